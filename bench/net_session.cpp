@@ -30,7 +30,8 @@ std::pair<Connection, Connection> twin_connections() {
 
 void NetMessages(benchmark::State& state) {
     auto [sender, receiver] = twin_connections();
-    const Msg message{Msg::Orders{{Order{Order::Move{.ship = 17, .x = 1024.0F, .y = 640.5F}}}}};
+    const Msg message{
+        Msg::Orders{{Order{Order::Move{.ship = ObjectId{17}, .x = 1024.0F, .y = 640.5F}}}}};
     std::int64_t received = 0;
     for (auto _ : state) {
         send_message(sender, message);
@@ -68,7 +69,7 @@ void NetTurnLarge(benchmark::State& state) {
     std::get<NetRole::Host>(host_role.value).players.push_back(Peer{std::move(to_client), 1, 0});
     NetSession host = new_session(setup, std::move(host_role), 0);
     NetSession client = new_session(setup, NetRole{NetRole::Client{std::move(to_host), {}}}, 1);
-    const Order order{Order::Stop{.id = 1}};
+    const Order order{Order::Stop{.id = ObjectId{1}}};
     for (auto _ : state) {
         queue_order(client, order);
         pump_session(host);

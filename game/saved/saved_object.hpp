@@ -17,7 +17,7 @@
 namespace saltmarch {
 
 struct SavedObject {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::uint32_t class_id = 0;
     // The words of the map record the object was made from.
     std::vector<std::uint32_t> fields{};

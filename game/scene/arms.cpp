@@ -197,7 +197,8 @@ void set_aims(Object& object, ObjectId target, std::uint8_t player, std::uint32_
         for (std::size_t other = 0; other < 3; ++other) {
             if (other == g) continue;
             Aim& aim = ship.behaviour.aims[other];
-            if (aim.target != 0 && (aim.target != target || aim.state != AimState::Committed))
+            if (aim.target != no_object &&
+                (aim.target != target || aim.state != AimState::Committed))
                 aim.state = AimState::Released;
         }
     }

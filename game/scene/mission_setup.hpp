@@ -21,7 +21,7 @@ std::vector<ObjectId> human_start_sites(const Scene& scene);
 
 struct StartTown {
     bool placed = false;
-    ObjectId site = 0;
+    ObjectId site = no_object;
 };
 
 StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sprites);

@@ -43,7 +43,7 @@ struct Object {
     Object& operator=(const Object&);
     Object& operator=(Object&&) noexcept;
 
-    ObjectId id = 0;
+    ObjectId id = no_object;
     ObjectKind kind{};
     ObjectRecord record{};
     float x = 0.0F;

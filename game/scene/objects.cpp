@@ -589,7 +589,7 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
     Object object{};
     object.kind = object_kind_of(record.class_id);
     if (!makes_object(record, object.kind)) return std::optional<Object>{};
-    object.id = record.id;
+    object.id = ObjectId{record.id};
     object.record = record;
 
     auto look = look_of(data, sprites, object);

@@ -13,7 +13,7 @@ namespace saltmarch {
 struct RestoredItem {
     std::uint32_t x = 0;
     std::uint32_t y = 0;
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // 0 a whirlpool, 1 a reef of type 601, 2 any other reef.
     std::uint8_t form = 0;
     bool operator==(const RestoredItem&) const = default;
@@ -28,7 +28,7 @@ std::vector<RestoredItem> collect_restored_items(const std::map<ObjectId, Hazard
 void mark_restored_items(Scene& scene, const std::vector<RestoredItem>& items);
 
 struct RestoreFlags {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // Neither a combat part nor an owner.
     bool bare = false;
     // Some construction has it as its site.

@@ -61,7 +61,7 @@ void cut_to(std::map<ObjectId, T>& table, const Selection& keep) {
 
 struct SheepFlock {
     Cell cell{};
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // 1 to 16.
     std::uint32_t size = 0;
     bool operator==(const SheepFlock&) const = default;
@@ -94,7 +94,7 @@ std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
 std::vector<Cell> human_building_cells(const Scene& scene);
 
 struct HeldFort {
-    ObjectId fort = 0;
+    ObjectId fort = no_object;
     bool holds_15 = false;
     // The amount of the last item of kind 15 or 16.
     float amount = 0.0F;
@@ -124,7 +124,7 @@ std::vector<ZoneTask> zone_tasks(const std::vector<Object>& objects);
 
 struct ConvoyTask {
     std::size_t index = 0;
-    ObjectId ward = 0;
+    ObjectId ward = no_object;
     std::uint8_t range = 0;
     bool operator==(const ConvoyTask&) const = default;
 };
@@ -133,8 +133,8 @@ std::vector<ConvoyTask> convoy_tasks(const std::vector<Object>& objects);
 std::vector<std::pair<Task::Board, ObjectId>> board_tasks(const std::vector<Object>& objects);
 
 struct FetchTask {
-    ObjectId ship = 0;
-    ObjectId site = 0;
+    ObjectId ship = no_object;
+    ObjectId site = no_object;
     std::uint8_t item = 0;
     bool operator==(const FetchTask&) const = default;
 };

@@ -95,8 +95,8 @@ struct Ship {
     std::uint8_t armour = 0;
     std::uint8_t ram = 0;
     Behaviour behaviour{};
-    ObjectId home_port = 0;
-    ObjectId last_deposit = 0;
+    ObjectId home_port = no_object;
+    ObjectId last_deposit = no_object;
     std::optional<Gathered> gathered{};
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};

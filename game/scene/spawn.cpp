@@ -18,8 +18,8 @@
 namespace saltmarch {
 
 ObjectId next_object_id(const std::vector<Object>& objects) {
-    ObjectId largest = 0;
-    if (objects.empty()) return 1;
+    ObjectId largest = no_object;
+    if (objects.empty()) return ObjectId{1};
     for (const Object& object : objects)
         largest = std::max(largest, object.id);
     return id_after(largest);

@@ -19,7 +19,7 @@ ObjectId next_object_id(const std::vector<Object>& objects);
 
 struct Added {
     bool added = false;
-    ObjectId id = 0;
+    ObjectId id = no_object;
 };
 
 // Appends the object and sorts the list by y again.

@@ -39,11 +39,11 @@ struct ViewEvent {
         bool operator==(const ShotTrail&) const = default;
     };
     struct FireStarted {
-        ObjectId ship = 0;
+        ObjectId ship = no_object;
         bool operator==(const FireStarted&) const = default;
     };
     struct SinkingStarted {
-        ObjectId ship = 0;
+        ObjectId ship = no_object;
         bool operator==(const SinkingStarted&) const = default;
     };
     // A bolt of the storm struck: the screen shakes.
@@ -54,7 +54,7 @@ struct ViewEvent {
     // group's player sees it marked at once, plans shown or not.
     struct TargetQueued {
         std::vector<ObjectId> ships;
-        ObjectId target = 0;
+        ObjectId target = no_object;
         bool operator==(const TargetQueued&) const = default;
     };
     // A waypoint a group's player sees at once (a shift move's or a zone

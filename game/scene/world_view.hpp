@@ -16,7 +16,7 @@ struct DrawEntry {
     float y = 0.0F;
     // The depth key of effect sprites.
     float depth = 0.0F;
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // The layer flag of attached sprites: 0 plank, 1 porters.
     std::uint8_t layer = 0;
 };

@@ -47,7 +47,7 @@ struct MessageBox {
 };
 
 struct HoveredObject {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool shown = false;
 };
 

@@ -30,7 +30,7 @@ struct GroupSelected {
     bool operator==(const GroupSelected&) const = default;
 };
 struct OneSelected {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::vector<load_panel::Entry> entries;
     bool operator==(const OneSelected&) const = default;
 };

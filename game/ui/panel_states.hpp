@@ -50,7 +50,7 @@ struct CargoPanelState {
     std::array<OpenHeading, 2> headings{};
     std::uint8_t chosen_list = 0;
     std::uint64_t chosen_entry = 0;
-    ObjectId owner = 0;
+    ObjectId owner = no_object;
     bool operator==(const CargoPanelState&) const = default;
 };
 

@@ -32,7 +32,7 @@ CastAsk sample_cast_ask() {
 } // namespace
 
 MoveOrder sample_move_order() {
-    return MoveOrder{{-3, 44}, {{501, {-1, 2}}, {502, {3, 4}}}, -2};
+    return MoveOrder{{-3, 44}, {{ObjectId{501}, {-1, 2}}, {ObjectId{502}, {3, 4}}}, -2};
 }
 
 GuardBlock sample_guard_block() {
@@ -47,8 +47,9 @@ GuardBlock sample_guard_block() {
         4294967295u,
         CellRect::from_size(5, 6, 0, 7),
         std::vector<Cell>{{1, -1}, {2, 3}},
-        std::vector<GuardBlock::Post>{{501, 4, -5, 880}},
-        std::vector<GuardBlock::Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
+        std::vector<GuardBlock::Post>{{ObjectId{501}, 4, -5, 880}},
+        std::vector<GuardBlock::Engaged>{{ObjectId{502}, ObjectId{777}, -6, 7},
+                                         {ObjectId{503}, no_object, 8, 9}},
         std::vector<GuardBlock::Post>{},
     };
 }
@@ -60,33 +61,33 @@ FoundBlock sample_found_block() {
         -1,
         true,
         {{CellRect::from_size(1, 2, 3, 4), -1, 255}, {CellRect::from_size(-5, 6, 7, 8), 12, 0}},
-        {501, 503, 502}};
+        {ObjectId{501}, ObjectId{503}, ObjectId{502}}};
 }
 
 DockBlock sample_dock_block() {
-    return DockBlock{
-        612,
-        -130,
-        -7,
-        CellRect::from_size(-1, 2, 30, 40),
-        DockMode::Dock,
-        {{501, 612, -5, 3, -1, DockShipState::Lost}, {502, 0, 0, 0, 0, DockShipState::Waiting}},
-        {612, 613}};
+    return DockBlock{ObjectId{612},
+                     -130,
+                     -7,
+                     CellRect::from_size(-1, 2, 30, 40),
+                     DockMode::Dock,
+                     {{ObjectId{501}, ObjectId{612}, -5, 3, -1, DockShipState::Lost},
+                      {ObjectId{502}, no_object, 0, 0, 0, DockShipState::Waiting}},
+                     {ObjectId{612}, ObjectId{613}}};
 }
 
 TreasureBlock sample_treasure_block() {
     return TreasureBlock{CellRect::from_size(-3, 4, 20, 21),
                          4294967295u,
                          HuntStatus::TakenUndelivered,
-                         {{501, 5, 6, 700, 1234, HuntState::Seeking, 3},
-                          {502, -1, -1, 57, -1, HuntState::Carrying, 0}},
-                         {{700, 3, 1234}, {701, 0, -8}},
+                         {{ObjectId{501}, 5, 6, ObjectId{700}, 1234, HuntState::Seeking, 3},
+                          {ObjectId{502}, -1, -1, ObjectId{57}, -1, HuntState::Carrying, 0}},
+                         {{ObjectId{700}, 3, 1234}, {ObjectId{701}, 0, -8}},
                          {{57, 4321}, {58, -9}},
                          u64_max};
 }
 
 AttackBlock sample_attack_block() {
-    return AttackBlock{CellRect::from_size(-3, 0, 5, 5), 999, 131072, true};
+    return AttackBlock{CellRect::from_size(-3, 0, 5, 5), ObjectId{999}, 131072, true};
 }
 
 LandFleet sample_land_fleet() {
@@ -106,7 +107,7 @@ LandFleet sample_land_fleet() {
         },
         {order},
         32,
-        {812, 813},
+        {ObjectId{812}, ObjectId{813}},
         true,
     };
 }
@@ -115,7 +116,7 @@ Flotilla sample_flotilla() {
     Flotilla f;
     f.role = 11;
     f.base = 2;
-    f.ships = {501, 502, 503};
+    f.ships = {ObjectId{501}, ObjectId{502}, ObjectId{503}};
     f.period = 75;
     f.last = 4000;
     f.started = true;
@@ -139,10 +140,10 @@ Flotilla sample_flotilla() {
     f.clocks = {10, 20, 30, 40};
     f.behaviour = std::array<std::uint32_t, 3>{1, 2, 3};
     f.block = 140;
-    f.joined = {{501, 140, 300, 0}, {502, 140, 305, 9}};
+    f.joined = {{ObjectId{501}, 140, 300, 0}, {ObjectId{502}, 140, 305, 9}};
     f.move_order = sample_move_order();
     f.elapsed = 21;
-    f.target = 777;
+    f.target = ObjectId{777};
     f.no_notices = true;
     f.dock_block = sample_dock_block();
     f.guard = sample_guard_block();
@@ -187,10 +188,10 @@ Computer sample_computer() {
     c.reserve = 10;
     c.commander = u64_max;
     c.by_role = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    c.building = {{612, 11, 3}, {613, 0, u64_max}};
+    c.building = {{ObjectId{612}, 11, 3}, {ObjectId{613}, 0, u64_max}};
     c.land = sample_land_fleet();
-    c.known = {501, 502, 812};
-    c.attacks = {{501, 990}, {502, 991}};
+    c.known = {ObjectId{501}, ObjectId{502}, ObjectId{812}};
+    c.attacks = {{ObjectId{501}, ObjectId{990}}, {ObjectId{502}, ObjectId{991}}};
     c.magic = sample_magic();
     c.flame = 37.5F;
     c.asks = {SpellAsk{6, true, 1, {-3, 4}, CellRect::from_size(1, 2, 3, 4), 0, -2, 15},
@@ -216,7 +217,7 @@ CastQueue sample_cast_queue() {
 
 Fleet sample_fleet() {
     Fleet f;
-    f.ships = {501, 502};
+    f.ships = {ObjectId{501}, ObjectId{502}};
     f.state = 4294967295u;
     f.previous = 3;
     f.started = true;
@@ -227,8 +228,8 @@ Fleet sample_fleet() {
     f.attacked_by = 990;
     f.last_area = CellRect::from_size(0, 1, 5, 5);
     f.vars = {1, 2, 3, 4};
-    f.repair = RepairOrder{612, 3, 8, {501, 502}};
-    f.joined = {503};
+    f.repair = RepairOrder{ObjectId{612}, 3, 8, {ObjectId{501}, ObjectId{502}}};
+    f.joined = {ObjectId{503}};
     f.move_order = sample_move_order();
     f.elapsed = 11;
     f.span = 500;
@@ -236,7 +237,7 @@ Fleet sample_fleet() {
     f.block = 190;
     f.founding = sample_found_block();
     f.treasure = sample_treasure_block();
-    f.notices = {{501, 300, 0}, {502, 308, 1}};
+    f.notices = {{ObjectId{501}, 300, 0}, {ObjectId{502}, 308, 1}};
     f.attack = sample_attack_block();
     f.ordered = true;
     f.build = FleetShipAsk{7, 255};
@@ -250,7 +251,7 @@ Brain sample_brain() {
     b.tick = 5000;
     b.fleets = {sample_fleet(), Fleet{}};
     b.requests = {{1, 255}, {0, 3}};
-    b.building = {{501, 7, 1}};
+    b.building = {{ObjectId{501}, 7, 1}};
     b.served = 3;
     b.difficulty = 2;
     b.lands = {{2, sample_land_fleet()}, {10, LandFleet{}}};

@@ -108,7 +108,7 @@ inline Scene hand_built_scene(std::uint32_t width, std::uint32_t height, std::ui
     std::uint32_t id = 1;
     auto place = [&](ObjectKind kind, std::uint32_t class_id, std::uint32_t i, Side owner) {
         Object object{};
-        object.id = id++;
+        object.id = ObjectId{id++};
         object.kind = kind;
         object.kind.class_id = class_id;
         object.record = {.fields = {class_id}, .id = object.id.value, .class_id = class_id};

@@ -24,7 +24,7 @@ struct MissionWorld {
     ObjectId id_of(std::uint32_t class_id) const {
         for (const Object& o : scene.objects)
             if (o.kind.class_id == class_id) return o.id;
-        return 0;
+        return no_object;
     }
     Object& get(ObjectId id) { return *object_by_id(scene.objects, id); }
     // How often the sound was queued since the list was last emptied.

@@ -146,7 +146,7 @@ SaveGame minimal_save_game() {
     save.mission = "Ithaca";
     save.amber = 120;
     save.fish = 45;
-    save.garrisons[7] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    save.garrisons[ObjectId{7}] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     save.purses = {{{3, 1}, {10, 20}}};
     save.summons = {{4, 0.5F}};
     save.magic.known = {3, 0};
@@ -180,7 +180,8 @@ SaveGame full_save_game() {
     s.standing_frames = {{17, sample_construction()}};
     s.ruins = {{18, sample_construction()}};
     s.trainings = {sample_training()};
-    s.garrisons = {{40, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {3, {9, 8, 7, 6, 5, 4, 3, 2, 1}}};
+    s.garrisons = {{ObjectId{40}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                   {ObjectId{3}, {9, 8, 7, 6, 5, 4, 3, 2, 1}}};
     s.purses = {{{1, 2}, {300, 400}}, {{3, 0}, {0, 4294967295U}}};
     s.summons = {{19, 0.1F}, {20, -3.75e-7F}};
     s.magic = sample_magic();
@@ -199,12 +200,12 @@ SaveGame full_save_game() {
     const auto kinds = sample_upgrade_kinds();
     s.research = {{26, kinds.at(0), 2, 5.5F}, {27, kinds.back(), 3, 0.0F}};
     s.sight = {0, 1, 2, 2, 1, 0};
-    s.mending = {28, 29};
+    s.mending = {ObjectId{28}, ObjectId{29}};
     s.unit_mends = {sample_unit_mend()};
-    s.stock_conditions[30] = {{{100, 50}, {}, {1}, {2}, {3}, {4}, {5}, {6}, {7, 8, 9}}};
+    s.stock_conditions[ObjectId{30}] = {{{100, 50}, {}, {1}, {2}, {3}, {4}, {5}, {6}, {7, 8, 9}}};
     s.stock_repairs = {sample_stock_repair()};
     s.refit_batches = {{31, sample_batch()}};
-    s.town_fish = {{32, {3, 4}}};
+    s.town_fish = {{ObjectId{32}, {3, 4}}};
     s.tick_orders = {{33, TickOrder{TickOrder::Ran{2, Boxed<Ship>(sample_ship())}}},
                      {34, TickOrder{TickOrder::Stopped{}}}};
     s.outbox = sample_orders();
@@ -218,7 +219,7 @@ SaveGame full_save_game() {
     s.zone_serial = 35;
     s.navy_lcg = RngState{0};
     s.ticks = 36;
-    s.start_sites = {37, 38};
+    s.start_sites = {ObjectId{37}, ObjectId{38}};
     s.delivered = {1, 4};
     s.joined = {2};
     s.had_argo = true;
@@ -227,17 +228,17 @@ SaveGame full_save_game() {
     s.house_fades = {{41, sample_house_fade()}};
     s.dug = {{42, 43, 44, 45, 46}};
     s.strait_struck = true;
-    s.sold = {47};
+    s.sold = {ObjectId{47}};
     s.selling = {{48, 49}};
     s.strait_checked = true;
     s.winning = 50;
     s.losing = 51;
     s.held = {{52, sample_treasure()}};
-    s.fittings = {{53, {{1, 2}, {3}}}};
+    s.fittings = {{ObjectId{53}, {{1, 2}, {3}}}};
     s.towns = sample_towns();
     s.loads = {sample_load_link()};
     s.occupants = {{54, 55}};
-    s.site_heroes = {{56, {1, 2, 3}}};
+    s.site_heroes = {{ObjectId{56}, {1, 2, 3}}};
     s.brain = sample_brain();
     s.computers = sample_computers();
     s.human = Side{1, 0};
@@ -253,12 +254,12 @@ SaveGame full_save_game() {
     s.building_fires = {sample_building_fire()};
     s.refits = {{58, kinds.at(4), 1, 2.0F}};
     s.flame = -0.0F;
-    s.mend_steps = {{59, {60, 61}}};
+    s.mend_steps = {{ObjectId{59}, {60, 61}}};
     s.creature_clock = 7.125F;
     s.gull_rng = RngState{62};
     s.last_attack = Point{100.5F, -64.0F};
     s.brain_flames = {{{63, 64}, {1.5F, 2.5F}}};
-    s.brain_brews = {{65, {66, 67}, 8.5F}};
+    s.brain_brews = {{ObjectId{65}, {66, 67}, 8.5F}};
     s.volcanoes = {{68, sample_volcano()}};
     s.battle = sample_battle();
     s.game_id = 69;

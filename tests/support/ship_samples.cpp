@@ -32,7 +32,7 @@ Sale sample_sale() {
 }
 
 Build sample_build() {
-    return {.yard = 41,
+    return {.yard = ObjectId{41},
             .since = 8,
             .frame = -3,
             .cancelled = true,
@@ -54,9 +54,9 @@ FortFire sample_fort_fire() {
     fire.masks = sample_fort_masks();
     fire.seed = RngState{0xDEADBEEFU};
     for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
-        fire.targets[k] = 100 + k;
+        fire.targets[k] = ObjectId{100 + k};
         fire.draws[k] = 65535 - k;
-        fire.picks[k] = 4294967295U - k;
+        fire.picks[k] = ObjectId{4294967295U - k};
         fire.pick_cells[k] = {-static_cast<std::int32_t>(k) - 1, static_cast<std::int32_t>(k)};
         fire.last[k] = 70000 + k;
     }
@@ -89,7 +89,7 @@ Combatant sample_combatant() {
 }
 
 Aim sample_aim() {
-    return {.target = 12, .state = AimState::Committed, .player = -1};
+    return {.target = ObjectId{12}, .state = AimState::Committed, .player = -1};
 }
 
 Behaviour sample_behaviour() {
@@ -101,12 +101,13 @@ Behaviour sample_behaviour() {
             .players = 4294967295U,
             .classes = 0x80000001U,
             .fire_state = FireState::AimedOnSwitch,
-            .aims = {sample_aim(), Aim{1, AimState::Released, 127}, Aim{2, AimState{255}, -128},
-                     Aim{4294967295U, AimState::Committed, 13}}};
+            .aims = {sample_aim(), Aim{ObjectId{1}, AimState::Released, 127},
+                     Aim{ObjectId{2}, AimState{255}, -128},
+                     Aim{ObjectId{4294967295U}, AimState::Committed, 13}}};
 }
 
 Closing sample_closing() {
-    return {.target = 17,
+    return {.target = ObjectId{17},
             .near = true,
             .from = Cell{-1, 2},
             .contact = -1,
@@ -130,7 +131,7 @@ CloseIn sample_close_in() {
 }
 
 Grapple sample_grapple() {
-    return {.with = 33,
+    return {.with = ObjectId{33},
             .boarder = true,
             .stage = GrappleStage::Retract,
             .at = {810.0F, 480.0F},
@@ -146,7 +147,7 @@ Grapple sample_grapple() {
 }
 
 RamRun sample_ram_run() {
-    return {.target = 33,
+    return {.target = ObjectId{33},
             .stage = RamStage::Impact,
             .home = {800.0F, -480.5F},
             .ticks = 512,
@@ -165,7 +166,7 @@ RamHit sample_ram_hit() {
 }
 
 LoadRun sample_load_run() {
-    return {.target = 90,
+    return {.target = ObjectId{90},
             .building = true,
             .stage = LoadRunStage::PlankUp,
             .contact = HookFlight::Taken,
@@ -279,8 +280,8 @@ Ship sample_ship() {
     ship.armour = 2;
     ship.ram = 1;
     ship.behaviour = sample_behaviour();
-    ship.home_port = 71;
-    ship.last_deposit = 72;
+    ship.home_port = ObjectId{71};
+    ship.last_deposit = ObjectId{72};
     ship.gathered = sample_gathered();
     ship.berth_wait = 73;
     ship.blow = 74U;
@@ -323,7 +324,7 @@ Ship sample_ship() {
 }
 
 SavedObject sample_saved_object() {
-    return {.id = 4294967295U,
+    return {.id = ObjectId{4294967295U},
             .class_id = 211,
             .fields = {211, 0, 4294967295U},
             .x = 871.5F,
@@ -339,11 +340,11 @@ SavedObject sample_saved_object() {
 }
 
 SavedFire sample_saved_fire() {
-    return {.ship = 12, .size = 2, .frame = 18446744073709551615ULL, .time = 4294967295U};
+    return {.ship = ObjectId{12}, .size = 2, .frame = 18446744073709551615ULL, .time = 4294967295U};
 }
 
 LoadLink sample_load_link() {
-    return {.ship = 3, .other = 9};
+    return {.ship = ObjectId{3}, .other = ObjectId{9}};
 }
 
 SavedShot sample_saved_shot() {
@@ -351,7 +352,7 @@ SavedShot sample_saved_shot() {
             .variant = 1,
             .from = {10.5F, -20.25F},
             .to = {300.0F, 400.125F},
-            .target = 77,
+            .target = ObjectId{77},
             .strikes = true,
             .damage = 12.5F,
             .wounds = 0.3F,

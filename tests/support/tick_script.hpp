@@ -24,12 +24,12 @@ inline Scene tick_sample_scene(const SyntheticGame& game, SpriteTables& sprites)
 // step (held back) and for ships that do not exist.
 inline std::vector<ScriptedOrder> tick_sample_script() {
     return {
-        {0, 0, Order{Order::Move{.ship = 4, .x = 800.0F, .y = 416.0F}}},
-        {0, 1, Order{Order::Move{.ship = 5, .x = 1000.0F, .y = 416.0F}}},
-        {3, 0, Order{Order::Stop{.id = 7}}},
-        {3, 1, Order{Order::Move{.ship = 999, .x = 0.0F, .y = 0.0F}}},
-        {7, 0, Order{Order::Move{.ship = 9, .x = 1100.0F, .y = 700.0F}}},
-        {12, 1, Order{Order::Stop{.id = 8}}},
+        {0, 0, Order{Order::Move{.ship = ObjectId{4}, .x = 800.0F, .y = 416.0F}}},
+        {0, 1, Order{Order::Move{.ship = ObjectId{5}, .x = 1000.0F, .y = 416.0F}}},
+        {3, 0, Order{Order::Stop{.id = ObjectId{7}}}},
+        {3, 1, Order{Order::Move{.ship = ObjectId{999}, .x = 0.0F, .y = 0.0F}}},
+        {7, 0, Order{Order::Move{.ship = ObjectId{9}, .x = 1100.0F, .y = 700.0F}}},
+        {12, 1, Order{Order::Stop{.id = ObjectId{8}}}},
     };
 }
 
@@ -41,7 +41,8 @@ inline std::vector<ScriptedOrder> tick_sample_script() {
 inline constexpr std::uint32_t long_run_turns = 4000;
 
 inline std::vector<ScriptedOrder> long_run_script() {
-    constexpr std::array<std::array<ObjectId, 3>, 2> own{{{4, 7, 9}, {5, 8, 10}}};
+    constexpr std::array<std::array<ObjectId, 3>, 2> own{
+        {{ObjectId{4}, ObjectId{7}, ObjectId{9}}, {ObjectId{5}, ObjectId{8}, ObjectId{10}}}};
     RngState state{0x10C4};
     std::vector<ScriptedOrder> script;
     for (std::uint32_t turn = 0; turn < long_run_turns; turn += 10) {

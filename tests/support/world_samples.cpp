@@ -7,7 +7,7 @@
 namespace saltmarch::test {
 
 Sinking sample_sinking() {
-    return {.id = 4000000000U, .cell = {-3, 77}, .until = 4294967295U};
+    return {.id = ObjectId{4000000000U}, .cell = {-3, 77}, .until = 4294967295U};
 }
 
 SinkDrop sample_sink_drop() {
@@ -72,15 +72,17 @@ HouseFade sample_house_fade() {
 }
 
 SavedBuildingFire sample_building_fire() {
-    return {.building = 87,
+    return {.building = ObjectId{87},
             .size = 2,
             .fire = BurnPicture{-12, 340, 18446744073709551615ULL, 77},
             .smoke = BurnPicture{5, -6, 0, 4294967295U}};
 }
 
 SavedPlank sample_plank() {
-    return {
-        .ship = 12, .activity = PlankActivity::Amber, .target = 4294967295U, .age_ms = 1500.25F};
+    return {.ship = ObjectId{12},
+            .activity = PlankActivity::Amber,
+            .target = ObjectId{4294967295U},
+            .age_ms = 1500.25F};
 }
 
 Party sample_party() {
@@ -128,7 +130,7 @@ Stats sample_stats() {
 }
 
 Construction sample_construction() {
-    return {.site = 412,
+    return {.site = ObjectId{412},
             .upgrade = true,
             .frame = 3,
             .frames = 12,
@@ -138,7 +140,7 @@ Construction sample_construction() {
 }
 
 Training sample_training() {
-    return {.site = 87,
+    return {.site = ObjectId{87},
             .queue = {0, 8, 255},
             .head = 18446744073709551615ULL,
             .elapsed = 6.25F,
@@ -151,7 +153,7 @@ Arming sample_arming() {
 }
 
 ShipOrder sample_ship_order() {
-    return {.site = 52,
+    return {.site = ObjectId{52},
             .ship = 11,
             .argo = true,
             .default_arming = true,
@@ -168,25 +170,25 @@ MendingUnit sample_mending_unit() {
 }
 
 UnitMend sample_unit_mend() {
-    return {.site = 130,
+    return {.site = ObjectId{130},
             .start = 4294967295U,
             .units = {sample_mending_unit(), MendingUnit{8, 0, 0, 1}}};
 }
 
 StockRepair sample_stock_repair() {
-    return {.site = 17, .elapsed = 1.5F, .seconds = 12.04F, .paid = 80, .progress = 12};
+    return {.site = ObjectId{17}, .elapsed = 1.5F, .seconds = 12.04F, .paid = 80, .progress = 12};
 }
 
 Towns sample_towns() {
     return {.of = {{412, 87}, {413, 87}, {4294967295U, 1}},
-            .pending = {415, 420},
-            .lists = {{87, {413, 412}}, {1, {}}},
-            .going_up = {{87, {1, 0, 4294967295U}}}};
+            .pending = {ObjectId{415}, ObjectId{420}},
+            .lists = {{ObjectId{87}, {ObjectId{413}, ObjectId{412}}}, {ObjectId{1}, {}}},
+            .going_up = {{ObjectId{87}, {1, 0, 4294967295U}}}};
 }
 
 Walker sample_walker() {
     Walker w;
-    w.id = 7;
+    w.id = ObjectId{7};
     w.lair = no_lair;
     w.grid = CellRect::from_size(-6, 0, 13, 40);
     w.halves = {-1, 0, 32767, -32768};
@@ -218,7 +220,7 @@ Walker sample_walker() {
     w.wake = 40;
     w.scan = 5;
     w.sound_at = 375;
-    w.jam = 90;
+    w.jam = ObjectId{90};
     w.life = -2147483647 - 1;
     w.pct = 100;
     w.hit = true;
@@ -226,7 +228,7 @@ Walker sample_walker() {
                Struck{Struck::Blow{-3, Side{1, 2}}}};
     w.target_cell = {11, 12};
     w.prio = 9;
-    w.target_id = 300;
+    w.target_id = ObjectId{300};
     w.throwing = true;
     w.throw_at = 44;
     w.thrown = true;
@@ -235,17 +237,19 @@ Walker sample_walker() {
 }
 
 Jam sample_jam() {
-    return {.id = 5, .cell = {3, -4}, .members = {7, 9, 4294967295U}};
+    return {.id = ObjectId{5},
+            .cell = {3, -4},
+            .members = {ObjectId{7}, ObjectId{9}, ObjectId{4294967295U}}};
 }
 
 Lair sample_lair() {
-    return {.creatures = {1, 2}, .last = 300};
+    return {.creatures = {ObjectId{1}, ObjectId{2}}, .last = 300};
 }
 
 Flyer sample_flyer() {
     Flyer f;
-    f.id = 7;
-    f.nest = 3;
+    f.id = ObjectId{7};
+    f.nest = ObjectId{3};
     f.has_nest = true;
     f.rng = RngState{4294967295U};
     f.state = FlyerState::Dying;
@@ -288,7 +292,12 @@ Flyer sample_flyer() {
 }
 
 Nest sample_nest() {
-    return {.id = 9, .left = 2, .delay = 60.0F, .wait = 0.1F, .creature = 14, .hit_at = 4000};
+    return {.id = ObjectId{9},
+            .left = 2,
+            .delay = 60.0F,
+            .wait = 0.1F,
+            .creature = ObjectId{14},
+            .hit_at = 4000};
 }
 
 Leviathan sample_leviathan() {
@@ -413,7 +422,7 @@ Charm sample_charm() {
 Castle sample_castle() {
     return {.state = CastleState::Casting,
             .next = 1250,
-            .attacker = 4294967295U,
+            .attacker = ObjectId{4294967295U},
             .attacked = 12,
             .sound = 375,
             .frame = -7,
@@ -441,7 +450,7 @@ Wizard sample_wizard() {
 Battle sample_battle() {
     SavedShot shot = sample_saved_shot();
     SavedShot second = shot;
-    second.target = 0;
+    second.target = no_object;
     return {.shots = {shot, second},
             .fireballs = {sample_fireball(), SavedFireball{}},
             .lightning = {SavedBolt{96.0F, 160.0F, 1.68F}, SavedBolt{-32.5F, 0.0F, 0.52F},

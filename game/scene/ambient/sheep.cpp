@@ -17,7 +17,7 @@ std::uint32_t move_delay_of(std::uint32_t value) {
 }
 
 struct Pen {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::int32_t cx = 0;
     std::int32_t cy = 0;
     std::uint32_t count = 1;

@@ -20,7 +20,7 @@ struct Candidate {
     std::int32_t y = 0;
     OccupantKind kind = OccupantKind::Object;
     // The jam's id for a jam.
-    ObjectId aux = 0;
+    ObjectId aux = no_object;
     // For a jam its first member's; none when blocked.
     std::optional<std::size_t> index{};
     bool operator==(const Candidate&) const = default;

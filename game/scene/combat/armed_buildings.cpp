@@ -77,7 +77,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
         if (std::find(arms.begin(), arms.end(), k) == arms.end()) continue;
-        if (!fire.at_will && fire.targets[k] == 0) continue;
+        if (!fire.at_will && fire.targets[k] == no_object) continue;
         const std::uint32_t period = 6000U / rate_of(levels, k);
         const auto m = static_cast<std::int32_t>((((period * 13108U) >> 16) + 1U) & 0xFFFFU);
         const auto d = static_cast<std::int32_t>(fire.draws[k]);
@@ -90,7 +90,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
 
         bool own_choice = fire.at_will;
         std::optional<Pick> previous;
-        if (fire.targets[k] != 0) {
+        if (fire.targets[k] != no_object) {
             if (auto target = find_object(scene.objects, fire.targets[k])) {
                 const auto cells = cells_in_reach(scene, index, k);
                 if (auto cell = target_cell(scene, cells, *target);
@@ -99,14 +99,14 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                     continue;
                 }
             }
-        } else if (fire.picks[k] != 0) {
+        } else if (fire.picks[k] != no_object) {
             previous = Pick{fire.picks[k], fire.pick_cells[k]};
         }
         if (!own_choice) continue;
         const std::optional<Pick> pick =
             choose_fire_target(scene, index, k, fire.draws[k], previous);
         FortFire& after = scene.objects[index].combat->fire;
-        after.picks[k] = pick ? pick->target : 0;
+        after.picks[k] = pick ? pick->target : no_object;
         if (pick) after.pick_cells[k] = pick->cell;
         if (pick && find_object(scene.objects, pick->target)) chosen[k] = pick->target;
     }
@@ -114,8 +114,8 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     std::vector<Strike> volleys;
     const Object& o = scene.objects[index];
     for (std::uint8_t kind : arms) {
-        const ObjectId target = kind < chosen.size() ? chosen[kind] : 0;
-        if (target == 0) continue;
+        const ObjectId target = kind < chosen.size() ? chosen[kind] : no_object;
+        if (target == no_object) continue;
         auto it = std::find_if(volleys.begin(), volleys.end(),
                                [&](const Strike& s) { return s.target == target; });
         if (it == volleys.end())

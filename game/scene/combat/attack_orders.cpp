@@ -50,8 +50,8 @@ void attack_with_ship(Scene& scene, std::size_t index, ObjectId target, std::uin
 }
 
 void clear_fire_memory(FortFire& fire) {
-    fire.targets.fill(0);
-    fire.picks.fill(0);
+    fire.targets.fill(no_object);
+    fire.picks.fill(no_object);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ std::uint32_t castle_next(Scene& scene, ObjectId id, const Castle& castle) {
     std::uint32_t interval = index ? castle_interval(scene.objects[*index]) : 1250;
     std::uint32_t now = scene.tick.ticks;
     std::uint32_t next = now + interval * (80 + castle_draw(scene, id) % 21) / 100;
-    if (castle.attacker != 0) next = now + (next - now) / 2;
+    if (castle.attacker != no_object) next = now + (next - now) / 2;
     return next;
 }
 
@@ -100,7 +100,7 @@ std::optional<Cell> castle_aim(Scene& scene, ObjectId id, const Object& castle,
                 const Object& o = scene.objects[t.index];
                 if (!o.owner || o.owner->nation == 4 || *o.owner == castle_caster) continue;
                 sum += weight(t);
-                if (record.attacker != 0 && o.id == record.attacker) sum *= 4;
+                if (record.attacker != no_object && o.id == record.attacker) sum *= 4;
             }
             if (sum > 0) {
                 cells.emplace_back(Cell{cx, cy}, sum);
@@ -143,7 +143,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
             if (castle.state == CastleState::Casting) firing_over = true;
         }
     }
-    if (castle.attacker != 0 && castle.attacked + 3000 <= now) castle.attacker = 0;
+    if (castle.attacker != no_object && castle.attacked + 3000 <= now) castle.attacker = no_object;
     if (castle.sound <= now)
         castle.sound = now + (22500 + 375 * (castle_draw(scene, id) % 41)) / 100;
     if (!firing_over && castle.next <= now) {

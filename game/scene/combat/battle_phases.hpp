@@ -20,7 +20,7 @@ void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprit
 void end_stone(Scene& scene);
 // Quick lime that wore off a building after so many seconds.
 struct LimeWornOff {
-    ObjectId building = 0;
+    ObjectId building = no_object;
     float seconds = 0.0F;
     bool operator==(const LimeWornOff&) const = default;
 };

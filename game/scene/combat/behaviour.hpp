@@ -27,7 +27,7 @@ enum class FireState : std::uint8_t {
 
 struct Aim {
     // Id of the aimed target, 0 for none.
-    ObjectId target = 0;
+    ObjectId target = no_object;
     AimState state{};
     // Owner code of the target (4 × nation + player), -1 for none or neutral.
     std::int8_t player = 0;

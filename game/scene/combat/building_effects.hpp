@@ -51,7 +51,7 @@ struct BurnPicture {
 };
 
 struct SavedBuildingFire {
-    ObjectId building = 0;
+    ObjectId building = no_object;
     // Picks the picture sets "FIRE{}" and "SMOKE{}".
     std::uint8_t size = 0;
     // None once the fire has burnt out.

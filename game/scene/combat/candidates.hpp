@@ -12,7 +12,7 @@ namespace saltmarch {
 
 struct CandidateEntry {
     // An object id, or a jam's id.
-    ObjectId value = 0;
+    ObjectId value = no_object;
     // x + y × map width.
     std::uint32_t cell = 0;
     bool operator==(const CandidateEntry&) const = default;

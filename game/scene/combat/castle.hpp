@@ -18,7 +18,7 @@ struct Castle {
     // The tick from which it casts its next spell.
     std::uint32_t next = 0;
     // 0 for none.
-    ObjectId attacker = 0;
+    ObjectId attacker = no_object;
     std::uint32_t attacked = 0;
     std::uint32_t sound = 0;
     std::int32_t frame = 0;

@@ -12,7 +12,7 @@
 namespace saltmarch {
 
 struct Closing {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool near = false;
     // The ship's cell when it last laid an approach path.
     std::optional<Cell> from{};

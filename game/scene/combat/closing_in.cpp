@@ -42,7 +42,7 @@ ObjectId task_target(const Ship& s) {
     if (const auto* r = std::get_if<Task::Ram>(&t)) return r->target;
     if (const auto* l = std::get_if<Task::LoadAt>(&t)) return l->target;
     if (const auto* l = std::get_if<Task::LoadRuins>(&t)) return l->target;
-    return 0;
+    return no_object;
 }
 
 Cell position_cell_of(Point p) {
@@ -347,7 +347,7 @@ void charge_or_wait(Scene& scene, std::size_t index, std::size_t target) {
         const Cell cell = position_cell(o);
         const Point centre{cell_centre(cell.x), cell_centre(cell.y)};
         if (o.x != centre.x || o.y != centre.y) {
-            s.ram_run = RamRun{0, RamStage::Back, centre, 0, 0.0F, 0};
+            s.ram_run = RamRun{no_object, RamStage::Back, centre, 0, 0.0F, 0};
             s.path.clear();
             s.move_state = MoveState::Still;
         }

@@ -17,7 +17,7 @@ struct SpriteTables;
 inline constexpr float fireball_blow = 5866.6665F;
 
 struct FireballVictim {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // Protected against magic: takes a fifth of the blow.
     bool shielded = false;
     bool operator==(const FireballVictim&) const = default;

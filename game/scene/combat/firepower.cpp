@@ -60,7 +60,7 @@ ReadyBits refresh_ready_weapons(Scene& scene, std::size_t index) {
             if (state == FireState::Free) {
                 ready = loaded;
             } else if (loaded) {
-                ready = ship.behaviour.aims[g].target != 0 || ship.behaviour.guard;
+                ready = ship.behaviour.aims[g].target != no_object || ship.behaviour.guard;
             }
             ship.items_ready[k] = ready;
             if (ready) {

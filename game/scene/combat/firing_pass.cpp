@@ -89,7 +89,7 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
         const std::vector<ObjectId> ids = candidate_ids(scene, c);
         for (std::uint32_t g = 0; g < 4; ++g) {
             const ObjectId aim = behaviour.aims[g].target;
-            if (c.kind == OccupantKind::Jam && aim == 0) continue;
+            if (c.kind == OccupantKind::Jam && aim == no_object) continue;
             if (std::find(ids.begin(), ids.end(), aim) != ids.end())
                 matched = static_cast<std::uint8_t>(matched | (1U << g));
         }
@@ -157,7 +157,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     s.attack_step = 1;
     const UnitCounts counts = unit_counts(scene.objects[ship]);
     const std::uint32_t group_count = has_special_group(s.kind) ? 4 : 3;
-    ObjectId target_id = 0;
+    ObjectId target_id = no_object;
     std::int32_t player = -1;
     bool any = false;
     std::uint32_t size = 0;
@@ -181,7 +181,8 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     const std::int32_t best = f[3] > std::max(f[1], f[2]) ? 3 : f[1] > f[2] ? 1 : 2;
     const auto r = static_cast<std::int32_t>(size / 2);
 
-    const auto target = target_id == 0 ? std::nullopt : find_object(scene.objects, target_id);
+    const auto target =
+        target_id == no_object ? std::nullopt : find_object(scene.objects, target_id);
     bool drop = !target;
     if (target) {
         const Object& t = scene.objects[*target];

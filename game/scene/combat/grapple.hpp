@@ -12,7 +12,7 @@ enum class GrappleStage : std::uint8_t { Pull, Furl, Lie, Plank, Fight, Retract,
 
 struct Grapple {
     // The other ship of the link.
-    ObjectId with = 0;
+    ObjectId with = no_object;
     bool boarder = false;
     GrappleStage stage = GrappleStage::Pull;
     // Where the ship lies alongside.

@@ -18,7 +18,7 @@ void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who
 }
 
 Occupant object_at(std::size_t index) {
-    return {OccupantKind::Object, 0, index};
+    return {OccupantKind::Object, no_object, index};
 }
 
 } // namespace
@@ -100,7 +100,7 @@ OccupancyMap occupied_cells(const Scene& scene) {
         if (!first) continue;
         put_if_empty(map, jam.cell, Layer::Surface, {OccupantKind::Jam, jam.id, *first});
     }
-    const Occupant blocked{OccupantKind::Blocked, 0, std::nullopt};
+    const Occupant blocked{OccupantKind::Blocked, no_object, std::nullopt};
     for (const SavedFireball& ball : scene.combat.fireballs)
         put_if_empty(map, ball.cell, Layer::Air, blocked);
     for (Cell cell : caster_effect_cells(scene))

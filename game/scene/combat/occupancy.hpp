@@ -21,7 +21,7 @@ enum class OccupantKind : std::uint8_t { Object = 0, Jam = 1, Blocked = 2 };
 struct Occupant {
     OccupantKind kind = OccupantKind::Object;
     // The jam's id for a jam.
-    ObjectId aux = 0;
+    ObjectId aux = no_object;
     // The object's index, or a jam's first member's; none when blocked.
     std::optional<std::size_t> index{};
     bool operator==(const Occupant&) const = default;

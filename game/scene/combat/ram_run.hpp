@@ -13,7 +13,7 @@ enum class RamStage : std::uint8_t { Charge, Impact, Back };
 
 struct RamRun {
     // The object rammed; 0 for a run that only takes the ship back to its cell.
-    ObjectId target = 0;
+    ObjectId target = no_object;
     RamStage stage = RamStage::Charge;
     Point home{};
     // In Charge the tick the run began; afterwards the steps of the stage.

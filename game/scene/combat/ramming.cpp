@@ -229,7 +229,7 @@ void end_back(Scene& scene, std::size_t index) {
     Ship& s = *o.ship;
     ObjectId named = s.ram_run->target;
     if (const auto target = ram_task_target(s)) {
-        if (named == 0) named = *target;
+        if (named == no_object) named = *target;
         s.task.reset();
         s.closing.reset();
         s.path.clear();

@@ -27,7 +27,7 @@ struct ShieldSlot {
 struct ShieldEntry {
     ShieldSlot weapons;
     ShieldSlot magic;
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const ShieldEntry&) const = default;
 };
 

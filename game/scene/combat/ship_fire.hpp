@@ -9,7 +9,7 @@
 namespace saltmarch {
 
 struct SavedFire {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     // Size of the fire, 0 to 2.
     std::uint8_t size = 0;
     std::uint64_t frame = 0;
@@ -21,9 +21,9 @@ struct SavedFire {
 
 struct LoadLink {
     // The Settlement or Town building.
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     // The fortress linked to it.
-    ObjectId other = 0;
+    ObjectId other = no_object;
 
     bool operator==(const LoadLink&) const = default;
 };

@@ -16,7 +16,7 @@ struct SavedShot {
     Point from{};
     Point to{};
     // 0 for a lobbed shot.
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool strikes = false;
     float damage = 0.0F;
     float wounds = 0.0F;

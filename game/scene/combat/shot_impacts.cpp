@@ -169,7 +169,7 @@ void volcanic_target(const Scene& scene, SavedShot& shot) {
                 break;
             }
     if (found == nullptr) {
-        shot.target = 0;
+        shot.target = no_object;
         shot.strikes = false;
         return;
     }

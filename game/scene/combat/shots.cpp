@@ -340,7 +340,7 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
                                   .variant = variant,
                                   .from = from,
                                   .to = to,
-                                  .target = 0,
+                                  .target = no_object,
                                   .strikes = true,
                                   .damage = 0.0F,
                                   .wounds = 0.0F,

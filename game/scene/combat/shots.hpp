@@ -41,7 +41,7 @@ struct ShotSpec {
     std::optional<Side> by{};
     std::optional<Point> aim{};
     Point from{};
-    ObjectId target = 0;
+    ObjectId target = no_object;
     float damage = 0.0F;
     float wounds = 0.0F;
     float wear = 0.0F;
@@ -84,8 +84,8 @@ Point shot_position(const SavedShot& shot);
 // One resolved shot, ready to fly.
 struct LaunchedShot {
     std::uint8_t kind = 0;
-    ObjectId target = 0;
-    ObjectId shooter = 0;
+    ObjectId target = no_object;
+    ObjectId shooter = no_object;
     Point origin{};
     std::optional<Pixel> aim{};
     float hull = 0.0F;

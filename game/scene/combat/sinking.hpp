@@ -12,7 +12,7 @@
 namespace saltmarch {
 
 struct Sinking {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     Cell cell{};
     // The tick at which the sinking ends.
     std::uint32_t until = 0;

@@ -63,7 +63,7 @@ bool sea_cell_taken(const Scene& scene, Cell c) {
             return true;
     }
     return standing_monster_at(scene, c, 506, 509) ||
-           sea_creature_at(scene, c.x, c.y, 0).has_value();
+           sea_creature_at(scene, c.x, c.y, no_object).has_value();
 }
 
 // The first ship in the cell or sailing into it, else the first building
@@ -286,7 +286,8 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, Cell cell,
     case 4:
         if (!open_water(scene, std::int64_t{cell.x}, std::int64_t{cell.y}))
             return refuse(texts::choose_open_water);
-        if (standing_monster_at(scene, cell, 506, 509) || sea_creature_at(scene, cell.x, cell.y, 0))
+        if (standing_monster_at(scene, cell, 506, 509) ||
+            sea_creature_at(scene, cell.x, cell.y, no_object))
             return refuse(texts::something_there);
         return std::nullopt;
     default:

@@ -60,8 +60,8 @@ struct Strike {
     Pixel launch_point{};
     std::int32_t health = 100;
     bool blow_hit = false;
-    ObjectId target = 0;
-    ObjectId attacker = 0;
+    ObjectId target = no_object;
+    ObjectId attacker = no_object;
     std::optional<Pixel> aim;
     float damage = 0.0F;
     bool flaming = false;

@@ -47,7 +47,7 @@ struct ReachCell {
 };
 
 struct Pick {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     Cell cell{};
     bool operator==(const Pick&) const = default;
 };

@@ -131,7 +131,7 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
             if (k > 10 || !scene.objects[ship].ship->items_ready[k] || counts[k] == 0) continue;
 
             // The target.
-            ObjectId value = 0;
+            ObjectId value = no_object;
             if (pick) {
                 const CandidateList& list = scene.combat.fire_pass[k];
                 if (list.count == 0) continue;
@@ -153,7 +153,7 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
                 if (!jam->members.empty()) target_id = jam->members.front();
             }
             const auto target =
-                target_id == 0 ? std::nullopt : find_object(scene.objects, target_id);
+                target_id == no_object ? std::nullopt : find_object(scene.objects, target_id);
             if (!target) {
                 if (!pick) break;
                 continue;

@@ -23,10 +23,10 @@ extern const std::array<std::array<std::uint32_t, 3>, 12> reload_rate;
 // What a volley hands over for launching.
 struct ShotRequest {
     std::vector<std::uint8_t> items{};
-    ObjectId shooter = 0;
+    ObjectId shooter = no_object;
     std::optional<Side> side{};
     std::optional<Point> fixed{};
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::optional<Pixel> aim{};
     // Hull points.
     float damage = 0.0F;

@@ -204,7 +204,7 @@ void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites) {
     scene.combat.sink_drops = std::move(drops.later);
     const std::vector<SinkDrop>& due = drops.due;
     for (const SinkDrop& drop : due) {
-        if (leviathan_cell_free(scene, false, 0, drop.cell.x, drop.cell.y, true, false) &&
+        if (leviathan_cell_free(scene, false, no_object, drop.cell.x, drop.cell.y, true, false) &&
             !chest_on(scene, drop.cell))
             surface_chest(scene, drop, data, sprites);
         const std::size_t k = std::min(drifting_treasures(drop.hull), drop.treasures.size());

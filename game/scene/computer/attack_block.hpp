@@ -10,7 +10,7 @@ namespace saltmarch {
 
 struct AttackBlock {
     CellRect area{};
-    ObjectId target = 0; // 0 while it has none
+    ObjectId target = no_object; // 0 while it has none
     // Divided by 65536: 2 on difficulty 0 and 1 on difficulty 1, which send
     // fewer ships at a new target.
     std::uint32_t flags = 0;

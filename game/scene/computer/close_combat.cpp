@@ -48,7 +48,7 @@ constexpr std::array<Offset, 16> ring_two{{{-2, -2},
                                            {2, 2}}};
 
 struct CloseCandidate {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::uint8_t board = 0;
     std::uint8_t ram = 0;
 };

@@ -14,7 +14,7 @@ struct Scene;
 
 struct CloseTarget {
     // 0 for none.
-    ObjectId target = 0;
+    ObjectId target = no_object;
     // At most one of the two is not 0: that of the chosen way of fighting.
     std::uint8_t board = 0;
     std::uint8_t ram = 0;

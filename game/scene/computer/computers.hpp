@@ -104,7 +104,7 @@ struct SpellAsk {
 // A ship the land agenda has ordered from a shipyard for one of the
 // computer's flotillas.
 struct YardOrder {
-    ObjectId shipyard = 0;
+    ObjectId shipyard = no_object;
     std::uint8_t ship_class = 0;
     std::uint64_t flotilla = 0;
     bool operator==(const YardOrder&) const = default;
@@ -112,8 +112,8 @@ struct YardOrder {
 
 // One attack the computer has seen on its own.
 struct SeenAttack {
-    ObjectId attacked = 0;
-    ObjectId attacker = 0;
+    ObjectId attacked = no_object;
+    ObjectId attacker = no_object;
     bool operator==(const SeenAttack&) const = default;
 };
 

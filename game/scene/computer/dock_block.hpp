@@ -18,8 +18,8 @@ enum class DockMode : std::uint32_t { Unstarted = 0, Sell = 1, Dock = 2 };
 
 // One ship of the docking task.
 struct DockRec {
-    ObjectId ship = 0;
-    ObjectId dock = 0;
+    ObjectId ship = no_object;
+    ObjectId dock = no_object;
     std::int32_t cell = 0; // map cell index of the berth it was sent to
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -28,10 +28,10 @@ struct DockRec {
 };
 
 struct DockBlock {
-    ObjectId dock = 0;      // 0 while none is chosen
-    std::int32_t berth = 0; // map cell index in front of the dock
-    std::int32_t hand = 0;  // low 32 bits of the computer's manager at the start
-    CellRect area{};        // the flotilla's zone at the start
+    ObjectId dock = no_object; // 0 while none is chosen
+    std::int32_t berth = 0;    // map cell index in front of the dock
+    std::int32_t hand = 0;     // low 32 bits of the computer's manager at the start
+    CellRect area{};           // the flotilla's zone at the start
     DockMode mode{};
     std::vector<DockRec> ships;
     std::vector<ObjectId> docks; // candidate docks, no id twice

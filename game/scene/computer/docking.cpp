@@ -99,7 +99,7 @@ std::vector<ObjectId> side_docks(const Scene& scene, const Computer& computer) {
 }
 
 struct DockChoice {
-    ObjectId dock = 0;
+    ObjectId dock = no_object;
     std::optional<std::int32_t> berth;
 };
 
@@ -108,10 +108,10 @@ struct DockChoice {
 std::uint32_t flotilla_pick_target(Scene& scene, Computer& computer, std::size_t flotilla) {
     assert(flotilla < computer.flotillas.size() && computer.flotillas[flotilla].dock_block);
     DockBlock& b = *computer.flotillas[flotilla].dock_block;
-    if (b.dock != 0 && object_by_id(scene.objects, b.dock) == nullptr &&
+    if (b.dock != no_object && object_by_id(scene.objects, b.dock) == nullptr &&
         draw(computer.rng) % 5 != 0)
         return 1;
-    b.dock = 0;
+    b.dock = no_object;
     b.berth = 0;
     std::vector<ObjectId> candidates;
     if (b.hand >= 0 && static_cast<std::uint64_t>(b.hand) == computer.manager)
@@ -166,7 +166,7 @@ std::uint32_t flotilla_move_to(Scene& scene, std::vector<Flotilla>& flotillas, s
     DockBlock& b = *f.dock_block;
     if (b.ships.empty()) return 0;
     const auto slot_record = [&](ObjectId ship) {
-        return DockRec{ship, 0, 0, to.x, to.y, DockShipState::Lost};
+        return DockRec{ship, no_object, 0, to.x, to.y, DockShipState::Lost};
     };
     if (b.ships.size() == 1) {
         if (f.ships.empty() || object_by_id(scene.objects, f.ships.front()) == nullptr) return 0;
@@ -206,7 +206,7 @@ std::uint32_t flotilla_move_to(Scene& scene, std::vector<Flotilla>& flotillas, s
         auto it = std::find_if(b.ships.begin(), b.ships.end(),
                                [&](const DockRec& r) { return r.ship == ids[i]; });
         if (it == b.ships.end()) it = b.ships.insert(b.ships.end(), DockRec{});
-        *it = DockRec{ids[i], 0, 0, slot.x, slot.y, DockShipState::Lost};
+        *it = DockRec{ids[i], no_object, 0, slot.x, slot.y, DockShipState::Lost};
         if (it != b.ships.begin()) send_move(scene, ids[i], slot);
     }
     return 0;

@@ -102,7 +102,7 @@ bool found_phase(Scene& scene, Computer& computer, std::size_t i, std::uint32_t 
     Flotilla& f = computer.flotillas[i];
     if (!f.step) {
         start_phase(f, tick, static_cast<std::uint32_t>(f.p[1]));
-        const ObjectId first = f.ships.empty() ? 0 : f.ships.front();
+        const ObjectId first = f.ships.empty() ? no_object : f.ships.front();
         f.order = FleetOrder{FleetOrder::Found{
             first.value, {f.home.x, f.home.y}, static_cast<std::uint32_t>(f.p[0])}};
         set_flotilla_block(scene, computer.flotillas, i, founding_block);
@@ -160,7 +160,7 @@ void docking_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t
             break;
         }
         const bool has_ships = !f.ships.empty();
-        if (has_ships && f.dock_block && f.dock_block->dock != 0) {
+        if (has_ships && f.dock_block && f.dock_block->dock != no_object) {
             bool any = false;
             for (const ObjectId id : f.ships) {
                 if (object_by_id(scene.objects, id) == nullptr) continue;

@@ -32,10 +32,10 @@ Flotilla& flotilla_of(FlotillaRef& ref) {
 
 ObjectId pick_target(const Scene& scene, const ZoneFleet& fleet) {
     const auto zone = fleet.zone();
-    if (!zone) return 0;
+    if (!zone) return no_object;
     const BehaviourValue b = fleet.behaviour().value_or(BehaviourValue{});
     const auto index = strongest_target(scene, fleet.owner(), b[0], b[1], *zone);
-    return index ? scene.objects[*index].id : ObjectId{0};
+    return index ? scene.objects[*index].id : no_object;
 }
 
 bool busy_closing(const Ship& ship) {
@@ -44,7 +44,7 @@ bool busy_closing(const Ship& ship) {
 }
 
 void attack_target(Scene& scene, ObjectId ship, ObjectId target) {
-    if (target != 0) send_order(scene, Order{Order::Attack{ship, target}});
+    if (target != no_object) send_order(scene, Order{Order::Attack{ship, target}});
 }
 
 // The periodic pass over the ships: behaviour, blows, the chance draw, then
@@ -69,7 +69,7 @@ void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target) {
         if ((object.combat && object.combat->phantom > 0.0F) || busy_closing(ship)) continue;
         if ((command_bits(scene, *index) & 0x1000U) != 0) {
             const CloseTarget victim = close_target_near(scene, *index, false, 0);
-            if (victim.target != 0 && (victim.board > 100 || victim.ram > 100)) {
+            if (victim.target != no_object && (victim.board > 100 || victim.ram > 100)) {
                 send_order(scene, Order{Order::Close{id, victim.target, victim.board > 100}});
                 continue;
             }
@@ -177,7 +177,7 @@ void retarget_zone_attack(Scene& scene, ZoneFleet& fleet) {
     if (!fleet.zone()) return;
     const ObjectId target = pick_target(scene, fleet);
     fleet.target_mut() = target;
-    if (target == 0) return;
+    if (target == no_object) return;
     std::optional<Cell> cache;
     for (ObjectId id : std::vector<ObjectId>(fleet.ships()))
         if (const auto index = find_object(scene.objects, id))
@@ -212,7 +212,7 @@ void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet) {
         if (!fleet.zone()) return;
         const ObjectId target = pick_target(scene, fleet);
         fleet.target_mut() = target;
-        if (target == 0) {
+        if (target == no_object) {
             fleet.release();
         } else {
             fleet.elapsed_mut() = 0;

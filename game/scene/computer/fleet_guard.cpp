@@ -103,7 +103,7 @@ void on_target_done(GuardingFleet& fleet, ObjectId ship) {
     const auto role = guard_role_of(block, ship);
     if (role && role->list == GuardList::Engaged && block.engaged &&
         role->index < block.engaged->size())
-        (*block.engaged)[role->index].target = 0;
+        (*block.engaged)[role->index].target = no_object;
 }
 
 } // namespace
@@ -176,7 +176,7 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
         if ((hi == 1 && v >= 61) || (hi == 2 && v >= 31)) continue;
         if ((command_bits(scene, *index) & 0x1000U) != 0 && !ramming_or_boarding(o)) {
             const CloseTarget a = close_target_near(scene, *index, true, lo);
-            if (a.target != 0 && (a.ram > 100 || a.board > 100)) {
+            if (a.target != no_object && (a.ram > 100 || a.board > 100)) {
                 send_order(scene, Order{Order::Close{e.ship, a.target, a.board > 100}});
                 sent = true;
                 continue;
@@ -185,7 +185,8 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
         const std::uint8_t kind = o.ship ? o.ship->kind : 0;
         if ((kind == 10 || kind == 11) && !sent) {
             const CloseTarget a = close_target_near(scene, *index, true, lo);
-            if (a.target != 0) send_order(scene, Order{Order::Close{e.ship, a.target, kind == 11}});
+            if (a.target != no_object)
+                send_order(scene, Order{Order::Close{e.ship, a.target, kind == 11}});
         }
     }
 }
@@ -211,7 +212,7 @@ void start_guard(Scene& scene, GuardingFleet& fleet, const CellRect& rect, const
                 guard::set_post(*block, id, position_cell(*o), now);
         return;
     }
-    guard_formation_move(scene, fleet, mode == 3 ? rect2 : rect, false, 0);
+    guard_formation_move(scene, fleet, mode == 3 ? rect2 : rect, false, no_object);
 }
 
 void fleet_guard_step(Scene& scene, GuardingFleet& fleet) {

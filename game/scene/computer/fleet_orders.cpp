@@ -203,7 +203,7 @@ void start_docking(Scene& scene, Computer& computer, std::size_t flotilla, DockM
     Flotilla& f = computer.flotillas[flotilla];
     if (!f.dock_block) f.dock_block = DockBlock{};
     DockBlock& b = *f.dock_block;
-    b.dock = 0;
+    b.dock = no_object;
     b.hand = static_cast<std::int32_t>(computer.manager & 0xFFFFFFFFU);
     b.area = f.zone;
     b.mode = mode;
@@ -215,7 +215,7 @@ void start_docking(Scene& scene, Computer& computer, std::size_t flotilla, DockM
         auto it = std::find_if(ships.begin(), ships.end(),
                                [&](const DockRec& r) { return r.ship == id; });
         if (it == ships.end()) it = ships.insert(ships.end(), DockRec{});
-        *it = DockRec{id, 0, 0, 0, 0, DockShipState::Waiting};
+        *it = DockRec{id, no_object, 0, 0, 0, DockShipState::Waiting};
         if (it != ships.begin()) ++after_first;
     }
     if (after_first == 0) return;

@@ -281,7 +281,8 @@ bool ship_leaves_fleet(const Scene& scene, ObjectId id) {
 std::vector<ObjectId> collect_living_ships(const Scene& scene, const std::vector<ObjectId>& ships) {
     std::vector<ObjectId> out;
     for (ObjectId id : ships)
-        if (id != 0 && object_by_id(scene.objects, id) != nullptr && !ship_leaves_fleet(scene, id))
+        if (id != no_object && object_by_id(scene.objects, id) != nullptr &&
+            !ship_leaves_fleet(scene, id))
             out.push_back(id);
     return out;
 }

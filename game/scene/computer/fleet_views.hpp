@@ -31,7 +31,7 @@ struct FleetNotice;
 
 // A notice as a task reads it.
 struct TaskNotice {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::uint32_t code = 0;
     std::uint32_t parameter = 0;
     bool operator==(const TaskNotice&) const = default;

@@ -57,7 +57,7 @@ struct Flotilla {
     std::vector<FlotillaNotice> joined;
     std::optional<MoveOrder> move_order;
     std::uint32_t elapsed = 0;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool no_notices = false;
     std::optional<DockBlock> dock_block;
     std::optional<GuardBlock> guard;

@@ -15,7 +15,7 @@ void set_flotilla_block(Scene& scene, std::vector<Flotilla>& flotillas, std::siz
     flotilla.guard.reset();
     flotilla.treasure.reset();
     flotilla.founding.reset();
-    flotilla.target = 0;
+    flotilla.target = no_object;
     flotilla.no_notices = false;
     const std::array<std::uint32_t, 3> behaviour =
         flotilla.behaviour.value_or(std::array<std::uint32_t, 3>{});

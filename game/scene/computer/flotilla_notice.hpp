@@ -10,7 +10,7 @@ namespace saltmarch {
 
 // One notice to a flotilla about one of its ships.
 struct FlotillaNotice {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     // The flotilla's block when queued.
     std::uint32_t block = 0;
     // 300: the ship joined.

@@ -268,7 +268,7 @@ std::uint32_t take_dock_notices(Scene& scene, Computer& computer, std::size_t f)
         switch (it->code) {
         case notice::joined:
             if (!member) break;
-            set_record(block, {s, 0, 0, 0, 0, DockShipState::Waiting});
+            set_record(block, {s, no_object, 0, 0, 0, DockShipState::Waiting});
             if (flotilla_pick_target(scene, computer, f) >= 1) {
                 // With no open cell to gather on nothing is sent.
                 if (const auto cell = gathering_cell(scene, *computer.flotillas[f].dock_block))

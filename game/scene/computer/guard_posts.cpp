@@ -85,7 +85,7 @@ using guard::set_post;
 
 struct Entry {
     Cell cell{};
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     bool big = false;
 };
 
@@ -165,7 +165,7 @@ std::uint32_t guard_clock(const Scene& scene) {
 }
 
 std::optional<GuardRole> guard_role_of(const GuardBlock& block, ObjectId ship) {
-    if (ship == 0) return std::nullopt;
+    if (ship == no_object) return std::nullopt;
     std::optional<GuardRole> role;
     const auto search = [&](const auto& list, GuardList which) {
         if (!list) return;
@@ -179,7 +179,7 @@ std::optional<GuardRole> guard_role_of(const GuardBlock& block, ObjectId ship) {
 }
 
 std::optional<GuardRole> drop_guard_role(GuardBlock& block, ObjectId ship) {
-    if (ship == 0) return std::nullopt;
+    if (ship == no_object) return std::nullopt;
     std::optional<GuardRole> role;
     const auto note = [&](GuardList which, std::size_t i) {
         if (!role) role = GuardRole{which, i};

@@ -23,8 +23,8 @@ namespace {
 using guard::set_post;
 
 struct Strike {
-    ObjectId ship = 0;
-    ObjectId attacker = 0;
+    ObjectId ship = no_object;
+    ObjectId attacker = no_object;
 };
 
 std::int32_t clamp32(std::int64_t v) {
@@ -129,7 +129,7 @@ bool review_engaged(Scene& scene, GuardingFleet& fleet, std::uint32_t now) {
             }
             send_order(scene, Order{Order::ClearBlow{it->ship}});
         }
-        if (it->target == 0) ++idle;
+        if (it->target == no_object) ++idle;
     }
     const std::int64_t enemy =
         strongest ? std::int64_t{group_strength(scene, fleet.owner(), *strongest)} * 2 : 0;
@@ -170,7 +170,7 @@ void pull_back_posts(Scene& scene, GuardingFleet& fleet) {
         return;
     const std::size_t i = navy_draw(scene) % block.engaged->size();
     const ObjectId target = (*block.engaged)[i].target;
-    if (target == 0 || object_by_id(scene.objects, target) == nullptr) return;
+    if (target == no_object || object_by_id(scene.objects, target) == nullptr) return;
     while (fleet.guard_block()->posts && !fleet.guard_block()->posts->empty()) {
         auto& posts = *fleet.guard_block_mut()->posts;
         const GuardBlock::Post post = posts.back();
@@ -217,7 +217,7 @@ std::int32_t estimate_enemy_strength(Scene& scene, Side owner, const std::vector
         sum += threat_of(scene, id);
     if (sum <= std::int64_t{2} * own) return clamp32(sum);
     const ObjectId id = enemies[navy_draw(scene) % enemies.size()];
-    if (id == 0) return 0;
+    if (id == no_object) return 0;
     return group_strength(scene, owner, id);
 }
 
@@ -250,7 +250,7 @@ void commit_guard_ships(Scene& scene, GuardingFleet& fleet, GuardList which,
         if (!list || list->empty()) return;
         const GuardBlock::Post entry = list->back();
         list->pop_back();
-        ObjectId target = 0;
+        ObjectId target = no_object;
         if (at_random) {
             target = targets[navy_draw(scene) % targets.size()];
         } else {

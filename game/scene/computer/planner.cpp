@@ -114,7 +114,7 @@ bool fleet_order_done(const Scene& scene, const Computer& computer, std::size_t 
         return !any || (f.treasure && (f.treasure->status == HuntStatus::TakenUndelivered ||
                                        f.treasure->status == HuntStatus::NoneFound));
     }
-    return f.ships.empty() || !f.dock_block || f.dock_block->dock == 0;
+    return f.ships.empty() || !f.dock_block || f.dock_block->dock == no_object;
 }
 
 } // namespace saltmarch

@@ -16,7 +16,7 @@ namespace {
 
 struct StrengthRecord {
     Cell cell{};
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::int32_t firepower = 0;
     std::int32_t strength = 0;
 };

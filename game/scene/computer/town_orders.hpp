@@ -19,7 +19,7 @@ struct Scene;
 // answered and the count the economy handed back.
 struct TownAnswer {
     std::uint32_t code = 0;
-    ObjectId building = 0;
+    ObjectId building = no_object;
     std::uint64_t count = 0;
     bool operator==(const TownAnswer&) const = default;
 };

@@ -20,10 +20,10 @@ enum class HuntStatus : std::uint32_t { Hunting = 0, TakenUndelivered = 4, NoneF
 
 // One hunting ship; x, y and cell are -1 where unused.
 struct TreasureRec {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::int32_t cell = 0;
     HuntState state{};
     std::uint32_t kind = 0;
@@ -31,7 +31,7 @@ struct TreasureRec {
 };
 
 struct TreasureTarget {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::uint32_t kind = 0;
     std::int32_t cell = 0;
     bool operator==(const TreasureTarget&) const = default;

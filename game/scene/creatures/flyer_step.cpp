@@ -541,12 +541,12 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                     if (flyer_pick_attack(scene, i, type)) {
                         const Flyer& g = scene.combat.flyers[i];
                         Cell s = direction_step(static_cast<std::uint8_t>(g.e4 & 7U));
-                        flyer_attack(scene, i, type, 0, g.cell.x + s.x, g.cell.y + s.y, data,
-                                     sprites);
+                        flyer_attack(scene, i, type, no_object, g.cell.x + s.x, g.cell.y + s.y,
+                                     data, sprites);
                     }
                     scene.combat.flyers[i].fired = true;
-                } else if (object_by_id(scene.objects, f.sub) != nullptr) {
-                    flyer_attack(scene, i, type, f.sub, 0, 0, data, sprites);
+                } else if (object_by_id(scene.objects, ObjectId{f.sub}) != nullptr) {
+                    flyer_attack(scene, i, type, ObjectId{f.sub}, 0, 0, data, sprites);
                     scene.combat.flyers[i].fired = true;
                 }
             }

@@ -32,8 +32,8 @@ constexpr std::uint8_t flyer_state_number(FlyerState state) {
 }
 
 struct Flyer {
-    ObjectId id = 0;
-    ObjectId nest = 0;
+    ObjectId id = no_object;
+    ObjectId nest = no_object;
     bool has_nest = false;
     RngState rng{};
     FlyerState state{};
@@ -75,7 +75,7 @@ struct Flyer {
 };
 
 struct Nest {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // Flyers the nest may still make.
     std::uint32_t left = 0;
     // Seconds from the start of a countdown to the next flyer.
@@ -83,7 +83,7 @@ struct Nest {
     // Seconds left of the running countdown.
     std::optional<float> wait;
     // The flyer made last; 0 before the first.
-    ObjectId creature = 0;
+    ObjectId creature = no_object;
     // Tick of the nest object's last loss of hit points, for 3000 ticks.
     std::optional<std::uint32_t> hit_at;
 

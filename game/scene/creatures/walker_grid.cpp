@@ -187,7 +187,7 @@ CellRect land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) 
 }
 
 ObjectId next_creature_id(const Scene& scene) {
-    ObjectId largest = 0;
+    ObjectId largest = no_object;
     for (const Object& o : scene.objects)
         largest = std::max(largest, o.id);
     for (const Jam& j : scene.combat.jams)

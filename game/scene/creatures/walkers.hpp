@@ -19,7 +19,7 @@
 namespace saltmarch {
 
 // The `lair` of a walker that belongs to none.
-inline constexpr ObjectId no_lair = 0xFFFFFFFFU;
+inline constexpr ObjectId no_lair = ObjectId{0xFFFFFFFFU};
 
 // Hurt returns to the state kept in `back`; Dying ends with `gone`; Turning
 // ends Idle, facing `turn_to`.
@@ -39,8 +39,8 @@ constexpr std::uint8_t walker_state_number(WalkerState state) {
 }
 
 struct Walker {
-    ObjectId id = 0;
-    ObjectId lair = 0;
+    ObjectId id = no_object;
+    ObjectId lair = no_object;
     // Column, row, width and height of the walking area in cells; none for
     // an area at (0, 0) without size.
     std::optional<CellRect> grid;
@@ -70,7 +70,7 @@ struct Walker {
     std::uint32_t wake = 0;
     std::uint32_t scan = 0;
     std::uint32_t sound_at = 0;
-    ObjectId jam = 0;
+    ObjectId jam = no_object;
     std::int32_t life = 0;
     std::int32_t pct = 0;
     bool hit = false;
@@ -78,7 +78,7 @@ struct Walker {
     std::vector<Struck> queue;
     Cell target_cell{};
     std::uint32_t prio = 0;
-    ObjectId target_id = 0;
+    ObjectId target_id = no_object;
     bool throwing = false;
     std::uint32_t throw_at = 0;
     bool thrown = false;
@@ -90,7 +90,7 @@ struct Walker {
 
 struct Jam {
     // Drawn from the same range as object ids.
-    ObjectId id = 0;
+    ObjectId id = no_object;
     Cell cell{};
     // In the order they joined.
     std::vector<ObjectId> members;
@@ -113,8 +113,8 @@ using Lairs = std::map<ObjectId, Lair>;
 struct WalkerThrow {
     bool aimed = false;
     Pixel aim{};
-    ObjectId target = 0;
-    ObjectId walker = 0;
+    ObjectId target = no_object;
+    ObjectId walker = no_object;
     // The walker's strength in percent.
     std::int32_t strength = 0;
     Pixel start{};

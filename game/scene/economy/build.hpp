@@ -20,7 +20,7 @@ using PendingMove = std::pair<Cell, std::uint8_t>;
 inline constexpr std::uint32_t new_build_since = 8;
 
 struct Build {
-    ObjectId yard = 0;
+    ObjectId yard = no_object;
     std::uint32_t since = 0;
     std::int32_t frame = 0;
     bool cancelled = false;

@@ -13,7 +13,7 @@
 namespace saltmarch {
 
 struct Construction {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     // Made by an upgrade (Settlement to Town, Shipyard to Dock).
     bool upgrade = false;
     std::uint32_t frame = 0;
@@ -36,7 +36,7 @@ struct Construction {
 using ConstructionTable = std::map<ObjectId, Construction>;
 
 struct Training {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     // Stock item numbers 0 to 8 in the order ordered; finished ones stay at
     // the front.
     std::vector<std::uint8_t> queue;

@@ -245,7 +245,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     words[6] = static_cast<std::uint32_t>(job.site.y);
     words[7] = 100;
     if (!settlement) words[8] = 255;
-    ObjectId id = 1;
+    ObjectId id = ObjectId{1};
     for (const Object& o : scene.objects)
         id = std::max(id, id_after(o.id));
     auto made = new_object(data, sprites, ObjectRecord{std::move(words), id.value, c});

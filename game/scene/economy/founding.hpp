@@ -36,7 +36,7 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
 // the ship `target`; any other kind founds `class_id` at `site` for `side`.
 struct LandingJob {
     std::uint32_t kind = 0;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     Side side{};
     Cell site{};
     std::uint32_t class_id = 0;

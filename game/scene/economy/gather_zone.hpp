@@ -30,12 +30,12 @@ struct GatherZone {
     // An instruction for one ship, kept until it is with the zone again
     // (notice 300); at most one per ship.
     struct Deferred {
-        ObjectId ship = 0;
+        ObjectId ship = no_object;
         // The deposit to gather from, 0 for none, and its class id (400 to 402).
-        ObjectId a = 0;
+        ObjectId a = no_object;
         std::uint32_t class_ = 0;
         // The port to deliver to.
-        ObjectId b = 0;
+        ObjectId b = no_object;
         // 31 unloads at `b`; anything else gathers at `a` for `b`.
         std::uint32_t code = 0;
 
@@ -43,11 +43,11 @@ struct GatherZone {
     };
     // A warship escorting one of the zone's ships.
     struct Escort {
-        ObjectId ship = 0;
-        ObjectId ward = 0;
+        ObjectId ship = no_object;
+        ObjectId ward = no_object;
         EscortState state{};
         // Whoever attacked the ward; 0 for none.
-        ObjectId target = 0;
+        ObjectId target = no_object;
 
         bool operator==(const Escort&) const = default;
     };

@@ -98,7 +98,7 @@ void send_to_port(Scene& scene, GatherZone& zone, std::size_t ship, bool& job_gi
     const bool route = zone.route.has_value();
     const Object& s = scene.objects[ship];
     std::optional<ObjectId> port;
-    if (s.ship->home_port != 0) {
+    if (s.ship->home_port != no_object) {
         const Object* p = object_by_id(scene.objects, s.ship->home_port);
         if (p != nullptr && port_for_ship(s, *p)) {
             const std::vector<ObjectId> ports = zone_ports(scene, zone);
@@ -108,8 +108,9 @@ void send_to_port(Scene& scene, GatherZone& zone, std::size_t ship, bool& job_gi
     if (!port) port = choose_port(scene, zone, ship);
     job_given = false;
     if (!port) return;
-    dispatch_gather_job(scene, zone, {scene.objects[ship].id, 0, 0, *port, unload_job}, route);
-    if (route) start_along_route(scene, zone, ship, 0, *port);
+    dispatch_gather_job(scene, zone, {scene.objects[ship].id, no_object, 0, *port, unload_job},
+                        route);
+    if (route) start_along_route(scene, zone, ship, no_object, *port);
 }
 
 void stopped_gathering(Scene& scene, GatherZone& zone, std::size_t ship, bool& job_given) {
@@ -194,7 +195,7 @@ void building_completed(Scene& scene, GatherZone& zone, const Notice& notice) {
         if (!index || !is_gatherer(scene.objects[*index]) || !heading_home(scene.objects[*index]))
             continue;
         if (auto port = choose_port(scene, zone, *index))
-            dispatch_gather_job(scene, zone, {id, 0, 0, *port, unload_job}, false);
+            dispatch_gather_job(scene, zone, {id, no_object, 0, *port, unload_job}, false);
     }
 }
 
@@ -256,7 +257,7 @@ void escort_pass(Scene& scene, GatherZone& zone, ObjectId id) {
     if (it->state == EscortState::Attacking &&
         cell_distance(position_cell(escort), position_cell(ward)) > 5) {
         it->state = EscortState::Following;
-        it->target = 0;
+        it->target = no_object;
         scene.orders.outbox.push_back(Order{Order::Follow{id, it->ward, 2}});
         return;
     }
@@ -266,7 +267,7 @@ void escort_pass(Scene& scene, GatherZone& zone, ObjectId id) {
         return;
     }
     it->state = EscortState::Attacking;
-    it->target = *ward.ship->blow;
+    it->target = ObjectId{*ward.ship->blow};
     scene.orders.outbox.push_back(Order{Order::Attack{id, it->target}});
 }
 
@@ -327,7 +328,7 @@ void periodic_pass(Scene& scene, GatherZone& zone) {
         loaded = true;
         if ((zone.flags & 1U) != 0) {
             if (auto port = choose_port(scene, zone, *index)) {
-                dispatch_gather_job(scene, zone, {id, 0, 0, *port, unload_job}, moving);
+                dispatch_gather_job(scene, zone, {id, no_object, 0, *port, unload_job}, moving);
                 unloading = true;
             }
         }
@@ -514,14 +515,14 @@ void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<Obj
             if (s.owner && *s.owner != barbarian_side && !seated_side(scene, s.owner) &&
                 (short_of_room || leviathan)) {
                 if (auto port = choose_port(scene, zone, *i)) {
-                    dispatch_gather_job(scene, zone, {id, 0, 0, *port, unload_job}, false);
+                    dispatch_gather_job(scene, zone, {id, no_object, 0, *port, unload_job}, false);
                     continue;
                 }
             }
             const DepositEntry& e = entries[n % entries.size()];
             auto d = deposit_at(scene, {e.x, e.y});
             if (!d || deposit_resource(scene.objects[*d]) != zone.class_) continue;
-            issue_gather_job(scene, zone, id, scene.objects[*d].id, 0, defer);
+            issue_gather_job(scene, zone, id, scene.objects[*d].id, no_object, defer);
         }
     }
     for (std::size_t i = 0; i < split.escorts.size(); ++i)

@@ -143,7 +143,7 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
     scene.economy.launches.clear();
     for (const Launch& entry : launches) {
         if (!launch_cell_usable(scene, entry.cell, entry.ship_class)) continue;
-        ObjectId id = 1;
+        ObjectId id = ObjectId{1};
         for (const Object& o : scene.objects)
             id = std::max(id, id_after(o.id));
         std::uint32_t nation = entry.owner ? entry.owner->nation : 0;

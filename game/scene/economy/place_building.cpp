@@ -126,7 +126,7 @@ Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id
     }
 
     // One above the largest id, however few objects there are.
-    ObjectId id = 1;
+    ObjectId id = ObjectId{1};
     for (const Object& o : scene.objects)
         id = std::max(id, id_after(o.id));
     auto made = make_building_object(scene, id, class_id, new_record(class_id, owner, cx, cy, face),

@@ -15,7 +15,7 @@ struct FortOffer {
     ShipOffer offer;
     // Whether the remaining stock is to be written back to `settlement`.
     bool from_settlement = false;
-    ObjectId settlement = 0;
+    ObjectId settlement = no_object;
 };
 
 // None when the fort's weapons cannot be had yet.

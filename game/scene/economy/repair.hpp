@@ -23,7 +23,7 @@ struct MendingUnit {
 };
 
 struct UnitMend {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     // Hull condition in percent when the mend began.
     std::uint32_t start = 0;
     std::vector<MendingUnit> units;
@@ -33,7 +33,7 @@ struct UnitMend {
 
 struct StockRepair {
     // The Settlement or Town.
-    ObjectId site = 0;
+    ObjectId site = no_object;
     float elapsed = 0.0F;
     float seconds = 0.0F;
     // Amber paid.

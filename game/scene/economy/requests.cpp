@@ -225,7 +225,7 @@ RequestResult repair_request(Scene& scene, ObjectId site, Side side, const Order
     for (ObjectId candidate : mend_candidates(scene, side)) {
         if (check_building_repair(scene, site, candidate)) continue;
         scene.orders.outbox.push_back(Order{Order::TownMend{site, candidate}});
-        return {2, 0, candidate.value};
+        return {2, no_object, candidate.value};
     }
     return {4};
 }
@@ -235,23 +235,25 @@ RequestResult build_request(Scene& scene, ObjectId site, Side side, const OrderS
     auto count = static_cast<std::uint32_t>(near_buildings(scene, site, side, type).size());
     if (is_type(type, BuildingType::Shipyard))
         count += static_cast<std::uint32_t>(near_buildings(scene, site, side, 59).size());
-    if (request.state == JobState::UnderWay) return {request.before < count ? 0U : 4U, 0, count};
-    if (count > 0 && request.once) return {0, 0, count};
+    if (request.state == JobState::UnderWay)
+        return {request.before < count ? 0U : 4U, no_object, count};
+    if (count > 0 && request.once) return {0, no_object, count};
     if (is_type(type, BuildingType::BigFortress) || is_type(type, BuildingType::SageSchool) ||
         is_temple(type)) {
         const Object* place = object_by_id(scene.objects, site);
-        if (place == nullptr || !is_building_of(*place, BuildingType::Town)) return {4, 0, count};
+        if (place == nullptr || !is_building_of(*place, BuildingType::Town))
+            return {4, no_object, count};
     }
-    if (amber_of(scene, side) < building_price(type)) return {7, 0, count};
+    if (amber_of(scene, side) < building_price(type)) return {7, no_object, count};
     auto planned = plan_building(scene, site, type);
-    if (!planned) return {4, 0, count};
+    if (!planned) return {4, no_object, count};
     // An inland kind has no facing (255); its order goes without one, so the
     // site rules test it as they test a player's and give it facing 0.
     std::optional<std::uint32_t> facing;
     if (planned->facing != 255) facing = planned->facing;
     scene.orders.outbox.push_back(
         Order{Order::PlaceBuilding{site, type, planned->x, planned->y, facing}});
-    return {2, 0, count};
+    return {2, no_object, count};
 }
 
 } // namespace

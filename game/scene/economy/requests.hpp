@@ -19,7 +19,7 @@ struct RequestResult {
     // taken, 9 invalid.
     std::uint32_t code = 0;
     // The yard, for code 1.
-    ObjectId id = 0;
+    ObjectId id = no_object;
     // The building mended, or the count of buildings of the type near the
     // site for a new building.
     std::uint32_t number = 0;

@@ -212,7 +212,7 @@ Next build_step(const Scene& scene, Object& object, std::size_t index) {
 bool ship_at_its_yard(const Scene& scene, std::size_t index, ObjectId yard) {
     const Object& object = scene.objects[index];
     if (!object.ship) return false;
-    if (yard == 200U + object.ship->kind) return true;
+    if (yard == ObjectId{200U + object.ship->kind}) return true;
     const Object* place = object_by_id(scene.objects, yard);
     if (place == nullptr || !place->combat || place->ship || !place->built) return false;
     const std::int64_t size = is_settlement_object(*place) ? 2 : 1;

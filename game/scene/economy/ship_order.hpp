@@ -27,7 +27,7 @@ struct Arming {
 
 struct ShipOrder {
     // The Shipyard or Dock.
-    ObjectId site = 0;
+    ObjectId site = no_object;
     // Ship class 0 to 11.
     std::uint8_t ship = 0;
     bool argo = false;
@@ -48,7 +48,7 @@ struct Launch {
     std::uint8_t heading = 0;
     // Amber and fish paid.
     std::pair<std::uint32_t, std::uint32_t> price{};
-    ObjectId yard = 0;
+    ObjectId yard = no_object;
     bool argo = false;
     std::uint8_t ship_class = 0;
 

@@ -438,7 +438,8 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             auto picked = pick_gather_cell(scene, *index, gathered.rect.x, gathered.rect.y,
                                            gathered.rect.last_x(), gathered.rect.last_y(),
                                            Resource::Amber, 2, -1);
-            if (!picked || order_gather(scene, id, scene.objects[*picked].id, 0).has_value()) {
+            if (!picked ||
+                order_gather(scene, id, scene.objects[*picked].id, no_object).has_value()) {
                 if (auto i = find_object(scene.objects, id)) scene.objects[*i].ship->task.reset();
             }
             continue;

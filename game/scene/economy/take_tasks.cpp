@@ -10,7 +10,7 @@ namespace saltmarch {
 namespace {
 
 struct TakeEntry {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Task::Take task{};
 };
 

@@ -117,8 +117,8 @@ bool regather_ship(Scene& scene, GatherZone& zone, std::size_t ship, bool defer)
     const Object& s = scene.objects[ship];
     if (!is_gatherer(s) || free_holds(s) == 0) {
         if (auto port = choose_port(scene, zone, ship)) {
-            dispatch_gather_job(scene, zone, {scene.objects[ship].id, 0, 0, *port, unload_job},
-                                false);
+            dispatch_gather_job(scene, zone,
+                                {scene.objects[ship].id, no_object, 0, *port, unload_job}, false);
             return true;
         }
     }
@@ -150,8 +150,8 @@ bool regather_ship(Scene& scene, GatherZone& zone, std::size_t ship, bool defer)
     if (std::find(zone.deposits.begin(), zone.deposits.end(), deposit) == zone.deposits.end())
         zone.deposits.push_back(deposit);
     const ObjectId id = scene.objects[ship].id;
-    dispatch_gather_job(scene, zone, gather_job(scene, id, deposit, 0), defer);
-    if (defer) start_along_route(scene, zone, ship, deposit, 0);
+    dispatch_gather_job(scene, zone, gather_job(scene, id, deposit, no_object), defer);
+    if (defer) start_along_route(scene, zone, ship, deposit, no_object);
     return true;
 }
 
@@ -162,15 +162,15 @@ std::uint32_t finish_job(Scene& scene, GatherZone& zone, std::size_t ship, const
     dispatch_gather_job(scene, zone, job, defer);
     if (defer) {
         if (job.code == unload_job)
-            start_along_route(scene, zone, ship, 0, job.b);
+            start_along_route(scene, zone, ship, no_object, job.b);
         else
-            start_along_route(scene, zone, ship, job.a, 0);
+            start_along_route(scene, zone, ship, job.a, no_object);
     }
     return job.code;
 }
 
 Job unload_to(ObjectId ship, ObjectId port) {
-    return {ship, 0, 0, port, unload_job};
+    return {ship, no_object, 0, port, unload_job};
 }
 
 std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
@@ -179,7 +179,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         Cell cell;
         ObjectId deposit;
         std::int32_t amount;
-        ObjectId port = 0;
+        ObjectId port = no_object;
         std::int64_t score = 0;
         bool handled = false;
     };
@@ -237,7 +237,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
             if (zone.class_ == Resource::Amber) {
                 auto beside = best_adjacent_water(scene, floods[j].flood, c.cell.x, c.cell.y);
                 if (!beside) {
-                    c.port = 0;
+                    c.port = no_object;
                     c.score = 0;
                     continue;
                 }
@@ -257,7 +257,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         const std::int64_t bound = *smallest + *largest;
         const std::int64_t total = number * bound - sum;
         if (total < 1) {
-            c.port = 0;
+            c.port = no_object;
             c.score = 0;
             continue;
         }
@@ -302,7 +302,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     const ObjectId id = s.id;
     if (!is_gatherer(s) || free_holds(s) == 0)
         return finish_job(scene, zone, ship, unload_to(id, chosen.port), defer);
-    Job job = gather_job(scene, id, chosen.deposit, with_port ? chosen.port : 0);
+    Job job = gather_job(scene, id, chosen.deposit, with_port ? chosen.port : no_object);
     return finish_job(scene, zone, ship, job, defer);
 }
 
@@ -362,7 +362,7 @@ std::uint32_t simple_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         if (!port) return 0;
         return finish_job(scene, zone, ship, unload_to(id, *port), defer);
     }
-    finish_job(scene, zone, ship, gather_job(scene, id, deposit, 0), defer);
+    finish_job(scene, zone, ship, gather_job(scene, id, deposit, no_object), defer);
     return 25;
 }
 
@@ -381,15 +381,15 @@ std::uint32_t choose_gather_job(Scene& scene, GatherZone& zone, std::size_t ship
 void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectId deposit,
                        ObjectId port) {
     if (!zone.route || zone.route->waypoints.empty() || ship >= scene.objects.size()) return;
-    if ((deposit == 0) == (port == 0)) return;
+    if ((deposit == no_object) == (port == no_object)) return;
     const std::vector<Cell> waypoints = zone.route->waypoints;
     std::size_t start = 0;
-    std::int8_t dir = deposit != 0 ? 1 : -1;
+    std::int8_t dir = deposit != no_object ? 1 : -1;
     if (waypoints.size() >= 2) {
-        const Object* target = object_by_id(scene.objects, deposit != 0 ? deposit : port);
+        const Object* target = object_by_id(scene.objects, deposit != no_object ? deposit : port);
         if (target == nullptr) return;
         Cell from{};
-        if (deposit != 0) {
+        if (deposit != no_object) {
             from = deposit_cell(*target);
         } else {
             if (!is_building_like(*target)) return;
@@ -454,7 +454,7 @@ void start_escort(Scene& scene, GatherZone& zone, ObjectId warship, ObjectId war
     if (it != zone.escorts.end())
         it->ward = ward;
     else
-        zone.escorts.push_back({warship, ward, EscortState::New, 0});
+        zone.escorts.push_back({warship, ward, EscortState::New, no_object});
     if (std::holds_alternative<ZoneGroup::Computer>(zone.group.value)) return;
     if (!group_behaviour(scene, zone))
         queue(scene,
@@ -465,7 +465,7 @@ void resume_escort(Scene& scene, GatherZone& zone, std::size_t escort) {
     if (escort >= zone.escorts.size()) return;
     GatherZone::Escort& e = zone.escorts[escort];
     e.state = EscortState::Following;
-    e.target = 0;
+    e.target = no_object;
     queue(scene, Order{Order::Follow{e.ship, e.ward, 2}});
 }
 

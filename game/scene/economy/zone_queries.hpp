@@ -24,13 +24,13 @@ struct DepositEntry {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t amount = 0;
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const DepositEntry&) const = default;
 };
 
 // A deposit offered to a new zone: its id and cell.
 struct DepositCandidate {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool operator==(const DepositCandidate&) const = default;

@@ -22,7 +22,7 @@ enum class GuardMode : std::uint16_t { Patrolling = 1, HumanZone = 2, Flotilla =
 struct GuardBlock {
     // A guarding or patrolling ship with its cell.
     struct Post {
-        ObjectId ship = 0;
+        ObjectId ship = no_object;
         std::int32_t x = 0;
         std::int32_t y = 0;
         // When the post was set.
@@ -32,9 +32,9 @@ struct GuardBlock {
     };
     // A ship sent against a target.
     struct Engaged {
-        ObjectId ship = 0;
+        ObjectId ship = no_object;
         // 0 once the guarding step dropped the target.
-        ObjectId target = 0;
+        ObjectId target = no_object;
         // The cell kept for the ship: its post or where it stood when sent,
         // later its formation cell.
         std::int32_t x = 0;

@@ -200,7 +200,7 @@ struct Repair {
 };
 
 struct Mended {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::uint32_t tries = 0;
     bool fresh = false;
     bool operator==(const Mended&) const = default;

@@ -66,7 +66,7 @@ void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, fl
 }
 
 ShipCourse ship_course(const std::vector<Object>& objects, std::size_t index, float size) {
-    ShipCourse course{index, 0, {}, std::nullopt};
+    ShipCourse course{index, no_object, {}, std::nullopt};
     if (index >= objects.size() || !objects[index].ship) return course;
     const Object& o = objects[index];
     course.id = o.id;

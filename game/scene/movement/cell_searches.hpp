@@ -35,7 +35,7 @@ void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, fl
 // while the ships stand still.
 struct ShipCourse {
     std::size_t index = 0; // in the object list
-    ObjectId id = 0;
+    ObjectId id = no_object;
     Cell at{};
     std::optional<Cell> end;
     bool operator==(const ShipCourse&) const = default;

@@ -25,7 +25,7 @@ enum FleetCommand : std::uint8_t {
 struct FleetAttack {
     // A target queued by a FleetAttack order given with bit 4 of its keys.
     struct Queued {
-        ObjectId target = 0;
+        ObjectId target = no_object;
         std::uint8_t command = 0;
         std::uint32_t extra = 0;
 
@@ -35,8 +35,8 @@ struct FleetAttack {
     // most one per ship. `extra` stands before `sub` here, after it in the
     // command.
     struct Held {
-        ObjectId ship = 0;
-        ObjectId target = 0;
+        ObjectId ship = no_object;
+        ObjectId target = no_object;
         std::int32_t cell = 0;
         std::uint8_t command = 0;
         std::uint32_t extra = 0;
@@ -51,7 +51,7 @@ struct FleetAttack {
     std::uint32_t elapsed = 0;
     // The tick the order was given.
     std::uint32_t made = 0;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     // The target's cell as a cell index (x + y × map width), or 0.
     std::int32_t cell = 0;
     // 21 and 22 attack (a ship without strength moves to the cell instead),

@@ -69,7 +69,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack);
 struct FormationMove {
     Cell from{};
     Cell to{};
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
 };
 struct AttackFormation {
     std::vector<FormationMove> moves;

@@ -28,7 +28,7 @@ enum class AttackPhase : std::uint8_t { New = 0, OnTheWay = 10, AtTarget = 11 };
 struct HumanAttack {
     // One candidate target found in the zone.
     struct Target {
-        ObjectId id = 0;
+        ObjectId id = no_object;
         // 200 + ship class for a ship, else the object's type number.
         std::uint32_t class_ = 0;
         // Fire power as the computer players weigh it; 0 but for ships and forts.
@@ -42,12 +42,12 @@ struct HumanAttack {
     };
     // One ship's place.
     struct Slot {
-        ObjectId ship = 0;
+        ObjectId ship = no_object;
         // The target assigned; 0 while the place is new.
-        ObjectId target = 0;
+        ObjectId target = no_object;
         // The target the ship was ordered to attack: the same as `target`
         // except for a Fire Rammer, which is sent to the target's cell.
-        ObjectId target_id = 0;
+        ObjectId target_id = no_object;
         Cell cell{};
 
         bool operator==(const Slot&) const = default;

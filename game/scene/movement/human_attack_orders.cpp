@@ -142,7 +142,7 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
         if (*type == 504 || *type == 505) monsters_first.emplace(cell, i);
         if (*type == 506) monsters_last.emplace(cell, i);
         if (*type == 507)
-            if (auto creature = sea_creature_at(scene, cell.x, cell.y, 0))
+            if (auto creature = sea_creature_at(scene, cell.x, cell.y, no_object))
                 monsters_last.emplace(cell, *creature);
     }
 
@@ -290,10 +290,10 @@ void send_to_formation(Scene& scene, HumanAttack& attack, const std::vector<Form
     for (const FormationMove& move : moves) {
         if (HumanAttack::Slot* slot = first_slot(attack, move.ship)) {
             slot->cell = move.to;
-            slot->target = 0;
-            slot->target_id = 0;
+            slot->target = no_object;
+            slot->target_id = no_object;
         } else {
-            attack.slots.push_back({move.ship, 0, 0, move.to});
+            attack.slots.push_back({move.ship, no_object, no_object, move.to});
         }
         const Point p = cell_point(move.to);
         send_order(scene, Order{Order::Move{move.ship, p.x, p.y}});
@@ -317,9 +317,9 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
         ++living;
         const Cell cell = position_cell(*ship);
         if (HumanAttack::Slot* slot = first_slot(attack, id))
-            *slot = {id, 0, 0, cell};
+            *slot = {id, no_object, no_object, cell};
         else
-            attack.slots.push_back({id, 0, 0, cell});
+            attack.slots.push_back({id, no_object, no_object, cell});
     }
     if (living == 0) return 0;
     const auto give_up = [&](bool no_goal) {

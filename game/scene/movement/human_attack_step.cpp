@@ -220,9 +220,9 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             break;
         }
         case notice::target_taken: {
-            auto target =
-                std::find_if(attack.targets.begin(), attack.targets.end(),
-                             [&](const HumanAttack::Target& t) { return t.id == notice.class_; });
+            auto target = std::find_if(
+                attack.targets.begin(), attack.targets.end(),
+                [&](const HumanAttack::Target& t) { return t.id == ObjectId{notice.class_}; });
             if (target != attack.targets.end()) attack.targets.erase(target);
             if (const auto index = strongest(scene, attack); index && *index < scene.objects.size())
                 send_order(scene, Order{Order::Attack{s, scene.objects[*index].id}});

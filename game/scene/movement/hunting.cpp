@@ -72,7 +72,7 @@ void drop_route(Ship& s) {
 // stops gathering.
 void go_home(Scene& scene, std::size_t index) {
     Object& ship = scene.objects[index];
-    if (ship.ship->home_port != 0) {
+    if (ship.ship->home_port != no_object) {
         if (const auto port = find_object(scene.objects, ship.ship->home_port);
             port && !scene.objects[*port].ship && scene.objects[*port].owner == ship.owner) {
             route_to_port(scene, index, *port, 90);

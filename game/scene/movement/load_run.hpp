@@ -14,7 +14,7 @@ enum class LoadRunStage : std::uint8_t { Hook, Pull, Furl, Plank, Linked, PlankU
 enum class HookFlight : std::uint8_t { Free, Flying, Taken };
 
 struct LoadRun {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool building = false;
     LoadRunStage stage = LoadRunStage::Hook;
     HookFlight contact = HookFlight::Free;

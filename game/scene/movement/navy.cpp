@@ -76,8 +76,9 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
         case notice::target_closed:
         case notice::target_rammed: {
             if (!is_ship) break;
-            auto queued = std::find_if(attack.queue.begin(), attack.queue.end(),
-                                       [&](const FleetAttack::Queued& q) { return q.target == p; });
+            auto queued =
+                std::find_if(attack.queue.begin(), attack.queue.end(),
+                             [&](const FleetAttack::Queued& q) { return q.target == ObjectId{p}; });
             if (queued != attack.queue.end()) {
                 attack.queue.erase(queued);
                 if (!advance_fleet_target(scene, attack)) return false;

@@ -14,7 +14,7 @@ namespace saltmarch {
 namespace {
 
 struct Unit {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Cell cell{};
     bool plain = true;
 };

@@ -10,9 +10,9 @@
 namespace saltmarch {
 
 struct SavedPlank {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     PlankActivity activity = PlankActivity::Amber;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     // Milliseconds since the plank was laid.
     float age_ms = 0.0F;
 

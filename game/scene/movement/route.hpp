@@ -12,7 +12,7 @@ namespace saltmarch {
 
 // One ship's place on a route.
 struct Progress {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     // Positive goes towards later waypoints, zero or negative towards earlier
     // ones; 2 and -2 go round past the end, any other value stops there.
     std::int8_t dir = 0;
@@ -43,7 +43,7 @@ struct Notice {
     std::uint32_t code = 0;
     // The scene's tick counter when it was posted.
     std::uint32_t tick = 0;
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     // The parameter, by code: for 310 the reached waypoint as a cell index
     // (x + y × map width), for 312 a deposit's class id; 0 for most.
     std::uint32_t class_ = 0;

@@ -267,7 +267,7 @@ void sail(const Context& c, std::size_t index) {
                                              std::ranges::binary_search(c.no_route, *holder),
                                              *holder});
                 else
-                    c.out.blocked.push_back({o.id, q, false, false, 0});
+                    c.out.blocked.push_back({o.id, q, false, false, no_object});
                 if (!ship.between) note_goal(c, o.id, ship, here);
                 return;
             }

@@ -11,26 +11,26 @@
 namespace saltmarch {
 
 struct Blockage {
-    ObjectId occupant = 0;
-    ObjectId ship = 0;
+    ObjectId occupant = no_object;
+    ObjectId ship = no_object;
     // The blocked ship's `waited` when the blockage was noted.
     float waited = 0.0F;
     bool operator==(const Blockage&) const = default;
 };
 
 struct ShipCell {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Cell cell{};
     bool operator==(const ShipCell&) const = default;
 };
 
 struct BlockedShip {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Cell cell{};
     bool blocker_still = false;
     bool blocker_without_route = false;
     // 0 for a cell barred by a hazard.
-    ObjectId blocker = 0;
+    ObjectId blocker = no_object;
     bool operator==(const BlockedShip&) const = default;
 };
 

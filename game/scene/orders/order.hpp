@@ -29,28 +29,28 @@ namespace saltmarch {
 namespace order_variants {
 
 struct Move {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     float x = 0;
     float y = 0;
     bool operator==(const Move&) const = default;
 };
 
 struct MoveKeep {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     float x = 0;
     float y = 0;
     bool operator==(const MoveKeep&) const = default;
 };
 
 struct Waypoint {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     float x = 0;
     float y = 0;
     bool operator==(const Waypoint&) const = default;
 };
 
 struct Stop {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const Stop&) const = default;
 };
 
@@ -65,13 +65,13 @@ struct NewGroup {
 };
 
 struct JoinGroup {
-    ObjectId member = 0;
-    ObjectId ship = 0;
+    ObjectId member = no_object;
+    ObjectId ship = no_object;
     bool operator==(const JoinGroup&) const = default;
 };
 
 struct LeaveGroup {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     bool operator==(const LeaveGroup&) const = default;
 };
 
@@ -81,26 +81,26 @@ struct DefaultArming {
 };
 
 struct Attack {
-    ObjectId ship = 0;
-    ObjectId target = 0;
+    ObjectId ship = no_object;
+    ObjectId target = no_object;
     bool operator==(const Attack&) const = default;
 };
 
 struct Close {
-    ObjectId ship = 0;
-    ObjectId target = 0;
+    ObjectId ship = no_object;
+    ObjectId target = no_object;
     bool board = false;
     bool operator==(const Close&) const = default;
 };
 
 struct Behaviour {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::uint8_t command = 0;
     bool operator==(const Behaviour&) const = default;
 };
 
 struct BehaviourCommand {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::uint8_t sub = 0;
     std::uint32_t players = 0;
     std::uint32_t classes = 0;
@@ -109,7 +109,7 @@ struct BehaviourCommand {
 };
 
 struct Scout {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     float x = 0;
     float y = 0;
     bool operator==(const Scout&) const = default;
@@ -123,7 +123,7 @@ struct Patrol {
 };
 
 struct Zone {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Point a{};
     Point b{};
     bool attack = false;
@@ -131,7 +131,7 @@ struct Zone {
 };
 
 struct GatherZone {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Point a{};
     Point b{};
     Resource resource = Resource::Amber;
@@ -139,7 +139,7 @@ struct GatherZone {
 };
 
 struct Convoy {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Point a{};
     Point b{};
     bool operator==(const Convoy&) const = default;
@@ -148,16 +148,16 @@ struct Convoy {
 // `prio`, `port` and `keys` take the defaults that a record leaving them out
 // reads as.
 struct Unload {
-    ObjectId ship = 0;
-    ObjectId port = 0;
+    ObjectId ship = no_object;
+    ObjectId port = no_object;
     std::uint8_t prio = 75;
     bool operator==(const Unload&) const = default;
 };
 
 struct Gather {
-    ObjectId ship = 0;
-    ObjectId deposit = 0;
-    ObjectId port = 0;
+    ObjectId ship = no_object;
+    ObjectId deposit = no_object;
+    ObjectId port = no_object;
     bool operator==(const Gather&) const = default;
 };
 
@@ -198,7 +198,7 @@ struct GuardZone {
 
 struct FleetAttack {
     std::vector<ObjectId> ships;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::uint8_t command = 0;
     std::uint8_t keys = 0;
     bool operator==(const FleetAttack&) const = default;
@@ -215,7 +215,7 @@ struct FleetFound {
 
 struct GatherAt {
     std::vector<ObjectId> ships;
-    ObjectId deposit = 0;
+    ObjectId deposit = no_object;
     std::uint8_t keys = 0;
     bool operator==(const GatherAt&) const = default;
 };
@@ -229,31 +229,31 @@ struct GatherArea {
 };
 
 struct Follow {
-    ObjectId ship = 0;
-    ObjectId ward = 0;
+    ObjectId ship = no_object;
+    ObjectId ward = no_object;
     std::uint8_t range = 0;
     bool operator==(const Follow&) const = default;
 };
 
 struct ClearBlow {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     bool operator==(const ClearBlow&) const = default;
 };
 
 struct Remember {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     Cell cell{};
     bool operator==(const Remember&) const = default;
 };
 
 struct Take {
-    ObjectId ship = 0;
-    ObjectId target = 0;
+    ObjectId ship = no_object;
+    ObjectId target = no_object;
     bool operator==(const Take&) const = default;
 };
 
 struct Found {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::int32_t cx = 0;
     std::int32_t cy = 0;
     std::uint32_t class_id = 0;
@@ -261,117 +261,117 @@ struct Found {
 };
 
 struct Repair {
-    ObjectId ship = 0;
-    ObjectId dock = 0;
+    ObjectId ship = no_object;
+    ObjectId dock = no_object;
     bool operator==(const Repair&) const = default;
 };
 
 struct Sell {
-    ObjectId ship = 0;
-    ObjectId dock = 0;
+    ObjectId ship = no_object;
+    ObjectId dock = no_object;
     bool operator==(const Sell&) const = default;
 };
 
 struct Mend {
-    ObjectId site = 0;
-    ObjectId target = 0;
+    ObjectId site = no_object;
+    ObjectId target = no_object;
     bool operator==(const Mend&) const = default;
 };
 
 struct LoadCrew {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     bool operator==(const LoadCrew&) const = default;
 };
 
 struct LoadItem {
-    ObjectId site = 0;
-    ObjectId ship = 0;
+    ObjectId site = no_object;
+    ObjectId ship = no_object;
     std::uint8_t item = 0;
     bool operator==(const LoadItem&) const = default;
 };
 
 struct LoadObject {
-    ObjectId ship = 0;
-    ObjectId target = 0;
+    ObjectId ship = no_object;
+    ObjectId target = no_object;
     bool operator==(const LoadObject&) const = default;
 };
 
 struct Transfer {
-    ObjectId from = 0;
-    ObjectId to = 0;
+    ObjectId from = no_object;
+    ObjectId to = no_object;
     Cargo cargo;
     bool operator==(const Transfer&) const = default;
 };
 
 struct Discard {
-    ObjectId holder = 0;
+    ObjectId holder = no_object;
     Cargo cargo;
     bool operator==(const Discard&) const = default;
 };
 
 struct EndLoad {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const EndLoad&) const = default;
 };
 
 struct SellItem {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t item = 0;
     bool operator==(const SellItem&) const = default;
 };
 
 struct SellFitting {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     bool ram = false;
     std::uint8_t level = 0;
     bool operator==(const SellFitting&) const = default;
 };
 
 struct SellObject {
-    ObjectId site = 0;
-    ObjectId target = 0;
+    ObjectId site = no_object;
+    ObjectId target = no_object;
     bool operator==(const SellObject&) const = default;
 };
 
 struct SellTown {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     bool operator==(const SellTown&) const = default;
 };
 
 struct RepairStock {
-    ObjectId workshop = 0;
+    ObjectId workshop = no_object;
     bool operator==(const RepairStock&) const = default;
 };
 
 struct SelfMend {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const SelfMend&) const = default;
 };
 
 struct StructureShip {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t kind = 0;
     bool operator==(const StructureShip&) const = default;
 };
 
 struct Halt {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const Halt&) const = default;
 };
 
 struct FortBehaviour {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t sub = 0;
     bool operator==(const FortBehaviour&) const = default;
 };
 
 struct FortRepair {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     bool operator==(const FortRepair&) const = default;
 };
 
 struct FortCast {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     SpellKind spell = SpellKind::Wind;
     std::int32_t cx = 0;
     std::int32_t cy = 0;
@@ -380,7 +380,7 @@ struct FortCast {
 };
 
 struct ShipCast {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::uint32_t spell = 0;
     std::int32_t cx = 0;
     std::int32_t cy = 0;
@@ -389,13 +389,13 @@ struct ShipCast {
 };
 
 struct BuildShip {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t kind = 0;
     bool operator==(const BuildShip&) const = default;
 };
 
 struct YardShip {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t kind = 0;
     bool pay = false;
     bool arm = false;
@@ -403,13 +403,13 @@ struct YardShip {
 };
 
 struct TownMend {
-    ObjectId site = 0;
-    ObjectId target = 0;
+    ObjectId site = no_object;
+    ObjectId target = no_object;
     bool operator==(const TownMend&) const = default;
 };
 
 struct TownSpell {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint32_t kind = 0;
     Cell cell{};
     std::optional<CellRect> rect;
@@ -419,75 +419,75 @@ struct TownSpell {
 };
 
 struct TownStudy {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     Side owner{};
     UpgradeKind upgrade;
     bool operator==(const TownStudy&) const = default;
 };
 
 struct TownLearn {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     Side owner{};
     TempleKind temple = TempleKind::Sea;
     bool operator==(const TownLearn&) const = default;
 };
 
 struct TownBerths {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     Side owner{};
     bool operator==(const TownBerths&) const = default;
 };
 
 struct BuildArgo {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     bool operator==(const BuildArgo&) const = default;
 };
 
 struct CancelShip {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t kind = 0;
     bool operator==(const CancelShip&) const = default;
 };
 
 struct Train {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t item = 0;
     bool operator==(const Train&) const = default;
 };
 
 struct CancelTrain {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t item = 0;
     bool operator==(const CancelTrain&) const = default;
 };
 
 struct CancelRefit {
-    ObjectId smithy = 0;
+    ObjectId smithy = no_object;
     UpgradeKind upgrade;
     std::uint8_t level = 0;
     bool operator==(const CancelRefit&) const = default;
 };
 
 struct Refit {
-    ObjectId smithy = 0;
+    ObjectId smithy = no_object;
     UpgradeKind upgrade;
     std::uint8_t level = 0;
     bool operator==(const Refit&) const = default;
 };
 
 struct Research {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     UpgradeKind upgrade;
     bool operator==(const Research&) const = default;
 };
 
 struct Upgrade {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     bool operator==(const Upgrade&) const = default;
 };
 
 struct PlaceBuilding {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint32_t class_id = 0;
     std::int32_t cx = 0;
     std::int32_t cy = 0;
@@ -513,7 +513,7 @@ struct CastWind {
 
 struct CastOn {
     SpellKind spell = SpellKind::Wind;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool operator==(const CastOn&) const = default;
 };
 

@@ -108,7 +108,8 @@ void settle_firing(Ship& ship) {
     std::size_t count = cls == 8 || cls == 9 ? 4 : 3;
     for (std::size_t i = 0; i < count; ++i) {
         Aim& aim = ship.behaviour.aims[i];
-        if (aim.target != 0 && aim.state == AimState::Committed) aim.state = AimState::Released;
+        if (aim.target != no_object && aim.state == AimState::Committed)
+            aim.state = AimState::Released;
     }
 }
 

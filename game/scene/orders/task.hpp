@@ -25,12 +25,12 @@ struct Collecting {
 };
 
 struct ToPort {
-    ObjectId port = 0;
+    ObjectId port = no_object;
     bool operator==(const ToPort&) const = default;
 };
 
 struct Unloading {
-    ObjectId port = 0;
+    ObjectId port = no_object;
     bool operator==(const Unloading&) const = default;
 };
 
@@ -53,7 +53,7 @@ enum class TakeStep : std::uint8_t { Sailing = 0, Landing = 1, Done = 5 };
 namespace task_variants {
 
 struct Gather {
-    ObjectId deposit = 0;
+    ObjectId deposit = no_object;
     GatherPhase phase;
     bool operator==(const Gather&) const = default;
 };
@@ -61,7 +61,7 @@ struct Gather {
 // An attack ordered on a jam of land creatures keeps the jam's id in
 // `jam` and the jam's first member in `target`.
 struct Attack {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::optional<ObjectId> jam;
     bool operator==(const Attack&) const = default;
 };
@@ -78,13 +78,13 @@ struct Found {
 };
 
 struct Ram {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool operator==(const Ram&) const = default;
 };
 
 // `thrown` is the scene clock of the last throw of the grappling hooks.
 struct Board {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::optional<float> thrown;
     bool hooking = false;
     bool operator==(const Board&) const = default;
@@ -92,7 +92,7 @@ struct Board {
 
 // Off to a dock, to be repaired or (`sell`) to be sold.
 struct Repair {
-    ObjectId dock = 0;
+    ObjectId dock = no_object;
     bool sell = false;
     bool operator==(const Repair&) const = default;
 };
@@ -103,7 +103,7 @@ struct Sell {
 };
 
 struct Fetch {
-    ObjectId site = 0;
+    ObjectId site = no_object;
     std::uint8_t item = 0;
     bool operator==(const Fetch&) const = default;
 };
@@ -128,7 +128,7 @@ struct Zone {
 };
 
 struct Convoy {
-    ObjectId ward = 0;
+    ObjectId ward = no_object;
     std::uint8_t range = 2;
     bool operator==(const Convoy&) const = default;
 };
@@ -136,7 +136,7 @@ struct Convoy {
 // `site` is the target's cell; `step` goes back to Sailing whenever the
 // treasure step sets `land` anew.
 struct Take {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     std::optional<Cell> at;
     std::optional<std::array<Cell, 2>> land;
     Cell site{};
@@ -146,12 +146,12 @@ struct Take {
 };
 
 struct LoadAt {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool operator==(const LoadAt&) const = default;
 };
 
 struct LoadRuins {
-    ObjectId target = 0;
+    ObjectId target = no_object;
     bool operator==(const LoadRuins&) const = default;
 };
 

@@ -26,7 +26,7 @@
 namespace saltmarch {
 
 struct RepairOrder {
-    ObjectId dock = 0;
+    ObjectId dock = no_object;
     std::uint64_t yard = 0; // the step whose fleet holds the candidate docks
     std::uint32_t elapsed = 0;
     std::vector<ObjectId> mended; // each at most once, the latest last
@@ -43,7 +43,7 @@ struct FleetShipAsk {
 // A ship ordered for a mission fleet from a shipyard, or from any shipyard of
 // a settlement.
 struct FleetShipBuild {
-    ObjectId yard = 0;
+    ObjectId yard = no_object;
     std::uint8_t code = 0;
     std::uint64_t fleet = 0;
     bool operator==(const FleetShipBuild&) const = default;
@@ -58,7 +58,7 @@ struct CastTry {
 
 // What a fleet is told of one of its ships; code 300 is a ship handed over.
 struct FleetNotice {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     std::uint32_t code = 0;
     std::uint32_t parameter = 0;
     bool operator==(const FleetNotice&) const = default;

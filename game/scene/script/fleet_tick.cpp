@@ -82,7 +82,7 @@ void watch_berth(Scene& scene, std::size_t index, Cell berth) {
     } else if (waited >= give_up_after) {
         const ObjectId id = ship.id;
         if (free_berth_cells(scene, berth, ship.owner) < 2) {
-            scene.objects[index].ship->home_port = 0;
+            scene.objects[index].ship->home_port = no_object;
             notify_ship_group(scene, id, notice::gathering_ended, 0U);
         }
         scene.objects[index].ship->berth_wait = 0;
@@ -262,8 +262,8 @@ void repair_step(Scene& scene, std::size_t i) {
         } else if (it->code == notice::joined) {
             pick_repair_dock(scene, i);
             fleet = &scene.script.brain->fleets[i];
-            const ObjectId dock = fleet->repair ? fleet->repair->dock : 0;
-            if (dock != 0) {
+            const ObjectId dock = fleet->repair ? fleet->repair->dock : no_object;
+            if (dock != no_object) {
                 send_order(scene, Order{Order::Repair{it->ship, dock}});
                 ++sent;
             }
@@ -281,7 +281,7 @@ void repair_step(Scene& scene, std::size_t i) {
             if (ship == nullptr || ship->ship->move_state != MoveState::Still ||
                 holds(repair.mended, id))
                 continue;
-            if (repair.dock != 0) send_order(scene, Order{Order::Repair{id, repair.dock}});
+            if (repair.dock != no_object) send_order(scene, Order{Order::Repair{id, repair.dock}});
         }
     }
     repair.elapsed = wrapping_add(repair.elapsed, 1);

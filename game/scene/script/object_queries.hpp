@@ -24,7 +24,7 @@ struct ArmedSite {
 };
 
 struct TownCandidate {
-    ObjectId id = 0;
+    ObjectId id = no_object;
     Cell cell{};
     bool operator==(const TownCandidate&) const = default;
 };

@@ -74,7 +74,7 @@ void hold_at_partner(Scene& scene, std::size_t i, std::uint64_t partner) {
     fleet = brain_fleet(scene, i);
     fleet->repair->yard = partner;
     const ObjectId dock = fleet->repair->dock;
-    if (dock == 0) return;
+    if (dock == no_object) return;
     const std::vector<ObjectId> ships = fleet->ships;
     for (ObjectId ship : ships)
         scene.orders.outbox.push_back(Order{Order::Repair{ship, dock}});

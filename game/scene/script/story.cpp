@@ -92,8 +92,8 @@ void idle_carried_ship(Ship& ship) {
     ship.gathered.reset();
     ship.dock_step.reset();
     ship.slide_end = false;
-    ship.home_port = 0;
-    ship.last_deposit = 0;
+    ship.home_port = no_object;
+    ship.last_deposit = no_object;
     ship.picture_key.reset();
 }
 

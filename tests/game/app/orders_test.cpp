@@ -109,7 +109,7 @@ TEST(OrderIssue, PerShipOrdersShowTheFirstRefusalOnlyWhenNoneTookIt) {
         {{own, enemy1}, std::nullopt},
         {{enemy1, enemy2}, "Not your ship"},
         // A selected object gone from the scene is left out.
-        {{9999, enemy2}, "Not your ship"},
+        {{ObjectId{9999}, enemy2}, "Not your ship"},
     };
     for (const Case& c : cases) {
         set_selection(world.app, c.selection);
@@ -184,7 +184,7 @@ TEST(OrderIssue, RecallingASelectionGroup) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    world.app.selection_groups[3] = {9999, own[2], own[0]};
+    world.app.selection_groups[3] = {ObjectId{9999}, own[2], own[0]};
     set_selection(world.app, {own[1]});
     world.app.panel_page = 4;
     recall_selection_group(play, 3);

@@ -136,10 +136,10 @@ TEST(Selection, DoubleClickSelectsTheClassInView) {
         test::PlayWorld world;
         // A second boat of the player's beside the first, one far off.
         Object copy = *object_by_id(world.scene.objects, world.ship(human, 0));
-        copy.id = 9001;
+        copy.id = ObjectId{9001};
         copy.x += 64;
         world.scene.objects.push_back(copy);
-        copy.id = 9002;
+        copy.id = ObjectId{9002};
         copy.x = 30 * 64;
         world.scene.objects.push_back(copy);
         sort_objects(world.scene.objects);
@@ -151,7 +151,8 @@ TEST(Selection, DoubleClickSelectsTheClassInView) {
         world.app.now_ms += gap;
         end_drag(play, at, at);
         if (gap < 400) {
-            EXPECT_EQ(selected_list(play), (std::vector<ObjectId>{world.ship(human, 0), 9001}));
+            EXPECT_EQ(selected_list(play),
+                      (std::vector<ObjectId>{world.ship(human, 0), ObjectId{9001}}));
             EXPECT_FALSE(world.app.last_click);
         } else {
             EXPECT_EQ(selected_list(play), std::vector<ObjectId>{world.ship(human, 0)});
@@ -220,9 +221,9 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
 
 TEST(Selection, SettingFromAListDropsRepeats) {
     App state;
-    set_selection(state, {4, 7, 4, 7, 9});
+    set_selection(state, {ObjectId{4}, ObjectId{7}, ObjectId{4}, ObjectId{7}, ObjectId{9}});
     EXPECT_EQ(state.selected, 4u);
-    EXPECT_EQ(state.selection, (std::vector<ObjectId>{7, 9}));
+    EXPECT_EQ(state.selection, (std::vector<ObjectId>{ObjectId{7}, ObjectId{9}}));
 }
 
 struct ZoneCase {

@@ -219,11 +219,13 @@ TEST(WindowKeys, GroupsStoreTheSelectionAndSayWhichDigit) {
     app.selection = {ObjectId{3}, ObjectId{9}};
     modifiers_changed(app, window_modifier::control);
     key_event(app, press("Digit0", SDL_SCANCODE_0));
-    EXPECT_EQ(app.selection_groups[9], (std::vector<ObjectId>{7, 3, 9}));
+    EXPECT_EQ(app.selection_groups[9],
+              (std::vector<ObjectId>{ObjectId{7}, ObjectId{3}, ObjectId{9}}));
     EXPECT_EQ(app.status, "Group 0 set");
     modifiers_changed(app, window_modifier::super);
     key_event(app, press("Digit3", SDL_SCANCODE_3));
-    EXPECT_EQ(app.selection_groups[2], (std::vector<ObjectId>{7, 3, 9}));
+    EXPECT_EQ(app.selection_groups[2],
+              (std::vector<ObjectId>{ObjectId{7}, ObjectId{3}, ObjectId{9}}));
     EXPECT_EQ(app.status, "Group 3 set");
     // An empty selection empties the group and says nothing.
     app.status.reset();

@@ -444,10 +444,11 @@ TEST(JsonEnum, IndexNames) {
 TEST(JsonSaved, JoinedEntriesWidenPairs) {
     using Entries = std::vector<JoinedEntry>;
     auto read = [](std::string_view text) { return from_json<Entries, JoinedEntries>(text); };
-    EXPECT_EQ(read("[[1,2],[3,4,5,6],[7,8]]").value(),
-              (Entries{{1, 2, 300, 0}, {3, 4, 5, 6}, {7, 8, 300, 0}}));
+    EXPECT_EQ(
+        read("[[1,2],[3,4,5,6],[7,8]]").value(),
+        (Entries{{ObjectId{1}, 2, 300, 0}, {ObjectId{3}, 4, 5, 6}, {ObjectId{7}, 8, 300, 0}}));
     EXPECT_EQ(read("[]").value(), Entries{});
-    EXPECT_EQ((to_json<Entries, JoinedEntries>({{1, 2, 300, 0}})), "[[1,2,300,0]]");
+    EXPECT_EQ((to_json<Entries, JoinedEntries>({{ObjectId{1}, 2, 300, 0}})), "[[1,2,300,0]]");
     const auto joined = test::read_text<Entries, JoinedEntries>;
     test::expect_read_cases({
         {"three members", joined, "[[1,2,3]]",

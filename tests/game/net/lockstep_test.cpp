@@ -189,7 +189,7 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
     EXPECT_EQ(host.session.turn, 11U);
     Msg flood{Msg::Orders{}};
     for (int i = 0; i < 3000; ++i)
-        std::get<Msg::Orders>(flood.value).orders.push_back(Order{Order::Stop{.id = 1}});
+        std::get<Msg::Orders>(flood.value).orders.push_back(Order{Order::Stop{.id = ObjectId{1}}});
     for (int i = 0; i < 3; ++i)
         send_message(bad, flood);
     ASSERT_TRUE(wait_for([&] {
@@ -216,7 +216,8 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
         said.push_back(Msg{Msg::Orders{
             {Order{Order::Move{.ship = ship, .x = 64, .y = 64}}, Order{Order::Stop{.id = ship}}}}});
     said.push_back(Msg{Msg::Chat{99, std::string(1000, 'z')}});
-    said.push_back(Msg{Msg::Turn{host.session.turn + 4, {{0, Order{Order::Stop{.id = 1}}}}}});
+    said.push_back(
+        Msg{Msg::Turn{host.session.turn + 4, {{0, Order{Order::Stop{.id = ObjectId{1}}}}}}});
     said.push_back(Msg{Msg::Welcome{0, test::sample_setup(9)}});
     said.push_back(Msg{Msg::Start{}});
     said.push_back(Msg{Msg::Hello{"0.1.0"}});

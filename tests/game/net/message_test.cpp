@@ -20,10 +20,10 @@ Setup battle_setup() {
 }
 
 Order stop_1042() {
-    return Order{Order::Stop{.id = 1042}};
+    return Order{Order::Stop{.id = ObjectId{1042}}};
 }
 Order move_17() {
-    return Order{Order::Move{.ship = 17, .x = 1024.0F, .y = 640.5F}};
+    return Order{Order::Move{.ship = ObjectId{17}, .x = 1024.0F, .y = 640.5F}};
 }
 
 TEST(Message, WorkedLinesAreWrittenByteForByte) {
@@ -155,9 +155,10 @@ bool same_bits(const Msg& a, const Msg& b) {
 TEST(Message, EveryKindRoundTripsBitForBit) {
     std::vector<Order> orders = test::sample_orders();
     // Floats whose shortest text is long, tiny, huge and signed.
-    orders.push_back(Order{Order::Move{.ship = 3, .x = 0.1F, .y = -0.0F}});
-    orders.push_back(Order{Order::Move{.ship = 4, .x = 1.17549435e-38F, .y = 3.40282347e38F}});
-    orders.push_back(Order{Order::Move{.ship = 5, .x = 1.4e-45F, .y = 16777217.0F}});
+    orders.push_back(Order{Order::Move{.ship = ObjectId{3}, .x = 0.1F, .y = -0.0F}});
+    orders.push_back(
+        Order{Order::Move{.ship = ObjectId{4}, .x = 1.17549435e-38F, .y = 3.40282347e38F}});
+    orders.push_back(Order{Order::Move{.ship = ObjectId{5}, .x = 1.4e-45F, .y = 16777217.0F}});
     std::vector<TurnItem> items;
     for (std::size_t i = 0; i < orders.size(); ++i)
         items.push_back({i % 4, orders[i]});

@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 
 using test::wait_for;
 
-const Order stop_1{Order{Order::Stop{.id = 1}}};
-const Order stop_2{Order{Order::Stop{.id = 2}}};
+const Order stop_1{Order{Order::Stop{.id = ObjectId{1}}}};
+const Order stop_2{Order{Order::Stop{.id = ObjectId{2}}}};
 
 NetRole::Host& host_of(NetSession& session) {
     return std::get<NetRole::Host>(session.role.value);

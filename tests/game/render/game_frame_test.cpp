@@ -73,7 +73,7 @@ struct FrameCase {
         test::blank_map(scene, 64, 64);
         scene.map.fog = false;
         Object ship{};
-        ship.id = 9;
+        ship.id = ObjectId{9};
         scene.objects.push_back(ship);
         data.palette[3] = Rgb{1, 2, 3};
         canvas.pixels.assign(canvas.pixels.size(), 0xFFFFFF);

@@ -253,22 +253,22 @@ TEST(ObjectInfo, CreaturesAndLeviathans) {
           Row{504, std::nullopt, true}, Row{507, std::nullopt, true}, Row{509, std::nullopt, true},
           Row{508, std::nullopt, false}}) {
         SCOPED_TRACE(row.class_id);
-        const auto info = object_info(w.scene, creature(row.class_id, 900));
+        const auto info = object_info(w.scene, creature(row.class_id, ObjectId{900}));
         ASSERT_TRUE(info);
         EXPECT_EQ(info->fire, row.fire);
         EXPECT_EQ(info->life, row.life ? std::optional<std::uint8_t>{75} : std::nullopt);
     }
-    EXPECT_FALSE(object_info(w.scene, creature(503, 900)));
+    EXPECT_FALSE(object_info(w.scene, creature(503, ObjectId{900})));
 
     // A whale ground: its leviathan's hit points against record word 5.
-    Object whales = creature(402, 901);
+    Object whales = creature(402, ObjectId{901});
     whales.combat.reset();
     whales.record.fields = {402, 0, 0, 0, 5, 60, 0};
-    w.scene.combat.leviathans[901] = Leviathan{.life = 30};
+    w.scene.combat.leviathans[ObjectId{901}] = Leviathan{.life = 30};
     EXPECT_EQ(object_info(w.scene, whales)->life, std::uint8_t{50});
-    w.scene.combat.leviathans[901].life = 500;
+    w.scene.combat.leviathans[ObjectId{901}].life = 500;
     EXPECT_EQ(object_info(w.scene, whales)->life, std::uint8_t{100});
-    w.scene.combat.leviathans.erase(901);
+    w.scene.combat.leviathans.erase(ObjectId{901});
     // Without a record, word 6; without hit points the ground's fill.
     whales.record.fields[6] = 6;
     EXPECT_EQ(object_info(w.scene, whales)->life, std::uint8_t{10});

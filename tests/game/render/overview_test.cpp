@@ -80,11 +80,11 @@ TEST(MarkerRows, TableAndSides) {
         EXPECT_TRUE(classes.insert(m.class_id).second) << m.class_id;
         EXPECT_LE(m.marker.row, 35U);
     }
-    Object ship = object_of(1, 202, 0, 0);
+    Object ship = object_of(ObjectId{1}, 202, 0, 0);
     ship.ship = Ship{};
-    Object town = object_of(2, 51, 0, 0);
-    Object fort = object_of(3, 53, 0, 0);
-    Object lava = object_of(4, 606, 0, 0);
+    Object town = object_of(ObjectId{2}, 51, 0, 0);
+    Object fort = object_of(ObjectId{3}, 53, 0, 0);
+    Object lava = object_of(ObjectId{4}, 606, 0, 0);
     struct Row {
         const char* label;
         Object object;
@@ -98,9 +98,9 @@ TEST(MarkerRows, TableAndSides) {
         {"fort", fort, Side{0, 2}, MarkerRow{false, 2}},
         {"fort without a side", fort, std::nullopt, std::nullopt},
         {"lava", lava, std::nullopt, MarkerRow{true, 17}},
-        {"amber", object_of(5, 400, 0, 0), std::nullopt, MarkerRow{false, 17}},
-        {"reef 602", object_of(6, 602, 0, 0), std::nullopt, MarkerRow{false, 24}},
-        {"monster 505", object_of(7, 505, 0, 0), Side{1, 1}, MarkerRow{false, 35}},
+        {"amber", object_of(ObjectId{5}, 400, 0, 0), std::nullopt, MarkerRow{false, 17}},
+        {"reef 602", object_of(ObjectId{6}, 602, 0, 0), std::nullopt, MarkerRow{false, 24}},
+        {"monster 505", object_of(ObjectId{7}, 505, 0, 0), Side{1, 1}, MarkerRow{false, 35}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -110,17 +110,17 @@ TEST(MarkerRows, TableAndSides) {
 
 TEST(Overview, TerrainMarkersAndHoles) {
     OverviewCase c;
-    Object own = object_of(1, 202, 64.0F + 10.0F, 10.0F);
+    Object own = object_of(ObjectId{1}, 202, 64.0F + 10.0F, 10.0F);
     own.ship = Ship{};
     own.owner = Side{1, 0};
     own.combat = Combatant{};
     own.combat->phantom = 1.0F;
     Object enemy = own;
-    enemy.id = 2;
+    enemy.id = ObjectId{2};
     enemy.owner = Side{2, 0};
     enemy.x = 10.0F;
     enemy.y = 64.0F * 2 + 10.0F;
-    Object reef = object_of(3, 601, 64.0F * 3, 64.0F * 3);
+    Object reef = object_of(ObjectId{3}, 601, 64.0F * 3, 64.0F * 3);
     c.scene.objects = {own, enemy, reef};
     c.view.x = 1000.0F; // camera rectangle out of the way
     c.draw(at_origin(32, 1.0F));
@@ -137,7 +137,7 @@ TEST(Overview, TerrainMarkersAndHoles) {
 
 TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
     OverviewCase c;
-    c.scene.objects = {object_of(3, 601, 10.0F, 10.0F)};
+    c.scene.objects = {object_of(ObjectId{3}, 601, 10.0F, 10.0F)};
     c.view.x = 1000.0F;
     c.draw(at_origin(48, 1.5F));
     // An 8-pixel marker covers 12 × 12 canvas pixels at 1.5.
@@ -147,7 +147,7 @@ TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
 
     // With fog on, the unexplored cell (0, 0) is painted over with the cloud.
     OverviewCase fogged;
-    fogged.scene.objects = {object_of(3, 601, 10.0F, 10.0F)};
+    fogged.scene.objects = {object_of(ObjectId{3}, 601, 10.0F, 10.0F)};
     fogged.scene.map.fog = true;
     fogged.dark[0] = 0;
     fogged.pictures.small_cloud =
@@ -184,7 +184,8 @@ FramePalette palette_from(std::uint32_t base) {
 TEST(Overview, KeptShrunkRasterDrawsAsShrinkingAfresh) {
     OverviewCase kept_case;
     OverviewCase fresh_case;
-    kept_case.scene.objects = fresh_case.scene.objects = {object_of(3, 601, 70.0F, 70.0F)};
+    kept_case.scene.objects =
+        fresh_case.scene.objects = {object_of(ObjectId{3}, 601, 70.0F, 70.0F)};
     kept_case.view.x = fresh_case.view.x = 100.0F;
     kept_case.raster.pixels = fresh_case.raster.pixels = graded_raster(1);
     ShrunkRaster kept;

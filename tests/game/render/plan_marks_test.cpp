@@ -46,45 +46,45 @@ using Marks = std::map<ObjectId, TargetMark>;
 
 TEST(PlanMarks, TheWholePlanOfTheSelectedGroupWithThePlansShown) {
     World w;
-    w.ship(1, {3, 3});
+    w.ship(ObjectId{1}, {3, 3});
     for (std::uint32_t id = 10; id < 10 + 257; ++id)
-        w.ship(id, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
-    FleetAttack f{.serial = 5, .ships = {1}};
+        w.ship(ObjectId{id}, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
+    FleetAttack f{.serial = 5, .ships = {ObjectId{1}}};
     for (std::uint32_t id = 10; id < 10 + 257; ++id)
-        f.queue.push_back({id, 21, 0});
+        f.queue.push_back({ObjectId{id}, 21, 0});
     f.queue[2].command = 24;
     f.route = Route{};
     insert_route_cell(*f.route, {4, 4});
     w.scene.groups.fleet_attacks.push_back(f);
     // The second queued target is gone, its sinking over.
     w.scene.objects.erase(w.scene.objects.begin() + 2);
-    w.scene.combat.sinkings.push_back({11, {0, 0}, 10});
+    w.scene.combat.sinkings.push_back({ObjectId{11}, {0, 0}, 10});
 
-    note_selection(w.view.plan, {1});
+    note_selection(w.view.plan, {ObjectId{1}});
     EXPECT_EQ(w.marks(), PlanMarks{}) << "the plans are off and nothing was given";
     show_group_plan(w.view.plan, true);
     PlanMarks shown = w.marks();
-    EXPECT_EQ(shown.targets.at(10), (TargetMark{8, 1}));
-    EXPECT_FALSE(shown.targets.contains(11));
-    EXPECT_EQ(shown.targets.at(12), (TargetMark{7, 3}));
+    EXPECT_EQ(shown.targets.at(ObjectId{10}), (TargetMark{8, 1}));
+    EXPECT_FALSE(shown.targets.contains(ObjectId{11}));
+    EXPECT_EQ(shown.targets.at(ObjectId{12}), (TargetMark{7, 3}));
     // Numbers wrap in 8 bits: the 256th target gets 0.
-    EXPECT_EQ(shown.targets.at(10 + 255), (TargetMark{8, 0}));
+    EXPECT_EQ(shown.targets.at(ObjectId{10 + 255}), (TargetMark{8, 0}));
     EXPECT_EQ(shown.waypoints, (std::vector<Cell>{{4, 4}}));
 
     // Another selection shows its own group's plan, here none.
-    note_selection(w.view.plan, {1, 10});
+    note_selection(w.view.plan, {ObjectId{1}, ObjectId{10}});
     EXPECT_EQ(w.marks(), PlanMarks{});
-    note_selection(w.view.plan, {1});
+    note_selection(w.view.plan, {ObjectId{1}});
     EXPECT_EQ(w.marks(), shown);
 
     // A gather zone of the same ships without a route hides the attack's
     // route; a computer player's zone is never marked.
     GatherZone zone{};
-    zone.ships = {1};
+    zone.ships = {ObjectId{1}};
     zone.group.value = ZoneGroup::Computer{7, 0};
-    zone.deposits = {10};
+    zone.deposits = {ObjectId{10}};
     w.scene.groups.gather_zones.push_back(zone);
-    EXPECT_EQ(group_route(w.scene, {1}), nullptr);
+    EXPECT_EQ(group_route(w.scene, {ObjectId{1}}), nullptr);
     const PlanMarks zoned = w.marks();
     EXPECT_TRUE(zoned.waypoints.empty());
     EXPECT_EQ(zoned.targets, shown.targets);
@@ -94,26 +94,28 @@ TEST(PlanMarks, TheWholePlanOfTheSelectedGroupWithThePlansShown) {
 // selecting it: targets queued with the queue key and shift-move waypoints.
 TEST(PlanMarks, WhatTheSelectedGroupWasGivenShowsAtOnce) {
     World w;
-    w.ship(1, {3, 3});
-    w.ship(2, {4, 3});
-    w.ship(5, {6, 6});
-    w.ship(8, {20, 3}, {3, 0});
-    w.ship(9, {22, 3}, {3, 0});
-    note_selection(w.view.plan, {1, 2});
+    w.ship(ObjectId{1}, {3, 3});
+    w.ship(ObjectId{2}, {4, 3});
+    w.ship(ObjectId{5}, {6, 6});
+    w.ship(ObjectId{8}, {20, 3}, {3, 0});
+    w.ship(ObjectId{9}, {22, 3}, {3, 0});
+    note_selection(w.view.plan, {ObjectId{1}, ObjectId{2}});
 
-    EXPECT_EQ(order_fleet_attack(w.scene, {1, 2}, 8, 21, 0), std::nullopt);
+    EXPECT_EQ(order_fleet_attack(w.scene, {ObjectId{1}, ObjectId{2}}, ObjectId{8}, 21, 0),
+              std::nullopt);
     EXPECT_EQ(w.marks(), PlanMarks{}) << "a target given without the queue key";
     // Queued by the same ships in another order: marked with its place.
-    EXPECT_EQ(order_fleet_attack(w.scene, {2, 1}, 9, 24, 4), std::nullopt);
-    EXPECT_EQ(w.marks().targets, (Marks{{9, {7, 2}}}));
+    EXPECT_EQ(order_fleet_attack(w.scene, {ObjectId{2}, ObjectId{1}}, ObjectId{9}, 24, 4),
+              std::nullopt);
+    EXPECT_EQ(w.marks().targets, (Marks{{ObjectId{9}, {7, 2}}}));
     // Another group's orders, another seat's player's too, are not the
     // selection's: ship 5's target is not marked.
-    EXPECT_EQ(order_fleet_attack(w.scene, {5}, 9, 21, 4), std::nullopt);
-    EXPECT_EQ(order_fleet_attack(w.scene, {5}, 8, 21, 4), std::nullopt);
-    EXPECT_EQ(w.marks().targets, (Marks{{9, {7, 2}}}));
+    EXPECT_EQ(order_fleet_attack(w.scene, {ObjectId{5}}, ObjectId{9}, 21, 4), std::nullopt);
+    EXPECT_EQ(order_fleet_attack(w.scene, {ObjectId{5}}, ObjectId{8}, 21, 4), std::nullopt);
+    EXPECT_EQ(w.marks().targets, (Marks{{ObjectId{9}, {7, 2}}}));
     // The plans show the rest of the queue.
     show_group_plan(w.view.plan, true);
-    EXPECT_EQ(w.marks().targets, (Marks{{8, {8, 1}}, {9, {7, 2}}}));
+    EXPECT_EQ(w.marks().targets, (Marks{{ObjectId{8}, {8, 1}}, {ObjectId{9}, {7, 2}}}));
     show_group_plan(w.view.plan, false);
 
     // A sunk target shows no mark.
@@ -122,22 +124,22 @@ TEST(PlanMarks, WhatTheSelectedGroupWasGivenShowsAtOnce) {
 
     // A new selection starts afresh; the same ids in another order are a new
     // selection too.
-    note_selection(w.view.plan, {8});
-    note_selection(w.view.plan, {2, 1});
+    note_selection(w.view.plan, {ObjectId{8}});
+    note_selection(w.view.plan, {ObjectId{2}, ObjectId{1}});
     EXPECT_EQ(w.view.plan.queued, std::vector<ObjectId>{});
-    EXPECT_EQ(order_shift_move(w.scene, {1, 2}, 10, 10), std::nullopt);
-    EXPECT_EQ(order_shift_move(w.scene, {1, 2}, 10, 10), std::nullopt);
+    EXPECT_EQ(order_shift_move(w.scene, {ObjectId{1}, ObjectId{2}}, 10, 10), std::nullopt);
+    EXPECT_EQ(order_shift_move(w.scene, {ObjectId{1}, ObjectId{2}}, 10, 10), std::nullopt);
     EXPECT_EQ(w.marks().waypoints, (std::vector<Cell>{{10, 10}}));
-    note_selection(w.view.plan, {1, 2});
+    note_selection(w.view.plan, {ObjectId{1}, ObjectId{2}});
     EXPECT_EQ(w.marks(), PlanMarks{});
 }
 
 // A patrol's points show only with the plans on.
 TEST(PlanMarks, PatrolPointsShowWithThePlans) {
     World w;
-    w.ship(1, {10, 10});
-    note_selection(w.view.plan, {1});
-    EXPECT_EQ(order_patrol(w.scene, {1}, 20, 5), std::nullopt);
+    w.ship(ObjectId{1}, {10, 10});
+    note_selection(w.view.plan, {ObjectId{1}});
+    EXPECT_EQ(order_patrol(w.scene, {ObjectId{1}}, 20, 5), std::nullopt);
     EXPECT_TRUE(w.marks().waypoints.empty());
     show_group_plan(w.view.plan, true);
     EXPECT_EQ(w.marks().waypoints, (std::vector<Cell>{{20, 5}, {10, 10}}));
@@ -177,23 +179,23 @@ TEST(PlanMarks, CreaturesOutOfReachShowNone) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         World w;
-        w.ship(1, {3, 3});
+        w.ship(ObjectId{1}, {3, 3});
         Object creature{};
-        creature.id = 40;
+        creature.id = ObjectId{40};
         creature.kind = object_kind_of(500);
         w.scene.objects.push_back(creature);
         w.scene.groups.fleet_attacks.push_back(
-            FleetAttack{.serial = 2, .ships = {1}, .queue = {{40, 21, 0}}});
-        row.set(w.scene.combat, 40);
-        note_selection(w.view.plan, {1});
+            FleetAttack{.serial = 2, .ships = {ObjectId{1}}, .queue = {{ObjectId{40}, 21, 0}}});
+        row.set(w.scene.combat, ObjectId{40});
+        note_selection(w.view.plan, {ObjectId{1}});
         show_group_plan(w.view.plan, true);
-        EXPECT_EQ(w.marks().targets, (row.marked ? Marks{{40, {8, 1}}} : Marks{}));
+        EXPECT_EQ(w.marks().targets, (row.marked ? Marks{{ObjectId{40}, {8, 1}}} : Marks{}));
     }
 }
 
 TEST(PlanMarks, WhichKindsTakeAMark) {
     World w;
-    w.ship(1, {3, 3});
+    w.ship(ObjectId{1}, {3, 3});
     const Object& ship = w.scene.objects.back();
     EXPECT_EQ(target_mark(ship, 0, fleet_attack), (TargetMark{8, 1}));
     EXPECT_EQ(target_mark(ship, 1, fleet_board), (TargetMark{6, 2}));

@@ -23,7 +23,7 @@ std::shared_ptr<const Image> picture(std::uint32_t w, std::uint32_t h, std::uint
 
 Object object_of(std::uint32_t class_id, std::uint32_t w, std::uint32_t h) {
     Object o{};
-    o.id = 1;
+    o.id = ObjectId{1};
     o.kind = object_kind_of(class_id);
     o.record.class_id = class_id;
     o.x = 100.0F;

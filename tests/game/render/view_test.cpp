@@ -76,7 +76,7 @@ TEST(SceneView, FogEdgesFollowTheSight) {
     scene.map.sight.assign(100, 0);
     scene.sides.human = MissionDescriptor{.nation = 1, .player = 0, .state = 0};
     Object ship{};
-    ship.id = 1;
+    ship.id = ObjectId{1};
     ship.kind = object_kind_of(200);
     ship.x = cell_centre(2);
     ship.y = cell_centre(2);

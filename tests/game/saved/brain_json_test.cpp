@@ -97,7 +97,7 @@ TEST(BrainJson, FiveKeysAreRequiredAndTheRestTakeDefaults) {
     Brain want;
     want.mission = "miss004";
     want.requests = {{1, 255}};
-    want.building = {{501, 7, 1}};
+    want.building = {{ObjectId{501}, 7, 1}};
     EXPECT_EQ(five, want);
     EXPECT_EQ(five.difficulty, 1u);
     EXPECT_EQ(five.yards, (std::array<bool, 2>{true, true}));
@@ -322,13 +322,13 @@ Brain numbered_brain(std::string mission, std::uint32_t layout) {
     Brain b = brain_of(std::move(mission));
     b.fleets.resize(4);
     for (std::uint32_t i = 0; i < 4; ++i)
-        b.fleets[i].ships = {100 + i};
+        b.fleets[i].ships = {ObjectId{100 + i}};
     b.fleets[0].build = FleetShipAsk{3, 9};
     b.served = 2;
     b.requests = {{0, 1}, {1, 2}, {3, 3}};
-    b.building = {{501, 1, 1}, {502, 1, 2}};
+    b.building = {{ObjectId{501}, 1, 1}, {ObjectId{502}, 1, 2}};
     b.jobs = {brain::Job{brain::Job::FullTown{3, true}}, brain::Job{brain::Job::Repair{1, 2}},
-              brain::Job{brain::Job::Mended{1, 1, false}}};
+              brain::Job{brain::Job::Mended{ObjectId{1}, 1, false}}};
     b.side = {0, 2, 3};
     b.casts = {{1, CastQueue{}}, {2, CastQueue{}}};
     b.lands = {{0, LandFleet{}}, {3, LandFleet{}}};
@@ -346,7 +346,9 @@ TEST(BrainRenumbering, OlderCampaignBrainsGainTheirNewSteps) {
     std::vector<std::vector<ObjectId>> ships;
     for (const auto& fleet : brain.fleets)
         ships.push_back(fleet.ships);
-    EXPECT_EQ(ships, (std::vector<std::vector<ObjectId>>{{100}, {}, {101}, {}, {102}, {103}}));
+    EXPECT_EQ(ships,
+              (std::vector<std::vector<ObjectId>>{
+                  {ObjectId{100}}, {}, {ObjectId{101}}, {}, {ObjectId{102}}, {ObjectId{103}}}));
     // Old numbers 0..3 become 0, 2, 4, 5.
     EXPECT_EQ(brain.served, std::uint64_t{4});
     EXPECT_EQ(brain.requests, (std::vector<FleetShipAsk>{{0, 1}, {2, 2}, {5, 3}}));

@@ -425,11 +425,12 @@ TEST(FlotillaJson, TheLastElevenFieldsTakeDefaults) {
 
 TEST(FlotillaJson, JoinedTwoNumberEntriesWidenToFour) {
     const Flotilla read = read_ok<Flotilla>(flotilla_text.object());
-    EXPECT_EQ(read.joined, (std::vector<FlotillaNotice>{{7, 140, 300, 0}, {8, 140, 305, 2}}));
+    EXPECT_EQ(read.joined, (std::vector<FlotillaNotice>{{ObjectId{7}, 140, 300, 0},
+                                                        {ObjectId{8}, 140, 305, 2}}));
     EXPECT_NE(to_json(read).find(R"("joined":[[7,140,300,0],[8,140,305,2]])"), std::string::npos);
     EXPECT_TRUE(read_ok<Flotilla>(flotilla_text.with("joined", "[]").object()).joined.empty());
     EXPECT_EQ(read_ok<Flotilla>(flotilla_text.with("joined", "[[0,4294967295]]").object()).joined,
-              (std::vector<FlotillaNotice>{{0, 4294967295u, 300, 0}}));
+              (std::vector<FlotillaNotice>{{no_object, 4294967295u, 300, 0}}));
 }
 
 TEST(FlotillaJson, JoinedEntriesOfNeitherShapeAreRefused) {

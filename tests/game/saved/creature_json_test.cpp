@@ -228,9 +228,9 @@ TEST(CreatureRecords, KeepWhatOnlyTheirWidthLimits) {
     Walker walker = test::sample_walker();
     walker.path.assign(1, PathStep{-3, 5, 2});
     EXPECT_EQ(from_json<Walker>(to_json(walker)).value().path.front().x, -3);
-    Jam crowd{.id = 5, .cell = {3, 4}, .members = {}};
+    Jam crowd{.id = ObjectId{5}, .cell = {3, 4}, .members = {}};
     for (std::uint32_t id = 1; id <= 150; ++id)
-        crowd.members.push_back(id);
+        crowd.members.push_back(ObjectId{id});
     EXPECT_EQ(from_json<Jam>(to_json(crowd)).value(), crowd);
     const Flyer flyer = from_json<Flyer>(R"({"id":7,"nest":3,"forced":12,"frame":-1})").value();
     EXPECT_EQ(flyer.forced, std::optional<ObjectId>{12});

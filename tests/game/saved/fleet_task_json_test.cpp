@@ -38,7 +38,8 @@ const JsonText dock_text{
 TEST(DockBlockJson, AllSevenKeysAreRequired) {
     const auto block = read_ok<DockBlock>(dock_text.object_reversed());
     EXPECT_EQ(block.hand, -7);
-    EXPECT_EQ(block.ships, (std::vector<DockRec>{{5, 0, -5, 0, 0, DockShipState::Lost}}));
+    EXPECT_EQ(block.ships,
+              (std::vector<DockRec>{{ObjectId{5}, no_object, -5, 0, 0, DockShipState::Lost}}));
     EXPECT_EQ(read_ok<DockBlock>(dock_text.array()), block);
     EXPECT_EQ(to_json(block), dock_text.object());
     std::vector<test::ReadCase> cases;
@@ -125,11 +126,11 @@ TEST(TreasureBlockJson, PortsAndManagerTakeDefaults) {
 }
 
 TEST(AttackBlockJson, TheExamplesReadAndWriteAsGiven) {
-    const AttackBlock block{CellRect::from_size(-3, 0, 5, 5), 0, 0, true};
+    const AttackBlock block{CellRect::from_size(-3, 0, 5, 5), no_object, 0, true};
     EXPECT_EQ(to_json(block), R"({"area":[-3,0,5,5],"target":0,"flags":0,"freed":true})");
     check_record(block);
     EXPECT_EQ(read_ok<AttackBlock>("[[1,2,3,4],9,131072,false]"),
-              (AttackBlock{CellRect::from_size(1, 2, 3, 4), 9, 131072, false}));
+              (AttackBlock{CellRect::from_size(1, 2, 3, 4), ObjectId{9}, 131072, false}));
     const JsonText text{
         {"area", "[1,2,3,4]"}, {"target", "9"}, {"flags", "4294967295"}, {"freed", "false"}};
     test::expect_read_cases({
@@ -152,7 +153,7 @@ TEST(AttackBlockJson, TheExamplesReadAndWriteAsGiven) {
 TEST(MoveOrderJson, TolIsZeroWhenLeftOut) {
     const JsonText text{{"to", "[3,4]"}, {"slots", "[[7,[-1,2]]]"}, {"tol", "-2"}};
     EXPECT_EQ(read_ok<MoveOrder>(text.object_without({"tol"})),
-              (MoveOrder{{3, 4}, {{7, {-1, 2}}}, 0}));
+              (MoveOrder{{3, 4}, {{ObjectId{7}, {-1, 2}}}, 0}));
     EXPECT_EQ(read_ok<MoveOrder>("[[3,4],[]]"), (MoveOrder{{3, 4}, {}, 0}));
     EXPECT_EQ(read_ok<MoveOrder>(text.array()).tol, -2);
     EXPECT_EQ(to_json(test::sample_move_order()),

@@ -21,7 +21,7 @@ using test::read_message;
 // The records as the saved game puts them out, each with nothing optional set.
 HumanAttack plain_attack() {
     return HumanAttack{.serial = 3,
-                       .ships = {40},
+                       .ships = {ObjectId{40}},
                        .players = 6,
                        .classes = 255,
                        .third = 7,
@@ -35,8 +35,12 @@ HumanAttack plain_attack() {
 }
 
 FleetAttack plain_fleet_attack() {
-    return FleetAttack{
-        .serial = 4, .ships = {40, 41}, .made = 300, .target = 57, .cell = 1294, .command = 21};
+    return FleetAttack{.serial = 4,
+                       .ships = {ObjectId{40}, ObjectId{41}},
+                       .made = 300,
+                       .target = ObjectId{57},
+                       .cell = 1294,
+                       .command = 21};
 }
 
 GatherZone plain_gather_zone() {
@@ -47,24 +51,26 @@ GatherZone plain_gather_zone() {
 }
 
 HumanGuard plain_guard() {
-    return HumanGuard{.serial = 7, .owner = {1, 0}, .ships = {12, 15}};
+    return HumanGuard{.serial = 7, .owner = {1, 0}, .ships = {ObjectId{12}, ObjectId{15}}};
 }
 
 HumanFound plain_found() {
-    return HumanFound{.serial = 8, .ships = {42}};
+    return HumanFound{.serial = 8, .ships = {ObjectId{42}}};
 }
 
 HumanGroup moving_group() {
-    return HumanGroup{
-        .serial = 3,
-        .ships = {8, 9},
-        .elapsed = 12,
-        .plain_move = PlainMove{
-            .made = 480, .to = {20, 14}, .flags = 1, .slots = {{8, {20, 14}}, {9, {21, 14}}}}};
+    return HumanGroup{.serial = 3,
+                      .ships = {ObjectId{8}, ObjectId{9}},
+                      .elapsed = 12,
+                      .plain_move =
+                          PlainMove{.made = 480,
+                                    .to = {20, 14},
+                                    .flags = 1,
+                                    .slots = {{ObjectId{8}, {20, 14}}, {ObjectId{9}, {21, 14}}}}};
 }
 
 WaypointMove patrol() {
-    return WaypointMove{.serial = 9, .ships = {60}, .made = 2000, .way = 2};
+    return WaypointMove{.serial = 9, .ships = {ObjectId{60}}, .made = 2000, .way = 2};
 }
 
 template <typename T>
@@ -99,20 +105,20 @@ TEST(GroupJson, WritesTheSavedFormsByteForByte) {
     const Row rows[] = {
         {"Target",
          to_json(HumanAttack::Target{
-             .id = 57, .class_ = 203, .strength = 12, .cell = {14, 9}, .value = 30}),
+             .id = ObjectId{57}, .class_ = 203, .strength = 12, .cell = {14, 9}, .value = 30}),
          R"({"id":57,"class":203,"strength":12,"cell":[14,9],"value":30})"},
-        {"Slot", to_json(HumanAttack::Slot{.ship = 40, .cell = {12, 8}}),
+        {"Slot", to_json(HumanAttack::Slot{.ship = ObjectId{40}, .cell = {12, 8}}),
          R"({"ship":40,"target":0,"target_id":0,"cell":[12,8]})"},
         {"HumanAttack without owner and route", to_json(plain_attack()),
          R"({"serial":3,"owner":null,"ships":[40],"notices":[],"elapsed":0,"players":6,)"
          R"("classes":255,"third":7,"made":120,"rect":[10,6,5,4],"mode":1,"phase":0,)"
          R"("goal":[0,0],"formation":[0,0],"targets":[],"slots":[],"replan_at":0,"flag":0,)"
          R"("kind":-1,"area_players":6,"area_classes":255,"armed":1,"strength":25,"route":null})"},
-        {"Queued", to_json(FleetAttack::Queued{.target = 57, .command = 21}),
+        {"Queued", to_json(FleetAttack::Queued{.target = ObjectId{57}, .command = 21}),
          R"({"target":57,"command":21,"extra":0})"},
         {"Held",
-         to_json(
-             FleetAttack::Held{.ship = 40, .target = 57, .cell = 1294, .command = 21, .sub = 7}),
+         to_json(FleetAttack::Held{
+             .ship = ObjectId{40}, .target = ObjectId{57}, .cell = 1294, .command = 21, .sub = 7}),
          R"({"ship":40,"target":57,"cell":1294,"command":21,"extra":0,"sub":7})"},
         {"FleetAttack", to_json(plain_fleet_attack()),
          R"({"serial":4,"ships":[40,41],"notices":[],"elapsed":0,"made":300,"target":57,)"
@@ -123,10 +129,15 @@ TEST(GroupJson, WritesTheSavedFormsByteForByte) {
          R"("first_only":false,"deposits":[],"ports":null,"ships":[],"notices":[],"escorts":[],)"
          R"("wrecks":[],"route":null,"deferred":[],"elapsed":0,"done":false,"behaviour":null})"},
         {"Deferred",
-         to_json(GatherZone::Deferred{.ship = 40, .a = 400, .class_ = 400, .b = 90, .code = 31}),
+         to_json(GatherZone::Deferred{.ship = ObjectId{40},
+                                      .a = ObjectId{400},
+                                      .class_ = 400,
+                                      .b = ObjectId{90},
+                                      .code = 31}),
          R"({"ship":40,"a":400,"class":400,"b":90,"code":31})"},
         {"Escort",
-         to_json(GatherZone::Escort{.ship = 50, .ward = 40, .state = EscortState::Following}),
+         to_json(GatherZone::Escort{
+             .ship = ObjectId{50}, .ward = ObjectId{40}, .state = EscortState::Following}),
          R"({"ship":50,"ward":40,"state":10,"target":0})"},
         {"HumanGuard with no optional value", to_json(plain_guard()),
          R"({"serial":7,"owner":[1,0],"ships":[12,15],"notices":[],"elapsed":0,)"
@@ -171,7 +182,7 @@ TEST(GroupJson, RecordsReadBackEqualInEveryForm) {
     EXPECT_TRUE(test::round_trips(test::sample_human_group()));
     EXPECT_TRUE(test::round_trips(test::sample_plain_move()));
     EXPECT_TRUE(test::round_trips(moving_group()));
-    EXPECT_TRUE(test::round_trips(HumanGroup{.serial = 1, .ships = {4}}));
+    EXPECT_TRUE(test::round_trips(HumanGroup{.serial = 1, .ships = {ObjectId{4}}}));
     EXPECT_TRUE(test::round_trips(test::sample_waypoint_move()));
     EXPECT_TRUE(test::round_trips(patrol()));
 }
@@ -363,7 +374,7 @@ TEST(GroupJson, LeftOutFieldsTakeTheirAbsentValues) {
                                      want));
         const JsonText& escort = t.escort;
         GatherZone::Escort bare = test::sample_gather_zone().escorts.front();
-        bare.target = 0;
+        bare.target = no_object;
         EXPECT_TRUE(test::reads_back("escort of 3", escort.array(3), bare));
         EXPECT_TRUE(test::reads_back("escort object", escort.object_without({"target"}), bare));
     }
@@ -389,7 +400,7 @@ TEST(GroupJson, LeftOutFieldsTakeTheirAbsentValues) {
                                      text.object_without({"route", "behaviour", "block"}), want));
     }
     {
-        const HumanGroup want{.serial = 1, .ships = {4}};
+        const HumanGroup want{.serial = 1, .ships = {ObjectId{4}}};
         EXPECT_TRUE(
             test::reads_back("group object", R"({"serial":1,"ships":[4],"elapsed":0})", want));
         EXPECT_TRUE(test::reads_back("group of 4", "[1,[4],0,null]", want));

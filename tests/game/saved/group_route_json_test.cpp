@@ -18,9 +18,9 @@ using test::read_message;
 
 TEST(GroupRouteJson, WritesEveryKeyWithEmptyListsAsEmptyArrays) {
     EXPECT_EQ(to_json(Route{}), R"({"count":0,"waypoints":[],"progress":[],"numbers":[]})");
-    EXPECT_EQ(to_json(Progress{.ship = 40, .dir = -1, .at = {-3, 7}}),
+    EXPECT_EQ(to_json(Progress{.ship = ObjectId{40}, .dir = -1, .at = {-3, 7}}),
               R"({"ship":40,"dir":-1,"at":[-3,7]})");
-    EXPECT_EQ(to_json(Notice{.code = 310, .tick = 4812, .ship = 40, .class_ = 1294}),
+    EXPECT_EQ(to_json(Notice{.code = 310, .tick = 4812, .ship = ObjectId{40}, .class_ = 1294}),
               R"({"code":310,"tick":4812,"ship":40,"class":1294})");
 }
 

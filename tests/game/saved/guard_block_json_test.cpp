@@ -22,10 +22,11 @@ TEST(GuardBlockJson, AFreshBlockWritesItsListsAsNull) {
               R"({"made":0,"rect":[0,0,0,0],"mask":null,"flags":0,"mode":0,"corner":0,)"
               R"("pull_back":false,"engaged_at":0,"rect2":[0,0,0,0],"spots":null,"posts":null,)"
               R"("engaged":null,"patrol":null})");
-    EXPECT_EQ(to_json(GuardBlock::Post{.ship = 12, .x = -1, .y = 2, .tick = 3}),
+    EXPECT_EQ(to_json(GuardBlock::Post{.ship = ObjectId{12}, .x = -1, .y = 2, .tick = 3}),
               R"({"ship":12,"x":-1,"y":2,"tick":3})");
-    EXPECT_EQ(to_json(GuardBlock::Engaged{.ship = 12, .target = 57, .x = -4, .y = 9}),
-              R"({"ship":12,"target":57,"x":-4,"y":9})");
+    EXPECT_EQ(
+        to_json(GuardBlock::Engaged{.ship = ObjectId{12}, .target = ObjectId{57}, .x = -4, .y = 9}),
+        R"({"ship":12,"target":57,"x":-4,"y":9})");
 }
 
 TEST(GuardBlockJson, ReadsBackEqualWithListsAbsentEmptyOrFull) {

@@ -21,10 +21,10 @@ namespace saltmarch {
 namespace {
 
 TEST(IdsJson, AnIdIsItsNumber) {
-    EXPECT_EQ(to_json(ObjectId{0}), "0");
+    EXPECT_EQ(to_json(no_object), "0");
     EXPECT_EQ(to_json(ObjectId{4294967295U}), "4294967295");
     EXPECT_EQ(from_json<ObjectId>(" 412 ").value(), ObjectId{412});
-    EXPECT_EQ(to_json(std::vector<ObjectId>{3, 1}), "[3,1]");
+    EXPECT_EQ(to_json(std::vector<ObjectId>{ObjectId{3}, ObjectId{1}}), "[3,1]");
     EXPECT_EQ(to_json(std::optional<ObjectId>{}), "null");
     EXPECT_EQ(debug_text(std::optional<ObjectId>{7}), "Some(7)");
 }

@@ -81,9 +81,9 @@ TEST(JobJson, ShortFormsTakeTheirDefaults) {
     EXPECT_EQ(from_json<brain::Job>(R"({"FullTown":[4]})").value(),
               (brain::Job{brain::Job::FullTown{4, false}}));
     EXPECT_EQ(from_json<brain::Job>(R"({"Mended":[7,3]})").value(),
-              (brain::Job{brain::Job::Mended{7, 3, false}}));
+              (brain::Job{brain::Job::Mended{ObjectId{7}, 3, false}}));
     EXPECT_EQ(from_json<brain::Job>(R"({"Mended":{"target":900,"tries":2}})").value(),
-              (brain::Job{brain::Job::Mended{900, 2, false}}));
+              (brain::Job{brain::Job::Mended{ObjectId{900}, 2, false}}));
 
     const std::pair<const char*, FleetOrder> orders[] = {
         {R"({"None":null})", FleetOrder{FleetOrder::None{}}},

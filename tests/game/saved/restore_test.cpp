@@ -57,8 +57,8 @@ Object* first_ship(Scene& scene) {
 TEST(Snapshot, CopiesTheSceneWithoutChangingIt) {
     test::SyntheticGame game;
     Scene scene = built(game, "two_sides");
-    scene.combat.charmed[9] = Charm{};
-    scene.combat.charmed[3] = Charm{};
+    scene.combat.charmed[ObjectId{9}] = Charm{};
+    scene.combat.charmed[ObjectId{3}] = Charm{};
     scene.combat.lightning = {{1.0F, 2.0F, 3.0F}, {4.0F, 5.0F, 6.0F}};
     scene.combat.lightning_by = {Side{1, 0}};
     SaveGame first = snapshot_scene(scene);
@@ -261,7 +261,7 @@ TEST(RestoreScene, FieldsAbsentOrEmptyKeepTheSetUp) {
     save.start_sites.clear();
     save.sight.assign(3, 2);
     save.purses = {{{2, 0}, {1, 2}}, {{2, 0}, {30, 40}}};
-    scene.economy.towns.of[1] = 2;
+    scene.economy.towns.of[ObjectId{1}] = ObjectId{2};
     auto back = restored(game, save);
     ASSERT_TRUE(back) << back.error().display();
     EXPECT_EQ(back->economy.towns, Towns{});
@@ -322,7 +322,7 @@ TEST(RestoreScene, AmbientStateKeepsTheSetUpsWhereItCouldNotRun) {
         ASSERT_TRUE(back) << back.error().display();
         EXPECT_EQ(back->tick.gulls == ambient.gulls, row.gulls_kept);
         if (!row.gulls_kept) EXPECT_EQ(back->tick.gulls, scene.tick.gulls);
-        EXPECT_EQ(back->tick.flocks.contains(7), row.flock_kept);
+        EXPECT_EQ(back->tick.flocks.contains(ObjectId{7}), row.flock_kept);
         EXPECT_EQ(back->tick.sheep_accumulator, row.clocks_kept ? 0.02F : 0.0F);
         EXPECT_EQ(back->tick.sheep_steps, 9U);
     }
@@ -387,17 +387,17 @@ TEST(RestoreScene, ShipsWithoutCapsGetThemComputed) {
 
 TEST(RestoreScene, OldConstructionsCountFrames) {
     Object site{};
-    site.id = 7;
+    site.id = ObjectId{7};
     site.frames.resize(12);
     auto old = [](float elapsed) {
         Construction c{};
-        c.site = 7;
+        c.site = ObjectId{7};
         c.elapsed = elapsed;
         c.total = 10.0F;
         return c;
     };
     Construction elsewhere = old(5.0F);
-    elsewhere.site = 8;
+    elsewhere.site = ObjectId{8};
     Construction started = old(5.0F);
     started.started = true;
     std::vector<Construction> list{old(5.0F), old(0.0F), elsewhere, started, old(50.0F)};
@@ -438,7 +438,7 @@ TEST(RestoreScene, ObjectsTakeTheirSavedState) {
     Scene scene = built(game, "two_sides");
     SaveGame save = snapshot_scene(scene);
     SavedObject gone = save.objects.front();
-    gone.id = 900;
+    gone.id = ObjectId{900};
     gone.class_id = 703;
     gone.fields[0] = 703;
     save.objects.push_back(gone);
@@ -448,7 +448,7 @@ TEST(RestoreScene, ObjectsTakeTheirSavedState) {
         if (!object.asleep) object.asleep = 5.0F;
     auto back = restored(game, save);
     ASSERT_TRUE(back) << back.error().display();
-    EXPECT_EQ(object_by_id(back->objects, 900), nullptr);
+    EXPECT_EQ(object_by_id(back->objects, ObjectId{900}), nullptr);
     const Object* first = object_by_id(back->objects, save.objects.front().id);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->label, "moved");
@@ -465,13 +465,13 @@ TEST(RestoreScene, PlanksFiresAndRuins) {
     Scene scene = built(game, "two_sides");
     SaveGame save = snapshot_scene(scene);
     ObjectId ship = first_ship(scene)->id;
-    ObjectId target = 0;
+    ObjectId target = no_object;
     for (const Object& object : scene.objects)
         if (kind_index(object) == 1) target = object.id;
     ASSERT_NE(target, 0U);
     save.planks = {{ship, PlankActivity::Amber, target, 10.0F},
                    {ship, PlankActivity::Amber, target, 20.0F},
-                   {target, PlankActivity::Amber, 5000, 1.0F}};
+                   {target, PlankActivity::Amber, ObjectId{5000}, 1.0F}};
     save.fires = {{ship, 1, 4, 30}, {ship, 2, 9, 31}};
     auto back = restored(game, save);
     ASSERT_TRUE(back);
@@ -537,7 +537,7 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
         {"flyer",
          [](SaveGame& s) {
              Flyer flyer{};
-             flyer.id = 4;
+             flyer.id = ObjectId{4};
              flyer.index = 2;
              s.flyers = {flyer};
          },

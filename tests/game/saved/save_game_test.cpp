@@ -151,7 +151,7 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(save_message(row.text), "ok") << row.label;
-    EXPECT_EQ(read_ok(rows[5].text).selling.at(5), 2);
+    EXPECT_EQ(read_ok(rows[5].text).selling.at(ObjectId{5}), 2);
     EXPECT_EQ(read_ok(rows[3].text).outcome, Outcome::Victory);
     EXPECT_EQ(save_message(base.object_without({"fish"}).insert(1, "\"Fish\":45,")),
               "missing field `fish`");

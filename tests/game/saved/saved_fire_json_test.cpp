@@ -19,16 +19,16 @@ const JsonText fire{{"ship", "12"}, {"size", "2"}, {"frame", "99"}, {"time", "64
 const JsonText link{{"ship", "3"}, {"other", "9"}};
 
 TEST(SavedFireJson, WritesAndDefaults) {
-    EXPECT_EQ(to_json(SavedFire{12, 2, 99, 640}), fire.object());
-    EXPECT_EQ(to_json(LoadLink{3, 9}), link.object());
-    const SavedFire untimed{12, 2, 99, 0};
+    EXPECT_EQ(to_json(SavedFire{ObjectId{12}, 2, 99, 640}), fire.object());
+    EXPECT_EQ(to_json(LoadLink{ObjectId{3}, ObjectId{9}}), link.object());
+    const SavedFire untimed{ObjectId{12}, 2, 99, 0};
     EXPECT_EQ(from_json<SavedFire>(fire.object_without({"time"})).value(), untimed);
     EXPECT_EQ(from_json<SavedFire>(fire.array(3)).value(), untimed);
     EXPECT_EQ(
         from_json<SavedFire>(fire.with("frame", "18446744073709551615").object()).value().frame,
         18446744073709551615ULL);
     EXPECT_EQ(from_json<LoadLink>(link.with_extra("kind", R"({"a":1})").object()).value(),
-              (LoadLink{3, 9}));
+              (LoadLink{ObjectId{3}, ObjectId{9}}));
 }
 
 TEST(SavedFireJson, Refusals) {

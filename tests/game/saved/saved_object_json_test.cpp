@@ -19,7 +19,12 @@ using test::read_message;
 
 // An object without parts: what a reef or a building without arms saves.
 SavedObject plain_object() {
-    return {.id = 7, .class_id = 601, .fields = {601, 3}, .x = 96.5F, .y = 160.0F, .label = "Reef"};
+    return {.id = ObjectId{7},
+            .class_id = 601,
+            .fields = {601, 3},
+            .x = 96.5F,
+            .y = 160.0F,
+            .label = "Reef"};
 }
 
 TEST(SavedObjectJson, OptionalPartsMayBeLeftOut) {

@@ -55,7 +55,7 @@ TEST(ShipPartsJson, WritesTheExamplesByteForByte) {
                         .players = 4294967295U,
                         .classes = 4294967295U,
                         .fire_state = FireState::AimedOnSwitch};
-    Closing closing{.target = 17,
+    Closing closing{.target = ObjectId{17},
                     .contact = -1,
                     .plan_from = {12, 30},
                     .plan_goal = {12, 30},
@@ -63,13 +63,13 @@ TEST(ShipPartsJson, WritesTheExamplesByteForByte) {
                     .by_id = true};
     RoutePlan plan{.planned = 640, .plan_from = {5, 9}, .plan_goal = {14, 9}};
     CloseIn close_in{.dir = 2, .face = 6, .turn = -1, .count = 3};
-    Grapple grapple{.with = 33,
+    Grapple grapple{.with = ObjectId{33},
                     .boarder = true,
                     .at = {810.0F, 480.0F},
                     .home = {800.0F, 480.0F},
                     .from = {796.5F, 478.25F},
                     .face = 2};
-    RamRun run{.target = 33, .home = {800.0F, 480.0F}, .ticks = 512};
+    RamRun run{.target = ObjectId{33}, .home = {800.0F, 480.0F}, .ticks = 512};
     RamHit hit{.from = {871.5F, 480.0F}, .to = Point{864.0F, 480.0F}};
     struct Row {
         std::string_view label;
@@ -330,14 +330,14 @@ TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
     Behaviour aimed =
         read<Behaviour>(R"({"guard":true,"ram":false,"board":false,"aggressor":false,)"
                         R"("aims":[[12,3,-1],[0,0],[0,0],[0,0]]})");
-    EXPECT_EQ(aimed.aims[0], (Aim{12, AimState::Committed, -1}));
+    EXPECT_EQ(aimed.aims[0], (Aim{ObjectId{12}, AimState::Committed, -1}));
     EXPECT_EQ(aimed.aims[3], Aim{});
-    EXPECT_EQ(read<Aim>(R"({"target":5,"state":3})"), (Aim{5, AimState::Committed, 0}));
+    EXPECT_EQ(read<Aim>(R"({"target":5,"state":3})"), (Aim{ObjectId{5}, AimState::Committed, 0}));
 
     const Closing closing =
         read<Closing>(R"({"target":5,"near":true,"contact":-1,"planned":0,"plan_from":[3,4],)"
                       R"("plan_goal":[3,4],"first_plan":true})");
-    EXPECT_EQ(closing, (Closing{.target = 5,
+    EXPECT_EQ(closing, (Closing{.target = ObjectId{5},
                                 .near = true,
                                 .contact = -1,
                                 .plan_from = {3, 4},

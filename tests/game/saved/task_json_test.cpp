@@ -35,8 +35,8 @@ TEST(TaskJson, EveryTaskAndPhaseRoundTrips) {
         EXPECT_EQ(*read, tasks[i]) << text;
     }
     for (const auto& phase : test::sample_gather_phases()) {
-        const std::string text = to_json(Task{Task::Gather{8, phase}});
-        EXPECT_EQ(from_json<Task>(text).value(), (Task{Task::Gather{8, phase}})) << text;
+        const std::string text = to_json(Task{Task::Gather{ObjectId{8}, phase}});
+        EXPECT_EQ(from_json<Task>(text).value(), (Task{Task::Gather{ObjectId{8}, phase}})) << text;
     }
     EXPECT_EQ(to_json(std::optional<Task>{}), "null");
     EXPECT_EQ(from_json<std::optional<Task>>("null").value(), std::nullopt);
@@ -46,11 +46,11 @@ TEST(TaskJson, WritesTheQuotedTexts) {
     const std::pair<Task, const char*> cases[] = {
         {Task{Task::Found{31, 17, 50, {30, 18}, {31, 17}}},
          R"({"Found":{"cx":31,"cy":17,"class":50,"berth":[30,18],"land":[31,17]}})"},
-        {Task{Task::Gather{417, GatherPhase{GatherPhase::Collecting{}}}},
+        {Task{Task::Gather{ObjectId{417}, GatherPhase{GatherPhase::Collecting{}}}},
          R"({"Gather":{"deposit":417,"phase":"Collecting"}})"},
-        {Task{Task::Gather{417, GatherPhase{GatherPhase::ToPort{12}}}},
+        {Task{Task::Gather{ObjectId{417}, GatherPhase{GatherPhase::ToPort{ObjectId{12}}}}},
          R"({"Gather":{"deposit":417,"phase":{"ToPort":12}}})"},
-        {Task{Task::Take{8,
+        {Task{Task::Take{ObjectId{8},
                          std::nullopt,
                          std::array<Cell, 2>{Cell{1, 2}, Cell{3, -4}},
                          {5, 6},
@@ -58,30 +58,31 @@ TEST(TaskJson, WritesTheQuotedTexts) {
                          std::nullopt}},
          R"({"Take":{"target":8,"at":null,"land":[[1,2],[3,-4]],"site":[5,6],"step":0,"hero":null}})"},
         // A throw time that is not a number has no JSON form and comes back absent.
-        {Task{Task::Board{8, std::numeric_limits<float>::quiet_NaN(), true}},
+        {Task{Task::Board{ObjectId{8}, std::numeric_limits<float>::quiet_NaN(), true}},
          R"({"Board":{"target":8,"thrown":null,"hooking":true}})"},
     };
     for (const auto& [task, text] : cases)
         EXPECT_EQ(to_json(task), text);
     EXPECT_EQ(from_json<Task>(R"({"Board":{"target":8,"thrown":null,"hooking":true}})").value(),
-              (Task{Task::Board{8, std::nullopt, true}}));
+              (Task{Task::Board{ObjectId{8}, std::nullopt, true}}));
 }
 
 TEST(TaskJson, ShortRecordsTakeTheirDefaults) {
     const std::pair<const char*, Task> cases[] = {
         {R"({"Found":{"cx":31,"cy":17}})", Task{Task::Found{31, 17, 50, {0, 0}, {0, 0}}}},
         {R"({"Found":[31,17]})", Task{Task::Found{31, 17, 50, {0, 0}, {0, 0}}}},
-        {R"({"Convoy":{"ward":8}})", Task{Task::Convoy{8, 2}}},
-        {R"({"Convoy":[8]})", Task{Task::Convoy{8, 2}}},
-        {R"({"Repair":{"dock":8}})", Task{Task::Repair{8, false}}},
-        {R"({"Board":[8]})", Task{Task::Board{8, std::nullopt, false}}},
-        {R"({"Take":{"target":8}})", Task{Task::Take{8, {}, {}, {0, 0}, TakeStep::Sailing, {}}}},
-        {R"({"Attack":{"target":8,"jam":null}})", Task{Task::Attack{8, {}}}},
-        {R"({"Attack":[8]})", Task{Task::Attack{8, {}}}},
-        {R"({"Ram":{"target":8,"stage":"Back"}})", Task{Task::Ram{8}}},
+        {R"({"Convoy":{"ward":8}})", Task{Task::Convoy{ObjectId{8}, 2}}},
+        {R"({"Convoy":[8]})", Task{Task::Convoy{ObjectId{8}, 2}}},
+        {R"({"Repair":{"dock":8}})", Task{Task::Repair{ObjectId{8}, false}}},
+        {R"({"Board":[8]})", Task{Task::Board{ObjectId{8}, std::nullopt, false}}},
+        {R"({"Take":{"target":8}})",
+         Task{Task::Take{ObjectId{8}, {}, {}, {0, 0}, TakeStep::Sailing, {}}}},
+        {R"({"Attack":{"target":8,"jam":null}})", Task{Task::Attack{ObjectId{8}, {}}}},
+        {R"({"Attack":[8]})", Task{Task::Attack{ObjectId{8}, {}}}},
+        {R"({"Ram":{"target":8,"stage":"Back"}})", Task{Task::Ram{ObjectId{8}}}},
         {R"({"Gather":{"phase":{"ToDeposit":null},"deposit":8}})",
-         Task{Task::Gather{8, GatherPhase{GatherPhase::ToDeposit{}}}}},
-        {R"( { "Ram" : [ 8 ] } )", Task{Task::Ram{8}}},
+         Task{Task::Gather{ObjectId{8}, GatherPhase{GatherPhase::ToDeposit{}}}}},
+        {R"( { "Ram" : [ 8 ] } )", Task{Task::Ram{ObjectId{8}}}},
         {R"({"Sell":[1,[2,3],[4,5],6,7,8,-9,10]})",
          Task{Task::Sell{Sale{SaleState::Starting, {2.0f, 3.0f}, {4.0f, 5.0f}, 6, 7, 8, -9, 10}}}},
     };

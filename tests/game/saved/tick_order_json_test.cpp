@@ -117,7 +117,8 @@ TEST(TickOrderJson, ADuplicateKeyKeepsTheLaterValueAndFreesTheFirstShip) {
     auto read = from_json<TickOrders>(text);
     ASSERT_TRUE(read) << read.error().text();
     ASSERT_EQ(read->size(), 1u);
-    EXPECT_EQ(read->at(5), (TickOrder{TickOrder::Ran{2, Boxed<Ship>(test::sample_ship())}}));
+    EXPECT_EQ(read->at(ObjectId{5}),
+              (TickOrder{TickOrder::Ran{2, Boxed<Ship>(test::sample_ship())}}));
 }
 
 TEST(StruckJson, RoundTripsAndReadsTheShortForms) {

@@ -333,7 +333,7 @@ TEST(WorldRecords, ReadTheirBoundaryValues) {
     EXPECT_EQ(from_json<Treasure>("[255,4294967295,0]").value(), (Treasure{255, 4294967295U, 0}));
     EXPECT_EQ(from_json<Towns>(R"({"of":{},"pending":[],"lists":{},"going_up":{"87":[1,0,2]}})")
                   .value()
-                  .going_up.at(87),
+                  .going_up.at(ObjectId{87}),
               (std::array<std::uint32_t, 3>{1, 0, 2}));
     const Wind wind =
         from_json<Wind>(

@@ -78,8 +78,8 @@ TEST(Arms, ConditionsOfShipsAndForts) {
 
 TEST(Arms, AimsAndBehaviour) {
     Object ship = ship_with({4}, {1, 0, 0});
-    ship.ship->behaviour.aims[0] = {5, AimState::Committed, 0};
-    set_aims(ship, 9, 1, 0x100);
+    ship.ship->behaviour.aims[0] = {ObjectId{5}, AimState::Committed, 0};
+    set_aims(ship, ObjectId{9}, 1, 0x100);
     EXPECT_EQ(ship.ship->behaviour.aims[1].target, 9U);
     EXPECT_EQ(ship.ship->behaviour.aims[1].state, AimState::Committed);
     EXPECT_EQ(ship.ship->behaviour.aims[0].state, AimState::Released);
@@ -87,7 +87,7 @@ TEST(Arms, AimsAndBehaviour) {
     EXPECT_TRUE(ship.ship->attack_plan.first_plan);
     EXPECT_TRUE(ship.ship->firing);
     // Group 3 only for the fire and quick lime ships.
-    set_aims(ship, 9, 1, 0x1000000);
+    set_aims(ship, ObjectId{9}, 1, 0x1000000);
     EXPECT_EQ(ship.ship->behaviour.aims[3].target, 0U);
 
     Behaviour b{};

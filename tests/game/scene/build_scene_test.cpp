@@ -212,8 +212,8 @@ TEST(BuildScene, HeldTreasuresGarrisonsAndCappedFittings) {
     auto built = build(game, game.mission);
     ASSERT_TRUE(built.scene) << built.scene.error().display();
     const Scene& scene = *built.scene;
-    ObjectId town_id = 1;
-    ObjectId whale_id = 3;
+    ObjectId town_id = ObjectId{1};
+    ObjectId whale_id = ObjectId{3};
     std::vector<std::pair<ObjectId, Treasure>> held{
         {town_id, {9, 6, 0}}, {town_id, {16, 0, 10}}, {whale_id, {0, 1, 2}}, {whale_id, {1, 1, 2}}};
     EXPECT_EQ(scene.script.held, held);
@@ -385,7 +385,7 @@ TEST(BuildScene, NestsDelaysAndTheGorgonSeed) {
     const Scene& scene = *built.scene;
     ASSERT_EQ(scene.combat.nests.size(), 2U);
     for (const Nest& nest : scene.combat.nests) {
-        if (nest.id == 1) {
+        if (nest.id == ObjectId{1}) {
             EXPECT_EQ(nest.left, 4U);
             EXPECT_EQ(nest.delay, 0.04F * 1500.0F);
         } else {

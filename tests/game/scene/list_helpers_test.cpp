@@ -34,8 +34,9 @@ Object building(ObjectId id, std::uint32_t type, std::optional<Side> owner) {
 
 TEST(ListHelpers, FishZonesInAnIndexRange) {
     // Fish, fish, a ship, fish, amber.
-    std::vector<Object> objects{of_class(1, 401), of_class(2, 401), of_class(3, 202),
-                                of_class(4, 401), of_class(5, 400)};
+    std::vector<Object> objects{of_class(ObjectId{1}, 401), of_class(ObjectId{2}, 401),
+                                of_class(ObjectId{3}, 202), of_class(ObjectId{4}, 401),
+                                of_class(ObjectId{5}, 400)};
     struct Row {
         const char* label;
         IndexRange range;
@@ -79,15 +80,17 @@ TEST(ListHelpers, CellsHeldWithTheirFlagSetAreDropped) {
 }
 
 TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
-    std::vector<Object> objects{of_class(1, 201), of_class(2, 201), of_class(3, 201),
-                                of_class(4, 401)};
+    std::vector<Object> objects{of_class(ObjectId{1}, 201), of_class(ObjectId{2}, 201),
+                                of_class(ObjectId{3}, 201), of_class(ObjectId{4}, 401)};
     for (std::size_t i = 0; i < 3; ++i) {
         objects[i].ship = Ship{};
         objects[i].ship->cargo_kind = Resource::Amber;
-        objects[i].ship->task = Task{Task::Gather{7, GatherPhase{GatherPhase::Collecting{}}}};
+        objects[i].ship->task =
+            Task{Task::Gather{ObjectId{7}, GatherPhase{GatherPhase::Collecting{}}}};
     }
     objects[1].ship->cargo_kind = Resource::Fish;
-    objects[2].ship->task = Task{Task::Gather{7, GatherPhase{GatherPhase::ToPort{9}}}};
+    objects[2].ship->task =
+        Task{Task::Gather{ObjectId{7}, GatherPhase{GatherPhase::ToPort{ObjectId{9}}}}};
     std::vector<SavedPlank> planks;
     for (ObjectId id : {1U, 2U, 3U, 4U, 5U})
         planks.push_back(SavedPlank{.ship = id});
@@ -100,9 +103,9 @@ TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
 
 TEST(ListHelpers, YardsAmongTheListedIndices) {
     const Side greek{1, 0};
-    std::vector<Object> objects{building(1, 58, greek), building(2, 59, greek),
-                                building(3, 58, std::nullopt), building(4, 57, greek),
-                                of_class(5, 201)};
+    std::vector<Object> objects{building(ObjectId{1}, 58, greek), building(ObjectId{2}, 59, greek),
+                                building(ObjectId{3}, 58, std::nullopt),
+                                building(ObjectId{4}, 57, greek), of_class(ObjectId{5}, 201)};
     const std::vector<std::size_t> asked{4, 3, 2, 1, 0, 0, 99};
     // In the order asked, repeats kept, unowned yards and bad indices left out.
     EXPECT_EQ(yard_indices(objects, asked), (std::vector<std::size_t>{1, 0, 0}));
@@ -125,12 +128,12 @@ TEST(ListHelpers, NumberedMasksFromTheMapArchive) {
 
 TEST(KeyLists, StockConditionSitesAndLairsInKeyOrder) {
     Scene scene{};
-    scene.economy.stock_conditions[9] = {};
-    scene.economy.stock_conditions[2] = {};
-    scene.combat.lairs[30] = {};
-    scene.combat.lairs[4] = {};
-    EXPECT_EQ(stock_condition_sites(scene), (std::vector<ObjectId>{2, 9}));
-    EXPECT_EQ(lair_ids(scene), (std::vector<ObjectId>{4, 30}));
+    scene.economy.stock_conditions[ObjectId{9}] = {};
+    scene.economy.stock_conditions[ObjectId{2}] = {};
+    scene.combat.lairs[ObjectId{30}] = {};
+    scene.combat.lairs[ObjectId{4}] = {};
+    EXPECT_EQ(stock_condition_sites(scene), (std::vector<ObjectId>{ObjectId{2}, ObjectId{9}}));
+    EXPECT_EQ(lair_ids(scene), (std::vector<ObjectId>{ObjectId{4}, ObjectId{30}}));
     EXPECT_TRUE(stock_condition_sites(Scene{}).empty());
 }
 

@@ -48,7 +48,7 @@ TEST(ListSplits, FlyersEndWhenGoneOrTheirObjectIs) {
     // 3 and 4 fly on.
     const std::uint32_t order[] = {1, 2, 9, 3, 4};
     for (std::size_t i = 0; i < flyers.size(); ++i)
-        flyers[i].id = order[i];
+        flyers[i].id = ObjectId{order[i]};
     flyers[1].gone = true;
     const FlyerSplit split = split_ended_flyers(flyers, s.scene.objects);
     EXPECT_EQ(ids(split.continuing), (std::vector<std::uint32_t>{1, 3, 4}));
@@ -92,7 +92,7 @@ TEST(ListSplits, WalkersEndWithoutAHullAboveZero) {
         (r.continues ? continuing : ended).push_back(o.id.value);
     }
     Walker lost{};
-    lost.id = 99;
+    lost.id = ObjectId{99};
     walkers.push_back(lost);
     ended.push_back(99);
     const WalkerSplit split = split_ended_walkers(walkers, s.scene.objects);

@@ -17,7 +17,7 @@ protected:
         game = nullptr;
     }
 
-    std::optional<Object> make(std::vector<std::uint32_t> words, ObjectId id = 7) {
+    std::optional<Object> make(std::vector<std::uint32_t> words, ObjectId id = ObjectId{7}) {
         std::uint32_t class_id = words.empty() ? 0 : words[0];
         auto made =
             new_object(game->data, sprites, ObjectRecord{std::move(words), id.value, class_id});
@@ -190,7 +190,7 @@ TEST_F(Objects, StagesFlocksAndDeposits) {
     for (ObjectId id : {3U, 1U, 2U}) {
         Object o{};
         o.id = id;
-        o.y = id == 3 ? -0.0F : 0.0F;
+        o.y = id == ObjectId{3} ? -0.0F : 0.0F;
         objects.push_back(o);
     }
     objects[1].y = 5.0F;

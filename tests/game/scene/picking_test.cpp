@@ -89,9 +89,9 @@ TEST(ObjectAt, ShipsOnTheirPicturesAndWhatLiesBeneath) {
     Scene scene = scene_of(10, 10);
     // A 20 × 20 ship picture centred on (100, 100): left and top 90; its
     // pixel (10, 10) is a hole.
-    scene.objects.push_back(object_of(7, 400, 100.0F, 130.0F, picture(4, 4, {}, 0)));
+    scene.objects.push_back(object_of(ObjectId{7}, 400, 100.0F, 130.0F, picture(4, 4, {}, 0)));
     scene.objects.back().deposit = Deposit{};
-    scene.objects.push_back(ship_of(8, 100.0F, 100.0F, picture(20, 20, {{10, 10}})));
+    scene.objects.push_back(ship_of(ObjectId{8}, 100.0F, 100.0F, picture(20, 20, {{10, 10}})));
     EXPECT_EQ(object_at(scene, 95.5F, 95.5F, 0), ObjectId{8});
     EXPECT_EQ(object_at(scene, 90.0F, 109.9F, 0), ObjectId{8});
     // The hole: the amber deposit 30 pixels away is found in its pass.
@@ -101,7 +101,7 @@ TEST(ObjectAt, ShipsOnTheirPicturesAndWhatLiesBeneath) {
 
 TEST(ObjectAt, DepositsByDistancePictureAndZone) {
     Scene scene = scene_of(10, 10);
-    scene.objects.push_back(object_of(1, 400, 300.0F, 300.0F, picture(100, 4)));
+    scene.objects.push_back(object_of(ObjectId{1}, 400, 300.0F, 300.0F, picture(100, 4)));
     scene.objects.back().deposit = Deposit{};
     // 30 pixels away on a transparent spot: by distance.
     EXPECT_EQ(object_at(scene, 330.0F, 300.0F, 0), ObjectId{1});
@@ -111,7 +111,7 @@ TEST(ObjectAt, DepositsByDistancePictureAndZone) {
     EXPECT_EQ(object_at(scene, 300.0F, 340.0F, 0), std::nullopt);
 
     Scene zones = scene_of(10, 10);
-    Object zone = object_of(2, 401, 0.0F, 0.0F);
+    Object zone = object_of(ObjectId{2}, 401, 0.0F, 0.0F);
     zone.deposit = Deposit{};
     zone.record.fields = {0, 0, 0, 0, 0, 0, 2, 3, 4, 2};
     zones.objects.push_back(zone);
@@ -127,16 +127,16 @@ TEST(ObjectAt, DepositsByDistancePictureAndZone) {
 
 TEST(ObjectAt, SeaCreaturesAreNotFoundOnTheirPictures) {
     Scene scene = scene_of(10, 10);
-    scene.objects.push_back(object_of(3, 500, 300.0F, 300.0F, picture(40, 40)));
+    scene.objects.push_back(object_of(ObjectId{3}, 500, 300.0F, 300.0F, picture(40, 40)));
     scene.objects.back().combat = Combatant{};
     EXPECT_EQ(object_at(scene, 300.0F, 300.0F, 0), std::nullopt);
-    scene.objects.push_back(object_of(4, 503, 300.0F, 300.0F, picture(40, 40)));
+    scene.objects.push_back(object_of(ObjectId{4}, 503, 300.0F, 300.0F, picture(40, 40)));
     EXPECT_EQ(object_at(scene, 300.0F, 300.0F, 0), ObjectId{4});
 }
 
 TEST(ObjectAt, NarrowMapsAndPointsOffTheMap) {
     Scene scene = scene_of(1, 1);
-    scene.objects.push_back(ship_of(5, 32.0F, 32.0F, picture(8, 8)));
+    scene.objects.push_back(ship_of(ObjectId{5}, 32.0F, 32.0F, picture(8, 8)));
     EXPECT_EQ(object_at(scene, 32.0F, 32.0F, 0), ObjectId{5});
     EXPECT_EQ(object_at(scene, -1000.0F, 5000.0F, 0), std::nullopt);
     EXPECT_EQ(object_at(scene, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0), std::nullopt);
@@ -144,14 +144,14 @@ TEST(ObjectAt, NarrowMapsAndPointsOffTheMap) {
 
 TEST(HitsObject, PictureOrQuarterOfTheClassSize) {
     std::vector<Object> objects;
-    objects.push_back(ship_of(1, 100.0F, 100.0F));
+    objects.push_back(ship_of(ObjectId{1}, 100.0F, 100.0F));
     objects.back().ship->kind = 2;
     objects.back().frames = {Frame{}};
     EXPECT_TRUE(hits_object(objects, 0, 119, 100));
     EXPECT_FALSE(hits_object(objects, 0, 120, 100));
     EXPECT_FALSE(hits_object(objects, 1, 100, 100));
     // Heading 1 shows frame 4; left = round(100 − 5) = 95.
-    objects.push_back(ship_of(2, 100.0F, 100.0F));
+    objects.push_back(ship_of(ObjectId{2}, 100.0F, 100.0F));
     objects.back().ship->heading = 1;
     objects.back().frames.assign(5, Frame{});
     objects.back().frames[4] = {FramePart{.image = picture(10, 10, {{0, 0}}), .dx = 0, .dy = 0}};
@@ -168,7 +168,7 @@ TEST(HitsObject, PictureOrQuarterOfTheClassSize) {
     objects.back().frames[33] = {FramePart{.image = picture(10, 10), .dx = 0, .dy = 0}};
     EXPECT_TRUE(hits_object(objects, 1, 100, 100));
     // Not a ship: never.
-    objects.push_back(object_of(3, 400, 0.0F, 0.0F, picture(10, 10)));
+    objects.push_back(object_of(ObjectId{3}, 400, 0.0F, 0.0F, picture(10, 10)));
     EXPECT_FALSE(hits_object(objects, 2, 0, 0));
 }
 

@@ -67,8 +67,8 @@ TEST(Queries, CommandBits) {
         {"charmed", 0xFFFF, [](Scene& s, Object& o) { s.combat.charmed[o.id] = Charm{}; }, 0},
         {"rammed at", 0xFFFF,
          [](Scene& s, Object&) {
-             Object other = ship(9, {5, 5});
-             other.ship->ram_run = RamRun{.target = 1, .stage = RamStage::Charge};
+             Object other = ship(ObjectId{9}, {5, 5});
+             other.ship->ram_run = RamRun{.target = ObjectId{1}, .stage = RamStage::Charge};
              s.objects.push_back(other);
          },
          0xEFFF},
@@ -77,21 +77,21 @@ TEST(Queries, CommandBits) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = small_scene();
-        Object o = ship(1, {1, 1}, row.caps);
+        Object o = ship(ObjectId{1}, {1, 1}, row.caps);
         row.setup(scene, o);
         scene.objects.insert(scene.objects.begin(), o);
         EXPECT_EQ(command_bits(scene, 0), row.bits);
     }
     Scene scene = small_scene();
-    scene.objects.push_back(building(1, 57, {1, 1}));
+    scene.objects.push_back(building(ObjectId{1}, 57, {1, 1}));
     EXPECT_EQ(command_bits(scene, 0), 0U);
 }
 
 TEST(Queries, ObjectAtCellAndSettlements) {
     Scene scene = small_scene();
-    scene.objects.push_back(building(1, 51, {2, 2}));
-    scene.objects.push_back(ship(2, {3, 3}));
-    scene.objects.push_back(building(3, 57, {6, 6}));
+    scene.objects.push_back(building(ObjectId{1}, 51, {2, 2}));
+    scene.objects.push_back(ship(ObjectId{2}, {3, 3}));
+    scene.objects.push_back(building(ObjectId{3}, 57, {6, 6}));
     EXPECT_EQ(object_at_cell(scene, 3, 3), 1U);
     EXPECT_EQ(object_at_cell(scene, 2, 3), 0U);
     EXPECT_EQ(object_at_cell(scene, 4, 4), std::nullopt);
@@ -100,7 +100,7 @@ TEST(Queries, ObjectAtCellAndSettlements) {
 
     EXPECT_EQ(settlement_of(scene, 0), 1U);
     EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
-    scene.economy.towns.of[3] = 1;
+    scene.economy.towns.of[ObjectId{3}] = ObjectId{1};
     EXPECT_EQ(settlement_of(scene, 2), 1U);
     scene.objects[0].owner.reset();
     EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
@@ -108,78 +108,78 @@ TEST(Queries, ObjectAtCellAndSettlements) {
 
 TEST(Queries, HullPercentAndFreedom) {
     Scene scene = small_scene();
-    scene.objects.push_back(building(4, 57, {1, 1}));
+    scene.objects.push_back(building(ObjectId{4}, 57, {1, 1}));
     scene.objects[0].combat->hull = 30.0F;
-    EXPECT_EQ(hull_percent(scene, 4), std::nullopt);
-    scene.orders.mending.push_back(4);
-    EXPECT_EQ(hull_percent(scene, 4), 30U);
-    scene.orders.unit_mends.push_back(UnitMend{.site = 4, .start = 20, .units = {}});
-    EXPECT_EQ(hull_percent(scene, 4), 12U);
+    EXPECT_EQ(hull_percent(scene, ObjectId{4}), std::nullopt);
+    scene.orders.mending.push_back(ObjectId{4});
+    EXPECT_EQ(hull_percent(scene, ObjectId{4}), 30U);
+    scene.orders.unit_mends.push_back(UnitMend{.site = ObjectId{4}, .start = 20, .units = {}});
+    EXPECT_EQ(hull_percent(scene, ObjectId{4}), 12U);
 
     scene.orders.mending.clear();
-    EXPECT_TRUE(object_free(scene, 4));
+    EXPECT_TRUE(object_free(scene, ObjectId{4}));
     Construction rising{};
-    rising.site = 4;
+    rising.site = ObjectId{4};
     scene.economy.constructions.push_back(rising);
-    EXPECT_FALSE(object_free(scene, 4));
+    EXPECT_FALSE(object_free(scene, ObjectId{4}));
     scene.economy.constructions.clear();
     scene.objects[0].asleep = 2.0F;
-    EXPECT_FALSE(object_free(scene, 4));
-    EXPECT_FALSE(object_free(scene, 99));
+    EXPECT_FALSE(object_free(scene, ObjectId{4}));
+    EXPECT_FALSE(object_free(scene, ObjectId{99}));
 
-    EXPECT_FALSE(yard_busy(scene, 4));
-    Object builder = ship(5, {2, 2});
-    builder.ship->build = Build{.yard = 4};
+    EXPECT_FALSE(yard_busy(scene, ObjectId{4}));
+    Object builder = ship(ObjectId{5}, {2, 2});
+    builder.ship->build = Build{.yard = ObjectId{4}};
     scene.objects.push_back(builder);
-    EXPECT_TRUE(yard_busy(scene, 4));
+    EXPECT_TRUE(yard_busy(scene, ObjectId{4}));
 }
 
 TEST(Queries, HiddenCreatures) {
     Scene scene = small_scene();
-    EXPECT_FALSE(is_hidden_creature(scene, 8));
-    scene.combat.sirens[8].clock.drawn = 0;
-    EXPECT_TRUE(is_hidden_creature(scene, 8));
-    scene.combat.sirens[8].clock.drawn = 1;
-    scene.combat.gorgons[8].clock.drawn = 0;
-    EXPECT_FALSE(is_hidden_creature(scene, 8));
-    scene.combat.sea_monster_states[9].state = SeaMonsterState::Gone;
-    EXPECT_TRUE(is_hidden_creature(scene, 9));
-    EXPECT_TRUE(creature_down(scene, 9));
-    scene.combat.sea_monster_states[9].state = SeaMonsterState::Rising;
-    EXPECT_FALSE(creature_down(scene, 9));
+    EXPECT_FALSE(is_hidden_creature(scene, ObjectId{8}));
+    scene.combat.sirens[ObjectId{8}].clock.drawn = 0;
+    EXPECT_TRUE(is_hidden_creature(scene, ObjectId{8}));
+    scene.combat.sirens[ObjectId{8}].clock.drawn = 1;
+    scene.combat.gorgons[ObjectId{8}].clock.drawn = 0;
+    EXPECT_FALSE(is_hidden_creature(scene, ObjectId{8}));
+    scene.combat.sea_monster_states[ObjectId{9}].state = SeaMonsterState::Gone;
+    EXPECT_TRUE(is_hidden_creature(scene, ObjectId{9}));
+    EXPECT_TRUE(creature_down(scene, ObjectId{9}));
+    scene.combat.sea_monster_states[ObjectId{9}].state = SeaMonsterState::Rising;
+    EXPECT_FALSE(creature_down(scene, ObjectId{9}));
 }
 
 TEST(Queries, IdsAndRemovalDuringAWalk) {
     Scene scene = small_scene();
     EXPECT_EQ(next_object_id(scene.objects), 1U);
     for (std::uint32_t id : {3U, 9U, 4U})
-        scene.objects.push_back(ship(id, {static_cast<std::int32_t>(id), 1}));
+        scene.objects.push_back(ship(ObjectId{id}, {static_cast<std::int32_t>(id), 1}));
     EXPECT_EQ(next_object_id(scene.objects), 10U);
 
     // Two objects of equal y keep their order of addition.
-    Object a = ship(20, {0, 5});
-    Object b = ship(21, {1, 5});
+    Object a = ship(ObjectId{20}, {0, 5});
+    Object b = ship(ObjectId{21}, {1, 5});
     insert_object(scene, a);
     insert_object(scene, b);
-    auto ia = find_object(scene.objects, 20);
-    auto ib = find_object(scene.objects, 21);
+    auto ia = find_object(scene.objects, ObjectId{20});
+    auto ib = find_object(scene.objects, ObjectId{21});
     ASSERT_TRUE(ia && ib);
     EXPECT_LT(*ia, *ib);
 
     // Removing the hazard with the largest id hands its id to the next
     // object; a walk by ids collected first passes over the gone one.
-    scene.combat.hazards[21] = Hazard{};
+    scene.combat.hazards[ObjectId{21}] = Hazard{};
     scene.combat.summons = {{21, 1.0F}, {3, 2.0F}, {21, 3.0F}};
     std::vector<ObjectId> ids;
     for (const Object& o : scene.objects)
         ids.push_back(o.id);
     std::vector<ObjectId> walked;
     for (ObjectId id : ids) {
-        if (id == 9) remove_hazard(scene, 21);
+        if (id == ObjectId{9}) remove_hazard(scene, ObjectId{21});
         if (object_by_id(scene.objects, id)) walked.push_back(id);
     }
-    EXPECT_EQ(walked, (std::vector<ObjectId>{3, 9, 4, 20}));
-    EXPECT_FALSE(scene.combat.hazards.contains(21));
+    EXPECT_EQ(walked, (std::vector<ObjectId>{ObjectId{3}, ObjectId{9}, ObjectId{4}, ObjectId{20}}));
+    EXPECT_FALSE(scene.combat.hazards.contains(ObjectId{21}));
     EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<ObjectId, float>>{{3, 2.0F}}));
     EXPECT_EQ(next_object_id(scene.objects), 21U);
 }
@@ -223,7 +223,8 @@ TEST(Destruction, Counts) {
         SCOPED_TRACE(row.label);
         Scene scene = small_scene();
         if (!row.human) scene.sides.human.state = 2;
-        Object o = row.class_id >= 200 ? ship(1, {1, 1}) : building(1, row.class_id, {1, 1});
+        Object o = row.class_id >= 200 ? ship(ObjectId{1}, {1, 1})
+                                       : building(ObjectId{1}, row.class_id, {1, 1});
         o.kind = object_kind_of(row.class_id);
         o.owner = row.owner;
         scene.objects.push_back(o);
@@ -240,7 +241,7 @@ TEST(Destruction, Counts) {
     scene.objects.push_back(dragon);
     record_destruction(scene, 0, Side{1, 0});
     EXPECT_EQ(scene.sides.stats.monsters_killed[5], 1U);
-    Object enemy = ship(2, {1, 1});
+    Object enemy = ship(ObjectId{2}, {1, 1});
     enemy.ship->kind = 3;
     enemy.owner = Side{3, 0};
     scene.objects.push_back(enemy);
@@ -268,15 +269,18 @@ TEST(Restore, HazardMarksAndBuildingFlags) {
         o.record.fields = {class_id, 0, 0, 0, 0, x, y};
         return o;
     };
-    scene.objects = {hazard(1, 600, 1, 1), hazard(2, 601, 2, 1),          hazard(3, 602, 3, 2),
-                     hazard(4, 601, 5, 0), hazard(5, 601, 0xFFFFFFFF, 1), hazard(6, 57, 0, 0)};
+    scene.objects = {hazard(ObjectId{1}, 600, 1, 1),          hazard(ObjectId{2}, 601, 2, 1),
+                     hazard(ObjectId{3}, 602, 3, 2),          hazard(ObjectId{4}, 601, 5, 0),
+                     hazard(ObjectId{5}, 601, 0xFFFFFFFF, 1), hazard(ObjectId{6}, 57, 0, 0)};
     std::map<ObjectId, Hazard> hazards;
     for (ObjectId id : {1U, 2U, 3U, 4U, 5U, 6U, 9U})
         hazards[id] = Hazard{};
-    hazards[3].state = HazardState::Gone;
+    hazards[ObjectId{3}].state = HazardState::Gone;
     auto items = collect_restored_items(hazards, scene);
-    EXPECT_EQ(items, (std::vector<RestoredItem>{
-                         {1, 1, 1, 0}, {2, 1, 2, 1}, {5, 0, 4, 1}, {0xFFFFFFFF, 1, 5, 1}}));
+    EXPECT_EQ(items, (std::vector<RestoredItem>{{1, 1, ObjectId{1}, 0},
+                                                {2, 1, ObjectId{2}, 1},
+                                                {5, 0, ObjectId{4}, 1},
+                                                {0xFFFFFFFF, 1, ObjectId{5}, 1}}));
     // (5, 0) would be index 5 of the grid, the cell (1, 1); it lies outside
     // the map and changes nothing.
     mark_restored_items(scene, items);
@@ -285,16 +289,17 @@ TEST(Restore, HazardMarksAndBuildingFlags) {
     EXPECT_EQ(std::count(scene.map.terrain.words.begin(), scene.map.terrain.words.end(), 0x8U), 10);
 
     Object bare{};
-    bare.id = 7;
+    bare.id = ObjectId{7};
     bare.kind = object_kind_of(55);
     Object owned = bare;
-    owned.id = 8;
+    owned.id = ObjectId{8};
     owned.owner = Side{1, 0};
     Construction rising{};
-    rising.site = 8;
+    rising.site = ObjectId{8};
     scene.economy.constructions.push_back(rising);
-    auto flags = object_flags_for_restore({bare, owned, hazard(1, 600, 0, 0)}, scene);
-    EXPECT_EQ(flags, (std::vector<RestoreFlags>{{7, true, false}, {8, false, true}}));
+    auto flags = object_flags_for_restore({bare, owned, hazard(ObjectId{1}, 600, 0, 0)}, scene);
+    EXPECT_EQ(flags,
+              (std::vector<RestoreFlags>{{ObjectId{7}, true, false}, {ObjectId{8}, false, true}}));
 }
 
 } // namespace

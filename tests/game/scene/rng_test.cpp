@@ -78,7 +78,7 @@ TEST(Seeds, RndInitIsMadeOnceFromTwoSceneSteps) {
     EXPECT_EQ(rng.value, 0x6F47BDB6U);
     EXPECT_EQ(ensure_rnd_init(rnd_init, rng), 0x0B716F47U);
     EXPECT_EQ(rng.value, 0x6F47BDB6U) << "a kept rnd_init draws nothing";
-    EXPECT_EQ(object_seed(7, rnd_init, rng).value, 0x0B716F47U * 7U);
+    EXPECT_EQ(object_seed(ObjectId{7}, rnd_init, rng).value, 0x0B716F47U * 7U);
 }
 
 TEST(Seeds, ShipGeneratorSeedsFromItsIdOnFirstDraw) {
@@ -86,13 +86,13 @@ TEST(Seeds, ShipGeneratorSeedsFromItsIdOnFirstDraw) {
     std::optional<std::uint32_t> rnd_init;
     std::optional<RngState> lcg;
     // 0x0B716F47 × 7 = 0x501A0AF1, stepped once: 0xB1D246D6.
-    EXPECT_EQ(ship_random(lcg, 7, rnd_init, rng), 0xB1D2U);
+    EXPECT_EQ(ship_random(lcg, ObjectId{7}, rnd_init, rng), 0xB1D2U);
     EXPECT_EQ(lcg, RngState{0xB1D246D6U});
     EXPECT_EQ(rnd_init, 0x0B716F47U);
     // From then on the ship's own state is stepped, whatever its id.
     RngState expected{0xB1D246D6U};
     std::uint32_t value = draw(expected);
-    EXPECT_EQ(ship_random(lcg, 999, rnd_init, rng), value);
+    EXPECT_EQ(ship_random(lcg, ObjectId{999}, rnd_init, rng), value);
     EXPECT_EQ(lcg, expected);
     EXPECT_EQ(rng.value, 0x6F47BDB6U);
 }

@@ -68,7 +68,7 @@ TEST(Sight, SightPointDiscs) {
 
 TEST(Sight, SeenNowBecomesSeenBefore) {
     Scene scene = open_sea(10, 10);
-    scene.objects.push_back(ship_at(1, 2, 2, {1, 0}));
+    scene.objects.push_back(ship_at(ObjectId{1}, 2, 2, {1, 0}));
     update_sight(scene);
     EXPECT_EQ(sight_at(scene, 2, 2), 2);
     scene.objects[0].x = cell_centre(8);
@@ -94,9 +94,10 @@ TEST(Sight, RefreshOfItsOwnMarksAgreesWithTheWalk) {
         };
         Scene scene = open_sea(24, 18);
         for (std::uint32_t i = 0; i < 6; ++i)
-            scene.objects.push_back(ship_at(
-                i + 1, static_cast<std::int32_t>(draw(24)), static_cast<std::int32_t>(draw(18)),
-                i % 3 == 2 ? Side{3, 0} : Side{1, 0}, static_cast<std::uint8_t>(draw(10))));
+            scene.objects.push_back(ship_at(ObjectId{i + 1}, static_cast<std::int32_t>(draw(24)),
+                                            static_cast<std::int32_t>(draw(18)),
+                                            i % 3 == 2 ? Side{3, 0} : Side{1, 0},
+                                            static_cast<std::uint8_t>(draw(10))));
         std::vector<std::uint8_t> other_seat(scene.map.sight.size(), 0);
         for (int step = 0; step < 80; ++step) {
             SCOPED_TRACE(step);
@@ -134,13 +135,13 @@ TEST(Sight, RefreshOfItsOwnMarksAgreesWithTheWalk) {
 
 TEST(Sight, BuildingsAndSleepers) {
     Scene scene = open_sea(20, 20);
-    scene.objects.push_back(building_at(1, 50, {5, 5}, {1, 0}));
+    scene.objects.push_back(building_at(ObjectId{1}, 50, {5, 5}, {1, 0}));
     update_sight(scene);
     // Four discs of radius 2 around the 2 × 2 footprint: the cells of a
     // less the four corners of its bounding 6 × 6 square, two cells each.
     EXPECT_EQ(seen_now(scene), 32U);
     Scene asleep = open_sea(20, 20);
-    asleep.objects.push_back(building_at(1, 50, {5, 5}, {1, 0}));
+    asleep.objects.push_back(building_at(ObjectId{1}, 50, {5, 5}, {1, 0}));
     asleep.objects[0].asleep = 1.0F;
     update_sight(asleep);
     EXPECT_EQ(seen_now(asleep), 0U);
@@ -148,38 +149,38 @@ TEST(Sight, BuildingsAndSleepers) {
 
 TEST(Sight, ShipRadiusByClassAndArms) {
     Levels levels{};
-    Object boat = ship_at(1, 0, 0, {1, 0}, 0);
+    Object boat = ship_at(ObjectId{1}, 0, 0, {1, 0}, 0);
     EXPECT_EQ(ship_sight_radius(boat, levels), 1U);
-    Object royal = ship_at(1, 0, 0, {1, 0}, 2);
+    Object royal = ship_at(ObjectId{1}, 0, 0, {1, 0}, 2);
     EXPECT_EQ(ship_sight_radius(royal, levels), 3U);
-    Object fire = ship_at(1, 0, 0, {1, 0}, 8);
+    Object fire = ship_at(ObjectId{1}, 0, 0, {1, 0}, 8);
     EXPECT_EQ(ship_sight_radius(fire, levels), 3U);
-    Object killer = ship_at(1, 0, 0, {1, 0}, 6);
+    Object killer = ship_at(ObjectId{1}, 0, 0, {1, 0}, 6);
     killer.combat->weapons = {6};
     EXPECT_EQ(ship_sight_radius(killer, levels), 5U);
     levels.reach[2] = 2;
     EXPECT_EQ(ship_sight_radius(killer, levels), 6U);
-    Object building = building_at(1, 57, {0, 0}, {1, 0});
+    Object building = building_at(ObjectId{1}, 57, {0, 0}, {1, 0});
     EXPECT_EQ(ship_sight_radius(building, levels), 0U);
 }
 
 TEST(Sight, Visibility) {
     Scene scene = open_sea(10, 10);
-    scene.objects.push_back(ship_at(1, 1, 1, {1, 0}));
-    scene.objects.push_back(ship_at(2, 8, 8, {3, 0}));
-    scene.objects.push_back(building_at(3, 57, {8, 7}, {3, 0}));
+    scene.objects.push_back(ship_at(ObjectId{1}, 1, 1, {1, 0}));
+    scene.objects.push_back(ship_at(ObjectId{2}, 8, 8, {3, 0}));
+    scene.objects.push_back(building_at(ObjectId{3}, 57, {8, 7}, {3, 0}));
     scene.map.sight[8 + 8 * 10] = 1;
     scene.map.sight[8 + 7 * 10] = 1;
     EXPECT_TRUE(is_object_visible(scene, scene.objects[0]));
     EXPECT_FALSE(is_object_visible(scene, scene.objects[1]));
     EXPECT_TRUE(is_object_visible(scene, scene.objects[2]));
-    scene.tick.shoals_gone[3] = 1.0F;
+    scene.tick.shoals_gone[ObjectId{3}] = 1.0F;
     EXPECT_FALSE(is_object_visible(scene, scene.objects[2]));
     scene.map.fog = false;
     EXPECT_TRUE(is_object_visible(scene, scene.objects[1]));
     EXPECT_EQ(sight_at(scene, 50, 50), 2);
     // A hazard that is not up is hidden even without fog.
-    scene.combat.hazards[2].state = HazardState::Gone;
+    scene.combat.hazards[ObjectId{2}].state = HazardState::Gone;
     EXPECT_FALSE(is_object_visible(scene, scene.objects[1]));
 }
 

@@ -17,10 +17,10 @@ Object ship_on(ObjectId id, Cell cell) {
 }
 
 TEST(StopShip, LoadingRunAndLandingOnlyGetTheirFlags) {
-    std::vector<Object> objects{ship_on(1, {1, 1})};
+    std::vector<Object> objects{ship_on(ObjectId{1}, {1, 1})};
     Ship& ship = *objects[0].ship;
     ship.load_run = LoadRun{};
-    ship.task = Task{Task::Attack{7, std::nullopt}};
+    ship.task = Task{Task::Attack{ObjectId{7}, std::nullopt}};
     ship.firing = true;
     ship.path = {{1.0F, 1.0F}};
     stop_ship(objects, 0);
@@ -39,8 +39,8 @@ TEST(StopShip, LoadingRunAndLandingOnlyGetTheirFlags) {
 }
 
 TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
-    std::vector<Object> objects{ship_on(1, {1, 1})};
-    objects[0].ship->task = Task{Task::Attack{7, std::nullopt}};
+    std::vector<Object> objects{ship_on(ObjectId{1}, {1, 1})};
+    objects[0].ship->task = Task{Task::Attack{ObjectId{7}, std::nullopt}};
     objects[0].ship->behaviour.guard = true;
     objects[0].ship->move_state = MoveState::Turning;
     objects[0].ship->path = {{1.0F, 1.0F}, {2.0F, 2.0F}};
@@ -54,16 +54,16 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     EXPECT_FALSE(objects[0].ship->pending);
 
     // A boarder still hooking keeps its task; its closing is called off.
-    objects[0].ship->task = Task{Task::Board{7, std::nullopt, true}};
+    objects[0].ship->task = Task{Task::Board{ObjectId{7}, std::nullopt, true}};
     objects[0].ship->closing = Closing{};
     stop_ship(objects, 0);
     EXPECT_TRUE(objects[0].ship->task);
     EXPECT_TRUE(objects[0].ship->closing->called_off);
 
     // Two LoadAt ships on one cell: the later one keeps its task.
-    std::vector<Object> pair{ship_on(1, {2, 2}), ship_on(2, {2, 2})};
+    std::vector<Object> pair{ship_on(ObjectId{1}, {2, 2}), ship_on(ObjectId{2}, {2, 2})};
     for (Object& o : pair) {
-        o.ship->task = Task{Task::LoadAt{9}};
+        o.ship->task = Task{Task::LoadAt{ObjectId{9}}};
         o.ship->closing = Closing{};
         o.ship->move_state = MoveState::Entering;
         o.ship->path = {{1.0F, 1.0F}, {2.0F, 2.0F}, {3.0F, 3.0F}};
@@ -79,9 +79,9 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     EXPECT_EQ(pair[1].ship->move_state, MoveState::Halting);
 
     // A hunt past its first step is called off instead.
-    std::vector<Object> hunter{ship_on(1, {3, 3})};
+    std::vector<Object> hunter{ship_on(ObjectId{1}, {3, 3})};
     hunter[0].ship->hunt = Hunt{.step = HuntStep::CuttingMeat};
-    hunter[0].ship->task = Task{Task::Attack{7, std::nullopt}};
+    hunter[0].ship->task = Task{Task::Attack{ObjectId{7}, std::nullopt}};
     stop_ship(hunter, 0);
     EXPECT_TRUE(hunter[0].ship->hunt->called_off);
     EXPECT_TRUE(hunter[0].ship->task);

@@ -26,34 +26,34 @@ TEST(WorldView, FishZoneFrames) {
     Scene scene{};
     for (std::size_t size = 0; size < 3; ++size)
         scene.sprites.fish[size] = {animation(4 + size), animation(10), animation(10)};
-    Object endless = fish_zone(1, std::nullopt);
+    Object endless = fish_zone(ObjectId{1}, std::nullopt);
     // No deposit limit: size 2; idle frame (time / 40) mod n.
     EXPECT_EQ(object_frame(scene, endless, 200).at(0).dx, 5 % 6);
-    Object low = fish_zone(2, 300.0F);
+    Object low = fish_zone(ObjectId{2}, 300.0F);
     EXPECT_EQ(object_frame(scene, low, 40).at(0).dx, 1);
     // A rising shoal at g = 0.66 of ten frames shows frame 5.
-    scene.tick.shoals_up[2] = 0.66F;
+    scene.tick.shoals_up[ObjectId{2}] = 0.66F;
     EXPECT_EQ(object_frame(scene, low, 0).at(0).dx, 5);
-    scene.tick.shoals_up.erase(2);
-    scene.tick.shoals_shown[2] = 0.33F;
+    scene.tick.shoals_up.erase(ObjectId{2});
+    scene.tick.shoals_shown[ObjectId{2}] = 0.33F;
     EXPECT_EQ(object_frame(scene, low, 0).at(0).dx, 7);
 }
 
 TEST(WorldView, StateFramesAndSirens) {
     Scene scene{};
     Object o{};
-    o.id = 4;
+    o.id = ObjectId{4};
     o.kind = object_kind_of(509);
     o.frames = *animation(6);
     o.frame_period = 100;
-    scene.combat.castles[4].frame = 9;
+    scene.combat.castles[ObjectId{4}].frame = 9;
     EXPECT_EQ(object_frame(scene, o, 0).at(0).dx, 5);
     scene.combat.castles.clear();
     // A siren not shown falls back on the running animation.
-    scene.combat.sirens[4].picture = false;
-    scene.combat.sirens[4].clock.frame = 2;
+    scene.combat.sirens[ObjectId{4}].picture = false;
+    scene.combat.sirens[ObjectId{4}].clock.frame = 2;
     EXPECT_EQ(object_frame(scene, o, 300).at(0).dx, 3);
-    scene.combat.sirens[4].picture = true;
+    scene.combat.sirens[ObjectId{4}].picture = true;
     EXPECT_EQ(object_frame(scene, o, 300).at(0).dx, 2);
 }
 
@@ -74,7 +74,7 @@ TEST(WorldView, AttachedAndEffectSprites) {
     for (auto& set : scene.sprites.landing)
         set = {pictured(10, 6, 2, 1), pictured(8, 8, 0, 0), pictured(4, 10, 1, 2)};
     Object ship{};
-    ship.id = 3;
+    ship.id = ObjectId{3};
     ship.kind = object_kind_of(202);
     ship.ship = Ship{};
     ship.ship->landing = Landing{};
@@ -139,7 +139,7 @@ TEST(WorldView, OverlaysOfAHuntingShip) {
     scene.sprites.pair_a = {numbered(3, 4, 4), numbered(2, 4, 4)};
     for (std::size_t n = 0; n < 4; ++n)
         scene.sprites.grid_marks[n] = numbered(5, 2, 2);
-    Object ship = ship_at(1, 0, 100.0F, 100.0F);
+    Object ship = ship_at(ObjectId{1}, 0, 100.0F, 100.0F);
     EXPECT_TRUE(object_overlays(scene, ship).empty()) << "no hunt";
     ship.ship->hunt = Hunt{};
     ship.ship->hunt->gear = {40, 50};
@@ -168,7 +168,7 @@ TEST(WorldView, OverlaysOfAHuntingShip) {
 
 TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
     Scene scene{};
-    scene.objects = {ship_at(1, 2, 10.0F, 20.0F), ship_at(2, 2, 30.0F, 40.0F)};
+    scene.objects = {ship_at(ObjectId{1}, 2, 10.0F, 20.0F), ship_at(ObjectId{2}, 2, 30.0F, 40.0F)};
     SavedShot roped{};
     roped.from = {0.0F, 0.0F};
     roped.to = {100.0F, 0.0F};
@@ -180,8 +180,8 @@ TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
     SavedShot plain = roped;
     plain.rope.reset();
     scene.combat.shots = {roped, lost, plain};
-    scene.objects[0].ship->grapple = Grapple{.with = 2, .rope = true};
-    scene.objects[1].ship->grapple = Grapple{.with = 1, .rope = false};
+    scene.objects[0].ship->grapple = Grapple{.with = ObjectId{2}, .rope = true};
+    scene.objects[1].ship->grapple = Grapple{.with = ObjectId{1}, .rope = false};
     scene.objects[1].ship->load_run = LoadRun{};
     scene.objects[1].ship->load_run->rope = true;
     scene.objects[1].ship->load_run->hook_at = {5.0F, 6.0F};
@@ -196,7 +196,7 @@ TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
     EXPECT_EQ(lines[2].to, (Point{5.0F, 6.0F}));
     // A grapple whose partner is gone draws no rope.
     scene.objects.pop_back();
-    scene.objects[0].ship->grapple->with = 2;
+    scene.objects[0].ship->grapple->with = ObjectId{2};
     EXPECT_TRUE(link_lines(scene).empty());
 }
 
@@ -222,10 +222,10 @@ TEST(WorldView, GrapplePlanksByStageAndLoadingRuns) {
         SCOPED_TRACE(row.label);
         // A Royal Ship (80 pixels) facing east with heading 2: the aligned
         // pair (31, 17) of its group.
-        scene.objects = {ship_at(4, 2, 200.0F, 300.0F)};
+        scene.objects = {ship_at(ObjectId{4}, 2, 200.0F, 300.0F)};
         scene.objects[0].ship->heading = 2;
         scene.objects[0].ship->grapple =
-            Grapple{.with = 9, .stage = row.stage, .facing = 0, .ticks = row.ticks};
+            Grapple{.with = ObjectId{9}, .stage = row.stage, .facing = 0, .ticks = row.ticks};
         const auto entries = grapple_sprites(scene);
         ASSERT_EQ(entries.size(), row.frame ? 1U : 0U);
         if (!row.frame) continue;
@@ -236,7 +236,7 @@ TEST(WorldView, GrapplePlanksByStageAndLoadingRuns) {
     }
     // A Boat loading north with heading 6: the other pair (19, -33) of
     // group 0; its frame is the loading run's plank.
-    scene.objects = {ship_at(5, 0, 100.0F, 100.0F)};
+    scene.objects = {ship_at(ObjectId{5}, 0, 100.0F, 100.0F)};
     scene.objects[0].ship->heading = 6;
     scene.objects[0].ship->load_run = LoadRun{};
     scene.objects[0].ship->load_run->facing = 2;

@@ -77,7 +77,7 @@ struct TownWorld : World {
     explicit TownWorld(std::uint32_t amber = 0, std::uint32_t fish = 0,
                        std::uint32_t settlement = 50, test::Owner owner = greek)
         : World(sea(town_rows, town_things(owner, settlement), owner, amber, fish)) {}
-    ObjectId settlement() const { return id_of(50) != 0 ? id_of(50) : id_of(51); }
+    ObjectId settlement() const { return id_of(50) != no_object ? id_of(50) : id_of(51); }
 };
 
 TEST(CommandSlots, NothingForObjectsNotOwn) {
@@ -164,11 +164,11 @@ TEST(CommandSlots, ShipMainPage) {
     };
     for (const ShipCase& c : cases) {
         World w(sea({"~~~~~", "~S~~~", "~~~~~"}, {{'S', test::ship(c.ship_class, greek)}}));
-        Object& ship = w.get(1);
+        Object& ship = w.get(ObjectId{1});
         ship.ship->caps |= 0xFFFFU;
         ship.ship->caps &= ~c.caps_cleared;
         ship.ship->treasures = c.treasures;
-        EXPECT_EQ(w.page(1, 0), c.page0) << c.label;
+        EXPECT_EQ(w.page(ObjectId{1}, 0), c.page0) << c.label;
     }
 }
 
@@ -178,28 +178,31 @@ TEST(CommandSlots, ShipPagesAndTheirPrices) {
         {{'S', test::ship(0, greek)}, {'R', test::ship(10, greek)}, {'D', test::ship(11, greek)}}));
     for (Object& o : w.scene.objects)
         o.ship->caps |= 0xFFFFU;
-    w.get(1).ship->behaviour = {.guard = true, .ram = true, .board = false, .aggressor = true};
-    w.get(2).ship->behaviour = {.guard = true, .ram = true, .board = true, .aggressor = true};
-    w.get(3).ship->behaviour = {.guard = false, .ram = true, .board = true, .aggressor = true};
-    EXPECT_EQ(w.page(1, 4), (Row{"111m", "121m", "120", "-", "109", "114m", "118", "-", "110",
-                                 "116", "117", "-"}));
-    EXPECT_EQ(w.page(2, 4),
+    w.get(ObjectId{1}).ship->behaviour = {
+        .guard = true, .ram = true, .board = false, .aggressor = true};
+    w.get(ObjectId{2}).ship->behaviour = {
+        .guard = true, .ram = true, .board = true, .aggressor = true};
+    w.get(ObjectId{3}).ship->behaviour = {
+        .guard = false, .ram = true, .board = true, .aggressor = true};
+    EXPECT_EQ(w.page(ObjectId{1}, 4), (Row{"111m", "121m", "120", "-", "109", "114m", "118", "-",
+                                           "110", "116", "117", "-"}));
+    EXPECT_EQ(w.page(ObjectId{2}, 4),
               (Row{"-", "121m", "-", "-", "109", "114x", "118", "-", "110", "116", "117", "-"}));
-    EXPECT_EQ(w.page(3, 4),
+    EXPECT_EQ(w.page(ObjectId{3}, 4),
               (Row{"111", "-", "120m", "-", "109", "114x", "118", "-", "110", "116", "117", "-"}));
-    EXPECT_EQ(w.page(1, 5),
+    EXPECT_EQ(w.page(ObjectId{1}, 5),
               (Row{"122", "123", "124", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
-    EXPECT_EQ(w.page(1, 6), (Row{"22$400/0", "23$600/0", "24$1000/0", "25$1500/0", "-", "-", "-",
-                                 "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(w.page(ObjectId{1}, 6), (Row{"22$400/0", "23$600/0", "24$1000/0", "25$1500/0", "-",
+                                           "-", "-", "-", "-", "-", "-", "-"}));
     // The founding buttons do not look at the purse; without the Build bit they are greyed.
-    w.get(1).ship->caps &= ~0x101U;
+    w.get(ObjectId{1}).ship->caps &= ~0x101U;
     w.scene.mission.permits &= ~(uint128{1} << 73);
-    EXPECT_EQ(w.page(1, 5),
+    EXPECT_EQ(w.page(ObjectId{1}, 5),
               (Row{"122x", "123x", "124x", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
-    EXPECT_EQ(w.page(1, 6), (Row{"22x$400/0", "-", "24x$1000/0", "25x$1500/0", "-", "-", "-", "-",
-                                 "-", "-", "-", "-"}));
+    EXPECT_EQ(w.page(ObjectId{1}, 6), (Row{"22x$400/0", "-", "24x$1000/0", "25x$1500/0", "-", "-",
+                                           "-", "-", "-", "-", "-", "-"}));
     for (const std::uint8_t page : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
-        EXPECT_EQ(w.page(1, page), empty_row) << int{page};
+        EXPECT_EQ(w.page(ObjectId{1}, page), empty_row) << int{page};
 }
 
 TEST(CommandSlots, SettlementMainPage) {
@@ -269,7 +272,7 @@ TEST(CommandSlots, SettlementMainPage) {
 TEST(CommandSlots, WithoutAWorkshopNothingIsTrained) {
     World w(sea({"....", ".T..", "....", "~~~~"}, {{'T', test::building(50, greek)}}, greek, 5000,
                 5000));
-    EXPECT_EQ(w.page(1, 0),
+    EXPECT_EQ(w.page(ObjectId{1}, 0),
               (Row{"16", "5x", "17", "-", "58x$500/0", "18", "128", "-", "-", "-", "-", "-"}));
 }
 

@@ -519,7 +519,7 @@ TEST(CommandArea, AnOwnDockAloneShowsTheAreaAndTheSwitchAForeignOneNeither) {
     w.ui.trigger_back = test::designed_picture(20, 20, 14);
     const auto draw_with_dock = [&](std::optional<Side> owner) {
         Object dock;
-        dock.id = 900001;
+        dock.id = ObjectId{900001};
         dock.kind = object_kind_of(59);
         dock.record.class_id = 59;
         dock.owner = owner;

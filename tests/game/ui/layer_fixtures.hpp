@@ -29,7 +29,7 @@ inline Frame one(std::uint32_t w, std::uint32_t h, std::uint32_t colour, std::in
 inline Object layer_object(std::uint32_t id, std::uint32_t class_id, float x, float y,
                            Frame frame) {
     Object o;
-    o.id = id;
+    o.id = ObjectId{id};
     o.kind = object_kind_of(class_id);
     o.record.class_id = class_id;
     o.x = x;

@@ -310,7 +310,7 @@ TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
     // The fire's counter runs past its list and loops; the smoke's is its
     // second frame.
     scene.combat.building_fires.push_back(
-        SavedBuildingFire{.building = 4,
+        SavedBuildingFire{.building = ObjectId{4},
                           .size = 1,
                           .fire = BurnPicture{.x = 130, .y = 140, .frame = 5, .tick = 0},
                           .smoke = BurnPicture{.x = 136, .y = 146, .frame = 1, .tick = 0}});
@@ -333,7 +333,7 @@ TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
     EXPECT_EQ(order(scene, {L::Body, L::Layered}), Order{});
     // An entry of another building shows nothing here.
     scene.objects[0].combat->phantom = 0.0F;
-    scene.combat.building_fires[0].building = 5;
+    scene.combat.building_fires[0].building = ObjectId{5};
     EXPECT_EQ(order(scene, {L::Body, L::Layered}), (Order{{L::Body, 18990}}));
 }
 
@@ -350,7 +350,7 @@ TEST(ObjectLayerEffects, TheNewRecordsAmongTheBodiesAsNumpyPaintsThem) {
     scene.sprites.smokes[0] = std::make_shared<const Animation>(frames(1, 16, 16, 0x0000F0));
     // The smoke ties with the ship's body, appended after it: drawn under.
     scene.combat.building_fires.push_back(
-        SavedBuildingFire{.building = 2,
+        SavedBuildingFire{.building = ObjectId{2},
                           .size = 0,
                           .fire = BurnPicture{.x = 120, .y = 100, .frame = 0, .tick = 0},
                           .smoke = BurnPicture{.x = 130, .y = 90, .frame = 0, .tick = 0}});

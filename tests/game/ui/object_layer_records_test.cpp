@@ -86,7 +86,7 @@ TEST(ObjectLayerRecords, SheepStandAtTheirTopLeftAndTheLowerCoversTheHigher) {
         FlockSheep{.heading = 11, .frame = 1, .x = 94.0F, .y = 194.0F, .moving = true});
     // An empty list shows nothing.
     flock.sheep.push_back(FlockSheep{.heading = 4, .x = 30.0F, .y = 30.0F});
-    scene.tick.flocks[7] = flock;
+    scene.tick.flocks[ObjectId{7}] = flock;
 
     using L = DrawLayer;
     // 20000 - (round(y - 14) + 6); the flock's own object has no picture.
@@ -110,7 +110,7 @@ struct Shielded {
         ship.ship = Ship{};
         ship.combat = Combatant{};
         scene.objects.push_back(ship);
-        ShieldEntry entry{.weapons = {}, .magic = {}, .id = 1};
+        ShieldEntry entry{.weapons = {}, .magic = {}, .id = ObjectId{1}};
         entry.weapons.pictures = std::vector<Frame>{one(10, 10, 0xC00000), one(10, 10, 0xC10000)};
         entry.weapons.shown_frame = 1;
         entry.weapons.x = 185;
@@ -226,11 +226,11 @@ TEST(ObjectLayerRecords, GlintsPlayTheStarsOnceWhereTheyAreSeen) {
         Scene scene = blank();
         scene.sprites.stars =
             animation({one(4, 4, 0xE00000), one(4, 4, 0xE10000), one(4, 4, 0xE20000)});
-        scene.tick.glints[3] = Glint{.active = row.active,
-                                     .elapsed = row.elapsed,
-                                     .frame_time = row.frame_time,
-                                     .x = 100.0F,
-                                     .y = 100.0F};
+        scene.tick.glints[ObjectId{3}] = Glint{.active = row.active,
+                                               .elapsed = row.elapsed,
+                                               .frame_time = row.frame_time,
+                                               .x = 100.0F,
+                                               .y = 100.0F};
         scene.map.fog = row.fog;
         scene.sides.human.state = 0;
         scene.map.sight.assign(16 * 16, 0);
@@ -301,14 +301,14 @@ struct Planned {
         target.combat = Combatant{};
         target.combat->hull = 100.0F;
         scene.objects.push_back(target);
-        FleetAttack attack{.serial = 1, .ships = {1}};
-        attack.queue.push_back({10, 21, 0});
+        FleetAttack attack{.serial = 1, .ships = {ObjectId{1}}};
+        attack.queue.push_back({ObjectId{10}, 21, 0});
         // The first waypoint keeps the number it was given; the second,
         // read back without one, counts.
         attack.route =
             Route{.count = 0, .waypoints = {{1, 1}, {3, 1}}, .progress = {}, .numbers = {4}};
         scene.groups.fleet_attacks.push_back(attack);
-        note_selection(view.plan, {1});
+        note_selection(view.plan, {ObjectId{1}});
         show_group_plan(view.plan, true);
         const auto part = [](std::uint64_t position, std::uint32_t w, std::uint32_t colour,
                              std::int32_t dx) {
@@ -327,7 +327,7 @@ struct Planned {
 
 TEST(ObjectLayerRecords, ThePlansMarksAndWaypointsShowTheirNumbers) {
     Planned p;
-    ASSERT_EQ(plan_marks(p.scene, p.view.plan).targets.at(10), (TargetMark{8, 1}));
+    ASSERT_EQ(plan_marks(p.scene, p.view.plan).targets.at(ObjectId{10}), (TargetMark{8, 1}));
     Drawn d;
     d.draw(p.scene, {.view = &p.view, .badges = &p.badges});
     // The target's picture has its top left at (180, 185); the badge's box

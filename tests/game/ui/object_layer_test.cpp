@@ -30,7 +30,7 @@ using test::solid;
 Object object(std::uint32_t id, std::uint32_t class_id, float x, float y,
               std::shared_ptr<const Image> image) {
     Object o;
-    o.id = id;
+    o.id = ObjectId{id};
     o.kind = object_kind_of(class_id);
     o.record.class_id = class_id;
     o.x = x;

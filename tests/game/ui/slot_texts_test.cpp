@@ -135,7 +135,7 @@ load_panel::Entry treasure_entry(std::uint8_t index) {
 TEST(SlotTexts, TreasureOfAShipAndOfABuilding) {
     Scene scene;
     Object ship;
-    ship.id = 4;
+    ship.id = ObjectId{4};
     ship.kind = ObjectKind{ObjectKind::Ship{}};
     ship.ship.emplace();
     ship.ship->treasures = {{6, 400, 2}, {6, 401, 5}};
@@ -147,8 +147,9 @@ TEST(SlotTexts, TreasureOfAShipAndOfABuilding) {
     EXPECT_EQ(slot_treasure(scene, ship, entry(64, 6)), std::nullopt);
 
     Object fort;
-    fort.id = 9;
-    scene.script.held = {{9, {9, 1, 1}}, {4, {9, 2, 1}}, {9, {9, 3, 1}}};
+    fort.id = ObjectId{9};
+    scene.script.held = {
+        {ObjectId{9}, {9, 1, 1}}, {ObjectId{4}, {9, 2, 1}}, {ObjectId{9}, {9, 3, 1}}};
     EXPECT_EQ(slot_treasure(scene, fort, treasure_entry(0)), (Treasure{9, 1, 1}));
     EXPECT_EQ(slot_treasure(scene, fort, treasure_entry(1)), (Treasure{9, 3, 1}));
     EXPECT_EQ(slot_treasure(scene, fort, treasure_entry(2)), std::nullopt);

@@ -132,17 +132,17 @@ TEST(AimWeapons, ReachingLoadedCategoriesList) {
     f.ship(persian, {6, 5}); // 2: next door
     Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, persian, {6, 6}); // 3
     (void)whale;
-    aim_weapons(f.scene, 0, 1, OccupantKind::Object, 0, 2, 9, 5);
-    aim_weapons(f.scene, 0, 2, OccupantKind::Object, 0, 2, 6, 5);
-    aim_weapons(f.scene, 0, 3, OccupantKind::Object, 0, 2, 6, 6);
-    aim_weapons(f.scene, 0, 2, OccupantKind::Jam, 77, 0, 6, 5);
+    aim_weapons(f.scene, 0, 1, OccupantKind::Object, no_object, 2, 9, 5);
+    aim_weapons(f.scene, 0, 2, OccupantKind::Object, no_object, 2, 6, 5);
+    aim_weapons(f.scene, 0, 3, OccupantKind::Object, no_object, 2, 6, 6);
+    aim_weapons(f.scene, 0, 2, OccupantKind::Jam, ObjectId{77}, 0, 6, 5);
     const auto& lists = f.scene.combat.fire_pass;
     // Bowmen reach three cells, the ballista four but not next door; only
     // the bowmen shoot leviathans.
     EXPECT_EQ(lists[0].count, 3);
-    EXPECT_EQ(lists[0].entries[0], (CandidateEntry{3, 6 + 5 * 20}));
-    EXPECT_EQ(lists[0].entries[1], (CandidateEntry{4, 6 + 6 * 20}));
-    EXPECT_EQ(lists[0].entries[2], (CandidateEntry{77, 6 + 5 * 20}));
+    EXPECT_EQ(lists[0].entries[0], (CandidateEntry{ObjectId{3}, 6 + 5 * 20}));
+    EXPECT_EQ(lists[0].entries[1], (CandidateEntry{ObjectId{4}, 6 + 6 * 20}));
+    EXPECT_EQ(lists[0].entries[2], (CandidateEntry{ObjectId{77}, 6 + 5 * 20}));
     EXPECT_EQ(lists[6].count, 1);
     EXPECT_EQ(lists[6].entries[0].value, 2U);
 }
@@ -150,7 +150,7 @@ TEST(AimWeapons, ReachingLoadedCategoriesList) {
 TEST(CandidateList, CountsAtMost49) {
     CandidateList list;
     for (std::uint32_t i = 0; i < 60; ++i)
-        list.add({i, i});
+        list.add({ObjectId{i}, i});
     EXPECT_EQ(list.count, 49);
     EXPECT_EQ(list.entries[48].value, 48U);
     EXPECT_EQ(list.entries[49].value, 59U);
@@ -163,10 +163,10 @@ TEST(PickReadyWeapon, OneDrawPerAllowedList) {
     s.ship->behaviour.positions = 0b101;
     auto& lists = f.scene.combat.fire_pass;
     for (std::uint32_t i = 0; i < 5; ++i)
-        lists[1].add({100 + i, i});
-    lists[4].add({200, 0}); // group 1: not allowed
-    lists[7].add({300, 0});
-    lists[7].add({301, 0});
+        lists[1].add({ObjectId{100 + i}, i});
+    lists[4].add({ObjectId{200}, 0}); // group 1: not allowed
+    lists[7].add({ObjectId{300}, 0});
+    lists[7].add({ObjectId{301}, 0});
     EXPECT_EQ(pick_ready_weapon(f.scene, 0), 0b101);
     RngState st{777U};
     const std::uint32_t v1 = draw(st);
@@ -196,15 +196,16 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     Gorgon stone{};
     stone.cell = {7, 8};
     f.scene.combat.gorgons[gorgon.id] = stone;
-    f.scene.combat.jams.push_back({.id = 90, .cell = {3, 4}, .members = {walker.id}});
-    f.scene.combat.jams.push_back({.id = 91, .cell = {3, 4}, .members = {walker.id, 50, 51}});
-    f.scene.combat.jams.push_back({.id = 92, .cell = {3, 4}, .members = {}});
+    f.scene.combat.jams.push_back({.id = ObjectId{90}, .cell = {3, 4}, .members = {walker.id}});
+    f.scene.combat.jams.push_back(
+        {.id = ObjectId{91}, .cell = {3, 4}, .members = {walker.id, ObjectId{50}, ObjectId{51}}});
+    f.scene.combat.jams.push_back({.id = ObjectId{92}, .cell = {3, 4}, .members = {}});
 
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 0).point, (Pixel{192, 256}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, ObjectId{90}, true, 0).point, (Pixel{192, 256}));
     // A walker at the left edge: no negative coordinate.
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 100).point, (Pixel{0, 52}));
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 91, true, 100).point, (Pixel{224, 288}));
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 92, true, 100).point, std::nullopt);
+    EXPECT_EQ(aim_point(f.scene, 0, 1, ObjectId{90}, true, 100).point, (Pixel{0, 52}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, ObjectId{91}, true, 100).point, (Pixel{224, 288}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, ObjectId{92}, true, 100).point, std::nullopt);
     EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (Pixel{460, 280}));
     f.scene.combat.flyers[0].clock.frame = 3;
     EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (Pixel{500, 395}));

@@ -17,8 +17,8 @@ using test::rival;
 // A port with one bowman's bow beside an enemy ship two cells away.
 struct Harbour : OrderWorld {
     Harbour() {
-        building(2, 57, human, {10, 10}).combat->weapons = {0};
-        ship(3, 3, rival, 12 * 64 + 32, 10 * 64 + 32);
+        building(ObjectId{2}, 57, human, {10, 10}).combat->weapons = {0};
+        ship(ObjectId{3}, 3, rival, 12 * 64 + 32, 10 * 64 + 32);
     }
 };
 
@@ -34,7 +34,7 @@ TEST(DirectFire, TheNearestEnemyShipInReachWhenReloaded) {
     // The reload: a draw below 30 and 6000 / 120 steps.
     const std::uint32_t r = draw(rng) % 30;
     EXPECT_EQ(world.scene.tick.rng, rng);
-    const Combatant& c = *world.get(2).combat;
+    const Combatant& c = *world.get(ObjectId{2}).combat;
     ASSERT_EQ(c.reloads.size(), 1U);
     EXPECT_FLOAT_EQ(c.reloads[0], 0.04F * static_cast<float>(r) + 0.04F * 50.0F);
     // Still reloading: nothing.
@@ -47,18 +47,18 @@ TEST(DirectFire, WhoIsPassedOver) {
         void (*set)(Harbour&);
     };
     const Row rows[] = {
-        {"a sleeping shooter", [](Harbour& w) { w.get(2).asleep = 0.0F; }},
-        {"a sleeping ship", [](Harbour& w) { w.get(3).asleep = 0.0F; }},
-        {"an own ship", [](Harbour& w) { w.get(3).owner = human; }},
-        {"a phantom", [](Harbour& w) { w.get(3).combat->phantom = 2.0F; }},
-        {"beyond the bow's reach", [](Harbour& w) { w.get(3).x = 15 * 64 + 32; }},
+        {"a sleeping shooter", [](Harbour& w) { w.get(ObjectId{2}).asleep = 0.0F; }},
+        {"a sleeping ship", [](Harbour& w) { w.get(ObjectId{3}).asleep = 0.0F; }},
+        {"an own ship", [](Harbour& w) { w.get(ObjectId{3}).owner = human; }},
+        {"a phantom", [](Harbour& w) { w.get(ObjectId{3}).combat->phantom = 2.0F; }},
+        {"beyond the bow's reach", [](Harbour& w) { w.get(ObjectId{3}).x = 15 * 64 + 32; }},
         {"a neutral shooter and swordsmen's arms",
          [](Harbour& w) {
-             w.get(2).owner = Side{99, 0};
-             w.get(3).combat->weapons = {2};
+             w.get(ObjectId{2}).owner = Side{99, 0};
+             w.get(ObjectId{3}).combat->weapons = {2};
          }},
-        {"a petrified shooter", [](Harbour& w) { w.get(2).combat->stone_len = 5; }},
-        {"a blinded shooter", [](Harbour& w) { w.get(2).combat->lime = 1.0F; }},
+        {"a petrified shooter", [](Harbour& w) { w.get(ObjectId{2}).combat->stone_len = 5; }},
+        {"a blinded shooter", [](Harbour& w) { w.get(ObjectId{2}).combat->lime = 1.0F; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -68,16 +68,16 @@ TEST(DirectFire, WhoIsPassedOver) {
     }
     // A petrified shooter's reloads stand still.
     Harbour world;
-    world.get(2).combat->reloads = {1.0F};
-    world.get(2).combat->stone_len = 5;
+    world.get(ObjectId{2}).combat->reloads = {1.0F};
+    world.get(ObjectId{2}).combat->stone_len = 5;
     building_volleys(world.scene, 0, 0.04F);
-    EXPECT_EQ(world.get(2).combat->reloads, (std::vector<float>{1.0F}));
+    EXPECT_EQ(world.get(ObjectId{2}).combat->reloads, (std::vector<float>{1.0F}));
 }
 
 TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
     Harbour world;
     Object minotaur{};
-    minotaur.id = 9;
+    minotaur.id = ObjectId{9};
     minotaur.kind = object_kind_of(501);
     minotaur.x = 12 * 64 + 32;
     minotaur.y = 12 * 64 + 32;
@@ -85,8 +85,8 @@ TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
     world.keep_sorted();
     world.scene.combat.walker_throws.push_back(WalkerThrow{.aimed = true,
                                                            .aim = {12 * 64 + 30, 10 * 64 + 30},
-                                                           .target = 3,
-                                                           .walker = 9,
+                                                           .target = ObjectId{3},
+                                                           .walker = ObjectId{9},
                                                            .strength = 100,
                                                            .start = {12 * 64 + 40, 12 * 64},
                                                            .hit = true,
@@ -109,31 +109,31 @@ TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
         SCOPED_TRACE(row.draw);
         // A rival's fort: the human side's fog hides nothing from it.
         OrderWorld world;
-        Object& fort = world.building(2, 52, rival, {10, 10});
+        Object& fort = world.building(ObjectId{2}, 52, rival, {10, 10});
         fort.combat->weapons = {0};
         fort.combat->fire.draws[0] = row.draw;
         fort.combat->fire.last[0] = 1000;
-        world.ship(3, 3, human, 11 * 64 + 32, 10 * 64 + 32);
-        world.get(2).combat->fire.targets[0] = 3;
+        world.ship(ObjectId{3}, 3, human, 11 * 64 + 32, 10 * 64 + 32);
+        world.get(ObjectId{2}).combat->fire.targets[0] = ObjectId{3};
         world.scene.tick.ticks = 1000 + row.wait;
         EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
-        EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U);
+        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], 1000U);
         world.scene.tick.ticks = 1000 + row.wait + 1;
         const std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
-        EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U + row.wait + 1);
+        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], 1000U + row.wait + 1);
         ASSERT_EQ(volleys.size(), 1U);
         EXPECT_EQ(volleys[0].target, 3U);
         EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
     }
     // Not at will and no targets: never a turn.
     OrderWorld world;
-    Object& fort = world.building(2, 52, human, {10, 10});
+    Object& fort = world.building(ObjectId{2}, 52, human, {10, 10});
     fort.combat->weapons = {0, 3};
     fort.combat->fire.at_will = false;
-    world.ship(3, 3, rival, 11 * 64 + 32, 10 * 64 + 32);
+    world.ship(ObjectId{3}, 3, rival, 11 * 64 + 32, 10 * 64 + 32);
     world.scene.tick.ticks = 100000;
     EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
-    EXPECT_EQ(world.get(2).combat->fire.last, WeaponKindU32{});
+    EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last, WeaponKindU32{});
 }
 
 TEST(Effects, PlayedAndTimedOnesGo) {

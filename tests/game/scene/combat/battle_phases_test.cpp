@@ -14,36 +14,36 @@ using test::rival;
 TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
     OrderWorld world;
     Scene& scene = world.scene;
-    Object& a = world.building(7, 53, human, {3, 3});
+    Object& a = world.building(ObjectId{7}, 53, human, {3, 3});
     a.asleep = 2.0F;
-    world.building(8, 54, rival, {6, 6}).combat->lime = 0.3F;
-    world.building(9, 55, human, {8, 8});
+    world.building(ObjectId{8}, 54, rival, {6, 6}).combat->lime = 0.3F;
+    world.building(ObjectId{9}, 55, human, {8, 8});
     RngState rng = scene.tick.rng;
     renew_fort_draws(scene);
 
     std::optional<std::uint32_t> base;
     RngState expect_rng = rng;
-    RngState s = object_seed(7, base, expect_rng);
-    EXPECT_FLOAT_EQ(*world.get(7).asleep, static_cast<float>(draw(s) % 15) * 0.04F);
+    RngState s = object_seed(ObjectId{7}, base, expect_rng);
+    EXPECT_FLOAT_EQ(*world.get(ObjectId{7}).asleep, static_cast<float>(draw(s) % 15) * 0.04F);
     const std::uint32_t fire_seed = draw(s);
-    EXPECT_EQ(scene.combat.building_lcgs.at(7), s);
+    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{7}), s);
     EXPECT_EQ(scene.tick.rng, expect_rng);
     FortFire fire{};
     fire.seed = RngState{fire_seed};
     renew_fire_draws(fire);
-    EXPECT_EQ(world.get(7).combat->fire.draws, fire.draws);
+    EXPECT_EQ(world.get(ObjectId{7}).combat->fire.draws, fire.draws);
     // The limed fort has its generator but keeps its draws.
-    EXPECT_TRUE(scene.combat.building_lcgs.contains(8));
-    EXPECT_EQ(world.get(8).combat->fire.draws, WeaponKindU32{});
-    EXPECT_FALSE(scene.combat.building_lcgs.contains(9));
+    EXPECT_TRUE(scene.combat.building_lcgs.contains(ObjectId{8}));
+    EXPECT_EQ(world.get(ObjectId{8}).combat->fire.draws, WeaponKindU32{});
+    EXPECT_FALSE(scene.combat.building_lcgs.contains(ObjectId{9}));
 
     // A fort with its generator is not seeded again; from state 0 the first
     // draw is the third state's upper half.
-    world.get(7).combat->fire.seed = RngState{0};
-    RngState kept = scene.combat.building_lcgs.at(7);
+    world.get(ObjectId{7}).combat->fire.seed = RngState{0};
+    RngState kept = scene.combat.building_lcgs.at(ObjectId{7});
     renew_fort_draws(scene);
-    EXPECT_EQ(scene.combat.building_lcgs.at(7), kept);
-    EXPECT_EQ(world.get(7).combat->fire.draws[0], 0xA704U);
+    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{7}), kept);
+    EXPECT_EQ(world.get(ObjectId{7}).combat->fire.draws[0], 0xA704U);
 }
 
 TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
@@ -64,7 +64,7 @@ TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        Object& fort = world.building(7, 52, human, {3, 3});
+        Object& fort = world.building(ObjectId{7}, 52, human, {3, 3});
         fort.combat->weapons = {3};
         fort.combat->conditions = {50};
         fort.combat->hull = 50.0F;
@@ -72,7 +72,7 @@ TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
             world.scene.script.held.emplace_back(7, t);
         for (int i = 0; i < row.calls; ++i)
             heal_forts(world.scene, 0.04F);
-        const Combatant& c = *world.get(7).combat;
+        const Combatant& c = *world.get(ObjectId{7}).combat;
         ASSERT_EQ(c.conditions.size(), 1U);
         EXPECT_EQ(c.conditions[0], row.condition);
         EXPECT_FLOAT_EQ(c.hull, row.hull);
@@ -83,30 +83,30 @@ TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
 TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
     OrderWorld world;
     Scene& scene = world.scene;
-    Object& ship = world.ship(1, 4);
+    Object& ship = world.ship(ObjectId{1}, 4);
     ship.combat->protect_magic = 2.0F;
     ship.combat->protect_weapons = 4.0F;
-    Object& house = world.building(2, 55);
+    Object& house = world.building(ObjectId{2}, 55);
     house.combat->phantom = 2.0F;
     house.combat->lime = 2.0F;
     house.combat->lime_total = 2.0F;
-    Object& stone = world.ship(3, 4);
+    Object& stone = world.ship(ObjectId{3}, 4);
     stone.combat->stone_since = 90;
     stone.combat->stone_len = 60;
     scene.tick.ticks = 100;
     step_ship_spell_spans(scene);
     end_stone(scene);
     step_building_spells(scene);
-    EXPECT_EQ(world.get(1).combat->magic_span, (TickSpan{100, 50}));
-    EXPECT_EQ(world.get(1).combat->weapon_span, (TickSpan{100, 100}));
-    EXPECT_EQ(world.get(2).combat->phantom_span, (TickSpan{100, 50}));
+    EXPECT_EQ(world.get(ObjectId{1}).combat->magic_span, (TickSpan{100, 50}));
+    EXPECT_EQ(world.get(ObjectId{1}).combat->weapon_span, (TickSpan{100, 100}));
+    EXPECT_EQ(world.get(ObjectId{2}).combat->phantom_span, (TickSpan{100, 50}));
     for (std::uint32_t t = 101; t <= 152; ++t) {
         scene.tick.ticks = t;
         step_ship_spell_spans(scene);
         end_stone(scene);
         step_building_spells(scene);
-        const Combatant& s = *world.get(1).combat;
-        const Combatant& b = *world.get(2).combat;
+        const Combatant& s = *world.get(ObjectId{1}).combat;
+        const Combatant& b = *world.get(ObjectId{2}).combat;
         // The ship's span ends at 150, the building's phantom one tick later
         // and its lime at 150.
         EXPECT_EQ(s.protect_magic > 0.0F, t < 150) << t;
@@ -114,15 +114,15 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
         EXPECT_EQ(s.protect_weapons > 0.0F, t < 151) << t;
         EXPECT_EQ(b.phantom > 0.0F, t < 151) << t;
         EXPECT_EQ(b.lime > 0.0F, t < 150) << t;
-        EXPECT_EQ(world.get(3).combat->stone_len != 0, t < 150) << t;
+        EXPECT_EQ(world.get(ObjectId{3}).combat->stone_len != 0, t < 150) << t;
     }
 }
 
 TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
     OrderWorld world;
     Scene& scene = world.scene;
-    world.ship(1, 4);
-    scene.combat.fires = {SavedFire{1, 0, 0, 100}, SavedFire{9, 0, 0, 100}};
+    world.ship(ObjectId{1}, 4);
+    scene.combat.fires = {SavedFire{ObjectId{1}, 0, 0, 100}, SavedFire{ObjectId{9}, 0, 0, 100}};
     std::vector<std::uint64_t> frames;
     for (std::uint32_t t = 101; t <= 106; ++t) {
         scene.tick.ticks = t;
@@ -137,20 +137,20 @@ TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
 TEST(CastleStep, DamageFramesAndTheFiringRound) {
     OrderWorld world;
     Scene& scene = world.scene;
-    Object& castle = world.building(5, 66, std::nullopt, {4, 4});
+    Object& castle = world.building(ObjectId{5}, 66, std::nullopt, {4, 4});
     castle.frames.resize(8);
-    world.building(6, 67, std::nullopt, {9, 9}, false);
+    world.building(ObjectId{6}, 67, std::nullopt, {9, 9}, false);
     scene.tick.ticks = 1000;
     step_castle_records(scene, world.data, world.images);
     // The castle without a combat part has a record but is never stepped.
     ASSERT_EQ(scene.combat.castles.size(), 2U);
-    Castle quiet = scene.combat.castles.at(6);
-    Castle& c = scene.combat.castles.at(5);
+    Castle quiet = scene.combat.castles.at(ObjectId{6});
+    Castle& c = scene.combat.castles.at(ObjectId{5});
     EXPECT_EQ(c.level, 3U);
     EXPECT_TRUE(c.stepped);
     EXPECT_EQ(c.frame, 1);
     // Half the hull: the damage picture changes and the frames start over.
-    world.get(5).combat->hull = 50.0F;
+    world.get(ObjectId{5}).combat->hull = 50.0F;
     scene.tick.ticks = 1001;
     step_castle_records(scene, world.data, world.images);
     EXPECT_EQ(c.level, 2U);
@@ -172,9 +172,9 @@ TEST(CastleStep, DamageFramesAndTheFiringRound) {
     EXPECT_EQ(c.frame, 0);
     EXPECT_GE(c.next, t + 1000);
     EXPECT_LE(c.next, t + 1250);
-    EXPECT_EQ(scene.combat.castles.at(6), quiet);
+    EXPECT_EQ(scene.combat.castles.at(ObjectId{6}), quiet);
     // The attacker is forgotten 3000 ticks after the hurt.
-    c.attacker = 9;
+    c.attacker = ObjectId{9};
     c.attacked = t;
     scene.tick.ticks = t + 2999;
     step_castle_records(scene, world.data, world.images);
@@ -184,9 +184,9 @@ TEST(CastleStep, DamageFramesAndTheFiringRound) {
     EXPECT_EQ(c.attacker, 0U);
     // A castle whose object is gone loses its record.
     scene.objects.erase(scene.objects.begin() +
-                        static_cast<std::ptrdiff_t>(*find_object(scene.objects, 6)));
+                        static_cast<std::ptrdiff_t>(*find_object(scene.objects, ObjectId{6})));
     step_castle_records(scene, world.data, world.images);
-    EXPECT_FALSE(scene.combat.castles.contains(6));
+    EXPECT_FALSE(scene.combat.castles.contains(ObjectId{6}));
 }
 
 } // namespace

@@ -115,21 +115,23 @@ TEST(BattlePieces, DocksConstructionsAndHeldLists) {
     small.building(59, persian);
     small.building(58, greek);
     small.building(59, greek);
-    EXPECT_EQ(side_docks(small.scene.objects, greek), (std::vector<ObjectId>{1, 4}));
+    EXPECT_EQ(side_docks(small.scene.objects, greek),
+              (std::vector<ObjectId>{ObjectId{1}, ObjectId{4}}));
     EXPECT_EQ(side_docks(small.scene.objects, std::nullopt), (std::vector<ObjectId>{}));
 
     std::vector<Construction> list(3);
-    list[0].site = 4;
-    list[1].site = 7;
-    list[2].site = 4;
-    drop_constructions_of(list, 4);
+    list[0].site = ObjectId{4};
+    list[1].site = ObjectId{7};
+    list[2].site = ObjectId{4};
+    drop_constructions_of(list, ObjectId{4});
     ASSERT_EQ(list.size(), 1U);
     EXPECT_EQ(list[0].site, 7U);
 
-    const HeldList held{{1, {22, 0, 0}}, {2, {9, 0, 0}}, {1, {15, 0, 10}}};
-    auto [own, others] = split_held(held, 1);
-    EXPECT_EQ(own, (HeldList{{1, {22, 0, 0}}, {1, {15, 0, 10}}}));
-    EXPECT_EQ(others, (HeldList{{2, {9, 0, 0}}}));
+    const HeldList held{
+        {ObjectId{1}, {22, 0, 0}}, {ObjectId{2}, {9, 0, 0}}, {ObjectId{1}, {15, 0, 10}}};
+    auto [own, others] = split_held(held, ObjectId{1});
+    EXPECT_EQ(own, (HeldList{{ObjectId{1}, {22, 0, 0}}, {ObjectId{1}, {15, 0, 10}}}));
+    EXPECT_EQ(others, (HeldList{{ObjectId{2}, {9, 0, 0}}}));
 }
 
 TEST(DissolveSettlement, MembersAreLetGo) {
@@ -143,10 +145,10 @@ TEST(DissolveSettlement, MembersAreLetGo) {
     ship.ship->landing = Landing{.state = LandingState::Berthed, .dock = port};
     const ObjectId ship_id = ship.id;
     scene.economy.towns.lists[town] = {port, temple};
-    scene.economy.towns.lists[other_town] = {9};
+    scene.economy.towns.lists[other_town] = {ObjectId{9}};
     scene.economy.towns.of = {{port, town}, {temple, town}, {9, other_town}};
     scene.orders.mending = {port};
-    scene.orders.loads = {{ship_id, port}, {ship_id, 9}, {temple, ship_id}};
+    scene.orders.loads = {{ship_id, port}, {ship_id, ObjectId{9}}, {temple, ship_id}};
     // The sea study runs at no recorded temple: this one stops it.
     scene.combat.magic.learning[0] = 2.0F;
     GameData data{};
@@ -173,8 +175,8 @@ TEST(ReleaseHeldTreasures, TheHolderDropsWhatItHeld) {
     test::SyntheticGame game(text);
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
-    const ObjectId town = 1;
-    scene.script.held = {{town, {22, 0, 0}}, {77, {9, 3, 0}}, {town, {16, 0, 10}}};
+    const ObjectId town = ObjectId{1};
+    scene.script.held = {{town, {22, 0, 0}}, {ObjectId{77}, {9, 3, 0}}, {town, {16, 0, 10}}};
     const std::size_t before = scene.objects.size();
     for (const std::string mission : {"test", "miss007"}) {
         SCOPED_TRACE(mission);
@@ -183,7 +185,7 @@ TEST(ReleaseHeldTreasures, TheHolderDropsWhatItHeld) {
         copy.script.brain = Brain{};
         copy.script.brain->fields[0] = 5;
         release_held_treasures(copy, town, game.data, sprites);
-        EXPECT_EQ(copy.script.held, (HeldList{{77, {9, 3, 0}}}));
+        EXPECT_EQ(copy.script.held, (HeldList{{ObjectId{77}, {9, 3, 0}}}));
         EXPECT_EQ(copy.objects.size(), before + 2);
         EXPECT_EQ(copy.tick.messages,
                   (std::vector<std::string>{"Magic sword for Hercules lies in the wreckage",
@@ -192,7 +194,7 @@ TEST(ReleaseHeldTreasures, TheHolderDropsWhatItHeld) {
         EXPECT_EQ(copy.script.brain->fields[0], mission == "miss007" ? 0U : 5U);
     }
     // A holder that is gone drops nothing.
-    release_held_treasures(scene, 999, game.data, sprites);
+    release_held_treasures(scene, ObjectId{999}, game.data, sprites);
     EXPECT_EQ(scene.script.held.size(), 3U);
 }
 

@@ -43,25 +43,28 @@ struct Fight {
 Fight fight(const test::SyntheticGame& game) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
-    Object* greek = object_by_id(scene.objects, 1);
+    Object* greek = object_by_id(scene.objects, ObjectId{1});
     EXPECT_NE(greek, nullptr);
     greek->combat->weapons = {5, 5};
     // The order entry holds orders back before the second tick.
     scene_tick(scene, 0.08F, game.data, sprites);
-    EXPECT_EQ(apply_order(scene, {Order::Attack{1, 2}}, game.data, sprites), std::nullopt);
-    EXPECT_EQ(object_by_id(scene.objects, 1)->ship->task, (Task{Task::Attack{2, std::nullopt}}));
+    EXPECT_EQ(apply_order(scene, {Order::Attack{ObjectId{1}, ObjectId{2}}}, game.data, sprites),
+              std::nullopt);
+    EXPECT_EQ(object_by_id(scene.objects, ObjectId{1})->ship->task,
+              (Task{Task::Attack{ObjectId{2}, std::nullopt}}));
     Fight out;
-    for (int round = 0; round < 400 && object_by_id(scene.objects, 2) != nullptr; ++round) {
+    for (int round = 0; round < 400 && object_by_id(scene.objects, ObjectId{2}) != nullptr;
+         ++round) {
         Strike volley{};
         volley.kinds = {5, 5};
         volley.owner = Side{1, 0};
-        volley.target = 2;
-        volley.attacker = 1;
+        volley.target = ObjectId{2};
+        volley.attacker = ObjectId{1};
         engage_target(scene, volley, game.data, sprites);
         land_shots(scene, game.data, sprites);
         scene_tick(scene, 0.04F, game.data, sprites);
     }
-    out.sunk = object_by_id(scene.objects, 2) == nullptr;
+    out.sunk = object_by_id(scene.objects, ObjectId{2}) == nullptr;
     out.rng = scene.tick.rng;
     out.ticks = scene.tick.ticks;
     out.drops = scene.combat.sink_drops;
@@ -92,7 +95,7 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     test::SyntheticGame game(two_ships());
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
-    std::size_t ship = *find_object(scene.objects, 2);
+    std::size_t ship = *find_object(scene.objects, ObjectId{2});
     RngState gulls = scene.tick.gull_rng;
     // A plain hit neither burns nor draws.
     ignite_object(scene, ship, 5, false, 0.0F);
@@ -110,7 +113,7 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     // A flaming hit on the other, undamaged ship with a bonus of 2700 always
     // burns: a size-0 fire, one draw.
-    std::size_t other = *find_object(scene.objects, 1);
+    std::size_t other = *find_object(scene.objects, ObjectId{1});
     ignite_object(scene, other, 5, true, 2700.0F);
     draw(gulls);
     EXPECT_EQ(scene.tick.gull_rng, gulls);

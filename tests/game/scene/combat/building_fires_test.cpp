@@ -154,13 +154,13 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         SCOPED_TRACE(r.label);
         SetUp();
         if (!r.mask) masks().mask.reset();
-        const std::size_t i = building(700, 55);
+        const std::size_t i = building(ObjectId{700}, 55);
         const RngState seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
-        scene.combat.building_lcgs[700] = seed;
+        scene.combat.building_lcgs[ObjectId{700}] = seed;
         set_building_alight(scene, i, r.kind, r.point, data());
         RngState after = seed;
         if (r.draws) draw(after);
-        EXPECT_EQ(scene.combat.building_lcgs.at(700), after);
+        EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{700}), after);
         EXPECT_EQ(masks().calls, (std::vector<std::string>{"building 55 3 4 3"}));
         if (!r.size) {
             EXPECT_TRUE(scene.combat.building_fires.empty());
@@ -205,28 +205,34 @@ TEST_F(BuildingFires, TheMaskOfTheDamageStageAndTheKind) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         SetUp();
-        const std::size_t i = building(700, r.kind, r.class_id, r.hull);
-        if (r.lair) scene.combat.lairs[700] = Lair{};
+        const std::size_t i = building(ObjectId{700}, r.kind, r.class_id, r.hull);
+        if (r.lair) scene.combat.lairs[ObjectId{700}] = Lair{};
         set_building_alight(scene, i, 3, {352, 350}, data());
         EXPECT_EQ(masks().calls, (std::vector<std::string>{r.asked}));
     }
 }
 
 TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
-    const std::size_t i = building(700, 55);
-    scene.combat.building_fires = {
-        {.building = 700, .size = 1, .fire = BurnPicture{.x = 1, .y = 2, .frame = 3}, .smoke = {}}};
+    const std::size_t i = building(ObjectId{700}, 55);
+    scene.combat.building_fires = {{.building = ObjectId{700},
+                                    .size = 1,
+                                    .fire = BurnPicture{.x = 1, .y = 2, .frame = 3},
+                                    .smoke = {}}};
     const RngState seed = seed_drawing(5, true);
-    scene.combat.building_lcgs[700] = seed;
+    scene.combat.building_lcgs[ObjectId{700}] = seed;
     set_building_alight(scene, i, 6, {330, 350}, data());
-    EXPECT_EQ(scene.combat.building_lcgs.at(700), seed) << "a burning building draws nothing";
+    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{700}), seed)
+        << "a burning building draws nothing";
     EXPECT_EQ(scene.combat.building_fires[0].fire->frame, 3U);
 
     // The fire burnt out; its smoke still rises: a new fire takes the entry.
     scene.combat.building_fires = {
-        {.building = 700, .size = 1, .fire = {}, .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
-        {.building = 701, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
-    scene.combat.building_lcgs[700] = seed_drawing(3, true);
+        {.building = ObjectId{700},
+         .size = 1,
+         .fire = {},
+         .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
+        {.building = ObjectId{701}, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
+    scene.combat.building_lcgs[ObjectId{700}] = seed_drawing(3, true);
     set_building_alight(scene, i, 6, {330, 350}, data());
     ASSERT_EQ(scene.combat.building_fires.size(), 2U);
     const SavedBuildingFire& fire = scene.combat.building_fires[0];
@@ -241,13 +247,13 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
 // plays its six frames, its smoke starts at once (six frames are fewer
 // than the fourteen it leads by) and plays its five, and the entry goes.
 TEST_F(BuildingFires, AFireArrowBurnsTheBuildingThroughToItsSmoke) {
-    const std::size_t i = building(700, 55);
-    scene.combat.building_lcgs[700] = seed_drawing(5, true);
+    const std::size_t i = building(ObjectId{700}, 55);
+    scene.combat.building_lcgs[ObjectId{700}] = seed_drawing(5, true);
     SavedShot shot{};
     shot.letter = 3;
     shot.item = 3;
     shot.to = {330.0F, 340.0F};
-    shot.target = 700;
+    shot.target = ObjectId{700};
     shot.strikes = true;
     shot.flaming = true;
     shot.damage = 1.0F;

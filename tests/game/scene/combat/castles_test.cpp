@@ -63,9 +63,9 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     world.scene.tick.ticks = 1000;
     std::vector<std::uint32_t> level2(23, 0);
     level2[22] = 2;
-    add_castle(world, 3, 66, level2, 50.0F);
-    add_castle(world, 5, 67, std::vector<std::uint32_t>(11, 0));
-    world.ship(4, 2);
+    add_castle(world, ObjectId{3}, 66, level2, 50.0F);
+    add_castle(world, ObjectId{5}, 67, std::vector<std::uint32_t>(11, 0));
+    world.ship(ObjectId{4}, 2);
     world.keep_sorted();
     RngState rng = world.scene.tick.rng;
     refresh_castles(world.scene);
@@ -74,10 +74,10 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     // The castle's generator starts at id × the scene's seed base.
     std::optional<std::uint32_t> base;
     RngState expect_rng = rng;
-    RngState state = object_seed(3, base, expect_rng);
+    RngState state = object_seed(ObjectId{3}, base, expect_rng);
     std::uint32_t first = draw(state);
     std::uint32_t second = draw(state);
-    const Castle& sea = world.scene.combat.castles.at(3);
+    const Castle& sea = world.scene.combat.castles.at(ObjectId{3});
     EXPECT_EQ(sea.next, 1000 + 1000 * (first % 21 + 80) / 100);
     EXPECT_EQ(sea.sound, 1000 + ((second % 41) * 375 + 22500) / 4 / 25);
     EXPECT_GE(sea.next, 1800U);
@@ -88,11 +88,11 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     EXPECT_EQ(sea.level, 2U);
     EXPECT_EQ(sea.frame, 0);
     EXPECT_EQ(sea.attacker, 0U);
-    EXPECT_EQ(world.scene.combat.building_lcgs.at(3), state);
+    EXPECT_EQ(world.scene.combat.building_lcgs.at(ObjectId{3}), state);
     // The seed base took the scene's two draws once.
     EXPECT_EQ(world.scene.tick.rng, expect_rng);
 
-    const Castle& war = world.scene.combat.castles.at(5);
+    const Castle& war = world.scene.combat.castles.at(ObjectId{5});
     EXPECT_GE(war.next, 1000U + 1000U);
     EXPECT_LE(war.next, 1000U + 1250U);
     EXPECT_EQ(war.level, 3U);
@@ -105,10 +105,10 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     EXPECT_EQ(world.scene.combat.building_lcgs, states);
 
     // Another castle joining later does not move the first ones' timings.
-    add_castle(world, 9, 66, std::vector<std::uint32_t>(11, 0));
+    add_castle(world, ObjectId{9}, 66, std::vector<std::uint32_t>(11, 0));
     refresh_castles(world.scene);
-    EXPECT_EQ(world.scene.combat.castles.at(3), before.at(3));
-    EXPECT_EQ(world.scene.combat.castles.at(5), before.at(5));
+    EXPECT_EQ(world.scene.combat.castles.at(ObjectId{3}), before.at(ObjectId{3}));
+    EXPECT_EQ(world.scene.combat.castles.at(ObjectId{5}), before.at(ObjectId{5}));
     EXPECT_EQ(world.scene.combat.castles.size(), 3U);
 }
 

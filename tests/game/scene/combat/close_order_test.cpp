@@ -26,33 +26,34 @@ TEST(CloseOrder, WhoMayCloseOnWhom) {
         Refusal result;
     };
     const Row rows[] = {
-        {"no ship", 99, 2, false, text(texts::no_such_ship)},
-        {"no target", 1, 99, false, text(texts::no_such_target)},
-        {"own side", 1, 3, false, text(texts::choose_enemy_ship)},
-        {"own building", 1, 5, false, text(texts::choose_enemy_ship)},
-        {"neutral", 1, 4, false, text(texts::choose_enemy_ship)},
-        {"immune", 1, 6, false, text(texts::choose_enemy_ship)},
-        {"a building acts", 5, 2, false, text(texts::not_a_ship)},
-        {"no crew", 7, 2, true, text(texts::no_crew_to_board)},
-        {"no crew may ram", 7, 2, false, std::nullopt},
-        {"a hero other than 2", 8, 2, true, std::nullopt},
-        {"ram", 1, 2, false, std::nullopt},
+        {"no ship", ObjectId{99}, ObjectId{2}, false, text(texts::no_such_ship)},
+        {"no target", ObjectId{1}, ObjectId{99}, false, text(texts::no_such_target)},
+        {"own side", ObjectId{1}, ObjectId{3}, false, text(texts::choose_enemy_ship)},
+        {"own building", ObjectId{1}, ObjectId{5}, false, text(texts::choose_enemy_ship)},
+        {"neutral", ObjectId{1}, ObjectId{4}, false, text(texts::choose_enemy_ship)},
+        {"immune", ObjectId{1}, ObjectId{6}, false, text(texts::choose_enemy_ship)},
+        {"a building acts", ObjectId{5}, ObjectId{2}, false, text(texts::not_a_ship)},
+        {"no crew", ObjectId{7}, ObjectId{2}, true, text(texts::no_crew_to_board)},
+        {"no crew may ram", ObjectId{7}, ObjectId{2}, false, std::nullopt},
+        {"a hero other than 2", ObjectId{8}, ObjectId{2}, true, std::nullopt},
+        {"ram", ObjectId{1}, ObjectId{2}, false, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        world.ship(1, 4).ship->crew.squads = {1, 0, 0};
-        world.ship(2, 4, rival);
-        world.ship(3, 4);
-        world.ship(4, 4, std::nullopt);
-        world.building(5, 52);
-        world.ship(6, 4, rival).asleep = 0.0F;
-        world.ship(7, 4).ship->heroes = {2, 2};
-        world.ship(8, 4).ship->heroes = {2, 7};
-        Ship& acting =
-            row.ship == 99 || row.ship == 5 ? *world.get(1).ship : *world.get(row.ship).ship;
+        world.ship(ObjectId{1}, 4).ship->crew.squads = {1, 0, 0};
+        world.ship(ObjectId{2}, 4, rival);
+        world.ship(ObjectId{3}, 4);
+        world.ship(ObjectId{4}, 4, std::nullopt);
+        world.building(ObjectId{5}, 52);
+        world.ship(ObjectId{6}, 4, rival).asleep = 0.0F;
+        world.ship(ObjectId{7}, 4).ship->heroes = {2, 2};
+        world.ship(ObjectId{8}, 4).ship->heroes = {2, 7};
+        Ship& acting = row.ship == ObjectId{99} || row.ship == ObjectId{5}
+                           ? *world.get(ObjectId{1}).ship
+                           : *world.get(row.ship).ship;
         acting.path = {{1.0F, 1.0F}};
-        acting.closing = Closing{.target = 5};
+        acting.closing = Closing{.target = ObjectId{5}};
         acting.hook_busy = true;
         Refusal result = dispatch_order(
             world.scene, {Order::Close{row.ship, row.target, row.board}}, world.data, world.images);
@@ -66,7 +67,7 @@ TEST(CloseOrder, WhoMayCloseOnWhom) {
             EXPECT_TRUE(s.path.empty());
             EXPECT_FALSE(s.closing);
             EXPECT_FALSE(s.hook_busy);
-        } else if (row.ship != 99 && row.ship != 5) {
+        } else if (row.ship != ObjectId{99} && row.ship != ObjectId{5}) {
             EXPECT_FALSE(world.get(row.ship).ship->task);
             EXPECT_TRUE(world.get(row.ship).ship->closing);
         }
@@ -75,20 +76,20 @@ TEST(CloseOrder, WhoMayCloseOnWhom) {
 
 TEST(CloseOrder, TheCursorTest) {
     OrderWorld world;
-    world.ship(1, 4).ship->crew.squads = {0, 1, 0};
-    world.ship(2, 4, rival);
-    world.ship(3, 1).ship->crew.squads = {1, 0, 0};
+    world.ship(ObjectId{1}, 4).ship->crew.squads = {0, 1, 0};
+    world.ship(ObjectId{2}, 4, rival);
+    world.ship(ObjectId{3}, 1).ship->crew.squads = {1, 0, 0};
     // No side test: an own ship will do.
-    EXPECT_TRUE(can_close_on(world.scene, 1, 2, true));
-    EXPECT_TRUE(can_close_on(world.scene, 1, 2, false));
+    EXPECT_TRUE(can_close_on(world.scene, ObjectId{1}, ObjectId{2}, true));
+    EXPECT_TRUE(can_close_on(world.scene, ObjectId{1}, ObjectId{2}, false));
     // A Merchant never closes.
-    EXPECT_FALSE(can_close_on(world.scene, 3, 2, true));
-    world.get(1).ship->caps = ~0x10U;
-    EXPECT_FALSE(can_close_on(world.scene, 1, 2, true));
-    EXPECT_TRUE(can_close_on(world.scene, 1, 2, false));
-    world.get(1).ship->caps = ~0x8U;
-    EXPECT_FALSE(can_close_on(world.scene, 1, 2, false));
-    EXPECT_FALSE(can_close_on(world.scene, 1, 99, false));
+    EXPECT_FALSE(can_close_on(world.scene, ObjectId{3}, ObjectId{2}, true));
+    world.get(ObjectId{1}).ship->caps = ~0x10U;
+    EXPECT_FALSE(can_close_on(world.scene, ObjectId{1}, ObjectId{2}, true));
+    EXPECT_TRUE(can_close_on(world.scene, ObjectId{1}, ObjectId{2}, false));
+    world.get(ObjectId{1}).ship->caps = ~0x8U;
+    EXPECT_FALSE(can_close_on(world.scene, ObjectId{1}, ObjectId{2}, false));
+    EXPECT_FALSE(can_close_on(world.scene, ObjectId{1}, ObjectId{99}, false));
 }
 
 TEST(CrewStrength, SquadsClassesAndExperience) {
@@ -111,7 +112,7 @@ TEST(CrewStrength, SquadsClassesAndExperience) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.strength);
         OrderWorld world;
-        Object& ship = world.ship(1, row.cls);
+        Object& ship = world.ship(ObjectId{1}, row.cls);
         for (std::size_t k = 0; k < 3; ++k) {
             ship.ship->crew.squads[k] = static_cast<std::uint32_t>(row.squads[k].size());
             ship.ship->conditions[k] = row.squads[k];
@@ -120,7 +121,7 @@ TEST(CrewStrength, SquadsClassesAndExperience) {
         EXPECT_EQ(crew_strength(world.scene, 0), row.strength);
     }
     OrderWorld world;
-    world.building(1, 52);
+    world.building(ObjectId{1}, 52);
     EXPECT_EQ(crew_strength(world.scene, 0), 0U);
     EXPECT_EQ(crew_strength(world.scene, 5), 0U);
 }
@@ -129,7 +130,7 @@ struct AtWill : OrderWorld {
     // Ship 1, the chooser, at cell (5, 5) with one full squad of each kind:
     // strength 304.
     AtWill() {
-        Object& self = ship(1, 4, human, cell_centre(5), cell_centre(5));
+        Object& self = ship(ObjectId{1}, 4, human, cell_centre(5), cell_centre(5));
         self.ship->crew.squads = {1, 1, 1};
         scene.tick.ticks = 77;
     }
@@ -145,40 +146,40 @@ TEST(AtWillTarget, BoardingRatiosAndDistance) {
     {
         // 304 against 300 is 101: never enough.
         AtWill w;
-        std::size_t e = w.enemy(2, {6, 5}, 0);
-        w.get(2).ship->crew.squads = {0, 0, 2};
-        w.get(2).ship->conditions[2] = {100, 100};
+        std::size_t e = w.enemy(ObjectId{2}, {6, 5}, 0);
+        w.get(ObjectId{2}).ship->crew.squads = {0, 0, 2};
+        w.get(ObjectId{2}).ship->conditions[2] = {100, 100};
         // 150 + 150 = 300.
         choose_at_will_target(w.scene, 0, {e}, false, true);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
         // With experience 250 the chooser is 310: 103 boards.
-        w.get(1).ship->experience = 250;
+        w.get(ObjectId{1}).ship->experience = 250;
         choose_at_will_target(w.scene, 0, {e}, false, true);
         ASSERT_EQ(w.scene.orders.outbox.size(), 1U);
-        EXPECT_EQ(w.scene.orders.outbox[0], (Order{Order::Close{1, 2, true}}));
-        EXPECT_EQ(w.get(1).ship->board_wait, 77U);
-        EXPECT_EQ(w.get(1).ship->ram_wait, 0U);
+        EXPECT_EQ(w.scene.orders.outbox[0], (Order{Order::Close{ObjectId{1}, ObjectId{2}, true}}));
+        EXPECT_EQ(w.get(ObjectId{1}).ship->board_wait, 77U);
+        EXPECT_EQ(w.get(ObjectId{1}).ship->ram_wait, 0U);
     }
     {
         // Unmanned enemies count 200; the nearer one is taken.
         AtWill w;
-        std::size_t far = w.enemy(2, {9, 9}, 0);
-        std::size_t near = w.enemy(3, {6, 6}, 0);
+        std::size_t far = w.enemy(ObjectId{2}, {9, 9}, 0);
+        std::size_t near = w.enemy(ObjectId{3}, {6, 6}, 0);
         choose_at_will_target(w.scene, 0, {far, near}, false, true);
         ASSERT_EQ(w.scene.orders.outbox.size(), 1U);
-        EXPECT_EQ(w.scene.orders.outbox[0], (Order{Order::Close{1, 3, true}}));
+        EXPECT_EQ(w.scene.orders.outbox[0], (Order{Order::Close{ObjectId{1}, ObjectId{3}, true}}));
     }
     {
         // A Rammer never boards a Fire Rammer; a phantom is no prize either;
         // boarding not allowed boards nothing.
         AtWill w;
-        w.get(1).ship->kind = 5;
-        std::size_t fire = w.enemy(2, {6, 6}, 0, 10);
-        std::size_t ghost = w.enemy(3, {6, 5}, 0);
-        w.get(3).combat->phantom = 1.0F;
+        w.get(ObjectId{1}).ship->kind = 5;
+        std::size_t fire = w.enemy(ObjectId{2}, {6, 6}, 0, 10);
+        std::size_t ghost = w.enemy(ObjectId{3}, {6, 5}, 0);
+        w.get(ObjectId{3}).combat->phantom = 1.0F;
         choose_at_will_target(w.scene, 0, {fire, ghost}, false, true);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
-        std::size_t plain = w.enemy(4, {7, 7}, 0);
+        std::size_t plain = w.enemy(ObjectId{4}, {7, 7}, 0);
         choose_at_will_target(w.scene, 0, {plain}, false, false);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
         choose_at_will_target(w.scene, 0, {}, true, true);
@@ -188,13 +189,14 @@ TEST(AtWillTarget, BoardingRatiosAndDistance) {
 
 TEST(AtWillGoal, SeatedSidesOnly) {
     OrderWorld world;
-    world.ship(1, 4, human, cell_centre(3), cell_centre(4));
-    world.ship(2, 4, rival, cell_centre(3), cell_centre(4));
-    world.ship(3, 4, std::nullopt);
+    world.ship(ObjectId{1}, 4, human, cell_centre(3), cell_centre(4));
+    world.ship(ObjectId{2}, 4, rival, cell_centre(3), cell_centre(4));
+    world.ship(ObjectId{3}, 4, std::nullopt);
     EXPECT_EQ(at_will_goal_cell(world.scene, 0), (Cell{3, 4}));
-    world.get(1).ship->path = {{cell_centre(1), cell_centre(1)}, {cell_centre(7), cell_centre(9)}};
+    world.get(ObjectId{1}).ship->path = {{cell_centre(1), cell_centre(1)},
+                                         {cell_centre(7), cell_centre(9)}};
     EXPECT_EQ(at_will_goal_cell(world.scene, 0), (Cell{7, 9}));
-    world.get(1).ship->path = {{-100.0F, 10.0F}};
+    world.get(ObjectId{1}).ship->path = {{-100.0F, 10.0F}};
     EXPECT_EQ(at_will_goal_cell(world.scene, 0), std::nullopt);
     // A computer side in no seat gets none; a seated one does.
     EXPECT_EQ(at_will_goal_cell(world.scene, 1), std::nullopt);

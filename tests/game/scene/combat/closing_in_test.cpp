@@ -29,16 +29,16 @@ constexpr float centre(std::int32_t cell) {
 // Ship 1 (human) at (5, 5) closes on ship 2 (rival).
 struct Closer : OrderWorld {
     Closer(Cell target, bool board, std::uint8_t cls = 5) {
-        Object& a = ship(1, cls, human, centre(5), centre(5));
+        Object& a = ship(ObjectId{1}, cls, human, centre(5), centre(5));
         a.ship->crew.squads = {0, 0, 2};
         if (board)
-            a.ship->task = Task{Task::Board{2, std::nullopt, false}};
+            a.ship->task = Task{Task::Board{ObjectId{2}, std::nullopt, false}};
         else
-            a.ship->task = Task{Task::Ram{2}};
-        ship(2, 2, rival, centre(target.x), centre(target.y));
+            a.ship->task = Task{Task::Ram{ObjectId{2}}};
+        ship(ObjectId{2}, 2, rival, centre(target.x), centre(target.y));
     }
-    Ship& self() { return *get(1).ship; }
-    Ship& other() { return *get(2).ship; }
+    Ship& self() { return *get(ObjectId{1}).ship; }
+    Ship& other() { return *get(ObjectId{2}).ship; }
     void step() { closing_step(scene, data, images); }
 };
 
@@ -80,7 +80,7 @@ TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
     EXPECT_TRUE(hook.strikes);
     // A sure hook flies straight at the target: no scatter drawn.
     EXPECT_EQ(w.scene.tick.gull_rng, gulls);
-    EXPECT_EQ(w.self().task, (Task{Task::Board{2, 10.0F, true}}));
+    EXPECT_EQ(w.self().task, (Task{Task::Board{ObjectId{2}, 10.0F, true}}));
     EXPECT_TRUE(w.self().hook_busy);
     EXPECT_TRUE(is_engaged(w.scene, 0));
 
@@ -115,7 +115,7 @@ TEST(Closing, AHookAtATreasureGuardedShipScattersFromTheSecondGenerator) {
 TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
     Closer w({6, 5}, true);
     w.step();
-    ASSERT_TRUE(catch_boarding_hook(w.scene, 1, 1));
+    ASSERT_TRUE(catch_boarding_hook(w.scene, ObjectId{1}, 1));
     const Grapple& g = *w.self().grapple;
     EXPECT_TRUE(g.boarder);
     EXPECT_EQ(g.facing, 0);
@@ -133,7 +133,7 @@ TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
     // Each sees the other's end.
     ASSERT_TRUE(grapple_view(w.scene.objects, 0));
     EXPECT_EQ(grapple_view(w.scene.objects, 0)->partner, 1U);
-    EXPECT_EQ(grappling_ships(w.scene.objects), (std::vector<ObjectId>{1, 2}));
+    EXPECT_EQ(grappling_ships(w.scene.objects), (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}}));
     EXPECT_TRUE(closing_candidates(w.scene.objects).empty());
 }
 
@@ -151,32 +151,38 @@ TEST(Closing, AHookCatchesOnlyAFreeEnemyBesideTheThrower) {
     };
     for (const Row& r : rows) {
         Closer w(r.at, true);
-        if (r.same_side) w.get(2).owner = human;
+        if (r.same_side) w.get(ObjectId{2}).owner = human;
         if (r.linked_corners) {
-            w.ship(3, 2, rival, centre(6), centre(5)).ship->grapple = Grapple{.with = 4};
-            w.ship(4, 2, rival, centre(5), centre(6));
+            w.ship(ObjectId{3}, 2, rival, centre(6), centre(5)).ship->grapple =
+                Grapple{.with = ObjectId{4}};
+            w.ship(ObjectId{4}, 2, rival, centre(5), centre(6));
         }
-        w.self().task = Task{Task::Board{2, std::nullopt, true}};
-        EXPECT_TRUE(catch_boarding_hook(w.scene, 1, *find_object(w.scene.objects, 2))) << r.why;
+        w.self().task = Task{Task::Board{ObjectId{2}, std::nullopt, true}};
+        EXPECT_TRUE(
+            catch_boarding_hook(w.scene, ObjectId{1}, *find_object(w.scene.objects, ObjectId{2})))
+            << r.why;
         EXPECT_FALSE(w.self().grapple) << r.why;
         EXPECT_FALSE(std::get<Task::Board>(w.self().task->value).hooking) << r.why;
     }
     // Not a boarding hook at all.
     Closer ram({6, 5}, false);
-    EXPECT_FALSE(catch_boarding_hook(ram.scene, 1, 1));
+    EXPECT_FALSE(catch_boarding_hook(ram.scene, ObjectId{1}, 1));
 }
 
 // Ship 1 (human) at (5, 5) has thrown a loading hook at object 2.
 struct Loader : OrderWorld {
     Loader() {
-        ship(1, 1, human, centre(5), centre(5)).ship->task = Task{Task::LoadAt{2}};
+        ship(ObjectId{1}, 1, human, centre(5), centre(5)).ship->task =
+            Task{Task::LoadAt{ObjectId{2}}};
         LoadRun run{};
-        run.target = 2;
+        run.target = ObjectId{2};
         run.contact = HookFlight::Flying;
-        get(1).ship->load_run = run;
+        get(ObjectId{1}).ship->load_run = run;
     }
-    LoadRun& run() { return *get(1).ship->load_run; }
-    void land(bool struck = true, ObjectId thrower = 1) { land_hook(scene, thrower, 2, struck); }
+    LoadRun& run() { return *get(ObjectId{1}).ship->load_run; }
+    void land(bool struck = true, ObjectId thrower = ObjectId{1}) {
+        land_hook(scene, thrower, ObjectId{2}, struck);
+    }
 };
 
 TEST(Closing, ALoadingHookHoldsAFreeShipThatTakesTheStopCommand) {
@@ -190,43 +196,48 @@ TEST(Closing, ALoadingHookHoldsAFreeShipThatTakesTheStopCommand) {
         {"free", [](Loader&) {}, true, HookFlight::Taken},
         {"missed", [](Loader&) {}, false, HookFlight::Free},
         {"gone", [](Loader& w) { w.scene.objects.pop_back(); }, true, HookFlight::Free},
-        {"grappled", [](Loader& w) { w.get(2).ship->grapple = Grapple{.with = 9}; }, true,
+        {"grappled",
+         [](Loader& w) { w.get(ObjectId{2}).ship->grapple = Grapple{.with = ObjectId{9}}; }, true,
          HookFlight::Free},
-        {"fetching", [](Loader& w) { w.get(2).ship->task = Task{Task::Fetch{7, 0}}; }, true,
+        {"fetching",
+         [](Loader& w) { w.get(ObjectId{2}).ship->task = Task{Task::Fetch{ObjectId{7}, 0}}; }, true,
          HookFlight::Free},
         {"rammed",
-         [](Loader& w) { w.ship(3, 5, rival, centre(7), centre(5)).ship->ram_run = RamRun{2}; },
+         [](Loader& w) {
+             w.ship(ObjectId{3}, 5, rival, centre(7), centre(5)).ship->ram_run =
+                 RamRun{ObjectId{2}};
+         },
          true, HookFlight::Free},
-        {"no Stop", [](Loader& w) { w.get(2).ship->caps = 0xFFFFFFFFU & ~0x2000U; }, true,
+        {"no Stop", [](Loader& w) { w.get(ObjectId{2}).ship->caps = 0xFFFFFFFFU & ~0x2000U; }, true,
          HookFlight::Free},
     };
     for (const Row& r : rows) {
         Loader w;
-        w.ship(2, 2, human, centre(6), centre(5));
+        w.ship(ObjectId{2}, 2, human, centre(6), centre(5));
         r.set_up(w);
         w.land(r.struck);
         EXPECT_EQ(w.run().contact, r.contact) << r.why;
-        const Object* t = object_by_id(w.scene.objects, 2);
-        const bool laid = t != nullptr && t->ship->grapple && t->ship->grapple->with == 1;
+        const Object* t = object_by_id(w.scene.objects, ObjectId{2});
+        const bool laid = t != nullptr && t->ship->grapple && t->ship->grapple->with == ObjectId{1};
         EXPECT_EQ(laid, r.contact == HookFlight::Taken) << r.why;
     }
     // The target lies alongside the thrower, holding the rope.
     Loader w;
-    w.ship(2, 2, human, centre(6), centre(5));
+    w.ship(ObjectId{2}, 2, human, centre(6), centre(5));
     w.land();
-    const Grapple& g = *w.get(2).ship->grapple;
+    const Grapple& g = *w.get(ObjectId{2}).ship->grapple;
     EXPECT_FALSE(g.boarder);
     EXPECT_TRUE(g.rope);
     EXPECT_EQ(g.facing, 4);
-    EXPECT_EQ(w.get(2).ship->move_state, MoveState::Held);
+    EXPECT_EQ(w.get(ObjectId{2}).ship->move_state, MoveState::Held);
     EXPECT_TRUE(w.scene.economy.occupants.empty());
     // A hook whose run names another target, or that already came down, is
     // not this run's.
     w.run().contact = HookFlight::Flying;
-    w.run().target = 5;
+    w.run().target = ObjectId{5};
     w.land(false);
     EXPECT_EQ(w.run().contact, HookFlight::Flying);
-    w.run().target = 2;
+    w.run().target = ObjectId{2};
     w.run().contact = HookFlight::Taken;
     w.land(false);
     EXPECT_EQ(w.run().contact, HookFlight::Taken);
@@ -235,7 +246,7 @@ TEST(Closing, ALoadingHookHoldsAFreeShipThatTakesTheStopCommand) {
 TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
     // A Port facing south has its quay below it.
     auto port = [](Loader& w, bool armed) {
-        Object& p = w.building(2, 57, human, {5, 4}, armed);
+        Object& p = w.building(ObjectId{2}, 57, human, {5, 4}, armed);
         p.record.fields[10] = 6;
     };
     Loader w;
@@ -244,17 +255,18 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
     EXPECT_EQ(w.run().contact, HookFlight::Taken);
     EXPECT_EQ(w.scene.economy.occupants, (std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}}));
     // The unarmed Port holds one ship: a second hook finds the berth taken.
-    w.ship(3, 1, human, centre(5), centre(6)).ship->load_run = LoadRun{.target = 2};
-    w.get(3).ship->load_run->contact = HookFlight::Flying;
-    land_hook(w.scene, 3, 2, true);
-    EXPECT_EQ(w.get(3).ship->load_run->contact, HookFlight::Free);
+    w.ship(ObjectId{3}, 1, human, centre(5), centre(6)).ship->load_run =
+        LoadRun{.target = ObjectId{2}};
+    w.get(ObjectId{3}).ship->load_run->contact = HookFlight::Flying;
+    land_hook(w.scene, ObjectId{3}, ObjectId{2}, true);
+    EXPECT_EQ(w.get(ObjectId{3}).ship->load_run->contact, HookFlight::Free);
     EXPECT_EQ(w.scene.economy.occupants.size(), 1U);
 
     // An armed one takes them in turn, as does an ownerless one.
     for (const bool owned : {true, false}) {
         Loader a;
         port(a, owned);
-        if (!owned) a.get(2).owner.reset();
+        if (!owned) a.get(ObjectId{2}).owner.reset();
         a.scene.economy.occupants = {{2, 8}};
         a.land();
         EXPECT_EQ(a.run().contact, HookFlight::Taken) << owned;
@@ -263,7 +275,7 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
     }
     // A fort on a map without water beside it gives no berth.
     Loader f;
-    f.building(2, 53, human, {5, 4});
+    f.building(ObjectId{2}, 53, human, {5, 4});
     f.land();
     EXPECT_EQ(f.run().contact, HookFlight::Free);
     EXPECT_TRUE(f.scene.economy.occupants.empty());
@@ -309,7 +321,7 @@ TEST(Closing, ARammerInLineCharges) {
     EXPECT_TRUE(w.self().hook_busy);
     // The target may no longer be rammed by anyone else.
     EXPECT_EQ(command_bits(w.scene, 1) & 0x1000U, 0U);
-    EXPECT_EQ(ramming_ships(w.scene.objects), (std::vector<ObjectId>{1}));
+    EXPECT_EQ(ramming_ships(w.scene.objects), (std::vector<ObjectId>{ObjectId{1}}));
 }
 
 TEST(Closing, TheChargeMeetsATargetComingOnAtTheCellItEnters) {
@@ -339,15 +351,15 @@ TEST(Closing, TheChargeMeetsATargetComingOnAtTheCellItEnters) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Closer w({7, 5}, false);
-        w.get(1).x -= row.off_centre;
+        w.get(ObjectId{1}).x -= row.off_centre;
         w.self().way = 100;
         w.other().move_state = MoveState::Entering;
         w.other().between = true;
         w.other().entering = row.entering;
         w.other().heading = row.heading;
         w.other().way = row.way;
-        const std::size_t rammer = *find_object(w.scene.objects, 1);
-        const std::size_t target = *find_object(w.scene.objects, 2);
+        const std::size_t rammer = *find_object(w.scene.objects, ObjectId{1});
+        const std::size_t target = *find_object(w.scene.objects, ObjectId{2});
         EXPECT_EQ(charge_meeting_point(w.scene, rammer, target), row.expected);
     }
 }
@@ -355,7 +367,7 @@ TEST(Closing, TheChargeMeetsATargetComingOnAtTheCellItEnters) {
 TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
     // Standing: it waits for the next tick, then gives the wait up.
     Closer standing({6, 5}, false);
-    standing.other().grapple = Grapple{.with = 9};
+    standing.other().grapple = Grapple{.with = ObjectId{9}};
     standing.step();
     EXPECT_TRUE(standing.self().closing->contact_wait);
     standing.step();
@@ -364,8 +376,8 @@ TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
 
     // Stepping between cells, off its cell's centre: a Back run.
     Closer moving({6, 5}, false);
-    moving.other().grapple = Grapple{.with = 9};
-    moving.get(1).x = centre(5) + 10.0F;
+    moving.other().grapple = Grapple{.with = ObjectId{9}};
+    moving.get(ObjectId{1}).x = centre(5) + 10.0F;
     moving.self().move_state = MoveState::Entering;
     moving.self().between = true;
     moving.self().entering = {6, 5};
@@ -386,7 +398,7 @@ TEST(Closing, StepsOnThisTick) {
     EXPECT_FALSE(steps_on_this_tick(w.scene, 0));
     // Held by a charm the ship makes 7000; a wind of 9 from astern lifts
     // that to 8400, two steps of 3000: one pixel east this tick.
-    w.scene.combat.charmed[1] = Charm{};
+    w.scene.combat.charmed[ObjectId{1}] = Charm{};
     w.scene.combat.wind.strength = 9;
     w.scene.combat.wind.direction = 0;
     w.self().way = 9000;
@@ -403,14 +415,14 @@ TEST(Closing, StepsOnThisTick) {
 TEST(Closing, ShipsWithoutAClosingTaskDropTheirRecord) {
     Closer w({9, 9}, false);
     w.self().closing = Closing{};
-    w.self().task = Task{Task::Attack{2, std::nullopt}};
+    w.self().task = Task{Task::Attack{ObjectId{2}, std::nullopt}};
     w.step();
     EXPECT_FALSE(w.self().closing);
 }
 
 TEST(Closing, ALoadingTaskAtAMissingTargetEndsSilently) {
     Closer w({9, 9}, false);
-    w.self().task = Task{Task::LoadAt{77}};
+    w.self().task = Task{Task::LoadAt{ObjectId{77}}};
     w.step();
     EXPECT_FALSE(w.self().task);
     EXPECT_FALSE(w.self().closing);
@@ -436,21 +448,23 @@ struct BoardStory {
 BoardStory board(const test::SyntheticGame& game) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
-    object_by_id(scene.objects, 1)->ship->crew.squads = {0, 0, 4};
+    object_by_id(scene.objects, ObjectId{1})->ship->crew.squads = {0, 0, 4};
     scene_tick(scene, 0.08F, game.data, sprites);
-    EXPECT_EQ(apply_order(scene, {Order::Close{1, 2, true}}, game.data, sprites), std::nullopt);
+    EXPECT_EQ(
+        apply_order(scene, {Order::Close{ObjectId{1}, ObjectId{2}, true}}, game.data, sprites),
+        std::nullopt);
     BoardStory out;
     for (int i = 0; i < 1500; ++i) {
         scene_tick(scene, 0.04F, game.data, sprites);
-        const Object* b = object_by_id(scene.objects, 1);
-        const Object* p = object_by_id(scene.objects, 2);
+        const Object* b = object_by_id(scene.objects, ObjectId{1});
+        const Object* p = object_by_id(scene.objects, ObjectId{2});
         if (b == nullptr || p == nullptr) break;
         for (const SavedShot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
         if (b->ship->grapple) out.grappled = true;
         if (out.grappled && !b->ship->grapple) break;
     }
-    if (const Object* p = object_by_id(scene.objects, 2)) out.prize_owner = p->owner;
+    if (const Object* p = object_by_id(scene.objects, ObjectId{2})) out.prize_owner = p->owner;
     out.ticks = scene.tick.ticks;
     out.rng = scene.tick.rng;
     out.gull_rng = scene.tick.gull_rng;
@@ -496,24 +510,25 @@ LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
     scene_tick(scene, 0.08F, game.data, sprites);
-    EXPECT_EQ(apply_order(scene, {Order::LoadObject{1, 2}}, game.data, sprites), std::nullopt);
+    EXPECT_EQ(apply_order(scene, {Order::LoadObject{ObjectId{1}, ObjectId{2}}}, game.data, sprites),
+              std::nullopt);
     LoadStory out;
     for (int i = 0; i < 1500 && !out.done; ++i) {
         scene_tick(scene, 0.04F, game.data, sprites);
-        const Object* a = object_by_id(scene.objects, 1);
-        const Object* b = object_by_id(scene.objects, 2);
+        const Object* a = object_by_id(scene.objects, ObjectId{1});
+        const Object* b = object_by_id(scene.objects, ObjectId{2});
         if (a == nullptr || b == nullptr) break;
         for (const SavedShot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
         const auto& run = a->ship->load_run;
         const bool held =
-            b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
+            b->ship ? b->ship->grapple && b->ship->grapple->with == ObjectId{1U}
                     : scene.economy.occupants == std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}};
         if (run && run->contact == HookFlight::Taken && held) out.caught = true;
         if (!out.linked && run && run->stage == LoadRunStage::Linked) {
             out.linked = true;
             out.linked_at = scene.tick.ticks;
-            EXPECT_EQ(scene.orders.loads, (std::vector<LoadLink>{{1, 2}}));
+            EXPECT_EQ(scene.orders.loads, (std::vector<LoadLink>{{ObjectId{1}, ObjectId{2}}}));
             EXPECT_EQ(apply_order(scene, {Order::EndLoad{ender}}, game.data, sprites),
                       std::nullopt);
         }
@@ -537,7 +552,8 @@ TEST(LoadScenario, AnOrderedLoadingHooksLinksAndSailsBack) {
         bool fort;
         ObjectId ender;
     };
-    for (const Row& r : {Row{"at a ship", false, 1}, Row{"at a fort", true, 2}}) {
+    for (const Row& r :
+         {Row{"at a ship", false, ObjectId{1}}, Row{"at a fort", true, ObjectId{2}}}) {
         test::SyntheticGame game(loading_waters(r.fort));
         const LoadStory first = load(game, r.ender);
         EXPECT_TRUE(first.hooked) << r.why;

@@ -47,15 +47,15 @@ TEST(DamageTables, MarineFactorsAndWeights) {
 
 TEST(DamageObject, BusyObjectsAndTownsGoingUpAreLeftAlone) {
     OrderWorld world;
-    world.ship(1, 3).asleep = 0.0F;
-    world.building(2, 51, human, {4, 4});
+    world.ship(ObjectId{1}, 3).asleep = 0.0F;
+    world.building(ObjectId{2}, 51, human, {4, 4});
     Construction going_up{};
-    going_up.site = 2;
+    going_up.site = ObjectId{2};
     world.scene.economy.constructions.push_back(going_up);
-    damage_object(world.scene, 1, 10.0F, rival, world.data, world.images);
-    damage_object(world.scene, 2, 10.0F, rival, world.data, world.images);
-    EXPECT_EQ(world.get(1).combat->hull, 100.0F);
-    EXPECT_EQ(world.get(2).combat->hull, 100.0F);
+    damage_object(world.scene, ObjectId{1}, 10.0F, rival, world.data, world.images);
+    damage_object(world.scene, ObjectId{2}, 10.0F, rival, world.data, world.images);
+    EXPECT_EQ(world.get(ObjectId{1}).combat->hull, 100.0F);
+    EXPECT_EQ(world.get(ObjectId{2}).combat->hull, 100.0F);
 }
 
 // A fortress takes a hit through the shot path: its arms share the kill
@@ -81,32 +81,32 @@ TEST(DamageObject, FortsShareTheBlowWithTheirArms) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        Object& f = fort(world, 2, row.weapons);
+        Object& f = fort(world, ObjectId{2}, row.weapons);
         ArmsConditions lists = fort_arms_conditions(f);
         RngState rng = world.scene.tick.rng;
         kill_units(lists, 3, 9, row.points, rng);
         kill_units(lists, 0, 3, row.points, rng);
-        damage_object(world.scene, 2, 10.0F, human, world.data, world.images);
-        const Combatant& combat = *world.get(2).combat;
+        damage_object(world.scene, ObjectId{2}, 10.0F, human, world.data, world.images);
+        const Combatant& combat = *world.get(ObjectId{2}).combat;
         EXPECT_FLOAT_EQ(combat.hull, row.hull);
         EXPECT_EQ(combat.weapons, row.weapons);
         std::vector<std::uint8_t> conditions = combat.conditions;
         std::sort(conditions.begin(), conditions.end());
         EXPECT_EQ(conditions, row.conditions);
-        EXPECT_EQ(fort_arms_conditions(world.get(2)), lists);
+        EXPECT_EQ(fort_arms_conditions(world.get(ObjectId{2})), lists);
         EXPECT_EQ(world.scene.tick.rng, rng);
     }
     // A blow past everything the arms hold takes them all, and the mend of
     // the lost pieces goes with them.
     OrderWorld world;
-    fort(world, 2, {3, 3, 0}).combat->hull = 20000.0F;
+    fort(world, ObjectId{2}, {3, 3, 0}).combat->hull = 20000.0F;
     UnitMend mend{};
-    mend.site = 2;
+    mend.site = ObjectId{2};
     mend.units = {MendingUnit{.item = 3, .index = 1}, MendingUnit{.item = 0, .index = 0}};
     world.scene.orders.unit_mends.push_back(mend);
-    damage_object(world.scene, 2, 10000.0F, human, world.data, world.images);
-    ASSERT_TRUE(find_object(world.scene.objects, 2));
-    EXPECT_TRUE(world.get(2).combat->weapons.empty());
+    damage_object(world.scene, ObjectId{2}, 10000.0F, human, world.data, world.images);
+    ASSERT_TRUE(find_object(world.scene.objects, ObjectId{2}));
+    EXPECT_TRUE(world.get(ObjectId{2}).combat->weapons.empty());
     ASSERT_EQ(world.scene.orders.unit_mends.size(), 1U);
     EXPECT_TRUE(world.scene.orders.unit_mends[0].units.empty());
 }
@@ -143,13 +143,13 @@ TEST(HitByShot, HeldTreasuresOfAFort) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        fort(world, 2, {});
-        if (row.protect_magic) world.get(2).combat->protect_magic = 5.0F;
+        fort(world, ObjectId{2}, {});
+        if (row.protect_magic) world.get(ObjectId{2}).combat->protect_magic = 5.0F;
         for (const Treasure& t : row.held)
             world.scene.script.held.emplace_back(2, t);
-        hit_by_shot(world.scene, 2, row.hull_damage, 0.0F, 3, row.fiery, human, std::nullopt,
-                    world.data, world.images);
-        EXPECT_FLOAT_EQ(world.get(2).combat->hull, row.hull);
+        hit_by_shot(world.scene, ObjectId{2}, row.hull_damage, 0.0F, 3, row.fiery, human,
+                    std::nullopt, world.data, world.images);
+        EXPECT_FLOAT_EQ(world.get(ObjectId{2}).combat->hull, row.hull);
     }
 }
 
@@ -169,23 +169,25 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
     for (const Row& row : rows) {
         SCOPED_TRACE(unsigned{row.kind});
         OrderWorld world;
-        fort(world, 2, {}).combat->fire.aggressor = true;
-        world.ship(7, 3, human);
-        hit_by_shot(world.scene, 2, 1.0F, 0.0F, row.kind, false, human, ObjectId{7}, world.data,
-                    world.images);
+        fort(world, ObjectId{2}, {}).combat->fire.aggressor = true;
+        world.ship(ObjectId{7}, 3, human);
+        hit_by_shot(world.scene, ObjectId{2}, 1.0F, 0.0F, row.kind, false, human, ObjectId{7},
+                    world.data, world.images);
         std::array<ObjectId, weapon_kind_count> expected{};
         for (std::size_t slot : row.slots)
-            expected[slot] = 7;
-        EXPECT_EQ(world.get(2).combat->fire.targets, expected);
+            expected[slot] = ObjectId{7};
+        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.targets, expected);
     }
     // A shot absorbed whole leaves no memory; one of no points is absorbed
     // by a ward of any amount.
     OrderWorld world;
-    fort(world, 2, {}).combat->fire.aggressor = true;
-    world.ship(7, 3, human);
+    fort(world, ObjectId{2}, {}).combat->fire.aggressor = true;
+    world.ship(ObjectId{7}, 3, human);
     world.scene.script.held.emplace_back(2, Treasure{11, 0, 50});
-    hit_by_shot(world.scene, 2, 0.0F, 0.0F, 3, false, human, ObjectId{7}, world.data, world.images);
-    EXPECT_EQ(world.get(2).combat->fire.targets, (std::array<ObjectId, weapon_kind_count>{}));
+    hit_by_shot(world.scene, ObjectId{2}, 0.0F, 0.0F, 3, false, human, ObjectId{7}, world.data,
+                world.images);
+    EXPECT_EQ(world.get(ObjectId{2}).combat->fire.targets,
+              (std::array<ObjectId, weapon_kind_count>{}));
 }
 
 TEST(HitByShot, ProtectionsOfAShipLowerOnlyItsHull) {
@@ -206,31 +208,31 @@ TEST(HitByShot, ProtectionsOfAShipLowerOnlyItsHull) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        Object& ship = world.ship(1, 3, rival);
+        Object& ship = world.ship(ObjectId{1}, 3, rival);
         ship.combat->protect_weapons = row.protect_weapons;
         ship.combat->protect_magic = row.protect_magic;
-        hit_by_shot(world.scene, 1, 10.0F, 0.0F, row.kind, false, human, std::nullopt, world.data,
-                    world.images);
-        EXPECT_FLOAT_EQ(world.get(1).combat->hull, row.hull);
+        hit_by_shot(world.scene, ObjectId{1}, 10.0F, 0.0F, row.kind, false, human, std::nullopt,
+                    world.data, world.images);
+        EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->hull, row.hull);
     }
 }
 
 TEST(StrikeObject, TheLoadSpreadsTheBlow) {
     OrderWorld world;
     // A Boat: weight 7 and two squads make a load of 9; no marines die.
-    Object& boat = world.ship(1, 0, rival);
+    Object& boat = world.ship(ObjectId{1}, 0, rival);
     boat.ship->crew.squads = {2, 0, 0};
     RngState rng = world.scene.tick.rng;
-    strike_object(world.scene, 1, 9.0F, human, world.data, world.images);
-    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 93.0F);
-    EXPECT_EQ(world.get(1).ship->crew.squads, (std::array<std::uint32_t, 3>{2, 0, 0}));
+    strike_object(world.scene, ObjectId{1}, 9.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->hull, 93.0F);
+    EXPECT_EQ(world.get(ObjectId{1}).ship->crew.squads, (std::array<std::uint32_t, 3>{2, 0, 0}));
     EXPECT_EQ(world.scene.tick.rng, rng);
     // At 93 % of its class's hull: 1200 - 1200 × 7 / 200.
-    EXPECT_EQ(world.get(1).ship->accel, 1158);
+    EXPECT_EQ(world.get(ObjectId{1}).ship->accel, 1158);
 
     // A Royal Ship (weight 21) with two squads and a catapult: load 21 + 1.
     // Its marines share 30 points, its catapult takes 15.
-    Object& royal = world.ship(2, 2, rival);
+    Object& royal = world.ship(ObjectId{2}, 2, rival);
     royal.ship->crew.squads = {1, 0, 1};
     royal.combat->weapons = {5};
     ArmsConditions lists{};
@@ -239,35 +241,35 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
     lists[5] = {100};
     spread_blow(lists, 0, 3, 30, false, rng);
     spread_blow(lists, 3, 9, 15, false, rng);
-    strike_object(world.scene, 2, 22.0F, human, world.data, world.images);
-    EXPECT_FLOAT_EQ(world.get(2).combat->hull, 79.0F);
-    EXPECT_EQ(world.get(2).ship->conditions, lists);
+    strike_object(world.scene, ObjectId{2}, 22.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(ObjectId{2}).combat->hull, 79.0F);
+    EXPECT_EQ(world.get(ObjectId{2}).ship->conditions, lists);
     EXPECT_EQ(lists[5], (std::vector<std::uint8_t>{99}));
     EXPECT_EQ(world.scene.tick.rng, rng);
     // 51350 of 65000: 79 %, 640 - 640 × 21 / 200.
-    EXPECT_EQ(world.get(2).ship->accel, 573);
+    EXPECT_EQ(world.get(ObjectId{2}).ship->accel, 573);
 
     // A missing ship: the strength is passed on as plain damage, and so on
     // to nothing.
-    strike_object(world.scene, 99, 5.0F, human, world.data, world.images);
+    strike_object(world.scene, ObjectId{99}, 5.0F, human, world.data, world.images);
 }
 
 TEST(StrikeObject, AShipOnTheSlipLosesHullInFifteenthsAndDiesAtZero) {
     OrderWorld world;
-    world.ship(1, 3, rival).combat->hull = 10.0F;
-    world.get(1).ship->build = Build{};
-    strike_object(world.scene, 1, 4.0F, human, world.data, world.images);
-    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 6.0F);
-    EXPECT_TRUE(find_object(world.scene.objects, 1));
-    strike_object(world.scene, 1, 6.0F, human, world.data, world.images);
-    EXPECT_FALSE(find_object(world.scene.objects, 1));
+    world.ship(ObjectId{1}, 3, rival).combat->hull = 10.0F;
+    world.get(ObjectId{1}).ship->build = Build{};
+    strike_object(world.scene, ObjectId{1}, 4.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->hull, 6.0F);
+    EXPECT_TRUE(find_object(world.scene.objects, ObjectId{1}));
+    strike_object(world.scene, ObjectId{1}, 6.0F, human, world.data, world.images);
+    EXPECT_FALSE(find_object(world.scene.objects, ObjectId{1}));
 }
 
 TEST(KillMarines, OnlyWarshipsLoseMarines) {
     for (std::uint8_t cls : std::vector<std::uint8_t>{0, 1, 11, 2, 7}) {
         SCOPED_TRACE(unsigned{cls});
         OrderWorld world;
-        world.ship(1, cls, rival).ship->crew.squads = {1, 1, 1};
+        world.ship(ObjectId{1}, cls, rival).ship->crew.squads = {1, 1, 1};
         const bool warship = cls != 0 && cls != 1 && cls != 11;
         RngState rng = world.scene.tick.rng;
         ArmsConditions lists{};
@@ -276,8 +278,8 @@ TEST(KillMarines, OnlyWarshipsLoseMarines) {
         if (warship) spread_blow(lists, 0, 3, 10000, false, rng);
         // More than the three squads weigh: two die, the last one reached
         // is left as it was.
-        kill_marines(world.scene, 1, 10000.7F);
-        const auto& squads = world.get(1).ship->crew.squads;
+        kill_marines(world.scene, ObjectId{1}, 10000.7F);
+        const auto& squads = world.get(ObjectId{1}).ship->crew.squads;
         EXPECT_EQ(squads[0] + squads[1] + squads[2], warship ? 1U : 3U);
         EXPECT_EQ(world.scene.tick.rng, rng);
         if (warship) {
@@ -292,47 +294,47 @@ TEST(KillMarines, OnlyWarshipsLoseMarines) {
 
 TEST(HitObject, RoutesByWhatTheObjectIs) {
     OrderWorld world;
-    world.ship(1, 3, human);
+    world.ship(ObjectId{1}, 3, human);
     // Healing does not mark the attack.
-    hit_object(world.scene, 1, -5.0F, rival, true, world.data, world.images);
-    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 105.0F);
+    hit_object(world.scene, ObjectId{1}, -5.0F, rival, true, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->hull, 105.0F);
     EXPECT_FALSE(world.scene.computer.last_attack);
-    hit_object(world.scene, 1, 5.0F, rival, true, world.data, world.images);
+    hit_object(world.scene, ObjectId{1}, 5.0F, rival, true, world.data, world.images);
     EXPECT_EQ(world.scene.computer.last_attack, (Point{320.0F, 320.0F}));
 
-    world.building(2, 506, std::nullopt, {3, 3});
-    Gorgon& gorgon = world.scene.combat.gorgons[2];
+    world.building(ObjectId{2}, 506, std::nullopt, {3, 3});
+    Gorgon& gorgon = world.scene.combat.gorgons[ObjectId{2}];
     gorgon.state = GorgonState::Rising;
     gorgon.hp = 1500;
-    world.building(3, 509, std::nullopt, {4, 4});
+    world.building(ObjectId{3}, 509, std::nullopt, {4, 4});
     Siren siren{};
     siren.state = SirenState::Singing;
     siren.hp = 150;
-    world.scene.combat.sirens[3] = siren;
-    hit_object(world.scene, 2, 2.0F, human, true, world.data, world.images);
-    hit_object(world.scene, 3, 3.0F, human, true, world.data, world.images);
+    world.scene.combat.sirens[ObjectId{3}] = siren;
+    hit_object(world.scene, ObjectId{2}, 2.0F, human, true, world.data, world.images);
+    hit_object(world.scene, ObjectId{3}, 3.0F, human, true, world.data, world.images);
     // The gorgon counts its hit points in fifteenths and shows them as hull.
-    EXPECT_EQ(world.scene.combat.gorgons.at(2).hp, 1470);
-    EXPECT_FLOAT_EQ(world.get(2).combat->hull, 98.0F);
-    EXPECT_EQ(world.scene.combat.sirens.at(3).hp, 105);
+    EXPECT_EQ(world.scene.combat.gorgons.at(ObjectId{2}).hp, 1470);
+    EXPECT_FLOAT_EQ(world.get(ObjectId{2}).combat->hull, 98.0F);
+    EXPECT_EQ(world.scene.combat.sirens.at(ObjectId{3}).hp, 105);
 
-    world.building(4, 500, std::nullopt, {5, 5}, false);
+    world.building(ObjectId{4}, 500, std::nullopt, {5, 5}, false);
     Walker walker{};
-    walker.id = 4;
+    walker.id = ObjectId{4};
     world.scene.combat.walkers.push_back(walker);
-    hit_object(world.scene, 4, 2.5F, human, true, world.data, world.images);
+    hit_object(world.scene, ObjectId{4}, 2.5F, human, true, world.data, world.images);
     ASSERT_EQ(world.scene.combat.walkers[0].queue.size(), 1U);
     EXPECT_EQ(world.scene.combat.walkers[0].queue[0], (Struck{Struck::Blow{38, human}}));
 }
 
 TEST(HitObject, ASeaMonsterAtZeroStaysToDieByItself) {
     OrderWorld world;
-    world.building(5, 507, std::nullopt, {6, 6});
-    world.scene.combat.sea_monster_states[5] = SeaMonster{};
-    hit_object(world.scene, 5, 500.0F, human, true, world.data, world.images);
-    ASSERT_TRUE(find_object(world.scene.objects, 5));
-    EXPECT_EQ(world.get(5).combat->hull, 0.0F);
-    EXPECT_TRUE(world.scene.combat.sea_monster_states.contains(5));
+    world.building(ObjectId{5}, 507, std::nullopt, {6, 6});
+    world.scene.combat.sea_monster_states[ObjectId{5}] = SeaMonster{};
+    hit_object(world.scene, ObjectId{5}, 500.0F, human, true, world.data, world.images);
+    ASSERT_TRUE(find_object(world.scene.objects, ObjectId{5}));
+    EXPECT_EQ(world.get(ObjectId{5}).combat->hull, 0.0F);
+    EXPECT_TRUE(world.scene.combat.sea_monster_states.contains(ObjectId{5}));
     EXPECT_EQ(world.scene.sides.stats.monsters_killed[7], 1U);
 }
 

@@ -46,27 +46,27 @@ TEST(Death, SoundsByWhatDies) {
         OrderWorld world;
         if (!row.human_side) world.scene.sides.human.state = 2;
         if (row.class_id >= 200 && row.class_id <= 211)
-            world.ship(1, static_cast<std::uint8_t>(row.class_id - 200), row.owner);
+            world.ship(ObjectId{1}, static_cast<std::uint8_t>(row.class_id - 200), row.owner);
         else
-            world.building(1, row.class_id, row.owner, {4, 4});
-        hit_object(world.scene, 1, 1000.0F, std::nullopt, true, world.data, world.images);
+            world.building(ObjectId{1}, row.class_id, row.owner, {4, 4});
+        hit_object(world.scene, ObjectId{1}, 1000.0F, std::nullopt, true, world.data, world.images);
         EXPECT_EQ(sound_names(world.scene), row.sounds);
         // Without pictures for its sinking or its ruins, the object is gone.
-        EXPECT_FALSE(find_object(world.scene.objects, 1));
+        EXPECT_FALSE(find_object(world.scene.objects, ObjectId{1}));
     }
 }
 
 TEST(Death, AShipSinksAndItsHeldTreasuresAreLostWithoutFrames) {
     OrderWorld world;
-    world.ship(1, 3, rival, 200.0F, 330.0F);
-    world.ship(2, 3, rival);
+    world.ship(ObjectId{1}, 3, rival, 200.0F, 330.0F);
+    world.ship(ObjectId{2}, 3, rival);
     world.scene.script.held = {{1, Treasure{3, 0, 5}}, {2, Treasure{4, 0, 6}}};
     ShipOrder order{};
-    order.site = 1;
+    order.site = ObjectId{1};
     world.scene.economy.ship_orders.push_back(order);
-    hit_object(world.scene, 1, 1000.0F, human, true, world.data, world.images);
+    hit_object(world.scene, ObjectId{1}, 1000.0F, human, true, world.data, world.images);
     ASSERT_EQ(world.scene.combat.sinkings.size(), 1U);
-    EXPECT_EQ(world.scene.combat.sinkings[0], (Sinking{1, {3, 5}, 5 + 3}));
+    EXPECT_EQ(world.scene.combat.sinkings[0], (Sinking{ObjectId{1}, {3, 5}, 5 + 3}));
     EXPECT_TRUE(world.scene.combat.sink_drops.empty());
     EXPECT_EQ(world.scene.script.held,
               (std::vector<std::pair<ObjectId, Treasure>>{{2, Treasure{4, 0, 6}}}));
@@ -88,7 +88,7 @@ TEST(RecordSinking, FrameCountsDecideTheChest) {
         SCOPED_TRACE(row.frames);
         OrderWorld world;
         world.scene.tick.ticks = 100;
-        world.ship(1, 2, rival, 130.0F, -10.0F);
+        world.ship(ObjectId{1}, 2, rival, 130.0F, -10.0F);
         record_sinking(world.scene, 0, row.frames, {Treasure{5, 1, 2}});
         ASSERT_EQ(world.scene.combat.sinkings.size(), 1U);
         EXPECT_EQ(world.scene.combat.sinkings[0].until, 100 + row.until);
@@ -107,57 +107,57 @@ TEST(RecordSinking, FrameCountsDecideTheChest) {
 
 TEST(Death, ASettlementIsDissolved) {
     OrderWorld world;
-    world.building(4, 50, rival, {6, 6});
-    world.building(6, 53, rival, {9, 6});
-    world.building(7, 52, rival, {11, 6});
+    world.building(ObjectId{4}, 50, rival, {6, 6});
+    world.building(ObjectId{6}, 53, rival, {9, 6});
+    world.building(ObjectId{7}, 52, rival, {11, 6});
     Towns& towns = world.scene.economy.towns;
-    towns.lists[4] = {6, 7};
+    towns.lists[ObjectId{4}] = {ObjectId{6}, ObjectId{7}};
     towns.of = {{6, 4}, {7, 4}};
     world.scene.script.held = {{4, Treasure{3, 0, 5}}};
-    hit_object(world.scene, 4, 500.0F, human, true, world.data, world.images);
+    hit_object(world.scene, ObjectId{4}, 500.0F, human, true, world.data, world.images);
     // Its treasure is dropped and told of, and its members belong nowhere.
     EXPECT_TRUE(world.scene.script.held.empty());
     EXPECT_NE(std::find(world.scene.tick.messages.begin(), world.scene.tick.messages.end(),
                         std::string(treasure_name(3)) + " lies in the wreckage"),
               world.scene.tick.messages.end());
-    EXPECT_FALSE(towns.lists.contains(4));
+    EXPECT_FALSE(towns.lists.contains(ObjectId{4}));
     EXPECT_TRUE(towns.of.empty());
     // The ground is scorched with the settlement's own generator.
-    EXPECT_TRUE(world.scene.combat.building_lcgs.contains(4));
+    EXPECT_TRUE(world.scene.combat.building_lcgs.contains(ObjectId{4}));
 }
 
 TEST(SettlementBookkeeping, RemoveAndUncount) {
     OrderWorld world;
-    world.building(5, 53, human, {6, 6});
-    world.building(6, 52, human, {8, 8});
+    world.building(ObjectId{5}, 53, human, {6, 6});
+    world.building(ObjectId{6}, 52, human, {8, 8});
     Towns& towns = world.scene.economy.towns;
     towns.of = {{5, 1}, {6, 1}};
-    towns.lists[1] = {5, 9, 5, 6};
-    towns.pending = {5, 6};
-    towns.going_up[1] = {0, 2, 0};
+    towns.lists[ObjectId{1}] = {ObjectId{5}, ObjectId{9}, ObjectId{5}, ObjectId{6}};
+    towns.pending = {ObjectId{5}, ObjectId{6}};
+    towns.going_up[ObjectId{1}] = {0, 2, 0};
     Construction fort_work{};
-    fort_work.site = 5;
+    fort_work.site = ObjectId{5};
     Construction upgrade{};
-    upgrade.site = 6;
+    upgrade.site = ObjectId{6};
     upgrade.upgrade = true;
     world.scene.economy.constructions = {fort_work, upgrade};
 
-    remove_from_settlement(world.scene, 5, false);
-    EXPECT_EQ(towns.lists[1], (std::vector<ObjectId>{9, 6}));
-    EXPECT_TRUE(towns.pending.contains(5));
-    EXPECT_TRUE(towns.of.contains(5));
-    remove_from_settlement(world.scene, 5, true);
-    EXPECT_FALSE(towns.pending.contains(5));
-    remove_from_settlement(world.scene, 77, true);
+    remove_from_settlement(world.scene, ObjectId{5}, false);
+    EXPECT_EQ(towns.lists[ObjectId{1}], (std::vector<ObjectId>{ObjectId{9}, ObjectId{6}}));
+    EXPECT_TRUE(towns.pending.contains(ObjectId{5}));
+    EXPECT_TRUE(towns.of.contains(ObjectId{5}));
+    remove_from_settlement(world.scene, ObjectId{5}, true);
+    EXPECT_FALSE(towns.pending.contains(ObjectId{5}));
+    remove_from_settlement(world.scene, ObjectId{77}, true);
 
-    uncount_fort(world.scene, 5);
-    EXPECT_EQ(towns.going_up[1], (std::array<std::uint32_t, 3>{0, 1, 0}));
+    uncount_fort(world.scene, ObjectId{5});
+    EXPECT_EQ(towns.going_up[ObjectId{1}], (std::array<std::uint32_t, 3>{0, 1, 0}));
     // An upgrade is not counted; a count of 0 stays 0.
-    uncount_fort(world.scene, 6);
-    EXPECT_EQ(towns.going_up[1], (std::array<std::uint32_t, 3>{0, 1, 0}));
-    towns.going_up[1] = {0, 0, 0};
-    uncount_fort(world.scene, 5);
-    EXPECT_EQ(towns.going_up[1], (std::array<std::uint32_t, 3>{0, 0, 0}));
+    uncount_fort(world.scene, ObjectId{6});
+    EXPECT_EQ(towns.going_up[ObjectId{1}], (std::array<std::uint32_t, 3>{0, 1, 0}));
+    towns.going_up[ObjectId{1}] = {0, 0, 0};
+    uncount_fort(world.scene, ObjectId{5});
+    EXPECT_EQ(towns.going_up[ObjectId{1}], (std::array<std::uint32_t, 3>{0, 0, 0}));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(EffectAnimations, AddedFreeWithTheirCasterPeriodModeAndDepth) {
 
 TEST(EffectAnimations, FollowersTakeTheirObjectsPlaceOrGo) {
     std::vector<Object> objects(1);
-    objects[0].id = 7;
+    objects[0].id = ObjectId{7};
     objects[0].x = 300.0F;
     objects[0].y = 400.0F;
     std::vector<OneShot> effects(4);
@@ -86,7 +86,7 @@ TEST(EffectAnimations, EffectsWithACasterCloseTheirCells) {
     const OccupancyMap map = occupied_cells(scene);
     const CellSlots* spout = map.find({3, 4});
     ASSERT_NE(spout, nullptr);
-    EXPECT_EQ(spout->at(0), (Occupant{OccupantKind::Blocked, 0, std::nullopt}));
+    EXPECT_EQ(spout->at(0), (Occupant{OccupantKind::Blocked, no_object, std::nullopt}));
     EXPECT_EQ(map.find({9, 9}), nullptr) << "the flash's cell";
 
     EXPECT_FALSE(flyer_cell_test(scene, 0, 3, 4));

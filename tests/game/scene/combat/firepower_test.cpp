@@ -67,7 +67,7 @@ TEST(RefreshReadyWeapons, ByFireState) {
         o.ship->behaviour.guard = c.guard;
         o.ship->behaviour.ram = true;
         o.ship->behaviour.board = true;
-        o.ship->behaviour.aims[0].target = c.aim_target;
+        o.ship->behaviour.aims[0].target = ObjectId{c.aim_target};
         o.ship->fire_times[0] = c.fire_time;
         o.ship->items_ready[0] = !c.ready0;
         o.ship->items_ready[4] = true; // no units: kept
@@ -146,7 +146,7 @@ TEST(PruneUnitMends, KeepsOnlyUnitsStillThere) {
     fort.combat->weapons = {3, 3, 6};
     fort.combat->conditions = {100, 100, 100};
     s.scene.orders.unit_mends.push_back(
-        {.site = 99, .start = 0, .units = {{.item = 3, .index = 5}}});
+        {.site = ObjectId{99}, .start = 0, .units = {{.item = 3, .index = 5}}});
     s.scene.orders.unit_mends.push_back({.site = fort.id,
                                          .start = 0,
                                          .units = {{.item = 3, .index = 1},

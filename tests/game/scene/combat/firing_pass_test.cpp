@@ -35,7 +35,7 @@ TEST(FireVolley, BoatsAndMerchantsNeverFire) {
         Battle b;
         Object& boat = b.armed(greek, {2, 2}, c, 2);
         boat.ship->items_ready[0] = true;
-        boat.ship->behaviour.aims[0].target = 2;
+        boat.ship->behaviour.aims[0].target = ObjectId{2};
         b.ship(persian, {3, 2});
         EXPECT_EQ(fire_volley(b.scene, 0, 0xF, false, b.data, b.sprites), 0);
         EXPECT_TRUE(b.scene.combat.shots.empty());
@@ -53,7 +53,7 @@ TEST(FireVolley, RollDamageStrikesAndReload) {
             Object& s = b.armed(greek, {2, 2}, 3, squads);
             s.ship->lcg = RngState{seed * 2654435761U};
             s.ship->items_ready[0] = true;
-            s.ship->behaviour.aims[0].target = 2;
+            s.ship->behaviour.aims[0].target = ObjectId{2};
             s.ship->experience = 9900;
             // Hit figure 15: chance 58; one marine squad aboard.
             b.ship(persian, {4, 3}, 4).ship->crew.squads = {1, 0, 0};
@@ -88,10 +88,10 @@ TEST(FireVolley, OutOfReachAndGoneTargetsSkip) {
     Battle b;
     Object& s = b.armed(greek, {2, 2}, 3, 1);
     s.ship->items_ready[0] = true;
-    s.ship->behaviour.aims[0].target = 2;
+    s.ship->behaviour.aims[0].target = ObjectId{2};
     b.ship(persian, {6, 2}); // four cells: beyond the bowmen
     EXPECT_EQ(fire_volley(b.scene, 0, 0x1, false, b.data, b.sprites), 0);
-    b.scene.objects[0].ship->behaviour.aims[0].target = 77;
+    b.scene.objects[0].ship->behaviour.aims[0].target = ObjectId{77};
     EXPECT_EQ(fire_volley(b.scene, 0, 0x1, false, b.data, b.sprites), 0);
     EXPECT_TRUE(b.scene.combat.shots.empty());
     EXPECT_FALSE(b.scene.objects[0].ship->lcg);
@@ -105,7 +105,7 @@ TEST(FireVolley, FireShipsNeverRollAndBurnHotter) {
     s.combat->weapons = {9};
     s.ship->heroes = {1};
     s.ship->items_ready[9] = true;
-    s.ship->behaviour.aims[3].target = 2;
+    s.ship->behaviour.aims[3].target = ObjectId{2};
     b.ship(persian, {3, 2});
     s.ship->lcg = RngState{99U};
     EXPECT_EQ(fire_volley(b.scene, 0, 0x8, false, b.data, b.sprites), 0x8);
@@ -146,7 +146,7 @@ TEST(FiringPass, FreeFireOnItsOwnTicks) {
 TEST(FiringPass, AimedFireFallsBackToPursuitAndArrives) {
     Battle b;
     Object& s = b.armed(greek, {2, 2}, 3, 2);
-    set_aims(s, 2, 3 * 4, 0x1);
+    set_aims(s, ObjectId{2}, 3 * 4, 0x1);
     ASSERT_EQ(s.ship->behaviour.fire_state, FireState::Pursuit);
     s.ship->behaviour.fire_state = FireState::Aimed;
     b.ship(persian, {9, 2}); // id 2, out of every reach
@@ -169,9 +169,9 @@ TEST(FiringPass, PursuitDropsATargetThatChangedSides) {
     Battle b;
     Object& s = b.armed(greek, {2, 2}, 3, 2);
     s.ship->behaviour.guard = true;
-    set_aims(s, 2, 3 * 4, 0x1);
+    set_aims(s, ObjectId{2}, 3 * 4, 0x1);
     b.ship(greek, {9, 2});
-    s.ship->task = Task{Task::Attack{.target = 2, .jam = std::nullopt}};
+    s.ship->task = Task{Task::Attack{.target = ObjectId{2}, .jam = std::nullopt}};
     b.scene.tick.ticks = 1;
     step_firing_pass(b.scene, b.data, b.sprites);
     const Ship& after = *b.scene.objects[0].ship;

@@ -36,7 +36,7 @@ TEST(FortFire, RenewedDrawsTakeEveryThirdStep) {
         SCOPED_TRACE(row.label);
         FortFire fire;
         fire.seed = RngState{row.seed};
-        fire.picks[3] = 77;
+        fire.picks[3] = ObjectId{77};
         renew_fire_draws(fire);
         EXPECT_EQ(fire.draws, row.draws);
         EXPECT_EQ(fire.seed.value, row.seed_after);

@@ -17,22 +17,22 @@ using test::rival;
 // crew); both lie where they are pulled to.
 struct Boarding : OrderWorld {
     Boarding() {
-        Object& a = ship(1, 4, human, 300.0F, 300.0F);
+        Object& a = ship(ObjectId{1}, 4, human, 300.0F, 300.0F);
         a.combat->hull = a.combat->max_hull = 10000.0F;
         a.ship->crew.squads = {0, 0, 4};
-        a.ship->task = Task{Task::Board{2, 0.0F, false}};
+        a.ship->task = Task{Task::Board{ObjectId{2}, 0.0F, false}};
         a.ship->hook_busy = true;
         Grapple ga{};
-        ga.with = 2;
+        ga.with = ObjectId{2};
         ga.boarder = true;
         ga.at = ga.home = ga.from = {300.0F, 300.0F};
         a.ship->grapple = ga;
-        Object& b = ship(2, 4, rival, 340.0F, 300.0F);
+        Object& b = ship(ObjectId{2}, 4, rival, 340.0F, 300.0F);
         b.combat->hull = b.combat->max_hull = 10000.0F;
         Grapple gb{};
-        gb.with = 1;
+        gb.with = ObjectId{1};
         gb.at = gb.home = gb.from = {340.0F, 300.0F};
-        get(2).ship->grapple = gb;
+        get(ObjectId{2}).ship->grapple = gb;
     }
 
     GrappleStage stage(ObjectId id) { return get(id).ship->grapple->stage; }
@@ -63,36 +63,36 @@ TEST(PlankFight, TheOdds) {
 TEST(GrappleStep, SubStepsCarryTheRestOfTheClock) {
     Boarding w;
     step_grapples(w.scene, 0.1F, w.data, w.images);
-    const Grapple& g = *w.get(1).ship->grapple;
+    const Grapple& g = *w.get(ObjectId{1}).ship->grapple;
     EXPECT_EQ(g.ticks, 2U);
     EXPECT_NEAR(g.clock, 0.02F, 1e-6F);
     // Each ship runs all its sub-steps in turn: the boarder waited both
     // times for the boarded ship, which then left Pull in its first.
-    EXPECT_EQ(w.stage(1), GrappleStage::Pull);
-    EXPECT_EQ(w.stage(2), GrappleStage::Furl);
-    EXPECT_EQ(w.get(2).ship->grapple->ticks, 1U);
+    EXPECT_EQ(w.stage(ObjectId{1}), GrappleStage::Pull);
+    EXPECT_EQ(w.stage(ObjectId{2}), GrappleStage::Furl);
+    EXPECT_EQ(w.get(ObjectId{2}).ship->grapple->ticks, 1U);
 }
 
 TEST(GrappleStep, ABoardingTakesTheShip) {
     Boarding w;
     std::vector<GrappleStage> seen;
     bool captured = false;
-    for (int t = 0; t < 300 && w.get(1).ship->grapple; ++t) {
+    for (int t = 0; t < 300 && w.get(ObjectId{1}).ship->grapple; ++t) {
         step_grapples(w.scene, 0.04F, w.data, w.images);
-        if (!w.get(1).ship->grapple) break;
-        GrappleStage s = w.stage(1);
+        if (!w.get(ObjectId{1}).ship->grapple) break;
+        GrappleStage s = w.stage(ObjectId{1});
         if (seen.empty() || seen.back() != s) seen.push_back(s);
-        captured = captured || w.get(2).owner == human;
+        captured = captured || w.get(ObjectId{2}).owner == human;
     }
     EXPECT_EQ(seen, (std::vector<GrappleStage>{GrappleStage::Pull, GrappleStage::Furl,
                                                GrappleStage::Plank, GrappleStage::Fight,
                                                GrappleStage::Retract, GrappleStage::Leave}));
     EXPECT_TRUE(captured);
-    const Object& prize = w.get(2);
+    const Object& prize = w.get(ObjectId{2});
     EXPECT_EQ(prize.owner, human);
     // Half the four squads crossed over.
     EXPECT_EQ(prize.ship->crew.squads, (std::array<std::uint32_t, 3>{0, 0, 2}));
-    const Object& boarder = w.get(1);
+    const Object& boarder = w.get(ObjectId{1});
     EXPECT_EQ(boarder.ship->crew.squads, (std::array<std::uint32_t, 3>{0, 0, 2}));
     EXPECT_EQ(boarder.ship->experience, 450);
     EXPECT_FALSE(boarder.ship->task);
@@ -109,31 +109,33 @@ TEST(GrappleStep, ACancelledBoardingDrawsThePlankBack) {
     Boarding w;
     for (int t = 0; t < 200; ++t) {
         step_grapples(w.scene, 0.04F, w.data, w.images);
-        if (w.stage(1) == GrappleStage::Plank && w.get(1).ship->grapple->ticks == 10) break;
+        if (w.stage(ObjectId{1}) == GrappleStage::Plank &&
+            w.get(ObjectId{1}).ship->grapple->ticks == 10)
+            break;
     }
-    ASSERT_EQ(w.get(1).ship->grapple->ticks, 10U);
-    w.get(1).ship->task.reset();
+    ASSERT_EQ(w.get(ObjectId{1}).ship->grapple->ticks, 10U);
+    w.get(ObjectId{1}).ship->task.reset();
     step_grapples(w.scene, 0.04F, w.data, w.images);
-    EXPECT_EQ(w.stage(1), GrappleStage::Retract);
-    EXPECT_EQ(w.get(1).ship->grapple->ticks, 8U);
+    EXPECT_EQ(w.stage(ObjectId{1}), GrappleStage::Retract);
+    EXPECT_EQ(w.get(ObjectId{1}).ship->grapple->ticks, 8U);
     for (int t = 0; t < 10; ++t)
         step_grapples(w.scene, 0.04F, w.data, w.images);
-    EXPECT_EQ(w.stage(1), GrappleStage::Leave);
-    EXPECT_EQ(w.get(2).owner, rival);
+    EXPECT_EQ(w.stage(ObjectId{1}), GrappleStage::Leave);
+    EXPECT_EQ(w.get(ObjectId{2}).owner, rival);
 }
 
 TEST(GrappleStep, APartnerGoneSendsTheShipHome) {
     Boarding w;
-    w.get(2).ship->grapple->home = {400.0F, 300.0F};
+    w.get(ObjectId{2}).ship->grapple->home = {400.0F, 300.0F};
     w.scene.objects.erase(w.scene.objects.begin() +
-                          static_cast<std::ptrdiff_t>(*find_object(w.scene.objects, 1)));
+                          static_cast<std::ptrdiff_t>(*find_object(w.scene.objects, ObjectId{1})));
     step_grapples(w.scene, 0.04F, w.data, w.images);
-    EXPECT_EQ(w.stage(2), GrappleStage::Leave);
+    EXPECT_EQ(w.stage(ObjectId{2}), GrappleStage::Leave);
     // 60 pixels at 2 a sub-step.
-    for (int t = 0; t < 40 && w.get(2).ship->grapple; ++t)
+    for (int t = 0; t < 40 && w.get(ObjectId{2}).ship->grapple; ++t)
         step_grapples(w.scene, 0.04F, w.data, w.images);
-    EXPECT_FALSE(w.get(2).ship->grapple);
-    EXPECT_FLOAT_EQ(w.get(2).x, 400.0F);
+    EXPECT_FALSE(w.get(ObjectId{2}).ship->grapple);
+    EXPECT_FLOAT_EQ(w.get(ObjectId{2}).x, 400.0F);
 }
 
 TEST(GrappleStep, FightOffsets) {

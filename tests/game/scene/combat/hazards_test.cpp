@@ -208,18 +208,18 @@ TEST(HazardCycle, ABigReefOfASpellGoesAtItsEndWhateverItsState) {
     ASSERT_TRUE(made && *made);
     s.objects.push_back(std::move(**made));
     s.combat.summons.emplace_back(50, 1000.0F);
-    start_hazard(s, 50);
-    const Hazard h = s.combat.hazards.at(50);
+    start_hazard(s, ObjectId{50});
+    const Hazard h = s.combat.hazards.at(ObjectId{50});
     EXPECT_EQ(h.state, HazardState::Appearing);
     EXPECT_EQ(w.heard("riff1wav"), 1U);
     EXPECT_EQ(h.step, 3U); // 30 ticks over its 10 appearing frames
     EXPECT_EQ(w.layer1({2, 3}), 5U);
     s.tick.ticks = h.ends - 1;
     step_hazard_records(s);
-    ASSERT_TRUE(s.combat.hazards.contains(50));
+    ASSERT_TRUE(s.combat.hazards.contains(ObjectId{50}));
     w.phase();
-    EXPECT_FALSE(s.combat.hazards.contains(50));
-    EXPECT_EQ(object_by_id(s.objects, 50), nullptr);
+    EXPECT_FALSE(s.combat.hazards.contains(ObjectId{50}));
+    EXPECT_EQ(object_by_id(s.objects, ObjectId{50}), nullptr);
     EXPECT_TRUE(s.combat.summons.empty());
     EXPECT_EQ(w.layer1({2, 3}), 0U);
 }

@@ -16,7 +16,7 @@ std::optional<Occupant> slot(const OccupancyMap& map, Cell cell, Layer layer) {
 }
 
 Occupant object(std::size_t index) {
-    return {OccupantKind::Object, 0, index};
+    return {OccupantKind::Object, no_object, index};
 }
 
 // Every layer and rule of the map at least once.
@@ -41,12 +41,13 @@ void fill(Small& s) {
     s.creature(507, std::nullopt);                 // 9 at (5, 5)
     Object& whale = s.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {10, 2}); // 10
     s.scene.combat.leviathans[whale.id] = Leviathan{.cell = {10, 3}, .in_slot = true};
-    s.scene.combat.leviathans[999] = Leviathan{.cell = {11, 3}, .in_slot = true};
+    s.scene.combat.leviathans[ObjectId{999}] = Leviathan{.cell = {11, 3}, .in_slot = true};
     Object& hidden_whale = s.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {12, 2});
     s.scene.combat.leviathans[hidden_whale.id] = Leviathan{.cell = {12, 3}, .in_slot = false};
-    s.scene.combat.jams.push_back({.id = 70, .cell = {2, 8}, .members = {harpy.id}});
-    s.scene.combat.jams.push_back({.id = 71, .cell = {2, 9}, .members = {}});
-    s.scene.combat.jams.push_back({.id = 72, .cell = {2, 10}, .members = {555}});
+    s.scene.combat.jams.push_back({.id = ObjectId{70}, .cell = {2, 8}, .members = {harpy.id}});
+    s.scene.combat.jams.push_back({.id = ObjectId{71}, .cell = {2, 9}, .members = {}});
+    s.scene.combat.jams.push_back(
+        {.id = ObjectId{72}, .cell = {2, 10}, .members = {ObjectId{555}}});
     for (Cell cell : {Cell{5, 5}, Cell{7, 0}}) {
         SavedFireball ball{};
         ball.cell = cell;
@@ -73,8 +74,9 @@ TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
     EXPECT_EQ(map.find({9, 9}), nullptr);
     EXPECT_EQ(slot(map, {5, 5}, Layer::Air), object(8));
     EXPECT_EQ(slot(map, {5, 5}, Layer::Creature), object(9));
-    EXPECT_EQ(slot(map, {7, 0}, Layer::Air), (Occupant{OccupantKind::Blocked, 0, std::nullopt}));
-    EXPECT_EQ(slot(map, {2, 8}, Layer::Surface), (Occupant{OccupantKind::Jam, 70, 8}));
+    EXPECT_EQ(slot(map, {7, 0}, Layer::Air),
+              (Occupant{OccupantKind::Blocked, no_object, std::nullopt}));
+    EXPECT_EQ(slot(map, {2, 8}, Layer::Surface), (Occupant{OccupantKind::Jam, ObjectId{70}, 8}));
     EXPECT_EQ(map.find({2, 9}), nullptr);
     EXPECT_EQ(map.find({2, 10}), nullptr);
     EXPECT_EQ(slot(map, {10, 3}, Layer::Leviathan), object(10));

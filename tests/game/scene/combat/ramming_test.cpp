@@ -23,15 +23,15 @@ using test::rival;
 // Royal Ship heading north in the next cell.
 struct Ramming : OrderWorld {
     Ramming() {
-        Object& a = ship(1, 5, human, 352.0F, 352.0F);
-        a.ship->task = Task{Task::Ram{2}};
-        Object& b = ship(2, 2, rival, 416.0F, 352.0F);
+        Object& a = ship(ObjectId{1}, 5, human, 352.0F, 352.0F);
+        a.ship->task = Task{Task::Ram{ObjectId{2}}};
+        Object& b = ship(ObjectId{2}, 2, rival, 416.0F, 352.0F);
         b.ship->heading = 2;
     }
-    Ship& rammer() { return *get(1).ship; }
-    Ship& target() { return *get(2).ship; }
+    Ship& rammer() { return *get(ObjectId{1}).ship; }
+    Ship& target() { return *get(ObjectId{2}).ship; }
     void charge(std::uint32_t began) {
-        rammer().ram_run = RamRun{2, RamStage::Charge, {352.0F, 352.0F}, began, 0.0F, 0};
+        rammer().ram_run = RamRun{ObjectId{2}, RamStage::Charge, {352.0F, 352.0F}, began, 0.0F, 0};
     }
 };
 
@@ -68,7 +68,7 @@ TEST(Ramming, ChargeFollowsTheTargetAndStrikesOnArrival) {
     EXPECT_EQ(w.rammer().path.back(), (Point{416.0F, 352.0F}));
     // The target turns away: the route's end follows it.
     w.scene.tick.ticks += 1;
-    w.get(2).x = 420.0F;
+    w.get(ObjectId{2}).x = 420.0F;
     step_ram_runs(w.scene, 0.04F, w.data, w.images);
     EXPECT_EQ(w.rammer().path.back(), (Point{420.0F, 352.0F}));
     // Arrived: the route is spent, and the blow lands.
@@ -115,7 +115,7 @@ TEST(Ramming, TheBowStrikesOnTheTargetsPicture) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Ramming w;
-        w.get(2).frames = frames_of(row.pixel);
+        w.get(ObjectId{2}).frames = frames_of(row.pixel);
         w.charge(w.scene.tick.ticks);
         step_ram_runs(w.scene, 0.04F, w.data, w.images);
         ASSERT_FALSE(w.rammer().path.empty());
@@ -129,7 +129,7 @@ TEST(Ramming, TheBowStrikesOnTheTargetsPicture) {
 TEST(Ramming, TheRunEndsWhenTheTargetIsNoLongerAnEnemy) {
     Ramming w;
     w.charge(0);
-    w.get(2).owner = human;
+    w.get(ObjectId{2}).owner = human;
     step_ram_runs(w.scene, 0.04F, w.data, w.images);
     EXPECT_FALSE(w.rammer().ram_run);
     EXPECT_FALSE(w.rammer().task);
@@ -137,7 +137,7 @@ TEST(Ramming, TheRunEndsWhenTheTargetIsNoLongerAnEnemy) {
     // A run whose target is no longer the task's only drops the run.
     Ramming other;
     other.charge(0);
-    other.rammer().task = Task{Task::Ram{7}};
+    other.rammer().task = Task{Task::Ram{ObjectId{7}}};
     step_ram_runs(other.scene, 0.04F, other.data, other.images);
     EXPECT_FALSE(other.rammer().ram_run);
     EXPECT_TRUE(other.rammer().task);
@@ -158,7 +158,7 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
         w.scene.sides.research_levels[rival].armour_kinds[1] = 1;
         if (row.rammer_hero) w.rammer().heroes = {5};
         if (row.target_hero) w.target().heroes = {5};
-        w.rammer().ram_run = RamRun{2, RamStage::Impact, {352.0F, 352.0F}, 13, 0.0F, 14};
+        w.rammer().ram_run = RamRun{ObjectId{2}, RamStage::Impact, {352.0F, 352.0F}, 13, 0.0F, 14};
 
         // What the blow should be, dealt on a copy of the scene.
         Scene expect = w.scene;
@@ -168,15 +168,17 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
         to_target *= 1.0F - 27.0F / 100.0F;
         if (row.target_hero) to_target /= 4.0F;
         if (row.rammer_hero) to_rammer /= 4.0F;
-        ram_blow(expect, 2, to_target, human, w.data, w.images);
-        ram_blow(expect, 1, to_rammer, rival, w.data, w.images);
+        ram_blow(expect, ObjectId{2}, to_target, human, w.data, w.images);
+        ram_blow(expect, ObjectId{1}, to_rammer, rival, w.data, w.images);
 
         step_ram_runs(w.scene, 0.04F, w.data, w.images);
-        ASSERT_NE(object_by_id(expect.objects, 2), nullptr);
-        EXPECT_EQ(w.get(2).combat->hull, object_by_id(expect.objects, 2)->combat->hull);
-        EXPECT_EQ(w.get(1).combat->hull, object_by_id(expect.objects, 1)->combat->hull);
-        EXPECT_GT(w.get(2).combat->hull, 0.0F);
-        EXPECT_LT(w.get(2).combat->hull, 1000.0F);
+        ASSERT_NE(object_by_id(expect.objects, ObjectId{2}), nullptr);
+        EXPECT_EQ(w.get(ObjectId{2}).combat->hull,
+                  object_by_id(expect.objects, ObjectId{2})->combat->hull);
+        EXPECT_EQ(w.get(ObjectId{1}).combat->hull,
+                  object_by_id(expect.objects, ObjectId{1})->combat->hull);
+        EXPECT_GT(w.get(ObjectId{2}).combat->hull, 0.0F);
+        EXPECT_LT(w.get(ObjectId{2}).combat->hull, 1000.0F);
         EXPECT_EQ(w.scene.tick.rng, expect.tick.rng);
         EXPECT_EQ(w.rammer().experience, 10000);
         EXPECT_FALSE(w.rammer().task);
@@ -186,8 +188,8 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
 
 TEST(Ramming, BackingOffThirtyPixelsTakesNinetySubSteps) {
     Ramming w;
-    w.get(1).x = 382.0F;
-    w.rammer().ram_run = RamRun{2, RamStage::Back, {352.0F, 352.0F}, 0, 0.0F, 14};
+    w.get(ObjectId{1}).x = 382.0F;
+    w.rammer().ram_run = RamRun{ObjectId{2}, RamStage::Back, {352.0F, 352.0F}, 0, 0.0F, 14};
     w.scene.tick.ticks = 40;
     int steps = 0;
     while (w.rammer().ram_run && steps < 200) {
@@ -195,7 +197,7 @@ TEST(Ramming, BackingOffThirtyPixelsTakesNinetySubSteps) {
         ++steps;
     }
     EXPECT_EQ(steps, 90);
-    EXPECT_EQ(w.get(1).x, 352.0F);
+    EXPECT_EQ(w.get(ObjectId{1}).x, 352.0F);
     EXPECT_EQ(w.rammer().ram_wait, 40U);
     // The task is still Ram here, so it ends with the run.
     EXPECT_FALSE(w.rammer().task);
@@ -214,7 +216,7 @@ TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     }
     // Heading 2: frame 38 + 2, then 38 until it arrives in the fourth.
     EXPECT_EQ(frames, (std::vector<std::optional<std::uint8_t>>{40, 38, 38, std::nullopt}));
-    EXPECT_EQ(pushed.get(2).x, 416.0F);
+    EXPECT_EQ(pushed.get(ObjectId{2}).x, 416.0F);
     EXPECT_FALSE(pushed.target().hook_busy);
 
     // Not pushed and not rocked: three sub-steps in one call of 0.12 s.
@@ -250,15 +252,17 @@ RamStory ram(const test::SyntheticGame& game) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
     scene_tick(scene, 0.08F, game.data, sprites);
-    const Object* p = object_by_id(scene.objects, 2);
+    const Object* p = object_by_id(scene.objects, ObjectId{2});
     EXPECT_NE(p, nullptr);
     const float hull = p->combat->hull;
-    EXPECT_EQ(apply_order(scene, {Order::Close{1, 2, false}}, game.data, sprites), std::nullopt);
+    EXPECT_EQ(
+        apply_order(scene, {Order::Close{ObjectId{1}, ObjectId{2}, false}}, game.data, sprites),
+        std::nullopt);
     RamStory out;
     for (int i = 0; i < 1500; ++i) {
         scene_tick(scene, 0.04F, game.data, sprites);
-        const Object* t = object_by_id(scene.objects, 2);
-        const Object* r = object_by_id(scene.objects, 1);
+        const Object* t = object_by_id(scene.objects, ObjectId{2});
+        const Object* r = object_by_id(scene.objects, ObjectId{1});
         if (t == nullptr || r == nullptr) break;
         if (t->ship->ram_hit) out.rocked = true;
         if (t->combat->hull < hull) out.struck = true;
@@ -267,8 +271,8 @@ RamStory ram(const test::SyntheticGame& game) {
             break;
         }
     }
-    const Object* t = object_by_id(scene.objects, 2);
-    const Object* r = object_by_id(scene.objects, 1);
+    const Object* t = object_by_id(scene.objects, ObjectId{2});
+    const Object* r = object_by_id(scene.objects, ObjectId{1});
     out.target_hull = t != nullptr ? t->combat->hull : 0.0F;
     if (r != nullptr) out.rammer_at = {r->x, r->y};
     out.ticks = scene.tick.ticks;

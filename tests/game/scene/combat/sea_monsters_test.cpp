@@ -12,7 +12,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr ObjectId monster_id = 50;
+constexpr ObjectId monster_id = ObjectId{50};
 
 // Open water everywhere and a sea monster of the rival side on (5, 5).
 struct MonsterWorld : OrderWorld {
@@ -59,7 +59,7 @@ TEST(SeaMonsterStrike, StrengthByHeroAndProtection) {
         MonsterWorld w;
         w.get(monster_id).combat->hull = row.monster_hull;
         // A ship on the stocks takes a blow whole on its hull.
-        Object& ship = w.ship(1, 4, human, cell_centre(5), cell_centre(4));
+        Object& ship = w.ship(ObjectId{1}, 4, human, cell_centre(5), cell_centre(4));
         ship.combat->hull = 10000.0F;
         ship.combat->max_hull = 10000.0F;
         ship.ship->build = Build{};
@@ -69,7 +69,7 @@ TEST(SeaMonsterStrike, StrengthByHeroAndProtection) {
         w.monster.frame = monster_strike_frame[0];
         w.monster.prey = Prey{PreyKind::Ship, {5, 4}, {5, 4}};
         sea_monster_strike(w.scene, w.index(), w.monster, w.data, w.images);
-        EXPECT_FLOAT_EQ(w.get(1).combat->hull, 10000.0F - row.blow);
+        EXPECT_FLOAT_EQ(w.get(ObjectId{1}).combat->hull, 10000.0F - row.blow);
         EXPECT_FLOAT_EQ(w.get(monster_id).combat->hull, row.left);
         EXPECT_TRUE(w.monster.must_move);
         EXPECT_EQ(w.monster.last, 40U);
@@ -81,7 +81,7 @@ TEST(SeaMonsterStrike, StrengthByHeroAndProtection) {
 
 TEST(SeaMonsterStrike, TimingAndTheStrikeFrame) {
     MonsterWorld w;
-    Object& ship = w.ship(1, 4, human, cell_centre(5), cell_centre(4));
+    Object& ship = w.ship(ObjectId{1}, 4, human, cell_centre(5), cell_centre(4));
     ship.ship->build = Build{};
     ship.combat->hull = 10000.0F;
     w.monster.state = SeaMonsterState::Attacking;
@@ -97,7 +97,7 @@ TEST(SeaMonsterStrike, TimingAndTheStrikeFrame) {
     w.monster.hurried = true;
     sea_monster_strike(w.scene, w.index(), w.monster, w.data, w.images);
     // Kind 1 strikes at frame 6; a mode 2 monster need not move on.
-    EXPECT_FLOAT_EQ(w.get(1).combat->hull, 10000.0F - 2500.0F);
+    EXPECT_FLOAT_EQ(w.get(ObjectId{1}).combat->hull, 10000.0F - 2500.0F);
     EXPECT_FALSE(w.monster.must_move);
     EXPECT_EQ(monster_strike_frame, (std::array<std::uint32_t, 4>{10, 6, 6, 9}));
 }
@@ -165,12 +165,12 @@ TEST(SeaMonsterStep, TreasurePickUp) {
         MonsterWorld w;
         for (std::size_t i = 0; i < row.held; ++i)
             w.scene.script.held.emplace_back(monster_id, Treasure{1, 0, 5});
-        if (row.reef_first) w.lying(10, 602, {5, 5});
-        Object& chest = w.building(40, 700, std::nullopt, {5, 5}, false);
+        if (row.reef_first) w.lying(ObjectId{10}, 602, {5, 5});
+        Object& chest = w.building(ObjectId{40}, 700, std::nullopt, {5, 5}, false);
         chest.treasure = Treasure{4, 0, 9};
         w.keep_sorted();
         sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Rising, w.data, w.images);
-        EXPECT_EQ(find_object(w.scene.objects, 40).has_value(), !row.picked);
+        EXPECT_EQ(find_object(w.scene.objects, ObjectId{40}).has_value(), !row.picked);
         if (row.picked) {
             EXPECT_EQ(w.scene.script.held.back(),
                       (std::pair<ObjectId, Treasure>{monster_id, Treasure{4, 0, 9}}));
@@ -193,7 +193,7 @@ TEST(MonsterPath, NextCellTowardTheGoal) {
     EXPECT_LE(step->x, 5);
     // A ship in the way blocks its cell.
     w.monster.area = CellRect::from_corners(0, 0, 31, 31);
-    w.ship(1, 2, human, cell_centre(6), cell_centre(4));
+    w.ship(ObjectId{1}, 2, human, cell_centre(6), cell_centre(4));
     EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (Cell{6, 5}));
 }
 
@@ -201,7 +201,7 @@ TEST(MonsterCellFree, TerrainObjectsAndTreasure) {
     MonsterWorld w;
     Scene& scene = w.scene;
     EXPECT_TRUE(monster_cell_free(scene, monster_id, 5, 5, true, false));
-    EXPECT_FALSE(monster_cell_free(scene, 99, 5, 5, true, false));
+    EXPECT_FALSE(monster_cell_free(scene, ObjectId{99}, 5, 5, true, false));
     EXPECT_FALSE(monster_cell_free(scene, monster_id, -1, 5, false, false));
     for (std::uint32_t bits : {0x08U, 0x40U, 0x80U}) {
         scene.map.terrain.words[3 + 3 * 32] = bits;
@@ -210,8 +210,8 @@ TEST(MonsterCellFree, TerrainObjectsAndTreasure) {
     scene.map.terrain.words[3 + 3 * 32] = 0x30;
     EXPECT_TRUE(monster_cell_free(scene, monster_id, 3, 3, false, false));
     // A treasure, then a sheep, on (8, 8): free only when treasure is allowed.
-    w.building(60, 700, std::nullopt, {8, 8}, false);
-    w.lying(61, 702, {8, 8});
+    w.building(ObjectId{60}, 700, std::nullopt, {8, 8}, false);
+    w.lying(ObjectId{61}, 702, {8, 8});
     w.keep_sorted();
     EXPECT_TRUE(monster_cell_free(scene, monster_id, 8, 8, true, true));
     EXPECT_FALSE(monster_cell_free(scene, monster_id, 8, 8, true, false));
@@ -276,7 +276,7 @@ Hunt hunt() {
     m.record.fields[13] = 2;
     m.record.fields[14] = 2;
     m.record.fields[15] = 2;
-    w.ship(1, 4, human, cell_centre(7), cell_centre(5));
+    w.ship(ObjectId{1}, 4, human, cell_centre(7), cell_centre(5));
     Hunt out;
     for (std::uint32_t t = 0; t < 300; ++t) {
         step_sea_monster_records(w.scene, 0.04F, w.data, w.images);

@@ -95,8 +95,8 @@ TEST(AdvanceShieldFrames, LoopOnceAClockAndEnd) {
 TEST(BuildingShield, FortsNeverAndOthersOnceTheSpanRuns) {
     OrderWorld world;
     Scene& scene = world.scene;
-    world.building(7, 53).frames = frames(1, 64, 64);
-    world.building(8, 55).frames = frames(1, 64, 64);
+    world.building(ObjectId{7}, 53).frames = frames(1, 64, 64);
+    world.building(ObjectId{8}, 55).frames = frames(1, 64, 64);
     for (ObjectId id : {ObjectId{7}, ObjectId{8}})
         world.get(id).combat->weapon_span = TickSpan{5, 100};
     building_shield(scene, 0, true);
@@ -107,7 +107,7 @@ TEST(BuildingShield, FortsNeverAndOthersOnceTheSpanRuns) {
     EXPECT_EQ(scene.combat.shields[0].id, 8U);
     EXPECT_FALSE(scene.combat.shields[0].weapons.pictures.has_value());
     // Without the protection and without an entry nothing is made.
-    world.get(8).combat->weapon_span.reset();
+    world.get(ObjectId{8}).combat->weapon_span.reset();
     building_shield(scene, 1, false);
     EXPECT_EQ(scene.combat.shields.size(), 1U);
 }
@@ -115,13 +115,13 @@ TEST(BuildingShield, FortsNeverAndOthersOnceTheSpanRuns) {
 TEST(ShipShields, ProtectionShowsAndTheSpanEnds) {
     OrderWorld world;
     Scene& scene = world.scene;
-    Object& ship = world.ship(1, 4);
+    Object& ship = world.ship(ObjectId{1}, 4);
     ship.frames = frames(1, 40, 20);
     protect_object(scene, 11, 0);
-    EXPECT_FLOAT_EQ(world.get(1).combat->protect_magic, 120.0F);
+    EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->protect_magic, 120.0F);
     ASSERT_EQ(scene.tick.sound_events.back().name, "prote3");
     // An entry with pictures placed by hand stands for a loaded sprite.
-    ShieldEntry& entry = shield_entry(scene, 1);
+    ShieldEntry& entry = shield_entry(scene, ObjectId{1});
     entry.magic.pictures = frames(50, 64, 64);
     scene.tick.ticks = 6;
     step_ship_spell_spans(scene);

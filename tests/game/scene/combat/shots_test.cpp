@@ -137,7 +137,7 @@ TEST(ShootAtObject, ScattersFromTheGullGeneratorUnlessItStrikes) {
     shoot_at_object(s.scene, fired);
     EXPECT_EQ(s.scene.combat.shots.back().to, (Point{1.0F, 2.0F}));
     EXPECT_EQ(s.scene.tick.gull_rng, g);
-    fired.target = 999;
+    fired.target = ObjectId{999};
     shoot_at_object(s.scene, fired);
     EXPECT_EQ(s.scene.combat.shots.size(), 3U);
 }
@@ -156,7 +156,7 @@ TEST(ObjectRandom, GoldenStreams) {
     EXPECT_EQ(s.scene.tick.rnd_init, 0x0B716F47U);
     EXPECT_EQ(s.scene.tick.rng.value, 0x6F47BDB6U);
     EXPECT_EQ(next_object_random(s.scene, 6), 0xB1D2U);
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(7).value, 0xB1D246D6U);
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(ObjectId{7}).value, 0xB1D246D6U);
     // A fortress draws once more for its fire seed.
     EXPECT_EQ(object_random(s.scene, 2).value, 0x955A39EAU);
     EXPECT_EQ(s.scene.objects[2].combat->fire.seed.value, 0x955AU);
@@ -210,7 +210,7 @@ TEST(TargetsInRect, TownsByTheirFourCellsRowByRow) {
     Object& sunk = s.ship(persian, {4, 2}); // 3
     sunk.combat->hull = 0.0F;
     s.building(56, greek, {9, 9}); // 4: outside
-    s.scene.combat.jams.push_back({.id = 90, .cell = {2, 4}, .members = {1}});
+    s.scene.combat.jams.push_back({.id = ObjectId{90}, .cell = {2, 4}, .members = {ObjectId{1}}});
     const auto list = targets_in_rect(s.scene, 2, 2, 6, 6);
     const std::vector<RectTarget> want{{2, 2, 1}, {3, 2, 1}, {2, 3, 1},
                                        {3, 3, 1}, {2, 4, 0}, {5, 5, 0}};

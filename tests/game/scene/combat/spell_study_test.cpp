@@ -17,7 +17,7 @@ uint128 allowing(std::initializer_list<std::uint32_t> spells) {
     return set;
 }
 
-Magic sea_study(std::uint64_t known, ObjectId temple = 20) {
+Magic sea_study(std::uint64_t known, ObjectId temple = ObjectId{20}) {
     Magic m{};
     m.known = {known, 0};
     m.learning[0] = 0.0F;
@@ -79,7 +79,7 @@ TEST(StudyStep, LimeAllowanceAndTheFullOrder) {
     Magic m = sea_study(0);
     m.learning[1] = 7.99F;
     m.at[1] = 21;
-    const std::vector<ObjectId> limed{20};
+    const std::vector<ObjectId> limed{ObjectId{20}};
     study_step(m, 0.04F, limed, all_permits);
     EXPECT_EQ(m.learning[0], std::optional<float>{0.0F});
     EXPECT_FALSE(m.learning[1].has_value());
@@ -95,7 +95,7 @@ TEST(BrewStep, TenSecondsAndTheLimedTemple) {
     EXPECT_EQ(m.flames, 1U);
 
     m.flame_brew = 3.0F;
-    const std::vector<ObjectId> limed{21};
+    const std::vector<ObjectId> limed{ObjectId{21}};
     for (int i = 0; i < 500; ++i)
         brew_step(m, 0.04F, limed);
     EXPECT_EQ(m.flame_brew, std::optional<float>{3.0F});
@@ -111,7 +111,7 @@ TEST(BrewStep, TenSecondsAndTheLimedTemple) {
 TEST(FreeTemple, ComputerWorkOrTheBrewList) {
     OrderWorld world;
     Scene& scene = world.scene;
-    const std::vector<ObjectId> temples{20, 21};
+    const std::vector<ObjectId> temples{ObjectId{20}, ObjectId{21}};
     // Without a computer player: the brew list, whoever's entry it is.
     scene.script.brain_brews.emplace_back(20, Side{4, 4}, 10.0F);
     EXPECT_EQ(free_temple(scene, temples, rival), std::optional<ObjectId>{21});
@@ -142,7 +142,7 @@ TEST(SpellWork, WhoStudiesAtWhichPaceAndFlameTime) {
     scene.computer.computers = Computers{};
     Computer player{};
     player.owner = rival;
-    player.magic = sea_study(0, 30);
+    player.magic = sea_study(0, ObjectId{30});
     player.flame = 0.01F;
     scene.computer.computers->players.push_back(player);
     Seat acting{};
@@ -171,17 +171,17 @@ TEST(SpellWork, WhoStudiesAtWhichPaceAndFlameTime) {
 TEST(SpellWork, LimeWornOffHandsBackTheFrozenTime) {
     OrderWorld world;
     Scene& scene = world.scene;
-    world.building(20, 61);
+    world.building(ObjectId{20}, 61);
     scene.combat.magic = sea_study(2);
     scene.combat.magic.flame_brew = 1.0F;
     scene.combat.magic.flame_at = 20;
     scene.economy.research.emplace_back(20, UpgradeKind{}, 1, 0.5F);
     Training training{};
-    training.site = 20;
+    training.site = ObjectId{20};
     training.queue = {0, 4, 8, 1};
     training.head = 3;
     scene.economy.trainings.push_back(training);
-    lime_worn_off(scene, 20, 9.0F);
+    lime_worn_off(scene, ObjectId{20}, 9.0F);
     // The study ran past its 8 s and ends at once; the brew has 1 s to go.
     EXPECT_FALSE(scene.combat.magic.learning[0].has_value());
     EXPECT_EQ(scene.combat.magic.known[0], 3U);

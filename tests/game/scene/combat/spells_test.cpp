@@ -16,9 +16,9 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr ObjectId sea_temple = 20;
-constexpr ObjectId war_temple = 21;
-constexpr ObjectId fort = 30;
+constexpr ObjectId sea_temple = ObjectId{20};
+constexpr ObjectId war_temple = ObjectId{21};
+constexpr ObjectId fort = ObjectId{30};
 
 // A sea world whose every cell is open water, a Greek sea temple and war
 // temple at cell (10, 10), and the human side rich.
@@ -129,8 +129,9 @@ TEST(SeaTarget, WhatStandsOnTheCell) {
     SpellWorld world;
     Scene& scene = world.scene;
     // An own ship sailing into (5, 5), an enemy ship standing on (7, 7).
-    world.ship(1, 2, human, 200.0F, 200.0F).ship->path = {{5 * 64 + 10.0F, 5 * 64 + 10.0F}};
-    world.ship(2, 2, rival, 7 * 64 + 5.0F, 7 * 64 + 5.0F);
+    world.ship(ObjectId{1}, 2, human, 200.0F, 200.0F).ship->path = {
+        {5 * 64 + 10.0F, 5 * 64 + 10.0F}};
+    world.ship(ObjectId{2}, 2, rival, 7 * 64 + 5.0F, 7 * 64 + 5.0F);
     EXPECT_EQ(check_sea_target(scene, 1, {5, 5}, human), text(texts::yours_is_there));
     EXPECT_EQ(check_sea_target(scene, 1, {7, 7}, human), std::nullopt);
     EXPECT_EQ(check_sea_target(scene, 1, {7, 7}, rival), text(texts::yours_is_there));
@@ -150,7 +151,7 @@ TEST(SeaTarget, WhatStandsOnTheCell) {
     EXPECT_EQ(check_sea_target(scene, 3, {9, 9}, human), text(texts::something_there));
     // A reef lies on (12, 3), the cell its record words gave it when it was
     // made, wherever its picture stands.
-    Object& reef = world.building(40, 602, std::nullopt, {0, 0}, false);
+    Object& reef = world.building(ObjectId{40}, 602, std::nullopt, {0, 0}, false);
     reef.record.fields = {602, 1, 0, 0, 1, 12, 3};
     reef.cell = {12, 3};
     EXPECT_EQ(check_sea_target(scene, 2, {12, 3}, human), text(texts::something_there));
@@ -250,16 +251,18 @@ TEST(SpellOrders, FlameWindAndTheWindKeptOnce) {
 TEST(SpellOrders, ProtectionsGrowAndSoundOnce) {
     SpellWorld world;
     Scene& scene = world.scene;
-    world.ship(1, 2, human, cell_centre(12), cell_centre(12));
-    world.ship(2, 2, rival, cell_centre(13), cell_centre(13));
-    EXPECT_EQ(world.order({Order::CastOn{SpellKind::ProtectWeapons, 2}}),
+    world.ship(ObjectId{1}, 2, human, cell_centre(12), cell_centre(12));
+    world.ship(ObjectId{2}, 2, rival, cell_centre(13), cell_centre(13));
+    EXPECT_EQ(world.order({Order::CastOn{SpellKind::ProtectWeapons, ObjectId{2}}}),
               text(texts::choose_own_object));
-    EXPECT_EQ(world.order({Order::CastOn{SpellKind::Fireball, 1}}), text(texts::not_cast_on_ship));
-    EXPECT_EQ(world.order({Order::CastOn{SpellKind::Fireball, 99}}), text(texts::nothing_there));
+    EXPECT_EQ(world.order({Order::CastOn{SpellKind::Fireball, ObjectId{1}}}),
+              text(texts::not_cast_on_ship));
+    EXPECT_EQ(world.order({Order::CastOn{SpellKind::Fireball, ObjectId{99}}}),
+              text(texts::nothing_there));
     std::size_t sounds = scene.tick.sound_events.size();
-    ASSERT_EQ(world.order({Order::CastOn{SpellKind::ProtectWeapons, 1}}), std::nullopt);
-    ASSERT_EQ(world.order({Order::CastOn{SpellKind::ProtectWeapons, 1}}), std::nullopt);
-    const Combatant& c = *world.get(1).combat;
+    ASSERT_EQ(world.order({Order::CastOn{SpellKind::ProtectWeapons, ObjectId{1}}}), std::nullopt);
+    ASSERT_EQ(world.order({Order::CastOn{SpellKind::ProtectWeapons, ObjectId{1}}}), std::nullopt);
+    const Combatant& c = *world.get(ObjectId{1}).combat;
     EXPECT_EQ(c.weapon_span, (TickSpan{5, 6000}));
     EXPECT_FLOAT_EQ(c.protect_weapons, 240.0F);
     // The shield went up once (its picture is missing in this world).
@@ -268,17 +271,17 @@ TEST(SpellOrders, ProtectionsGrowAndSoundOnce) {
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 1);
     EXPECT_EQ(scene.tick.sound_events.back().name, "prote3");
     // A Phantom changes only its own span, silently.
-    ASSERT_EQ(world.order({Order::CastOn{SpellKind::Phantom, 1}}), std::nullopt);
-    EXPECT_EQ(world.get(1).combat->phantom_span, (TickSpan{5, 3000}));
-    EXPECT_FLOAT_EQ(world.get(1).combat->phantom, 120.0F);
+    ASSERT_EQ(world.order({Order::CastOn{SpellKind::Phantom, ObjectId{1}}}), std::nullopt);
+    EXPECT_EQ(world.get(ObjectId{1}).combat->phantom_span, (TickSpan{5, 3000}));
+    EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->phantom, 120.0F);
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 1);
     // A building's protection plays its sound every time.
     ASSERT_EQ(world.order({Order::CastOn{SpellKind::ProtectMagic, war_temple}}), std::nullopt);
     ASSERT_EQ(world.order({Order::CastOn{SpellKind::ProtectMagic, war_temple}}), std::nullopt);
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 3);
     // Out of the temple's 15 cells.
-    world.ship(3, 2, human, cell_centre(10), cell_centre(27));
-    EXPECT_EQ(world.order({Order::CastOn{SpellKind::ProtectMagic, 3}}),
+    world.ship(ObjectId{3}, 2, human, cell_centre(10), cell_centre(27));
+    EXPECT_EQ(world.order({Order::CastOn{SpellKind::ProtectMagic, ObjectId{3}}}),
               text("Too far from your temple (reach: 15 cells)"));
 }
 

@@ -31,12 +31,12 @@ std::uint32_t roll_after(RngState& state) {
 
 TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
     OrderWorld world;
-    Object& shooter = world.ship(1, 3, human, 320.0F, 320.0F);
+    Object& shooter = world.ship(ObjectId{1}, 3, human, 320.0F, 320.0F);
     shooter.combat->weapons = {5, 5};
     // Three cells east: r = 192 × 33 / (9 × 64) = 11; Royal Ship evasion 20.
-    world.ship(2, 2, rival, 512.0F, 320.0F);
+    world.ship(ObjectId{2}, 2, rival, 512.0F, 320.0F);
     RngState state = world.scene.tick.rng;
-    engage_target(world.scene, volley(1, 2, {5, 5}), world.data, world.images);
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5, 5}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
     const std::int32_t chance = 20 + 43 - 11;
     for (const SavedShot& shot : world.scene.combat.shots) {
@@ -59,10 +59,10 @@ TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
 
 TEST(EngageTarget, GreekFireAlwaysHitsYetDraws) {
     OrderWorld world;
-    world.ship(1, 8, human).combat->weapons = {9};
-    world.ship(2, 3, rival, 2000.0F, 320.0F);
+    world.ship(ObjectId{1}, 8, human).combat->weapons = {9};
+    world.ship(ObjectId{2}, 3, rival, 2000.0F, 320.0F);
     RngState state = world.scene.tick.rng;
-    engage_target(world.scene, volley(1, 2, {9}), world.data, world.images);
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {9}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
     EXPECT_TRUE(world.scene.combat.shots[0].strikes);
     // The fire ship's fire flies as its own kind, burning.
@@ -74,12 +74,12 @@ TEST(EngageTarget, GreekFireAlwaysHitsYetDraws) {
 
 TEST(EngageTarget, AMissByASingleCatapultOnAShipCarriesNothing) {
     OrderWorld world;
-    world.ship(1, 3, human).combat->weapons = {5};
+    world.ship(ObjectId{1}, 3, human).combat->weapons = {5};
     // Far away: the chance is 0 and every roll misses.
-    world.ship(2, 3, rival, 320.0F + 64.0F * 30.0F, 320.0F);
-    world.building(3, 57, rival, {31, 5});
-    engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
-    engage_target(world.scene, volley(1, 3, {5}), world.data, world.images);
+    world.ship(ObjectId{2}, 3, rival, 320.0F + 64.0F * 30.0F, 320.0F);
+    world.building(ObjectId{3}, 57, rival, {31, 5});
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5}), world.data, world.images);
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{3}, {5}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
     const SavedShot& miss = world.scene.combat.shots[0];
     EXPECT_FALSE(miss.strikes);
@@ -93,14 +93,14 @@ TEST(EngageTarget, AMissByASingleCatapultOnAShipCarriesNothing) {
 
 TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
     OrderWorld world;
-    world.ship(1, 3, human);
-    Object& target = world.ship(2, 3, rival, 640.0F, 320.0F);
+    world.ship(ObjectId{1}, 3, human);
+    Object& target = world.ship(ObjectId{2}, 3, rival, 640.0F, 320.0F);
     target.combat->protect_weapons = 10.0F;
     target.ship->armour = 1;
     target.ship->crew.squads = {1, 1, 0};
     target.combat->weapons = {6};
     world.scene.sides.research_levels[rival].armour_kinds[1] = 2;
-    Strike s = volley(1, 2, {6});
+    Strike s = volley(ObjectId{1}, ObjectId{2}, {6});
     s.aim = Pixel{640, 320};
     s.damage = 100.0F;
     s.hit = true;
@@ -116,8 +116,8 @@ TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
     EXPECT_TRUE(shot.flaming);
     EXPECT_EQ(shot.to, (Point{640.0F, 320.0F}));
     // A fort under the same protection takes it whole.
-    world.building(3, 52, rival, {12, 12}).combat->protect_weapons = 10.0F;
-    s.target = 3;
+    world.building(ObjectId{3}, 52, rival, {12, 12}).combat->protect_weapons = 10.0F;
+    s.target = ObjectId{3};
     engage_target(world.scene, s, world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
     EXPECT_FLOAT_EQ(world.scene.combat.shots[1].damage, 100.0F);
@@ -125,8 +125,8 @@ TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
 
 TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
     OrderWorld world;
-    world.building(1, 500, std::nullopt, {3, 3});
-    world.building(2, 57, rival, {5, 5});
+    world.building(ObjectId{1}, 500, std::nullopt, {3, 3});
+    world.building(ObjectId{2}, 57, rival, {5, 5});
     Strike s{};
     s.kinds = {0};
     s.origin_mode = 1;
@@ -134,8 +134,8 @@ TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
     s.launch_point = {200, 210};
     s.health = 55;
     s.blow_hit = true;
-    s.target = 2;
-    s.attacker = 1;
+    s.target = ObjectId{2};
+    s.attacker = ObjectId{1};
     RngState state = world.scene.tick.rng;
     engage_target(world.scene, s, world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
@@ -154,8 +154,8 @@ TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
 
 TEST(EngageTarget, TheAttackedSideAnswers) {
     OrderWorld world;
-    world.ship(1, 3, human).combat->weapons = {5};
-    Object& guard = world.ship(2, 3, rival, 640.0F, 320.0F);
+    world.ship(ObjectId{1}, 3, human).combat->weapons = {5};
+    Object& guard = world.ship(ObjectId{2}, 3, rival, 640.0F, 320.0F);
     guard.combat->weapons = {5};
     guard.ship->behaviour.guard = true;
     guard.ship->behaviour.aggressor = true;
@@ -164,28 +164,28 @@ TEST(EngageTarget, TheAttackedSideAnswers) {
     computer.owner = rival;
     computer.attacks.resize(63);
     world.scene.computer.computers->players.push_back(computer);
-    engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
-    const Ship& answered = *world.get(2).ship;
-    EXPECT_EQ(answered.task, (Task{Task::Attack{1, std::nullopt}}));
-    EXPECT_EQ(answered.behaviour.aims[1], (Aim{1, AimState::Committed, 4}));
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5}), world.data, world.images);
+    const Ship& answered = *world.get(ObjectId{2}).ship;
+    EXPECT_EQ(answered.task, (Task{Task::Attack{ObjectId{1}, std::nullopt}}));
+    EXPECT_EQ(answered.behaviour.aims[1], (Aim{ObjectId{1}, AimState::Committed, 4}));
     auto& attacks = world.scene.computer.computers->players[0].attacks;
     ASSERT_EQ(attacks.size(), 64U);
-    EXPECT_EQ(attacks.back(), (SeenAttack{2, 1}));
+    EXPECT_EQ(attacks.back(), (SeenAttack{ObjectId{2}, ObjectId{1}}));
     // The 65th is not recorded.
-    engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5}), world.data, world.images);
     EXPECT_EQ(attacks.size(), 64U);
     // A missing attacker: the answers stand, no shots fly.
     world.scene.combat.shots.clear();
-    engage_target(world.scene, volley(99, 2, {5}), world.data, world.images);
+    engage_target(world.scene, volley(ObjectId{99}, ObjectId{2}, {5}), world.data, world.images);
     EXPECT_TRUE(world.scene.combat.shots.empty());
 }
 
 TEST(EngageTarget, TheFlameOfTheSideMakesShotsFlaming) {
     OrderWorld world;
-    world.ship(1, 3, human).combat->weapons = {5, 5};
-    world.ship(2, 2, rival, 384.0F, 320.0F);
+    world.ship(ObjectId{1}, 3, human).combat->weapons = {5, 5};
+    world.ship(ObjectId{2}, 2, rival, 384.0F, 320.0F);
     world.scene.sides.flame = 3.0F;
-    engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
+    engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
     EXPECT_TRUE(world.scene.combat.shots[0].flaming);
     EXPECT_EQ(world.scene.combat.shots[0].variant, 1);

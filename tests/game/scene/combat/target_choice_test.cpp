@@ -80,10 +80,10 @@ TEST(InWeaponRange, HalfACellOverTheReachAndTheMachinesMinimum) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        Object& shooter = world.ship(1, 3, human, 320.0F, 320.0F);
+        Object& shooter = world.ship(ObjectId{1}, 3, human, 320.0F, 320.0F);
         shooter.ship->crew.squads[0] = row.bowmen;
         shooter.combat->weapons = row.weapons;
-        world.ship(2, 3, rival, 320.0F + row.cells * 64.0F, 320.0F);
+        world.ship(ObjectId{2}, 3, rival, 320.0F + row.cells * 64.0F, 320.0F);
         EXPECT_EQ(in_weapon_range(world.scene, 0, 1), row.in);
     }
 }
@@ -93,20 +93,20 @@ TEST(InWeaponRange, HalfACellOverTheReachAndTheMachinesMinimum) {
 struct FortWorld : OrderWorld {
     FortWorld() {
         scene.map.fog = false;
-        Object& fort = building(1, 52, human, {10, 10});
+        Object& fort = building(ObjectId{1}, 52, human, {10, 10});
         fort.combat->weapons = {6};
     }
-    std::size_t shooter() { return *find_object(scene.objects, 1); }
+    std::size_t shooter() { return *find_object(scene.objects, ObjectId{1}); }
     std::size_t index(ObjectId id) { return *find_object(scene.objects, id); }
 };
 
 TEST(CellsInReach, ListsCoveredCellsRowByRowWithTheirOccupants) {
     FortWorld world;
-    world.ship(2, 3, rival, 13 * 64 + 10, 10 * 64 + 10);
-    world.ship(3, 3, rival, 10 * 64 + 40, 10 * 64 + 40);
-    world.building(4, 507, std::nullopt, {0, 0});
-    world.get(4).x = 13 * 64 + 5;
-    world.get(4).y = 10 * 64 + 5;
+    world.ship(ObjectId{2}, 3, rival, 13 * 64 + 10, 10 * 64 + 10);
+    world.ship(ObjectId{3}, 3, rival, 10 * 64 + 40, 10 * 64 + 40);
+    world.building(ObjectId{4}, 507, std::nullopt, {0, 0});
+    world.get(ObjectId{4}).x = 13 * 64 + 5;
+    world.get(ObjectId{4}).y = 10 * 64 + 5;
     auto cells = cells_in_reach(world.scene, world.shooter(), 6);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.front().x, 8);
@@ -121,7 +121,8 @@ TEST(CellsInReach, ListsCoveredCellsRowByRowWithTheirOccupants) {
                            [](const ReachCell& c) { return c.x == 13 && c.y == 10; });
     ASSERT_NE(at, cells.end());
     // The sea monster was listed after the ship, but class 0 sorts first.
-    EXPECT_EQ(at->occupants, (std::vector<CellOccupant>{{0, world.index(2)}, {1, world.index(4)}}));
+    EXPECT_EQ(at->occupants, (std::vector<CellOccupant>{{0, world.index(ObjectId{2})},
+                                                        {1, world.index(ObjectId{4})}}));
     // Kinds above 8 cover nothing.
     EXPECT_TRUE(cells_in_reach(world.scene, world.shooter(), 9).empty());
 }
@@ -135,22 +136,24 @@ TEST(CellsInReach, AHumanFortListsOnlyCellsItsSideHasSeen) {
     ASSERT_EQ(cells.size(), 1U);
     EXPECT_EQ(std::pair(cells[0].x, cells[0].y), std::pair(13, 10));
     // A computer fort lists them all.
-    world.get(1).owner = rival;
+    world.get(ObjectId{1}).owner = rival;
     EXPECT_GT(cells_in_reach(world.scene, world.shooter(), 6).size(), 1U);
 }
 
 TEST(ChooseFireTarget, TheBestScoreThenTheDraw) {
     FortWorld world;
     // Two ships three cells away, one farther (four cells).
-    world.ship(2, 3, rival, 13 * 64 + 32, 10 * 64 + 32);
-    world.ship(3, 3, rival, 7 * 64 + 32, 10 * 64 + 32);
-    world.ship(4, 3, rival, 14 * 64 + 32, 10 * 64 + 32);
+    world.ship(ObjectId{2}, 3, rival, 13 * 64 + 32, 10 * 64 + 32);
+    world.ship(ObjectId{3}, 3, rival, 7 * 64 + 32, 10 * 64 + 32);
+    world.ship(ObjectId{4}, 3, rival, 14 * 64 + 32, 10 * 64 + 32);
     // 10 × (5 - 3 + 1) = 30; the farther one 20.
-    EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(2)), 30);
-    EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {14, 10}, world.index(4)), 20);
-    const Pick farther{4, {14, 10}};
-    const Pick west{3, {7, 10}};
-    const Pick east{2, {13, 10}};
+    EXPECT_EQ(
+        fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(ObjectId{2})), 30);
+    EXPECT_EQ(
+        fire_target_score(world.scene, world.shooter(), 6, {14, 10}, world.index(ObjectId{4})), 20);
+    const Pick farther{ObjectId{4}, {14, 10}};
+    const Pick west{ObjectId{3}, {7, 10}};
+    const Pick east{ObjectId{2}, {13, 10}};
     // Cell order: (7, 10) before (13, 10).
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, farther), west);
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 1, farther), east);
@@ -162,37 +165,38 @@ TEST(ChooseFireTarget, TheBestScoreThenTheDraw) {
 
 TEST(ChooseFireTarget, MasksAndSideRules) {
     FortWorld world;
-    world.ship(2, 3, human, 13 * 64 + 32, 10 * 64 + 32);
+    world.ship(ObjectId{2}, 3, human, 13 * 64 + 32, 10 * 64 + 32);
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt), std::nullopt);
     // An enemy behind an own ship in the same cell is taken.
-    world.ship(3, 3, rival, 13 * 64 + 40, 10 * 64 + 40);
+    world.ship(ObjectId{3}, 3, rival, 13 * 64 + 40, 10 * 64 + 40);
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt),
-              (Pick{3, {13, 10}}));
+              (Pick{ObjectId{3}, {13, 10}}));
     // Masked classes: the first acceptable occupant ends the cell.
-    world.ship(4, 2, rival, 13 * 64 + 20, 10 * 64 + 20);
+    world.ship(ObjectId{4}, 2, rival, 13 * 64 + 20, 10 * 64 + 20);
     world.keep_sorted();
-    world.get(1).combat->fire.masks.classes = ~(1U << 3);
+    world.get(ObjectId{1}).combat->fire.masks.classes = ~(1U << 3);
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt), std::nullopt);
     // No strong weapons allowed: nothing scores.
-    world.get(1).combat->fire.masks = FortMasks{};
-    world.get(1).combat->fire.masks.kinds = 1 | 2;
-    EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(3)), 0);
+    world.get(ObjectId{1}).combat->fire.masks = FortMasks{};
+    world.get(ObjectId{1}).combat->fire.masks.kinds = 1 | 2;
+    EXPECT_EQ(
+        fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(ObjectId{3})), 0);
     // An immune enemy is passed over.
-    world.get(1).combat->fire.masks = FortMasks{};
-    world.get(3).asleep = 0.0F;
+    world.get(ObjectId{1}).combat->fire.masks = FortMasks{};
+    world.get(ObjectId{3}).asleep = 0.0F;
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt),
-              (Pick{4, {13, 10}}));
+              (Pick{ObjectId{4}, {13, 10}}));
 }
 
 TEST(HasRangedWeapons, CommandBitsAndArms) {
     OrderWorld world;
-    world.ship(1, 3).ship->crew.squads[0] = 1;
-    world.ship(2, 3);
-    EXPECT_TRUE(has_ranged_weapons(world.scene, 1));
-    EXPECT_FALSE(has_ranged_weapons(world.scene, 2));
-    EXPECT_FALSE(has_ranged_weapons(world.scene, 9));
-    world.get(1).ship->caps = ~0x800U;
-    EXPECT_FALSE(has_ranged_weapons(world.scene, 1));
+    world.ship(ObjectId{1}, 3).ship->crew.squads[0] = 1;
+    world.ship(ObjectId{2}, 3);
+    EXPECT_TRUE(has_ranged_weapons(world.scene, ObjectId{1}));
+    EXPECT_FALSE(has_ranged_weapons(world.scene, ObjectId{2}));
+    EXPECT_FALSE(has_ranged_weapons(world.scene, ObjectId{9}));
+    world.get(ObjectId{1}).ship->caps = ~0x800U;
+    EXPECT_FALSE(has_ranged_weapons(world.scene, ObjectId{1}));
 }
 
 TEST(TargetClassBit, ShipsBuildingsAndCreatures) {

@@ -18,9 +18,9 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr ObjectId sea_temple = 20;
-constexpr ObjectId war_temple = 21;
-constexpr ObjectId town = 22;
+constexpr ObjectId sea_temple = ObjectId{20};
+constexpr ObjectId war_temple = ObjectId{21};
+constexpr ObjectId town = ObjectId{22};
 
 // A Greek town with a sea temple and a war temple near it; the human side
 // rich.
@@ -114,7 +114,7 @@ TEST(TownSpell, FreeCastsAndThePurse) {
 TEST(TownSpell, NothingHappensWithoutSiteTempleOrPrice) {
     TempleWorld w;
     const RngState rng = w.scene.tick.gull_rng;
-    order_town_spell(w.scene, 99, 10, {12, 12}, {}, {}, 0, w.data, w.images);
+    order_town_spell(w.scene, ObjectId{99}, 10, {12, 12}, {}, {}, 0, w.data, w.images);
     w.cast(4, {12, 12});
     w.get(war_temple).cell = {20, 10};
     w.cast(10, {12, 12});
@@ -166,34 +166,35 @@ TEST(TownSpell, FlameKeepsTheTempleBusy) {
 TEST(TownSpell, ProtectionsOfOneShipOrAnArea) {
     TempleWorld w;
     for (std::uint32_t id = 1; id <= 5; ++id)
-        w.ship(id, 4, human, 64.0F * static_cast<float>(10 + id) + 32.0F, 64.0F * 12 + 32.0F);
-    w.ship(6, 4, human, 64.0F * 30 + 32.0F, 64.0F * 12 + 32.0F);
-    w.ship(7, 4, rival, 64.0F * 12 + 32.0F, 64.0F * 12 + 32.0F);
+        w.ship(ObjectId{id}, 4, human, 64.0F * static_cast<float>(10 + id) + 32.0F,
+               64.0F * 12 + 32.0F);
+    w.ship(ObjectId{6}, 4, human, 64.0F * 30 + 32.0F, 64.0F * 12 + 32.0F);
+    w.ship(ObjectId{7}, 4, rival, 64.0F * 12 + 32.0F, 64.0F * 12 + 32.0F);
     // Five own ships in the rectangle near the temple, one far off: five full
     // prices even when the order is free; the purse runs out after three.
     w.scene.sides.amber = 3500;
     w.cast(16, {-1, -1}, CellRect::from_size(0, 0, 32, 32), {}, 100);
     int protected_ships = 0;
     for (std::uint32_t id = 1; id <= 7; ++id)
-        protected_ships += w.get(id).combat->protect_magic > 0.0F ? 1 : 0;
+        protected_ships += w.get(ObjectId{id}).combat->protect_magic > 0.0F ? 1 : 0;
     EXPECT_EQ(protected_ships, 3);
-    EXPECT_GT(w.get(1).combat->protect_magic, 0.0F);
-    EXPECT_EQ(w.get(4).combat->protect_magic, 0.0F);
+    EXPECT_GT(w.get(ObjectId{1}).combat->protect_magic, 0.0F);
+    EXPECT_EQ(w.get(ObjectId{4}).combat->protect_magic, 0.0F);
     EXPECT_EQ(w.scene.sides.amber, 500U);
 
     // One ship, free.
     TempleWorld one;
-    one.ship(1, 4);
+    one.ship(ObjectId{1}, 4);
     one.cast(15, {3, 3}, {}, ObjectId{1}, 100);
-    EXPECT_FLOAT_EQ(one.get(1).combat->protect_weapons, 3000.0F * 0.04F);
+    EXPECT_FLOAT_EQ(one.get(ObjectId{1}).combat->protect_weapons, 3000.0F * 0.04F);
     EXPECT_EQ(one.scene.sides.amber, 100000U);
 
     // A ship but no cell and no rectangle: nothing cast, nothing paid, and
     // (the acknowledgement follows a cast) nothing heard.
     TempleWorld none;
-    none.ship(1, 4);
+    none.ship(ObjectId{1}, 4);
     none.cast(12, {-1, -1}, {}, ObjectId{1});
-    EXPECT_EQ(none.get(1).combat->phantom, 0.0F);
+    EXPECT_EQ(none.get(ObjectId{1}).combat->phantom, 0.0F);
     EXPECT_EQ(none.scene.sides.amber, 100000U);
     EXPECT_EQ(none.voices(), 0U);
 }
@@ -212,22 +213,28 @@ TEST(TownSpell, TheAcknowledgementDrawsTheSoundGenerator) {
 
 TEST(FireballVictims, SidesKindsAndShields) {
     OrderWorld w;
-    w.ship(1, 4, rival, 64.0F * 5 + 10, 64.0F * 5 + 10);
-    w.ship(2, 4, human, 64.0F * 5 + 10, 64.0F * 5 + 10);
-    w.ship(3, 4, std::nullopt, 64.0F * 7 + 10, 64.0F * 3 + 10);
-    w.ship(4, 4, rival, 64.0F * 8 + 10, 64.0F * 5 + 10);
-    w.ship(5, 4, rival, 64.0F * 6 + 10, 64.0F * 6 + 10).combat->protect_magic = 3.0F;
-    w.ship(6, 4, rival, 64.0F * 6 + 10, 64.0F * 6 + 10).ship->treasures = {{10, 0, 0}};
-    w.building(7, 55, rival, {5, 5});
-    w.building(8, 66, rival, {5, 6}).combat->protect_magic = 3.0F;
-    w.get(8).kind = object_kind_of(66);
-    w.get(8).kind.class_id = 66;
+    w.ship(ObjectId{1}, 4, rival, 64.0F * 5 + 10, 64.0F * 5 + 10);
+    w.ship(ObjectId{2}, 4, human, 64.0F * 5 + 10, 64.0F * 5 + 10);
+    w.ship(ObjectId{3}, 4, std::nullopt, 64.0F * 7 + 10, 64.0F * 3 + 10);
+    w.ship(ObjectId{4}, 4, rival, 64.0F * 8 + 10, 64.0F * 5 + 10);
+    w.ship(ObjectId{5}, 4, rival, 64.0F * 6 + 10, 64.0F * 6 + 10).combat->protect_magic = 3.0F;
+    w.ship(ObjectId{6}, 4, rival, 64.0F * 6 + 10, 64.0F * 6 + 10).ship->treasures = {{10, 0, 0}};
+    w.building(ObjectId{7}, 55, rival, {5, 5});
+    w.building(ObjectId{8}, 66, rival, {5, 6}).combat->protect_magic = 3.0F;
+    w.get(ObjectId{8}).kind = object_kind_of(66);
+    w.get(ObjectId{8}).kind.class_id = 66;
     const std::vector<FireballVictim> greek =
         collect_fireball_victims(w.scene.objects, {5, 5}, human);
-    EXPECT_EQ(greek, (std::vector<FireballVictim>{{1, false}, {3, false}, {5, true}, {8, false}}));
+    EXPECT_EQ(greek, (std::vector<FireballVictim>{{ObjectId{1}, false},
+                                                  {ObjectId{3}, false},
+                                                  {ObjectId{5}, true},
+                                                  {ObjectId{8}, false}}));
     const std::vector<FireballVictim> nobody =
         collect_fireball_victims(w.scene.objects, {5, 5}, std::nullopt);
-    EXPECT_EQ(nobody, (std::vector<FireballVictim>{{1, false}, {2, false}, {5, true}, {8, false}}));
+    EXPECT_EQ(nobody, (std::vector<FireballVictim>{{ObjectId{1}, false},
+                                                   {ObjectId{2}, false},
+                                                   {ObjectId{5}, true},
+                                                   {ObjectId{8}, false}}));
 }
 
 TEST(FireballDamage, BudgetOverVictimsAndStrikes) {
@@ -330,8 +337,8 @@ TEST(FireballScenario, ATemplesFireballStrikesItsVictims) {
     }};
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
-    ObjectId site = 0;
-    ObjectId target = 0;
+    ObjectId site = no_object;
+    ObjectId target = no_object;
     for (const Object& o : scene.objects) {
         if (o.kind.class_id == 50) site = o.id;
         if (o.ship) target = o.id;

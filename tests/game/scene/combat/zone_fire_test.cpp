@@ -141,7 +141,7 @@ TEST(ZoneFire, TheFiringTurnAimsAtTheZonesTarget) {
     std::optional<OccupancyMap> map;
     // Not a firing tick for the keeper: the zone is kept all the same.
     k.scene.tick.ticks = 2;
-    firing_turn(k.scene, 1, map, data, sprites);
+    firing_turn(k.scene, ObjectId{1}, map, data, sprites);
     const auto& aims = k.scene.objects[0].ship->behaviour.aims;
     EXPECT_EQ(aims[0].target, 2U);
     EXPECT_EQ(aims[0].player, 12);

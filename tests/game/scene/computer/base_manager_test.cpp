@@ -26,7 +26,7 @@ struct Managed {
 
 Managed managed(std::uint64_t difficulty) {
     Managed m{test::settlement_with({57, 58, 55}), {}};
-    test::add_building(m.scene, 5, 56, {4, 7}, test::greek, Cell{4, 4});
+    test::add_building(m.scene, ObjectId{5}, 56, {4, 7}, test::greek, Cell{4, 4});
     m.computer.owner = test::greek;
     m.computer.difficulty = difficulty;
     m.computer.bases.resize(1);
@@ -238,7 +238,7 @@ TEST(BaseSites, ZonesBySizeNeverOverlap) {
     for (const Row& row : std::vector<Row>{{"five ships", 0, 3}, {"twelve ships", 12, 4}}) {
         SCOPED_TRACE(row.name);
         Scene scene = open_sea(40, 40);
-        test::add_building(scene, 1, 50, {20, 20});
+        test::add_building(scene, ObjectId{1}, 50, {20, 20});
         Computer computer;
         computer.owner = test::greek;
         computer.bases.resize(1);
@@ -277,7 +277,7 @@ TEST(BaseSites, ACornerWindowAndNoWater) {
             scene.map.masks.sea[i] = 1;
             scene.map.masks.clear[i] = 1;
         }
-    test::add_building(scene, 1, 50, {2, 6});
+    test::add_building(scene, ObjectId{1}, 50, {2, 6});
     Computer computer;
     computer.owner = test::greek;
     computer.bases.resize(2);

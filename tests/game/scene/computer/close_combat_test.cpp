@@ -50,8 +50,8 @@ TEST(CloseCombat, BoardingOdds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene();
-        crewed(scene, 1, row.attacker_class, {4, 4}, greek, row.attacker_bowmen, 20);
-        crewed(scene, 2, 1, {5, 4}, persian, row.target_bowmen, 20);
+        crewed(scene, ObjectId{1}, row.attacker_class, {4, 4}, greek, row.attacker_bowmen, 20);
+        crewed(scene, ObjectId{2}, 1, {5, 4}, persian, row.target_bowmen, 20);
         EXPECT_EQ(boarding_odds(scene, 0, 1), row.odds);
     }
 }
@@ -79,10 +79,10 @@ TEST(CloseCombat, RammingOddsByClassHeadingAndRam) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene();
-        Object& a =
-            crewed(scene, 1, row.attacker_class, {4, 4}, greek, 0, 100, row.attacker_heading);
+        Object& a = crewed(scene, ObjectId{1}, row.attacker_class, {4, 4}, greek, 0, 100,
+                           row.attacker_heading);
         a.ship->ram = row.ram;
-        crewed(scene, 2, row.target_class, {5, 4}, persian, 0, 100, row.target_heading);
+        crewed(scene, ObjectId{2}, row.target_class, {5, 4}, persian, 0, 100, row.target_heading);
         EXPECT_EQ(ramming_odds(scene, 0, 1), row.odds);
     }
 }
@@ -105,44 +105,54 @@ TEST(CloseCombat, TheVictimBesideTheShip) {
     // The ship lies at (10, 10) with one squad; enemies are ids 2, 3, ...
     const std::vector<Row> rows = {
         {"nobody near", 1, {{{13, 10}, 1, 0}}, false, 0, {}},
-        {"a crewless enemy at (2, 2)", 1, {{{12, 12}, 1, 0}}, false, 0, {2, 200, 0}},
+        {"a crewless enemy at (2, 2)", 1, {{{12, 12}, 1, 0}}, false, 0, {ObjectId{2}, 200, 0}},
         {"equal boarding odds: the first in search order",
          1,
          {{{11, 11}, 1, 0}, {{9, 9}, 1, 0}},
          false,
          0,
-         {3, 200, 0}},
+         {ObjectId{3}, 200, 0}},
         {"two with single_only: none", 1, {{{11, 11}, 1, 0}, {{9, 9}, 1, 0}}, false, 1, {}},
-        {"one with single_only", 1, {{{11, 11}, 1, 0}}, false, 1, {2, 200, 0}},
+        {"one with single_only", 1, {{{11, 11}, 1, 0}}, false, 1, {ObjectId{2}, 200, 0}},
         // Both odds of a Rammer head on against a crew of its own: 150 ram
         // against 100 boarding.
-        {"ramming beats boarding", 5, {{{11, 10}, 5, 1, 4}}, false, 0, {2, 0, 150}},
+        {"ramming beats boarding", 5, {{{11, 10}, 5, 1, 4}}, false, 0, {ObjectId{2}, 0, 150}},
         // A Fire Rammer head on against a Fire Rammer: 100 and 100.
         {"even odds in ring 1 do not count", 10, {{{11, 10}, 10, 1, 4}}, false, 0, {}},
-        {"the square search takes even odds", 10, {{{11, 10}, 10, 1, 4}}, true, 0, {2, 100, 0}},
-        {"ring 2 wins over ring 1", 10, {{{11, 10}, 1, 0}, {{12, 8}, 1, 0}}, false, 0, {3, 200, 0}},
-        {"ring 1 alone", 10, {{{9, 11}, 1, 0}}, false, 0, {2, 200, 0}},
+        {"the square search takes even odds",
+         10,
+         {{{11, 10}, 10, 1, 4}},
+         true,
+         0,
+         {ObjectId{2}, 100, 0}},
+        {"ring 2 wins over ring 1",
+         10,
+         {{{11, 10}, 1, 0}, {{12, 8}, 1, 0}},
+         false,
+         0,
+         {ObjectId{3}, 200, 0}},
+        {"ring 1 alone", 10, {{{9, 11}, 1, 0}}, false, 0, {ObjectId{2}, 200, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene();
-        crewed(scene, 1, row.ship_class, {10, 10}, greek, 1);
+        crewed(scene, ObjectId{1}, row.ship_class, {10, 10}, greek, 1);
         std::uint32_t id = 2;
         for (const Enemy& e : row.enemies)
-            crewed(scene, id++, e.ship_class, e.cell, persian, e.bowmen, 100, e.heading);
+            crewed(scene, ObjectId{id++}, e.ship_class, e.cell, persian, e.bowmen, 100, e.heading);
         EXPECT_EQ(close_target_near(scene, 0, row.square, row.single_only), row.answer);
     }
 }
 
 TEST(CloseCombat, OwnSideAndMaskedSidesAreNoVictims) {
     Scene scene = economy_scene();
-    Object& self = crewed(scene, 1, 1, {10, 10}, greek, 1);
+    Object& self = crewed(scene, ObjectId{1}, 1, {10, 10}, greek, 1);
     self.ship->behaviour.players = 1U << 12; // the Persians only
-    crewed(scene, 2, 1, {11, 10}, greek, 0);
-    crewed(scene, 3, 1, {9, 10}, Side{2, 0}, 0);
+    crewed(scene, ObjectId{2}, 1, {11, 10}, greek, 0);
+    crewed(scene, ObjectId{3}, 1, {9, 10}, Side{2, 0}, 0);
     EXPECT_EQ(close_target_near(scene, 0, false, 0), CloseTarget{});
-    crewed(scene, 4, 1, {10, 11}, persian, 0);
-    EXPECT_EQ(close_target_near(scene, 0, false, 0), (CloseTarget{4, 200, 0}));
+    crewed(scene, ObjectId{4}, 1, {10, 11}, persian, 0);
+    EXPECT_EQ(close_target_near(scene, 0, false, 0), (CloseTarget{ObjectId{4}, 200, 0}));
 }
 
 } // namespace

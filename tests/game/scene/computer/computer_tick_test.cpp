@@ -32,7 +32,7 @@ Scene open_scene(std::uint32_t size = 40) {
 // A Persian computer of one base without a site at (5, 5), made with a
 // ship so that its turns run.
 Computer made(Scene& scene) {
-    test::add_ship(scene, 90, 2, {30, 30}, persian);
+    test::add_ship(scene, ObjectId{90}, 2, {30, 30}, persian);
     Computer c = create_computer(scene, persian);
     c.bases[0].cell = {5, 5};
     return c;
@@ -61,7 +61,7 @@ TEST(ComputerTick, NewSettlementsTakeABaseOrFoundOne) {
             c.bases.push_back(b);
         }
         const std::size_t flotillas = c.flotillas.size();
-        test::fighting_building(scene, 70, 50, row.cell, persian);
+        test::fighting_building(scene, ObjectId{70}, 50, row.cell, persian);
         computer_tick(scene, c);
         EXPECT_EQ(c.bases.size(), row.bases);
         EXPECT_EQ(c.bases[0].site == std::optional<ObjectId>{70}, row.site_of_first);
@@ -76,7 +76,7 @@ TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
     Scene scene = open_scene();
     Computer c = made(scene);
     scene.objects.clear();
-    c.attacks = {{90, 91}, {90, 92}};
+    c.attacks = {{ObjectId{90}, ObjectId{91}}, {ObjectId{90}, ObjectId{92}}};
     c.bases[0].site = 999; // gone
     c.bases[0].state = BaseState::Watching;
     const std::vector<Flotilla> before = c.flotillas;
@@ -92,10 +92,11 @@ TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
 TEST(ComputerTick, OneAttackReportIsHandledPerStep) {
     Scene scene = open_scene();
     Computer c = made(scene);
-    test::add_ship(scene, 91, 2, {31, 30}, Side{2, 0});
+    test::add_ship(scene, ObjectId{91}, 2, {31, 30}, Side{2, 0});
     ASSERT_EQ(c.enemy, std::optional<std::uint32_t>{4});
     c.helped_at = 0;
-    c.attacks = {{90, 91}, {90, 91}, {90, 91}};
+    c.attacks = {
+        {ObjectId{90}, ObjectId{91}}, {ObjectId{90}, ObjectId{91}}, {ObjectId{90}, ObjectId{91}}};
     computer_tick(scene, c);
     EXPECT_EQ(c.helped_at, 1000U);
     EXPECT_TRUE(c.attacks.empty());
@@ -153,14 +154,14 @@ struct WornTurn {
 WornTurn worn_guard_turn(float hull, bool dock, bool dock_building,
                          std::optional<RngState> seed = std::nullopt) {
     Scene scene = open_scene();
-    test::fighting_building(scene, 70, 50, {5, 5}, persian);
-    if (dock) test::fighting_building(scene, 71, 59, {8, 5}, persian);
+    test::fighting_building(scene, ObjectId{70}, 50, {5, 5}, persian);
+    if (dock) test::fighting_building(scene, ObjectId{71}, 59, {8, 5}, persian);
     if (dock_building) {
         Construction going_up{};
-        going_up.site = 71;
+        going_up.site = ObjectId{71};
         scene.economy.constructions.push_back(going_up);
     }
-    Object& boat = test::add_ship(scene, 72, 0, {9, 9}, persian);
+    Object& boat = test::add_ship(scene, ObjectId{72}, 0, {9, 9}, persian);
     boat.combat->hull = hull;
     Computer c = made(scene);
     computer_tick(scene, c); // first turns
@@ -173,7 +174,7 @@ WornTurn worn_guard_turn(float hull, bool dock, bool dock_building,
     g.task = 7;
     g.state = 5;
     g.step = true;
-    add_flotilla_ship(c, guard, 72);
+    add_flotilla_ship(c, guard, ObjectId{72});
     if (seed) c.rng = *seed;
     scene.computer.computers->tick = 1500;
     computer_tick(scene, c);
@@ -244,7 +245,7 @@ TEST(Commander, RaidNeedsEnoughReadyShips) {
         c.difficulty = row.difficulty;
         c.enemy = 4;
         c.bases.clear(); // no raid spell
-        test::fighting_building(scene, 300, 50, {20, 10}, test::greek);
+        test::fighting_building(scene, ObjectId{300}, 50, {20, 10}, test::greek);
         for (std::size_t k = 0; k < row.enemy_warships; ++k)
             test::add_ship(scene, ObjectId{static_cast<std::uint32_t>(400 + k)}, 3, {1, 1},
                            test::greek);

@@ -89,8 +89,8 @@ TEST(Creation, DifficultyAndGeneratorSteps) {
 TEST(Creation, ASideWithoutSettlementsGetsOneBaseWithoutASite) {
     Scene scene = open_scene();
     scene.sides.purses = {{persian, {}}};
-    test::add_ship(scene, 40, 0, {3, 3}, persian);
-    test::add_ship(scene, 41, 6, {4, 3}, persian);
+    test::add_ship(scene, ObjectId{40}, 0, {3, 3}, persian);
+    test::add_ship(scene, ObjectId{41}, 6, {4, 3}, persian);
     const Computer c = create_computer(scene, persian);
     ASSERT_EQ(c.bases.size(), 1U);
     EXPECT_FALSE(c.bases[0].site);
@@ -101,7 +101,7 @@ TEST(Creation, ASideWithoutSettlementsGetsOneBaseWithoutASite) {
     EXPECT_EQ(c.forts, 1U);
     EXPECT_EQ(c.commander, 2U);
     EXPECT_EQ(c.reserve, 4U);
-    EXPECT_EQ(c.known, (std::vector<ObjectId>{40, 41}));
+    EXPECT_EQ(c.known, (std::vector<ObjectId>{ObjectId{40}, ObjectId{41}}));
     // Every ship is in exactly one flotilla.
     for (const ObjectId id : {ObjectId{40}, ObjectId{41}}) {
         std::size_t holders = 0;
@@ -115,15 +115,15 @@ TEST(Creation, TwelveSettlementsMakeNineBasesAndForts) {
     Scene scene = open_scene();
     scene.sides.purses = {{persian, {}}};
     std::vector<ObjectId> expected_members;
-    test::fighting_building(scene, 100, 52, {30, 30}, persian);
+    test::fighting_building(scene, ObjectId{100}, 52, {30, 30}, persian);
     for (std::uint32_t k = 0; k < 12; ++k)
-        test::fighting_building(scene, 1 + k, 50, {static_cast<std::int32_t>(3 * k % 36), 5},
-                                persian);
-    test::fighting_building(scene, 50, 51, {20, 20}, persian);
+        test::fighting_building(scene, ObjectId{1 + k}, 50,
+                                {static_cast<std::int32_t>(3 * k % 36), 5}, persian);
+    test::fighting_building(scene, ObjectId{50}, 51, {20, 20}, persian);
     // A town is listed before the settlements, whatever their order.
-    expected_members.push_back(50);
+    expected_members.push_back(ObjectId{50});
     for (std::uint32_t k = 0; k < 12; ++k)
-        expected_members.push_back(1 + k);
+        expected_members.push_back(ObjectId{1 + k});
     const Computer c = create_computer(scene, persian);
     EXPECT_EQ(c.land.members, expected_members);
     EXPECT_TRUE(c.land.listed);
@@ -132,7 +132,7 @@ TEST(Creation, TwelveSettlementsMakeNineBasesAndForts) {
     EXPECT_EQ(c.bases[0].cell, (Cell{20, 20}));
     EXPECT_EQ(c.bases[8].site, std::optional<ObjectId>{8});
     EXPECT_EQ(c.flotillas.size(), 5U + 9U * 7U);
-    EXPECT_EQ(c.flotillas[c.forts].ships, (std::vector<ObjectId>{100}));
+    EXPECT_EQ(c.flotillas[c.forts].ships, (std::vector<ObjectId>{ObjectId{100}}));
     // The base's box is the site's cells grown by 2.
     EXPECT_EQ(c.bases[0].rect, (CellRect::from_size(18, 18, 6, 6)));
 }
@@ -176,11 +176,11 @@ TEST(Creation, FlotillaForANewShip) {
 
 TEST(Creation, NotYetKnown) {
     Computer c{};
-    c.known = {3, 9};
+    c.known = {ObjectId{3}, ObjectId{9}};
     Object o{};
-    o.id = 9;
+    o.id = ObjectId{9};
     EXPECT_FALSE(not_yet_known(c, o));
-    o.id = 4;
+    o.id = ObjectId{4};
     EXPECT_TRUE(not_yet_known(c, o));
 }
 

@@ -71,11 +71,11 @@ TEST(Docking, OneDockIsChosenWhereverItLies) {
     Docking d;
     EXPECT_EQ(d.pick(), 0U);
     EXPECT_EQ(d.block().dock, 0U);
-    d.add_dock(30, 13);
+    d.add_dock(ObjectId{30}, 13);
     EXPECT_EQ(d.pick(), 1U);
     EXPECT_EQ(d.block().dock, 30U);
     EXPECT_EQ(d.block().berth, 6 * 14 + 13);
-    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{30}));
+    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{ObjectId{30}}));
 }
 
 TEST(Docking, SeveralDocksNeedAReachAboveZero) {
@@ -85,21 +85,21 @@ TEST(Docking, SeveralDocksNeedAReachAboveZero) {
         ObjectId dock;
     };
     const std::vector<Row> rows = {
-        {"the nearer berth by sailing", CellRect::from_size(0, 0, 3, 3), 31},
-        {"from the far side the other", CellRect::from_size(11, 4, 3, 3), 30},
+        {"the nearer berth by sailing", CellRect::from_size(0, 0, 3, 3), ObjectId{31}},
+        {"from the far side the other", CellRect::from_size(11, 4, 3, 3), ObjectId{30}},
         // Off the map the reach gives nothing; the plain sea grid holds no
         // value above 0.
-        {"a gathering cell off the map chooses none", CellRect::from_size(20, 10, 3, 3), 0},
+        {"a gathering cell off the map chooses none", CellRect::from_size(20, 10, 3, 3), no_object},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Docking d;
         d.block().area = row.area;
-        d.add_dock(30, 12);
-        d.add_dock(31, 2);
+        d.add_dock(ObjectId{30}, 12);
+        d.add_dock(ObjectId{31}, 2);
         // Docks are candidates by cell index: 31 first, so 30 is the newest.
         EXPECT_EQ(d.pick(), 2U);
-        EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{31, 30}));
+        EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{ObjectId{31}, ObjectId{30}}));
         EXPECT_EQ(d.block().dock, row.dock);
     }
 }
@@ -108,10 +108,10 @@ TEST(Docking, OnlyTheTenNewestDocksAreWeighed) {
     Docking d;
     // The oldest dock, 40, lies beside the gathering area; the ten newer
     // ones far off.
-    d.add_dock(40, 1);
+    d.add_dock(ObjectId{40}, 1);
     for (std::int32_t k = 0; k < 10; ++k)
-        d.add_dock(41 + static_cast<std::uint32_t>(k), 4 + k);
-    d.block().docks = {40};
+        d.add_dock(ObjectId{41 + static_cast<std::uint32_t>(k)}, 4 + k);
+    d.block().docks = {ObjectId{40}};
     EXPECT_EQ(d.pick(), 10U);
     EXPECT_EQ(d.block().docks.size(), 11U);
     EXPECT_EQ(d.block().dock, 41U);
@@ -129,8 +129,8 @@ TEST(Docking, AVanishedDockIsKeptFourTimesInFive) {
          {std::pair{keeps, ObjectId{99}}, std::pair{drops, ObjectId{30}}}) {
         SCOPED_TRACE(seed);
         Docking d;
-        d.add_dock(30, 5);
-        d.block().dock = 99;
+        d.add_dock(ObjectId{30}, 5);
+        d.block().dock = ObjectId{99};
         d.computer.rng = RngState{seed};
         EXPECT_EQ(d.pick(), 1U);
         EXPECT_EQ(d.block().dock, dock);
@@ -140,18 +140,18 @@ TEST(Docking, AVanishedDockIsKeptFourTimesInFive) {
 
 TEST(Docking, TheOwnBasesDocksComeFirstWhileTheHandHolds) {
     Docking d;
-    test::add_building(d.scene, 5, 50, {6, 7});
-    d.add_dock(30, 2);
-    d.add_dock(31, 9);
-    d.scene.economy.towns.lists[5] = {31};
+    test::add_building(d.scene, ObjectId{5}, 50, {6, 7});
+    d.add_dock(ObjectId{30}, 2);
+    d.add_dock(ObjectId{31}, 9);
+    d.scene.economy.towns.lists[ObjectId{5}] = {ObjectId{31}};
     d.computer.bases.emplace_back().site = ObjectId{5};
     d.block().hand = 7;
     EXPECT_EQ(d.pick(), 1U);
     EXPECT_EQ(d.block().dock, 31U);
     d.block().hand = 6;
-    d.block().dock = 0;
+    d.block().dock = no_object;
     EXPECT_EQ(d.pick(), 2U);
-    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{31, 30}));
+    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{ObjectId{31}, ObjectId{30}}));
 }
 
 TEST(Docking, MovesSkipTheFirstRecord) {
@@ -159,22 +159,23 @@ TEST(Docking, MovesSkipTheFirstRecord) {
     for (ObjectId id : {ObjectId{1}, ObjectId{2}, ObjectId{3}})
         test::add_ship(d.scene, id, 0, {static_cast<std::int32_t>(id.value), 1});
     Flotilla& f = d.computer.flotillas[0];
-    f.ships = {1, 2, 3};
+    f.ships = {ObjectId{1}, ObjectId{2}, ObjectId{3}};
     // A lone record of the first ship: the target is noted, nothing sent.
-    d.block().ships = {{1, 0, 0, 0, 0, DockShipState::Waiting}};
+    d.block().ships = {{ObjectId{1}, no_object, 0, 0, 0, DockShipState::Waiting}};
     EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {6, 4}), 0U);
-    EXPECT_EQ(d.block().ships, (std::vector<DockRec>{{1, 0, 0, 6, 4, DockShipState::Lost}}));
+    EXPECT_EQ(d.block().ships,
+              (std::vector<DockRec>{{ObjectId{1}, no_object, 0, 6, 4, DockShipState::Lost}}));
     EXPECT_TRUE(d.scene.orders.outbox.empty());
     // A lone record of another ship: the first ship is added and sent.
-    d.block().ships = {{3, 0, 0, 0, 0, DockShipState::Waiting}};
+    d.block().ships = {{ObjectId{3}, no_object, 0, 0, 0, DockShipState::Waiting}};
     EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {6, 4}), 1U);
     EXPECT_EQ(d.block().ships.size(), 2U);
     EXPECT_EQ(std::exchange(d.scene.orders.outbox, {}),
-              (std::vector<Order>{Order{Order::Move{1, 6 * 64 + 32, 4 * 64 + 32}}}));
+              (std::vector<Order>{Order{Order::Move{ObjectId{1}, 6 * 64 + 32, 4 * 64 + 32}}}));
     // The formation: every ship gets a slot, all but the first a move.
-    d.block().ships = {{1, 0, 0, 0, 0, DockShipState::Waiting},
-                       {2, 0, 0, 0, 0, DockShipState::Waiting},
-                       {3, 0, 0, 0, 0, DockShipState::Waiting}};
+    d.block().ships = {{ObjectId{1}, no_object, 0, 0, 0, DockShipState::Waiting},
+                       {ObjectId{2}, no_object, 0, 0, 0, DockShipState::Waiting},
+                       {ObjectId{3}, no_object, 0, 0, 0, DockShipState::Waiting}};
     EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {6, 4}), 0U);
     const auto outbox = std::exchange(d.scene.orders.outbox, {});
     ASSERT_EQ(outbox.size(), 2U);

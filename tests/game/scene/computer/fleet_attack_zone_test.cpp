@@ -34,12 +34,12 @@ struct Raid {
             o.ship->behaviour.players = all;
             o.ship->behaviour.classes = all;
         }
-        add_ship(scene, 8, 1, {15, 15}, persian).combat->weapons = {6, 6};
-        add_ship(scene, 9, 1, {10, 15}, persian).combat->weapons = {6};
+        add_ship(scene, ObjectId{8}, 1, {15, 15}, persian).combat->weapons = {6, 6};
+        add_ship(scene, ObjectId{9}, 1, {10, 15}, persian).combat->weapons = {6};
         computer.owner = greek;
         computer.difficulty = 0;
         Flotilla& f = computer.flotillas.emplace_back();
-        f.ships = {1, 2};
+        f.ships = {ObjectId{1}, ObjectId{2}};
         f.order.value = FleetOrder::Attack{FleetArea{CellRect::from_size(0, 0, 20, 20)}};
         f.behaviour = std::array<std::uint32_t, 3>{all, all, 0};
     }
@@ -57,21 +57,26 @@ TEST(ZoneAttack, StartsAtTheStrongestAndAnswersNotices) {
     FlotillaZone view = r.view();
     retarget_zone_attack(r.scene, view);
     EXPECT_EQ(r.flotilla().target, 8U);
-    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(1, 8), attack(2, 8)}));
+    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(ObjectId{1}, ObjectId{8}),
+                                              attack(ObjectId{2}, ObjectId{8})}));
     // A 314 about another target re-targets nothing; newest notice first.
-    r.flotilla().joined = {{1, 112, 314, 9}, {2, 112, 300, 0}, {7, 112, 314, 8}, {1, 190, 314, 8}};
+    r.flotilla().joined = {{ObjectId{1}, 112, 314, 9},
+                           {ObjectId{2}, 112, 300, 0},
+                           {ObjectId{7}, 112, 314, 8},
+                           {ObjectId{1}, 190, 314, 8}};
     fleet_zone_attack_step(r.scene, view);
     EXPECT_EQ(r.outbox(),
-              (std::vector<Order>{attack(2, 8), Order{Order::BehaviourCommand{2, 1, all, all, 0}},
-                                  attack(1, 8)}));
+              (std::vector<Order>{attack(ObjectId{2}, ObjectId{8}),
+                                  Order{Order::BehaviourCommand{ObjectId{2}, 1, all, all, 0}},
+                                  attack(ObjectId{1}, ObjectId{8})}));
     EXPECT_TRUE(r.flotilla().joined.empty());
     EXPECT_EQ(r.flotilla().elapsed, 1U);
     // The target gone, its 314 picks the next.
     r.scene.objects.erase(r.scene.objects.begin() + 2);
-    r.flotilla().joined = {{1, 112, 314, 8}};
+    r.flotilla().joined = {{ObjectId{1}, 112, 314, 8}};
     fleet_zone_attack_step(r.scene, view);
     EXPECT_EQ(r.flotilla().target, 9U);
-    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(1, 9)}));
+    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(ObjectId{1}, ObjectId{9})}));
 }
 
 TEST(ZoneAttack, PeriodicRetargetActsOnDrawsUpToSixty) {
@@ -93,7 +98,8 @@ TEST(ZoneAttack, PeriodicRetargetActsOnDrawsUpToSixty) {
     EXPECT_EQ(r.flotilla().elapsed, 121U);
     r.scene.objects[1].ship->blow = 8;
     fleet_zone_attack_step(r.scene, view);
-    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(1, 8), Order{Order::ClearBlow{2}}}));
+    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(ObjectId{1}, ObjectId{8}),
+                                              Order{Order::ClearBlow{ObjectId{2}}}}));
     EXPECT_EQ(r.flotilla().elapsed, 1U);
     RngState expected{seed};
     draw(expected);
@@ -105,22 +111,24 @@ TEST(ZoneAttack, ARammingShipIsStillCorrected) {
     Raid r;
     r.computer.difficulty = 1; // every ship acts
     Ship& rammer = *r.scene.objects[0].ship;
-    rammer.task = Task{Task::Ram{8}};
+    rammer.task = Task{Task::Ram{ObjectId{8}}};
     rammer.blow = 9;
     rammer.behaviour.players = 1;
     r.flotilla().elapsed = 76;
     FlotillaZone view = r.view();
     fleet_zone_attack_step(r.scene, view);
-    EXPECT_EQ(r.outbox(), (std::vector<Order>{Order{Order::BehaviourCommand{1, 1, all, all, 0}},
-                                              Order{Order::ClearBlow{1}}, attack(2, 8)}));
+    EXPECT_EQ(r.outbox(),
+              (std::vector<Order>{Order{Order::BehaviourCommand{ObjectId{1}, 1, all, all, 0}},
+                                  Order{Order::ClearBlow{ObjectId{1}}},
+                                  attack(ObjectId{2}, ObjectId{8})}));
 }
 
 TEST(ZoneAttack, AnEmptyZoneReleasesTheFleet) {
     Raid r;
     r.scene.objects.resize(2);
-    r.flotilla().target = 8;
+    r.flotilla().target = ObjectId{8};
     r.flotilla().elapsed = 200;
-    r.flotilla().joined = {{1, 190, 321, 0}};
+    r.flotilla().joined = {{ObjectId{1}, 190, 321, 0}};
     FlotillaZone view = r.view();
     // The notices are taken first; then the pass finds nothing.
     fleet_zone_attack_step(r.scene, view);
@@ -138,7 +146,7 @@ TEST(ZoneAttack, AnEmptyZoneReleasesTheFleet) {
 TEST(ZoneAttack, MissionFleetsAndUnarmedShips) {
     Raid r;
     Fleet fleet;
-    fleet.ships = {1, 2};
+    fleet.ships = {ObjectId{1}, ObjectId{2}};
     BrainZone view{fleet};
     EXPECT_EQ(view.owner(), no_side);
     EXPECT_FALSE(view.zone());
@@ -154,8 +162,9 @@ TEST(ZoneAttack, MissionFleetsAndUnarmedShips) {
     r.scene.objects[1].combat->weapons.clear();
     retarget_zone_attack(r.scene, view);
     EXPECT_EQ(fleet.attack->target, 8U);
-    EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(1, 8),
-                                              Order{Order::Move{2, 15 * 64 + 32, 15 * 64 + 32}}}));
+    EXPECT_EQ(r.outbox(),
+              (std::vector<Order>{attack(ObjectId{1}, ObjectId{8}),
+                                  Order{Order::Move{ObjectId{2}, 15 * 64 + 32, 15 * 64 + 32}}}));
     view.release();
     EXPECT_TRUE(fleet.attack->freed);
 }

@@ -82,10 +82,10 @@ ExpeditionLog found_from_the_sea() {
     };
     step();
     step();
-    log.refused = order(Order{Order::FleetFound{{77}, 6, 6, 1, 0}});
-    log.taken = order(Order{Order::FleetFound{{1, 2}, 6, 6, 1, 0}});
+    log.refused = order(Order{Order::FleetFound{{ObjectId{77}}, 6, 6, 1, 0}});
+    log.taken = order(Order{Order::FleetFound{{ObjectId{1}, ObjectId{2}}, 6, 6, 1, 0}});
     // With the queue key a fort's site follows on the beach.
-    log.queued = order(Order{Order::FleetFound{{2, 1}, 10, 5, 2, 4}});
+    log.queued = order(Order{Order::FleetFound{{ObjectId{2}, ObjectId{1}}, 10, 5, 2, 4}});
     log.records = scene.groups.human_founds.size();
     for (std::uint32_t t = 0; t < 6000 && !log.fortified; ++t) {
         step();

@@ -35,24 +35,24 @@ TEST(FoundingRoute, SetShipGoal) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Route route;
-        EXPECT_EQ(set_ship_goal(route, 4, {5, 5}, row.goal, false, 1), row.near);
+        EXPECT_EQ(set_ship_goal(route, ObjectId{4}, {5, 5}, row.goal, false, 1), row.near);
         EXPECT_EQ(route.count, 1);
-        EXPECT_EQ(route.progress, (std::vector<Progress>{{4, 1, row.goal}}));
+        EXPECT_EQ(route.progress, (std::vector<Progress>{{ObjectId{4}, 1, row.goal}}));
     }
 }
 
 TEST(FoundingRoute, RemovalKeepsWalksRoundAndNeverGoesBelowZero) {
     Route route;
-    route.progress = {{4, 2, {1, 1}}, {5, 1, {2, 2}}};
+    route.progress = {{ObjectId{4}, 2, {1, 1}}, {ObjectId{5}, 1, {2, 2}}};
     route.count = 0; // as an old save may hold it
-    EXPECT_FALSE(set_ship_goal(route, 4, {0, 0}, {9, 9}, true, 0));
-    EXPECT_EQ(route.progress[0], (Progress{4, 2, {9, 9}}));
-    EXPECT_FALSE(set_ship_goal(route, 5, {0, 0}, {-1, -1}, true, 0));
+    EXPECT_FALSE(set_ship_goal(route, ObjectId{4}, {0, 0}, {9, 9}, true, 0));
+    EXPECT_EQ(route.progress[0], (Progress{ObjectId{4}, 2, {9, 9}}));
+    EXPECT_FALSE(set_ship_goal(route, ObjectId{5}, {0, 0}, {-1, -1}, true, 0));
     EXPECT_EQ(route.progress.size(), 1U);
     EXPECT_EQ(route.count, 0);
     // A ship without an entry gets one even when asked to remove it.
-    EXPECT_FALSE(set_ship_goal(route, 6, {0, 0}, {5, 0}, true, -1));
-    EXPECT_EQ(route.progress.back(), (Progress{6, -1, {5, 0}}));
+    EXPECT_FALSE(set_ship_goal(route, ObjectId{6}, {0, 0}, {5, 0}, true, -1));
+    EXPECT_EQ(route.progress.back(), (Progress{ObjectId{6}, -1, {5, 0}}));
     EXPECT_EQ(route.count, 2);
 }
 
@@ -72,12 +72,13 @@ TEST(FoundingSites, AddFoundSite) {
 
 TEST(FoundingSites, StatusAndCodes) {
     Scene scene = test::economy_scene();
-    add_ship(scene, 3, 1, {2, 2});
+    add_ship(scene, ObjectId{3}, 1, {2, 2});
     FoundBlock done;
     done.done = true;
-    EXPECT_EQ(founding_status(scene, {3}, done), (FoundingStatus{501, 10}));
-    EXPECT_EQ(founding_status(scene, {9, 3}, FoundBlock{}), (FoundingStatus{500, 0}));
-    EXPECT_EQ(founding_status(scene, {9}, std::nullopt), (FoundingStatus{501, 1}));
+    EXPECT_EQ(founding_status(scene, {ObjectId{3}}, done), (FoundingStatus{501, 10}));
+    EXPECT_EQ(founding_status(scene, {ObjectId{9}, ObjectId{3}}, FoundBlock{}),
+              (FoundingStatus{500, 0}));
+    EXPECT_EQ(founding_status(scene, {ObjectId{9}}, std::nullopt), (FoundingStatus{501, 1}));
     EXPECT_EQ(founding_status(scene, {}, std::nullopt), (FoundingStatus{501, 1}));
     const std::vector<std::pair<std::uint8_t, std::uint32_t>> codes{{1, 50}, {2, 52}, {3, 53},
                                                                     {4, 54}, {0, 52}, {9, 52}};
@@ -92,10 +93,10 @@ struct Expedition {
     HumanFound found;
 
     Expedition() {
-        add_ship(scene, 1, 1, {2, 1});
-        add_ship(scene, 2, 1, {6, 1});
+        add_ship(scene, ObjectId{1}, 1, {2, 1});
+        add_ship(scene, ObjectId{2}, 1, {6, 1});
         found.serial = 5;
-        found.ships = {1, 2};
+        found.ships = {ObjectId{1}, ObjectId{2}};
     }
     std::vector<Order> outbox() { return std::exchange(scene.orders.outbox, {}); }
     std::uint32_t cell(Cell c, std::uint32_t type) { return cell_index(scene, c) | (type << 24); }
@@ -109,24 +110,26 @@ TEST(FoundingTask, SitesOneAfterTheOther) {
     Expedition e;
     HumanFounding view{e.found};
     start_founding(e.scene, view, 50, CellRect::from_size(3, 3, 1, 1));
-    EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(1, 3, 3, 50), found_at(2, 3, 3, 50)}));
+    EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(ObjectId{1}, 3, 3, 50),
+                                              found_at(ObjectId{2}, 3, 3, 50)}));
     start_founding(e.scene, view, 52, CellRect::from_size(7, 2, 1, 1));
-    EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(1, 7, 2, 52), found_at(2, 7, 2, 52)}));
+    EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(ObjectId{1}, 7, 2, 52),
+                                              found_at(ObjectId{2}, 7, 2, 52)}));
     ASSERT_TRUE(e.found.block);
     EXPECT_EQ(e.found.block->sites.size(), 2U);
 
     // A 304 of another type at the first site removes nothing; the other
     // ship is stopped all the same.
-    e.found.notices = {{304, 0, 1, e.cell({3, 3}, 53)}};
+    e.found.notices = {{304, 0, ObjectId{1}, e.cell({3, 3}, 53)}};
     fleet_found_step(e.scene, e.found);
-    EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::Stop{2}}}));
+    EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::Stop{ObjectId{2}}}}));
     EXPECT_EQ(e.found.block->sites.size(), 2U);
     EXPECT_EQ(e.found.block->class_, 50U);
 
     // The settlement stands: the fort's site becomes the current one.
-    e.found.notices = {{304, 0, 1, e.cell({3, 3}, 50)}};
+    e.found.notices = {{304, 0, ObjectId{1}, e.cell({3, 3}, 50)}};
     fleet_found_step(e.scene, e.found);
-    EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::Stop{2}}}));
+    EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::Stop{ObjectId{2}}}}));
     EXPECT_EQ(e.found.block->sites,
               (std::vector<FoundSite>{{CellRect::from_size(7, 2, 1, 1), -1, 52}}));
     EXPECT_EQ(e.found.block->class_, 52U);
@@ -142,11 +145,12 @@ TEST(FoundingTask, SitesOneAfterTheOther) {
     EXPECT_TRUE(e.outbox().empty());
     EXPECT_EQ(e.found.elapsed, 101U);
     fleet_found_step(e.scene, e.found);
-    EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::ClearBlow{2}}, found_at(2, 7, 2, 52)}));
+    EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::ClearBlow{ObjectId{2}}},
+                                              found_at(ObjectId{2}, 7, 2, 52)}));
     EXPECT_EQ(e.found.elapsed, 1U);
 
     // The last site founded: done, and no more orders.
-    e.found.notices = {{304, 0, 2, e.cell({7, 2}, 52)}};
+    e.found.notices = {{304, 0, ObjectId{2}, e.cell({7, 2}, 52)}};
     fleet_found_step(e.scene, e.found);
     EXPECT_TRUE(e.found.block->done);
     e.outbox();
@@ -172,10 +176,11 @@ TEST(FoundingTask, JoinersAndUnfoundableSites) {
     e.outbox();
     // A joining ship is assigned and given the fleet's behaviour; a notice
     // of a ship not in the fleet is dropped.
-    e.found.notices = {{300, 0, 2, 0}, {300, 0, 8, 0}};
+    e.found.notices = {{300, 0, ObjectId{2}, 0}, {300, 0, ObjectId{8}, 0}};
     fleet_found_step(e.scene, e.found);
-    EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(2, 5, 3, 50),
-                                              Order{Order::BehaviourCommand{2, 1, 4, 5, 6}}}));
+    EXPECT_EQ(e.outbox(),
+              (std::vector<Order>{found_at(ObjectId{2}, 5, 3, 50),
+                                  Order{Order::BehaviourCommand{ObjectId{2}, 1, 4, 5, 6}}}));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t all = 0xFFFFFFFFU;
-constexpr ObjectId intruder = 5;
+constexpr ObjectId intruder = ObjectId{5};
 
 struct GuardLog {
     std::vector<std::uint64_t> checks;
@@ -59,7 +59,8 @@ GuardLog guard_the_strait() {
     };
     step();
     // The strait between the islands, cells 10 to 18 by 1 to 7.
-    log.guarded = order(0, Order{Order::GuardZone{{7, 9}, {640.0F, 64.0F}, {1200.0F, 500.0F}}});
+    log.guarded = order(
+        0, Order{Order::GuardZone{{ObjectId{7}, ObjectId{9}}, {640.0F, 64.0F}, {1200.0F, 500.0F}}});
     // Orders of a turn are carried out at its fixed step.
     for (std::uint32_t t = 0; t < 10 && scene.groups.human_guards.empty(); ++t)
         step();

@@ -51,8 +51,8 @@ struct Guard {
     HumanGuarding view() { return HumanGuarding{guard}; }
     void ships(std::initializer_list<std::pair<std::uint32_t, Cell>> list, std::uint8_t kind = 4) {
         for (const auto& [id, cell] : list) {
-            add_ship(scene, id, kind, cell);
-            guard.ships.push_back(id);
+            add_ship(scene, ObjectId{id}, kind, cell);
+            guard.ships.push_back(ObjectId{id});
         }
     }
     GuardBlock& block() { return *guard.block; }
@@ -176,40 +176,45 @@ TEST(GuardPosts, TheFirstIsDrawnTheSecondTakesTheFirstFreeSpot) {
     HumanGuarding view = g.view();
     RngState navy{1};
     const std::uint32_t first = draw(navy) % 2;
-    take_guard_post(g.scene, view, 1, false);
+    take_guard_post(g.scene, view, ObjectId{1}, false);
     const std::vector<Cell> sweep{{1, 1}, {2, 1}};
     EXPECT_EQ(g.block().spots, sweep);
     const Cell drawn = sweep[first];
-    EXPECT_EQ(g.block().posts, (std::vector<Post>{{1, drawn.x, drawn.y, 0}}));
+    EXPECT_EQ(g.block().posts, (std::vector<Post>{{ObjectId{1}, drawn.x, drawn.y, 0}}));
     // A ship with a place is left alone unless forced.
-    take_guard_post(g.scene, view, 1, false);
+    take_guard_post(g.scene, view, ObjectId{1}, false);
     EXPECT_EQ(g.block().spots, sweep);
-    take_guard_post(g.scene, view, 2, false);
+    take_guard_post(g.scene, view, ObjectId{2}, false);
     const Cell other = sweep[1 - first];
     EXPECT_EQ(g.block().spots, (std::vector<Cell>{{1, 1}, {2, 1}, {1, 1}, {2, 1}}));
-    EXPECT_EQ(g.block().posts->back(), (Post{2, other.x, other.y, 0}));
-    EXPECT_EQ(g.outbox(), (std::vector<Order>{
-                              Order{Order::Move{1, cell_centre(drawn.x), cell_centre(drawn.y)}},
-                              Order{Order::Move{2, cell_centre(other.x), cell_centre(other.y)}}}));
+    EXPECT_EQ(g.block().posts->back(), (Post{ObjectId{2}, other.x, other.y, 0}));
+    EXPECT_EQ(g.outbox(),
+              (std::vector<Order>{
+                  Order{Order::Move{ObjectId{1}, cell_centre(drawn.x), cell_centre(drawn.y)}},
+                  Order{Order::Move{ObjectId{2}, cell_centre(other.x), cell_centre(other.y)}}}));
 }
 
 TEST(GuardRoles, LastMatchWinsAndDropsSkipTheMovedEntry) {
     GuardBlock b;
-    b.posts = std::vector<Post>{{1, 0, 0, 0}, {2, 0, 0, 0}};
-    b.engaged = std::vector<Engaged>{{3, 9, 0, 0}, {1, 9, 0, 0}};
-    b.patrol = std::vector<Post>{{4, 0, 0, 0}, {4, 0, 0, 0}, {5, 0, 0, 0}, {4, 0, 0, 0}};
-    EXPECT_EQ(guard_role_of(b, 1), (GuardRole{GuardList::Engaged, 1}));
-    EXPECT_EQ(role_word(guard_role_of(b, 1)), 0x20001U);
-    EXPECT_EQ(role_word(guard_role_of(b, 4)), 0x40003U);
-    EXPECT_EQ(role_word(guard_role_of(b, 2)), 0x10001U);
-    EXPECT_EQ(guard_role_of(b, 0), std::nullopt);
-    EXPECT_EQ(drop_guard_role(b, 1), (GuardRole{GuardList::Posts, 0}));
-    EXPECT_EQ(b.posts, (std::vector<Post>{{2, 0, 0, 0}}));
-    EXPECT_EQ(b.engaged, (std::vector<Engaged>{{3, 9, 0, 0}}));
+    b.posts = std::vector<Post>{{ObjectId{1}, 0, 0, 0}, {ObjectId{2}, 0, 0, 0}};
+    b.engaged =
+        std::vector<Engaged>{{ObjectId{3}, ObjectId{9}, 0, 0}, {ObjectId{1}, ObjectId{9}, 0, 0}};
+    b.patrol = std::vector<Post>{{ObjectId{4}, 0, 0, 0},
+                                 {ObjectId{4}, 0, 0, 0},
+                                 {ObjectId{5}, 0, 0, 0},
+                                 {ObjectId{4}, 0, 0, 0}};
+    EXPECT_EQ(guard_role_of(b, ObjectId{1}), (GuardRole{GuardList::Engaged, 1}));
+    EXPECT_EQ(role_word(guard_role_of(b, ObjectId{1})), 0x20001U);
+    EXPECT_EQ(role_word(guard_role_of(b, ObjectId{4})), 0x40003U);
+    EXPECT_EQ(role_word(guard_role_of(b, ObjectId{2})), 0x10001U);
+    EXPECT_EQ(guard_role_of(b, no_object), std::nullopt);
+    EXPECT_EQ(drop_guard_role(b, ObjectId{1}), (GuardRole{GuardList::Posts, 0}));
+    EXPECT_EQ(b.posts, (std::vector<Post>{{ObjectId{2}, 0, 0, 0}}));
+    EXPECT_EQ(b.engaged, (std::vector<Engaged>{{ObjectId{3}, ObjectId{9}, 0, 0}}));
     // The second 4 moves into the first one's place and is passed over.
-    EXPECT_EQ(drop_guard_role(b, 4), (GuardRole{GuardList::Patrol, 0}));
-    EXPECT_EQ(b.patrol, (std::vector<Post>{{4, 0, 0, 0}, {5, 0, 0, 0}}));
-    EXPECT_EQ(drop_guard_role(b, 9), std::nullopt);
+    EXPECT_EQ(drop_guard_role(b, ObjectId{4}), (GuardRole{GuardList::Patrol, 0}));
+    EXPECT_EQ(b.patrol, (std::vector<Post>{{ObjectId{4}, 0, 0, 0}, {ObjectId{5}, 0, 0, 0}}));
+    EXPECT_EQ(drop_guard_role(b, ObjectId{9}), std::nullopt);
 }
 
 TEST(GuardStart, FlotillaWithoutAFormationAreaPostsShipsWhereTheyStand) {
@@ -220,8 +225,8 @@ TEST(GuardStart, FlotillaWithoutAFormationAreaPostsShipsWhereTheyStand) {
     old.corner = 2;
     old.pull_back = true;
     old.engaged_at = 17;
-    old.posts = std::vector<Post>{{2, 1, 1, 9}};
-    old.patrol = std::vector<Post>{{1, 1, 1, 9}};
+    old.posts = std::vector<Post>{{ObjectId{2}, 1, 1, 9}};
+    old.patrol = std::vector<Post>{{ObjectId{1}, 1, 1, 9}};
     old.spots = std::vector<Cell>{{1, 1}};
     old.mask = std::vector<std::int16_t>{0};
     g.guard.block = old;
@@ -229,7 +234,7 @@ TEST(GuardStart, FlotillaWithoutAFormationAreaPostsShipsWhereTheyStand) {
     start_guard(g.scene, view, CellRect::from_size(2, 2, 6, 6), CellRect::from_size(4, 4, 0, 3),
                 0x10001, 3);
     const GuardBlock& b = g.block();
-    EXPECT_EQ(b.posts, (std::vector<Post>{{1, 5, 5, 40}, {2, 7, 3, 40}}));
+    EXPECT_EQ(b.posts, (std::vector<Post>{{ObjectId{1}, 5, 5, 40}, {ObjectId{2}, 7, 3, 40}}));
     EXPECT_FALSE(b.patrol);
     EXPECT_FALSE(b.engaged);
     EXPECT_FALSE(b.spots);
@@ -260,7 +265,7 @@ TEST(GuardStart, TheHumanZoneFormsUpOnItsRectangle) {
 TEST(GuardStart, NoFormationSlotBesideAYard) {
     Guard g;
     g.ships({{1, {2, 2}}, {2, {3, 2}}, {3, {4, 2}}});
-    test::add_building(g.scene, 50, 58, {11, 11});
+    test::add_building(g.scene, ObjectId{50}, 58, {11, 11});
     HumanGuarding view = g.view();
     start_guard(g.scene, view, CellRect::from_size(8, 8, 6, 6), CellRect::from_size(0, 0, 0, 0), 0,
                 2);
@@ -274,7 +279,7 @@ TEST(GuardStep, ReviewsEveryPeriodPlusOneStepsAndNoticesPostponeIt) {
     Guard g;
     g.ships({{1, {5, 5}}});
     g.guard.block = block_with(CellRect::from_size(0, 0, 12, 12), 2);
-    g.block().posts = std::vector<Post>{{1, 9, 9, 0}};
+    g.block().posts = std::vector<Post>{{ObjectId{1}, 9, 9, 0}};
     HumanGuarding view = g.view();
     // The posted ship idles 4 cells away: each review sends it back.
     std::vector<std::uint32_t> reviews;
@@ -286,11 +291,12 @@ TEST(GuardStep, ReviewsEveryPeriodPlusOneStepsAndNoticesPostponeIt) {
     // Newest first: the 311 (a ship that is gone) drops its post before the
     // 300 of ship 1 asks for one; the review waits.
     g.guard.elapsed = 80;
-    g.block().posts = std::vector<Post>{{7, 1, 1, 0}, {1, 9, 9, 0}};
-    g.guard.notices = {{300, 0, 1, 0}, {311, 0, 7, 0}};
+    g.block().posts = std::vector<Post>{{ObjectId{7}, 1, 1, 0}, {ObjectId{1}, 9, 9, 0}};
+    g.guard.notices = {{300, 0, ObjectId{1}, 0}, {311, 0, ObjectId{7}, 0}};
     fleet_guard_step(g.scene, view);
-    EXPECT_EQ(g.block().posts, (std::vector<Post>{{1, 9, 9, 0}}));
-    EXPECT_EQ(g.outbox(), (std::vector<Order>{Order{Order::BehaviourCommand{1, 1, 0, 0, 0}}}));
+    EXPECT_EQ(g.block().posts, (std::vector<Post>{{ObjectId{1}, 9, 9, 0}}));
+    EXPECT_EQ(g.outbox(),
+              (std::vector<Order>{Order{Order::BehaviourCommand{ObjectId{1}, 1, 0, 0, 0}}}));
     EXPECT_EQ(g.guard.elapsed, 81U);
     fleet_guard_step(g.scene, view);
     EXPECT_EQ(g.outbox().size(), 1U);
@@ -320,7 +326,7 @@ TEST(GuardReview, EngagedShipsThatStrayAreBroughtBack) {
             const bool far = i < row.far;
             const Cell at{static_cast<std::int32_t>(20 + i), far ? 30 : 20};
             g.ships({{1 + i, at}});
-            engaged.push_back({1 + i, 99, at.x, 20});
+            engaged.push_back({ObjectId{1 + i}, ObjectId{99}, at.x, 20});
         }
         g.block().engaged = engaged;
         HumanGuarding view = g.view();
@@ -331,7 +337,7 @@ TEST(GuardReview, EngagedShipsThatStrayAreBroughtBack) {
         if (!row.kept) {
             EXPECT_EQ(g.block().posts->size(), row.engaged);
             // Newest entry first: the first ship's post is the last made.
-            EXPECT_EQ(g.block().posts->back(), (Post{1, 20, 20, 0}));
+            EXPECT_EQ(g.block().posts->back(), (Post{ObjectId{1}, 20, 20, 0}));
         }
     }
 }
@@ -353,35 +359,39 @@ TEST(GuardReview, TheZonesEdgeCellsAndStrikes) {
         SCOPED_TRACE(row.name);
         Guard g;
         g.ships({{1, row.ship}});
-        add_ship(g.scene, 8, 4, {15, 15}, persian);
-        g.object(1).ship->blow = 8;
-        g.object(1).ship->move_state = MoveState::UnderWay;
+        add_ship(g.scene, ObjectId{8}, 4, {15, 15}, persian);
+        g.object(ObjectId{1}).ship->blow = 8;
+        g.object(ObjectId{1}).ship->move_state = MoveState::UnderWay;
         g.guard.block = block_with(CellRect::from_size(5, 5, 4, 4), 2);
-        g.block().posts = std::vector<Post>{{1, 20, 20, 0}};
+        g.block().posts = std::vector<Post>{{ObjectId{1}, 20, 20, 0}};
         HumanGuarding view = g.view();
         EXPECT_EQ(review_guard(g.scene, view), row.struck ? 1U : 0U);
         const auto orders = g.outbox();
-        EXPECT_EQ(!orders.empty() && orders.front() == Order{Order::ClearBlow{1}}, row.struck);
+        EXPECT_EQ(!orders.empty() && orders.front() == Order{Order::ClearBlow{ObjectId{1}}},
+                  row.struck);
     }
 }
 
 TEST(GuardReview, EnemyEstimate) {
     Guard g;
     // Two armed Persian ships.
-    add_ship(g.scene, 8, 4, {15, 15}, persian).combat->weapons = {6, 6};
-    add_ship(g.scene, 9, 4, {16, 15}, persian).combat->weapons = {6};
+    add_ship(g.scene, ObjectId{8}, 4, {15, 15}, persian).combat->weapons = {6, 6};
+    add_ship(g.scene, ObjectId{9}, 4, {16, 15}, persian).combat->weapons = {6};
     const auto threat = [&](ObjectId id) {
         return threat_value(g.scene, *find_object(g.scene.objects, id));
     };
-    const std::int32_t sum = threat(8) + threat(9);
+    const std::int32_t sum = threat(ObjectId{8}) + threat(ObjectId{9});
     ASSERT_GT(sum, 0);
     const RngState before = *g.scene.tick.navy_lcg;
-    EXPECT_EQ(estimate_enemy_strength(g.scene, test::greek, {8, 9}, sum * 6 / 10), sum);
+    EXPECT_EQ(
+        estimate_enemy_strength(g.scene, test::greek, {ObjectId{8}, ObjectId{9}}, sum * 6 / 10),
+        sum);
     EXPECT_EQ(*g.scene.tick.navy_lcg, before);
     // Own strength 40 of 100: one target drawn, its group's strength.
-    const std::int32_t group = estimate_enemy_strength(g.scene, test::greek, {8, 9}, sum * 4 / 10);
+    const std::int32_t group =
+        estimate_enemy_strength(g.scene, test::greek, {ObjectId{8}, ObjectId{9}}, sum * 4 / 10);
     EXPECT_NE(*g.scene.tick.navy_lcg, before);
-    const std::vector<StrengthGroup> groups = fleet_strength_sum(g.scene, test::greek, 8);
+    const std::vector<StrengthGroup> groups = fleet_strength_sum(g.scene, test::greek, ObjectId{8});
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(group, groups.front().firepower + groups.front().strength / 10);
     EXPECT_EQ(estimate_enemy_strength(g.scene, test::greek, {}, 0), 0);
@@ -415,12 +425,15 @@ TEST(GuardPatrol, FormsFromDrawnPostsAndHeadsForTheDrawnCorner) {
     const auto corner = static_cast<std::uint8_t>(draw(copy) % 4);
     g.ships({{1, {3, 3}}, {2, {4, 3}}, {3, {5, 3}}, {4, {6, 3}}, {5, {7, 3}}});
     g.guard.block = block_with(CellRect::from_size(2, 2, 10, 10), 1);
-    g.block().posts =
-        std::vector<Post>{{1, 3, 3, 0}, {2, 4, 3, 0}, {3, 5, 3, 0}, {4, 6, 3, 0}, {5, 7, 3, 0}};
+    g.block().posts = std::vector<Post>{{ObjectId{1}, 3, 3, 0},
+                                        {ObjectId{2}, 4, 3, 0},
+                                        {ObjectId{3}, 5, 3, 0},
+                                        {ObjectId{4}, 6, 3, 0},
+                                        {ObjectId{5}, 7, 3, 0}};
     g.set_clock(5);
     HumanGuarding view = g.view();
     form_patrol(g.scene, view, 3);
-    EXPECT_EQ(g.block().posts, (std::vector<Post>{{2, 4, 3, 0}, {3, 5, 3, 0}}));
+    EXPECT_EQ(g.block().posts, (std::vector<Post>{{ObjectId{2}, 4, 3, 0}, {ObjectId{3}, 5, 3, 0}}));
     ASSERT_TRUE(g.block().patrol);
     std::vector<ObjectId> patrol;
     for (const Post& p : *g.block().patrol) {
@@ -428,7 +441,7 @@ TEST(GuardPatrol, FormsFromDrawnPostsAndHeadsForTheDrawnCorner) {
         EXPECT_EQ(p.tick, 5U);
         EXPECT_NE(p.x, -1);
     }
-    EXPECT_EQ(patrol, (std::vector<ObjectId>{5, 4, 1}));
+    EXPECT_EQ(patrol, (std::vector<ObjectId>{ObjectId{5}, ObjectId{4}, ObjectId{1}}));
     EXPECT_EQ(g.block().corner, corner);
     EXPECT_EQ(g.outbox().size(), 3U);
 }
@@ -444,7 +457,7 @@ TEST(GuardPatrol, FormsOnlyWhenTheZoneHasMoreThanThreeWaterCellsAShip) {
         std::vector<Post> posts;
         for (std::uint32_t i = 0; i < 12; ++i) {
             g.ships({{1 + i, {static_cast<std::int32_t>(12 + i), 20}}});
-            posts.push_back({1 + i, static_cast<std::int32_t>(12 + i), 20, 0});
+            posts.push_back({ObjectId{1 + i}, static_cast<std::int32_t>(12 + i), 20, 0});
         }
         g.guard.block = block_with(CellRect::from_size(0, 0, 10, 10), 1);
         g.block().posts = posts;
@@ -474,12 +487,13 @@ TEST(GuardPatrol, MovesOnWhenArrivedAndOldOrWhenLongUnderWay) {
         g.ships({{1, row.at}});
         g.guard.block = block_with(CellRect::from_size(2, 2, 6, 6), 1);
         g.block().corner = 7; // a saved corner above 3 wraps to 0
-        g.block().patrol = std::vector<Post>{{1, 4, 2, 100}};
+        g.block().patrol = std::vector<Post>{{ObjectId{1}, 4, 2, 100}};
         g.set_clock(row.now);
         HumanGuarding view = g.view();
         advance_patrol(g.scene, view);
         EXPECT_EQ(g.block().corner, row.moves ? 0 : 7);
-        const Post expected = row.moves ? Post{1, 2, 2, row.now} : Post{1, 4, 2, 100};
+        const Post expected =
+            row.moves ? Post{ObjectId{1}, 2, 2, row.now} : Post{ObjectId{1}, 4, 2, 100};
         EXPECT_EQ(g.block().patrol->front(), expected);
     }
 }
@@ -500,10 +514,10 @@ TEST(GuardCloseCombat, ChanceRuleDrawsAndPhantomsDoNot) {
         SCOPED_TRACE(row.name);
         Guard g;
         g.ships({{1, {5, 5}}});
-        g.object(1).combat->phantom = row.phantom;
+        g.object(ObjectId{1}).combat->phantom = row.phantom;
         g.guard.block = block_with(CellRect::from_size(0, 0, 10, 10), 2);
         g.block().flags = row.flags;
-        g.block().engaged = std::vector<Engaged>{{1, 0, 5, 5}};
+        g.block().engaged = std::vector<Engaged>{{ObjectId{1}, no_object, 5, 5}};
         HumanGuarding view = g.view();
         guard_close_combat(g.scene, view);
         RngState expected{1};

@@ -46,15 +46,15 @@ struct Fleet {
 
     explicit Fleet(const std::vector<std::string>& rows = coast_rows()) {
         scene = test::coast_scene(rows);
-        test::add_building(scene, 40, 50, {6, 0});
-        add_port(scene, 30, {2, 0}, 6);
-        scene.economy.towns.lists[40] = {30};
-        add_ship(scene, 1, 1, {3, 5});
-        add_ship(scene, 2, 1, {4, 5});
+        test::add_building(scene, ObjectId{40}, 50, {6, 0});
+        add_port(scene, ObjectId{30}, {2, 0}, 6);
+        scene.economy.towns.lists[ObjectId{40}] = {ObjectId{30}};
+        add_ship(scene, ObjectId{1}, 1, {3, 5});
+        add_ship(scene, ObjectId{2}, 1, {4, 5});
         computer.owner = test::greek;
         computer.bases.emplace_back().site = ObjectId{40};
         Flotilla& f = computer.flotillas.emplace_back();
-        f.ships = {1, 2};
+        f.ships = {ObjectId{1}, ObjectId{2}};
         f.home = CellRect::from_size(2, 2, 6, 6);
         f.zone = CellRect::from_size(8, 8, 4, 4);
     }
@@ -72,25 +72,26 @@ Order behaviour(ObjectId ship) {
 
 TEST(FleetOrders, MoveSendsTheLivingShipsToTheCellsCentre) {
     Fleet f;
-    f.flotilla().ships = {1, 77, 2};
+    f.flotilla().ships = {ObjectId{1}, ObjectId{77}, ObjectId{2}};
     f.apply(FleetOrder{FleetOrder::Move{{3, 5}}});
     EXPECT_EQ(f.flotilla().block, 100U);
-    EXPECT_EQ(f.outbox(), (std::vector<Order>{behaviour(1), behaviour(77), behaviour(2),
-                                              Order{Order::Move{1, 224, 352}},
-                                              Order{Order::Move{2, 224, 352}}}));
+    EXPECT_EQ(f.outbox(),
+              (std::vector<Order>{behaviour(ObjectId{1}), behaviour(ObjectId{77}),
+                                  behaviour(ObjectId{2}), Order{Order::Move{ObjectId{1}, 224, 352}},
+                                  Order{Order::Move{ObjectId{2}, 224, 352}}}));
 }
 
 TEST(FleetOrders, GatherMakesAZoneAndOtherOrdersEndIt) {
     Fleet f;
-    add_fish(f.scene, 20, {8, 8});
-    add_fish(f.scene, 21, {9, 9});
+    add_fish(f.scene, ObjectId{20}, {8, 8});
+    add_fish(f.scene, ObjectId{21}, {9, 9});
     f.apply(
         FleetOrder{FleetOrder::Gather{FleetArea{CellRect::from_size(6, 6, 6, 6)}, Resource::Fish}});
     EXPECT_EQ(f.flotilla().block, 120U);
     ASSERT_EQ(f.scene.groups.gather_zones.size(), 1U);
     const GatherZone& zone = f.scene.groups.gather_zones[0];
     EXPECT_EQ(zone.group, (ZoneGroup{ZoneGroup::Computer{side_code(test::greek), 0}}));
-    EXPECT_EQ(zone.ports, (std::vector<ObjectId>{30}));
+    EXPECT_EQ(zone.ports, (std::vector<ObjectId>{ObjectId{30}}));
     EXPECT_EQ(zone.deposits.size(), 2U);
     // None ends the zone and keeps the mode and the task blocks.
     f.flotilla().guard = GuardBlock{};
@@ -110,26 +111,32 @@ TEST(FleetOrders, AGatherZoneWithoutPortsOrSiteIsHandedNoDeposits) {
         std::vector<ObjectId> deposits;
     };
     const std::vector<Row> rows = {
-        {"the settlement's Port chooses", [](Fleet&) {}, {30}, {21, 20}},
+        {"the settlement's Port chooses",
+         [](Fleet&) {},
+         {ObjectId{30}},
+         {ObjectId{21}, ObjectId{20}}},
         {"the settlement has no Port",
-         [](Fleet& f) { f.scene.economy.towns.lists[40] = {}; },
+         [](Fleet& f) { f.scene.economy.towns.lists[ObjectId{40}] = {}; },
          {},
-         {20, 21}},
+         {ObjectId{20}, ObjectId{21}}},
         {"the settlement has no member list",
-         [](Fleet& f) { f.scene.economy.towns.lists.erase(40); },
+         [](Fleet& f) { f.scene.economy.towns.lists.erase(ObjectId{40}); },
          {},
-         {20, 21}},
-        {"the flotilla's base is no base", [](Fleet& f) { f.flotilla().base = 5; }, {}, {20, 21}},
+         {ObjectId{20}, ObjectId{21}}},
+        {"the flotilla's base is no base",
+         [](Fleet& f) { f.flotilla().base = 5; },
+         {},
+         {ObjectId{20}, ObjectId{21}}},
         {"the site has no owner",
-         [](Fleet& f) { object_by_id(f.scene.objects, 40)->owner.reset(); },
+         [](Fleet& f) { object_by_id(f.scene.objects, ObjectId{40})->owner.reset(); },
          {},
-         {20, 21}},
+         {ObjectId{20}, ObjectId{21}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fleet f;
-        add_fish(f.scene, 20, {6, 6});
-        add_fish(f.scene, 21, {10, 8});
+        add_fish(f.scene, ObjectId{20}, {6, 6});
+        add_fish(f.scene, ObjectId{21}, {10, 8});
         row.change(f);
         EXPECT_EQ(base_ports(f.scene, f.computer, 0), row.ports);
         f.apply(FleetOrder{
@@ -155,9 +162,9 @@ TEST(FleetOrders, DepositChoice) {
         SCOPED_TRACE(row.name);
         Fleet f;
         for (std::int32_t i = 0; i < 5; ++i)
-            add_fish(f.scene, 20 + static_cast<std::uint32_t>(i), {4, 2 + 2 * i});
+            add_fish(f.scene, ObjectId{20 + static_cast<std::uint32_t>(i)}, {4, 2 + 2 * i});
         const auto deposits =
-            choose_gather_deposits(f.scene, test::greek, {30}, row.area, Resource::Fish);
+            choose_gather_deposits(f.scene, test::greek, {ObjectId{30}}, row.area, Resource::Fish);
         EXPECT_EQ(deposits.size(), row.deposits);
         for (const DepositCandidate& d : deposits)
             EXPECT_EQ(d.x, 4);
@@ -174,9 +181,9 @@ Fleet walled_fleet() {
     rows[6].replace(5, 3, ":~:");
     rows[7].replace(5, 3, ":::");
     Fleet f(rows);
-    add_fish(f.scene, 20, {2, 4});
-    add_fish(f.scene, 21, {9, 2});
-    add_fish(f.scene, 22, {6, 6});
+    add_fish(f.scene, ObjectId{20}, {2, 4});
+    add_fish(f.scene, ObjectId{21}, {9, 2});
+    add_fish(f.scene, ObjectId{22}, {6, 6});
     return f;
 }
 
@@ -189,17 +196,17 @@ TEST(FleetOrders, ARouteLeavingTheAreaSortsAfterEveryRouteInside) {
     const std::vector<Row> rows = {
         {"column 0 inside: the shorter route first",
          CellRect::from_size(0, 1, 11, 10),
-         {20, 21, 22}},
+         {ObjectId{20}, ObjectId{21}, ObjectId{22}}},
         {"column 0 one cell outside: -50000 after the longer route",
          CellRect::from_size(1, 1, 10, 10),
-         {21, 20, 22}},
+         {ObjectId{21}, ObjectId{20}, ObjectId{22}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fleet f = walled_fleet();
         std::vector<ObjectId> ids;
         for (const DepositCandidate& d :
-             choose_gather_deposits(f.scene, test::greek, {30}, row.area, Resource::Fish))
+             choose_gather_deposits(f.scene, test::greek, {ObjectId{30}}, row.area, Resource::Fish))
             ids.push_back(d.id);
         EXPECT_EQ(ids, row.deposits);
     }
@@ -222,8 +229,8 @@ TEST(FleetOrders, SendFlotillaHome) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fleet f;
-        f.flotilla().ships = {1, 77, 2};
-        add_fish(f.scene, 20, {8, 8});
+        f.flotilla().ships = {ObjectId{1}, ObjectId{77}, ObjectId{2}};
+        add_fish(f.scene, ObjectId{20}, {8, 8});
         f.apply(FleetOrder{
             FleetOrder::Gather{FleetArea{CellRect::from_size(6, 6, 6, 6)}, Resource::Fish}});
         // Another flotilla's zone is not this one's to end.
@@ -246,8 +253,9 @@ TEST(FleetOrders, SendFlotillaHome) {
         const std::vector<Order> orders = f.outbox();
         ASSERT_EQ(orders.size(), 5U);
         EXPECT_EQ(std::vector<Order>(orders.begin(), orders.begin() + 3),
-                  (std::vector<Order>{behaviour(1), behaviour(77), behaviour(2)}));
-        const std::vector<ObjectId> moved{1, 2};
+                  (std::vector<Order>{behaviour(ObjectId{1}), behaviour(ObjectId{77}),
+                                      behaviour(ObjectId{2})}));
+        const std::vector<ObjectId> moved{ObjectId{1}, ObjectId{2}};
         for (std::size_t i = 0; i < moved.size(); ++i) {
             const auto* move = std::get_if<Order::Move>(&orders[3 + i].value);
             ASSERT_NE(move, nullptr) << i;
@@ -260,14 +268,14 @@ TEST(FleetOrders, SendFlotillaHomeOutsideTheFormationSendsEachShip) {
     // The formation refuses a centre off the map: each living ship is sent
     // there itself, keeping its formation place.
     Fleet f;
-    f.flotilla().ships = {1, 77, 2};
+    f.flotilla().ships = {ObjectId{1}, ObjectId{77}, ObjectId{2}};
     f.flotilla().block = 100;
     f.flotilla().zone = CellRect::from_size(20, 8, 2, 2);
     send_flotilla_home(f.scene, f.computer, 0);
     EXPECT_EQ(f.flotilla().move_order->tol, 1);
     EXPECT_EQ(f.outbox(),
-              (std::vector<Order>{Order{Order::MoveKeep{1, 21 * 64 + 32, 9 * 64 + 32}},
-                                  Order{Order::MoveKeep{2, 21 * 64 + 32, 9 * 64 + 32}}}));
+              (std::vector<Order>{Order{Order::MoveKeep{ObjectId{1}, 21 * 64 + 32, 9 * 64 + 32}},
+                                  Order{Order::MoveKeep{ObjectId{2}, 21 * 64 + 32, 9 * 64 + 32}}}));
 }
 
 TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {
@@ -283,7 +291,7 @@ TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {
     EXPECT_EQ(f.flotilla().guard->mode, GuardMode::Flotilla);
     ASSERT_TRUE(f.flotilla().guard->posts);
     // Again in the same mode: the notices stay, the guard starts afresh.
-    f.flotilla().joined = {{1, 110, 300, 0}};
+    f.flotilla().joined = {{ObjectId{1}, 110, 300, 0}};
     f.flotilla().guard->engaged = std::vector<GuardBlock::Engaged>{};
     f.apply(FleetOrder{FleetOrder::Guard{}});
     EXPECT_EQ(f.flotilla().joined.size(), 1U);
@@ -296,7 +304,7 @@ TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {
 
 TEST(FleetOrders, DockingOfOneShipMovesNothing) {
     Fleet f;
-    f.flotilla().ships = {1};
+    f.flotilla().ships = {ObjectId{1}};
     f.computer.manager = 3;
     f.apply(FleetOrder{FleetOrder::Dock{}});
     EXPECT_EQ(f.flotilla().block, 200U);
@@ -305,10 +313,11 @@ TEST(FleetOrders, DockingOfOneShipMovesNothing) {
     EXPECT_EQ(b.mode, DockMode::Dock);
     EXPECT_EQ(b.hand, 3);
     EXPECT_EQ(b.area, (CellRect::from_size(8, 8, 4, 4)));
-    EXPECT_EQ(b.ships, (std::vector<DockRec>{{1, 0, 0, 0, 0, DockShipState::Waiting}}));
-    EXPECT_EQ(f.outbox(), (std::vector<Order>{behaviour(1)}));
+    EXPECT_EQ(b.ships,
+              (std::vector<DockRec>{{ObjectId{1}, no_object, 0, 0, 0, DockShipState::Waiting}}));
+    EXPECT_EQ(f.outbox(), (std::vector<Order>{behaviour(ObjectId{1})}));
     // Two ships: the second is sent to its slot.
-    f.flotilla().ships = {1, 2};
+    f.flotilla().ships = {ObjectId{1}, ObjectId{2}};
     f.apply(FleetOrder{FleetOrder::Sell{}});
     EXPECT_EQ(f.flotilla().dock_block->mode, DockMode::Sell);
     const auto orders = f.outbox();

@@ -85,34 +85,38 @@ TEST(TreasureHunt, TargetsOnePerCellOfTheWantedKinds) {
     const std::vector<Row> rows = {
         {"every kind: the first of a shared cell, rows first",
          0xFFFFFFFFU,
-         {{21, 3, 1 * 12 + 9}, {20, 0, 3 * 12 + 4}, {23, 0, 5 * 12 + 2}}},
-        {"kinds 1: no content and kind 0", 1U, {{20, 0, 3 * 12 + 4}, {23, 0, 5 * 12 + 2}}},
-        {"kinds 8: kind 3 only", 8U, {{21, 3, 1 * 12 + 9}}},
+         {{ObjectId{21}, 3, 1 * 12 + 9},
+          {ObjectId{20}, 0, 3 * 12 + 4},
+          {ObjectId{23}, 0, 5 * 12 + 2}}},
+        {"kinds 1: no content and kind 0",
+         1U,
+         {{ObjectId{20}, 0, 3 * 12 + 4}, {ObjectId{23}, 0, 5 * 12 + 2}}},
+        {"kinds 8: kind 3 only", 8U, {{ObjectId{21}, 3, 1 * 12 + 9}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Hunt h;
-        add_ship(h.scene, 1, boat, {6, 6});
-        h.flotilla().ships = {1};
-        add_treasure(h.scene, 20, {4, 3}, 0);
-        add_treasure(h.scene, 21, {9, 1}, 3);
-        add_treasure(h.scene, 22, {4, 3}, 3); // shares the cell of 20: never a target
-        add_treasure(h.scene, 23, {2, 5}, std::nullopt);
+        add_ship(h.scene, ObjectId{1}, boat, {6, 6});
+        h.flotilla().ships = {ObjectId{1}};
+        add_treasure(h.scene, ObjectId{20}, {4, 3}, 0);
+        add_treasure(h.scene, ObjectId{21}, {9, 1}, 3);
+        add_treasure(h.scene, ObjectId{22}, {4, 3}, 3); // shares the cell of 20: never a target
+        add_treasure(h.scene, ObjectId{23}, {2, 5}, std::nullopt);
         h.start(row.kinds);
         EXPECT_EQ(h.block().targets, row.targets);
         EXPECT_EQ(h.block().status, HuntStatus::Hunting);
         // The first target is given to the boat, which takes it.
         EXPECT_EQ(h.block().ships.size(), 1U);
         EXPECT_EQ(h.block().ships[0].target, row.targets[0].id);
-        EXPECT_TRUE(taking(h.ship(1)));
+        EXPECT_TRUE(taking(h.ship(ObjectId{1})));
     }
 }
 
 TEST(TreasureHunt, NoTreasureEndsAtOnce) {
     Hunt h;
-    add_ship(h.scene, 1, boat, {6, 6});
-    h.flotilla().ships = {1};
-    add_port(h.scene, 40, {5, 7}, 2);
+    add_ship(h.scene, ObjectId{1}, boat, {6, 6});
+    h.flotilla().ships = {ObjectId{1}};
+    add_port(h.scene, ObjectId{40}, {5, 7}, 2);
     h.start();
     EXPECT_EQ(h.block().status, HuntStatus::NoneFound);
     EXPECT_TRUE(h.block().ships.empty());
@@ -122,44 +126,47 @@ TEST(TreasureHunt, NoTreasureEndsAtOnce) {
 
 TEST(TreasureHunt, ShipsWithoutRoomSailToTheCell) {
     Hunt h;
-    add_ship(h.scene, 1, fire_ship, {6, 6});
-    add_ship(h.scene, 2, royal_ship, {7, 6}).ship->treasures = {Treasure{}};
-    add_ship(h.scene, 3, royal_ship, {8, 6}).ship->treasures = {Treasure{}, Treasure{}};
-    h.flotilla().ships = {1, 2, 3};
-    add_treasure(h.scene, 20, {4, 3}, 0);
+    add_ship(h.scene, ObjectId{1}, fire_ship, {6, 6});
+    add_ship(h.scene, ObjectId{2}, royal_ship, {7, 6}).ship->treasures = {Treasure{}};
+    add_ship(h.scene, ObjectId{3}, royal_ship, {8, 6}).ship->treasures = {Treasure{}, Treasure{}};
+    h.flotilla().ships = {ObjectId{1}, ObjectId{2}, ObjectId{3}};
+    add_treasure(h.scene, ObjectId{20}, {4, 3}, 0);
     h.start();
     const std::int32_t cell = 3 * 12 + 4;
-    EXPECT_EQ(h.block().ships,
-              (std::vector<TreasureRec>{{1, 6, 6, 0, cell, HuntState::Seeking, 0},
-                                        {2, 7, 6, 20, cell, HuntState::Seeking, 0},
-                                        {3, 8, 6, 0, cell, HuntState::Seeking, 0}}));
-    EXPECT_FALSE(taking(h.ship(1)));
-    EXPECT_TRUE(taking(h.ship(2)));
-    EXPECT_EQ(h.outbox(), (std::vector<Order>{Order{Order::Move{1, 4 * 64 + 32, 3 * 64 + 32}},
-                                              Order{Order::Move{3, 4 * 64 + 32, 3 * 64 + 32}}}));
+    EXPECT_EQ(h.block().ships, (std::vector<TreasureRec>{
+                                   {ObjectId{1}, 6, 6, no_object, cell, HuntState::Seeking, 0},
+                                   {ObjectId{2}, 7, 6, ObjectId{20}, cell, HuntState::Seeking, 0},
+                                   {ObjectId{3}, 8, 6, no_object, cell, HuntState::Seeking, 0}}));
+    EXPECT_FALSE(taking(h.ship(ObjectId{1})));
+    EXPECT_TRUE(taking(h.ship(ObjectId{2})));
+    EXPECT_EQ(h.outbox(),
+              (std::vector<Order>{Order{Order::Move{ObjectId{1}, 4 * 64 + 32, 3 * 64 + 32}},
+                                  Order{Order::Move{ObjectId{3}, 4 * 64 + 32, 3 * 64 + 32}}}));
 }
 
 TEST(TreasureHunt, ACarrierGoesHomeEscorted) {
     Hunt h;
-    add_ship(h.scene, 1, boat, {6, 2});
-    add_ship(h.scene, 2, boat, {7, 2});
-    h.flotilla().ships = {1, 2};
-    add_port(h.scene, 40, {1, 7}, 2);
-    add_port(h.scene, 41, {9, 7}, 2);
-    add_treasure(h.scene, 20, {4, 3}, 0);
+    add_ship(h.scene, ObjectId{1}, boat, {6, 2});
+    add_ship(h.scene, ObjectId{2}, boat, {7, 2});
+    h.flotilla().ships = {ObjectId{1}, ObjectId{2}};
+    add_port(h.scene, ObjectId{40}, {1, 7}, 2);
+    add_port(h.scene, ObjectId{41}, {9, 7}, 2);
+    add_treasure(h.scene, ObjectId{20}, {4, 3}, 0);
     h.start();
     h.outbox();
-    h.ship(2).treasures = {Treasure{}};
+    h.ship(ObjectId{2}).treasures = {Treasure{}};
     // Newest first: the 321 of ship 2, then a 300 for a ship not in the fleet.
-    h.flotilla().joined = {{9, treasure_mode, 300, 0}, {2, treasure_mode, 321, 0}};
+    h.flotilla().joined = {{ObjectId{9}, treasure_mode, 300, 0},
+                           {ObjectId{2}, treasure_mode, 321, 0}};
     h.step();
     // The reach is read at the ports' own cells, which are land for both:
     // equal values, and the first port wins though 41 is nearer.
-    EXPECT_EQ(h.outbox(),
-              (std::vector<Order>{Order{Order::Unload{2, 40, 90}}, Order{Order::Follow{1, 2, 1}}}));
+    EXPECT_EQ(h.outbox(), (std::vector<Order>{Order{Order::Unload{ObjectId{2}, ObjectId{40}, 90}},
+                                              Order{Order::Follow{ObjectId{1}, ObjectId{2}, 1}}}));
     EXPECT_EQ(h.block().ships,
-              (std::vector<TreasureRec>{{1, 7, 2, 2, -1, HuntState::Escorting, 0},
-                                        {2, -1, -1, 40, -1, HuntState::Carrying, 0}}));
+              (std::vector<TreasureRec>{
+                  {ObjectId{1}, 7, 2, ObjectId{2}, -1, HuntState::Escorting, 0},
+                  {ObjectId{2}, -1, -1, ObjectId{40}, -1, HuntState::Carrying, 0}}));
     EXPECT_EQ(h.flotilla().elapsed, 1U);
 }
 
@@ -176,18 +183,20 @@ TEST(TreasureHunt, ALostCarrierLooksAroundItsCell) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Hunt h;
-        add_ship(h.scene, 1, boat, row.carrier);
-        add_ship(h.scene, 2, boat, {9, 5});
-        h.flotilla().ships = {1, 2};
-        add_treasure(h.scene, 20, {4, 3}, 0);
+        add_ship(h.scene, ObjectId{1}, boat, row.carrier);
+        add_ship(h.scene, ObjectId{2}, boat, {9, 5});
+        h.flotilla().ships = {ObjectId{1}, ObjectId{2}};
+        add_treasure(h.scene, ObjectId{20}, {4, 3}, 0);
         h.flotilla().treasure = hunt_block();
-        h.flotilla().treasure->ships = {{1, -1, -1, 40, -1, HuntState::Carrying, 0},
-                                        {2, 9, 5, 1, -1, HuntState::Escorting, 0}};
-        h.flotilla().joined = {{1, treasure_mode, 311, 0}};
+        h.flotilla().treasure->ships = {
+            {ObjectId{1}, -1, -1, ObjectId{40}, -1, HuntState::Carrying, 0},
+            {ObjectId{2}, 9, 5, ObjectId{1}, -1, HuntState::Escorting, 0}};
+        h.flotilla().joined = {{ObjectId{1}, treasure_mode, 311, 0}};
         h.step();
         EXPECT_EQ(h.block().status, row.status);
         if (row.status == HuntStatus::Hunting) {
-            EXPECT_EQ(h.block().targets, (std::vector<TreasureTarget>{{20, 0, 3 * 12 + 4}}));
+            EXPECT_EQ(h.block().targets,
+                      (std::vector<TreasureTarget>{{ObjectId{20}, 0, 3 * 12 + 4}}));
             EXPECT_EQ(h.block().ships.size(), 2U);
         } else {
             EXPECT_EQ(h.block().ships.size(), 1U);
@@ -197,30 +206,32 @@ TEST(TreasureHunt, ALostCarrierLooksAroundItsCell) {
 
 TEST(TreasureHunt, PeriodicPassSendsCarriersHomeAndOthersAfterThem) {
     Hunt h;
-    add_ship(h.scene, 1, boat, {6, 2});
-    add_ship(h.scene, 2, boat, {7, 2}).ship->blow = 3;
-    h.flotilla().ships = {1, 2};
-    add_port(h.scene, 41, {9, 7}, 2);
+    add_ship(h.scene, ObjectId{1}, boat, {6, 2});
+    add_ship(h.scene, ObjectId{2}, boat, {7, 2}).ship->blow = 3;
+    h.flotilla().ships = {ObjectId{1}, ObjectId{2}};
+    add_port(h.scene, ObjectId{41}, {9, 7}, 2);
     h.flotilla().treasure = hunt_block();
     // Ship 1 carries nothing though its record says so: it follows the first
     // carrier record, its own.
-    h.flotilla().treasure->ships = {{1, -1, -1, 41, -1, HuntState::Carrying, 0},
-                                    {2, -1, -1, 41, -1, HuntState::Carrying, 0}};
-    h.ship(2).treasures = {Treasure{}};
+    h.flotilla().treasure->ships = {
+        {ObjectId{1}, -1, -1, ObjectId{41}, -1, HuntState::Carrying, 0},
+        {ObjectId{2}, -1, -1, ObjectId{41}, -1, HuntState::Carrying, 0}};
+    h.ship(ObjectId{2}).treasures = {Treasure{}};
     h.flotilla().elapsed = 90;
     h.step();
     EXPECT_TRUE(h.outbox().empty());
     EXPECT_EQ(h.flotilla().elapsed, 91U);
     h.step();
     EXPECT_EQ(h.outbox(),
-              (std::vector<Order>{Order{Order::Follow{1, 1, 1}}, Order{Order::ClearBlow{2}},
-                                  Order{Order::Unload{2, 41, 90}}}));
+              (std::vector<Order>{Order{Order::Follow{ObjectId{1}, ObjectId{1}, 1}},
+                                  Order{Order::ClearBlow{ObjectId{2}}},
+                                  Order{Order::Unload{ObjectId{2}, ObjectId{41}, 90}}}));
     EXPECT_EQ(h.flotilla().elapsed, 1U);
 }
 
 TEST(TreasureHunt, AnEndedPickUpMarksTheHunt) {
     Hunt h;
-    h.flotilla().joined = {{1, treasure_mode, 322, 0}};
+    h.flotilla().joined = {{ObjectId{1}, treasure_mode, 322, 0}};
     h.step();
     ASSERT_TRUE(h.flotilla().treasure);
     EXPECT_EQ(h.block().status, HuntStatus::TakenUndelivered);

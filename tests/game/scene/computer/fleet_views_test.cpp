@@ -17,28 +17,29 @@ TEST(FoundingViews, EachKindTakesItsOwnNotices) {
     Computer computer;
     computer.flotillas.emplace_back();
     Flotilla& f = computer.flotillas[0];
-    f.joined = {{1, 140, 300, 0}, {2, 190, 321, 0}, {3, 140, 304, 7}};
+    f.joined = {{ObjectId{1}, 140, 300, 0}, {ObjectId{2}, 190, 321, 0}, {ObjectId{3}, 140, 304, 7}};
     FlotillaFounding flotilla{FlotillaRef{computer, 0}};
     EXPECT_TRUE(flotilla.has_notices());
-    EXPECT_EQ(flotilla.take_notices(), (std::vector<TaskNotice>{{1, 300, 0}, {3, 304, 7}}));
+    EXPECT_EQ(flotilla.take_notices(),
+              (std::vector<TaskNotice>{{ObjectId{1}, 300, 0}, {ObjectId{3}, 304, 7}}));
     EXPECT_TRUE(f.joined.empty());
     EXPECT_FALSE(flotilla.route());
     EXPECT_FALSE(flotilla.is_player_group());
 
     Fleet fleet;
-    fleet.notices = {{5, 310, 12}};
+    fleet.notices = {{ObjectId{5}, 310, 12}};
     fleet.behaviour = std::array<std::uint32_t, 3>{1, 2, 3};
     BrainFounding brain{fleet};
     EXPECT_EQ(brain.behaviour(), (BehaviourValue{1, 2, 3}));
-    EXPECT_EQ(brain.take_notices(), (std::vector<TaskNotice>{{5, 310, 12}}));
+    EXPECT_EQ(brain.take_notices(), (std::vector<TaskNotice>{{ObjectId{5}, 310, 12}}));
     EXPECT_FALSE(brain.has_notices());
 
     HumanFound found;
-    found.notices = {{304, 9, 6, 77}};
+    found.notices = {{304, 9, ObjectId{6}, 77}};
     HumanFounding human{found};
     EXPECT_EQ(human.behaviour(), (BehaviourValue{}));
-    EXPECT_EQ(human.take_notices(), (std::vector<TaskNotice>{{6, 304, 77}}));
-    human.post_notice({310, 1, 6, 5});
+    EXPECT_EQ(human.take_notices(), (std::vector<TaskNotice>{{ObjectId{6}, 304, 77}}));
+    human.post_notice({310, 1, ObjectId{6}, 5});
     EXPECT_EQ(found.notices.size(), 1U);
     EXPECT_TRUE(human.is_player_group());
 }
@@ -49,7 +50,7 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
     computer.difficulty = 5;
     Flotilla& f = computer.flotillas.emplace_back();
     f.block = 110;
-    f.joined = {{1, 110, 300, 0}, {2, 140, 304, 0}, {3, 110, 314, 9}};
+    f.joined = {{ObjectId{1}, 110, 300, 0}, {ObjectId{2}, 140, 304, 0}, {ObjectId{3}, 110, 314, 9}};
     FlotillaGuarding flotilla{FlotillaRef{computer, 0}};
     EXPECT_EQ(flotilla.period(), 60U);
     EXPECT_EQ(flotilla.owner(), (Side{3, 0}));
@@ -65,7 +66,7 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
     HumanGuard guard;
     guard.owner = {1, 0};
     guard.behaviour = TargetFilter{7, 8, 9};
-    guard.notices = {{314, 4, 5, 12}};
+    guard.notices = {{314, 4, ObjectId{5}, 12}};
     HumanGuarding human{guard};
     EXPECT_EQ(human.period(), 75U);
     EXPECT_EQ(human.behaviour(), (BehaviourValue{7, 8, 9}));
@@ -75,35 +76,35 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
 
 TEST(TreasureViews, LivingShipsHomeSitesAndNotices) {
     Scene scene = test::economy_scene();
-    test::add_ship(scene, 1, 1, {2, 2});
-    test::add_ship(scene, 2, 1, {3, 2});
-    test::add_building(scene, 5, 50, {6, 6});
-    scene.economy.sold = {2};
+    test::add_ship(scene, ObjectId{1}, 1, {2, 2});
+    test::add_ship(scene, ObjectId{2}, 1, {3, 2});
+    test::add_building(scene, ObjectId{5}, 50, {6, 6});
+    scene.economy.sold = {ObjectId{2}};
     Computer computer;
     computer.owner = {3, 0};
     computer.bases.resize(3);
     computer.bases[0].site = 5;
     computer.bases[2].site = 9; // gone
     Flotilla& f = computer.flotillas.emplace_back();
-    f.ships = {1, 0, 2, 7};
-    f.joined = {{1, 190, 321, 0}, {1, 112, 314, 4}};
+    f.ships = {ObjectId{1}, no_object, ObjectId{2}, ObjectId{7}};
+    f.joined = {{ObjectId{1}, 190, 321, 0}, {ObjectId{1}, 112, 314, 4}};
     FlotillaTreasure flotilla{FlotillaRef{computer, 0}};
-    EXPECT_EQ(flotilla.ships(scene), (std::vector<ObjectId>{1}));
-    EXPECT_EQ(flotilla.home_sites(scene), (std::vector<ObjectId>{5}));
-    EXPECT_EQ(flotilla.take_notices(), (std::vector<TaskNotice>{{1, 321, 0}}));
+    EXPECT_EQ(flotilla.ships(scene), (std::vector<ObjectId>{ObjectId{1}}));
+    EXPECT_EQ(flotilla.home_sites(scene), (std::vector<ObjectId>{ObjectId{5}}));
+    EXPECT_EQ(flotilla.take_notices(), (std::vector<TaskNotice>{{ObjectId{1}, 321, 0}}));
     EXPECT_TRUE(f.joined.empty());
 
     scene.script.brain.emplace();
     auto& fleets = scene.script.brain->fleets;
     fleets.resize(2);
-    fleets[1].ships = {5, 2, 8};
+    fleets[1].ships = {ObjectId{5}, ObjectId{2}, ObjectId{8}};
     fleets[0].treasure.emplace();
     BrainTreasure brain{fleets[0]};
     EXPECT_EQ(brain.owner(), (Side{0xFFFFFFFFU, 0xFFFFFFFFU}));
     EXPECT_TRUE(brain.home_sites(scene).empty());
     fleets[0].treasure->manager = 1;
-    EXPECT_EQ(brain.home_sites(scene), (std::vector<ObjectId>{5}));
-    EXPECT_EQ(fleets[1].ships, (std::vector<ObjectId>{5}));
+    EXPECT_EQ(brain.home_sites(scene), (std::vector<ObjectId>{ObjectId{5}}));
+    EXPECT_EQ(fleets[1].ships, (std::vector<ObjectId>{ObjectId{5}}));
     fleets[0].treasure->manager = 4;
     EXPECT_TRUE(brain.home_sites(scene).empty());
 }

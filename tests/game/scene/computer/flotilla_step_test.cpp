@@ -35,7 +35,7 @@ struct DockScene {
         b.area = CellRect::from_size(0, 0, 3, 3);
         b.mode = DockMode::Dock;
         f.dock_block = b;
-        test::add_building(scene, 30, 59, {6, 7}).record.fields[10] = 2;
+        test::add_building(scene, ObjectId{30}, 59, {6, 7}).record.fields[10] = 2;
     }
     Flotilla& flotilla() { return computer.flotillas[0]; }
     DockBlock& block() { return *flotilla().dock_block; }
@@ -45,7 +45,7 @@ struct DockScene {
         return id;
     }
     void record(ObjectId id, DockShipState state, Cell at = {6, 6}) {
-        block().ships.push_back({id, 30, berth, at.x, at.y, state});
+        block().ships.push_back({id, ObjectId{30}, berth, at.x, at.y, state});
     }
     std::vector<Order> step() {
         scene.orders.outbox.clear();
@@ -56,30 +56,31 @@ struct DockScene {
 
 TEST(FlotillaDockStep, TheNearestWaitingShipTakesTheFreePlaceTiesInRecordOrder) {
     DockScene d;
-    d.record(90, DockShipState::Sent); // in the dock already: one place left
+    d.record(ObjectId{90}, DockShipState::Sent); // in the dock already: one place left
     // Three waiting ships: the far one first, then two equally near.
-    d.ship(1, {6, 0});
-    d.ship(2, {3, 6});
-    d.ship(3, {9, 6});
+    d.ship(ObjectId{1}, {6, 0});
+    d.ship(ObjectId{2}, {3, 6});
+    d.ship(ObjectId{3}, {9, 6});
     for (ObjectId id : {1, 2, 3})
         d.record(id, DockShipState::Waiting, {0, 0});
     d.flotilla().elapsed = 96;
     const std::vector<Order> orders = d.step();
-    EXPECT_EQ(d.block().ships[2], (DockRec{2, 30, DockScene::berth, 6, 6, DockShipState::Sent}));
+    EXPECT_EQ(d.block().ships[2],
+              (DockRec{ObjectId{2}, ObjectId{30}, DockScene::berth, 6, 6, DockShipState::Sent}));
     EXPECT_EQ(d.block().ships[1].state, DockShipState::Waiting);
     EXPECT_EQ(d.block().ships[3].state, DockShipState::Waiting);
     // Sent in, then asked again by the ships' pass.
-    EXPECT_EQ(orders,
-              (std::vector<Order>{Order{Order::Repair{2, 30}}, Order{Order::Repair{2, 30}}}));
+    EXPECT_EQ(orders, (std::vector<Order>{Order{Order::Repair{ObjectId{2}, ObjectId{30}}},
+                                          Order{Order::Repair{ObjectId{2}, ObjectId{30}}}}));
     EXPECT_EQ(d.flotilla().elapsed, 1U);
 }
 
 TEST(FlotillaDockStep, TwoShipsInTheDockAdmitNobody) {
     DockScene d;
-    d.record(90, DockShipState::Sent);
-    d.record(91, DockShipState::Sent);
-    d.ship(1, {6, 3});
-    d.record(1, DockShipState::Waiting, {0, 0});
+    d.record(ObjectId{90}, DockShipState::Sent);
+    d.record(ObjectId{91}, DockShipState::Sent);
+    d.ship(ObjectId{1}, {6, 3});
+    d.record(ObjectId{1}, DockShipState::Waiting, {0, 0});
     for (std::uint32_t tick = 0; tick < 300; ++tick)
         for (const Order& order : d.step())
             EXPECT_FALSE(std::holds_alternative<Order::Repair>(order.value));
@@ -88,16 +89,17 @@ TEST(FlotillaDockStep, TwoShipsInTheDockAdmitNobody) {
 
 TEST(FlotillaDockStep, AJoiningShipWhoseGatheringSentAShipPutsAdmissionOff) {
     DockScene d;
-    d.ship(1, {10, 3});
-    d.ship(2, {11, 3});
-    d.flotilla().joined = {{2, 200, notice::joined, 0}, {2, 110, notice::joined, 0}};
+    d.ship(ObjectId{1}, {10, 3});
+    d.ship(ObjectId{2}, {11, 3});
+    d.flotilla().joined = {{ObjectId{2}, 200, notice::joined, 0},
+                           {ObjectId{2}, 110, notice::joined, 0}};
     d.flotilla().elapsed = 96;
     // The lone record is ship 2's; the flotilla's first ship 1 is sent to the
     // gathering cell, and the move's answer 1 puts admission off.
     const std::vector<Order> orders = d.step();
     ASSERT_EQ(orders.size(), 2U);
     EXPECT_TRUE(std::holds_alternative<Order::Move>(orders[0].value));
-    EXPECT_EQ(orders[1], (Order{Order::BehaviourCommand{2, 1, 0, 0, 0}}));
+    EXPECT_EQ(orders[1], (Order{Order::BehaviourCommand{ObjectId{2}, 1, 0, 0, 0}}));
     EXPECT_EQ(d.flotilla().elapsed, 97U);
     EXPECT_TRUE(d.flotilla().joined.empty());
     // Next tick the dock takes both.
@@ -110,17 +112,17 @@ TEST(FlotillaDockStep, AJoiningShipWhoseGatheringSentAShipPutsAdmissionOff) {
 
 TEST(FlotillaDockStep, NoticesAboutDockedShips) {
     DockScene d;
-    d.ship(1, {6, 3});
-    d.ship(2, {6, 2});
-    d.record(1, DockShipState::Sent);
-    d.record(2, DockShipState::Sent);
-    d.record(5, DockShipState::Sent); // no longer in the flotilla
+    d.ship(ObjectId{1}, {6, 3});
+    d.ship(ObjectId{2}, {6, 2});
+    d.record(ObjectId{1}, DockShipState::Sent);
+    d.record(ObjectId{2}, DockShipState::Sent);
+    d.record(ObjectId{5}, DockShipState::Sent); // no longer in the flotilla
     // Read last to first: 308 about ship 5 removes its record without a halt;
     // 323 frees every ship in the dock; 311 about ship 2 removes its record.
-    d.flotilla().joined = {{2, 200, notice::taken_away, 0},
-                           {1, 200, notice::cannot_repair, 0},
-                           {5, 200, notice::left_berth, 0},
-                           {1, 120, notice::left_berth, 0}};
+    d.flotilla().joined = {{ObjectId{2}, 200, notice::taken_away, 0},
+                           {ObjectId{1}, 200, notice::cannot_repair, 0},
+                           {ObjectId{5}, 200, notice::left_berth, 0},
+                           {ObjectId{1}, 120, notice::left_berth, 0}};
     d.flotilla().elapsed = 96;
     const std::vector<Order> orders = d.step();
     EXPECT_TRUE(orders.empty()) << "323 left r = 2: no admission, no halt for ship 5";
@@ -128,8 +130,8 @@ TEST(FlotillaDockStep, NoticesAboutDockedShips) {
     EXPECT_EQ(d.block().ships[0].ship, 1U);
     EXPECT_EQ(d.block().ships[0].state, DockShipState::Lost);
     // 308 about a member halts it.
-    d.flotilla().joined = {{1, 200, notice::left_berth, 0}};
-    EXPECT_EQ(d.step(), (std::vector<Order>{Order{Order::Halt{1}}}));
+    d.flotilla().joined = {{ObjectId{1}, 200, notice::left_berth, 0}};
+    EXPECT_EQ(d.step(), (std::vector<Order>{Order{Order::Halt{ObjectId{1}}}}));
     EXPECT_TRUE(d.block().ships.empty());
 }
 
@@ -156,15 +158,15 @@ TEST(FlotillaDockStep, LostShipsComeBackOntoFreeBerthWaterOnly) {
         SCOPED_TRACE(row.name);
         DockScene d;
         // The dock is full, so the pass only moves ships.
-        d.record(90, DockShipState::Sent);
-        d.record(91, DockShipState::Sent);
-        d.ship(1, row.at, row.kind);
-        d.record(1, DockShipState::Lost, row.record);
-        if (row.other_on_berth) test::add_ship(d.scene, 50, 4, row.record);
+        d.record(ObjectId{90}, DockShipState::Sent);
+        d.record(ObjectId{91}, DockShipState::Sent);
+        d.ship(ObjectId{1}, row.at, row.kind);
+        d.record(ObjectId{1}, DockShipState::Lost, row.record);
+        if (row.other_on_berth) test::add_ship(d.scene, ObjectId{50}, 4, row.record);
         d.flotilla().elapsed = 96;
         const std::vector<Order> orders = d.step();
         const std::vector<Order> move = {
-            Order{Order::Move{1, cell_centre(row.record.x), cell_centre(row.record.y)}}};
+            Order{Order::Move{ObjectId{1}, cell_centre(row.record.x), cell_centre(row.record.y)}}};
         EXPECT_EQ(orders, row.moved ? move : std::vector<Order>{});
     }
 }
@@ -172,21 +174,22 @@ TEST(FlotillaDockStep, LostShipsComeBackOntoFreeBerthWaterOnly) {
 TEST(FlotillaDockStep, SellingSendsSellOrdersAndBlowsAreCleared) {
     DockScene d;
     d.block().mode = DockMode::Sell;
-    d.ship(1, {6, 3});
-    d.record(1, DockShipState::Waiting, {0, 0});
+    d.ship(ObjectId{1}, {6, 3});
+    d.record(ObjectId{1}, DockShipState::Waiting, {0, 0});
     d.scene.objects.back().ship->blow = 7;
     d.flotilla().elapsed = 96;
-    EXPECT_EQ(d.step(), (std::vector<Order>{Order{Order::Sell{1, 30}}, Order{Order::ClearBlow{1}},
-                                            Order{Order::Sell{1, 30}}}));
+    EXPECT_EQ(d.step(), (std::vector<Order>{Order{Order::Sell{ObjectId{1}, ObjectId{30}}},
+                                            Order{Order::ClearBlow{ObjectId{1}}},
+                                            Order{Order::Sell{ObjectId{1}, ObjectId{30}}}}));
 }
 
 TEST(FlotillaDockStep, ABerthOutsideTheMapAdmitsNobody) {
     DockScene d;
     d.scene.objects.clear(); // no dock: the saved berth stays
     d.block().berth = 14 * 8 + 3;
-    d.block().dock = 30;
-    d.ship(1, {6, 3});
-    d.record(1, DockShipState::Waiting, {0, 0});
+    d.block().dock = ObjectId{30};
+    d.ship(ObjectId{1}, {6, 3});
+    d.record(ObjectId{1}, DockShipState::Waiting, {0, 0});
     d.flotilla().elapsed = 96;
     d.step();
     EXPECT_EQ(d.block().ships[0].state, DockShipState::Waiting);
@@ -232,39 +235,40 @@ TEST(FlotillaStep, JoinedShipsGetTheBehaviourOfTheModeTheyJoinedIn) {
                                            {"no task", 7}}) {
         SCOPED_TRACE(row.name);
         FlotillaScene s;
-        s.ship(1, {2, 2});
-        s.ship(2, {3, 3});
+        s.ship(ObjectId{1}, {2, 2});
+        s.ship(ObjectId{2}, {3, 3});
         s.flotilla().block = row.block;
         s.flotilla().behaviour = std::array<std::uint32_t, 3>{1, 2, 3};
-        s.flotilla().joined = {{1, row.block, notice::joined, 0},
-                               {2, row.block + 1, notice::joined, 0},
-                               {2, row.block, notice::left_berth, 0},
-                               {9, row.block, notice::joined, 0}};
-        EXPECT_EQ(s.step(), (std::vector<Order>{Order{Order::BehaviourCommand{1, 1, 1, 2, 3}}}));
+        s.flotilla().joined = {{ObjectId{1}, row.block, notice::joined, 0},
+                               {ObjectId{2}, row.block + 1, notice::joined, 0},
+                               {ObjectId{2}, row.block, notice::left_berth, 0},
+                               {ObjectId{9}, row.block, notice::joined, 0}};
+        EXPECT_EQ(s.step(),
+                  (std::vector<Order>{Order{Order::BehaviourCommand{ObjectId{1}, 1, 1, 2, 3}}}));
         EXPECT_TRUE(s.flotilla().joined.empty());
     }
 }
 
 TEST(FlotillaStep, AGatheringFlotillaTellsItsZoneInsteadOrNobody) {
     FlotillaScene s;
-    s.ship(1, {2, 2});
+    s.ship(ObjectId{1}, {2, 2});
     s.flotilla().block = 120;
     s.scene.tick.ticks = 77;
-    s.flotilla().joined = {{1, 120, notice::joined, 0}};
+    s.flotilla().joined = {{ObjectId{1}, 120, notice::joined, 0}};
     EXPECT_TRUE(s.step().empty()) << "no zone: the notice is lost";
     GatherZone zone;
     zone.group = ZoneGroup{ZoneGroup::Computer{4, 0}};
     s.scene.groups.gather_zones.push_back(zone);
-    s.flotilla().joined = {{1, 120, notice::joined, 0}};
+    s.flotilla().joined = {{ObjectId{1}, 120, notice::joined, 0}};
     EXPECT_TRUE(s.step().empty());
     const auto& notices = s.scene.groups.gather_zones[0].notices;
     ASSERT_FALSE(notices.empty());
-    EXPECT_EQ(notices.back(), (Notice{notice::joined, 77, 1, 0}));
+    EXPECT_EQ(notices.back(), (Notice{notice::joined, 77, ObjectId{1}, 0}));
 }
 
 TEST(FlotillaStep, TheFlotillasGatherZoneIsSteppedInAnyMode) {
     FlotillaScene s;
-    s.ship(1, {2, 2});
+    s.ship(ObjectId{1}, {2, 2});
     s.flotilla().block = 110;
     GatherZone other;
     other.group = ZoneGroup{ZoneGroup::Computer{4, 1}};
@@ -273,28 +277,29 @@ TEST(FlotillaStep, TheFlotillasGatherZoneIsSteppedInAnyMode) {
     s.scene.groups.gather_zones = {other, own};
     s.step();
     EXPECT_EQ(s.scene.groups.gather_zones[1].elapsed, 1U);
-    EXPECT_EQ(s.scene.groups.gather_zones[1].ships, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(s.scene.groups.gather_zones[1].ships, (std::vector<ObjectId>{ObjectId{1}}));
     EXPECT_EQ(s.scene.groups.gather_zones[0].elapsed, 0U);
 }
 
 TEST(FlotillaStep, AMovingFlotillaSendsDriftedShipsBackEvery101Ticks) {
     FlotillaScene s;
-    s.ship(1, {2, 2});
-    s.ship(2, {5, 5});
-    s.ship(3, {8, 1});
+    s.ship(ObjectId{1}, {2, 2});
+    s.ship(ObjectId{2}, {5, 5});
+    s.ship(ObjectId{3}, {8, 1});
     s.flotilla().block = 100;
     s.flotilla().behaviour = std::array<std::uint32_t, 3>{0, 0, 9};
     MoveOrder move;
     move.to = {8, 2};
-    move.slots = {{1, {3, 3}}, {2, {7, 5}}};
+    move.slots = {{ObjectId{1}, {3, 3}}, {ObjectId{2}, {7, 5}}};
     s.flotilla().move_order = move;
     s.flotilla().elapsed = 100;
     EXPECT_TRUE(s.step().empty());
     s.scene.objects[2].ship->blow = 3;
     // Ship 1 one cell off diagonally stays; ship 2 two cells off in x goes
     // back; ship 3 is within a cell of the target but has a blow.
-    EXPECT_EQ(s.step(), (std::vector<Order>{Order{Order::Move{2, cell_centre(7), cell_centre(5)}},
-                                            Order{Order::ClearBlow{3}}}));
+    EXPECT_EQ(s.step(),
+              (std::vector<Order>{Order{Order::Move{ObjectId{2}, cell_centre(7), cell_centre(5)}},
+                                  Order{Order::ClearBlow{ObjectId{3}}}}));
     EXPECT_EQ(s.flotilla().elapsed, 1U);
 }
 
@@ -302,7 +307,7 @@ TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
     FlotillaScene s;
     s.flotilla().role = 0;
     for (std::uint32_t id : {60U, 61U, 62U})
-        test::add_building(s.scene, id, 50, {static_cast<std::int32_t>(id - 60), 0});
+        test::add_building(s.scene, ObjectId{id}, 50, {static_cast<std::int32_t>(id - 60), 0});
     s.computer().orders.resize(2);
     s.computer().next_order = 12;
     s.computer().land.next_order = 5;
@@ -314,12 +319,12 @@ TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
     EXPECT_TRUE(s.computer().orders.empty());
     EXPECT_EQ(s.computer().next_order, 0U);
     EXPECT_EQ(s.computer().land.next_order, 12U);
-    EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{60, 61}));
+    EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{ObjectId{60}, ObjectId{61}}));
     EXPECT_TRUE(s.computer().land.listed);
     s.computer().bases.push_back(with_site);
     s.computer().bases.back().site = 62;
     s.step();
-    EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{60, 61}));
+    EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{ObjectId{60}, ObjectId{61}}));
 }
 
 TEST(FlotillaStep, AFlotillaOrComputerThatIsGoneIsSkipped) {

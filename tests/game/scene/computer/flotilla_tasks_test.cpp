@@ -85,14 +85,14 @@ TEST(GatheringTask, TheAreaGrowsUntilItHoldsEnoughDeposits) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = sea();
-        test::add_building(scene, 1, 50, row.site, persian);
+        test::add_building(scene, ObjectId{1}, 50, row.site, persian);
         std::uint32_t id = 10;
         const Resource resource = row.kind == 400   ? Resource::Amber
                                   : row.kind == 402 ? Resource::Leviathan
                                                     : Resource::Fish;
         for (const Cell cell : row.deposits)
-            deposit(scene, id++, cell, resource);
-        deposit(scene, id++, row.site,
+            deposit(scene, ObjectId{id++}, cell, resource);
+        deposit(scene, ObjectId{id++}, row.site,
                 Resource::Amber == resource ? Resource::Fish : Resource::Amber);
         Computer c = one_base(row.site);
         set_gather_area(scene, c, 0, row.kind == 402 ? 10 : 4, row.kind);
@@ -168,9 +168,9 @@ TEST(DockingTask, ShipsAllSunkWhileDockedEndTheTask) {
     f.task = 11;
     f.state = 10;
     f.step = true;
-    f.ships = {70, 71}; // gone from the scene
+    f.ships = {ObjectId{70}, ObjectId{71}}; // gone from the scene
     f.dock_block = DockBlock{};
-    f.dock_block->dock = 5;
+    f.dock_block->dock = ObjectId{5};
     f.p[4] = 12; // the continuation: the founding task
     docking_task(scene, c, 0, 500);
     EXPECT_EQ(c.flotillas[0].task, 12U);
@@ -203,7 +203,7 @@ TEST(RaidTask, TheStrikeAreaIsCutAtTheMapsEdges) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = sea();
-        Object& target = test::add_building(scene, 50, 50, row.settlement, test::greek);
+        Object& target = test::add_building(scene, ObjectId{50}, 50, row.settlement, test::greek);
         target.combat.emplace();
         Computer c = one_base({5, 5});
         c.enemy = 4;
@@ -290,7 +290,7 @@ Scene two_islands(std::size_t own_length, bool second_island) {
                 rows[y][x] = ':';
         }
     Scene scene = test::coast_scene(rows);
-    test::add_building(scene, 1, 50, {3, 4}, persian);
+    test::add_building(scene, ObjectId{1}, 50, {3, 4}, persian);
     return scene;
 }
 
@@ -357,8 +357,8 @@ TEST(FortPhase, SeaSeedsInRowOrColumnZeroAreIgnored) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = sea(12);
-        test::add_building(scene, 1, 50, {6, 6}, persian);
-        test::add_ship(scene, 2, 2, row.ship, persian);
+        test::add_building(scene, ObjectId{1}, 50, {6, 6}, persian);
+        test::add_ship(scene, ObjectId{2}, 2, row.ship, persian);
         const FortSiteGrids grids = fort_site_grids(scene, persian, {6, 6});
         ASSERT_EQ(grids.sea.size(), 144U);
         const auto wet =
@@ -383,11 +383,11 @@ TEST(FortPhase, TheLaterFortInRowOrderSetsTheCoverWhereDiscsOverlap) {
     constexpr std::int32_t size = 30;
     auto fort_scene = [](std::optional<Cell> armed, std::optional<Cell> bare) {
         Scene scene = sea(size);
-        test::add_building(scene, 1, 50, {2, 2}, persian);
+        test::add_building(scene, ObjectId{1}, 50, {2, 2}, persian);
         // The bare fort comes first in the list.
-        if (bare) test::fighting_building(scene, 3, 53, *bare, persian);
+        if (bare) test::fighting_building(scene, ObjectId{3}, 53, *bare, persian);
         if (armed) {
-            Object& fort = test::fighting_building(scene, 4, 54, *armed, persian);
+            Object& fort = test::fighting_building(scene, ObjectId{4}, 54, *armed, persian);
             fort.combat->weapons.assign(12, 3);
             fort.combat->conditions.assign(12, 100);
         }
@@ -434,7 +434,7 @@ TEST(FortPhase, OneBigFortressInFourIsMedium) {
         SCOPED_TRACE(seed);
         Scene scene = two_islands(7, true);
         scene.objects.clear();
-        test::add_building(scene, 1, 51, {3, 4}, persian);
+        test::add_building(scene, ObjectId{1}, 51, {3, 4}, persian);
         scene.economy.garrisons[ObjectId{1}].fill(5);
         Computer c = one_base({3, 4});
         c.flotillas[0].role = 5;

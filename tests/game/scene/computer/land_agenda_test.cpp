@@ -30,13 +30,13 @@ AgendaEntry ask_entry(std::uint32_t kind, std::uint32_t flags, std::optional<Obj
 // to build anything.
 Scene agenda_scene(Side owner = test::greek) {
     Scene scene = test::coast_scene({"~~~~~~", "::::::", "::::::"});
-    test::add_building(scene, 40, 50, {2, 1}, owner);
+    test::add_building(scene, ObjectId{40}, 50, {2, 1}, owner);
     Computers computers;
     Computer player;
     player.owner = owner;
     player.bases.push_back(ComputerBase{});
     player.bases[0].site = 40;
-    player.land.members = {40};
+    player.land.members = {ObjectId{40}};
     computers.players.push_back(player);
     scene.computer.computers = computers;
     return scene;
@@ -180,7 +180,7 @@ TEST(LandAgenda, JobStateAnswersAFinishedAskOnce) {
 TEST(LandAgenda, ARepairOrderNeverEnds) {
     Scene scene = agenda_scene();
     scene.sides.amber = 100000;
-    Object& fort = test::add_building(scene, 7, 52, {3, 1}, test::greek, Cell{2, 1});
+    Object& fort = test::add_building(scene, ObjectId{7}, 52, {3, 1}, test::greek, Cell{2, 1});
     fort.combat = Combatant{};
     fort.combat->hull = 40.0F;
     fort.combat->max_hull = 100.0F;
@@ -202,7 +202,7 @@ TEST(LandAgenda, ARepairOrderNeverEnds) {
     EXPECT_GE(most, 2U);
     EXPECT_LE(most, runs);
     ASSERT_FALSE(scene.orders.outbox.empty());
-    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::TownMend{40, 7}}));
+    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::TownMend{ObjectId{40}, ObjectId{7}}}));
 }
 
 TEST(LandAgenda, EveryTwentyFifthRefusalForBerthsAsksTheTown) {
@@ -211,11 +211,11 @@ TEST(LandAgenda, EveryTwentyFifthRefusalForBerthsAsksTheTown) {
     scene.sides.fish = 100000;
     // The town is going up: a ship there is refused for lack of berths,
     // while the yard and the other settlement keep the class open.
-    test::add_building(scene, 41, 58, {3, 1});
-    test::add_building(scene, 42, 50, {0, 2});
-    scene.economy.constructions.push_back(test::going_up_at(40));
+    test::add_building(scene, ObjectId{41}, 58, {3, 1});
+    test::add_building(scene, ObjectId{42}, 50, {0, 2});
+    scene.economy.constructions.push_back(test::going_up_at(ObjectId{40}));
     land(scene).queue.push_back(ask_entry(80, 8, ObjectId{40}));
-    const Order berths{Order::TownBerths{40, test::greek}};
+    const Order berths{Order::TownBerths{ObjectId{40}, test::greek}};
     std::optional<std::uint32_t> asked;
     for (std::uint32_t t = 50; t < 5000 && !asked; ++t) {
         run_computer_land(scene, 0, t);
@@ -314,12 +314,12 @@ TEST(PlannerCore, WeightedPick) {
 
 TEST(PlannerCore, FleetOrderDone) {
     Scene scene = test::coast_scene({"~~~~~~", "~~~~~~", "~~~~~~"});
-    test::add_ship(scene, 1, 4, {0, 0});
+    test::add_ship(scene, ObjectId{1}, 4, {0, 0});
     Computer computer;
     computer.owner = test::greek;
     computer.flotillas.resize(1);
     Flotilla& f = computer.flotillas[0];
-    f.ships = {1, 9};
+    f.ships = {ObjectId{1}, ObjectId{9}};
     struct Row {
         std::string name;
         FleetOrder order;
@@ -370,11 +370,11 @@ TEST(PlannerCore, TheManagerTaskAloneIsPlannedHere) {
 
 TEST(PlannerCore, FlotillaPlainMoveKeepsTheNewSlots) {
     Scene scene = test::coast_scene({"~~~~~~", "~~~~~~", "~~~~~~"});
-    test::add_ship(scene, 1, 4, {0, 0});
-    test::add_ship(scene, 2, 4, {0, 1});
+    test::add_ship(scene, ObjectId{1}, 4, {0, 0});
+    test::add_ship(scene, ObjectId{2}, 4, {0, 1});
     Computer computer;
     computer.flotillas.resize(1);
-    computer.flotillas[0].ships = {1, 2};
+    computer.flotillas[0].ships = {ObjectId{1}, ObjectId{2}};
     EXPECT_EQ(flotilla_plain_move(scene, computer, 0), 0U);
     EXPECT_TRUE(scene.orders.outbox.empty());
     computer.flotillas[0].move_order = MoveOrder{{4, 1}, {}, 1};
@@ -387,13 +387,13 @@ TEST(PlannerCore, FlotillaPlainMoveKeepsTheNewSlots) {
 TEST(PlannerCore, AttackOrderStatus) {
     Scene scene = test::coast_scene({"~~~~~~", "~~~~~~", "~~~~~~"});
     // A merchant does not fight; a fire ship fights without weapons.
-    test::add_ship(scene, 1, 1, {0, 0});
-    test::add_ship(scene, 2, 8, {1, 0});
-    test::add_ship(scene, 3, 4, {5, 2}, test::persian);
+    test::add_ship(scene, ObjectId{1}, 1, {0, 0});
+    test::add_ship(scene, ObjectId{2}, 8, {1, 0});
+    test::add_ship(scene, ObjectId{3}, 4, {5, 2}, test::persian);
     const CellRect around_enemy = CellRect::from_size(4, 1, 2, 2);
     const CellRect empty = CellRect::from_size(0, 1, 2, 2);
-    const std::vector<ObjectId> merchants = {1, 99};
-    const std::vector<ObjectId> fleet = {99, 1, 2};
+    const std::vector<ObjectId> merchants = {ObjectId{1}, ObjectId{99}};
+    const std::vector<ObjectId> fleet = {ObjectId{99}, ObjectId{1}, ObjectId{2}};
     EXPECT_EQ(attack_order_status(scene, merchants, test::greek, std::nullopt, around_enemy),
               (TaskStatus{501, 1}));
     EXPECT_EQ(attack_order_status(scene, fleet, test::greek, std::nullopt, empty),

@@ -14,16 +14,16 @@ namespace {
 
 TEST(NoticeLists, PairsOfEachTaskMode) {
     const std::vector<FlotillaNotice> joined{
-        {1, 140, 300, 0}, {2, 190, 321, 4}, {3, 112, 300, 0},
-        {4, 140, 304, 7}, {5, 120, 300, 0}, {1, 190, 300, 9},
+        {ObjectId{1}, 140, 300, 0}, {ObjectId{2}, 190, 321, 4}, {ObjectId{3}, 112, 300, 0},
+        {ObjectId{4}, 140, 304, 7}, {ObjectId{5}, 120, 300, 0}, {ObjectId{1}, 190, 300, 9},
     };
     const struct {
         std::uint32_t mode;
         std::vector<TaskNotice> pairs;
     } rows[] = {
-        {140, {{1, 300, 0}, {4, 304, 7}}},
-        {190, {{2, 321, 4}, {1, 300, 9}}},
-        {112, {{3, 300, 0}}},
+        {140, {{ObjectId{1}, 300, 0}, {ObjectId{4}, 304, 7}}},
+        {190, {{ObjectId{2}, 321, 4}, {ObjectId{1}, 300, 9}}},
+        {112, {{ObjectId{3}, 300, 0}}},
         {200, {}},
     };
     for (const auto& row : rows) {
@@ -34,9 +34,11 @@ TEST(NoticeLists, PairsOfEachTaskMode) {
 }
 
 TEST(NoticeLists, ScriptFleetNoticesAreCopiedWhole) {
-    const std::vector<FleetNotice> notices{{5, 310, 12}, {5, 300, 0}, {2, 321, 1}};
+    const std::vector<FleetNotice> notices{
+        {ObjectId{5}, 310, 12}, {ObjectId{5}, 300, 0}, {ObjectId{2}, 321, 1}};
     EXPECT_EQ(leading_fields(notices),
-              (std::vector<TaskNotice>{{5, 310, 12}, {5, 300, 0}, {2, 321, 1}}));
+              (std::vector<TaskNotice>{
+                  {ObjectId{5}, 310, 12}, {ObjectId{5}, 300, 0}, {ObjectId{2}, 321, 1}}));
     EXPECT_TRUE(leading_fields({}).empty());
 }
 

@@ -66,9 +66,9 @@ TEST(ShipRequests, ATownGoingUpStillRequestsASettlementDoesNot) {
     for (const std::uint32_t type : {50U, 51U}) {
         SCOPED_TRACE(type);
         Harbour h = harbour(type);
-        h.scene.economy.constructions.push_back(test::going_up_at(1));
+        h.scene.economy.constructions.push_back(test::going_up_at(ObjectId{1}));
         // Another finished settlement of the side keeps the classes open.
-        test::add_building(h.scene, 30, 50, {20, 20}, test::greek);
+        test::add_building(h.scene, ObjectId{30}, 50, {20, 20}, test::greek);
         request_missing_ships(h.scene, h.computer, 0, 0);
         EXPECT_EQ(h.computer.requests.empty(), type == 50);
     }
@@ -76,10 +76,10 @@ TEST(ShipRequests, ATownGoingUpStillRequestsASettlementDoesNot) {
 
 TEST(ShipRequests, OwnShipsAndTheReserveSatisfy) {
     Harbour h = harbour(51);
-    test::add_ship(h.scene, 20, 1, {10, 10});
-    test::add_ship(h.scene, 21, 0, {10, 11});
-    h.computer.flotillas[0].ships = {20, 99};
-    h.computer.flotillas[1].ships = {21};
+    test::add_ship(h.scene, ObjectId{20}, 1, {10, 10});
+    test::add_ship(h.scene, ObjectId{21}, 0, {10, 11});
+    h.computer.flotillas[0].ships = {ObjectId{20}, ObjectId{99}};
+    h.computer.flotillas[1].ships = {ObjectId{21}};
     request_missing_ships(h.scene, h.computer, 0, 0);
     // One merchant of two and the reserve's boat: only the second merchant.
     ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{1}));
@@ -121,8 +121,8 @@ TEST(ShipRequests, RaidSizeWithoutATown) {
 
 TEST(ShipRequests, EnemyThreatIn) {
     Scene scene = test::coast_scene(std::vector<std::string>(6, "~~~~~~"));
-    test::add_ship(scene, 1, 4, {3, 3}, test::persian).ship->armour = 2;
-    test::add_ship(scene, 2, 4, {1, 1}); // own
+    test::add_ship(scene, ObjectId{1}, 4, {3, 3}, test::persian).ship->armour = 2;
+    test::add_ship(scene, ObjectId{2}, 4, {1, 1}); // own
     const std::int32_t threat = threat_value(scene, 0);
     ASSERT_EQ(threat, 70);
     EXPECT_EQ(enemy_threat_in(scene, 1, 0, CellRect::from_size(2, 2, 2, 2)), threat - 1);
@@ -134,24 +134,25 @@ TEST(TownSpells, CheckTownSpell) {
     Scene scene = test::settlement_with({62});
     Magic magic;
     magic.known = {0, 2};
-    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, std::nullopt), -7);
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, std::nullopt), -7);
     magic.known = {0, 3};
-    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, std::nullopt), 0);
-    EXPECT_EQ(check_town_spell(scene, 1, 4, &magic, std::nullopt), -5);  // not a town spell
-    EXPECT_EQ(check_town_spell(scene, 1, 6, &magic, std::nullopt), -5);  // no sea temple
-    EXPECT_EQ(check_town_spell(scene, 77, 9, &magic, std::nullopt), -5); // no town
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, std::nullopt), 0);
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 4, &magic, std::nullopt),
+              -5); // not a town spell
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 6, &magic, std::nullopt), -5);  // no sea temple
+    EXPECT_EQ(check_town_spell(scene, ObjectId{77}, 9, &magic, std::nullopt), -5); // no town
     scene.sides.amber = 0;
-    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, SpellPayment{1, 0}), -2);
-    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, SpellPayment{1, 100}), 0);
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, SpellPayment{1, 0}), -2);
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, SpellPayment{1, 100}), 0);
     // The temple brews for the record given.
     magic.flame_brew = 3.0F;
     magic.flame_at = 2;
-    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, SpellPayment{1, 100}), -1);
+    EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, SpellPayment{1, 100}), -1);
 }
 
 TEST(TownSpells, QueueSpellCast) {
     Harbour h = harbour(51);
-    test::add_building(h.scene, 5, 62, {8, 4}, test::greek, Cell{4, 4});
+    test::add_building(h.scene, ObjectId{5}, 62, {8, 4}, test::greek, Cell{4, 4});
     h.computer.magic.known = {0, 6};
     h.computer.difficulty = 1;
     h.computer.rng = RngState{11};

@@ -45,39 +45,39 @@ TEST(StrengthSums, TheWorkedGroupings) {
         Scene scene = economy_scene(40, 40);
         std::uint32_t id = 1;
         for (const Cell& cell : row.ships)
-            add_ship(scene, id++, 1, cell, persian);
-        EXPECT_EQ(fleet_strength_sum(scene, greek, 0), row.groups);
+            add_ship(scene, ObjectId{id++}, 1, cell, persian);
+        EXPECT_EQ(fleet_strength_sum(scene, greek, no_object), row.groups);
     }
 }
 
 TEST(StrengthSums, WhatCountsAndTheTargetsGroup) {
     Scene scene = economy_scene(40, 40);
     // A ship with a ballista (30) and a squad of swordsmen (150).
-    Object& armed = add_ship(scene, 1, 1, {2, 2}, persian);
+    Object& armed = add_ship(scene, ObjectId{1}, 1, {2, 2}, persian);
     armed.combat->weapons = {6};
     armed.ship->crew.squads[2] = 1;
-    add_ship(scene, 2, 1, {3, 2}, persian);
-    add_ship(scene, 3, 1, {20, 2}, persian);
-    add_ship(scene, 4, 1, {21, 2}, greek);                       // own side
-    add_ship(scene, 5, 1, {22, 2}, persian).combat->hull = 0.0F; // sunk
-    add_ship(scene, 6, 1, {23, 2}, std::nullopt);                // ownerless
+    add_ship(scene, ObjectId{2}, 1, {3, 2}, persian);
+    add_ship(scene, ObjectId{3}, 1, {20, 2}, persian);
+    add_ship(scene, ObjectId{4}, 1, {21, 2}, greek);                       // own side
+    add_ship(scene, ObjectId{5}, 1, {22, 2}, persian).combat->hull = 0.0F; // sunk
+    add_ship(scene, ObjectId{6}, 1, {23, 2}, std::nullopt);                // ownerless
     // A fort with a ballista: 200 × 15 = 3000 at level 0, of which 1 / 100
     // counts.
-    Object& fort = add_building(scene, 7, 52, {2, 30}, persian);
+    Object& fort = add_building(scene, ObjectId{7}, 52, {2, 30}, persian);
     fort.combat.emplace();
     fort.combat->hull = 50.0F;
     fort.combat->weapons = {6};
     fort.combat->conditions = {100};
     // An ownerless barbarian building without a combat part is a fort too.
-    Object& camp = add_building(scene, 8, 64, {30, 30}, std::nullopt);
+    Object& camp = add_building(scene, ObjectId{8}, 64, {30, 30}, std::nullopt);
     camp.kind.value = ObjectKind::Barbarian{64};
-    EXPECT_EQ(fleet_strength_sum(scene, greek, 0),
+    EXPECT_EQ(fleet_strength_sum(scene, greek, no_object),
               (std::vector<StrengthGroup>{{2, 2, 2, 1, 30, 150},
                                           {20, 2, 1, 1, 0, 0},
                                           {2, 30, 1, 1, 30, 0},
                                           {30, 30, 1, 1, 0, 0}}));
     // The target's group alone among the ships; every fort group.
-    EXPECT_EQ(fleet_strength_sum(scene, greek, 3),
+    EXPECT_EQ(fleet_strength_sum(scene, greek, ObjectId{3}),
               (std::vector<StrengthGroup>{
                   {20, 2, 1, 1, 0, 0}, {2, 30, 1, 1, 30, 0}, {30, 30, 1, 1, 0, 0}}));
 }

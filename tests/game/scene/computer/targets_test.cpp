@@ -47,13 +47,13 @@ TEST(GuardTarget, NearTheShipAndTheGuardPointAndFree) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene();
-        Object& guard = add_ship(scene, 1, 3, {10, 10});
-        if (row.busy) guard.ship->task = Task{Task::Ram{2}};
-        add_ship(scene, 2, 1, row.target, persian);
+        Object& guard = add_ship(scene, ObjectId{1}, 3, {10, 10});
+        if (row.busy) guard.ship->task = Task{Task::Ram{ObjectId{2}}};
+        add_ship(scene, ObjectId{2}, 1, row.target, persian);
         if (row.locked) {
-            Object& rammer = add_ship(scene, 3, 5, {0, 0}, persian);
+            Object& rammer = add_ship(scene, ObjectId{3}, 5, {0, 0}, persian);
             rammer.ship->ram_run = RamRun{};
-            rammer.ship->ram_run->target = 2;
+            rammer.ship->ram_run->target = ObjectId{2};
             rammer.ship->ram_run->stage = RamStage::Charge;
         }
         std::vector<std::size_t> list;
@@ -64,8 +64,8 @@ TEST(GuardTarget, NearTheShipAndTheGuardPointAndFree) {
 
 TEST(GuardTarget, TheFiftyFirstCandidateIsLeftOut) {
     Scene scene = economy_scene();
-    add_ship(scene, 1, 3, {10, 10});
-    add_ship(scene, 2, 1, {11, 10}, persian);
+    add_ship(scene, ObjectId{1}, 3, {10, 10});
+    add_ship(scene, ObjectId{2}, 1, {11, 10}, persian);
     std::vector<std::size_t> list(49, 7);
     fleet_guard_target(scene, 0, 1, {11, 10}, std::nullopt, list);
     EXPECT_EQ(list.size(), 50U);
@@ -109,16 +109,16 @@ TEST(StrongestTarget, RankingLairsAndMasks) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene(12, 12);
-        gunship(scene, 1, {2, 2}, greek, 3);
-        gunship(scene, 2, {4, 2}, persian, 1);
-        gunship(scene, 3, {6, 3}, persian, 2);
-        gunship(scene, 4, {3, 5}, egyptian, 2);
-        Object& lair = add_building(scene, 5, 70, {8, 8}, persian);
+        gunship(scene, ObjectId{1}, {2, 2}, greek, 3);
+        gunship(scene, ObjectId{2}, {4, 2}, persian, 1);
+        gunship(scene, ObjectId{3}, {6, 3}, persian, 2);
+        gunship(scene, ObjectId{4}, {3, 5}, egyptian, 2);
+        Object& lair = add_building(scene, ObjectId{5}, 70, {8, 8}, persian);
         lair.kind.value = ObjectKind::CreatureSpawn{};
         lair.kind.class_id = 70;
         lair.combat.emplace();
         lair.combat->hull = 10.0F;
-        gunship(scene, 6, {5, 3}, persian, 2);
+        gunship(scene, ObjectId{6}, {5, 3}, persian, 2);
         EXPECT_EQ(strongest_target(scene, greek, row.players, row.classes, row.rect), row.answer);
     }
 }

@@ -74,37 +74,38 @@ TEST(Upkeep, EndFlotillaTask) {
 TEST(Upkeep, ShipsMovingBetweenFlotillasLeaveNotices) {
     Computer computer = two_flotillas();
     computer.flotillas[0].block = 140;
-    add_flotilla_ship(computer, 0, 5);
-    EXPECT_EQ(computer.flotillas[0].joined, (std::vector<FlotillaNotice>{{5, 140, 300, 0}}));
+    add_flotilla_ship(computer, 0, ObjectId{5});
+    EXPECT_EQ(computer.flotillas[0].joined,
+              (std::vector<FlotillaNotice>{{ObjectId{5}, 140, 300, 0}}));
     // Already there: no second copy, but a second notice.
-    add_flotilla_ship(computer, 0, 5);
-    EXPECT_EQ(computer.flotillas[0].ships, (std::vector<ObjectId>{5}));
+    add_flotilla_ship(computer, 0, ObjectId{5});
+    EXPECT_EQ(computer.flotillas[0].ships, (std::vector<ObjectId>{ObjectId{5}}));
     EXPECT_EQ(computer.flotillas[0].joined.size(), 2U);
-    add_flotilla_ship(computer, 1, 5);
+    add_flotilla_ship(computer, 1, ObjectId{5});
     EXPECT_TRUE(computer.flotillas[0].ships.empty());
-    EXPECT_EQ(computer.flotillas[0].joined.back(), (FlotillaNotice{5, 140, 311, 0}));
-    EXPECT_EQ(computer.flotillas[1].ships, (std::vector<ObjectId>{5}));
+    EXPECT_EQ(computer.flotillas[0].joined.back(), (FlotillaNotice{ObjectId{5}, 140, 311, 0}));
+    EXPECT_EQ(computer.flotillas[1].ships, (std::vector<ObjectId>{ObjectId{5}}));
     EXPECT_TRUE(computer.flotillas[1].joined.empty()); // block 0
     computer.flotillas[1].block = 100;
     computer.flotillas[1].no_notices = true;
-    add_flotilla_ship(computer, 1, 6);
+    add_flotilla_ship(computer, 1, ObjectId{6});
     EXPECT_TRUE(computer.flotillas[1].joined.empty());
 }
 
 TEST(Upkeep, PruneDropsLostAndTakenShips) {
     Scene scene = test::coast_scene({"~~~~", "~~~~"});
-    test::add_ship(scene, 1, 3, {0, 0});
-    test::add_ship(scene, 2, 3, {1, 0}, test::persian);
+    test::add_ship(scene, ObjectId{1}, 3, {0, 0});
+    test::add_ship(scene, ObjectId{2}, 3, {1, 0}, test::persian);
     Computer computer = two_flotillas();
-    computer.flotillas[0].ships = {1};
-    computer.flotillas[1].ships = {1, 2, 3};
+    computer.flotillas[0].ships = {ObjectId{1}};
+    computer.flotillas[1].ships = {ObjectId{1}, ObjectId{2}, ObjectId{3}};
     // Flotillas under a task mode, so that leaving ships leave notices.
     computer.flotillas[0].block = computer.flotillas[1].block = 210;
     prune_flotilla_ships(scene.objects, computer);
-    EXPECT_EQ(computer.flotillas[1].ships, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(computer.flotillas[1].ships, (std::vector<ObjectId>{ObjectId{1}}));
     EXPECT_EQ(computer.flotillas[1].joined.size(), 2U) << "a notice for each ship dropped";
     // A flotilla that lost none is left as it was.
-    EXPECT_EQ(computer.flotillas[0].ships, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(computer.flotillas[0].ships, (std::vector<ObjectId>{ObjectId{1}}));
     EXPECT_TRUE(computer.flotillas[0].joined.empty());
 }
 
@@ -165,17 +166,17 @@ TEST(Upkeep, WishLists) {
 
 TEST(Upkeep, PickFlotillaNear) {
     Scene scene = test::coast_scene(std::vector<std::string>(8, "~~~~~~~~~~~~~~~~"));
-    test::add_ship(scene, 1, 3, {2, 2});
-    test::add_ship(scene, 2, 3, {2, 2});
-    test::add_ship(scene, 3, 3, {12, 6});
+    test::add_ship(scene, ObjectId{1}, 3, {2, 2});
+    test::add_ship(scene, ObjectId{2}, 3, {2, 2});
+    test::add_ship(scene, ObjectId{3}, 3, {12, 6});
     Computer computer = two_flotillas();
     computer.flotillas.resize(4);
     computer.flotillas[0].role = 0; // the manager is never picked
-    computer.flotillas[0].ships = {1};
+    computer.flotillas[0].ships = {ObjectId{1}};
     computer.flotillas[1].role = 6;
-    computer.flotillas[1].ships = {1, 2};
+    computer.flotillas[1].ships = {ObjectId{1}, ObjectId{2}};
     computer.flotillas[2].role = 7;
-    computer.flotillas[2].ships = {3};
+    computer.flotillas[2].ships = {ObjectId{3}};
     computer.flotillas[2].base = 1;
     computer.flotillas[3].role = 8; // no ships
     computer.rng = RngState{1234};
@@ -202,9 +203,9 @@ TEST(Upkeep, RefreshBaseRect) {
                                            {{10, 10}, CellRect::from_size(8, 8, 6, 6)}}) {
         SCOPED_TRACE(row.site.x);
         Scene scene = test::coast_scene(std::vector<std::string>(64, std::string(64, ':')));
-        test::add_building(scene, 9, 50, row.site);
+        test::add_building(scene, ObjectId{9}, 50, row.site);
         // Beyond 4 cells: left out.
-        test::add_building(scene, 10, 55, {row.site.x + 5, row.site.y});
+        test::add_building(scene, ObjectId{10}, 55, {row.site.x + 5, row.site.y});
         Computer computer;
         computer.owner = test::greek;
         computer.bases.resize(1);
@@ -216,8 +217,8 @@ TEST(Upkeep, RefreshBaseRect) {
 
 TEST(Upkeep, BuildingTargetsStayOnTheMap) {
     Scene scene = test::coast_scene(std::vector<std::string>(5, ":::::"));
-    test::add_building(scene, 9, 57, {1, 1});
-    test::add_building(scene, 10, 63, {3, 3});
+    test::add_building(scene, ObjectId{9}, 57, {1, 1});
+    test::add_building(scene, ObjectId{10}, 63, {3, 3});
     EXPECT_EQ(building_targets(scene, 4, 10),
               (std::vector<BuildingTarget>{{10, CellRect::from_size(0, 0, 5, 5)}}));
     EXPECT_TRUE(building_targets(scene, 4, 0).empty());

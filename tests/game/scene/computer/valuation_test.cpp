@@ -74,13 +74,13 @@ TEST(Valuation, ShipsAndFortsByTheWorkedExamples) {
         scene.sides.research_levels[greek] = levels;
         scene.sides.flame = row.burning ? 5.0F : 0.0F;
         if (row.fort) {
-            armed_fort(scene, 1, 53, row.kind, row.conditions, greek);
+            armed_fort(scene, ObjectId{1}, 53, row.kind, row.conditions, greek);
             EXPECT_EQ(fort_firepower(scene, 0), row.firepower);
         } else if (row.kind == 0) {
-            armed_ship(scene, 1, row.conditions, {}, greek);
+            armed_ship(scene, ObjectId{1}, row.conditions, {}, greek);
             EXPECT_EQ(ship_firepower(scene, 0), row.firepower);
         } else {
-            armed_ship(scene, 1, {}, row.conditions, greek);
+            armed_ship(scene, ObjectId{1}, {}, row.conditions, greek);
             EXPECT_EQ(ship_firepower(scene, 0), row.firepower);
         }
         EXPECT_EQ(threat_value(scene, 0), row.threat);
@@ -89,7 +89,7 @@ TEST(Valuation, ShipsAndFortsByTheWorkedExamples) {
 
 TEST(Valuation, ArmourAndBoardersAddToAShipsThreat) {
     Scene scene = economy_scene();
-    Object& ship = armed_ship(scene, 1, {}, {100, 80}, greek);
+    Object& ship = armed_ship(scene, ObjectId{1}, {}, {100, 80}, greek);
     ship.ship->crew.squads[2] = 2; // swordsmen: 1500 / 1000 × 100 each
     ship.ship->conditions[2] = {100, 100};
     // Level 0 ballistas: 200 × 15 × 180 / 100 / 100 = 54; swordsmen 300 / 10.
@@ -131,7 +131,7 @@ TEST(Valuation, ThreatByKind) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene();
-        Object& o = armed_fort(scene, 1, 53, 6, {100, 100}, persian);
+        Object& o = armed_fort(scene, ObjectId{1}, 53, 6, {100, 100}, persian);
         o.kind = row.kind;
         EXPECT_EQ(threat_value(scene, 0), row.threat);
     }
@@ -139,7 +139,7 @@ TEST(Valuation, ThreatByKind) {
 
 TEST(Valuation, AComputerSidesFlameDecidesWhateverTheSeatsHold) {
     Scene scene = economy_scene();
-    armed_fort(scene, 1, 52, 0, {100, 100, 50}, persian);
+    armed_fort(scene, ObjectId{1}, 52, 0, {100, 100, 50}, persian);
     Seat seat;
     seat.descriptor.nation = 3;
     seat.descriptor.player = 0;

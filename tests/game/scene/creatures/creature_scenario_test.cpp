@@ -212,17 +212,17 @@ TEST(Jams, TakeAHundredAndGoWhenEmpty) {
     const ObjectId b = jam_at(w.scene, 3, 2);
     EXPECT_EQ(b, id_after(a));
     for (std::uint32_t id = 1000; id < 1101; ++id)
-        add_jam_member(w.scene.combat.jams, a, id);
-    add_jam_member(w.scene.combat.jams, a, 1000);
+        add_jam_member(w.scene.combat.jams, a, ObjectId{id});
+    add_jam_member(w.scene.combat.jams, a, ObjectId{1000});
     EXPECT_EQ(w.scene.combat.jams[0].members.size(), 100U);
-    leave_jam(w.scene.combat.jams, b, 5);
+    leave_jam(w.scene.combat.jams, b, ObjectId{5});
     EXPECT_EQ(w.scene.combat.jams.size(), 1U) << "an empty jam goes when one leaves it";
 }
 
 struct Spawned {
     World world;
     std::size_t index = 0;
-    ObjectId id = 0;
+    ObjectId id = no_object;
 };
 
 std::unique_ptr<Spawned> spawned(std::uint32_t type, Cell cell) {
@@ -454,7 +454,7 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
         ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
         const Flyer& f = w.scene.combat.flyers[0];
         if (f.state == FlyerState::Flying) flew = true;
-        if (f.state == FlyerState::Attacking && f.sub == ship) attacked = true;
+        if (f.state == FlyerState::Attacking && ObjectId{f.sub} == ship) attacked = true;
         if (w.heard("atgarp1")) struck = true;
     }
     EXPECT_TRUE(flew);
@@ -560,7 +560,7 @@ TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
         w.tick();
         ASSERT_EQ(w.scene.combat.nests[0].hit_at, at) << "tick " << w.scene.tick.ticks;
         const Flyer& f = w.scene.combat.flyers[0];
-        if (f.id == harpy && f.state == FlyerState::Attacking && f.sub == ship &&
+        if (f.id == harpy && f.state == FlyerState::Attacking && ObjectId{f.sub} == ship &&
             w.heard("atgarp1"))
             went_for_it = true;
     }

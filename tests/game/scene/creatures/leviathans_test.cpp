@@ -81,7 +81,7 @@ struct World {
     std::unique_ptr<test::SyntheticGame> game;
     SpriteTables sprites;
     Scene scene;
-    ObjectId zone = 0;
+    ObjectId zone = no_object;
 
     explicit World(std::vector<std::string> rows, std::map<char, test::Thing> things = {},
                    char ground = 0)

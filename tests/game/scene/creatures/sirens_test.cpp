@@ -63,11 +63,11 @@ TEST(SirenSong, SharesAndTargets) {
     EXPECT_EQ(song_share(6), 22U);
     EXPECT_EQ(song_share(2), 44U);
     std::vector<Object> objects(3);
-    objects[0].id = 7;
-    objects[1].id = 8;
-    objects[2].id = 9;
+    objects[0].id = ObjectId{7};
+    objects[1].id = ObjectId{8};
+    objects[2].id = ObjectId{9};
     EXPECT_EQ(siren_targets({{0, 0, 1}, {1, 0, 0}, {2, 0, 1}, {3, 0, 5}}, objects),
-              (std::vector<ObjectId>{8, 7}));
+              (std::vector<ObjectId>{ObjectId{8}, ObjectId{7}}));
 }
 
 TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {

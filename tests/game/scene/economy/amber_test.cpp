@@ -82,8 +82,8 @@ void set_water(Scene& scene, Cell c, std::uint8_t sea, std::uint8_t shallow = 0)
 TEST(DepositMooring, DeepShipsKeepOutOfShallowWater) {
     Scene scene = water_scene(8, 8);
     set_water(scene, {4, 3}, 1, 1);
-    scene.objects.push_back(ship_at(1, 3, {6, 3}));
-    scene.objects.push_back(ship_at(2, 1, {6, 3}));
+    scene.objects.push_back(ship_at(ObjectId{1}, 3, {6, 3}));
+    scene.objects.push_back(ship_at(ObjectId{2}, 1, {6, 3}));
     EXPECT_EQ(deposit_mooring_cell(scene, 0, 3, 3), std::nullopt);
     EXPECT_EQ(deposit_mooring_cell(scene, 1, 3, 3), (std::optional<Cell>{Cell{4, 3}}));
 }
@@ -94,13 +94,13 @@ TEST(DepositMooring, TheFirstNearestInTheOrderEastWestSouthNorth) {
     set_water(scene, {3, 2}, 1);
     set_water(scene, {2, 3}, 1);
     // East and north are equally near the ship at (4, 2); east comes first.
-    scene.objects.push_back(ship_at(1, 1, {4, 2}));
+    scene.objects.push_back(ship_at(ObjectId{1}, 1, {4, 2}));
     EXPECT_EQ(deposit_mooring_cell(scene, 0, 3, 3), (std::optional<Cell>{Cell{4, 3}}));
     // The map's first cell is not chosen among several.
     Scene corner = water_scene(4, 4);
     set_water(corner, {0, 0}, 1);
     set_water(corner, {1, 1}, 1);
-    corner.objects.push_back(ship_at(1, 1, {0, 0}));
+    corner.objects.push_back(ship_at(ObjectId{1}, 1, {0, 0}));
     EXPECT_EQ(deposit_mooring_cell(corner, 0, 1, 0), (std::optional<Cell>{Cell{1, 1}}));
     EXPECT_EQ(deposit_mooring_cell(corner, 0, 0, 1), (std::optional<Cell>{Cell{1, 1}}));
     set_water(corner, {1, 1}, 0);
@@ -111,20 +111,21 @@ TEST(GatheringShips, OnlyAmberBoundShipsWithoutAHunt) {
     std::vector<Object> objects;
     auto gatherer = [&](ObjectId id, GatherPhase phase, Resource resource) {
         Object o = ship_at(id, 1, {1, 1});
-        o.ship->task = Task{Task::Gather{5, phase}};
+        o.ship->task = Task{Task::Gather{ObjectId{5}, phase}};
         o.ship->gathered = Gathered{.class_ = resource, .cell = {}};
         objects.push_back(o);
     };
-    gatherer(1, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Amber);
-    gatherer(2, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
-    gatherer(3, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Fish);
-    gatherer(4, GatherPhase{GatherPhase::ToPort{9}}, Resource::Amber);
-    gatherer(5, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
+    gatherer(ObjectId{1}, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Amber);
+    gatherer(ObjectId{2}, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
+    gatherer(ObjectId{3}, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Fish);
+    gatherer(ObjectId{4}, GatherPhase{GatherPhase::ToPort{ObjectId{9}}}, Resource::Amber);
+    gatherer(ObjectId{5}, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
     objects.back().ship->hunt = Hunt{};
-    gatherer(6, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
-    EXPECT_EQ(gathering_ships(objects, 0, objects.size()), (std::vector<ObjectId>{1, 2, 6}));
-    EXPECT_EQ(gathering_ships(objects, 1, 3), (std::vector<ObjectId>{2}));
-    EXPECT_EQ(gathering_ships(objects, 4, 100), (std::vector<ObjectId>{6}));
+    gatherer(ObjectId{6}, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
+    EXPECT_EQ(gathering_ships(objects, 0, objects.size()),
+              (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}, ObjectId{6}}));
+    EXPECT_EQ(gathering_ships(objects, 1, 3), (std::vector<ObjectId>{ObjectId{2}}));
+    EXPECT_EQ(gathering_ships(objects, 4, 100), (std::vector<ObjectId>{ObjectId{6}}));
 }
 
 } // namespace

@@ -41,10 +41,10 @@ Combatant hull_of(float hull, float max_hull) {
 
 TEST(StockRepairs, FinishOnTheirTickAndMakeTheStockWhole) {
     Scene scene = test::settlement_with({55});
-    scene.economy.garrisons[1] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    scene.economy.stock_conditions[1][0] = {50, 50};
+    scene.economy.garrisons[ObjectId{1}] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[ObjectId{1}][0] = {50, 50};
     scene.economy.stock_repairs.push_back(
-        {.site = 1, .elapsed = 0, .seconds = 2.0F, .paid = 0, .progress = 0});
+        {.site = ObjectId{1}, .elapsed = 0, .seconds = 2.0F, .paid = 0, .progress = 0});
     std::uint32_t finished = 0;
     for (std::uint32_t t = 1; t <= 60 && finished == 0; ++t) {
         step_stock_repairs(scene, 0.04F);
@@ -52,16 +52,16 @@ TEST(StockRepairs, FinishOnTheirTickAndMakeTheStockWhole) {
         if (scene.economy.stock_repairs.empty()) finished = t;
     }
     EXPECT_EQ(finished, 50U);
-    EXPECT_FALSE(scene.economy.stock_conditions.contains(1));
-    EXPECT_EQ(scene.economy.garrisons[1][0], 2U);
+    EXPECT_FALSE(scene.economy.stock_conditions.contains(ObjectId{1}));
+    EXPECT_EQ(scene.economy.garrisons[ObjectId{1}][0], 2U);
 }
 
 TEST(StockRepairs, AnEmptyRepairEndsAtOnceAndTakesItsTwinAlong) {
     Scene scene = test::settlement_with({});
     scene.economy.stock_repairs.push_back(
-        {.site = 1, .elapsed = 0, .seconds = 5.0F, .paid = 0, .progress = 0});
+        {.site = ObjectId{1}, .elapsed = 0, .seconds = 5.0F, .paid = 0, .progress = 0});
     scene.economy.stock_repairs.push_back(
-        {.site = 1, .elapsed = 0, .seconds = 0.0F, .paid = 0, .progress = 0});
+        {.site = ObjectId{1}, .elapsed = 0, .seconds = 0.0F, .paid = 0, .progress = 0});
     step_stock_repairs(scene, 0.04F);
     EXPECT_TRUE(scene.economy.stock_repairs.empty());
 }
@@ -84,15 +84,15 @@ TEST(MakingQueues, MoreThanSixtyFourWaitingSoundsAreDropped) {
 
 TEST(SoldBuildings, LeaveOnTheSecondTick) {
     Scene scene = test::settlement_with({55, 56});
-    scene.economy.selling[2] = 0;
-    scene.economy.selling[3] = 1;
-    scene.economy.selling[9] = 0;
+    scene.economy.selling[ObjectId{2}] = 0;
+    scene.economy.selling[ObjectId{3}] = 1;
+    scene.economy.selling[ObjectId{9}] = 0;
     take_down_sold_buildings(scene);
-    EXPECT_NE(object_by_id(scene.objects, 2), nullptr);
-    EXPECT_EQ(object_by_id(scene.objects, 3), nullptr);
+    EXPECT_NE(object_by_id(scene.objects, ObjectId{2}), nullptr);
+    EXPECT_EQ(object_by_id(scene.objects, ObjectId{3}), nullptr);
     EXPECT_EQ(scene.economy.selling, (std::map<ObjectId, std::uint8_t>{{2, 1}}));
     take_down_sold_buildings(scene);
-    EXPECT_EQ(object_by_id(scene.objects, 2), nullptr);
+    EXPECT_EQ(object_by_id(scene.objects, ObjectId{2}), nullptr);
     EXPECT_TRUE(scene.economy.selling.empty());
 }
 
@@ -102,7 +102,7 @@ TEST(BuildingRepairs, APercentEverySecondStepUntilWhole) {
     Scene scene = test::settlement_with({55});
     scene.sides.amber = 10000;
     scene.objects[1].combat = hull_of(100.0F, 200.0F);
-    scene.orders.mending.push_back(2);
+    scene.orders.mending.push_back(ObjectId{2});
     std::uint32_t whole = 0;
     for (std::uint32_t t = 0; t < 200 && !scene.orders.mending.empty(); ++t) {
         scene.tick.ticks = t;
@@ -121,8 +121,8 @@ TEST(BuildingRepairs, AnOwnerWhoCannotPayStopsTheRepair) {
     Scene scene = test::settlement_with({57});
     scene.sides.amber = 1;
     scene.objects[1].combat = hull_of(50.0F, 100.0F);
-    scene.orders.mending.push_back(2);
-    scene.orders.unit_mends.push_back(UnitMend{.site = 2, .start = 0, .units = {}});
+    scene.orders.mending.push_back(ObjectId{2});
+    scene.orders.unit_mends.push_back(UnitMend{.site = ObjectId{2}, .start = 0, .units = {}});
     scene.tick.ticks = 10;
     mend_buildings(scene);
     EXPECT_EQ(scene.orders.mending.size(), 1U);
@@ -138,7 +138,7 @@ TEST(BuildingRepairs, AHitDuringTheRepairStartsFromTheLowerShare) {
     Scene scene = test::settlement_with({55});
     scene.sides.amber = 1000;
     scene.objects[1].combat = hull_of(100.0F, 200.0F);
-    scene.orders.mending.push_back(2);
+    scene.orders.mending.push_back(ObjectId{2});
     scene.tick.ticks = 0;
     mend_buildings(scene);
     scene.tick.ticks = 2;
@@ -147,19 +147,19 @@ TEST(BuildingRepairs, AHitDuringTheRepairStartsFromTheLowerShare) {
     scene.objects[1].combat->hull = 60.0F;
     scene.tick.ticks = 4;
     mend_buildings(scene);
-    EXPECT_EQ(scene.orders.mend_steps.at(2).second, 31U);
+    EXPECT_EQ(scene.orders.mend_steps.at(ObjectId{2}).second, 31U);
     EXPECT_EQ(scene.objects[1].combat->hull, 62.0F);
 }
 
 TEST(BuildingRepairs, AComputerSidesMediumFortressRearmsWhenWhole) {
     Scene scene = economy_scene();
-    add_building(scene, 1, 51, {4, 4}, persian);
-    add_building(scene, 2, 53, {6, 4}, persian, Cell{4, 4});
+    add_building(scene, ObjectId{1}, 51, {4, 4}, persian);
+    add_building(scene, ObjectId{2}, 53, {6, 4}, persian, Cell{4, 4});
     rebuild_towns(scene);
     scene.sides.purses[persian] = {1000, 500};
     scene.objects[1].combat = hull_of(100.0F, 100.0F);
-    scene.orders.mending.push_back(2);
-    scene.orders.mend_steps[2] = {0, 100};
+    scene.orders.mending.push_back(ObjectId{2});
+    scene.orders.mend_steps[ObjectId{2}] = {0, 100};
     scene.tick.ticks = 2;
     mend_buildings(scene);
     const Combatant& fort = *scene.objects[1].combat;
@@ -197,17 +197,17 @@ TEST(Upgrades, RefuseBeforeAnythingChanges) {
     for (const UpgradeRefusal& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = economy_scene();
-        add_building(scene, 1, row.type, {4, 4});
+        add_building(scene, ObjectId{1}, row.type, {4, 4});
         scene.objects[0].combat = hull_of(row.hull_share * 100.0F, 100.0F);
         scene.sides.amber = row.amber;
         if (row.busy) {
             ShipOrder waiting;
-            waiting.site = 1;
+            waiting.site = ObjectId{1};
             scene.economy.ship_orders.push_back(waiting);
         }
-        if (row.rising) scene.economy.constructions.push_back(test::going_up_at(1));
+        if (row.rising) scene.economy.constructions.push_back(test::going_up_at(ObjectId{1}));
         Scene before = scene;
-        EXPECT_EQ(order_upgrade(scene, 1, game.data, sprites), Refusal{row.refusal});
+        EXPECT_EQ(order_upgrade(scene, ObjectId{1}, game.data, sprites), Refusal{row.refusal});
         EXPECT_EQ(scene.objects[0].kind, before.objects[0].kind);
         EXPECT_EQ(scene.sides.amber, before.sides.amber);
         EXPECT_EQ(scene.economy.constructions, before.economy.constructions);
@@ -228,7 +228,7 @@ Object slip_ship(ObjectId id, std::uint8_t ship_class, Cell cell, std::uint32_t 
     o.ship->caps = 0x2000;
     o.combat = hull_of(0.0F, 28.0F * 650.0F / 15.0F);
     Build build;
-    build.yard = yard;
+    build.yard = ObjectId{yard};
     build.since = 8;
     build.pictures_ready = true;
     o.ship->build = build;
@@ -251,16 +251,16 @@ TEST(ShipsOnTheSlip, ABoatShowsAFramePerStepAndLaunchesOnItsThirtyNinth) {
         .map = {"~~~~", "~..~", "~~~~"}, .things = {}, .sides = {test::human_side({1, 0})}});
     SpriteTables sprites;
     Scene scene = slip_scene();
-    Object& yard = add_building(scene, 1, 58, {4, 4});
+    Object& yard = add_building(scene, ObjectId{1}, 58, {4, 4});
     yard.combat = hull_of(100.0F, 100.0F);
     yard.built = true;
-    scene.objects.push_back(slip_ship(2, 0, {5, 4}, 1));
+    scene.objects.push_back(slip_ship(ObjectId{2}, 0, {5, 4}, 1));
     // The first step comes at once, then one every eight ticks.
     std::vector<std::int32_t> frames;
     std::uint32_t launched = 0;
     for (std::uint32_t t = 1; t <= 400 && launched == 0; ++t) {
         grow_ships(scene, game.data, sprites);
-        const Object* boat = object_by_id(scene.objects, 2);
+        const Object* boat = object_by_id(scene.objects, ObjectId{2});
         ASSERT_NE(boat, nullptr);
         if (!boat->ship->build) {
             launched = t;
@@ -272,7 +272,7 @@ TEST(ShipsOnTheSlip, ABoatShowsAFramePerStepAndLaunchesOnItsThirtyNinth) {
     EXPECT_EQ(frames[0], 1);
     EXPECT_EQ(frames[2], 3);
     EXPECT_EQ(launched, 1U + 38 * 8);
-    const Object& boat = *object_by_id(scene.objects, 2);
+    const Object& boat = *object_by_id(scene.objects, ObjectId{2});
     EXPECT_EQ(boat.ship->caps, 0xFFFFF7FFU);
     EXPECT_TRUE(boat.ship->behaviour.guard);
     EXPECT_EQ(boat.ship->behaviour.fire_state, FireState::AimedOnSwitch);
@@ -286,7 +286,7 @@ TEST(ShipsOnTheSlip, ABuildThatLostItsYardIsTakenApartAndRefunded) {
         .map = {"~~~~", "~..~", "~~~~"}, .things = {}, .sides = {test::human_side({1, 0})}});
     SpriteTables sprites;
     Scene scene = slip_scene();
-    Object boat = slip_ship(2, 2, {5, 4}, 1);
+    Object boat = slip_ship(ObjectId{2}, 2, {5, 4}, 1);
     boat.ship->argo = true;
     boat.ship->build->frame = 2;
     boat.ship->build->price = {800, 0};
@@ -295,7 +295,7 @@ TEST(ShipsOnTheSlip, ABuildThatLostItsYardIsTakenApartAndRefunded) {
     std::uint32_t gone = 0;
     for (std::uint32_t t = 1; t <= 100 && gone == 0; ++t) {
         grow_ships(scene, game.data, sprites);
-        if (object_by_id(scene.objects, 2) == nullptr)
+        if (object_by_id(scene.objects, ObjectId{2}) == nullptr)
             gone = t;
         else if (t == 1)
             EXPECT_TRUE(scene.objects[0].ship->build->cancelled);
@@ -312,10 +312,10 @@ TEST(ShipsOnTheSlip, HitsOfHarmlessKindsAreDropped) {
         .map = {"~~~~", "~..~", "~~~~"}, .things = {}, .sides = {test::human_side({1, 0})}});
     SpriteTables sprites;
     Scene scene = slip_scene();
-    Object& yard = add_building(scene, 1, 58, {4, 4});
+    Object& yard = add_building(scene, ObjectId{1}, 58, {4, 4});
     yard.combat = hull_of(100.0F, 100.0F);
     yard.built = true;
-    Object boat = slip_ship(2, 0, {5, 4}, 1);
+    Object boat = slip_ship(ObjectId{2}, 0, {5, 4}, 1);
     boat.combat->hull = 100.0F;
     boat.ship->build->since = 0;
     boat.ship->build->hits = {BuildHit{9, 600}, BuildHit{11, 600}, BuildHit{3, 300},
@@ -323,7 +323,7 @@ TEST(ShipsOnTheSlip, HitsOfHarmlessKindsAreDropped) {
     boat.ship->build->hit_count = 4;
     scene.objects.push_back(boat);
     grow_ships(scene, game.data, sprites);
-    const Object& hit = *object_by_id(scene.objects, 2);
+    const Object& hit = *object_by_id(scene.objects, ObjectId{2});
     EXPECT_EQ(hit.ship->build->hit_count, 0U);
     EXPECT_EQ(hit.combat->hull, 80.0F);
 }
@@ -353,7 +353,7 @@ protected:
 TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSold) {
     ObjectId hamlet_id = id_of(50);
     ASSERT_NE(hamlet_id, 0U);
-    ObjectId largest = 0;
+    ObjectId largest = no_object;
     for (const Object& o : scene.objects)
         largest = std::max(largest, o.id);
 
@@ -442,7 +442,7 @@ TEST_F(BuildingRoad, ThePlannersFacingIsTakenUntestedButKeptOnTheMap) {
     EXPECT_EQ(planned(10, 6), Refusal{"Off the map"});
     EXPECT_EQ(scene.sides.amber, 5000U);
     ASSERT_EQ(planned(6, 6), std::nullopt);
-    ObjectId largest = 0;
+    ObjectId largest = no_object;
     for (const Object& o : scene.objects)
         largest = std::max(largest, o.id);
     EXPECT_EQ(object(largest).word(10), 6U);

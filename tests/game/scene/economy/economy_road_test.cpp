@@ -219,7 +219,7 @@ TEST_F(EconomyRoad, WorkOfABuildingThatLeftTheSceneGoesWithIt) {
     ASSERT_EQ(apply(Order{Order::Research{school, UpgradeKind{UpgradeKind::Speed{}}}}),
               std::nullopt);
     // A refit at the town, which stays, and one at a smithy that is gone.
-    constexpr ObjectId gone = 999'999;
+    constexpr ObjectId gone = ObjectId{999'999};
     scene.economy.refits.emplace_back(town, UpgradeKind{UpgradeKind::Armour{}}, 1, 0.0F);
     scene.economy.refits.emplace_back(gone, UpgradeKind{UpgradeKind::Armour{}}, 1, 5.9F);
     scene.economy.refit_batches[town] = Batch{.paid = 10, .ticks = 150, .elapsed = 0.0F};

@@ -49,11 +49,11 @@ inline Object& add_building(Scene& scene, ObjectId id, std::uint32_t type, Cell 
 // types east of it in a row from (6, 4), ids 2, 3, ...
 inline Scene settlement_with(std::vector<std::uint32_t> member_types, std::uint32_t type = 51) {
     Scene scene = economy_scene();
-    add_building(scene, 1, type, {4, 4});
+    add_building(scene, ObjectId{1}, type, {4, 4});
     std::int32_t x = 6;
     std::uint32_t id = 2;
     for (std::uint32_t t : member_types)
-        add_building(scene, id++, t, {x++, 4}, greek, Cell{4, 4});
+        add_building(scene, ObjectId{id++}, t, {x++, 4}, greek, Cell{4, 4});
     rebuild_towns(scene);
     return scene;
 }

@@ -51,31 +51,33 @@ const Ship& ship_of(const Scene& scene, ObjectId id) {
 
 TEST(GatherOrder, ClassesAndDeposits) {
     Scene scene = open_sea();
-    add_deposit(scene, 20, 7, {5, 5});
-    add_deposit(scene, 21, 9, {8, 8});
-    add_ship(scene, 1, 5, {1, 1});
-    EXPECT_EQ(order_gather(scene, 1, 20, 0), refuse("Only merchant ships can gather"));
-    EXPECT_EQ(order_gather(scene, 1, 21, 0), std::nullopt);
-    EXPECT_EQ(order_gather(scene, 9, 21, 0), refuse("No such ship"));
-    EXPECT_EQ(order_gather(scene, 1, 99, 0), refuse("No such deposit"));
-    add_port(scene, 30, {2, 2}, 0);
-    EXPECT_EQ(order_gather(scene, 1, 30, 0), refuse("Nothing to gather there"));
+    add_deposit(scene, ObjectId{20}, 7, {5, 5});
+    add_deposit(scene, ObjectId{21}, 9, {8, 8});
+    add_ship(scene, ObjectId{1}, 5, {1, 1});
+    EXPECT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, no_object),
+              refuse("Only merchant ships can gather"));
+    EXPECT_EQ(order_gather(scene, ObjectId{1}, ObjectId{21}, no_object), std::nullopt);
+    EXPECT_EQ(order_gather(scene, ObjectId{9}, ObjectId{21}, no_object), refuse("No such ship"));
+    EXPECT_EQ(order_gather(scene, ObjectId{1}, ObjectId{99}, no_object), refuse("No such deposit"));
+    add_port(scene, ObjectId{30}, {2, 2}, 0);
+    EXPECT_EQ(order_gather(scene, ObjectId{1}, ObjectId{30}, no_object),
+              refuse("Nothing to gather there"));
 }
 
 TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     Scene scene = open_sea();
-    add_deposit(scene, 20, 8, {6, 6});
-    add_deposit(scene, 21, 7, {9, 2});
-    add_deposit(scene, 22, 8, {6, 10});
+    add_deposit(scene, ObjectId{20}, 8, {6, 6});
+    add_deposit(scene, ObjectId{21}, 7, {9, 2});
+    add_deposit(scene, ObjectId{22}, 8, {6, 10});
     // The area's corner is (4, 4), two cells straight from the ship: 4.
-    Object& m = add_ship(scene, 1, 1, {4, 2});
+    Object& m = add_ship(scene, ObjectId{1}, 1, {4, 2});
     m.ship->cargo = 30.0F;
     m.ship->cargo_kind = Resource::Fish;
-    ASSERT_EQ(order_gather(scene, 1, 20, 0), std::nullopt);
-    const Ship& s = ship_of(scene, 1);
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, no_object), std::nullopt);
+    const Ship& s = ship_of(scene, ObjectId{1});
     EXPECT_EQ(s.cargo, 30.0F);
     EXPECT_EQ(s.task->value,
-              (Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}}.value));
+              (Task{Task::Gather{ObjectId{20}, GatherPhase{GatherPhase::Collecting{}}}}.value));
     ASSERT_TRUE(s.gathered);
     EXPECT_EQ(s.gathered->rect, CellRect::from_corners(4, 4, 8, 8));
     ASSERT_TRUE(s.hunt);
@@ -85,44 +87,45 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     // Four cells straight from (4, 8) is 8: on the way first.
     scene.objects[3].x = 0 * 64 + 32;
     scene.objects[3].y = 8 * 64 + 32;
-    ASSERT_EQ(order_gather(scene, 1, 22, 0), std::nullopt);
-    EXPECT_EQ(ship_of(scene, 1).task->value,
-              (Task{Task::Gather{22, GatherPhase{GatherPhase::ToDeposit{}}}}.value));
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{22}, no_object), std::nullopt);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).task->value,
+              (Task{Task::Gather{ObjectId{22}, GatherPhase{GatherPhase::ToDeposit{}}}}.value));
     // Amber takes the fish out of the hold.
-    ASSERT_EQ(order_gather(scene, 1, 21, 0), std::nullopt);
-    EXPECT_EQ(ship_of(scene, 1).cargo, 0.0F);
-    EXPECT_EQ(ship_of(scene, 1).gathered->rect, CellRect::from_corners(7, 0, 11, 4));
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{21}, no_object), std::nullopt);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).cargo, 0.0F);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).gathered->rect, CellRect::from_corners(7, 0, 11, 4));
 }
 
 TEST(GatherOrder, HomePortOnlyWhenItServes) {
     Scene scene = test::coast_scene({"::::::", "~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
-    add_deposit(scene, 20, 8, {4, 3});
-    add_port(scene, 30, {1, 0}, 6);
-    add_port(scene, 31, {3, 0}, 6, test::persian);
-    add_ship(scene, 1, 1, {1, 2});
-    ASSERT_EQ(order_gather(scene, 1, 20, 30), std::nullopt);
-    EXPECT_EQ(ship_of(scene, 1).home_port, 30U);
-    ASSERT_EQ(order_gather(scene, 1, 20, 31), std::nullopt);
-    EXPECT_EQ(ship_of(scene, 1).home_port, 0U);
+    add_deposit(scene, ObjectId{20}, 8, {4, 3});
+    add_port(scene, ObjectId{30}, {1, 0}, 6);
+    add_port(scene, ObjectId{31}, {3, 0}, 6, test::persian);
+    add_ship(scene, ObjectId{1}, 1, {1, 2});
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, ObjectId{30}), std::nullopt);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, 30U);
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, ObjectId{31}), std::nullopt);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, 0U);
     scene.objects[1].asleep = 1.0F;
-    ASSERT_EQ(order_gather(scene, 1, 20, 30), std::nullopt);
-    EXPECT_EQ(ship_of(scene, 1).home_port, 0U);
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, ObjectId{30}), std::nullopt);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, 0U);
 }
 
 TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
     Scene scene = open_sea();
-    add_deposit(scene, 20, 7, {5, 5}, std::nullopt, false);
-    add_deposit(scene, 21, 7, {7, 5});
-    add_deposit(scene, 22, 7, {6, 6});
-    add_ship(scene, 1, 0, {1, 1});
-    ASSERT_EQ(order_gather(scene, 1, 20, 0), std::nullopt);
+    add_deposit(scene, ObjectId{20}, 7, {5, 5}, std::nullopt, false);
+    add_deposit(scene, ObjectId{21}, 7, {7, 5});
+    add_deposit(scene, ObjectId{22}, 7, {6, 6});
+    add_ship(scene, ObjectId{1}, 0, {1, 1});
+    ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, no_object), std::nullopt);
     // The area (3..7, 3..7) has its centre at (5, 5): (6, 6) is nearer.
-    EXPECT_EQ(std::get<Task::Gather>(ship_of(scene, 1).task->value).deposit, 22U);
-    EXPECT_EQ(ship_of(scene, 1).gathered->rect, CellRect::from_corners(3, 3, 7, 7));
+    EXPECT_EQ(std::get<Task::Gather>(ship_of(scene, ObjectId{1}).task->value).deposit, 22U);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).gathered->rect, CellRect::from_corners(3, 3, 7, 7));
     Scene lone = open_sea();
-    add_deposit(lone, 20, 7, {5, 5}, std::nullopt, false);
-    add_ship(lone, 1, 0, {1, 1});
-    EXPECT_EQ(order_gather(lone, 1, 20, 0), refuse("Nothing to gather there"));
+    add_deposit(lone, ObjectId{20}, 7, {5, 5}, std::nullopt, false);
+    add_ship(lone, ObjectId{1}, 0, {1, 1});
+    EXPECT_EQ(order_gather(lone, ObjectId{1}, ObjectId{20}, no_object),
+              refuse("Nothing to gather there"));
 }
 
 TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
@@ -131,10 +134,10 @@ TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
     std::vector<ObjectId> order;
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 10; ++x) {
-            add_deposit(scene, id, 8, {x, y});
-            order.push_back(id++);
+            add_deposit(scene, ObjectId{id}, 8, {x, y});
+            order.push_back(ObjectId{id++});
         }
-    add_ship(scene, 1, 1, {11, 11});
+    add_ship(scene, ObjectId{1}, 1, {11, 11});
     const std::size_t ship = scene.objects.size() - 1;
     for (std::int32_t n = 0; n < 60; ++n) {
         auto picked = pick_gather_cell(scene, ship, 0, 0, 10, 10, Resource::Fish, 2, n);
@@ -153,9 +156,9 @@ TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
 
 TEST(PickGatherCell, AmberWithoutItsRecordIsPassedOver) {
     Scene scene = open_sea();
-    add_deposit(scene, 20, 7, {2, 2}, std::nullopt, false);
-    add_deposit(scene, 21, 7, {4, 4});
-    add_ship(scene, 1, 1, {9, 9});
+    add_deposit(scene, ObjectId{20}, 7, {2, 2}, std::nullopt, false);
+    add_deposit(scene, ObjectId{21}, 7, {4, 4});
+    add_ship(scene, ObjectId{1}, 1, {9, 9});
     auto picked = pick_gather_cell(scene, 2, 0, 0, 3, 3, Resource::Amber, 0, 0);
     EXPECT_FALSE(picked);
     picked = pick_gather_cell(scene, 2, 0, 0, 6, 6, Resource::Amber, 0, 0);
@@ -173,32 +176,32 @@ TEST(Holds, EmptyHoldsOfBoatsAndMerchants) {
                         {0, 101.0F, 2}, {0, 900.0F, 0}, {3, 0.0F, 0}};
     for (const Row& row : rows) {
         Scene scene = open_sea();
-        add_ship(scene, 1, row.kind, {1, 1}).ship->cargo = row.cargo;
+        add_ship(scene, ObjectId{1}, row.kind, {1, 1}).ship->cargo = row.cargo;
         EXPECT_EQ(free_holds(scene.objects[0]), row.free) << row.cargo;
     }
 }
 
 TEST(ZonePorts, SortedByCellAndChosenByLoadOrReach) {
     Scene scene = test::coast_scene({"::::::::::", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"});
-    add_port(scene, 31, {6, 0}, 6);
-    add_port(scene, 30, {2, 0}, 6);
+    add_port(scene, ObjectId{31}, {6, 0}, 6);
+    add_port(scene, ObjectId{30}, {2, 0}, 6);
     GatherZone zone;
     zone.owner = greek;
-    EXPECT_EQ(zone_ports(scene, zone), (std::vector<ObjectId>{30, 31}));
+    EXPECT_EQ(zone_ports(scene, zone), (std::vector<ObjectId>{ObjectId{30}, ObjectId{31}}));
     ASSERT_TRUE(zone.ports);
     // Without a ship, equal loads: the first.
     EXPECT_EQ(choose_port(scene, zone, std::nullopt), ObjectId{30});
     // A ship walled off from both ports: the first of the list.
     Scene walled =
         test::coast_scene({"::::::::::", "~~~~~~~~~~", "~~~~~~~~~~", "::::::::::", "~~~~~~~~~~"});
-    add_port(walled, 30, {2, 0}, 6);
-    add_port(walled, 31, {6, 0}, 6);
-    add_ship(walled, 1, 1, {8, 4});
+    add_port(walled, ObjectId{30}, {2, 0}, 6);
+    add_port(walled, ObjectId{31}, {6, 0}, 6);
+    add_ship(walled, ObjectId{1}, 1, {8, 4});
     GatherZone other;
     other.owner = greek;
     EXPECT_EQ(choose_port(walled, other, std::size_t{2}), ObjectId{30});
     // A ship near the second port goes there.
-    add_ship(walled, 2, 1, {6, 2});
+    add_ship(walled, ObjectId{2}, 1, {6, 2});
     EXPECT_EQ(choose_port(walled, other, std::size_t{3}), ObjectId{31});
 }
 

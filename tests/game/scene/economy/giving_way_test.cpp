@@ -30,7 +30,7 @@ Scene water() {
 
 TEST(GivingWay, TheWindowAtTheEdgeHoldsCellsTwoAway) {
     Scene scene = water();
-    add_ship(scene, 1, {0, 3});
+    add_ship(scene, ObjectId{1}, {0, 3});
     auto cells = neighbour_cells(scene, 0);
     ASSERT_EQ(cells.size(), 8U);
     EXPECT_EQ(cells[0].cell, (Cell{0, 2}));
@@ -42,12 +42,12 @@ TEST(GivingWay, TheWindowAtTheEdgeHoldsCellsTwoAway) {
 
 TEST(GivingWay, ShipsLockedTogetherCloseTheDiagonal) {
     Scene scene = water();
-    add_ship(scene, 1, {3, 3});
-    Object& k = add_ship(scene, 2, {3, 2});
+    add_ship(scene, ObjectId{1}, {3, 3});
+    Object& k = add_ship(scene, ObjectId{2}, {3, 2});
     k.ship->move_state = MoveState::Held;
     k.ship->grapple = Grapple{};
-    k.ship->grapple->with = 3;
-    add_ship(scene, 3, {4, 3});
+    k.ship->grapple->with = ObjectId{3};
+    add_ship(scene, ObjectId{3}, {4, 3});
     // North-east to (4, 2): corners west (3, 2) and south (4, 3) of it.
     EXPECT_FALSE(cell_free_for_ship(scene, 0, 4, 2, 1));
     scene.objects[1].ship->move_state = MoveState::Still;
@@ -59,10 +59,10 @@ TEST(GivingWay, ShipsLockedTogetherCloseTheDiagonal) {
 
 TEST(GivingWay, WithNoFreeCellALowerShipOfTheSideIsChosen) {
     Scene scene = water();
-    add_ship(scene, 1, {0, 0}, 50);
-    add_ship(scene, 2, {1, 0}, 10);
-    add_ship(scene, 3, {0, 1}, 90);
-    add_ship(scene, 4, {1, 1}, 90);
+    add_ship(scene, ObjectId{1}, {0, 0}, 50);
+    add_ship(scene, ObjectId{2}, {1, 0}, 10);
+    add_ship(scene, ObjectId{3}, {0, 1}, 90);
+    add_ship(scene, ObjectId{4}, {1, 1}, 90);
     for (std::uint32_t x = 0; x < 8; ++x)
         for (std::uint32_t y = 0; y < 8; ++y)
             if (x > 1 || y > 1) scene.map.terrain.words[y * 8 + x] = 8;

@@ -54,7 +54,7 @@ Party party_to(Cell site, std::vector<PathStep> route, std::uint32_t class_id = 
 TEST_F(Landings, APartyFoundsAtItsSiteOrAtTheEndOfItsRoute) {
     Scene scene = shore();
     scene.sides.amber = 450;
-    add_ship(scene, 7, 1, {1, 1});
+    add_ship(scene, ObjectId{7}, 1, {1, 1});
     // The walk ends short of the site: the founding still happens there.
     scene.combat.parties.push_back(party_to({3, 3}, {{100, 100, 6}, {110, 150, 6}}));
     walk_parties(scene, game->data, sprites);
@@ -91,16 +91,16 @@ TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
         SCOPED_TRACE(row.name);
         Scene scene = shore();
         if (row.side == greek) scene.sides.amber = row.amber;
-        add_building(scene, 40, 55, {7, 5});
-        complete_founding(scene, {0, 0, row.side, {3, 3}, 50}, game->data, sprites);
+        add_building(scene, ObjectId{40}, 55, {7, 5});
+        complete_founding(scene, {0, no_object, row.side, {3, 3}, 50}, game->data, sprites);
         EXPECT_EQ(scene.objects.size(), row.founded ? 2U : 1U);
         if (row.side == greek) EXPECT_EQ(scene.sides.amber, row.left);
-        if (row.founded) EXPECT_EQ(object_by_id(scene.objects, 41)->owner, row.side);
+        if (row.founded) EXPECT_EQ(object_by_id(scene.objects, ObjectId{41})->owner, row.side);
     }
     Scene taken = shore();
     taken.sides.amber = 1000;
-    add_ship(taken, 3, 1, {3, 3});
-    complete_founding(taken, {0, 0, greek, {3, 3}, 50}, game->data, sprites);
+    add_ship(taken, ObjectId{3}, 1, {3, 3});
+    complete_founding(taken, {0, no_object, greek, {3, 3}, 50}, game->data, sprites);
     EXPECT_EQ(taken.objects.size(), 1U);
     EXPECT_EQ(taken.sides.amber, 1000U);
 }
@@ -109,7 +109,7 @@ TEST_F(Landings, AnUnseatedFortIsArmedAndPaysForEveryListedItem) {
     Scene scene = shore();
     const Side wild{2, 1};
     scene.sides.purses[wild] = {1000, 1000};
-    complete_founding(scene, {0, 0, wild, {3, 2}, 52}, game->data, sprites);
+    complete_founding(scene, {0, no_object, wild, {3, 2}, 52}, game->data, sprites);
     ASSERT_EQ(scene.objects.size(), 1U);
     const Object& fort = scene.objects[0];
     ASSERT_TRUE(fort.combat);
@@ -120,7 +120,7 @@ TEST_F(Landings, AnUnseatedFortIsArmedAndPaysForEveryListedItem) {
 
 TEST_F(Landings, AFoundingShipOnItsBerthLandsItsParty) {
     Scene scene = shore();
-    add_ship(scene, 5, 1, {3, 1});
+    add_ship(scene, ObjectId{5}, 1, {3, 1});
     scene.objects[0].ship->task = Task{Task::Found{3, 3, 50, {3, 1}, {3, 2}}};
     land_founders(scene, game->data, sprites);
     const Ship& s = *scene.objects[0].ship;
@@ -140,8 +140,8 @@ TEST_F(Landings, AFoundingShipOnItsBerthLandsItsParty) {
     EXPECT_EQ(scene.objects[0].ship->furl, 3.5F);
     // A site that has become unsuitable ends the founding on the berth.
     Scene spoiled = shore();
-    add_ship(spoiled, 5, 1, {3, 1});
-    add_building(spoiled, 6, 55, {3, 3});
+    add_ship(spoiled, ObjectId{5}, 1, {3, 1});
+    add_building(spoiled, ObjectId{6}, 55, {3, 3});
     spoiled.objects[0].ship->task = Task{Task::Found{3, 3, 50, {3, 1}, {3, 2}}};
     land_founders(spoiled, game->data, sprites);
     EXPECT_FALSE(spoiled.objects[0].ship->task);
@@ -165,26 +165,26 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
         SCOPED_TRACE(row.name);
         Scene scene = shore();
         Object amber;
-        amber.id = 20;
+        amber.id = ObjectId{20};
         amber.kind.value = ObjectKind::Amber{};
         amber.record.fields.assign(10, 0);
         amber.record.fields[6] = 4;
         amber.record.fields[7] = 2;
         amber.deposit = Deposit{Resource::Amber, row.remaining, 0, 0.0F};
         scene.objects.push_back(amber);
-        Object& s = add_ship(scene, 5, row.kind, {4, 1}, row.owner);
-        s.ship->task = Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}};
+        Object& s = add_ship(scene, ObjectId{5}, row.kind, {4, 1}, row.owner);
+        s.ship->task = Task{Task::Gather{ObjectId{20}, GatherPhase{GatherPhase::Collecting{}}}};
         s.ship->gathered = Gathered{Resource::Amber, {4, 2}, CellRect::from_corners(2, 0, 7, 5)};
         Landing l;
         l.state = LandingState::TakingLoad;
         s.ship->landing = l;
         gather_amber(scene, game->data, sprites);
-        const Object* ship = object_by_id(scene.objects, 5);
+        const Object* ship = object_by_id(scene.objects, ObjectId{5});
         EXPECT_EQ(ship->ship->landing->state, LandingState::Porters);
-        EXPECT_EQ(object_by_id(scene.objects, 20) != nullptr, row.deposit_left);
+        EXPECT_EQ(object_by_id(scene.objects, ObjectId{20}) != nullptr, row.deposit_left);
         // No crew frames in this world: the load comes aboard at the next step.
         gather_amber(scene, game->data, sprites);
-        ship = object_by_id(scene.objects, 5);
+        ship = object_by_id(scene.objects, ObjectId{5});
         EXPECT_EQ(ship->ship->cargo, row.cargo);
         EXPECT_EQ(ship->ship->cargo_kind, Resource::Amber);
     }
@@ -192,26 +192,26 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
 
 TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
     Scene scene = shore();
-    add_port(scene, 30, {2, 2}, 2);
-    Object& s = add_ship(scene, 5, 1, {2, 1});
-    s.ship->task = Task{Task::Gather{0, GatherPhase{GatherPhase::Unloading{30}}}};
+    add_port(scene, ObjectId{30}, {2, 2}, 2);
+    Object& s = add_ship(scene, ObjectId{5}, 1, {2, 1});
+    s.ship->task = Task{Task::Gather{no_object, GatherPhase{GatherPhase::Unloading{ObjectId{30}}}}};
     Landing l;
     l.state = LandingState::CarryingAshore;
     l.dock = 30;
     s.ship->landing = l;
     scene.economy.occupants.push_back({30, 5});
-    scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {5}});
+    scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {ObjectId{5}}});
     scene.groups.human_groups[0].plain_move.emplace();
     std::vector<std::optional<LandingState>> states;
-    for (int i = 0; i < 4 && object_by_id(scene.objects, 5)->ship->landing; ++i) {
+    for (int i = 0; i < 4 && object_by_id(scene.objects, ObjectId{5})->ship->landing; ++i) {
         unload_at_ports(scene, game->data, sprites);
-        const auto& landing = object_by_id(scene.objects, 5)->ship->landing;
+        const auto& landing = object_by_id(scene.objects, ObjectId{5})->ship->landing;
         states.push_back(landing ? std::optional{landing->state} : std::nullopt);
     }
     EXPECT_EQ(states,
               (std::vector<std::optional<LandingState>>{
                   LandingState::ShorePlankIn, LandingState::PortSlidingBack, std::nullopt}));
-    const Ship& after = *object_by_id(scene.objects, 5)->ship;
+    const Ship& after = *object_by_id(scene.objects, ObjectId{5})->ship;
     EXPECT_FALSE(after.task);
     EXPECT_TRUE(scene.economy.occupants.empty());
     const auto& notices = scene.groups.human_groups[0].plain_move->notices;
@@ -222,17 +222,20 @@ TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
 
 TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
     Scene scene = shore();
-    add_port(scene, 30, {2, 2}, 2);
-    add_ship(scene, 5, 1, {2, 1});
-    add_ship(scene, 6, 1, {5, 0});
+    add_port(scene, ObjectId{30}, {2, 2}, 2);
+    add_ship(scene, ObjectId{5}, 1, {2, 1});
+    add_ship(scene, ObjectId{6}, 1, {5, 0});
     for (std::size_t i : {1, 2})
-        scene.objects[i].ship->task = Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}};
+        scene.objects[i].ship->task =
+            Task{Task::Gather{ObjectId{9}, GatherPhase{GatherPhase::ToPort{ObjectId{30}}}}};
     send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
     // On the quay: left alone. Away: sent again, to the same port.
-    EXPECT_EQ(scene.objects[1].ship->task->value,
-              (Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}}.value));
-    EXPECT_EQ(scene.objects[2].ship->task->value,
-              (Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}}.value));
+    EXPECT_EQ(
+        scene.objects[1].ship->task->value,
+        (Task{Task::Gather{ObjectId{9}, GatherPhase{GatherPhase::ToPort{ObjectId{30}}}}}.value));
+    EXPECT_EQ(
+        scene.objects[2].ship->task->value,
+        (Task{Task::Gather{ObjectId{9}, GatherPhase{GatherPhase::ToPort{ObjectId{30}}}}}.value));
     EXPECT_TRUE(scene.objects[1].ship->path.empty());
     EXPECT_FALSE(scene.objects[2].ship->path.empty());
     // A ship under way is not sent again, even with its port gone.

@@ -34,7 +34,7 @@ TEST(ShipOffers, ClassChecksInTheirOrder) {
     // building still going up does not count.
     Scene town = test::settlement_with({59});
     EXPECT_EQ(check_ship_class(town, greek, 1), std::nullopt);
-    town.economy.constructions.push_back(test::going_up_at(2));
+    town.economy.constructions.push_back(test::going_up_at(ObjectId{2}));
     EXPECT_EQ(check_ship_class(town, greek, 1), "Merchant needs more buildings");
 }
 
@@ -55,7 +55,7 @@ TEST(ShipOffers, AffordabilityCountsTheClassPriceOnly) {
 
 TEST(ShipOffers, OffersArmFromTheYardsSettlement) {
     Scene scene = test::settlement_with({58});
-    ShipOffer royal = ship_offer(scene, 2, 2, true);
+    ShipOffer royal = ship_offer(scene, ObjectId{2}, 2, true);
     EXPECT_EQ(royal.settlement, 1U);
     EXPECT_EQ(royal.arming.items, (std::vector<std::uint8_t>{0, 2, 4, 5, 5}));
     EXPECT_EQ(royal.arming.armour, 0);
@@ -63,18 +63,18 @@ TEST(ShipOffers, OffersArmFromTheYardsSettlement) {
     EXPECT_EQ(royal.amber, 1310U);
     EXPECT_EQ(royal.fish, 900U);
     for (bool arming : {false, true}) {
-        ShipOffer boat = ship_offer(scene, 2, 0, arming);
+        ShipOffer boat = ship_offer(scene, ObjectId{2}, 0, arming);
         EXPECT_EQ(boat.amber, 200U);
         EXPECT_EQ(boat.fish, 0U);
     }
-    scene.economy.garrisons[1] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    scene.economy.stock_conditions[1][0] = {80, 60};
-    ShipOffer stocked = ship_offer(scene, 2, 2, true);
+    scene.economy.garrisons[ObjectId{1}] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[ObjectId{1}][0] = {80, 60};
+    ShipOffer stocked = ship_offer(scene, ObjectId{2}, 2, true);
     EXPECT_EQ(stocked.arming.conditions.front(), 80);
     EXPECT_EQ(stocked.counts[0], 1U);
     // A missing yard or one beyond the table: the class prices, no arming.
-    EXPECT_EQ(ship_offer(scene, 77, 0, true).amber, 200U);
-    EXPECT_EQ(ship_offer(scene, 2, 40, true).amber, 0U);
+    EXPECT_EQ(ship_offer(scene, ObjectId{77}, 0, true).amber, 200U);
+    EXPECT_EQ(ship_offer(scene, ObjectId{2}, 40, true).amber, 0U);
 }
 
 TEST(Selling, ValuesOfPiecesFittingsAndBuildings) {
@@ -87,7 +87,7 @@ TEST(Selling, ValuesOfPiecesFittingsAndBuildings) {
     EXPECT_EQ(fitting_value(true, 1), 18U);
 
     Scene scene = test::economy_scene();
-    Object& workshop = test::add_building(scene, 5, 55, {2, 2});
+    Object& workshop = test::add_building(scene, ObjectId{5}, 55, {2, 2});
     EXPECT_EQ(building_value(workshop), 525U);
     workshop.combat = Combatant{};
     workshop.combat->max_hull = 1000.0F;
@@ -101,23 +101,23 @@ TEST(Selling, ValuesOfPiecesFittingsAndBuildings) {
 
 TEST(Selling, PiecesAndFittingsAtASettlement) {
     Scene scene = test::settlement_with({});
-    scene.economy.garrisons[1] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-    scene.economy.stock_conditions[1][0] = {50};
-    scene.economy.fittings[1] = {{2}, {1}};
-    EXPECT_EQ(order_sell_item(scene, 1, 9), "No such item");
-    EXPECT_EQ(order_sell_item(scene, 1, 0), std::nullopt);
+    scene.economy.garrisons[ObjectId{1}] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[ObjectId{1}][0] = {50};
+    scene.economy.fittings[ObjectId{1}] = {{2}, {1}};
+    EXPECT_EQ(order_sell_item(scene, ObjectId{1}, 9), "No such item");
+    EXPECT_EQ(order_sell_item(scene, ObjectId{1}, 0), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 11U);
-    EXPECT_EQ(order_sell_item(scene, 1, 0), "None left");
-    EXPECT_FALSE(scene.economy.garrisons.contains(1));
-    EXPECT_EQ(order_sell_fitting(scene, 1, false, 1), "None left");
-    EXPECT_EQ(order_sell_fitting(scene, 1, false, 2), std::nullopt);
-    EXPECT_EQ(order_sell_fitting(scene, 1, true, 1), std::nullopt);
+    EXPECT_EQ(order_sell_item(scene, ObjectId{1}, 0), "None left");
+    EXPECT_FALSE(scene.economy.garrisons.contains(ObjectId{1}));
+    EXPECT_EQ(order_sell_fitting(scene, ObjectId{1}, false, 1), "None left");
+    EXPECT_EQ(order_sell_fitting(scene, ObjectId{1}, false, 2), std::nullopt);
+    EXPECT_EQ(order_sell_fitting(scene, ObjectId{1}, true, 1), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 11U + 45U + 18U);
     EXPECT_EQ(scene.sides.stats.amber_earned, 74U);
-    EXPECT_FALSE(scene.economy.fittings.contains(1));
-    EXPECT_EQ(order_sell_item(scene, 8, 0), "No such settlement");
+    EXPECT_FALSE(scene.economy.fittings.contains(ObjectId{1}));
+    EXPECT_EQ(order_sell_item(scene, ObjectId{8}, 0), "No such settlement");
     scene.objects[0].owner = test::persian;
-    EXPECT_EQ(order_sell_item(scene, 1, 0), "Not your settlement");
+    EXPECT_EQ(order_sell_item(scene, ObjectId{1}, 0), "Not your settlement");
     // Six acknowledgements were spoken: every sale past the ownership checks.
     EXPECT_EQ(scene.tick.sound_events.size(), 6U);
 }
@@ -133,25 +133,25 @@ TEST(Upgrades, PricesGrowWithTheDamage) {
 TEST(Upgrades, StockRepairChargesAndARepeatForfeitsThePayment) {
     Scene scene = test::settlement_with({55, 56});
     scene.sides.amber = 100;
-    EXPECT_EQ(order_repair_stock(scene, 2), "Nothing needs repair");
-    scene.economy.garrisons[1] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    scene.economy.stock_conditions[1][0] = {50, 50};
-    EXPECT_EQ(stock_repair_cost(settlement_stock(scene, 1)),
+    EXPECT_EQ(order_repair_stock(scene, ObjectId{2}), "Nothing needs repair");
+    scene.economy.garrisons[ObjectId{1}] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[ObjectId{1}][0] = {50, 50};
+    EXPECT_EQ(stock_repair_cost(settlement_stock(scene, ObjectId{1})),
               (std::pair<std::uint32_t, std::uint32_t>{30, 70}));
-    EXPECT_EQ(order_repair_stock(scene, 3), std::nullopt); // at the Smithy
+    EXPECT_EQ(order_repair_stock(scene, ObjectId{3}), std::nullopt); // at the Smithy
     ASSERT_EQ(scene.economy.stock_repairs.size(), 1U);
     EXPECT_FLOAT_EQ(scene.economy.stock_repairs[0].seconds, 2.8F);
     EXPECT_EQ(scene.economy.stock_repairs[0].paid, 30U);
-    EXPECT_EQ(order_repair_stock(scene, 2), std::nullopt);
+    EXPECT_EQ(order_repair_stock(scene, ObjectId{2}), std::nullopt);
     EXPECT_EQ(scene.economy.stock_repairs.size(), 1U);
     EXPECT_EQ(scene.sides.amber, 40U);
     scene.sides.amber = 29;
-    EXPECT_EQ(order_repair_stock(scene, 2), "Repairing costs 30 amber");
+    EXPECT_EQ(order_repair_stock(scene, ObjectId{2}), "Repairing costs 30 amber");
 
-    scene.economy.constructions.push_back(test::going_up_at(2));
-    EXPECT_EQ(order_repair_stock(scene, 2), "Not your workshop");
-    scene.economy.trainings.push_back(test::training_at(1));
-    EXPECT_EQ(order_repair_stock(scene, 3), "The settlement is busy");
+    scene.economy.constructions.push_back(test::going_up_at(ObjectId{2}));
+    EXPECT_EQ(order_repair_stock(scene, ObjectId{2}), "Not your workshop");
+    scene.economy.trainings.push_back(test::training_at(ObjectId{1}));
+    EXPECT_EQ(order_repair_stock(scene, ObjectId{3}), "The settlement is busy");
 }
 
 } // namespace

@@ -11,9 +11,9 @@ namespace {
 TEST(Placement, FortArmingTakesStockAndPricesTheRest) {
     Scene scene = test::settlement_with({55, 56});
     scene.sides.research_levels[test::greek].weapons = 1;
-    scene.economy.garrisons[1] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
-    scene.economy.stock_conditions[1][4] = {80};
-    auto offer = fort_arming(scene, true, 1, 52);
+    scene.economy.garrisons[ObjectId{1}] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+    scene.economy.stock_conditions[ObjectId{1}][4] = {80};
+    auto offer = fort_arming(scene, true, ObjectId{1}, 52);
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->offer.arming.items, (std::vector<std::uint8_t>{4, 5, 6}));
     EXPECT_EQ(offer->offer.arming.conditions, (std::vector<std::uint8_t>{80, 100, 100}));
@@ -23,11 +23,11 @@ TEST(Placement, FortArmingTakesStockAndPricesTheRest) {
 
     // The spare gastraphetes cannot be had without the Workshop.
     Scene bare = test::settlement_with({});
-    EXPECT_FALSE(fort_arming(bare, true, 1, 52));
-    EXPECT_FALSE(fort_arming(scene, false, 1, 52));
+    EXPECT_FALSE(fort_arming(bare, true, ObjectId{1}, 52));
+    EXPECT_FALSE(fort_arming(scene, false, ObjectId{1}, 52));
     // Without default arming the price is the building's alone.
     bare.sides.default_arming = false;
-    auto plain = fort_arming(bare, false, 1, 53);
+    auto plain = fort_arming(bare, false, ObjectId{1}, 53);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->offer.amber, 1000U);
     EXPECT_TRUE(plain->offer.arming.items.empty());

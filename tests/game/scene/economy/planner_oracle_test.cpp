@@ -269,7 +269,7 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
         Scene& scene = world.scene;
         scene.mission.permits = all_permits;
         lay_tiles(scene, coast);
-        const ObjectId town = world.id_of(51) != 0 ? world.id_of(51) : world.id_of(50);
+        const ObjectId town = world.id_of(51) != no_object ? world.id_of(51) : world.id_of(50);
         ASSERT_NE(town, 0U) << coast.name;
         for (int t = 0; t < 2; ++t)
             scene_tick(scene, 0.04F, world.game->data, world.sprites);

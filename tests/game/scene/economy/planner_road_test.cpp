@@ -69,7 +69,7 @@ protected:
         return nullptr;
     }
 
-    ObjectId town = 0;
+    ObjectId town = no_object;
 };
 
 TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
@@ -82,7 +82,7 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     const RngState rng = scene.tick.rng;
     const RngState gulls = scene.tick.gull_rng;
 
-    EXPECT_EQ(request(57), (RequestResult{2, 0, 0}));
+    EXPECT_EQ(request(57), (RequestResult{2, no_object, 0}));
     ASSERT_EQ(scene.orders.outbox.size(), 1U);
     EXPECT_EQ(scene.orders.outbox[0],
               (Order{Order::PlaceBuilding{town, 57, planned->x, planned->y, 2U}}));
@@ -120,7 +120,7 @@ TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
     EXPECT_EQ(planned->facing, 255U);
     ASSERT_TRUE(check_found_site(scene, town, 55, planned->x, planned->y));
 
-    EXPECT_EQ(request(55), (RequestResult{2, 0, 0}));
+    EXPECT_EQ(request(55), (RequestResult{2, no_object, 0}));
     ASSERT_EQ(scene.orders.outbox.size(), 1U);
     EXPECT_EQ(scene.orders.outbox[0],
               (Order{Order::PlaceBuilding{town, 55, planned->x, planned->y, std::nullopt}}));

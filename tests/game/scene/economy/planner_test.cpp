@@ -54,21 +54,21 @@ TEST(LabelRegions, CoastTilesBlockTheirWaterSides) {
 
 TEST(Planner, InlandKindsNearTheCoastTiesByTheQuicksort) {
     Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
-    add_building(scene, 1, 50, {3, 3});
+    add_building(scene, ObjectId{1}, 50, {3, 3});
     // (3, 2) and (4, 2) both see two coast cells (60); the quicksort puts
     // (3, 2) first.
-    EXPECT_EQ(plan_building(scene, 1, 55), (PlannedSite{3, 2, 255}));
-    EXPECT_EQ(plan_building(scene, 9, 55), std::nullopt);
+    EXPECT_EQ(plan_building(scene, ObjectId{1}, 55), (PlannedSite{3, 2, 255}));
+    EXPECT_EQ(plan_building(scene, ObjectId{9}, 55), std::nullopt);
     // No coast beside the footprint: no moorage.
-    EXPECT_EQ(plan_building(scene, 1, 57), std::nullopt);
+    EXPECT_EQ(plan_building(scene, ObjectId{1}, 57), std::nullopt);
 }
 
 TEST(Planner, MooragesFaceTheWaterAndTieTheOtherWay) {
     Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
-    add_building(scene, 1, 50, {3, 2});
+    add_building(scene, ObjectId{1}, 50, {3, 2});
     // Both coast cells score 40 (four open cells around their water); of two
     // the selection sort puts the later first.
-    EXPECT_EQ(plan_building(scene, 1, 57), (PlannedSite{4, 1, 2}));
+    EXPECT_EQ(plan_building(scene, ObjectId{1}, 57), (PlannedSite{4, 1, 2}));
 }
 
 // The judged candidate at the cell, as (facing, score); none when the cell
@@ -84,8 +84,8 @@ TEST(Planner, CandidateScoresByKind) {
     {
         Scene scene =
             test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
-        add_building(scene, 1, 50, {3, 3});
-        const auto list = building_candidates(scene, 1, 55);
+        add_building(scene, ObjectId{1}, 50, {3, 3});
+        const auto list = building_candidates(scene, ObjectId{1}, 55);
         EXPECT_EQ(judged(list, 3, 2), (std::pair{-1, 60}));
         EXPECT_EQ(judged(list, 2, 2), (std::pair{-1, 30}));
         // A coast cell is never proposed for a Workshop.
@@ -99,29 +99,29 @@ TEST(Planner, CandidateScoresByKind) {
         rows[5][11] = rows[5][12] = rows[6][11] = rows[6][12] = '~';
         Scene scene = test::coast_scene(rows);
         scene.map.map_grid.cells[8 + 6 * 15] = 22;
-        add_building(scene, 1, 50, {6, 6});
-        add_building(scene, 2, 52, {9, 7});
-        const auto list = building_candidates(scene, 1, 53);
+        add_building(scene, ObjectId{1}, 50, {6, 6});
+        add_building(scene, ObjectId{2}, 52, {9, 7});
+        const auto list = building_candidates(scene, ObjectId{1}, 53);
         EXPECT_EQ(judged(list, 8, 6), (std::pair{0, 130 + 2 * 75 - 50 + 20}));
         EXPECT_EQ(judged(list, 8, 5), (std::pair{0, 50 + 75 + 20}));
         EXPECT_EQ(judged(list, 5, 5), (std::pair{0, 50 + 75 + 10}));
-        EXPECT_EQ(plan_building(scene, 1, 53), (PlannedSite{8, 6, 0}));
+        EXPECT_EQ(plan_building(scene, ObjectId{1}, 53), (PlannedSite{8, 6, 0}));
         // Tile 1 holds no fort.
         scene.map.map_grid.cells[8 + 5 * 15] = 1;
-        EXPECT_EQ(judged(building_candidates(scene, 1, 53), 8, 5), std::nullopt);
+        EXPECT_EQ(judged(building_candidates(scene, ObjectId{1}, 53), 8, 5), std::nullopt);
     }
     {
         // (2, 1) has water only to the north, in front of the port at (3, 0):
         // the second pass takes it, -100 for that, -100 for the cell itself,
         // +10 for the free water beside it.
         Scene scene = test::coast_scene({"~~~w~~", "nnn:nn", "::::::", "::::::", "::::::"});
-        test::add_port(scene, 2, {3, 0}, 4);
-        add_building(scene, 1, 50, {1, 2});
-        const auto list = building_candidates(scene, 1, 57);
+        test::add_port(scene, ObjectId{2}, {3, 0}, 4);
+        add_building(scene, ObjectId{1}, 50, {1, 2});
+        const auto list = building_candidates(scene, ObjectId{1}, 57);
         EXPECT_EQ(judged(list, 2, 1), (std::pair{2, -190}));
         EXPECT_EQ(judged(list, 1, 1), (std::pair{2, -80}));
         EXPECT_EQ(judged(list, 0, 1), (std::pair{2, 20}));
-        EXPECT_EQ(plan_building(scene, 1, 57), (PlannedSite{0, 1, 2}));
+        EXPECT_EQ(plan_building(scene, ObjectId{1}, 57), (PlannedSite{0, 1, 2}));
     }
 }
 
@@ -131,10 +131,10 @@ TEST(Planner, LandCellsFortsAndSides) {
     scene.map.terrain.words[2 + 4 * 2] = 9;
     EXPECT_EQ(collect_land_cells(scene),
               (std::vector<std::uint8_t>{255, 255, 255, 255, 4, 4, 0, 0, 0, 0, 255, 0}));
-    add_building(scene, 1, 52, {1, 1});
-    add_building(scene, 2, 53, {0, 2}, test::persian);
-    add_building(scene, 3, 54, {5, 1});
-    add_building(scene, 4, 55, {2, 2});
+    add_building(scene, ObjectId{1}, 52, {1, 1});
+    add_building(scene, ObjectId{2}, 53, {0, 2}, test::persian);
+    add_building(scene, ObjectId{3}, 54, {5, 1});
+    add_building(scene, ObjectId{4}, 55, {2, 2});
     EXPECT_EQ(collect_site_candidates(scene, test::greek, 0, 9), (std::vector<std::size_t>{0}));
     EXPECT_EQ(owner_sides(scene.objects), (std::set<Side>{test::greek, test::persian}));
     EXPECT_TRUE(owner_sides({}).empty());

@@ -51,14 +51,14 @@ TEST(EconomyRequests, StudiesByCode) {
     for (const StudyRow& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = economy_scene();
-        add_building(scene, 1, 51, {4, 4}, row.side);
-        add_building(scene, 2, 60, {6, 4}, row.side, Cell{4, 4});
+        add_building(scene, ObjectId{1}, 51, {4, 4}, row.side);
+        add_building(scene, ObjectId{2}, 60, {6, 4}, row.side, Cell{4, 4});
         rebuild_towns(scene);
         scene.sides.amber = 100000;
         scene.sides.purses[row.side] = {100000, 0};
         scene.sides.research_levels[row.side].weapons = 1;
-        RequestResult got =
-            economy_request_order(scene, 1, row.side, nullptr, request(study(row.code), row.state));
+        RequestResult got = economy_request_order(scene, ObjectId{1}, row.side, nullptr,
+                                                  request(study(row.code), row.state));
         EXPECT_EQ(got.code, row.code_back);
         EXPECT_EQ(scene.orders.outbox.size(), row.queued);
     }
@@ -66,98 +66,113 @@ TEST(EconomyRequests, StudiesByCode) {
 
 TEST(EconomyRequests, ARunningStudyIsStillRunning) {
     Scene scene = economy_scene();
-    add_building(scene, 1, 51, {4, 4});
-    add_building(scene, 2, 60, {6, 4}, greek, Cell{4, 4});
+    add_building(scene, ObjectId{1}, 51, {4, 4});
+    add_building(scene, ObjectId{2}, 60, {6, 4}, greek, Cell{4, 4});
     scene.economy.research.emplace_back(2, UpgradeKind{UpgradeKind::Speed{}}, 1, 0.0F);
-    EXPECT_EQ(
-        economy_request_order(scene, 1, greek, nullptr, request(study(17), JobState::UnderWay))
-            .code,
-        4U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr,
+                                    request(study(17), JobState::UnderWay))
+                  .code,
+              4U);
     // The school is busy: the same item cannot start twice.
     scene.sides.amber = 100000;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(study(17))).code, 4U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(study(17))).code,
+              4U);
 }
 
 TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
     Scene scene = economy_scene();
-    add_building(scene, 1, 51, {4, 4});
-    add_building(scene, 2, 59, {7, 4}, greek, Cell{4, 4});
+    add_building(scene, ObjectId{1}, 51, {4, 4});
+    add_building(scene, ObjectId{2}, 59, {7, 4}, greek, Cell{4, 4});
     scene.sides.amber = 5000;
-    RequestResult got = economy_request_order(
-        scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}, JobState::New, true));
-    EXPECT_EQ(got, (RequestResult{0, 0, 1}));
+    RequestResult got =
+        economy_request_order(scene, ObjectId{1}, greek, nullptr,
+                              request(PartOp{PartOp::Build{58}}, JobState::New, true));
+    EXPECT_EQ(got, (RequestResult{0, no_object, 1}));
     // Without `once` the planner is asked; on a map without land it finds no place.
-    got = economy_request_order(scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}));
-    EXPECT_EQ(got, (RequestResult{4, 0, 1}));
+    got = economy_request_order(scene, ObjectId{1}, greek, nullptr,
+                                request(PartOp{PartOp::Build{58}}));
+    EXPECT_EQ(got, (RequestResult{4, no_object, 1}));
     scene.sides.amber = 100;
-    got = economy_request_order(scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}));
-    EXPECT_EQ(got, (RequestResult{7, 0, 1}));
+    got = economy_request_order(scene, ObjectId{1}, greek, nullptr,
+                                request(PartOp{PartOp::Build{58}}));
+    EXPECT_EQ(got, (RequestResult{7, no_object, 1}));
     // A temple needs a Town.
     scene.objects[0].kind.value = ObjectKind::Building{50};
     scene.sides.amber = 100000;
-    got = economy_request_order(scene, 1, greek, nullptr, request(PartOp{PartOp::Build{61}}));
-    EXPECT_EQ(got, (RequestResult{4, 0, 0}));
+    got = economy_request_order(scene, ObjectId{1}, greek, nullptr,
+                                request(PartOp{PartOp::Build{61}}));
+    EXPECT_EQ(got, (RequestResult{4, no_object, 0}));
 }
 
 TEST(EconomyRequests, UpgradesOfTheSettlementAndItsShipyard) {
     Scene scene = economy_scene();
-    add_building(scene, 1, 50, {4, 4});
-    add_building(scene, 2, 58, {7, 4}, greek, Cell{4, 4});
+    add_building(scene, ObjectId{1}, 50, {4, 4});
+    add_building(scene, ObjectId{2}, 58, {7, 4}, greek, Cell{4, 4});
     scene.sides.amber = 499;
     PartOp town{PartOp::Upgrade{50}};
     PartOp dock{PartOp::Upgrade{58}};
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(town)).code, 7U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town)).code, 7U);
     scene.sides.amber = 600;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(town)).code, 2U);
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(dock)).code, 2U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town)).code, 2U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(dock)).code, 2U);
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
-    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Upgrade{1}}));
-    EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Upgrade{2}}));
+    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Upgrade{ObjectId{1}}}));
+    EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Upgrade{ObjectId{2}}}));
     EXPECT_EQ(
-        economy_request_order(scene, 1, greek, nullptr, request(town, JobState::UnderWay)).code,
+        economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town, JobState::UnderWay))
+            .code,
         4U);
     EXPECT_EQ(
-        economy_request_order(scene, 9, greek, nullptr, request(town, JobState::UnderWay)).code,
+        economy_request_order(scene, ObjectId{9}, greek, nullptr, request(town, JobState::UnderWay))
+            .code,
         9U);
 }
 
 TEST(EconomyRequests, RepairsOfDamagedBuildings) {
     Scene scene = economy_scene();
-    add_building(scene, 1, 51, {4, 4});
+    add_building(scene, ObjectId{1}, 51, {4, 4});
     OrderStep done = request(PartOp{PartOp::Repair{}}, JobState::UnderWay);
     done.before = 7;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, done).code, 9U);
-    Object& fort = add_building(scene, 7, 52, {6, 4}, greek, Cell{4, 4});
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code, 9U);
+    Object& fort = add_building(scene, ObjectId{7}, 52, {6, 4}, greek, Cell{4, 4});
     fort.combat = Combatant{};
     fort.combat->hull = 40.0F;
     fort.combat->max_hull = 100.0F;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, done).code, 7U);
-    EXPECT_EQ(mend_candidates(scene, greek), (std::vector<ObjectId>{7}));
-    scene.orders.mending.push_back(7);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code, 7U);
+    EXPECT_EQ(mend_candidates(scene, greek), (std::vector<ObjectId>{ObjectId{7}}));
+    scene.orders.mending.push_back(ObjectId{7});
     EXPECT_TRUE(mend_candidates(scene, greek).empty());
     scene.objects[1].combat->hull = 100.0F;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, done).code, 0U);
-    EXPECT_EQ(scene.orders.outbox.back(), (Order{Order::Halt{7}}));
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code, 0U);
+    EXPECT_EQ(scene.orders.outbox.back(), (Order{Order::Halt{ObjectId{7}}}));
 }
 
 TEST(EconomyRequests, TemplesNeedTheMagicRecord) {
     Scene scene = economy_scene();
-    add_building(scene, 1, 51, {4, 4});
-    add_building(scene, 2, 61, {6, 4}, greek, Cell{4, 4});
+    add_building(scene, ObjectId{1}, 51, {4, 4});
+    add_building(scene, ObjectId{2}, 61, {6, 4}, greek, Cell{4, 4});
     scene.sides.amber = 1000;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(study(33))).code, 9U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(study(33))).code,
+              9U);
     Magic magic;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(study(34))).code, 4U);
-    EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(study(33))).code, 2U);
-    EXPECT_EQ(scene.orders.outbox.back(), (Order{Order::TownLearn{1, greek, TempleKind::Sea}}));
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic, request(study(34))).code,
+              4U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic, request(study(33))).code,
+              2U);
+    EXPECT_EQ(scene.orders.outbox.back(),
+              (Order{Order::TownLearn{ObjectId{1}, greek, TempleKind::Sea}}));
     magic.learning[0] = 1.0F;
-    EXPECT_EQ(
-        economy_request_order(scene, 1, greek, &magic, request(study(33), JobState::UnderWay)).code,
-        4U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic,
+                                    request(study(33), JobState::UnderWay))
+                  .code,
+              4U);
     magic.known[0] = 6;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(study(33))).code, 0U);
-    EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(PartOp{PartOp::Other{}})).code,
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic, request(study(33))).code,
               0U);
+    EXPECT_EQ(
+        economy_request_order(scene, ObjectId{1}, greek, &magic, request(PartOp{PartOp::Other{}}))
+            .code,
+        0U);
 }
 
 } // namespace

@@ -18,120 +18,122 @@ using test::greek;
 
 TEST(Settlements, MembersJoinThroughTheirNeighboursOnly) {
     Scene scene = test::economy_scene();
-    add_building(scene, 1, 51, {4, 4});
+    add_building(scene, ObjectId{1}, 51, {4, 4});
     // Workshop beside the footprint, Smithy two cells east of it: reached
     // only through the Workshop.
-    add_building(scene, 2, 55, {6, 4}, greek, Cell{4, 4});
-    add_building(scene, 3, 56, {7, 4}, greek, Cell{4, 4});
+    add_building(scene, ObjectId{2}, 55, {6, 4}, greek, Cell{4, 4});
+    add_building(scene, ObjectId{3}, 56, {7, 4}, greek, Cell{4, 4});
     // Never linked without a stored settlement cell.
-    add_building(scene, 4, 55, {4, 6}, greek);
+    add_building(scene, ObjectId{4}, 55, {4, 6}, greek);
     // A Barbarian fort never joins.
-    add_building(scene, 5, 52, {3, 4}, Side{4, 0}, Cell{4, 4});
+    add_building(scene, ObjectId{5}, 52, {3, 4}, Side{4, 0}, Cell{4, 4});
     rebuild_towns(scene);
     const Towns& towns = scene.economy.towns;
-    EXPECT_EQ(towns.lists.at(1), (std::vector<ObjectId>{2, 3}));
+    EXPECT_EQ(towns.lists.at(ObjectId{1}), (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
     EXPECT_TRUE(towns.pending.empty());
-    EXPECT_FALSE(towns.of.contains(4));
-    EXPECT_FALSE(towns.of.contains(5));
+    EXPECT_FALSE(towns.of.contains(ObjectId{4}));
+    EXPECT_FALSE(towns.of.contains(ObjectId{5}));
     // Not pending any more: nothing happens.
-    join_settlement(scene, 3);
-    EXPECT_EQ(towns.lists.at(1).size(), 2U);
-    EXPECT_EQ(count_settlement_buildings(scene, 1, 55), 1U);
-    EXPECT_EQ(count_settlement_buildings(scene, 9, 55), 0U);
+    join_settlement(scene, ObjectId{3});
+    EXPECT_EQ(towns.lists.at(ObjectId{1}).size(), 2U);
+    EXPECT_EQ(count_settlement_buildings(scene, ObjectId{1}, 55), 1U);
+    EXPECT_EQ(count_settlement_buildings(scene, ObjectId{9}, 55), 0U);
 }
 
 TEST(Settlements, AStoredCellCoveredByAnotherSideUnlinks) {
     Scene scene = test::economy_scene();
-    add_building(scene, 1, 51, {4, 4}, test::persian);
-    add_building(scene, 2, 55, {6, 4}, greek, Cell{4, 4});
-    scene.economy.towns.of[2] = 1;
+    add_building(scene, ObjectId{1}, 51, {4, 4}, test::persian);
+    add_building(scene, ObjectId{2}, 55, {6, 4}, greek, Cell{4, 4});
+    scene.economy.towns.of[ObjectId{2}] = ObjectId{1};
     link_settlement(scene, 1);
     link_settlement(scene, 1 /* index of the workshop */);
-    EXPECT_FALSE(scene.economy.towns.of.contains(2));
+    EXPECT_FALSE(scene.economy.towns.of.contains(ObjectId{2}));
 }
 
 TEST(Settlements, FortPointsCountThoseGoingUpAndTheNewOne) {
     Scene scene = test::settlement_with({53, 53, 54});
-    join_settlement(scene, 4);
-    ASSERT_EQ(scene.economy.towns.lists.at(1).size(), 3U);
-    adjust_going_up(scene, 1, 54, +1);
+    join_settlement(scene, ObjectId{4});
+    ASSERT_EQ(scene.economy.towns.lists.at(ObjectId{1}).size(), 3U);
+    adjust_going_up(scene, ObjectId{1}, 54, +1);
     struct Step {
         std::uint32_t type;
         bool refused;
     };
     // 7 standing + 3 going up: a Big (13), then a Medium (15), then no Small (16).
     for (Step step : {Step{54, false}, Step{53, false}, Step{52, true}}) {
-        EXPECT_EQ(settlement_fort_counts(scene, 1, step.type), step.refused) << step.type;
-        if (!step.refused) adjust_going_up(scene, 1, step.type, +1);
+        EXPECT_EQ(settlement_fort_counts(scene, ObjectId{1}, step.type), step.refused) << step.type;
+        if (!step.refused) adjust_going_up(scene, ObjectId{1}, step.type, +1);
     }
     // A joining fort lowers its counter, never below 0.
-    adjust_going_up(scene, 1, 52, -1);
-    EXPECT_EQ(scene.economy.towns.going_up.at(1), (std::array<std::uint32_t, 3>{0, 1, 2}));
+    adjust_going_up(scene, ObjectId{1}, 52, -1);
+    EXPECT_EQ(scene.economy.towns.going_up.at(ObjectId{1}),
+              (std::array<std::uint32_t, 3>{0, 1, 2}));
 }
 
 TEST(Settlements, NextToSettlementLeavesTheIgnoredObjectOut) {
     Scene scene = test::settlement_with({55});
-    EXPECT_TRUE(next_to_settlement(scene, greek, 1, {3, 3}, std::nullopt));
-    EXPECT_FALSE(next_to_settlement(scene, greek, 1, {3, 3}, 0));
+    EXPECT_TRUE(next_to_settlement(scene, greek, ObjectId{1}, {3, 3}, std::nullopt));
+    EXPECT_FALSE(next_to_settlement(scene, greek, ObjectId{1}, {3, 3}, 0));
     // The Workshop belongs to the settlement too.
-    EXPECT_TRUE(next_to_settlement(scene, greek, 1, {7, 5}, std::nullopt));
-    EXPECT_FALSE(next_to_settlement(scene, test::persian, 1, {3, 3}, std::nullopt));
+    EXPECT_TRUE(next_to_settlement(scene, greek, ObjectId{1}, {7, 5}, std::nullopt));
+    EXPECT_FALSE(next_to_settlement(scene, test::persian, ObjectId{1}, {3, 3}, std::nullopt));
 }
 
 TEST(Stock, CountsAreAuthoritativeAndStoringSortsAndPrunes) {
     Scene scene = test::economy_scene();
-    scene.economy.garrisons[7] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(settlement_stock(scene, 7)[0], (std::vector<std::uint8_t>{100, 100}));
-    store_settlement_stock(scene, 7, settlement_stock(scene, 7));
-    EXPECT_FALSE(scene.economy.stock_conditions.contains(7));
+    scene.economy.garrisons[ObjectId{7}] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(settlement_stock(scene, ObjectId{7})[0], (std::vector<std::uint8_t>{100, 100}));
+    store_settlement_stock(scene, ObjectId{7}, settlement_stock(scene, ObjectId{7}));
+    EXPECT_FALSE(scene.economy.stock_conditions.contains(ObjectId{7}));
 
-    scene.economy.stock_conditions[7][0] = {90, 80, 70};
-    EXPECT_EQ(settlement_stock(scene, 7)[0], (std::vector<std::uint8_t>{90, 80}));
+    scene.economy.stock_conditions[ObjectId{7}][0] = {90, 80, 70};
+    EXPECT_EQ(settlement_stock(scene, ObjectId{7})[0], (std::vector<std::uint8_t>{90, 80}));
     Stock worn{};
     worn[0] = {40, 100};
-    store_settlement_stock(scene, 7, worn);
-    EXPECT_EQ(scene.economy.stock_conditions.at(7)[0], (std::vector<std::uint8_t>{100, 40}));
-    store_settlement_stock(scene, 7, Stock{});
-    EXPECT_FALSE(scene.economy.garrisons.contains(7));
-    EXPECT_FALSE(scene.economy.stock_conditions.contains(7));
+    store_settlement_stock(scene, ObjectId{7}, worn);
+    EXPECT_EQ(scene.economy.stock_conditions.at(ObjectId{7})[0],
+              (std::vector<std::uint8_t>{100, 40}));
+    store_settlement_stock(scene, ObjectId{7}, Stock{});
+    EXPECT_FALSE(scene.economy.garrisons.contains(ObjectId{7}));
+    EXPECT_FALSE(scene.economy.stock_conditions.contains(ObjectId{7}));
 
     // A count from outside never makes a list beyond what is held.
-    scene.economy.garrisons[7] = {0xFFFFFFFFU, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(settlement_stock(scene, 7)[0].size(), 0xFFFFU);
+    scene.economy.garrisons[ObjectId{7}] = {0xFFFFFFFFU, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(settlement_stock(scene, ObjectId{7})[0].size(), 0xFFFFU);
 }
 
 TEST(Stock, MakingNeedsPermitsResearchAndMembers) {
     Scene bare = test::settlement_with({});
-    EXPECT_FALSE(can_make_item(bare, 1, greek, 0));
+    EXPECT_FALSE(can_make_item(bare, ObjectId{1}, greek, 0));
 
     Scene scene = test::settlement_with({55});
-    EXPECT_TRUE(can_make_item(scene, 1, greek, 0));
-    EXPECT_FALSE(can_make_item(scene, 1, greek, 2)); // swordsmen need a Smithy
-    EXPECT_FALSE(can_make_item(scene, 1, greek, 6)); // weapons level 0
+    EXPECT_TRUE(can_make_item(scene, ObjectId{1}, greek, 0));
+    EXPECT_FALSE(can_make_item(scene, ObjectId{1}, greek, 2)); // swordsmen need a Smithy
+    EXPECT_FALSE(can_make_item(scene, ObjectId{1}, greek, 6)); // weapons level 0
     scene.sides.research_levels[greek].weapons = 1;
-    EXPECT_TRUE(can_make_item(scene, 1, greek, 6));
+    EXPECT_TRUE(can_make_item(scene, ObjectId{1}, greek, 6));
     clear_permit(scene, 17);
-    EXPECT_FALSE(can_make_item(scene, 1, greek, 6));
+    EXPECT_FALSE(can_make_item(scene, ObjectId{1}, greek, 6));
 }
 
 TEST(Stock, ArmingChecksOfShipsAndForts) {
     Scene scene = test::settlement_with({55, 56});
-    scene.economy.garrisons[1] = {1, 1, 0, 0, 1, 0, 0, 0, 0};
+    scene.economy.garrisons[ObjectId{1}] = {1, 1, 0, 0, 1, 0, 0, 0, 0};
     scene.mission.permits = 0;
     auto permit = [&](std::uint32_t bit) { scene.mission.permits |= uint128{1} << bit; };
     // Rammer: every spare item in stock, a ram of level 1 from permit 32,
     // the ram research and the Smithy.
-    EXPECT_FALSE(can_arm_ship_class(scene, greek, 1, 5));
+    EXPECT_FALSE(can_arm_ship_class(scene, greek, ObjectId{1}, 5));
     permit(32);
     scene.sides.research_levels[greek].ram = 1;
-    EXPECT_TRUE(can_arm_ship_class(scene, greek, 1, 5));
-    EXPECT_TRUE(can_arm_ship_class(scene, greek, 1, 12)); // class taken modulo 12
+    EXPECT_TRUE(can_arm_ship_class(scene, greek, ObjectId{1}, 5));
+    EXPECT_TRUE(can_arm_ship_class(scene, greek, ObjectId{1}, 12)); // class taken modulo 12
 
     permit(74);
     Scene settlement = test::settlement_with({55}, 50);
     settlement.mission.permits = scene.mission.permits;
-    EXPECT_FALSE(can_arm_fort(settlement, 1, 54));
-    EXPECT_FALSE(can_arm_fort(scene, 1, 52));
+    EXPECT_FALSE(can_arm_fort(settlement, ObjectId{1}, 54));
+    EXPECT_FALSE(can_arm_fort(scene, ObjectId{1}, 52));
     EXPECT_EQ(weapon_items_of({0, 4, 1, 6, 2, 3}), (std::vector<std::uint8_t>{4, 6, 3}));
 }
 
@@ -182,28 +184,28 @@ TEST(Arming, FittingsFallBack) {
 
 TEST(Arming, FortsFromStock) {
     Scene scene = test::settlement_with({55, 56});
-    FortStockArming priced = fort_arming_from_stock(scene, false, 1, greek, 53);
+    FortStockArming priced = fort_arming_from_stock(scene, false, ObjectId{1}, greek, 53);
     EXPECT_EQ(priced.amber, 310U);
     EXPECT_EQ(priced.fish, 400U);
     EXPECT_EQ(priced.pieces.size(), 7U);
 
     // Full stock: gastraphetes, small catapult and ballista, no filling;
     // the better ballista first.
-    scene.economy.garrisons[1] = {0, 0, 0, 0, 1, 1, 2, 0, 0};
-    scene.economy.stock_conditions[1][6] = {60, 90};
-    FortStockArming full = fort_arming_from_stock(scene, true, 1, greek, 52);
+    scene.economy.garrisons[ObjectId{1}] = {0, 0, 0, 0, 1, 1, 2, 0, 0};
+    scene.economy.stock_conditions[ObjectId{1}][6] = {60, 90};
+    FortStockArming full = fort_arming_from_stock(scene, true, ObjectId{1}, greek, 52);
     using Piece = std::pair<std::uint8_t, std::uint8_t>;
     EXPECT_EQ(full.pieces, (std::vector<Piece>{{4, 100}, {5, 100}, {6, 90}}));
     EXPECT_EQ(full.amber, 0U);
-    EXPECT_EQ(settlement_stock(scene, 1)[6], (std::vector<std::uint8_t>{60}));
+    EXPECT_EQ(settlement_stock(scene, ObjectId{1})[6], (std::vector<std::uint8_t>{60}));
 
     // No ballista and none can be made (weapons level 0): a gastraphetes in
     // its place and one more from the fill.
-    scene.economy.garrisons[1] = {0, 0, 0, 0, 4, 1, 0, 0, 0};
+    scene.economy.garrisons[ObjectId{1}] = {0, 0, 0, 0, 4, 1, 0, 0, 0};
     scene.sides.amber = 1000;
-    FortStockArming short_of = fort_arming_from_stock(scene, true, 1, greek, 52);
+    FortStockArming short_of = fort_arming_from_stock(scene, true, ObjectId{1}, greek, 52);
     EXPECT_EQ(short_of.pieces, (std::vector<Piece>{{4, 100}, {5, 100}, {4, 100}, {4, 100}}));
-    EXPECT_EQ(fort_arming_from_stock(scene, true, 1, greek, 55).pieces.size(), 0U);
+    EXPECT_EQ(fort_arming_from_stock(scene, true, ObjectId{1}, greek, 55).pieces.size(), 0U);
 }
 
 } // namespace

@@ -123,30 +123,30 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
             constexpr std::uint32_t types[] = {50, 51, 52, 54, 55, 57};
             const std::uint32_t type = types[pick(6)];
             const auto owner = owners[pick(3)];
-            test::add_building(scene, id, type, at, owner);
+            test::add_building(scene, ObjectId{id}, type, at, owner);
             emit("building", at,
                  ",\"type\":" + std::to_string(type) + ",\"owner\":" + side_json(owner));
             break;
         }
         case 2:
-            add_thing(scene, id, ObjectKind::Barbarian{63}, at, {}, persian);
+            add_thing(scene, ObjectId{id}, ObjectKind::Barbarian{63}, at, {}, persian);
             emit("barbarian", at, ",\"owner\":[3,1]");
             break;
         case 3:
-            add_thing(scene, id, ObjectKind::Castle{66}, at);
+            add_thing(scene, ObjectId{id}, ObjectKind::Castle{66}, at);
             emit("castle", at, "");
             break;
         case 4: {
             std::vector<std::uint32_t> f(7 + pick(3), 0);
             for (std::size_t i = 7; i < f.size(); ++i)
                 f[i] = pick(3);
-            add_thing(scene, id, ObjectKind::HarpyNest{}, at, f);
+            add_thing(scene, ObjectId{id}, ObjectKind::HarpyNest{}, at, f);
             emit("nest", at, fields_json(f));
             break;
         }
         case 5: {
             const auto owner = owners[pick(3)];
-            test::add_ship(scene, id, 1, at, owner);
+            test::add_ship(scene, ObjectId{id}, 1, at, owner);
             emit("ship", at, ",\"owner\":" + side_json(owner));
             break;
         }
@@ -158,7 +158,7 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
                 f[11] = pick(3);
                 f[12] = 1 + pick(2);
             }
-            add_thing(scene, id, ObjectKind::Monster{type}, at, f);
+            add_thing(scene, ObjectId{id}, ObjectKind::Monster{type}, at, f);
             emit("monster", at, ",\"type\":" + std::to_string(type) + fields_json(f));
             break;
         }
@@ -171,9 +171,9 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
             if (f.size() > 8) f[8] = pick(3);
             if (f.size() > 9) f[9] = pick(3);
             if (fish)
-                add_thing(scene, id, ObjectKind::FishZone{}, {0, 0}, f);
+                add_thing(scene, ObjectId{id}, ObjectKind::FishZone{}, {0, 0}, f);
             else
-                add_thing(scene, id, ObjectKind::Amber{}, {0, 0}, f);
+                add_thing(scene, ObjectId{id}, ObjectKind::Amber{}, {0, 0}, f);
             emit(fish ? "fish" : "amber", {0, 0}, fields_json(f));
             break;
         }
@@ -183,7 +183,7 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
             f[7] = static_cast<std::uint32_t>(at.y);
             if (f.size() > 8) f[8] = pick(4);
             if (f.size() > 9) f[9] = pick(3);
-            add_thing(scene, id, ObjectKind::Lava{}, {0, 0}, f);
+            add_thing(scene, ObjectId{id}, ObjectKind::Lava{}, {0, 0}, f);
             emit("lava", {0, 0}, fields_json(f));
             break;
         }
@@ -253,7 +253,7 @@ TEST(SiteSearch, TermsOfTheSettlementProfile) {
     const auto none = [](std::int32_t, std::int32_t) { return false; };
     {
         Scene scene = test::coast_scene(std::vector<std::string>(8, std::string(12, ':')));
-        test::add_building(scene, 1, 50, {4, 3});
+        test::add_building(scene, ObjectId{1}, 50, {4, 3});
         // Once, although it covers four cells: -5 + d out to radius 5.
         expect_spots(
             search_sites(scene, 1, 0, settlement_profile, all, 0, none), 12,
@@ -268,16 +268,16 @@ TEST(SiteSearch, TermsOfTheSettlementProfile) {
         Scene scene =
             test::coast_scene({"::::::::::::", ":~~:::::::::", ":~~::~::::::", "::::::::::::",
                                "::::::::::::", "::::::::::::", "::::::::::::", "::::::::::::"});
-        add_thing(scene, 1, ObjectKind::Amber{}, {0, 0}, {0, 0, 0, 0, 0, 0, 3, 1});
+        add_thing(scene, ObjectId{1}, ObjectKind::Amber{}, {0, 0}, {0, 0, 0, 0, 0, 0, 3, 1});
         expect_spots(search_sites(scene, 1, 0, settlement_profile, all, 0, none), 12,
                      {{3, 1, 5}, {2, 1, 4}, {1, 2, 3}, {4, 1, 0}, {5, 2, 0}}, "amber by a lake");
     }
     {
         Scene scene = test::coast_scene(std::vector<std::string>(8, std::string(12, ':')));
-        add_thing(scene, 1, ObjectKind::Castle{66}, {6, 4});
-        add_thing(scene, 2, ObjectKind::Monster{507}, {2, 2}, {0, 0, 0, 0});
-        add_thing(scene, 3, ObjectKind::HarpyNest{}, {0, 6});
-        add_thing(scene, 4, ObjectKind::Lava{}, {0, 0}, {0, 0, 0, 0, 0, 0, 9, 1});
+        add_thing(scene, ObjectId{1}, ObjectKind::Castle{66}, {6, 4});
+        add_thing(scene, ObjectId{2}, ObjectKind::Monster{507}, {2, 2}, {0, 0, 0, 0});
+        add_thing(scene, ObjectId{3}, ObjectKind::HarpyNest{}, {0, 6});
+        add_thing(scene, ObjectId{4}, ObjectKind::Lava{}, {0, 0}, {0, 0, 0, 0, 0, 0, 9, 1});
         // The castle only on its own cell; the monster without an area over
         // the whole map; the nest not on column 0; short lava nothing.
         expect_spots(search_sites(scene, 1, 0, settlement_profile, all, 0, none), 12,
@@ -298,7 +298,7 @@ TEST(SiteSearch, LairsPenaliseTheLandTheirWalkersReach) {
     std::vector<std::string> rows(12, std::string(16, '~'));
     rows[3][3] = rows[3][4] = ':';
     Scene scene = test::coast_scene(rows);
-    add_thing(scene, 1, ObjectKind::CreatureSpawn{}, {3, 3});
+    add_thing(scene, ObjectId{1}, ObjectKind::CreatureSpawn{}, {3, 3});
     const SiteWindow all{0, 0, 16, 12};
     const auto none = [](std::int32_t, std::int32_t) { return false; };
     expect_spots(search_sites(scene, 1, 0, settlement_profile, all, 0, none), 16,
@@ -362,7 +362,7 @@ TEST(SettlementSites, KeepNearAndSmallIslands) {
     EXPECT_EQ(plan_building_sites(scene, 1, 0, Cell{9, 2}, std::nullopt), (Cell{9, 2}));
     // A keep away from the shore, or under a building, is searched again.
     EXPECT_EQ(plan_building_sites(scene, 1, 0, Cell{9, 5}, std::nullopt), best);
-    test::add_building(scene, 1, 55, {10, 3}, persian);
+    test::add_building(scene, ObjectId{1}, 55, {10, 3}, persian);
     EXPECT_NE(plan_building_sites(scene, 1, 0, Cell{9, 2}, std::nullopt), (Cell{9, 2}));
     scene.objects.clear();
     // Near a far corner: the first site within the radius (ceil sqrt of

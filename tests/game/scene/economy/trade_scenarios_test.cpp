@@ -91,10 +91,10 @@ test::MissionText straits() {
 }
 
 // Ids follow the letters in reading order.
-constexpr ObjectId persian_port = 1;
-constexpr ObjectId greek_port = 2;
-constexpr ObjectId merchant = 3;
-constexpr ObjectId amber = 4;
+constexpr ObjectId persian_port = ObjectId{1};
+constexpr ObjectId greek_port = ObjectId{2};
+constexpr ObjectId merchant = ObjectId{3};
+constexpr ObjectId amber = ObjectId{4};
 constexpr Cell greek_quay{3, 4};
 
 struct TradeLog {
@@ -263,7 +263,7 @@ FoundingLog found_on_the_coast() {
     Story s(world_of<open_coast>());
     for (std::int32_t x = 3; x <= 12; ++x)
         s.beach({x, 5});
-    constexpr ObjectId ship = 1;
+    constexpr ObjectId ship = ObjectId{1};
     FoundingLog log;
     const Refusal settle = s.order(Order{Order::Found{ship, 6, 6, 50}});
     if (settle) ADD_FAILURE() << *settle;
@@ -369,12 +369,12 @@ struct SchoolLog {
 
 SchoolLog school_and_study() {
     Story s(world_of<inland_town>());
-    constexpr ObjectId town = 1;
+    constexpr ObjectId town = ObjectId{1};
     SchoolLog log;
     const Refusal placed = s.order(Order{Order::PlaceBuilding{town, 60, 4, 2, std::nullopt}});
     if (placed) ADD_FAILURE() << *placed;
     log.amber_after_placing = s.scene.sides.amber;
-    constexpr ObjectId school = 2;
+    constexpr ObjectId school = ObjectId{2};
     const UpgradeKind speed{UpgradeKind::Speed{}};
     if (const Object* o = s.find(school)) log.hull_placed = o->combat ? o->combat->hull : -1;
     log.too_early = s.order(Order{Order::Research{school, speed}});

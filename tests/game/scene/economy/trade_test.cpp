@@ -37,32 +37,33 @@ TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
         Refusal result;
     };
     const Row rows[] = {
-        {"no catch", 0.5F, false, 10, false, greek, "The ship has nothing to unload"},
-        {"a hero", 0.0F, true, 10, false, greek, std::nullopt},
-        {"catch", 1.0F, false, 10, false, greek, std::nullopt},
-        {"no port", 5.0F, false, 77, false, greek, "Choose one of your ports"},
-        {"busy port", 5.0F, false, 10, true, greek, "Choose one of your ports"},
-        {"enemy port", 5.0F, false, 10, false, persian, "Choose one of your ports"},
-        {"ownerless port", 5.0F, false, 10, false, std::nullopt, ""},
+        {"no catch", 0.5F, false, ObjectId{10}, false, greek, "The ship has nothing to unload"},
+        {"a hero", 0.0F, true, ObjectId{10}, false, greek, std::nullopt},
+        {"catch", 1.0F, false, ObjectId{10}, false, greek, std::nullopt},
+        {"no port", 5.0F, false, ObjectId{77}, false, greek, "Choose one of your ports"},
+        {"busy port", 5.0F, false, ObjectId{10}, true, greek, "Choose one of your ports"},
+        {"enemy port", 5.0F, false, ObjectId{10}, false, persian, "Choose one of your ports"},
+        {"ownerless port", 5.0F, false, ObjectId{10}, false, std::nullopt, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = test::coast_scene(bay());
-        Object& port = add_port(scene, 10, {2, 2}, 0, row.port_owner);
+        Object& port = add_port(scene, ObjectId{10}, {2, 2}, 0, row.port_owner);
         if (row.busy) port.asleep = 1.0F;
-        Object& s = add_ship(scene, 5, 1, {6, 4});
+        Object& s = add_ship(scene, ObjectId{5}, 1, {6, 4});
         s.ship->cargo = row.cargo;
         if (row.hero) s.ship->heroes.push_back(3);
-        s.ship->last_deposit = 44;
-        EXPECT_EQ(order_unload(scene, 5, row.port, 90), row.result);
-        const Ship& after = ship_of(scene, 5);
+        s.ship->last_deposit = ObjectId{44};
+        EXPECT_EQ(order_unload(scene, ObjectId{5}, row.port, 90), row.result);
+        const Ship& after = ship_of(scene, ObjectId{5});
         if (row.result) {
             EXPECT_FALSE(after.task);
             continue;
         }
         ASSERT_TRUE(after.task);
         EXPECT_EQ(after.task->value,
-                  (Task{Task::Gather{44, GatherPhase{GatherPhase::ToPort{10}}}}.value));
+                  (Task{Task::Gather{ObjectId{44}, GatherPhase{GatherPhase::ToPort{ObjectId{10}}}}}
+                       .value));
         EXPECT_EQ(after.priority, 91);
         EXPECT_EQ(after.order_tag, 1);
         EXPECT_EQ(after.home_port, 10U);
@@ -71,40 +72,40 @@ TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
 
 TEST(Unload, PriorityIsOneByteAndWraps) {
     Scene scene = test::coast_scene(bay());
-    add_port(scene, 10, {2, 2}, 0);
-    add_ship(scene, 5, 1, {6, 4}).ship->cargo = 300.0F;
-    ASSERT_EQ(order_unload(scene, 5, 10, 255), std::nullopt);
-    EXPECT_EQ(ship_of(scene, 5).priority, 0);
-    EXPECT_EQ(order_unload(scene, 99, 10, 1), refuse("No such ship"));
+    add_port(scene, ObjectId{10}, {2, 2}, 0);
+    add_ship(scene, ObjectId{5}, 1, {6, 4}).ship->cargo = 300.0F;
+    ASSERT_EQ(order_unload(scene, ObjectId{5}, ObjectId{10}, 255), std::nullopt);
+    EXPECT_EQ(ship_of(scene, ObjectId{5}).priority, 0);
+    EXPECT_EQ(order_unload(scene, ObjectId{99}, ObjectId{10}, 1), refuse("No such ship"));
 }
 
 TEST(Ports, NearestOwnPortBySailingFirstOnTiesNeverBusy) {
     Scene scene = test::coast_scene(bay());
     // Both quays lie two cells from the ship: (3, 1) and (3, 5) from (5, 3).
-    add_port(scene, 20, {2, 5}, 0);
-    add_port(scene, 21, {2, 1}, 0);
-    add_ship(scene, 5, 1, {5, 3});
+    add_port(scene, ObjectId{20}, {2, 5}, 0);
+    add_port(scene, ObjectId{21}, {2, 1}, 0);
+    add_ship(scene, ObjectId{5}, 1, {5, 3});
     EXPECT_EQ(nearest_own_port(scene, 2), ObjectId{20});
     scene.objects[0].asleep = 1.0F;
     EXPECT_EQ(nearest_own_port(scene, 2), ObjectId{21});
     // A barbarian ship goes to its own kind of port only.
     Scene wild = test::coast_scene(bay());
-    add_port(wild, 20, {2, 3}, 0, Side{4, 0});
-    add_ship(wild, 5, 1, {5, 3}, Side{4, 0});
+    add_port(wild, ObjectId{20}, {2, 3}, 0, Side{4, 0});
+    add_ship(wild, ObjectId{5}, 1, {5, 3}, Side{4, 0});
     EXPECT_EQ(nearest_own_port(wild, 1), std::nullopt);
 }
 
 TEST(Ports, DockWaterCellNeedsAStraightFacingOntoWater) {
     Scene scene = test::coast_scene(bay());
-    add_port(scene, 20, {2, 3}, 0);
-    add_port(scene, 21, {2, 1}, 1);
+    add_port(scene, ObjectId{20}, {2, 3}, 0);
+    add_port(scene, ObjectId{21}, {2, 1}, 1);
     EXPECT_EQ(dock_water_cell(scene, 0), Cell(3, 3));
     EXPECT_EQ(port_water_point(scene, 0), Point(3 * 64 + 32, 3 * 64 + 32));
     // North-east: no dock cell, the port's own position is the target, but
     // the quay cell still counts for the nearest port.
     EXPECT_EQ(dock_water_cell(scene, 1), std::nullopt);
     EXPECT_EQ(port_water_point(scene, 1), Point(2 * 64 + 32, 1 * 64 + 32));
-    add_ship(scene, 5, 1, {3, 0 + 1});
+    add_ship(scene, ObjectId{5}, 1, {3, 0 + 1});
     scene.objects[0].asleep = 1.0F;
     EXPECT_EQ(nearest_own_port(scene, 2), ObjectId{21});
 }
@@ -113,20 +114,20 @@ TEST(Ports, SiteReachRingIsTheFirstWithWater) {
     Scene scene =
         test::coast_scene({"::::::::::", "::::::::::", "::::::::::", "::::::::::", "~~~~~~~~~~"});
     // Footprint rows 1 and 2: water two rows below the footprint.
-    add_building(scene, 1, 50, {4, 1});
+    add_building(scene, ObjectId{1}, 50, {4, 1});
     EXPECT_EQ(site_reach(scene, 0), (SiteReach{4, 1, 2, 2}));
     Scene inland = test::coast_scene(std::vector<std::string>(12, "::::::::::::"));
-    add_building(inland, 1, 50, {5, 5});
+    add_building(inland, ObjectId{1}, 50, {5, 5});
     EXPECT_EQ(site_reach(inland, 0).ring, 1);
 }
 
 struct LoadScene {
     Scene scene = test::coast_scene(bay());
     LoadScene() {
-        add_building(scene, 1, 51, {1, 2});
-        add_building(scene, 2, 55, {1, 4});
+        add_building(scene, ObjectId{1}, 51, {1, 2});
+        add_building(scene, ObjectId{2}, 55, {1, 4});
     }
-    Object& ship(std::uint8_t kind) { return add_ship(scene, 9, kind, {3, 3}); }
+    Object& ship(std::uint8_t kind) { return add_ship(scene, ObjectId{9}, kind, {3, 3}); }
     void stock(ObjectId site, std::uint8_t item, std::vector<std::uint8_t> conditions) {
         Stock s = settlement_stock(scene, site);
         s[item] = std::move(conditions);
@@ -137,27 +138,27 @@ struct LoadScene {
 TEST(LoadCrew, MerchantTakesSwordsmenFirstThenTheBestBowmen) {
     LoadScene w;
     w.ship(1);
-    w.stock(1, 0, {50, 90, 60, 80, 70, 40});
-    w.stock(1, 2, {100, 100, 100, 100, 100, 100});
-    ASSERT_EQ(order_load_crew(w.scene, 9), std::nullopt);
-    const Ship& s = ship_of(w.scene, 9);
+    w.stock(ObjectId{1}, 0, {50, 90, 60, 80, 70, 40});
+    w.stock(ObjectId{1}, 2, {100, 100, 100, 100, 100, 100});
+    ASSERT_EQ(order_load_crew(w.scene, ObjectId{9}), std::nullopt);
+    const Ship& s = ship_of(w.scene, ObjectId{9});
     EXPECT_EQ(s.crew.squads, (std::array<std::uint32_t, 3>{4, 0, 6}));
     EXPECT_EQ(s.conditions[0], (std::vector<std::uint8_t>{90, 80, 70, 60}));
-    EXPECT_EQ(settlement_stock(w.scene, 1)[0], (std::vector<std::uint8_t>{50, 40}));
-    EXPECT_TRUE(settlement_stock(w.scene, 1)[2].empty());
+    EXPECT_EQ(settlement_stock(w.scene, ObjectId{1})[0], (std::vector<std::uint8_t>{50, 40}));
+    EXPECT_TRUE(settlement_stock(w.scene, ObjectId{1})[2].empty());
 }
 
 TEST(LoadCrew, BomberHalvesThePlacesForTheBigMachines) {
     LoadScene w;
     Object& b = w.ship(3);
     b.combat->weapons.push_back(6);
-    w.stock(2, 8, {100, 100, 100});
-    w.stock(2, 0, {100, 100});
-    ASSERT_EQ(order_load_crew(w.scene, 9), std::nullopt);
-    const Object& after = *object_by_id(w.scene.objects, 9);
+    w.stock(ObjectId{2}, 8, {100, 100, 100});
+    w.stock(ObjectId{2}, 0, {100, 100});
+    ASSERT_EQ(order_load_crew(w.scene, ObjectId{9}), std::nullopt);
+    const Object& after = *object_by_id(w.scene.objects, ObjectId{9});
     EXPECT_EQ(after.combat->weapons, (std::vector<std::uint8_t>{6, 8, 8}));
     EXPECT_EQ(after.ship->crew.squads[0], 1U);
-    EXPECT_EQ(settlement_stock(w.scene, 2)[8].size(), 1U);
+    EXPECT_EQ(settlement_stock(w.scene, ObjectId{2})[8].size(), 1U);
     EXPECT_EQ(arms_load(after), 7U);
 }
 
@@ -165,29 +166,29 @@ TEST(LoadCrew, RefusalsAndHeroes) {
     {
         LoadScene w;
         w.ship(8);
-        w.stock(1, 0, {100});
-        EXPECT_EQ(order_load_crew(w.scene, 9), refuse("The ship is full"));
+        w.stock(ObjectId{1}, 0, {100});
+        EXPECT_EQ(order_load_crew(w.scene, ObjectId{9}), refuse("The ship is full"));
     }
     {
         LoadScene w;
         w.ship(1);
-        EXPECT_EQ(order_load_crew(w.scene, 9), refuse("Nothing is waiting to be loaded"));
-        EXPECT_EQ(order_load_crew(w.scene, 99), refuse("No such ship"));
+        EXPECT_EQ(order_load_crew(w.scene, ObjectId{9}), refuse("Nothing is waiting to be loaded"));
+        EXPECT_EQ(order_load_crew(w.scene, ObjectId{99}), refuse("No such ship"));
     }
     {
         LoadScene w;
-        add_ship(w.scene, 8, 1, {7, 5});
-        EXPECT_EQ(order_load_crew(w.scene, 8),
+        add_ship(w.scene, ObjectId{8}, 1, {7, 5});
+        EXPECT_EQ(order_load_crew(w.scene, ObjectId{8}),
                   refuse("The ship must lie next to your settlement or workshop"));
     }
     {
         LoadScene w;
         w.ship(2).ship->argus_count = 7;
-        w.scene.script.site_heroes[1] = {5, 2, 4};
-        ASSERT_EQ(order_load_crew(w.scene, 9), std::nullopt);
-        EXPECT_EQ(ship_of(w.scene, 9).heroes, (std::vector<std::uint8_t>{5, 2}));
-        EXPECT_EQ(ship_of(w.scene, 9).argus_count, 0U);
-        EXPECT_EQ(w.scene.script.site_heroes.at(1), (std::vector<std::uint8_t>{4}));
+        w.scene.script.site_heroes[ObjectId{1}] = {5, 2, 4};
+        ASSERT_EQ(order_load_crew(w.scene, ObjectId{9}), std::nullopt);
+        EXPECT_EQ(ship_of(w.scene, ObjectId{9}).heroes, (std::vector<std::uint8_t>{5, 2}));
+        EXPECT_EQ(ship_of(w.scene, ObjectId{9}).argus_count, 0U);
+        EXPECT_EQ(w.scene.script.site_heroes.at(ObjectId{1}), (std::vector<std::uint8_t>{4}));
     }
 }
 
@@ -195,29 +196,31 @@ TEST(LoadItem, ChecksInOrderAndTakesTheBestPieceWhenBeside) {
     LoadScene w;
     Object& s = w.ship(3);
     s.combat->weapons = {6, 6, 4, 4};
-    w.stock(1, 6, {70, 90});
-    w.stock(1, 4, {60});
-    EXPECT_EQ(order_load_item(w.scene, 1, 9, 6), refuse("No room aboard"));
-    EXPECT_EQ(order_load_item(w.scene, 1, 9, 7), refuse("None left"));
-    EXPECT_EQ(order_load_item(w.scene, 77, 9, 4), refuse("No such settlement"));
-    ASSERT_EQ(order_load_item(w.scene, 1, 9, 4), std::nullopt);
-    EXPECT_EQ(ship_of(w.scene, 9).conditions[4].back(), 60);
-    EXPECT_TRUE(settlement_stock(w.scene, 1)[4].empty());
-    w.stock(1, 4, {60});
-    add_ship(w.scene, 8, 1, {5, 3});
-    EXPECT_EQ(order_load_item(w.scene, 1, 8, 4), refuse("This ship carries no weapons"));
-    add_ship(w.scene, 7, 3, {5, 3}, persian);
-    EXPECT_EQ(order_load_item(w.scene, 1, 7, 4), refuse("Choose one of your ships"));
+    w.stock(ObjectId{1}, 6, {70, 90});
+    w.stock(ObjectId{1}, 4, {60});
+    EXPECT_EQ(order_load_item(w.scene, ObjectId{1}, ObjectId{9}, 6), refuse("No room aboard"));
+    EXPECT_EQ(order_load_item(w.scene, ObjectId{1}, ObjectId{9}, 7), refuse("None left"));
+    EXPECT_EQ(order_load_item(w.scene, ObjectId{77}, ObjectId{9}, 4), refuse("No such settlement"));
+    ASSERT_EQ(order_load_item(w.scene, ObjectId{1}, ObjectId{9}, 4), std::nullopt);
+    EXPECT_EQ(ship_of(w.scene, ObjectId{9}).conditions[4].back(), 60);
+    EXPECT_TRUE(settlement_stock(w.scene, ObjectId{1})[4].empty());
+    w.stock(ObjectId{1}, 4, {60});
+    add_ship(w.scene, ObjectId{8}, 1, {5, 3});
+    EXPECT_EQ(order_load_item(w.scene, ObjectId{1}, ObjectId{8}, 4),
+              refuse("This ship carries no weapons"));
+    add_ship(w.scene, ObjectId{7}, 3, {5, 3}, persian);
+    EXPECT_EQ(order_load_item(w.scene, ObjectId{1}, ObjectId{7}, 4),
+              refuse("Choose one of your ships"));
 }
 
 TEST(LoadItem, AShipAwaySetsOutToFetch) {
     LoadScene w;
-    add_ship(w.scene, 9, 3, {7, 5});
-    w.stock(1, 4, {60});
-    ASSERT_EQ(order_load_item(w.scene, 1, 9, 4), std::nullopt);
-    ASSERT_TRUE(ship_of(w.scene, 9).task);
-    EXPECT_EQ(ship_of(w.scene, 9).task->value, (Task{Task::Fetch{1, 4}}.value));
-    EXPECT_EQ(settlement_stock(w.scene, 1)[4].size(), 1U);
+    add_ship(w.scene, ObjectId{9}, 3, {7, 5});
+    w.stock(ObjectId{1}, 4, {60});
+    ASSERT_EQ(order_load_item(w.scene, ObjectId{1}, ObjectId{9}, 4), std::nullopt);
+    ASSERT_TRUE(ship_of(w.scene, ObjectId{9}).task);
+    EXPECT_EQ(ship_of(w.scene, ObjectId{9}).task->value, (Task{Task::Fetch{ObjectId{1}, 4}}.value));
+    EXPECT_EQ(settlement_stock(w.scene, ObjectId{1})[4].size(), 1U);
 }
 
 } // namespace

@@ -18,8 +18,8 @@ TEST(Training, OrdersPayAtOnceAndCancelFromTheNewest) {
     scene.sides.amber = 1000;
     scene.sides.fish = 1000;
     RngState gull = scene.tick.gull_rng;
-    EXPECT_EQ(order_train(scene, 1, 0), std::nullopt);
-    EXPECT_EQ(order_train(scene, 1, 0), std::nullopt);
+    EXPECT_EQ(order_train(scene, ObjectId{1}, 0), std::nullopt);
+    EXPECT_EQ(order_train(scene, ObjectId{1}, 0), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 940U);
     EXPECT_EQ(scene.sides.fish, 600U);
     EXPECT_EQ(scene.sides.stats.amber_earned, 0U);
@@ -31,34 +31,34 @@ TEST(Training, OrdersPayAtOnceAndCancelFromTheNewest) {
     ASSERT_EQ(scene.economy.trainings.size(), 1U);
     EXPECT_EQ(scene.economy.trainings[0].queue, (std::vector<std::uint8_t>{0, 0}));
 
-    EXPECT_EQ(order_cancel_train(scene, 1, 0), std::nullopt);
+    EXPECT_EQ(order_cancel_train(scene, ObjectId{1}, 0), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 970U);
     EXPECT_EQ(scene.sides.fish, 800U);
     EXPECT_EQ(scene.economy.trainings[0].queue, (std::vector<std::uint8_t>{0}));
 
-    EXPECT_EQ(order_train(scene, 1, 3), "This building cannot make that");
-    EXPECT_EQ(order_train(scene, 2, 0), "This building cannot make that");
-    EXPECT_EQ(order_train(scene, 9, 0), "No such building");
+    EXPECT_EQ(order_train(scene, ObjectId{1}, 3), "This building cannot make that");
+    EXPECT_EQ(order_train(scene, ObjectId{2}, 0), "This building cannot make that");
+    EXPECT_EQ(order_train(scene, ObjectId{9}, 0), "No such building");
     scene.sides.fish = 199;
     std::size_t sounds = scene.tick.sound_events.size();
-    EXPECT_EQ(order_train(scene, 1, 1), "Not enough amber or fish");
+    EXPECT_EQ(order_train(scene, ObjectId{1}, 1), "Not enough amber or fish");
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 1); // spoken before the purse check
 }
 
 TEST(Training, FinishedPiecesCannotBeCancelledAndProgressIsPinned) {
     Scene scene = test::settlement_with({55});
-    scene.economy.trainings.push_back(test::training_at(1, {0, 2}, 1, 4.0F));
+    scene.economy.trainings.push_back(test::training_at(ObjectId{1}, {0, 2}, 1, 4.0F));
     QueueProgress p = queue_progress(scene.economy.trainings[0], 2, true);
     ASSERT_TRUE(p.waiting);
     EXPECT_NEAR(*p.fraction, 0.4286F, 1e-4F);
     EXPECT_FALSE(queue_progress(scene.economy.trainings[0], 0, true).waiting);
 
     scene.economy.trainings[0].elapsed = 3.0F;
-    EXPECT_EQ(order_cancel_train(scene, 1, 0), "None of those are being made");
-    EXPECT_EQ(order_cancel_train(scene, 1, 2), std::nullopt);
+    EXPECT_EQ(order_cancel_train(scene, ObjectId{1}, 0), "None of those are being made");
+    EXPECT_EQ(order_cancel_train(scene, ObjectId{1}, 2), std::nullopt);
     EXPECT_EQ(scene.economy.trainings[0].queue, (std::vector<std::uint8_t>{0}));
     EXPECT_EQ(scene.economy.trainings[0].elapsed, 3.0F);
-    EXPECT_EQ(order_cancel_train(scene, 7, 2), "Nothing is being made here");
+    EXPECT_EQ(order_cancel_train(scene, ObjectId{7}, 2), "Nothing is being made here");
 }
 
 struct MakingCase {
@@ -84,17 +84,17 @@ TEST(Training, MakingCheckCodes) {
         Scene scene = test::settlement_with({55});
         scene.sides.amber = c.amber;
         scene.sides.fish = c.fish;
-        if (c.mending) scene.orders.mending.push_back(1);
-        EXPECT_EQ(making_check(scene, 1, greek, c.what, c.index), c.code) << c.name;
+        if (c.mending) scene.orders.mending.push_back(ObjectId{1});
+        EXPECT_EQ(making_check(scene, ObjectId{1}, greek, c.what, c.index), c.code) << c.name;
     }
     // The only Workshop still going up is no member yet: -5, not -1.
     Scene scene = test::settlement_with({});
-    test::add_building(scene, 2, 55, {6, 4}, greek, Cell{4, 4});
-    scene.economy.constructions.push_back(test::going_up_at(2));
+    test::add_building(scene, ObjectId{2}, 55, {6, 4}, greek, Cell{4, 4});
+    scene.economy.constructions.push_back(test::going_up_at(ObjectId{2}));
     rebuild_towns(scene);
     scene.sides.amber = 500;
     scene.sides.research_levels[greek].weapons = 1;
-    EXPECT_EQ(making_check(scene, 1, greek, MakingWhat::Item, 6), -5);
+    EXPECT_EQ(making_check(scene, ObjectId{1}, greek, MakingWhat::Item, 6), -5);
 }
 
 TEST(Acknowledgement, AListOfOneNameDrawsNothing) {
@@ -135,14 +135,15 @@ TEST(Research, OrdersChargeAndQueueTheNextLevel) {
     Scene scene = test::settlement_with({60, 56});
     scene.sides.amber = 5000;
     UpgradeKind weapons{UpgradeKind::Weapons{}};
-    EXPECT_EQ(order_research(scene, 3, weapons), "Only your sage school can do that");
-    EXPECT_EQ(order_research(scene, 2, weapons), std::nullopt);
+    EXPECT_EQ(order_research(scene, ObjectId{3}, weapons), "Only your sage school can do that");
+    EXPECT_EQ(order_research(scene, ObjectId{2}, weapons), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 3700U);
     ASSERT_EQ(scene.economy.research.size(), 1U);
     EXPECT_EQ(std::get<2>(scene.economy.research[0]), 1);
-    EXPECT_EQ(order_research(scene, 2, UpgradeKind{UpgradeKind::Speed{}}), "The building is busy");
+    EXPECT_EQ(order_research(scene, ObjectId{2}, UpgradeKind{UpgradeKind::Speed{}}),
+              "The building is busy");
     std::get<3>(scene.economy.research[0]) = 9.0F;
-    auto progress = production_progress(scene, 2);
+    auto progress = production_progress(scene, ObjectId{2});
     ASSERT_TRUE(progress);
     EXPECT_FLOAT_EQ(progress->fraction, 0.5F);
 
@@ -154,9 +155,10 @@ TEST(Research, OrdersChargeAndQueueTheNextLevel) {
     scene.sides.research_levels[greek].weapons = 1;
     Scene other = test::settlement_with({60});
     other.sides = scene.sides;
-    EXPECT_EQ(order_research(other, 2, UpgradeKind{UpgradeKind::Special{2}}),
+    EXPECT_EQ(order_research(other, ObjectId{2}, UpgradeKind{UpgradeKind::Special{2}}),
               "Not a ship of your nation");
-    EXPECT_EQ(order_research(other, 2, UpgradeKind{UpgradeKind::Special{0}}), std::nullopt);
+    EXPECT_EQ(order_research(other, ObjectId{2}, UpgradeKind{UpgradeKind::Special{0}}),
+              std::nullopt);
 }
 
 TEST(Research, RefitsFillTheSmithysBatch) {
@@ -164,25 +166,25 @@ TEST(Research, RefitsFillTheSmithysBatch) {
     scene.sides.amber = 1000;
     scene.sides.research_levels[greek].armour = 2;
     UpgradeKind armour{UpgradeKind::Armour{}};
-    EXPECT_EQ(order_refit(scene, 2, armour, 2), std::nullopt);
-    EXPECT_EQ(order_refit(scene, 2, armour, 2), std::nullopt);
+    EXPECT_EQ(order_refit(scene, ObjectId{2}, armour, 2), std::nullopt);
+    EXPECT_EQ(order_refit(scene, ObjectId{2}, armour, 2), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 880U);
-    EXPECT_EQ(scene.economy.refit_batches.at(2), (Batch{120, 400, 0.0F}));
-    EXPECT_EQ(queued_items(scene, 2, armour, 2).count, 2U);
-    EXPECT_EQ(order_cancel_refit(scene, 2, armour, 2), std::nullopt);
+    EXPECT_EQ(scene.economy.refit_batches.at(ObjectId{2}), (Batch{120, 400, 0.0F}));
+    EXPECT_EQ(queued_items(scene, ObjectId{2}, armour, 2).count, 2U);
+    EXPECT_EQ(order_cancel_refit(scene, ObjectId{2}, armour, 2), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 940U);
-    EXPECT_EQ(scene.economy.refit_batches.at(2), (Batch{120, 400, 0.0F}));
-    EXPECT_EQ(order_cancel_refit(scene, 2, armour, 1), "None of those are queued");
+    EXPECT_EQ(scene.economy.refit_batches.at(ObjectId{2}), (Batch{120, 400, 0.0F}));
+    EXPECT_EQ(order_cancel_refit(scene, ObjectId{2}, armour, 1), "None of those are queued");
 
     // Level 0 passes the research test, costs the higher price and 150 ticks.
     scene.economy.refits.clear();
-    EXPECT_EQ(order_refit(scene, 2, UpgradeKind{UpgradeKind::Ram{}}, 0), std::nullopt);
-    EXPECT_EQ(scene.economy.refit_batches.at(2), (Batch{50, 150, 0.0F}));
+    EXPECT_EQ(order_refit(scene, ObjectId{2}, UpgradeKind{UpgradeKind::Ram{}}, 0), std::nullopt);
+    EXPECT_EQ(scene.economy.refit_batches.at(ObjectId{2}), (Batch{50, 150, 0.0F}));
     scene.sides.research_levels[greek].ram = 0;
-    EXPECT_EQ(order_refit(scene, 2, UpgradeKind{UpgradeKind::Ram{}}, 1),
+    EXPECT_EQ(order_refit(scene, ObjectId{2}, UpgradeKind{UpgradeKind::Ram{}}, 1),
               "Your sage school has not studied that yet");
     scene.sides.amber = 10;
-    EXPECT_EQ(order_refit(scene, 2, armour, 1), "Not enough amber: 30 needed");
+    EXPECT_EQ(order_refit(scene, ObjectId{2}, armour, 1), "Not enough amber: 30 needed");
 }
 
 } // namespace

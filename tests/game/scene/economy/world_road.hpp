@@ -40,7 +40,7 @@ protected:
     ObjectId id_of(std::uint32_t type) const {
         for (const Object& o : scene.objects)
             if (o.kind.class_id == type) return o.id;
-        return 0;
+        return no_object;
     }
 
     static inline SyntheticGame* game = nullptr;

@@ -33,21 +33,21 @@ TEST(Yard, LaunchCellAndItsState) {
     scene.map.terrain.words[5 * 32 + 6] = 0;
 
     Object ship;
-    ship.id = 40;
+    ship.id = ObjectId{40};
     ship.kind.value = ObjectKind::Ship{};
     ship.ship = Ship{};
     ship.x = 6 * 64 + 10;
     ship.y = 5 * 64 + 10;
     scene.objects.push_back(ship);
     EXPECT_EQ(yard_launch_state(scene, 1, false, 0), -1);
-    EXPECT_EQ(yard_launch_state_by_id(scene, 2), -1);
+    EXPECT_EQ(yard_launch_state_by_id(scene, ObjectId{2}), -1);
     scene.objects.back().ship->landing = Landing{};
     scene.objects.back().ship->task = Task{Task::Repair{}};
     EXPECT_EQ(yard_launch_state(scene, 1, false, 0), 0);
 
-    scene.economy.constructions.push_back(test::going_up_at(2));
+    scene.economy.constructions.push_back(test::going_up_at(ObjectId{2}));
     EXPECT_EQ(yard_launch_state(scene, 1, false, 0), -5);
-    EXPECT_EQ(yard_launch_state_by_id(scene, 1), -5); // a settlement is no yard
+    EXPECT_EQ(yard_launch_state_by_id(scene, ObjectId{1}), -5); // a settlement is no yard
 
     Scene unfinished = yard_scene(9);
     EXPECT_EQ(building_front_cell(unfinished.objects, 1), std::nullopt);
@@ -56,33 +56,34 @@ TEST(Yard, LaunchCellAndItsState) {
 
 TEST(Yard, YardsNearASite) {
     Scene scene = yard_scene(0);
-    test::add_building(scene, 3, 59, {8, 8});
-    test::add_building(scene, 4, 58, {9, 4});
-    test::add_building(scene, 5, 58, {5, 5}, test::persian);
-    EXPECT_EQ(yards_near(scene, 1, greek), (std::vector<ObjectId>{2, 3}));
-    EXPECT_TRUE(yards_near(scene, 99, greek).empty());
+    test::add_building(scene, ObjectId{3}, 59, {8, 8});
+    test::add_building(scene, ObjectId{4}, 58, {9, 4});
+    test::add_building(scene, ObjectId{5}, 58, {5, 5}, test::persian);
+    EXPECT_EQ(yards_near(scene, ObjectId{1}, greek),
+              (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
+    EXPECT_TRUE(yards_near(scene, ObjectId{99}, greek).empty());
 }
 
 TEST(Yard, CancelTakesTheNewestAndRefundsWhatItPaid) {
     Scene scene = yard_scene(0);
     auto order = [](std::uint8_t kind, bool argo, std::uint32_t amber) {
         ShipOrder o;
-        o.site = 2;
+        o.site = ObjectId{2};
         o.ship = kind;
         o.argo = argo;
         o.paid = {amber, 0};
         return o;
     };
     scene.economy.ship_orders = {order(0, false, 200), order(0, false, 150), order(2, true, 1100)};
-    EXPECT_EQ(order_cancel_ship(scene, 2, 0), std::nullopt);
+    EXPECT_EQ(order_cancel_ship(scene, ObjectId{2}, 0), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 150U);
     EXPECT_EQ(scene.sides.stats.amber_earned, 150U);
-    EXPECT_EQ(order_cancel_ship(scene, 2, 0), std::nullopt);
+    EXPECT_EQ(order_cancel_ship(scene, ObjectId{2}, 0), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 350U);
-    EXPECT_EQ(order_cancel_ship(scene, 2, 0), "None of those are waiting");
-    EXPECT_EQ(order_cancel_ship(scene, 2, 2), "None of those are waiting");
+    EXPECT_EQ(order_cancel_ship(scene, ObjectId{2}, 0), "None of those are waiting");
+    EXPECT_EQ(order_cancel_ship(scene, ObjectId{2}, 2), "None of those are waiting");
     EXPECT_EQ(scene.economy.ship_orders.size(), 1U);
-    EXPECT_EQ(order_cancel_ship(scene, 77, 0), "No such shipyard");
+    EXPECT_EQ(order_cancel_ship(scene, ObjectId{77}, 0), "No such shipyard");
 }
 
 } // namespace

@@ -21,7 +21,7 @@ Scene walled() {
         "~~~:~~~~",
         "~~~~~~~~",
     });
-    test::add_ship(scene, 1, 1, {1, 1});
+    test::add_ship(scene, ObjectId{1}, 1, {1, 1});
     return scene;
 }
 
@@ -104,22 +104,24 @@ TEST(ClosestListedCell, NoShipNoAnswer) {
     scene.objects[0].ship.reset();
     EXPECT_EQ(closest_listed_cell(scene, cells, 0, 0), (ClosestCell{std::nullopt, 2}));
     // A ship off the map floods nothing.
-    test::add_ship(scene, 2, 1, {-3, 1});
+    test::add_ship(scene, ObjectId{2}, 1, {-3, 1});
     EXPECT_EQ(closest_listed_cell(scene, cells, 1, 0), (ClosestCell{std::nullopt, 2}));
 }
 
 TEST(IdlePorts, PortsFreeForWorkInListOrder) {
     Scene scene = test::coast_scene({"~~~~~~~~", "nnnnnnnn", "::::::::"});
-    test::add_port(scene, 1, {0, 1}, 2);
-    test::add_port(scene, 2, {2, 1}, 9);                                // no such facing
-    test::add_port(scene, 3, {4, 1}, 2);                                // mending
-    test::add_building(scene, 4, 58, {6, 1});                           // a shipyard
-    test::add_port(scene, 5, {6, 2}, 2, std::nullopt).combat.emplace(); // nobody's, but armed
-    test::add_port(scene, 6, {7, 2}, 2, std::nullopt);                  // nobody's, unarmed
-    test::add_port(scene, 7, {3, 2}, 2).asleep = 0.0F;                  // asleep
-    scene.orders.mending.push_back(3);
-    const std::vector<ObjectId> asked{6, 5, 4, 3, 2, 1, 7, 99};
-    EXPECT_EQ(idle_ports(scene, asked), (std::vector<ObjectId>{5, 1}));
+    test::add_port(scene, ObjectId{1}, {0, 1}, 2);
+    test::add_port(scene, ObjectId{2}, {2, 1}, 9);      // no such facing
+    test::add_port(scene, ObjectId{3}, {4, 1}, 2);      // mending
+    test::add_building(scene, ObjectId{4}, 58, {6, 1}); // a shipyard
+    test::add_port(scene, ObjectId{5}, {6, 2}, 2, std::nullopt)
+        .combat.emplace();                                       // nobody's, but armed
+    test::add_port(scene, ObjectId{6}, {7, 2}, 2, std::nullopt); // nobody's, unarmed
+    test::add_port(scene, ObjectId{7}, {3, 2}, 2).asleep = 0.0F; // asleep
+    scene.orders.mending.push_back(ObjectId{3});
+    const std::vector<ObjectId> asked{ObjectId{6}, ObjectId{5}, ObjectId{4}, ObjectId{3},
+                                      ObjectId{2}, ObjectId{1}, ObjectId{7}, ObjectId{99}};
+    EXPECT_EQ(idle_ports(scene, asked), (std::vector<ObjectId>{ObjectId{5}, ObjectId{1}}));
     EXPECT_TRUE(idle_ports(scene, {}).empty());
 }
 

@@ -39,11 +39,11 @@ Scene fishing_grounds() {
     std::vector<std::string> rows(16, std::string(16, '~'));
     rows[0] = std::string(16, ':');
     Scene scene = test::coast_scene(rows);
-    add_port(scene, 30, {2, 0}, 6);
-    add_ship(scene, 1, 1, {3, 5});
-    add_ship(scene, 2, 1, {4, 5});
-    add_fish(scene, 20, {8, 8});
-    add_fish(scene, 21, {9, 9});
+    add_port(scene, ObjectId{30}, {2, 0}, 6);
+    add_ship(scene, ObjectId{1}, 1, {3, 5});
+    add_ship(scene, ObjectId{2}, 1, {4, 5});
+    add_fish(scene, ObjectId{20}, {8, 8});
+    add_fish(scene, ObjectId{21}, {9, 9});
     return scene;
 }
 
@@ -71,7 +71,8 @@ const GatherZone& only_zone(const Scene& scene) {
 
 TEST(ZoneOrders, GatherAreaMakesAZoneAndFirstJobs) {
     Scene scene = fishing_grounds();
-    ASSERT_EQ(order_gather_zone(scene, {1, 2}, pixel(9, 9), pixel(8, 8), Resource::Fish),
+    ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(9, 9), pixel(8, 8),
+                                Resource::Fish),
               std::nullopt);
     const GatherZone& zone = only_zone(scene);
     EXPECT_EQ(zone.group, (ZoneGroup{ZoneGroup::Human{1}}));
@@ -79,15 +80,17 @@ TEST(ZoneOrders, GatherAreaMakesAZoneAndFirstJobs) {
     EXPECT_EQ(zone.rect, (CellRect::from_size(8, 8, 2, 2)));
     EXPECT_EQ(zone.flags, human_gather_flags);
     EXPECT_EQ(zone.owner, greek);
-    EXPECT_EQ(zone.deposits, (std::vector<ObjectId>{20, 21}));
-    EXPECT_EQ(zone.ports, (std::vector<ObjectId>{30}));
+    EXPECT_EQ(zone.deposits, (std::vector<ObjectId>{ObjectId{20}, ObjectId{21}}));
+    EXPECT_EQ(zone.ports, (std::vector<ObjectId>{ObjectId{30}}));
     // One port: every ground weighs its amount + 1, and the first of three
     // draws stands against equal ones. Each merchant draws three times.
     const std::vector<std::uint32_t> v = navy_values(6);
-    auto ground = [](std::uint32_t value) -> ObjectId { return value % 1002 < 501 ? 20 : 21; };
+    auto ground = [](std::uint32_t value) -> ObjectId {
+        return value % 1002 < 501 ? ObjectId{20} : ObjectId{21};
+    };
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
-    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Gather{1, ground(v[0]), 0}}));
-    EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Gather{2, ground(v[3]), 0}}));
+    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Gather{ObjectId{1}, ground(v[0]), no_object}}));
+    EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Gather{ObjectId{2}, ground(v[3]), no_object}}));
     RngState rng = initial_scene_rng;
     std::optional<std::uint32_t> init;
     std::uint32_t state = ensure_rnd_init(init, rng);
@@ -100,77 +103,85 @@ TEST(ZoneOrders, GatherAreaMakesAZoneAndFirstJobs) {
 
 TEST(ZoneOrders, CornersRenewalAndRefusals) {
     Scene scene = fishing_grounds();
-    EXPECT_EQ(order_gather_zone(scene, {77, 78}, pixel(1, 1), pixel(2, 2), Resource::Fish),
+    EXPECT_EQ(order_gather_zone(scene, {ObjectId{77}, ObjectId{78}}, pixel(1, 1), pixel(2, 2),
+                                Resource::Fish),
               refuse("No such ship"));
-    ASSERT_EQ(order_gather_zone(scene, {2, 1}, pixel(8, 8), pixel(8, 8), Resource::Fish),
+    ASSERT_EQ(order_gather_zone(scene, {ObjectId{2}, ObjectId{1}}, pixel(8, 8), pixel(8, 8),
+                                Resource::Fish),
               std::nullopt);
     EXPECT_EQ(only_zone(scene).rect, (CellRect::from_size(8, 8, 1, 1)));
-    EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{20}));
+    EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{ObjectId{20}}));
     GatherZone& zone = scene.groups.gather_zones.front();
-    zone.notices.push_back({307, 0, 1, 5});
+    zone.notices.push_back({307, 0, ObjectId{1}, 5});
     zone.behaviour = TargetFilter{1, 2, 3};
     zone.route = Route{};
     zone.route->waypoints = {{5, 5}};
     scene.orders.outbox.clear();
     // The same ships again: same group, notices, route and behaviour; the
     // deposit list is made anew.
-    ASSERT_EQ(order_gather_zone(scene, {1, 2}, pixel(9, 9), pixel(9, 9), Resource::Fish),
+    ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(9, 9), pixel(9, 9),
+                                Resource::Fish),
               std::nullopt);
     const GatherZone& renewed = only_zone(scene);
     EXPECT_EQ(renewed.group, (ZoneGroup{ZoneGroup::Human{1}}));
     EXPECT_EQ(renewed.notices.size(), 1U);
     EXPECT_EQ(renewed.behaviour, (TargetFilter{1, 2, 3}));
     EXPECT_TRUE(renewed.route);
-    EXPECT_EQ(renewed.deposits, (std::vector<ObjectId>{21}));
+    EXPECT_EQ(renewed.deposits, (std::vector<ObjectId>{ObjectId{21}}));
     // With a route the first jobs wait in the zone, and each ship is sent
     // to the route's one waypoint.
     EXPECT_EQ(renewed.deferred.size(), 2U);
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
-    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Move{1, 5 * 64 + 32, 5 * 64 + 32}}));
+    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Move{ObjectId{1}, 5 * 64 + 32, 5 * 64 + 32}}));
     // A rectangle reaching past the map is cut to it.
-    ASSERT_EQ(
-        order_gather_zone(scene, {1, 2}, {-1.0e12F, 900.0F}, {1.0e12F, 1.0e12F}, Resource::Fish),
-        std::nullopt);
+    ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, {-1.0e12F, 900.0F},
+                                {1.0e12F, 1.0e12F}, Resource::Fish),
+              std::nullopt);
     EXPECT_EQ(only_zone(scene).rect, (CellRect::from_size(0, 14, 16, 2)));
 }
 
 TEST(ZoneOrders, GatherAtTheCornerAndAddingToAZone) {
     Scene scene = fishing_grounds();
-    add_fish(scene, 22, {0, 15});
-    add_fish(scene, 23, {12, 12}, 50.0F, 9);
-    ASSERT_EQ(order_gather_at(scene, {1, 2}, 22, 0), std::nullopt);
+    add_fish(scene, ObjectId{22}, {0, 15});
+    add_fish(scene, ObjectId{23}, {12, 12}, 50.0F, 9);
+    ASSERT_EQ(order_gather_at(scene, {ObjectId{1}, ObjectId{2}}, ObjectId{22}, 0), std::nullopt);
     EXPECT_EQ(only_zone(scene).rect, (CellRect::from_size(0, 14, 2, 2)));
     EXPECT_EQ(only_zone(scene).flags, 256U);
     // Keys 4 on ships that form a fish zone: the leviathan ground joins it.
-    ASSERT_EQ(order_gather_at(scene, {2, 1}, 23, 4), std::nullopt);
-    EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{22, 23}));
+    ASSERT_EQ(order_gather_at(scene, {ObjectId{2}, ObjectId{1}}, ObjectId{23}, 4), std::nullopt);
+    EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{ObjectId{22}, ObjectId{23}}));
     scene.groups.gather_zones.front().class_ = Resource::Leviathan;
-    ASSERT_EQ(order_gather_at(scene, {1, 2}, 20, 4), std::nullopt);
-    EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{22, 23}));
-    EXPECT_EQ(order_gather_at(scene, {1, 2}, 30, 0), refuse("Nothing to gather there"));
-    EXPECT_EQ(order_gather_at(scene, {1, 2}, 99, 0), refuse("No such deposit"));
+    ASSERT_EQ(order_gather_at(scene, {ObjectId{1}, ObjectId{2}}, ObjectId{20}, 4), std::nullopt);
+    EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{ObjectId{22}, ObjectId{23}}));
+    EXPECT_EQ(order_gather_at(scene, {ObjectId{1}, ObjectId{2}}, ObjectId{30}, 0),
+              refuse("Nothing to gather there"));
+    EXPECT_EQ(order_gather_at(scene, {ObjectId{1}, ObjectId{2}}, ObjectId{99}, 0),
+              refuse("No such deposit"));
     // A zone's waypoint: on the map only, and each cell once.
-    EXPECT_EQ(order_zone_waypoint(scene, {1}, 3, 3), refuse("No such group"));
-    ASSERT_EQ(order_zone_waypoint(scene, {1, 2}, 3, 3), std::nullopt);
-    ASSERT_EQ(order_zone_waypoint(scene, {1, 2}, 3, 3), std::nullopt);
-    EXPECT_EQ(order_zone_waypoint(scene, {1, 2}, 16, 3), refuse("The ship cannot go there"));
+    EXPECT_EQ(order_zone_waypoint(scene, {ObjectId{1}}, 3, 3), refuse("No such group"));
+    ASSERT_EQ(order_zone_waypoint(scene, {ObjectId{1}, ObjectId{2}}, 3, 3), std::nullopt);
+    ASSERT_EQ(order_zone_waypoint(scene, {ObjectId{1}, ObjectId{2}}, 3, 3), std::nullopt);
+    EXPECT_EQ(order_zone_waypoint(scene, {ObjectId{1}, ObjectId{2}}, 16, 3),
+              refuse("The ship cannot go there"));
     EXPECT_EQ(only_zone(scene).route->waypoints, (std::vector<Cell>{{3, 3}}));
 }
 
 TEST(ZoneOrders, SixGatherersTakeTheGroundsInTurn) {
     Scene scene = fishing_grounds();
     for (std::uint32_t id = 3; id <= 6; ++id)
-        add_ship(scene, id, 1, {static_cast<std::int32_t>(id), 6});
-    add_fish(scene, 22, {9, 8});
-    ASSERT_EQ(
-        order_gather_zone(scene, {1, 2, 3, 4, 5, 6}, pixel(8, 8), pixel(9, 9), Resource::Fish),
-        std::nullopt);
+        add_ship(scene, ObjectId{id}, 1, {static_cast<std::int32_t>(id), 6});
+    add_fish(scene, ObjectId{22}, {9, 8});
+    ASSERT_EQ(order_gather_zone(
+                  scene,
+                  {ObjectId{1}, ObjectId{2}, ObjectId{3}, ObjectId{4}, ObjectId{5}, ObjectId{6}},
+                  pixel(8, 8), pixel(9, 9), Resource::Fish),
+              std::nullopt);
     // Row order: (8, 8) 20, (9, 8) 22, (9, 9) 21.
-    const ObjectId grounds[] = {20, 22, 21};
+    const ObjectId grounds[] = {ObjectId{20}, ObjectId{22}, ObjectId{21}};
     ASSERT_EQ(scene.orders.outbox.size(), 6U);
     for (std::uint32_t id = 1; id <= 6; ++id)
         EXPECT_EQ(scene.orders.outbox[id - 1],
-                  (Order{Order::Gather{id, grounds[(id - 1) % 3], 0}}));
+                  (Order{Order::Gather{ObjectId{id}, grounds[(id - 1) % 3], no_object}}));
     EXPECT_FALSE(scene.tick.navy_lcg);
 }
 
@@ -183,15 +194,16 @@ TEST(ZoneJobs, AFullHoldUnloadsAndRoomGathersInTheScoredChoice) {
         zone.group = ZoneGroup{ZoneGroup::Human{1}};
         zone.owner = greek;
         zone.class_ = Resource::Fish;
-        zone.ships = {1};
-        zone.deposits = {20, 21};
+        zone.ships = {ObjectId{1}};
+        zone.deposits = {ObjectId{20}, ObjectId{21}};
         const auto entries = zone_deposit_entries(scene, zone, true);
         ASSERT_EQ(entries.size(), 2U);
         const std::uint32_t code = choose_gather_job(scene, zone, 1, entries, true, false);
         ASSERT_EQ(scene.orders.outbox.size(), 1U);
         if (cargo > 900.0F) {
             EXPECT_EQ(code, unload_job);
-            EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Unload{1, 30, 90}}));
+            EXPECT_EQ(scene.orders.outbox[0],
+                      (Order{Order::Unload{ObjectId{1}, ObjectId{30}, 90}}));
         } else {
             EXPECT_EQ(code, 25U);
             const auto* g = std::get_if<Order::Gather>(&scene.orders.outbox[0].value);
@@ -204,33 +216,34 @@ TEST(ZoneJobs, AFullHoldUnloadsAndRoomGathersInTheScoredChoice) {
 TEST(ZoneJobs, DeferredJobsOnePerShipAndHeldForADroppedPort) {
     Scene scene = fishing_grounds();
     GatherZone zone;
-    zone.ships = {1};
-    zone.ports = std::vector<ObjectId>{30};
-    dispatch_gather_job(scene, zone, {1, 20, 401, 0, 25}, true);
-    dispatch_gather_job(scene, zone, {1, 0, 0, 31, unload_job}, true);
+    zone.ships = {ObjectId{1}};
+    zone.ports = std::vector<ObjectId>{ObjectId{30}};
+    dispatch_gather_job(scene, zone, {ObjectId{1}, ObjectId{20}, 401, no_object, 25}, true);
+    dispatch_gather_job(scene, zone, {ObjectId{1}, no_object, 0, ObjectId{31}, unload_job}, true);
     ASSERT_EQ(zone.deferred.size(), 1U);
-    EXPECT_EQ(zone.deferred[0], (Job{1, 0, 0, 31, unload_job}));
+    EXPECT_EQ(zone.deferred[0], (Job{ObjectId{1}, no_object, 0, ObjectId{31}, unload_job}));
     release_deferred_job(scene, zone, 0, 1);
     EXPECT_EQ(zone.deferred.size(), 1U);
     EXPECT_TRUE(scene.orders.outbox.empty());
-    zone.deferred[0].b = 30;
+    zone.deferred[0].b = ObjectId{30};
     release_deferred_job(scene, zone, 0, 1);
     EXPECT_TRUE(zone.deferred.empty());
     ASSERT_EQ(scene.orders.outbox.size(), 1U);
-    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Unload{1, 30, 90}}));
+    EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Unload{ObjectId{1}, ObjectId{30}, 90}}));
 }
 
 TEST(ZoneStep, NoticesLastFirstThenThePeriodicPass) {
     Scene scene = fishing_grounds();
-    ASSERT_EQ(order_gather_zone(scene, {1, 2}, pixel(8, 8), pixel(9, 9), Resource::Fish),
+    ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(8, 8), pixel(9, 9),
+                                Resource::Fish),
               std::nullopt);
     scene.orders.outbox.clear();
     GatherZone& zone = scene.groups.gather_zones.front();
     zone.elapsed = 86;
-    notify_ship_group(scene, 1, 300, 0);
-    notify_ship_group(scene, 1, 313, 0);
-    notify_ship_group(scene, 2, 307, 3 + 4 * 16);
-    notify_ship_group(scene, 99, 300, 0);
+    notify_ship_group(scene, ObjectId{1}, 300, 0);
+    notify_ship_group(scene, ObjectId{1}, 313, 0);
+    notify_ship_group(scene, ObjectId{2}, 307, 3 + 4 * 16);
+    notify_ship_group(scene, ObjectId{99}, 300, 0);
     ASSERT_EQ(zone.notices.size(), 3U);
     gather_zone_step(scene, 0);
     // 307 first, then 313 and 300 each give ship 1 a job with the port
@@ -243,7 +256,7 @@ TEST(ZoneStep, NoticesLastFirstThenThePeriodicPass) {
         EXPECT_EQ(g->ship, 1U);
         EXPECT_EQ(g->port, 30U);
     }
-    EXPECT_EQ(scene.orders.outbox[2], (Order{Order::BehaviourCommand{1, 1, 0, 0, 0}}));
+    EXPECT_EQ(scene.orders.outbox[2], (Order{Order::BehaviourCommand{ObjectId{1}, 1, 0, 0, 0}}));
     EXPECT_EQ(zone.wrecks, (std::vector<std::uint32_t>{67}));
     EXPECT_EQ(zone.elapsed, 87U);
     scene.orders.outbox.clear();
@@ -254,17 +267,19 @@ TEST(ZoneStep, NoticesLastFirstThenThePeriodicPass) {
     ASSERT_EQ(scene.orders.outbox.size(), 4U);
     EXPECT_TRUE(std::holds_alternative<Order::Gather>(scene.orders.outbox[0].value));
     EXPECT_TRUE(std::holds_alternative<Order::Gather>(scene.orders.outbox[1].value));
-    EXPECT_EQ(scene.orders.outbox[2], (Order{Order::Remember{1, {3, 4}}}));
-    EXPECT_EQ(scene.orders.outbox[3], (Order{Order::Remember{2, {3, 4}}}));
+    EXPECT_EQ(scene.orders.outbox[2], (Order{Order::Remember{ObjectId{1}, {3, 4}}}));
+    EXPECT_EQ(scene.orders.outbox[3], (Order{Order::Remember{ObjectId{2}, {3, 4}}}));
 }
 
 TEST(ZoneStep, ADryZoneIsDoneOnlyWhenMadeToEnd) {
     for (int keys : {0, 1}) {
         Scene scene = fishing_grounds();
         if (keys == 0)
-            ASSERT_EQ(order_gather_at(scene, {1, 2}, 20, 0), std::nullopt);
+            ASSERT_EQ(order_gather_at(scene, {ObjectId{1}, ObjectId{2}}, ObjectId{20}, 0),
+                      std::nullopt);
         else
-            ASSERT_EQ(order_gather_zone(scene, {1, 2}, pixel(8, 8), pixel(9, 9), Resource::Fish),
+            ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(8, 8), pixel(9, 9),
+                                        Resource::Fish),
                       std::nullopt);
         std::erase_if(scene.objects, [](const Object& o) { return o.deposit.has_value(); });
         GatherZone& zone = scene.groups.gather_zones.front();
@@ -279,47 +294,50 @@ TEST(ZoneStep, ADryZoneIsDoneOnlyWhenMadeToEnd) {
 
 TEST(GroupNotices, WhatHoldsAShipTakesItsNotice) {
     Scene scene = fishing_grounds();
-    EXPECT_FALSE(notify_ship_group(scene, 1, 312, 400));
-    scene.groups.human_groups.push_back(HumanGroup{.serial = 4, .ships = {1}});
+    EXPECT_FALSE(notify_ship_group(scene, ObjectId{1}, 312, 400));
+    scene.groups.human_groups.push_back(HumanGroup{.serial = 4, .ships = {ObjectId{1}}});
     scene.script.brain.emplace();
     Fleet fleet;
-    fleet.ships = {1, 2};
+    fleet.ships = {ObjectId{1}, ObjectId{2}};
     fleet.block = 150;
     scene.script.brain->fleets.push_back(fleet);
     // A kept group without a move takes nothing; the brain fleet of block
     // 150 holds the ship and drops the notice.
-    EXPECT_TRUE(notify_ship_group(scene, 1, 312, 400));
+    EXPECT_TRUE(notify_ship_group(scene, ObjectId{1}, 312, 400));
     EXPECT_TRUE(scene.script.brain->fleets[0].notices.empty());
     scene.script.brain->fleets[0].block = 130;
-    EXPECT_TRUE(notify_ship_group(scene, 2, 312, 400));
-    EXPECT_EQ(scene.script.brain->fleets[0].notices, (std::vector<FleetNotice>{{2, 312, 400}}));
+    EXPECT_TRUE(notify_ship_group(scene, ObjectId{2}, 312, 400));
+    EXPECT_EQ(scene.script.brain->fleets[0].notices,
+              (std::vector<FleetNotice>{{ObjectId{2}, 312, 400}}));
 }
 
 TEST(GroupNotices, ReleasingTheLastShipEndsAHumanZone) {
     Scene scene = fishing_grounds();
-    ASSERT_EQ(order_gather_zone(scene, {1, 2}, pixel(8, 8), pixel(9, 9), Resource::Fish),
+    ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(8, 8), pixel(9, 9),
+                                Resource::Fish),
               std::nullopt);
     GatherZone script_zone;
     script_zone.group = ZoneGroup{ZoneGroup::Brain{0}};
-    script_zone.ships = {2};
+    script_zone.ships = {ObjectId{2}};
     scene.groups.gather_zones.push_back(script_zone);
-    release_ships(scene, {1});
-    EXPECT_EQ(scene.groups.gather_zones[0].ships, (std::vector<ObjectId>{2}));
-    EXPECT_EQ(scene.groups.gather_zones[0].notices.back(), (Notice{311, 0, 1, 0}));
-    release_ships(scene, {2});
+    release_ships(scene, {ObjectId{1}});
+    EXPECT_EQ(scene.groups.gather_zones[0].ships, (std::vector<ObjectId>{ObjectId{2}}));
+    EXPECT_EQ(scene.groups.gather_zones[0].notices.back(), (Notice{311, 0, ObjectId{1}, 0}));
+    release_ships(scene, {ObjectId{2}});
     ASSERT_EQ(scene.groups.gather_zones.size(), 1U);
-    EXPECT_EQ(scene.groups.gather_zones[0].ships, (std::vector<ObjectId>{2}));
+    EXPECT_EQ(scene.groups.gather_zones[0].ships, (std::vector<ObjectId>{ObjectId{2}}));
     // New and joined groups.
-    order_new_group(scene, {77});
+    order_new_group(scene, {ObjectId{77}});
     EXPECT_TRUE(scene.groups.human_groups.empty());
     EXPECT_EQ(scene.groups.zone_serial, 1U);
-    order_new_group(scene, {1});
+    order_new_group(scene, {ObjectId{1}});
     ASSERT_EQ(scene.groups.human_groups.size(), 1U);
     EXPECT_EQ(scene.groups.human_groups[0].serial, 2U);
-    order_join_group(scene, 1, 2);
-    EXPECT_EQ(scene.groups.human_groups[0].ships, (std::vector<ObjectId>{1, 2}));
+    order_join_group(scene, ObjectId{1}, ObjectId{2});
+    EXPECT_EQ(scene.groups.human_groups[0].ships,
+              (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}}));
     // The mission script's zone keeps its ship.
-    EXPECT_EQ(scene.groups.gather_zones[0].ships, (std::vector<ObjectId>{2}));
+    EXPECT_EQ(scene.groups.gather_zones[0].ships, (std::vector<ObjectId>{ObjectId{2}}));
 }
 
 } // namespace

@@ -27,11 +27,15 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     end.ship(greek, {3, 3});
     end.ship(greek, {3, 3});
     end.ship(persian, {5, 5});
-    end.scene.combat.chests[40] = Chest{.cell = {3, 3}, .value = 25, .state = ChestState::Afloat};
-    end.scene.combat.chests[41] = Chest{.cell = {5, 5}, .value = 7, .state = ChestState::Sunk};
-    end.scene.combat.chests[42] = Chest{.cell = {5, 5}, .value = 9, .state = ChestState::Rising};
+    end.scene.combat.chests[ObjectId{40}] =
+        Chest{.cell = {3, 3}, .value = 25, .state = ChestState::Afloat};
+    end.scene.combat.chests[ObjectId{41}] =
+        Chest{.cell = {5, 5}, .value = 7, .state = ChestState::Sunk};
+    end.scene.combat.chests[ObjectId{42}] =
+        Chest{.cell = {5, 5}, .value = 9, .state = ChestState::Rising};
     end.scene.sides.amber = 100;
-    end.scene.tick.sailed.arrivals = {{1, {3, 3}}, {2, {3, 3}}, {3, {5, 5}}};
+    end.scene.tick.sailed.arrivals = {
+        {ObjectId{1}, {3, 3}}, {ObjectId{2}, {3, 3}}, {ObjectId{3}, {5, 5}}};
     RngState gulls = end.scene.tick.gull_rng;
     const std::uint32_t sound = draw(gulls) % 3;
     end.run();
@@ -41,14 +45,14 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     ASSERT_EQ(end.scene.tick.sound_events.size(), 1U);
     const char* names[] = {"piw1a", "piw3a", "piw4a"};
     EXPECT_EQ(end.scene.tick.sound_events[0], (SoundEvent{names[sound], 224.0F, 224.0F}));
-    const Chest& taken = end.scene.combat.chests.at(40);
+    const Chest& taken = end.scene.combat.chests.at(ObjectId{40});
     EXPECT_TRUE(taken.hurried);
     EXPECT_EQ(taken.state, ChestState::Sinking);
     // The finished chest stays; the Persian ship takes the next one for its
     // side's purse.
-    EXPECT_EQ(end.scene.combat.chests.at(41).state, ChestState::Sunk);
-    EXPECT_FALSE(end.scene.combat.chests.at(41).hurried);
-    EXPECT_EQ(end.scene.combat.chests.at(42).state, ChestState::Sinking);
+    EXPECT_EQ(end.scene.combat.chests.at(ObjectId{41}).state, ChestState::Sunk);
+    EXPECT_FALSE(end.scene.combat.chests.at(ObjectId{41}).hurried);
+    EXPECT_EQ(end.scene.combat.chests.at(ObjectId{42}).state, ChestState::Sinking);
     EXPECT_EQ(end.scene.sides.purses.at(persian).amber, 9U);
 }
 
@@ -60,7 +64,7 @@ TEST(AfterSailing, IdleShipStuckForSixSecondsGivesUp) {
     o.ship->stalled = 3.0F;
     o.ship->blocked = 3.0F;
     end.ship(persian, {3, 2});
-    end.scene.tick.sailed.blocked = {{1, {3, 2}, false, true, 2}};
+    end.scene.tick.sailed.blocked = {{ObjectId{1}, {3, 2}, false, true, ObjectId{2}}};
     const RngState rng = end.scene.tick.rng;
     end.run();
     const Ship& s = *end.at(0).ship;
@@ -82,7 +86,7 @@ Ship taken_goal_run(const std::function<void(End&)>& extra) {
     end.ship(persian, {5, 5});
     end.ship(persian, {4, 5});
     extra(end);
-    end.scene.tick.sailed.blocked = {{1, {5, 5}, false, true, 2}};
+    end.scene.tick.sailed.blocked = {{ObjectId{1}, {5, 5}, false, true, ObjectId{2}}};
     end.run();
     return *end.at(0).ship;
 }

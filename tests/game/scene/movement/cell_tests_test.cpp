@@ -103,9 +103,9 @@ TEST(CellSearches, FirstWorkshopSiteRowByRow) {
     // A settlement (id 1) on the coast; a workshop may go inland beside it.
     Scene scene = test::coast_scene(
         {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "::::::::", "::::::::", "::::::::", "::::::::"});
-    test::add_building(scene, 1, 50, {1, 3});
+    test::add_building(scene, ObjectId{1}, 50, {1, 3});
     auto accepted = [&](std::int32_t x, std::int32_t y) {
-        return check_found_site(scene, 1, 55, x, y).has_value();
+        return check_found_site(scene, ObjectId{1}, 55, x, y).has_value();
     };
     // The first accepted cell of the rows 3 to 6 in reading order.
     std::optional<Cell> first;
@@ -131,11 +131,12 @@ TEST(CellSearches, FirstWorkshopSiteRowByRow) {
         {"the found cell alone", {fx, fy}, 0, 0, 1, first},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(first_workshop_site(scene, row.centre, row.a, row.row_begin, row.row_end, 1),
-                  row.expected)
+        EXPECT_EQ(
+            first_workshop_site(scene, row.centre, row.a, row.row_begin, row.row_end, ObjectId{1}),
+            row.expected)
             << row.label;
     // Another founder nowhere near finds nothing.
-    EXPECT_EQ(first_workshop_site(scene, {3, 3}, 4, 0, 4, 77), std::nullopt);
+    EXPECT_EQ(first_workshop_site(scene, {3, 3}, 4, 0, 4, ObjectId{77}), std::nullopt);
 }
 
 TEST(MarkedNeighbours, WeightsByNumber) {
@@ -155,9 +156,9 @@ TEST(ScreenshotLookups, HumanShipsAndTowns) {
     scene.sides.human.state = 0;
     scene.sides.human.nation = 1;
     scene.sides.human.player = 0;
-    test::add_ship(scene, 1, 0, 32, 32);
-    test::add_ship(scene, 2, 0, 96, 32);
-    test::add_ship(scene, 3, 0, 160, 32);
+    test::add_ship(scene, ObjectId{1}, 0, 32, 32);
+    test::add_ship(scene, ObjectId{2}, 0, 96, 32);
+    test::add_ship(scene, ObjectId{3}, 0, 160, 32);
     scene.objects[0].owner = Side{1, 0};
     scene.objects[1].owner = Side{2, 0};
     scene.objects[2].owner = Side{1, 0};
@@ -169,15 +170,16 @@ TEST(ScreenshotLookups, HumanShipsAndTowns) {
         o.owner = owner;
         scene.objects.push_back(o);
     };
-    town(10, 57, {0, 0}, {1, 0});
-    town(11, 50, {4, 4}, {1, 0});
-    town(12, 51, {2, 3}, {1, 0});
-    town(13, 51, {2, 1}, {1, 0});
-    town(14, 50, {0, 0}, {2, 0});
+    town(ObjectId{10}, 57, {0, 0}, {1, 0});
+    town(ObjectId{11}, 50, {4, 4}, {1, 0});
+    town(ObjectId{12}, 51, {2, 3}, {1, 0});
+    town(ObjectId{13}, 51, {2, 1}, {1, 0});
+    town(ObjectId{14}, 50, {0, 0}, {2, 0});
     const auto own = collect_human_objects(scene);
     EXPECT_EQ(own, (std::vector<std::size_t>{0, 2}));
-    EXPECT_EQ(collect_skirmish_ships(scene, own, 1), std::vector<ObjectId>{1});
-    EXPECT_EQ(collect_skirmish_ships(scene, own, 5), (std::vector<ObjectId>{1, 3}));
+    EXPECT_EQ(collect_skirmish_ships(scene, own, 1), std::vector<ObjectId>{ObjectId{1}});
+    EXPECT_EQ(collect_skirmish_ships(scene, own, 5),
+              (std::vector<ObjectId>{ObjectId{1}, ObjectId{3}}));
     // (2, 3) and (2, 1) are both 1 from (2, 2): the first in list order wins.
     EXPECT_EQ(nearest_own_town(scene, {2, 2}, 100),
               (std::pair<std::int64_t, std::optional<std::size_t>>{1, 5}));

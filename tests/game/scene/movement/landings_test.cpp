@@ -60,7 +60,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
     for (const Row& row :
          {Row{4, 160.0F + 38.0F, 39}, Row{8, 160.0F + 30.0F, 31}, Row{2, 160.0F, 1}}) {
         Scene scene = test::text_scene(coast);
-        const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+        const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
         Landing l{};
         l.from = l.to = {scene.objects[i].x, scene.objects[i].y};
         start_landing_slide(scene.objects[i], l, {2, 2}, 0, slide_distance(0, 1, row.shape));
@@ -74,7 +74,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
     };
     for (const Turn& t : {Turn{3, 2, -1}, Turn{4, 6, 1}, Turn{2, 2, 0}, Turn{0, 6, -1}}) {
         Scene scene = test::text_scene(coast);
-        const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+        const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
         scene.objects[i].ship->heading = t.heading;
         Landing l{};
         l.from = l.to = {scene.objects[i].x, scene.objects[i].y};
@@ -87,7 +87,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
 
 TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
     Scene scene = test::text_scene(coast);
-    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+    const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
     scene.objects[i].x = 150.0F;
     // Diagonal: no landing, the ship is set on its cell's centre.
     scene.map.map_grid.cells[3 + 3 * 8] = test::kBeachCell;
@@ -112,7 +112,7 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
 
 TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
     Scene scene = test::text_scene(coast);
-    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+    const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
     Object& ship = scene.objects[i];
     ship.ship->close_in = CloseIn{.dir = 6, .group = 3, .face = 2, .turn = 1, .count = 9};
     struct Row {
@@ -169,8 +169,8 @@ struct Trace {
 TEST(TreasureLanding, RunsEveryStageInItsTicks) {
     Scene scene = test::text_scene(coast);
     test::set_pictures(scene, 5, 6);
-    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-    scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+    const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
+    scene.objects[i].ship->task = Task{Task::Take{.target = ObjectId{9},
                                                   .at = std::nullopt,
                                                   .land = std::array{Cell{2, 2}, Cell{3, 2}},
                                                   .site = {5, 3},
@@ -241,8 +241,8 @@ TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
     for (LandingState state : {LandingState::ShorePlankOut, LandingState::ShorePlankIn}) {
         Scene scene = test::text_scene(coast);
         test::set_pictures(scene, 8, 6);
-        const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-        scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+        const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
+        scene.objects[i].ship->task = Task{Task::Take{.target = ObjectId{9},
                                                       .at = std::nullopt,
                                                       .land = std::nullopt,
                                                       .site = {5, 3},
@@ -281,7 +281,7 @@ TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = test::text_scene(coast);
-        const std::size_t i = test::add_ship_at(scene, 1, row.kind, {2, 2});
+        const std::size_t i = test::add_ship_at(scene, ObjectId{1}, row.kind, {2, 2});
         Landing l{};
         l.state = LandingState::ShoreFurling;
         l.furl = 3;
@@ -296,8 +296,8 @@ TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
 
 TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
     Scene scene = test::text_scene(coast);
-    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-    scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+    const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
+    scene.objects[i].ship->task = Task{Task::Take{.target = ObjectId{9},
                                                   .at = std::nullopt,
                                                   .land = std::nullopt,
                                                   .site = {5, 3},

@@ -65,7 +65,7 @@ TEST(PlanRoute, GoalRules) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, 1, centre(0), centre(0));
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, 1, centre(0), centre(0));
         const auto [gx, gy] = at(row.goal.x, row.goal.y);
         const auto route =
             plan_route(scene, ship, centre(0), centre(0), gx, gy, {}, row.mode, row.near);
@@ -81,7 +81,7 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
     auto plan = [&](std::uint8_t kind, const CellSet& blocked, RouteMode mode,
                     auto&& prepare) -> std::optional<PlannedRoute> {
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, kind, centre(0), centre(1));
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, kind, centre(0), centre(1));
         prepare(scene);
         return plan_route(scene, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode,
                           0);
@@ -112,16 +112,17 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
     }
     {
         SCOPED_TRACE("a whirlpool on the goal: the route ends beside it");
-        const auto route = plan(1, {}, RouteMode::ToCell,
-                                [](Scene& s) { add_hazard(s, 9, 600, {5, 1}, std::nullopt); });
+        const auto route = plan(1, {}, RouteMode::ToCell, [](Scene& s) {
+            add_hazard(s, ObjectId{9}, 600, {5, 1}, std::nullopt);
+        });
         ASSERT_TRUE(route);
         EXPECT_EQ(octagonal_distance(last_cell(*route), {5, 1}), 1);
     }
     {
         SCOPED_TRACE("a reef whose hazard record is in state 3 does not block");
         const auto route = plan(1, {}, RouteMode::ToCell, [](Scene& s) {
-            add_hazard(s, 9, 601, {5, 1}, HazardState::Gone);
-            add_hazard(s, 10, 602, {3, 1}, HazardState::Vanishing);
+            add_hazard(s, ObjectId{9}, 601, {5, 1}, HazardState::Gone);
+            add_hazard(s, ObjectId{10}, 602, {3, 1}, HazardState::Vanishing);
         });
         ASSERT_TRUE(route);
         EXPECT_EQ(last_cell(*route), (Cell{5, 1}));
@@ -130,9 +131,9 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
     {
         SCOPED_TRACE("hazards are collected from whirlpools and reefs");
         Scene scene = sea.scene;
-        add_hazard(scene, 9, 600, {1, 2}, std::nullopt);
-        add_hazard(scene, 10, 601, {3, 0}, HazardState::Gone);
-        add_hazard(scene, 11, 602, {4, 0}, HazardState::Active);
+        add_hazard(scene, ObjectId{9}, 600, {1, 2}, std::nullopt);
+        add_hazard(scene, ObjectId{10}, 601, {3, 0}, HazardState::Gone);
+        add_hazard(scene, ObjectId{11}, 602, {4, 0}, HazardState::Active);
         EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {4, 0}}));
     }
 }
@@ -142,7 +143,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     {
         SCOPED_TRACE("on the centre, one cell east: one point");
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, 0, centre(1), centre(1));
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, 0, centre(1), centre(1));
         const auto route = plan_route(scene, ship, centre(1), centre(1), centre(2), centre(1), {},
                                       RouteMode::ToCell, 0);
         EXPECT_EQ(route, (PlannedRoute{at(2, 1)}));
@@ -151,7 +152,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
         SCOPED_TRACE("ten pixels off the centre: the own cell's centre first");
         Scene scene = sea.scene;
         const float x = centre(1) + 10.0F;
-        const std::size_t ship = test::add_ship(scene, 1, 0, x, centre(1));
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, 0, x, centre(1));
         const auto route =
             plan_route(scene, ship, x, centre(1), centre(2), centre(1), {}, RouteMode::ToCell, 0);
         EXPECT_EQ(route, (PlannedRoute{at(1, 1), at(2, 1)}));
@@ -159,7 +160,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     {
         SCOPED_TRACE("already on the goal's centre: an empty route");
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, 0, centre(3), centre(2));
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, 0, centre(3), centre(2));
         const auto route = plan_route(scene, ship, centre(3), centre(2), centre(3), centre(2), {},
                                       RouteMode::ToCell, 0);
         EXPECT_EQ(route, PlannedRoute{});
@@ -167,7 +168,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     {
         SCOPED_TRACE("a start on land: the nearest open cell's centre first");
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, 0, centre(0), centre(0));
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, 0, centre(0), centre(0));
         const auto route = plan_route(scene, ship, centre(0), centre(0), centre(3), centre(0), {},
                                       RouteMode::ToCell, 0);
         ASSERT_TRUE(route);
@@ -178,7 +179,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
         auto between = [&](MoveState move_state) {
             Scene scene = sea.scene;
             const float x = centre(2) + 30.0F;
-            test::add_ship(scene, 1, 0, x, centre(1));
+            test::add_ship(scene, ObjectId{1}, 0, x, centre(1));
             Ship& ship = *scene.objects[0].ship;
             ship.move_state = move_state;
             ship.between = true;

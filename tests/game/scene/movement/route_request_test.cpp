@@ -40,7 +40,7 @@ TEST(ShipSpeed, ByClassResearchAndHull) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = test::text_scene({"~"});
-        const std::size_t i = test::add_ship(scene, 4, row.kind, 32.0F, 32.0F);
+        const std::size_t i = test::add_ship(scene, ObjectId{4}, row.kind, 32.0F, 32.0F);
         Object& ship = scene.objects[i];
         if (row.level) {
             ship.owner = Side{1, 2};
@@ -51,7 +51,7 @@ TEST(ShipSpeed, ByClassResearchAndHull) {
             ship.combat->hull = row.hull->first;
             ship.combat->max_hull = row.hull->second;
         }
-        if (row.charmed) scene.combat.charmed[4] = Charm{};
+        if (row.charmed) scene.combat.charmed[ObjectId{4}] = Charm{};
         EXPECT_EQ(ship_speed(scene, i), row.speed);
     }
     Scene scene = test::text_scene({"~"});
@@ -63,7 +63,7 @@ TEST(ShipSpeed, ByClassResearchAndHull) {
 TEST(RouteRequests, GoalRulesFromTheShip) {
     const TextScene sea({"S~~.", "~~~@", "~~~~"});
     Scene scene = sea.scene;
-    const std::size_t ship = test::add_ship(scene, 1, 0, centre(0), centre(0));
+    const std::size_t ship = test::add_ship(scene, ObjectId{1}, 0, centre(0), centre(0));
     EXPECT_EQ(route_to_cell(scene, ship, centre(2), centre(0)), (PlannedRoute{at(1, 0), at(2, 0)}));
     EXPECT_FALSE(route_to_cell(scene, ship, centre(3), centre(1))) << "not a route end";
     EXPECT_FALSE(route_to_cell(scene, ship, centre(3), centre(0))) << "land";
@@ -154,7 +154,7 @@ TEST(PathInField, WindowSearch) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, 0, row.ship.x, row.ship.y);
+        const std::size_t ship = test::add_ship(scene, ObjectId{1}, 0, row.ship.x, row.ship.y);
         const RouteWindow before = row.window;
         EXPECT_EQ(path_in_field(scene, ship, row.target, row.window, row.skip), row.result);
         EXPECT_EQ(row.window.values, before.values);
@@ -162,7 +162,8 @@ TEST(PathInField, WindowSearch) {
     {
         SCOPED_TRACE("a ship between cells starts from the cell it enters");
         Scene scene = sea.scene;
-        const std::size_t ship = test::add_ship(scene, 1, 0, centre(1) + 40.0F, centre(1));
+        const std::size_t ship =
+            test::add_ship(scene, ObjectId{1}, 0, centre(1) + 40.0F, centre(1));
         scene.objects[ship].ship->move_state = MoveState::Halting;
         scene.objects[ship].ship->between = true;
         scene.objects[ship].ship->entering = {2, 1};

@@ -56,12 +56,12 @@ struct Coast {
     SpriteTables sprites{};
     Scene scene = test::world_scene(game(), sprites, game().mission);
     // Ids follow the letters in reading order.
-    static constexpr ObjectId treasure = 1;
-    static constexpr ObjectId house = 2;
-    static constexpr ObjectId fish = 3;
-    static constexpr ObjectId royal = 4;
-    static constexpr ObjectId chest = 5;
-    static constexpr ObjectId boat = 6;
+    static constexpr ObjectId treasure = ObjectId{1};
+    static constexpr ObjectId house = ObjectId{2};
+    static constexpr ObjectId fish = ObjectId{3};
+    static constexpr ObjectId royal = ObjectId{4};
+    static constexpr ObjectId chest = ObjectId{5};
+    static constexpr ObjectId boat = ObjectId{6};
 
     Coast() {
         test::set_pictures(scene, 5, 6, 4, 3, 3);
@@ -227,14 +227,14 @@ TEST(ShipWorkScenarios, FishingShipFillsItsHoldsAndDelivers) {
     EXPECT_EQ(*c.obj(Coast::fish).deposit->remaining, shoal_fish - 13 * 33.0F);
     // Home at a port of its settlement, the catch is credited.
     Object port;
-    port.id = 50;
+    port.id = ObjectId{50};
     port.kind = ObjectKind{ObjectKind::Building{57}, 57};
     port.owner = Side{1, 0};
     port.x = test::mid(11);
     port.y = test::mid(8);
     c.scene.objects.push_back(port);
     const std::uint32_t fish = c.scene.sides.fish;
-    deliver_at_building(c.scene, c.index(Coast::boat), 50);
+    deliver_at_building(c.scene, c.index(Coast::boat), ObjectId{50});
     EXPECT_EQ(c.scene.sides.fish, fish + 400);
     EXPECT_EQ(c.obj(Coast::boat).ship->cargo, 0.0F);
     EXPECT_EQ(c.obj(Coast::boat).ship->experience, 10);

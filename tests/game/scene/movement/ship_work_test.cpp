@@ -58,36 +58,38 @@ std::vector<std::string> sound_names(const Scene& scene) {
 
 TEST(OrderTake, RefusesWhatItCannotTake) {
     Scene scene = test::text_scene(island);
-    test::add_ship_at(scene, 1, 0, {1, 1});
-    test::add_ship_at(scene, 2, 2, {1, 5});
-    add_house(scene, 3, {6, 3}, 2);
-    test::place(scene, 4, 400, ObjectKind{ObjectKind::Amber{}, 400}, mid(2), mid(2));
-    EXPECT_EQ(order_take(scene, 99, 3), "No such ship");
-    EXPECT_EQ(order_take(scene, 1, 99), "Choose a treasure or a hero's house");
-    EXPECT_EQ(order_take(scene, 4, 3), "Not a ship");
-    EXPECT_EQ(order_take(scene, 1, 4), "Choose a treasure or a hero's house");
-    EXPECT_EQ(order_take(scene, 1, 3), "Only warships with room for heroes can take them");
+    test::add_ship_at(scene, ObjectId{1}, 0, {1, 1});
+    test::add_ship_at(scene, ObjectId{2}, 2, {1, 5});
+    add_house(scene, ObjectId{3}, {6, 3}, 2);
+    test::place(scene, ObjectId{4}, 400, ObjectKind{ObjectKind::Amber{}, 400}, mid(2), mid(2));
+    EXPECT_EQ(order_take(scene, ObjectId{99}, ObjectId{3}), "No such ship");
+    EXPECT_EQ(order_take(scene, ObjectId{1}, ObjectId{99}), "Choose a treasure or a hero's house");
+    EXPECT_EQ(order_take(scene, ObjectId{4}, ObjectId{3}), "Not a ship");
+    EXPECT_EQ(order_take(scene, ObjectId{1}, ObjectId{4}), "Choose a treasure or a hero's house");
+    EXPECT_EQ(order_take(scene, ObjectId{1}, ObjectId{3}),
+              "Only warships with room for heroes can take them");
     scene.objects[1].ship->heroes = {4};
     // Room for a second hero: past the room check (the house's landing
     // cell is not known yet, so the way there is not).
-    EXPECT_EQ(order_take(scene, 2, 3), "The ship cannot sail there");
+    EXPECT_EQ(order_take(scene, ObjectId{2}, ObjectId{3}), "The ship cannot sail there");
     scene.objects[1].ship->heroes = {4, 5};
-    EXPECT_EQ(order_take(scene, 2, 3), "Only warships with room for heroes can take them");
+    EXPECT_EQ(order_take(scene, ObjectId{2}, ObjectId{3}),
+              "Only warships with room for heroes can take them");
     EXPECT_FALSE(scene.objects[1].ship->task);
 }
 
 TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
     Scene scene = test::text_scene(island);
-    test::add_ship_at(scene, 1, 2, {1, 3});
-    add_treasure(scene, 2, {2, 5}, {20, 0, 0});
-    add_treasure(scene, 3, {6, 3}, {20, 0, 0});
-    ASSERT_EQ(order_take(scene, 1, 2), std::nullopt);
+    test::add_ship_at(scene, ObjectId{1}, 2, {1, 3});
+    add_treasure(scene, ObjectId{2}, {2, 5}, {20, 0, 0});
+    add_treasure(scene, ObjectId{3}, {6, 3}, {20, 0, 0});
+    ASSERT_EQ(order_take(scene, ObjectId{1}, ObjectId{2}), std::nullopt);
     const auto sea = std::get<Task::Take>(scene.objects[0].ship->task->value);
     EXPECT_EQ(sea.at, (Cell{2, 5}));
     EXPECT_FALSE(sea.land);
     EXPECT_FALSE(sea.hero);
     scene.objects[0].ship->waited = 5.0F;
-    ASSERT_EQ(order_take(scene, 1, 3), std::nullopt);
+    ASSERT_EQ(order_take(scene, ObjectId{1}, ObjectId{3}), std::nullopt);
     const auto ashore = std::get<Task::Take>(scene.objects[0].ship->task->value);
     EXPECT_FALSE(ashore.at);
     ASSERT_TRUE(ashore.land);
@@ -101,16 +103,16 @@ TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
     scene.objects[0].x = mid(6);
     scene.objects[0].y = mid(1);
     scene.objects[0].ship->path = {{1.0F, 1.0F}};
-    ASSERT_EQ(order_take(scene, 1, 3), std::nullopt);
+    ASSERT_EQ(order_take(scene, ObjectId{1}, ObjectId{3}), std::nullopt);
     EXPECT_TRUE(scene.objects[0].ship->path.empty());
 }
 
 TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
     for (const float waited : {2.41F, 1.5F}) {
         Scene scene = test::text_scene(island);
-        test::add_ship_at(scene, 1, 2, {1, 3});
+        test::add_ship_at(scene, ObjectId{1}, 2, {1, 3});
         // Another ship under way, stalled a second, next to it.
-        const std::size_t other = test::add_ship_at(scene, 2, 1, {2, 3});
+        const std::size_t other = test::add_ship_at(scene, ObjectId{2}, 1, {2, 3});
         scene.objects[other].ship->path = {{mid(2), mid(6)}};
         scene.objects[other].ship->stalled = 1.0F;
         scene.objects[0].ship->waited = waited;
@@ -129,42 +131,42 @@ TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
 TEST(TreasureStep, TakesEachKindOfTreasure) {
     Scene scene = test::text_scene(island);
     make_human(scene);
-    test::add_ship_at(scene, 1, 2, {2, 5});
-    add_treasure(scene, 2, {2, 5}, {1, 0, 50});
+    test::add_ship_at(scene, ObjectId{1}, 2, {2, 5});
+    add_treasure(scene, ObjectId{2}, {2, 5}, {1, 0, 50});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     EXPECT_EQ(scene.sides.amber, 50U);
     EXPECT_EQ(scene.sides.stats.treasures_found, 1U);
     EXPECT_EQ(scene.objects.size(), 1U);
     EXPECT_EQ(sound_names(scene), (std::vector<std::string>{"pit3", "trea2"}));
     // A Wind spell does nothing but go.
-    add_treasure(scene, 3, {2, 5}, {8, 0, 0});
+    add_treasure(scene, ObjectId{3}, {2, 5}, {8, 0, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     EXPECT_EQ(scene.objects.size(), 1U);
     // A running protect-magic effect lasts 3000 ticks longer.
     Combatant& c = *scene.objects[0].combat;
     c.protect_magic = 40.0F;
     c.magic_span = TickSpan{0, 1000};
-    add_treasure(scene, 4, {2, 5}, {8, 11, 0});
+    add_treasure(scene, ObjectId{4}, {2, 5}, {8, 11, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     EXPECT_EQ(scene.objects[0].combat->magic_span, (TickSpan{0, 4000}));
     EXPECT_EQ(scene.objects[0].combat->protect_magic, 160.0F);
     // A phantom not running starts now.
     scene.tick.ticks = 77;
-    add_treasure(scene, 5, {2, 5}, {8, 9, 0});
+    add_treasure(scene, ObjectId{5}, {2, 5}, {8, 9, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     EXPECT_EQ(scene.objects[0].combat->phantom_span, (TickSpan{77, 3000}));
     // A monster draws twice from the ship's own generator.
-    add_treasure(scene, 6, {2, 5}, {8, 4, 0});
+    add_treasure(scene, ObjectId{6}, {2, 5}, {8, 4, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     std::optional<std::uint32_t> rnd = std::nullopt;
     RngState rng = initial_scene_rng;
     std::optional<RngState> lcg;
-    ship_random(lcg, 1, rnd, rng);
-    ship_random(lcg, 1, rnd, rng);
+    ship_random(lcg, ObjectId{1}, rnd, rng);
+    ship_random(lcg, ObjectId{1}, rnd, rng);
     EXPECT_EQ(scene.objects[0].ship->lcg, lcg);
     EXPECT_EQ(scene.tick.rng, rng);
     // Any other item goes aboard.
-    add_treasure(scene, 7, {2, 5}, {20, 0, 0});
+    add_treasure(scene, ObjectId{7}, {2, 5}, {20, 0, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     ASSERT_EQ(scene.objects[0].ship->treasures.size(), 1U);
     EXPECT_EQ(scene.objects[0].ship->treasures[0].kind, 20);
@@ -176,14 +178,14 @@ TEST(TreasureStep, TakesEachKindOfTreasure) {
 TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     Scene scene = test::text_scene(island);
     make_human(scene);
-    test::add_ship_at(scene, 1, 2, {3, 3});
-    const std::size_t house = add_house(scene, 2, {4, 3}, 2);
+    test::add_ship_at(scene, ObjectId{1}, 2, {3, 3});
+    const std::size_t house = add_house(scene, ObjectId{2}, {4, 3}, 2);
     scene.objects[house].frames.assign(4, Frame{});
-    scene.economy.standing_frames[2].frame = 6;
+    scene.economy.standing_frames[ObjectId{2}].frame = 6;
     Ship& s = *scene.objects[0].ship;
     s.treasures = {{20, 0, 0}, {20, 0, 0}};
     s.argus_count = 7;
-    s.task = Task{Task::Take{.target = 2,
+    s.task = Task{Task::Take{.target = ObjectId{2},
                              .at = std::nullopt,
                              .land = std::array{Cell{3, 3}, Cell{4, 3}},
                              .site = {4, 3},
@@ -201,13 +203,13 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     EXPECT_EQ(after.argus_count, 7U);
     ASSERT_EQ(scene.script.taken_houses.size(), 1U);
     EXPECT_EQ(scene.script.taken_houses[0].first, ObjectId{2});
-    EXPECT_FALSE(scene.economy.standing_frames.contains(2));
-    EXPECT_EQ(scene.script.house_fades.at(2), (HouseFade{.state = HousePhase::HeroGone,
-                                                         .frame = 0,
-                                                         .frames = 4,
-                                                         .shown = 0,
-                                                         .started = false,
-                                                         .wait = 0}));
+    EXPECT_FALSE(scene.economy.standing_frames.contains(ObjectId{2}));
+    EXPECT_EQ(scene.script.house_fades.at(ObjectId{2}), (HouseFade{.state = HousePhase::HeroGone,
+                                                                   .frame = 0,
+                                                                   .frames = 4,
+                                                                   .shown = 0,
+                                                                   .started = false,
+                                                                   .wait = 0}));
     // The house is empty now: hero 255, no token, no voice.
     scene.tick.sound_events.clear();
     EXPECT_FALSE(house_hero(scene, 0));
@@ -219,10 +221,10 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
 TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
     Scene scene = test::text_scene(island);
     make_human(scene);
-    test::add_ship_at(scene, 1, 2, {3, 3});
-    add_house(scene, 2, {4, 3}, 12);
+    test::add_ship_at(scene, ObjectId{1}, 2, {3, 3});
+    add_house(scene, ObjectId{2}, {4, 3}, 12);
     Ship& s = *scene.objects[0].ship;
-    s.task = Task{Task::Take{.target = 2,
+    s.task = Task{Task::Take{.target = ObjectId{2},
                              .at = std::nullopt,
                              .land = std::array{Cell{3, 3}, Cell{4, 3}},
                              .site = {},
@@ -244,57 +246,61 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
 
 TEST(ShipCast, GorgonHeadAndRefusals) {
     Scene scene = test::text_scene(island);
-    test::add_ship_at(scene, 1, 2, {1, 1});
-    test::add_ship_at(scene, 2, 2, {2, 1});
-    test::add_ship_at(scene, 3, 2, {3, 1}, Side{99, 0});
-    test::add_ship_at(scene, 4, 2, {5, 1}, std::nullopt);
-    EXPECT_EQ(order_ship_cast(scene, 9, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    test::add_ship_at(scene, ObjectId{1}, 2, {1, 1});
+    test::add_ship_at(scene, ObjectId{2}, 2, {2, 1});
+    test::add_ship_at(scene, ObjectId{3}, 2, {3, 1}, Side{99, 0});
+    test::add_ship_at(scene, ObjectId{4}, 2, {5, 1}, std::nullopt);
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{9}, 13, 0, 0, 2, test::no_data(), test::no_images()),
               "No such ship");
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 2, test::no_data(), test::no_images()),
               "The ship holds no such spell");
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{1, 0});
-    EXPECT_EQ(order_ship_cast(scene, 1, 12, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 12, 0, 0, 2, test::no_data(), test::no_images()),
               "The ship holds no such spell");
-    EXPECT_EQ(order_ship_cast(scene, 1, 14, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 14, 0, 0, 2, test::no_data(), test::no_images()),
               "The ship holds no such spell");
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 2, test::no_data(), test::no_images()),
               "Choose another player's ship or building");
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 3, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 3, test::no_data(), test::no_images()),
               "Choose a ship or building");
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, std::nullopt, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, std::nullopt, test::no_data(),
+                              test::no_images()),
               "Choose a ship or building");
     EXPECT_FALSE(scene.objects[0].ship->lcg);
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 4, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 4, test::no_data(), test::no_images()),
               std::nullopt);
     EXPECT_TRUE(scene.objects[0].ship->lcg) << "one draw for every cast";
     EXPECT_TRUE(scene.objects[0].ship->treasures.empty());
     EXPECT_FALSE(scene.objects[0].ship->magic);
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 4, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 4, test::no_data(), test::no_images()),
               "The ship holds no such spell");
 }
 
 TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
     Scene scene = test::text_scene(island);
-    test::add_ship_at(scene, 1, 2, {1, 1}, Side{4, 0});
-    test::add_ship_at(scene, 2, 2, {2, 1}, Side{1, 0});
+    test::add_ship_at(scene, ObjectId{1}, 2, {1, 1}, Side{4, 0});
+    test::add_ship_at(scene, ObjectId{2}, 2, {2, 1}, Side{1, 0});
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{4, 0});
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 2, test::no_data(), test::no_images()),
               std::nullopt);
     EXPECT_EQ(scene.objects[0].ship->treasures.size(), 1U);
     EXPECT_EQ(scene.objects[0].ship->magic->counts[13], 0U);
     add_cargo(*scene.objects[0].ship, {9, 7, 0}, Side{4, 0});
     // Thirteen cells off: too far for a fireball, and nothing is spent.
     const auto lcg = scene.objects[0].ship->lcg;
-    EXPECT_EQ(order_ship_cast(scene, 1, 7, 14, 1, std::nullopt, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 7, 14, 1, std::nullopt, test::no_data(),
+                              test::no_images()),
               "Too far from the ship (reach: 12 cells)");
     EXPECT_EQ(scene.objects[0].ship->magic->counts[7], 1U);
     EXPECT_EQ(scene.objects[0].ship->lcg, lcg) << "a refused cast draws nothing";
     // Within reach the charge is spent; the barbarian keeps its items.
-    EXPECT_EQ(order_ship_cast(scene, 1, 7, 1, 1, std::nullopt, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 7, 1, 1, std::nullopt, test::no_data(),
+                              test::no_images()),
               std::nullopt);
     EXPECT_EQ(scene.objects[0].ship->magic->counts[7], 0U);
     EXPECT_EQ(scene.objects[0].ship->treasures.size(), 2U);
-    EXPECT_EQ(order_ship_cast(scene, 1, 7, 1, 1, std::nullopt, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 7, 1, 1, std::nullopt, test::no_data(),
+                              test::no_images()),
               "The ship holds no such spell");
 }
 
@@ -354,7 +360,7 @@ struct Hunters {
 
     Hunters(std::uint8_t kind, Resource resource, ObjectId zone, Cell zone_cell) {
         test::set_pictures(scene, 5, 6, 4, 3, 3);
-        ship = test::add_ship_at(scene, 1, kind, {1, 1});
+        ship = test::add_ship_at(scene, ObjectId{1}, kind, {1, 1});
         const ObjectKind k = resource == Resource::Fish ? ObjectKind{ObjectKind::FishZone{}, 401}
                                                         : ObjectKind{ObjectKind::WhaleZone{}, 402};
         const std::size_t z = test::place(scene, zone, 401, k, mid(zone_cell.x), mid(zone_cell.y));
@@ -373,7 +379,7 @@ struct Hunters {
 };
 
 TEST(Fishing, CastsHaulsAndStowsTickByTick) {
-    Hunters h(0, Resource::Fish, 5, {1, 1});
+    Hunters h(0, Resource::Fish, ObjectId{5}, {1, 1});
     h.s().cargo = 350.0F;
     h.s().cargo_kind = Resource::Fish;
     std::vector<std::optional<HuntStep>> steps;
@@ -398,12 +404,12 @@ TEST(Fishing, CastsHaulsAndStowsTickByTick) {
 }
 
 TEST(Fishing, ShoalLimitAndTheHuntRecordsLife) {
-    Hunters h(1, Resource::Fish, 5, {1, 1});
-    h.zone(5).deposit->remaining = 10.0F;
+    Hunters h(1, Resource::Fish, ObjectId{5}, {1, 1});
+    h.zone(ObjectId{5}).deposit->remaining = 10.0F;
     h.tick();
     h.tick();
     EXPECT_EQ(h.s().hunt->catch_, 10);
-    EXPECT_EQ(h.zone(5).deposit->remaining, 0.0F);
+    EXPECT_EQ(h.zone(ObjectId{5}).deposit->remaining, 0.0F);
     // Back to the catch: 0 still counts as a catch.
     h.s().hunt->step = HuntStep::TakingCatch;
     h.tick();
@@ -411,7 +417,7 @@ TEST(Fishing, ShoalLimitAndTheHuntRecordsLife) {
     EXPECT_EQ(h.s().hunt->step, HuntStep::NetOut);
     // A gone shoal gives no catch.
     h.s().hunt->step = HuntStep::TakingCatch;
-    h.scene.tick.shoals_gone[5] = 1.0F;
+    h.scene.tick.shoals_gone[ObjectId{5}] = 1.0F;
     h.tick();
     EXPECT_EQ(h.s().hunt->step, HuntStep::MovingOn);
     EXPECT_FALSE(h.s().net_busy);
@@ -422,9 +428,9 @@ TEST(Fishing, ShoalLimitAndTheHuntRecordsLife) {
 }
 
 TEST(LeviathanHunt, TurnsCastsCutsAndHaulsPortions) {
-    Hunters h(0, Resource::Leviathan, 5, {1, 1});
-    h.zone(5).deposit->remaining = 120.0F;
-    Leviathan& lev = h.scene.combat.leviathans[5];
+    Hunters h(0, Resource::Leviathan, ObjectId{5}, {1, 1});
+    h.zone(ObjectId{5}).deposit->remaining = 120.0F;
+    Leviathan& lev = h.scene.combat.leviathans[ObjectId{5}];
     lev.state = LeviathanState::Under;
     lev.in_slot = true;
     lev.cell = {1, 1};
@@ -459,8 +465,8 @@ TEST(LeviathanHunt, TurnsCastsCutsAndHaulsPortions) {
 }
 
 TEST(LeviathanHunt, WarshipLeavesItsKill) {
-    Hunters h(2, Resource::Leviathan, 5, {1, 1});
-    Leviathan& lev = h.scene.combat.leviathans[5];
+    Hunters h(2, Resource::Leviathan, ObjectId{5}, {1, 1});
+    Leviathan& lev = h.scene.combat.leviathans[ObjectId{5}];
     lev.state = LeviathanState::Under;
     lev.in_slot = true;
     lev.cell = {1, 1};
@@ -471,12 +477,12 @@ TEST(LeviathanHunt, WarshipLeavesItsKill) {
 }
 
 TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
-    Hunters h(0, Resource::Leviathan, 5, {6, 5});
-    h.s().task = Task{Task::Gather{5, GatherPhase{GatherPhase::ToDeposit{}}}};
+    Hunters h(0, Resource::Leviathan, ObjectId{5}, {6, 5});
+    h.s().task = Task{Task::Gather{ObjectId{5}, GatherPhase{GatherPhase::ToDeposit{}}}};
     // No leviathan: the gathering ends (a notice to the group), nothing else.
     h.tick();
     EXPECT_TRUE(h.s().task);
-    h.scene.combat.leviathans[5] =
+    h.scene.combat.leviathans[ObjectId{5}] =
         Leviathan{.state = LeviathanState::Surface, .cell = {6, 5}, .in_slot = true};
     h.scene.tick.ticks = 100;
     EXPECT_TRUE(hunt_route_request(h.scene, 0, {6, 5}, nullptr));
@@ -503,9 +509,9 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
 
 TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
     for (const bool close : {false, true}) {
-        Hunters h(2, Resource::Leviathan, 5, {3, 1});
+        Hunters h(2, Resource::Leviathan, ObjectId{5}, {3, 1});
         h.scene.objects[0].combat->weapons = {3};
-        Leviathan& lev = h.scene.combat.leviathans[5];
+        Leviathan& lev = h.scene.combat.leviathans[ObjectId{5}];
         lev.state = LeviathanState::Surface;
         lev.in_slot = true;
         // The next cell east, within the firing mask (a ship never fires at
@@ -522,7 +528,7 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
         std::optional<RngState> lcg;
         std::optional<std::uint32_t> rnd;
         RngState rng = h.scene.tick.rng;
-        const std::uint32_t roll = ship_random(lcg, 1, rnd, rng) % 100;
+        const std::uint32_t roll = ship_random(lcg, ObjectId{1}, rnd, rng) % 100;
         const std::size_t shots = h.scene.combat.shots.size();
         h.tick();
         EXPECT_EQ(h.s().experience, roll < 68 ? 50 : 10) << close;
@@ -550,12 +556,14 @@ struct Port {
     std::size_t ship = 0;
     Port(std::uint32_t type, std::uint8_t kind, Resource cargo, float amount) {
         make_human(scene);
-        ship = test::add_ship_at(scene, 1, kind, {3, 3});
-        test::place(scene, 2, type, ObjectKind{ObjectKind::Building{type}, type}, mid(4), mid(3));
+        ship = test::add_ship_at(scene, ObjectId{1}, kind, {3, 3});
+        test::place(scene, ObjectId{2}, type, ObjectKind{ObjectKind::Building{type}, type}, mid(4),
+                    mid(3));
         scene.objects[1].owner = Side{1, 0};
-        test::place(scene, 3, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(5), mid(2));
+        test::place(scene, ObjectId{3}, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(5),
+                    mid(2));
         scene.objects[2].owner = Side{1, 0};
-        scene.economy.towns.of[2] = 3;
+        scene.economy.towns.of[ObjectId{2}] = ObjectId{3};
         Ship& s = *scene.objects[ship].ship;
         s.cargo = amount;
         s.cargo_kind = cargo;
@@ -566,7 +574,7 @@ struct Port {
 TEST(Delivery, BulkGoods) {
     {
         Port p(57, 1, Resource::Amber, 1000.0F);
-        deliver_at_building(p.scene, 0, 2);
+        deliver_at_building(p.scene, 0, ObjectId{2});
         EXPECT_EQ(p.scene.sides.amber, 1200U);
         EXPECT_EQ(p.s().experience, 100);
         EXPECT_EQ(p.s().cargo, 0.0F);
@@ -574,24 +582,24 @@ TEST(Delivery, BulkGoods) {
     }
     {
         Port p(57, 0, Resource::Leviathan, 400.0F);
-        deliver_at_building(p.scene, 0, 2);
+        deliver_at_building(p.scene, 0, ObjectId{2});
         EXPECT_EQ(p.scene.sides.amber, 20000U);
         EXPECT_EQ(p.scene.sides.fish, 2500U);
         EXPECT_EQ(p.s().experience, 400);
     }
     {
         Port p(57, 0, Resource::Fish, 37.9F);
-        deliver_at_building(p.scene, 0, 2);
+        deliver_at_building(p.scene, 0, ObjectId{2});
         EXPECT_EQ(p.scene.sides.fish, 37U);
     }
     {
         Port p(53, 0, Resource::Fish, 300.0F);
-        deliver_at_building(p.scene, 0, 2);
+        deliver_at_building(p.scene, 0, ObjectId{2});
         EXPECT_EQ(p.scene.sides.fish, 0U);
         EXPECT_EQ(p.s().cargo, 300.0F) << "fish stays aboard at a fortress";
         p.s().cargo_kind = Resource::Amber;
         p.s().experience = 9950;
-        deliver_at_building(p.scene, 0, 2);
+        deliver_at_building(p.scene, 0, ObjectId{2});
         EXPECT_EQ(p.scene.sides.amber, 360U);
         EXPECT_EQ(p.s().experience, 10000);
     }
@@ -602,7 +610,7 @@ TEST(Delivery, PriorityDrawAndResourceLoads) {
         Port p(57, 1, Resource::Amber, 10.0F);
         p.s().priority = priority;
         p.s().treasures = {{6, 1, 300}, {6, 0, 300}};
-        deliver_at_building(p.scene, 0, 2);
+        deliver_at_building(p.scene, 0, ObjectId{2});
         EXPECT_TRUE(p.s().treasures.empty());
         EXPECT_EQ(p.scene.sides.fish, 300U);
         EXPECT_EQ(p.scene.sides.amber, 12U + 360U);
@@ -627,10 +635,10 @@ TEST(Delivery, ItemsToTheSettlementOfAPort) {
     p.s().cargo_kind.reset();
     // Armour of level 2, rams of level 1, a story item and one that stays.
     p.s().treasures = {{7, (2U << 16) | 2U, 3}, {7, (4U << 16) | 4U, 2}, {27, 5, 1}, {20, 0, 0}};
-    deliver_at_building(p.scene, 0, 2);
+    deliver_at_building(p.scene, 0, ObjectId{2});
     EXPECT_EQ(p.s().treasures.size(), 1U);
-    EXPECT_EQ(p.scene.economy.fittings[3].first, (std::vector<std::uint8_t>{2, 2, 2}));
-    EXPECT_EQ(p.scene.economy.fittings[3].second, (std::vector<std::uint8_t>{1, 1}));
+    EXPECT_EQ(p.scene.economy.fittings[ObjectId{3}].first, (std::vector<std::uint8_t>{2, 2, 2}));
+    EXPECT_EQ(p.scene.economy.fittings[ObjectId{3}].second, (std::vector<std::uint8_t>{1, 1}));
     ASSERT_EQ(p.scene.script.held.size(), 1U);
     EXPECT_EQ(p.scene.script.held[0].first, ObjectId{3});
 }

@@ -40,86 +40,92 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         Refusal result;
     };
     const Refusal stand_in = text("stand-in");
-    const std::vector<ObjectId> ships{7, 8};
+    const std::vector<ObjectId> ships{ObjectId{7}, ObjectId{8}};
     const Row rows[] = {
-        {{Order::Move{99, 1, 2}}, {}, text(texts::cannot_go)},
-        {{Order::MoveKeep{99, 1, 2}}, {}, text(texts::cannot_go)},
-        {{Order::Waypoint{99, 1, 2}}, {}, text(texts::cannot_go)},
-        {{Order::Stop{99}}, {}, std::nullopt},
+        {{Order::Move{ObjectId{99}, 1, 2}}, {}, text(texts::cannot_go)},
+        {{Order::MoveKeep{ObjectId{99}, 1, 2}}, {}, text(texts::cannot_go)},
+        {{Order::Waypoint{ObjectId{99}, 1, 2}}, {}, text(texts::cannot_go)},
+        {{Order::Stop{ObjectId{99}}}, {}, std::nullopt},
         {{Order::KeepGroup{ships}}, {}, std::nullopt},
         {{Order::NewGroup{ships}}, {}, std::nullopt},
-        {{Order::JoinGroup{7, 8}}, {}, std::nullopt},
-        {{Order::LeaveGroup{7}}, {}, std::nullopt},
+        {{Order::JoinGroup{ObjectId{7}, ObjectId{8}}}, {}, std::nullopt},
+        {{Order::LeaveGroup{ObjectId{7}}}, {}, std::nullopt},
         {{Order::DefaultArming{false}}, {}, std::nullopt},
-        {{Order::Attack{99, 8}}, {}, text(texts::no_such_ship)},
-        {{Order::Close{7, 8, true}}, {}, text(texts::no_such_ship)},
-        {{Order::Behaviour{99, 3}}, {}, text(texts::no_such_ship)},
-        {{Order::BehaviourCommand{99, 1, 2, 3, 4}}, {}, text(texts::not_a_ship)},
-        {{Order::Scout{99, 1, 2}}, {}, text(texts::no_such_ship)},
+        {{Order::Attack{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_ship)},
+        {{Order::Close{ObjectId{7}, ObjectId{8}, true}}, {}, text(texts::no_such_ship)},
+        {{Order::Behaviour{ObjectId{99}, 3}}, {}, text(texts::no_such_ship)},
+        {{Order::BehaviourCommand{ObjectId{99}, 1, 2, 3, 4}}, {}, text(texts::not_a_ship)},
+        {{Order::Scout{ObjectId{99}, 1, 2}}, {}, text(texts::no_such_ship)},
         {{Order::Patrol{ships, 3, 4}}, {}, text(texts::no_such_ship)},
-        {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {}, text(texts::no_such_ship)},
-        {{Order::Zone{7, {1, 2}, {3, 4}, false}}, {}, text(texts::no_such_ship)},
-        {{Order::GatherZone{7, {1, 2}, {3, 4}, Resource::Fish}}, {}, text(texts::no_such_ship)},
-        {{Order::Convoy{99, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
-        {{Order::Unload{7, 8, 75}}, {}, text(texts::no_such_ship)},
-        {{Order::Gather{7, 8, 9}}, {}, text(texts::no_such_ship)},
+        {{Order::Zone{ObjectId{7}, {1, 2}, {3, 4}, true}}, {}, text(texts::no_such_ship)},
+        {{Order::Zone{ObjectId{7}, {1, 2}, {3, 4}, false}}, {}, text(texts::no_such_ship)},
+        {{Order::GatherZone{ObjectId{7}, {1, 2}, {3, 4}, Resource::Fish}},
+         {},
+         text(texts::no_such_ship)},
+        {{Order::Convoy{ObjectId{99}, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
+        {{Order::Unload{ObjectId{7}, ObjectId{8}, 75}}, {}, text(texts::no_such_ship)},
+        {{Order::Gather{ObjectId{7}, ObjectId{8}, ObjectId{9}}}, {}, text(texts::no_such_ship)},
         {{Order::ZoneWaypoint{ships, 3, 4}}, {}, text("No such group")},
         {{Order::ShiftMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
         {{Order::FleetMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
         {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
         {{Order::GuardZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
-        {{Order::FleetAttack{ships, 9, 2, 1}}, {}, text("Nothing is selected")},
+        {{Order::FleetAttack{ships, ObjectId{9}, 2, 1}}, {}, text("Nothing is selected")},
         {{Order::FleetFound{ships, 3, 4, 5, 1}}, {}, text(texts::no_such_ship)},
-        {{Order::GatherAt{ships, 9, 1}}, {}, text("No such deposit")},
+        {{Order::GatherAt{ships, ObjectId{9}, 1}}, {}, text("No such deposit")},
         {{Order::GatherArea{ships, {1, 2}, {3, 4}, Resource::Amber}},
          {},
          text(texts::no_such_ship)},
-        {{Order::Follow{99, 8, 2}}, {}, text(texts::no_such_ship)},
-        {{Order::ClearBlow{99}}, {}, std::nullopt},
-        {{Order::Remember{99, {1, 2}}}, {}, std::nullopt},
-        {{Order::Take{99, 8}}, {}, text(texts::no_such_ship)},
-        {{Order::Found{7, 3, 4, 51}}, {}, text(texts::no_such_ship)},
-        {{Order::Repair{99, 8}}, {}, text(texts::no_such_ship)},
-        {{Order::Sell{99, 8}}, {}, text(texts::no_such_ship)},
-        {{Order::Mend{99, 8}}, {}, text(texts::no_such_building)},
-        {{Order::LoadCrew{7}}, {}, text(texts::no_such_ship)},
-        {{Order::LoadItem{7, 8, 2}}, {}, text("No such settlement")},
-        {{Order::LoadObject{99, 8}}, {}, text(texts::no_such_ship)},
-        {{Order::Transfer{99, 8, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
-        {{Order::Discard{99, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
-        {{Order::EndLoad{99}}, {}, text(texts::no_such_object)},
-        {{Order::SellItem{7, 2}}, {}, text("No such settlement")},
-        {{Order::SellFitting{7, true, 2}}, {}, text("No such settlement")},
-        {{Order::SellObject{7, 8}}, {}, text("No such settlement")},
-        {{Order::SellTown{7}}, {}, text("No such settlement")},
-        {{Order::RepairStock{7}}, {}, text("No such building")},
-        {{Order::SelfMend{99}}, {}, text(texts::no_such_building)},
-        {{Order::StructureShip{7, 3}}, {}, std::nullopt},
-        {{Order::Halt{99}}, {}, text(texts::no_such_object)},
-        {{Order::FortBehaviour{99, 2}}, {}, text(texts::not_a_fort)},
-        {{Order::FortRepair{99}}, {}, text(texts::no_such_building)},
-        {{Order::FortCast{7, SpellKind::Fireball, 3, 4, 9}}, {}, text(texts::no_such_fort)},
-        {{Order::ShipCast{99, 5, 3, 4, std::nullopt}}, {}, text(texts::no_such_ship)},
-        {{Order::BuildShip{7, 2}}, {}, text("No such shipyard")},
-        {{Order::YardShip{7, 2, false, true}}, {}, text("No such shipyard")},
-        {{Order::TownMend{99, 8}}, {}, text(texts::no_such_building)},
-        {{Order::TownSpell{7, 2, {3, 4}, std::nullopt, 9, 10}}, {}, std::nullopt},
-        {{Order::TownStudy{7, rival, weapons}}, {}, text(texts::no_study_building)},
-        {{Order::TownLearn{99, rival, TempleKind::War}}, {}, text(texts::no_temple)},
-        {{Order::TownBerths{7, rival}}, {}, std::nullopt},
-        {{Order::BuildArgo{7}}, {}, text("No such shipyard")},
-        {{Order::CancelShip{7, 2}}, {}, text("No such shipyard")},
-        {{Order::Train{7, 2}}, {}, text("No such building")},
-        {{Order::CancelTrain{7, 2}}, {}, text("Nothing is being made here")},
-        {{Order::CancelRefit{7, weapons, 2}}, {}, text("None of those are queued")},
-        {{Order::Refit{7, weapons, 2}}, {}, text("No such building")},
-        {{Order::Research{7, weapons}}, {}, text("No such building")},
-        {{Order::Upgrade{7}}, {}, text("No such object")},
-        {{Order::PlaceBuilding{7, 55, 3, 4, 2}}, {}, text("No settlement")},
+        {{Order::Follow{ObjectId{99}, ObjectId{8}, 2}}, {}, text(texts::no_such_ship)},
+        {{Order::ClearBlow{ObjectId{99}}}, {}, std::nullopt},
+        {{Order::Remember{ObjectId{99}, {1, 2}}}, {}, std::nullopt},
+        {{Order::Take{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_ship)},
+        {{Order::Found{ObjectId{7}, 3, 4, 51}}, {}, text(texts::no_such_ship)},
+        {{Order::Repair{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_ship)},
+        {{Order::Sell{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_ship)},
+        {{Order::Mend{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_building)},
+        {{Order::LoadCrew{ObjectId{7}}}, {}, text(texts::no_such_ship)},
+        {{Order::LoadItem{ObjectId{7}, ObjectId{8}, 2}}, {}, text("No such settlement")},
+        {{Order::LoadObject{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_ship)},
+        {{Order::Transfer{ObjectId{99}, ObjectId{8}, Cargo{Cargo::Goods{}}}},
+         {},
+         text(texts::no_such_object)},
+        {{Order::Discard{ObjectId{99}, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
+        {{Order::EndLoad{ObjectId{99}}}, {}, text(texts::no_such_object)},
+        {{Order::SellItem{ObjectId{7}, 2}}, {}, text("No such settlement")},
+        {{Order::SellFitting{ObjectId{7}, true, 2}}, {}, text("No such settlement")},
+        {{Order::SellObject{ObjectId{7}, ObjectId{8}}}, {}, text("No such settlement")},
+        {{Order::SellTown{ObjectId{7}}}, {}, text("No such settlement")},
+        {{Order::RepairStock{ObjectId{7}}}, {}, text("No such building")},
+        {{Order::SelfMend{ObjectId{99}}}, {}, text(texts::no_such_building)},
+        {{Order::StructureShip{ObjectId{7}, 3}}, {}, std::nullopt},
+        {{Order::Halt{ObjectId{99}}}, {}, text(texts::no_such_object)},
+        {{Order::FortBehaviour{ObjectId{99}, 2}}, {}, text(texts::not_a_fort)},
+        {{Order::FortRepair{ObjectId{99}}}, {}, text(texts::no_such_building)},
+        {{Order::FortCast{ObjectId{7}, SpellKind::Fireball, 3, 4, 9}},
+         {},
+         text(texts::no_such_fort)},
+        {{Order::ShipCast{ObjectId{99}, 5, 3, 4, std::nullopt}}, {}, text(texts::no_such_ship)},
+        {{Order::BuildShip{ObjectId{7}, 2}}, {}, text("No such shipyard")},
+        {{Order::YardShip{ObjectId{7}, 2, false, true}}, {}, text("No such shipyard")},
+        {{Order::TownMend{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_building)},
+        {{Order::TownSpell{ObjectId{7}, 2, {3, 4}, std::nullopt, 9, 10}}, {}, std::nullopt},
+        {{Order::TownStudy{ObjectId{7}, rival, weapons}}, {}, text(texts::no_study_building)},
+        {{Order::TownLearn{ObjectId{99}, rival, TempleKind::War}}, {}, text(texts::no_temple)},
+        {{Order::TownBerths{ObjectId{7}, rival}}, {}, std::nullopt},
+        {{Order::BuildArgo{ObjectId{7}}}, {}, text("No such shipyard")},
+        {{Order::CancelShip{ObjectId{7}, 2}}, {}, text("No such shipyard")},
+        {{Order::Train{ObjectId{7}, 2}}, {}, text("No such building")},
+        {{Order::CancelTrain{ObjectId{7}, 2}}, {}, text("Nothing is being made here")},
+        {{Order::CancelRefit{ObjectId{7}, weapons, 2}}, {}, text("None of those are queued")},
+        {{Order::Refit{ObjectId{7}, weapons, 2}}, {}, text("No such building")},
+        {{Order::Research{ObjectId{7}, weapons}}, {}, text("No such building")},
+        {{Order::Upgrade{ObjectId{7}}}, {}, text("No such object")},
+        {{Order::PlaceBuilding{ObjectId{7}, 55, 3, 4, 2}}, {}, text("No settlement")},
         {{Order::LearnSpell{TempleKind::War, 7}}, {}, text(texts::need_temple)},
         {{Order::CastFlame{7}}, {}, text(texts::temple_does_not_know)},
         {{Order::CastWind{5}}, {}, text(texts::temple_does_not_know)},
-        {{Order::CastOn{SpellKind::Lightning, 8}}, {}, text(texts::nothing_there)},
+        {{Order::CastOn{SpellKind::Lightning, ObjectId{8}}}, {}, text(texts::nothing_there)},
         {{Order::CastArea{SpellKind::Lightning, 3, 4}},
          {},
          text("Too far from your temple (reach: 12 cells)")},
@@ -146,48 +152,51 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
 TEST(Dispatch, TheVariantsCarriedOutInPlace) {
     Fresh fresh;
     OrderWorld world;
-    world.ship(1, 3);
+    world.ship(ObjectId{1}, 3);
     Scene& scene = world.scene;
     dispatch_order(scene, {Order::DefaultArming{false}}, world.data, world.images);
     EXPECT_FALSE(scene.sides.default_arming);
 
-    Order remember{Order::Remember{1, {4, 5}}};
+    Order remember{Order::Remember{ObjectId{1}, {4, 5}}};
     dispatch_order(scene, remember, world.data, world.images);
     dispatch_order(scene, remember, world.data, world.images);
-    EXPECT_EQ(world.get(1).ship->remembered, (std::vector<Cell>{{4, 5}}));
+    EXPECT_EQ(world.get(ObjectId{1}).ship->remembered, (std::vector<Cell>{{4, 5}}));
 
-    world.get(1).ship->blow = 3;
-    dispatch_order(scene, {Order::ClearBlow{1}}, world.data, world.images);
-    EXPECT_FALSE(world.get(1).ship->blow);
+    world.get(ObjectId{1}).ship->blow = 3;
+    dispatch_order(scene, {Order::ClearBlow{ObjectId{1}}}, world.data, world.images);
+    EXPECT_FALSE(world.get(ObjectId{1}).ship->blow);
 
     // A MoveKeep that succeeds leaves the priority as it was; a Move sets 0.
-    world.get(1).ship->priority = 9;
-    EXPECT_EQ(dispatch_order(scene, {Order::MoveKeep{1, 400, 400}}, world.data, world.images),
-              std::nullopt);
-    EXPECT_EQ(world.get(1).ship->priority, 9);
-    EXPECT_EQ(world.get(1).ship->path.back(), (Point{416, 416}));
-    dispatch_order(scene, {Order::Move{1, 400, 400}}, world.data, world.images);
-    EXPECT_EQ(world.get(1).ship->priority, 0);
+    world.get(ObjectId{1}).ship->priority = 9;
+    EXPECT_EQ(
+        dispatch_order(scene, {Order::MoveKeep{ObjectId{1}, 400, 400}}, world.data, world.images),
+        std::nullopt);
+    EXPECT_EQ(world.get(ObjectId{1}).ship->priority, 9);
+    EXPECT_EQ(world.get(ObjectId{1}).ship->path.back(), (Point{416, 416}));
+    dispatch_order(scene, {Order::Move{ObjectId{1}, 400, 400}}, world.data, world.images);
+    EXPECT_EQ(world.get(ObjectId{1}).ship->priority, 0);
 
     // BehaviourCommand: a barbarian stronghold with a combat part is a fort,
     // a settlement is no ship.
-    world.building(20, 63, std::nullopt);
-    world.building(21, 50);
+    world.building(ObjectId{20}, 63, std::nullopt);
+    world.building(ObjectId{21}, 50);
     stand_ins().calls.clear();
-    dispatch_order(scene, {Order::BehaviourCommand{20, 1, 2, 3, 4}}, world.data, world.images);
-    EXPECT_EQ(world.get(20).combat->fire.masks, (FortMasks{2, 3, 4}));
-    EXPECT_EQ(
-        dispatch_order(scene, {Order::BehaviourCommand{21, 1, 2, 3, 4}}, world.data, world.images),
-        text(texts::not_a_ship));
+    dispatch_order(scene, {Order::BehaviourCommand{ObjectId{20}, 1, 2, 3, 4}}, world.data,
+                   world.images);
+    EXPECT_EQ(world.get(ObjectId{20}).combat->fire.masks, (FortMasks{2, 3, 4}));
+    EXPECT_EQ(dispatch_order(scene, {Order::BehaviourCommand{ObjectId{21}, 1, 2, 3, 4}}, world.data,
+                             world.images),
+              text(texts::not_a_ship));
 
     // FleetFound: the living ships form a founding expedition for the site;
     // with the queue key a second site joins the same expedition.
-    EXPECT_EQ(
-        dispatch_order(scene, {Order::FleetFound{{1, 99}, 3, 4, 1, 0}}, world.data, world.images),
-        std::nullopt);
+    EXPECT_EQ(dispatch_order(scene, {Order::FleetFound{{ObjectId{1}, ObjectId{99}}, 3, 4, 1, 0}},
+                             world.data, world.images),
+              std::nullopt);
     ASSERT_EQ(scene.groups.human_founds.size(), 1U);
-    EXPECT_EQ(scene.groups.human_founds[0].ships, (std::vector<ObjectId>{1}));
-    EXPECT_EQ(dispatch_order(scene, {Order::FleetFound{{1}, 6, 7, 1, 4}}, world.data, world.images),
+    EXPECT_EQ(scene.groups.human_founds[0].ships, (std::vector<ObjectId>{ObjectId{1}}));
+    EXPECT_EQ(dispatch_order(scene, {Order::FleetFound{{ObjectId{1}}, 6, 7, 1, 4}}, world.data,
+                             world.images),
               std::nullopt);
     ASSERT_EQ(scene.groups.human_founds.size(), 1U);
     ASSERT_TRUE(scene.groups.human_founds[0].block);
@@ -203,15 +212,18 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
         std::size_t sounds;
     };
     const Row rows[] = {
-        {"taken", 2, {1}, 1, 1},    {"refused", 99, {1}, 1, 0}, {"no ships", 2, {}, 1, 0},
-        {"nation 4", 2, {1}, 4, 0}, {"Persian", 2, {1}, 3, 1},
+        {"taken", ObjectId{2}, {ObjectId{1}}, 1, 1},
+        {"refused", ObjectId{99}, {ObjectId{1}}, 1, 0},
+        {"no ships", ObjectId{2}, {}, 1, 0},
+        {"nation 4", ObjectId{2}, {ObjectId{1}}, 4, 0},
+        {"Persian", ObjectId{2}, {ObjectId{1}}, 3, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
         world.scene.sides.human.nation = row.nation;
-        world.ship(1, 1, Side{row.nation, 0});
-        Object& deposit = world.building(2, 401, std::nullopt, {3, 3}, false);
+        world.ship(ObjectId{1}, 1, Side{row.nation, 0});
+        Object& deposit = world.building(ObjectId{2}, 401, std::nullopt, {3, 3}, false);
         deposit.deposit = Deposit{.resource = Resource::Fish};
         stand_ins() = StandIns{};
         RngState before = world.scene.tick.gull_rng;
@@ -236,33 +248,36 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
 TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     Fresh fresh;
     OrderWorld world;
-    world.ship(1, 3);
+    world.ship(ObjectId{1}, 3);
     // A guard holding the ship shows whether it was detached.
-    world.scene.groups.human_guards.push_back(HumanGuard{.serial = 9, .ships = {1}});
+    world.scene.groups.human_guards.push_back(HumanGuard{.serial = 9, .ships = {ObjectId{1}}});
     for (std::uint32_t tick : {0U, 1U}) {
         world.scene.tick.ticks = tick;
-        EXPECT_EQ(apply_order(world.scene, {Order::Move{1, 100, 100}}, world.data, world.images),
+        EXPECT_EQ(apply_order(world.scene, {Order::Move{ObjectId{1}, 100, 100}}, world.data,
+                              world.images),
                   std::nullopt);
     }
-    EXPECT_EQ(apply_order(world.scene, {Order::Attack{1, 5}}, world.data, world.images),
+    EXPECT_EQ(apply_order(world.scene, {Order::Attack{ObjectId{1}, ObjectId{5}}}, world.data,
+                          world.images),
               std::nullopt);
-    EXPECT_EQ(apply_order(world.scene, {Order::KeepGroup{{1}}}, world.data, world.images),
+    EXPECT_EQ(apply_order(world.scene, {Order::KeepGroup{{ObjectId{1}}}}, world.data, world.images),
               std::nullopt);
     // Held back in arrival order; the group order and the detaching ran at
     // once; nothing reached a handler.
     ASSERT_EQ(world.scene.orders.outbox.size(), 3U);
-    EXPECT_EQ(world.scene.orders.outbox[0], (Order{Order::Move{1, 100, 100}}));
-    EXPECT_EQ(world.scene.orders.outbox[2], (Order{Order::Attack{1, 5}}));
+    EXPECT_EQ(world.scene.orders.outbox[0], (Order{Order::Move{ObjectId{1}, 100, 100}}));
+    EXPECT_EQ(world.scene.orders.outbox[2], (Order{Order::Attack{ObjectId{1}, ObjectId{5}}}));
     // The ship was detached from any other command first.
     EXPECT_TRUE(world.scene.groups.human_guards.empty());
     ASSERT_EQ(world.scene.groups.human_groups.size(), 1U);
-    EXPECT_EQ(world.scene.groups.human_groups[0].ships, (std::vector<ObjectId>{1}));
-    EXPECT_FALSE(world.get(1).ship->pending);
+    EXPECT_EQ(world.scene.groups.human_groups[0].ships, (std::vector<ObjectId>{ObjectId{1}}));
+    EXPECT_FALSE(world.get(ObjectId{1}).ship->pending);
 
     // From tick 2 on the order goes to its handler.
     world.scene.tick.ticks = 2;
     stand_ins().calls.clear();
-    EXPECT_EQ(apply_order(world.scene, {Order::Attack{1, 5}}, world.data, world.images),
+    EXPECT_EQ(apply_order(world.scene, {Order::Attack{ObjectId{1}, ObjectId{5}}}, world.data,
+                          world.images),
               text(texts::no_such_target));
     // The attack took the ship out of its kept group.
     EXPECT_TRUE(world.scene.groups.human_groups.empty());
@@ -295,27 +310,28 @@ TEST(OrderEntry, DetachesTheShipByTheVariantsTable) {
         bool released;
     };
     const Row rows[] = {
-        {{Order::Move{1, 100, 100}}, false, true},
-        {{Order::Move{1, 100, 100}}, true, false},
-        {{Order::Stop{1}}, true, false},
-        {{Order::Take{1, 5}}, true, false},
-        {{Order::MoveKeep{1, 100, 100}}, true, true},
-        {{Order::Attack{1, 5}}, true, true},
-        {{Order::Sell{1, 5}}, true, true},
-        {{Order::Follow{1, 5, 2}}, true, true},
-        {{Order::GatherZone{1, {0, 0}, {1, 1}, Resource::Amber}}, false, false},
-        {{Order::LoadObject{1, 5}}, false, false},
-        {{Order::Halt{1}}, false, false},
+        {{Order::Move{ObjectId{1}, 100, 100}}, false, true},
+        {{Order::Move{ObjectId{1}, 100, 100}}, true, false},
+        {{Order::Stop{ObjectId{1}}}, true, false},
+        {{Order::Take{ObjectId{1}, ObjectId{5}}}, true, false},
+        {{Order::MoveKeep{ObjectId{1}, 100, 100}}, true, true},
+        {{Order::Attack{ObjectId{1}, ObjectId{5}}}, true, true},
+        {{Order::Sell{ObjectId{1}, ObjectId{5}}}, true, true},
+        {{Order::Follow{ObjectId{1}, ObjectId{5}, 2}}, true, true},
+        {{Order::GatherZone{ObjectId{1}, {0, 0}, {1, 1}, Resource::Amber}}, false, false},
+        {{Order::LoadObject{ObjectId{1}, ObjectId{5}}}, false, false},
+        {{Order::Halt{ObjectId{1}}}, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.order.value.index());
         OrderWorld world;
-        world.ship(1, 3);
+        world.ship(ObjectId{1}, 3);
         world.scene.tick.ticks = 0;
         if (row.kept)
-            world.scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {4, 1}});
+            world.scene.groups.human_groups.push_back(
+                HumanGroup{.serial = 1, .ships = {ObjectId{4}, ObjectId{1}}});
         // A guard holding the ship shows whether it was released.
-        world.scene.groups.human_guards.push_back(HumanGuard{.serial = 9, .ships = {1}});
+        world.scene.groups.human_guards.push_back(HumanGuard{.serial = 9, .ships = {ObjectId{1}}});
         stand_ins() = StandIns{};
         apply_order(world.scene, row.order, world.data, world.images);
         bool released = world.scene.groups.human_guards.empty();
@@ -333,40 +349,41 @@ TEST(OrderEntry, ASeatActsOnlyForItsOwnSide) {
     };
     // 2 a rival ship, 3 a rival settlement, 4 a rival fort, 5 our ship.
     const Row rows[] = {
-        {{Order::Move{2, 100, 100}}, texts::not_your_ship},
-        {{Order::Stop{2}}, texts::not_your_ship},
-        {{Order::Attack{2, 5}}, texts::not_your_ship},
-        {{Order::KeepGroup{{5, 2}}}, texts::not_your_ship},
-        {{Order::JoinGroup{2, 5}}, texts::not_your_ship},
-        {{Order::FleetAttack{{2}, 5, 0, 0}}, texts::not_your_ship},
-        {{Order::BehaviourCommand{4, 1, 0, 0, 0}}, texts::not_yours},
-        {{Order::LoadObject{3, 4}}, texts::not_your_settlement},
-        {{Order::Transfer{2, 5, Cargo{Cargo::Goods{}}}}, texts::not_your_ship},
-        {{Order::Discard{4, Cargo{Cargo::Goods{}}}}, texts::not_yours},
-        {{Order::Mend{3, 4}}, texts::not_your_settlement},
-        {{Order::SellObject{6, 4}}, texts::not_yours},
-        {{Order::Halt{4}}, texts::not_yours},
-        {{Order::Halt{2}}, texts::not_your_ship},
-        {{Order::Upgrade{3}}, texts::not_your_settlement},
-        {{Order::Refit{4, weapons, 1}}, texts::not_yours},
-        {{Order::RepairStock{4}}, texts::not_yours},
+        {{Order::Move{ObjectId{2}, 100, 100}}, texts::not_your_ship},
+        {{Order::Stop{ObjectId{2}}}, texts::not_your_ship},
+        {{Order::Attack{ObjectId{2}, ObjectId{5}}}, texts::not_your_ship},
+        {{Order::KeepGroup{{ObjectId{5}, ObjectId{2}}}}, texts::not_your_ship},
+        {{Order::JoinGroup{ObjectId{2}, ObjectId{5}}}, texts::not_your_ship},
+        {{Order::FleetAttack{{ObjectId{2}}, ObjectId{5}, 0, 0}}, texts::not_your_ship},
+        {{Order::BehaviourCommand{ObjectId{4}, 1, 0, 0, 0}}, texts::not_yours},
+        {{Order::LoadObject{ObjectId{3}, ObjectId{4}}}, texts::not_your_settlement},
+        {{Order::Transfer{ObjectId{2}, ObjectId{5}, Cargo{Cargo::Goods{}}}}, texts::not_your_ship},
+        {{Order::Discard{ObjectId{4}, Cargo{Cargo::Goods{}}}}, texts::not_yours},
+        {{Order::Mend{ObjectId{3}, ObjectId{4}}}, texts::not_your_settlement},
+        {{Order::SellObject{ObjectId{6}, ObjectId{4}}}, texts::not_yours},
+        {{Order::Halt{ObjectId{4}}}, texts::not_yours},
+        {{Order::Halt{ObjectId{2}}}, texts::not_your_ship},
+        {{Order::Upgrade{ObjectId{3}}}, texts::not_your_settlement},
+        {{Order::Refit{ObjectId{4}, weapons, 1}}, texts::not_yours},
+        {{Order::RepairStock{ObjectId{4}}}, texts::not_yours},
         {{Order::CastFlame{4}}, texts::not_yours},
-        {{Order::ShipCast{2, 1, 0, 0, std::nullopt}}, texts::not_your_ship},
-        {{Order::StructureShip{6, 1}}, texts::not_yours},
-        {{Order::YardShip{6, 1, true, true}}, texts::not_yours},
-        {{Order::TownStudy{6, human, weapons}}, texts::not_yours},
-        {{Order::TownLearn{6, human, TempleKind::Sea}}, texts::not_yours},
-        {{Order::TownSpell{6, 0, {0, 0}, std::nullopt, std::nullopt, 0}}, texts::not_yours},
-        {{Order::TownBerths{6, human}}, texts::not_yours},
+        {{Order::ShipCast{ObjectId{2}, 1, 0, 0, std::nullopt}}, texts::not_your_ship},
+        {{Order::StructureShip{ObjectId{6}, 1}}, texts::not_yours},
+        {{Order::YardShip{ObjectId{6}, 1, true, true}}, texts::not_yours},
+        {{Order::TownStudy{ObjectId{6}, human, weapons}}, texts::not_yours},
+        {{Order::TownLearn{ObjectId{6}, human, TempleKind::Sea}}, texts::not_yours},
+        {{Order::TownSpell{ObjectId{6}, 0, {0, 0}, std::nullopt, std::nullopt, 0}},
+         texts::not_yours},
+        {{Order::TownBerths{ObjectId{6}, human}}, texts::not_yours},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.order.value.index());
         OrderWorld world;
-        world.ship(2, 3, rival);
-        world.building(3, 50, rival);
-        world.building(4, 52, rival, {12, 10});
-        world.ship(5, 3);
-        world.building(6, 50, human, {20, 20});
+        world.ship(ObjectId{2}, 3, rival);
+        world.building(ObjectId{3}, 50, rival);
+        world.building(ObjectId{4}, 52, rival, {12, 10});
+        world.ship(ObjectId{5}, 3);
+        world.building(ObjectId{6}, 50, human, {20, 20});
         stand_ins() = StandIns{};
         EXPECT_EQ(apply_order(world.scene, row.order, world.data, world.images), text(row.text));
         EXPECT_TRUE(stand_ins().calls.empty());
@@ -374,12 +391,14 @@ TEST(OrderEntry, ASeatActsOnlyForItsOwnSide) {
     }
     // The computer side's own orders pass the road that its outbox takes.
     OrderWorld world;
-    world.ship(2, 3, rival);
+    world.ship(ObjectId{2}, 3, rival);
     stand_ins() = StandIns{};
     // The attack handler itself answers: there is no target 5 here.
-    EXPECT_EQ(check_ship_order(world.scene, {Order::Attack{2, 5}}, world.data, world.images),
+    EXPECT_EQ(check_ship_order(world.scene, {Order::Attack{ObjectId{2}, ObjectId{5}}}, world.data,
+                               world.images),
               text(texts::no_such_target));
-    EXPECT_EQ(check_ship_order(world.scene, {Order::StructureShip{3, 1}}, world.data, world.images),
+    EXPECT_EQ(check_ship_order(world.scene, {Order::StructureShip{ObjectId{3}, 1}}, world.data,
+                               world.images),
               std::nullopt);
 }
 
@@ -394,67 +413,71 @@ TEST(OrderChecks, CommandBitsAndBusyTexts) {
     };
     const Row rows[] = {
         {"held hunt: Waypoint is hunting",
-         {Order::Waypoint{1, 100, 100}},
-         [](OrderWorld& w) { w.get(1).ship->hunt = Hunt{.held = true}; },
+         {Order::Waypoint{ObjectId{1}, 100, 100}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->hunt = Hunt{.held = true}; },
          text(texts::hunting)},
         {"held hunt: Move lacks its bit",
-         {Order::Move{1, 100, 100}},
-         [](OrderWorld& w) { w.get(1).ship->hunt = Hunt{.held = true}; },
+         {Order::Move{ObjectId{1}, 100, 100}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->hunt = Hunt{.held = true}; },
          text(texts::cannot_now)},
         {"being sold",
-         {Order::Scout{1, 100, 100}},
-         [](OrderWorld& w) { w.get(1).ship->task = Task{Task::Sell{}}; },
+         {Order::Scout{ObjectId{1}, 100, 100}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->task = Task{Task::Sell{}}; },
          text(texts::being_sold)},
         {"in the yard with its bits",
-         {Order::Move{1, 100, 100}},
-         [](OrderWorld& w) { w.get(1).ship->build = Build{}; },
+         {Order::Move{ObjectId{1}, 100, 100}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->build = Build{}; },
          text(texts::being_built)},
         {"in the yard, busy checks",
-         {Order::Follow{1, 1, 2}},
-         [](OrderWorld& w) { w.get(1).ship->build = Build{}; },
+         {Order::Follow{ObjectId{1}, ObjectId{1}, 2}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->build = Build{}; },
          text(texts::being_built)},
         {"landing",
-         {Order::Convoy{1, {0, 0}, {1, 1}}},
-         [](OrderWorld& w) { w.get(1).ship->landing = Landing{}; },
+         {Order::Convoy{ObjectId{1}, {0, 0}, {1, 1}}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->landing = Landing{}; },
          text(texts::landing)},
         {"reloading",
-         {Order::Follow{1, 1, 2}},
-         [](OrderWorld& w) { w.get(1).ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
+         {Order::Follow{ObjectId{1}, ObjectId{1}, 2}},
+         [](OrderWorld& w) {
+             w.get(ObjectId{1}).ship->load_run = LoadRun{.stage = LoadRunStage::Pull};
+         },
          text(texts::reloading)},
         {"LoadCrew while reloading",
-         {Order::LoadCrew{1}},
-         [](OrderWorld& w) { w.get(1).ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
+         {Order::LoadCrew{ObjectId{1}}},
+         [](OrderWorld& w) {
+             w.get(ObjectId{1}).ship->load_run = LoadRun{.stage = LoadRunStage::Pull};
+         },
          text("The ship must lie next to your settlement or workshop")},
         {"amber needs both gather bits",
-         {Order::Gather{1, 2, 0}},
-         [](OrderWorld& w) { w.get(1).ship->caps = 0x40; },
+         {Order::Gather{ObjectId{1}, ObjectId{2}, no_object}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->caps = 0x40; },
          text(texts::cannot_now)},
         {"fish needs 0x20 only",
-         {Order::Gather{1, 3, 0}},
+         {Order::Gather{ObjectId{1}, ObjectId{3}, no_object}},
          [](OrderWorld& w) {
-             w.get(1).ship->caps = 0x20;
-             w.get(1).ship->kind = 1;
-             w.get(3).deposit = Deposit{.resource = Resource::Fish};
+             w.get(ObjectId{1}).ship->caps = 0x20;
+             w.get(ObjectId{1}).ship->kind = 1;
+             w.get(ObjectId{3}).deposit = Deposit{.resource = Resource::Fish};
          },
          std::nullopt},
         {"a full Royal Ship cannot take",
-         {Order::Take{1, 2}},
+         {Order::Take{ObjectId{1}, ObjectId{2}}},
          [](OrderWorld& w) {
-             w.get(1).ship->treasures.resize(2);
-             w.get(1).ship->heroes = {1, 2};
+             w.get(ObjectId{1}).ship->treasures.resize(2);
+             w.get(ObjectId{1}).ship->heroes = {1, 2};
          },
          text(texts::cannot_now)},
         {"close to board needs 0x10",
-         {Order::Close{1, 2, true}},
-         [](OrderWorld& w) { w.get(1).ship->caps = 0x8; },
+         {Order::Close{ObjectId{1}, ObjectId{2}, true}},
+         [](OrderWorld& w) { w.get(ObjectId{1}).ship->caps = 0x8; },
          text(texts::cannot_now)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        world.ship(1, 2);
-        world.building(2, 400, std::nullopt, {3, 3}, false);
-        world.building(3, 401, std::nullopt, {4, 4}, false);
+        world.ship(ObjectId{1}, 2);
+        world.building(ObjectId{2}, 400, std::nullopt, {3, 3}, false);
+        world.building(ObjectId{3}, 401, std::nullopt, {4, 4}, false);
         row.set_up(world);
         stand_ins() = StandIns{};
         stand_ins().refusal = text("stand-in");
@@ -476,17 +499,23 @@ TEST(OrderChecks, PrecedenceWindows) {
         char record;
         std::uint8_t rank;
     };
-    const Order move{Order::Move{1, 400, 400}};
-    const Order attack{Order::Attack{1, 5}};
-    const Order found{Order::Found{1, 3, 3, 50}};
+    const Order move{Order::Move{ObjectId{1}, 400, 400}};
+    const Order attack{Order::Attack{ObjectId{1}, ObjectId{5}}};
+    const Order found{Order::Found{ObjectId{1}, 3, 3, 50}};
     const Row rows[] = {
         {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
         {"attack then move: the move replaces it", {attack, move}, {}, 'R', 3},
         {"move then move", {move, move}, {}, 'R', 3},
         {"found then found", {found, found}, {}, 'R', 0},
-        {"stop after a move shuts out a found", {move, {Order::Stop{1}}, found}, {}, 'S', 0},
+        {"stop after a move shuts out a found",
+         {move, {Order::Stop{ObjectId{1}}}, found},
+         {},
+         'S',
+         0},
         {"waypoints never touch the record",
-         {{Order::Waypoint{1, 400, 400}}, {Order::Scout{1, 1, 1}}, {Order::Follow{1, 5, 2}}},
+         {{Order::Waypoint{ObjectId{1}, 400, 400}},
+          {Order::Scout{ObjectId{1}, 1, 1}},
+          {Order::Follow{ObjectId{1}, ObjectId{5}, 2}}},
          {},
          '-',
          0},
@@ -494,10 +523,10 @@ TEST(OrderChecks, PrecedenceWindows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        world.ship(1, 3);
-        world.building(5, 52, rival, {12, 12});
-        world.building(6, 401, std::nullopt, {4, 4}, false);
-        Ship original = *world.get(1).ship;
+        world.ship(ObjectId{1}, 3);
+        world.building(ObjectId{5}, 52, rival, {12, 12});
+        world.building(ObjectId{6}, 401, std::nullopt, {4, 4}, false);
+        Ship original = *world.get(ObjectId{1}).ship;
         stand_ins() = StandIns{};
         for (const Order& order : row.orders)
             check_ship_order(world.scene, order, world.data, world.images);
@@ -511,7 +540,7 @@ TEST(OrderChecks, PrecedenceWindows) {
             continue;
         }
         ASSERT_EQ(records.size(), 1U);
-        const TickOrder& record = records.at(1);
+        const TickOrder& record = records.at(ObjectId{1});
         if (row.record == 'S') {
             EXPECT_TRUE(std::holds_alternative<TickOrder::Stopped>(record.value));
         } else {
@@ -526,52 +555,55 @@ TEST(OrderChecks, PrecedenceWindows) {
 TEST(OrderChecks, AShipCaughtMidStepIsStoppedAndARefusedOrderStillCounts) {
     Fresh fresh;
     OrderWorld world;
-    world.ship(1, 3);
-    world.building(6, 401, std::nullopt, {4, 4}, false);
-    Ship& ship = *world.get(1).ship;
-    ship.task = Task{Task::Gather{6, GatherPhase{GatherPhase::Collecting{}}}};
+    world.ship(ObjectId{1}, 3);
+    world.building(ObjectId{6}, 401, std::nullopt, {4, 4}, false);
+    Ship& ship = *world.get(ObjectId{1}).ship;
+    ship.task = Task{Task::Gather{ObjectId{6}, GatherPhase{GatherPhase::Collecting{}}}};
     ship.net_busy = true;
-    Order gather{Order::Gather{1, 6, 0}};
+    Order gather{Order::Gather{ObjectId{1}, ObjectId{6}, no_object}};
     EXPECT_EQ(check_ship_order(world.scene, gather, world.data, world.images), std::nullopt);
     EXPECT_EQ(check_ship_order(world.scene, gather, world.data, world.images), std::nullopt);
     EXPECT_TRUE(stand_ins().calls.empty());
-    EXPECT_TRUE(
-        std::holds_alternative<TickOrder::Dropped>(world.scene.orders.tick_orders.at(1).value));
+    EXPECT_TRUE(std::holds_alternative<TickOrder::Dropped>(
+        world.scene.orders.tick_orders.at(ObjectId{1}).value));
     // stop_ship ended the gathering.
-    EXPECT_FALSE(world.get(1).ship->task);
+    EXPECT_FALSE(world.get(ObjectId{1}).ship->task);
 
     // Next window: a Move off the map is refused, leaves its Ran record and
     // the ship as before without its gathering task.
     world.scene.orders.tick_orders.clear();
-    world.get(1).ship->task = Task{Task::Gather{6, GatherPhase{GatherPhase::Collecting{}}}};
-    world.get(1).ship->net_busy = false;
-    world.get(1).ship->priority = 7;
-    EXPECT_EQ(check_ship_order(world.scene, {Order::Move{1, -100, 5}}, world.data, world.images),
+    world.get(ObjectId{1}).ship->task =
+        Task{Task::Gather{ObjectId{6}, GatherPhase{GatherPhase::Collecting{}}}};
+    world.get(ObjectId{1}).ship->net_busy = false;
+    world.get(ObjectId{1}).ship->priority = 7;
+    EXPECT_EQ(check_ship_order(world.scene, {Order::Move{ObjectId{1}, -100, 5}}, world.data,
+                               world.images),
               text(texts::cannot_go));
-    const auto* ran = std::get_if<TickOrder::Ran>(&world.scene.orders.tick_orders.at(1).value);
+    const auto* ran =
+        std::get_if<TickOrder::Ran>(&world.scene.orders.tick_orders.at(ObjectId{1}).value);
     ASSERT_NE(ran, nullptr);
     EXPECT_EQ(ran->rank, 3);
-    EXPECT_FALSE(world.get(1).ship->task);
-    EXPECT_EQ(world.get(1).ship->priority, 7);
+    EXPECT_FALSE(world.get(ObjectId{1}).ship->task);
+    EXPECT_EQ(world.get(ObjectId{1}).ship->priority, 7);
 }
 
 TEST(OrderChecks, AFiringShipHasItsAimsSettledFirst) {
     Fresh fresh;
     OrderWorld world;
-    world.ship(1, 8);
-    world.ship(2, 3);
+    world.ship(ObjectId{1}, 8);
+    world.ship(ObjectId{2}, 3);
     for (ObjectId id : {1U, 2U}) {
         Ship& ship = *world.get(id).ship;
         ship.firing = true;
         ship.behaviour.fire_state = FireState::Pursuit;
         for (Aim& aim : ship.behaviour.aims)
-            aim = Aim{.target = 9, .state = AimState::Committed};
-        ship.behaviour.aims[1].target = 0;
+            aim = Aim{.target = ObjectId{9}, .state = AimState::Committed};
+        ship.behaviour.aims[1].target = no_object;
         check_ship_order(world.scene, {Order::Move{id, 400, 400}}, world.data, world.images);
     }
     // A fire ship settles all four aims, other classes the first three.
-    const auto& fire_ship = world.get(1).ship->behaviour;
-    const auto& other = world.get(2).ship->behaviour;
+    const auto& fire_ship = world.get(ObjectId{1}).ship->behaviour;
+    const auto& other = world.get(ObjectId{2}).ship->behaviour;
     EXPECT_EQ(fire_ship.fire_state, FireState::Aimed);
     EXPECT_EQ(fire_ship.aims[0].state, AimState::Released);
     EXPECT_EQ(fire_ship.aims[1].state, AimState::Committed);
@@ -579,7 +611,7 @@ TEST(OrderChecks, AFiringShipHasItsAimsSettledFirst) {
     EXPECT_EQ(other.aims[2].state, AimState::Released);
     EXPECT_EQ(other.aims[3].state, AimState::Committed);
     const auto& before =
-        std::get<TickOrder::Ran>(world.scene.orders.tick_orders.at(2).value).before;
+        std::get<TickOrder::Ran>(world.scene.orders.tick_orders.at(ObjectId{2}).value).before;
     EXPECT_EQ(before->behaviour.fire_state, FireState::Aimed);
 }
 

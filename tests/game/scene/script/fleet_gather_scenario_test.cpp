@@ -86,7 +86,7 @@ RaidLog run_raid(const test::SyntheticGame& game) {
         scene.map.map_grid.cells[static_cast<std::size_t>(c.x) +
                                  static_cast<std::size_t>(c.y) * scene.map.map_grid.width] =
             test::kBeachCell;
-    ObjectId greek_ship = 0;
+    ObjectId greek_ship = no_object;
     // The Greek ship comes out of an earlier fight badly damaged.
     for (Object& o : scene.objects)
         if (o.ship && o.owner == Side{1, 0}) {

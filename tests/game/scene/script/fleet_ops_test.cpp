@@ -162,7 +162,7 @@ TEST(BrainFleetOps, MoveStatus) {
     EXPECT_EQ(move_order_status(b.scene, 0), std::nullopt) << "no move order";
     b.fleet().move_order = MoveOrder{{10, 10}, {}, 0};
     EXPECT_EQ(move_order_status(b.scene, 0), (std::pair{501U, 1U})) << "no ships";
-    b.fleet().ships = {50, 51};
+    b.fleet().ships = {ObjectId{50}, ObjectId{51}};
     EXPECT_EQ(move_order_status(b.scene, 0), (std::pair{501U, 11U})) << "ids naming nothing";
     const ObjectId wreck = b.fleet_ship(0, {3, 3});
     object_by_id(b.scene.objects, wreck)->ship.reset();
@@ -211,7 +211,7 @@ TEST(BrainFleetOps, MoveStepResendsDriftedShipsAndPlacesJoinedOnes) {
     EXPECT_EQ(b.fleet().elapsed, 1U);
     // A joined id that is not in the fleet is dropped without effect.
     b.scene.orders.outbox.clear();
-    b.fleet().joined = {777};
+    b.fleet().joined = {ObjectId{777}};
     b.fleet().elapsed = 200;
     brain_fleet_move_step(b.scene, 0);
     EXPECT_TRUE(b.fleet().joined.empty());

@@ -128,7 +128,7 @@ StepAction idle(std::uint32_t) {
 
 struct HoldRun {
     std::vector<std::uint64_t> checks;
-    ObjectId dock = 0;
+    ObjectId dock = no_object;
     std::set<ObjectId> repairing;
     std::uint32_t block = 0;
 };
@@ -161,7 +161,7 @@ HoldRun run_hold(const test::SyntheticGame& game) {
     if (scene.script.brain && scene.script.brain->fleets.size() > 1) {
         const Fleet& fleet = scene.script.brain->fleets[1];
         out.block = fleet.block;
-        if (fleet.repair && fleet.repair->dock != out.dock) out.dock = 0;
+        if (fleet.repair && fleet.repair->dock != out.dock) out.dock = no_object;
     }
     return out;
 }

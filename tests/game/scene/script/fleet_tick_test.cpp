@@ -59,10 +59,10 @@ TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
 
     // Computers switched off are neither listed nor pruned.
     s.scene.computer.computers->on = false;
-    s.scene.computer.computers->players[0].flotillas[0].ships = {999};
+    s.scene.computer.computers->players[0].flotillas[0].ships = {ObjectId{999}};
     fleet_tick(s.scene);
     EXPECT_EQ(s.scene.computer.computers->players[0].flotillas[0].ships,
-              (std::vector<ObjectId>{999}));
+              (std::vector<ObjectId>{ObjectId{999}}));
     for (const FleetWork& entry : fleet_work_list(s.scene))
         EXPECT_NE(entry.owner, FleetOwner::Computer);
     s.scene.computer.computers->on = true;
@@ -99,15 +99,15 @@ struct Berth {
     Scene scene =
         test::coast_scene({"::::::::::::", "::::::::::::", "::::::::::::", "::::::::::::",
                            "::::::::::::", "::::::~~~~~~", "::::::::::::", "::::::::::::"});
-    ObjectId port = 40;
-    ObjectId ship = 41;
+    ObjectId port = ObjectId{40};
+    ObjectId ship = ObjectId{41};
 
     explicit Berth(std::uint32_t words = 11, std::uint32_t direction = 0) {
         Object& p = test::add_building(scene, port, 57, {5, 5});
         p.record.fields.resize(words);
         if (words > 10) p.record.fields[10] = direction;
         Object& o = test::add_ship(scene, ship, 0, {8, 5});
-        o.ship->task = Task{Task::Gather{0, GatherPhase{GatherPhase::ToPort{port}}}};
+        o.ship->task = Task{Task::Gather{no_object, GatherPhase{GatherPhase::ToPort{port}}}};
         o.ship->home_port = port;
         GatherZone zone;
         zone.group = ZoneGroup{ZoneGroup::Human{1}};
@@ -201,11 +201,11 @@ TEST(FleetTick, PortsThatCannotBeWatched) {
 TEST(FleetTick, GoneShipsLeaveTheHumanCommandsAndEmptyZonesGo) {
     Small s;
     const ObjectId kept = s.ship(greek, {1, 1}).id;
-    s.scene.groups.human_groups.push_back({3, {kept, 77}, 0, std::nullopt, std::nullopt});
-    s.scene.groups.human_groups.push_back({4, {78}, 0, std::nullopt, std::nullopt});
+    s.scene.groups.human_groups.push_back({3, {kept, ObjectId{77}}, 0, std::nullopt, std::nullopt});
+    s.scene.groups.human_groups.push_back({4, {ObjectId{78}}, 0, std::nullopt, std::nullopt});
     HumanGuard guard;
     guard.serial = 5;
-    guard.ships = {kept, 79};
+    guard.ships = {kept, ObjectId{79}};
     s.scene.groups.human_guards.push_back(guard);
     GatherZone empty;
     empty.group = ZoneGroup{ZoneGroup::Human{6}};
@@ -246,14 +246,14 @@ TEST(FleetTick, OldRepairJobsGoToTheFrontOfTheFleetsQueue) {
 // ---- The brain fleet step ----
 
 struct Repairing : BrainScene {
-    ObjectId a = 0;
-    ObjectId b = 0;
+    ObjectId a = no_object;
+    ObjectId b = no_object;
     Repairing() : BrainScene({step_of(0, 0)}) {
         a = fleet_ship(0, {2, 2});
         b = fleet_ship(0, {3, 3});
         fleet().block = 130;
         fleet().repair = RepairOrder{};
-        fleet().repair->dock = 50;
+        fleet().repair->dock = ObjectId{50};
     }
     std::vector<Order> step() {
         scene.orders.outbox.clear();
@@ -265,14 +265,15 @@ struct Repairing : BrainScene {
 TEST(BrainFleetStep, RepairNoticesAreReadLastToFirst) {
     Repairing r;
     r.fleet().repair->mended = {r.a, r.b};
-    r.fleet().notices = {{r.b, notice::joined, 0}, {r.a, notice::left_berth, 0}, {99, 300, 0}};
+    r.fleet().notices = {
+        {r.b, notice::joined, 0}, {r.a, notice::left_berth, 0}, {ObjectId{99}, 300, 0}};
     const std::vector<Order> orders = r.step();
     // 308 about a: a moves to the end of mended, once; the halt is queued.
     EXPECT_EQ(r.fleet().repair->mended, (std::vector<ObjectId>{r.b, r.a}));
     ASSERT_EQ(orders.size(), 3U);
     EXPECT_EQ(orders[0], (Order{Order::Halt{r.a}}));
     // 300 about b: no candidate docks, the dock stays 50 and b is sent.
-    EXPECT_EQ(orders[1], (Order{Order::Repair{r.b, 50}}));
+    EXPECT_EQ(orders[1], (Order{Order::Repair{r.b, ObjectId{50}}}));
     EXPECT_EQ(orders[2], (Order{Order::BehaviourCommand{r.b, 1, 0, 0, 0}}));
     EXPECT_TRUE(r.fleet().notices.empty());
     EXPECT_EQ(r.fleet().repair->elapsed, 1U);
@@ -283,7 +284,7 @@ TEST(BrainFleetStep, UnmendedShipsAreSentAgainEvery96Ticks) {
     r.fleet().repair->mended = {r.b};
     r.fleet().repair->elapsed = 95;
     EXPECT_TRUE(r.step().empty());
-    EXPECT_EQ(r.step(), (std::vector<Order>{Order{Order::Repair{r.a, 50}}}));
+    EXPECT_EQ(r.step(), (std::vector<Order>{Order{Order::Repair{r.a, ObjectId{50}}}}));
     EXPECT_EQ(r.fleet().repair->elapsed, 1U);
     // Not in a tick in which a joining ship was sent.
     r.fleet().repair->elapsed = 200;
@@ -292,7 +293,7 @@ TEST(BrainFleetStep, UnmendedShipsAreSentAgainEvery96Ticks) {
     EXPECT_EQ(r.fleet().repair->elapsed, 201U);
     // Without a dock the joining ship gets only its behaviour; the re-send
     // still resets its counter.
-    r.fleet().repair->dock = 0;
+    r.fleet().repair->dock = no_object;
     r.fleet().notices = {{r.a, notice::joined, 0}};
     EXPECT_EQ(r.step(), (std::vector<Order>{Order{Order::BehaviourCommand{r.a, 1, 0, 0, 0}}}));
     EXPECT_EQ(r.fleet().repair->elapsed, 1U);

@@ -90,8 +90,8 @@ TEST(BrainJobs, ShipSpellsArePaidAndQueued) {
         SCOPED_TRACE(static_cast<int>(row.spell));
         BrainScene b({step(0, 0)});
         const ObjectId a = b.fleet_ship(0, {1, 1});
-        std::vector<ObjectId> ships{a, 999};
-        if (row.sunk) ships = {998, 999};
+        std::vector<ObjectId> ships{a, ObjectId{999}};
+        if (row.sunk) ships = {ObjectId{998}, ObjectId{999}};
         queue_ship_spells(b.scene, barbarian, true, 0, ships, row.spell, true);
         EXPECT_EQ(purse_of(b.scene, barbarian), row.paid);
         const auto lands = b.brain().lands;
@@ -123,7 +123,7 @@ TEST(BrainJobs, ARepairDockIsDrawnAmongThePartnersTownDocks) {
     b.scene.economy.towns.lists[town] = {town, dock_a, dock_b};
     for (ObjectId id : {town, dock_a, dock_b})
         b.scene.economy.towns.of[id] = town;
-    b.fleet(1).ships = {town, 999};
+    b.fleet(1).ships = {town, ObjectId{999}};
     b.fleet(0).repair = RepairOrder{};
     b.fleet(0).repair->yard = 2;
     b.brain().fleet_rng = RngState{5};

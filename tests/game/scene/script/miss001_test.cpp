@@ -79,7 +79,7 @@ Played play(const test::SyntheticGame& game, bool win) {
     std::erase_if(run.scene.objects, [&](const Object& o) { return o.id == lost; });
     EXPECT_TRUE(run.until_state(4, 0, 40)) << "down to one ship it breaks off";
     played.war = run.take_states(4);
-    ObjectId town = 0;
+    ObjectId town = no_object;
     for (const Object& o : run.scene.objects)
         if (o.owner == human && !o.ship) town = o.id;
     if (win) {

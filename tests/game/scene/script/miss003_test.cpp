@@ -149,10 +149,10 @@ Played play(const test::SyntheticGame& game, bool win) {
         run.remove_side({3, 3});
         for (Object& o : run.scene.objects)
             if (o.owner == human && o.combat) o.combat->hull = o.combat->max_hull;
-        ObjectId south = 0;
+        ObjectId south = no_object;
         for (const Object& o : run.scene.objects)
             if (o.owner == human && !o.ship && o.cell == Cell{1, 42}) south = o.id;
-        EXPECT_NE(south, ObjectId{0});
+        EXPECT_NE(south, no_object);
         human_ship(run, 2)->ship->heroes.clear();
         run.scene.script.site_heroes[south] = {0, 1};
         hero_joins(run.scene, human, true, 1);

@@ -47,10 +47,10 @@ Played play(const test::SyntheticGame& game, bool win) {
     test::MissionRun run(game, "miss004", 1);
     Played played;
     // Hero 0 stays at the human town from the start.
-    ObjectId town = 0;
+    ObjectId town = no_object;
     for (const Object& o : run.scene.objects)
         if (o.owner == human && !o.ship) town = o.id;
-    EXPECT_NE(town, ObjectId{0});
+    EXPECT_NE(town, no_object);
     run.scene.script.site_heroes[town] = {0};
     run.fleet(3).ships = {run.ship_at({8, 12}), run.ship_at({9, 12})};
     EXPECT_TRUE(run.until_state(3, 7, 600)) << "two Royal Ships wait at their post";

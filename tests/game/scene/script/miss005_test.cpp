@@ -58,11 +58,11 @@ void remove_at(test::MissionRun& run, std::initializer_list<Cell> cells) {
 Played play(const test::SyntheticGame& game, bool win) {
     test::MissionRun run(game, "miss005", 1);
     Played played;
-    ObjectId town = 0;
-    ObjectId other = 0;
+    ObjectId town = no_object;
+    ObjectId other = no_object;
     for (const Object& o : run.scene.objects)
         if (o.owner == human && o.kind.class_id == 51) (o.cell == Cell{0, 0} ? town : other) = o.id;
-    EXPECT_NE(town, ObjectId{0});
+    EXPECT_NE(town, no_object);
     // Hero 0 waits at the other town; the mission is won when he is at (0, 0).
     run.scene.script.site_heroes[other] = {0};
     run.fleet(11).ships = {run.ship_at({12, 14}), run.ship_at({13, 14}), run.ship_at({12, 15})};

@@ -62,11 +62,11 @@ std::vector<Object*> human_rammers(test::MissionRun& run) {
 Played play(const test::SyntheticGame& game, bool win) {
     test::MissionRun run(game, "miss006", 1);
     Played played;
-    ObjectId town = 0;
-    ObjectId other = 0;
+    ObjectId town = no_object;
+    ObjectId other = no_object;
     for (const Object& o : run.scene.objects)
         if (o.owner == human && o.kind.class_id == 51) (o.cell == Cell{4, 3} ? town : other) = o.id;
-    EXPECT_NE(town, ObjectId{0});
+    EXPECT_NE(town, no_object);
     // Hero 0 waits at the other town; the mission is won when he is at T.
     run.scene.script.site_heroes[other] = {0};
 

@@ -72,25 +72,25 @@ struct Played {
 Played play(const test::SyntheticGame& game, bool win) {
     test::MissionRun run(game, "miss007", 1);
     Played played;
-    ObjectId east_town = 0;
-    ObjectId west_town = 0;
+    ObjectId east_town = no_object;
+    ObjectId west_town = no_object;
     for (const Object& o : run.scene.objects) {
         if (o.owner != human || o.kind.class_id != 51) continue;
         (o.cell == Cell{52, 1} ? east_town : west_town) = o.id;
     }
-    EXPECT_NE(east_town, ObjectId{0});
-    EXPECT_NE(west_town, ObjectId{0});
+    EXPECT_NE(east_town, no_object);
+    EXPECT_NE(west_town, no_object);
     run.scene.script.site_heroes[west_town] = {0};
     const std::size_t reefs = of_class(run.scene, 601);
 
     // A human ship in the channel raises the reef once.
-    ObjectId rammer = 0;
+    ObjectId rammer = no_object;
     for (const Object& o : run.scene.objects)
         if (o.ship && o.owner == human && o.ship->kind == 5) rammer = o.id;
     const auto move_rammer = [&](Cell cell) {
         if (Object* o = object_by_id(run.scene.objects, rammer)) test::move_to(*o, cell);
     };
-    EXPECT_NE(rammer, ObjectId{0});
+    EXPECT_NE(rammer, no_object);
     move_rammer({15, 20});
     run.turns(2);
     EXPECT_EQ(run.fleet(0).vars[0], 1U);

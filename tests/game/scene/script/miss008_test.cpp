@@ -216,10 +216,10 @@ Played play(bool win) {
         EXPECT_NE(ship, nullptr);
         ship->ship->heroes.clear();
         test::move_to(*ship, {58, 4});
-        ObjectId town = 0;
+        ObjectId town = no_object;
         for (const Object& o : run.scene.objects)
             if (o.owner == human && !o.ship && o.cell == Cell{56, 1}) town = o.id;
-        EXPECT_NE(town, ObjectId{0});
+        EXPECT_NE(town, no_object);
         run.scene.script.site_heroes[town] = {0};
     } else {
         std::erase_if(run.scene.objects,

@@ -181,10 +181,10 @@ Played play(bool win) {
         EXPECT_NE(ship, nullptr);
         ship->ship->heroes.clear();
         test::move_to(*ship, {55, 3});
-        ObjectId town = 0;
+        ObjectId town = no_object;
         for (const Object& o : run.scene.objects)
             if (o.owner == human && !o.ship && o.cell == Cell{52, 6}) town = o.id;
-        EXPECT_NE(town, ObjectId{0});
+        EXPECT_NE(town, no_object);
         run.scene.script.site_heroes[town] = {0};
         run.scene.script.held.push_back({town, {16, 0, 0}});
     } else {

@@ -122,10 +122,10 @@ Played play(bool win) {
     if (win) {
         for (Object& o : run.scene.objects)
             if (o.ship && o.ship->argo) o.ship->heroes.clear();
-        ObjectId town = 0;
+        ObjectId town = no_object;
         for (const Object& o : run.scene.objects)
             if (o.owner == human && !o.ship && o.cell == Cell{8, 48}) town = o.id;
-        EXPECT_NE(town, ObjectId{0});
+        EXPECT_NE(town, no_object);
         run.scene.script.site_heroes[town] = {0};
         run.scene.script.held.push_back({town, {16, 0, 0}});
     } else {

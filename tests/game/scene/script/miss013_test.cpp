@@ -243,10 +243,10 @@ Played play(bool win) {
             o.ship->heroes = {0};
         }
     run.turns(400);
-    ObjectId town = 0;
+    ObjectId town = no_object;
     for (const Object& o : run.scene.objects)
         if (o.owner == human && !o.ship && o.cell == Cell{1, 59}) town = o.id;
-    EXPECT_NE(town, ObjectId{0});
+    EXPECT_NE(town, no_object);
     if (win) {
         for (Object& o : run.scene.objects)
             if (o.ship && o.ship->argo) o.ship->heroes.clear();

@@ -49,7 +49,7 @@ TEST(ScriptObjectQueries, HumanObjectsHeroesAndCells) {
 TEST(ScriptObjectQueries, FirstFleetOwnerSkipsGoneAndOwnerlessObjects) {
     BrainScene b({ScriptStep{{}, idle, {}, 0, 0}, ScriptStep{{}, idle, {}, 0, 1}});
     const ObjectId wreck = b.ship(std::nullopt, {1, 1}).id;
-    b.fleet(0).ships = {99, wreck};
+    b.fleet(0).ships = {ObjectId{99}, wreck};
     b.fleet(1).ships = {b.ship(Side{3, 3}, {2, 2}).id};
     EXPECT_EQ(first_fleet_owner(b.scene, 0, 2), (Side{3, 3}));
     EXPECT_EQ(first_fleet_owner(b.scene, 0, 1), std::nullopt);

@@ -171,7 +171,7 @@ TEST(ScriptRunner, TargetActionsSetTheBehaviourOfEveryShip) {
     for (const Case& c : cases) {
         BrainScene b({step(0, 0)});
         const ObjectId a = b.fleet_ship(0, {1, 1});
-        b.fleet().ships.push_back(999); // gone: pruned first
+        b.fleet().ships.push_back(ObjectId{999}); // gone: pruned first
         answer_action = c.action;
         b.run_at(50);
         EXPECT_EQ(b.fleet().state, 3U);

@@ -55,7 +55,7 @@ TEST(BuildCarry, TheFirstShipWithAScrollLeavesMissionZero) {
     first.ship->cargo_kind = Resource::Amber;
     first.ship->heading = 5;
     first.ship->path = {{100.0F, 100.0F}};
-    first.ship->home_port = 9;
+    first.ship->home_port = ObjectId{9};
     first.record.fields.resize(11, 0);
     first.record.fields[10] = 6;
     s.ship(greek, {6, 6}, 4).ship->treasures = {{27, 1, 0}};
@@ -73,7 +73,7 @@ TEST(BuildCarry, TheFirstShipWithAScrollLeavesMissionZero) {
     EXPECT_FALSE(c.ship->cargo_kind);
     EXPECT_EQ(c.ship->heading, 0);
     EXPECT_TRUE(c.ship->path.empty());
-    EXPECT_EQ(c.ship->home_port, ObjectId{0});
+    EXPECT_EQ(c.ship->home_port, no_object);
     EXPECT_EQ(c.treasures, (std::vector<Treasure>{{9, 3, 0}}));
     EXPECT_TRUE(carry.heroes.empty());
 }

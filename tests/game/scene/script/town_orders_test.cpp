@@ -81,15 +81,15 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
          [](BrainScene& b) { stronghold(b, {4, 4}); },
          ship_ask(4),
          true,
-         {1, 1},
-         {Order{Order::StructureShip{1, 4}}},
-         {{1, 4, 0}}},
+         {1, ObjectId{1}},
+         {Order{Order::StructureShip{ObjectId{1}, 4}}},
+         {{ObjectId{1}, 4, 0}}},
         {"without the record flag nothing is noted",
          [](BrainScene& b) { stronghold(b, {4, 4}); },
          ship_ask(4),
          false,
-         {1, 1},
-         {Order{Order::StructureShip{1, 4}}},
+         {1, ObjectId{1}},
+         {Order{Order::StructureShip{ObjectId{1}, 4}}},
          {}},
         {"a blocked stronghold is passed over for the next one",
          [](BrainScene& b) {
@@ -99,9 +99,9 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
          },
          ship_ask(2),
          true,
-         {1, 3},
-         {Order{Order::StructureShip{3, 2}}},
-         {{3, 2, 0}}},
+         {1, ObjectId{3}},
+         {Order{Order::StructureShip{ObjectId{3}, 2}}},
+         {{ObjectId{3}, 2, 0}}},
         {"a blocked launch cell under a ship ask is no refusal",
          [](BrainScene& b) {
              stronghold(b, {4, 4});
@@ -126,17 +126,17 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
          [](BrainScene& b) { fort(b, {4, 4}, 40.0F); },
          repair_ask(),
          false,
-         {3, 1},
-         {Order{Order::SelfMend{1}}},
+         {3, ObjectId{1}},
+         {Order{Order::SelfMend{ObjectId{1}}}},
          {}},
         {"forts already mending or whole are skipped",
          [](BrainScene& b) {
              fort(b, {2, 2}, 40.0F);
              fort(b, {4, 4}, 40.0F);
              fort(b, {6, 6}, 100.0F);
-             b.scene.orders.mending.push_back(1);
+             b.scene.orders.mending.push_back(ObjectId{1});
              UnitMend mend;
-             mend.site = 2;
+             mend.site = ObjectId{2};
              b.scene.orders.unit_mends.push_back(mend);
          },
          repair_ask(),
@@ -160,14 +160,14 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
              stronghold(b, {4, 4});
              b.scene.objects.back().combat->hull = 10.0F;
              Construction going_up;
-             going_up.site = 1;
+             going_up.site = ObjectId{1};
              b.scene.economy.constructions.push_back(going_up);
              fort(b, {8, 8}, 30.0F);
          },
          repair_ask(),
          false,
-         {3, 2},
-         {Order{Order::SelfMend{2}}},
+         {3, ObjectId{2}},
+         {Order{Order::SelfMend{ObjectId{2}}}},
          {}},
         {"the last refusal decides: a whole fort after a blocked stronghold",
          [](BrainScene& b) {
@@ -225,11 +225,11 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
          [](BrainScene& b) { b.fleet().ships.push_back(b.building(50, barbarian, {4, 4}).id); },
          repair_ask(),
          false,
-         {3, 1},
-         {Order{Order::TownMend{1, 1}}},
+         {3, ObjectId{1}},
+         {Order{Order::TownMend{ObjectId{1}, ObjectId{1}}}},
          {}},
         {"a sunk or unknown member is not asked",
-         [](BrainScene& b) { b.fleet().ships = {0, 77}; },
+         [](BrainScene& b) { b.fleet().ships = {no_object, ObjectId{77}}; },
          repair_ask(),
          false,
          {4},
@@ -247,7 +247,7 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
          repair_ask(ObjectId{1}),
          false,
          {0},
-         {Order{Order::Halt{1}}},
+         {Order{Order::Halt{ObjectId{1}}}},
          {}},
         {"a part under way at a damaged fort goes on",
          [](BrainScene& b) { fort(b, {4, 4}, 60.0F); },

@@ -175,7 +175,7 @@ TEST(Glints, ANewGlintWaitsLongerOnAPoorerBank) {
 TEST(Glints, OnlyTheGlintsOfGoneBanksGo) {
     Small s;
     std::vector<ObjectId> banks;
-    std::vector<ObjectId> gone{0, 50, 99};
+    std::vector<ObjectId> gone{no_object, ObjectId{50}, ObjectId{99}};
     for (std::int32_t k = 0; k < 6; ++k) {
         banks.push_back(amber_bank(s, 900.0F, {k, 5 - k}).id);
         if (k == 2) gone.push_back(s.ship(greek, {9, 9}).id);
@@ -199,11 +199,11 @@ TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
     s.scene.sprites.stars = frames(8);
     const ObjectId id = amber_bank(s, 900.0F).id;
     s.scene.tick.glints[id] = Glint{.wait = 0.01F};
-    s.scene.tick.glints[99] = Glint{}; // its bank is gone
+    s.scene.tick.glints[ObjectId{99}] = Glint{}; // its bank is gone
     const std::uint32_t s0 = 4321;
     s.scene.tick.gull_rng = RngState{s0};
     step_glints(s.scene, 0.02F);
-    EXPECT_FALSE(s.scene.tick.glints.contains(99));
+    EXPECT_FALSE(s.scene.tick.glints.contains(ObjectId{99}));
     const Glint& g = s.scene.tick.glints[id];
     ASSERT_TRUE(g.active);
     EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 4));

@@ -95,7 +95,7 @@ TEST(TaskRoutes, ConvoyKeepsItsRange) {
         Sea sea;
         sea.ship(greek, {2, 2});
         sea.ship(greek, {4, 4});
-        sea.at(0).ship->task = Task{Task::Convoy{2, r.range}};
+        sea.at(0).ship->task = Task{Task::Convoy{ObjectId{2}, r.range}};
         keep_task_routes(sea.scene);
         EXPECT_EQ(!sea.at(0).ship->path.empty(), r.moves);
         if (r.moves) {
@@ -107,7 +107,7 @@ TEST(TaskRoutes, ConvoyKeepsItsRange) {
         }
     }
     Sea lost;
-    lost.ship(greek, {2, 2}).ship->task = Task{Task::Convoy{77, 1}};
+    lost.ship(greek, {2, 2}).ship->task = Task{Task::Convoy{ObjectId{77}, 1}};
     keep_task_routes(lost.scene);
     EXPECT_EQ(lost.at(0).ship->task, std::nullopt);
 }

@@ -57,12 +57,12 @@ test::MissionText coasts() {
     };
 }
 
-constexpr ObjectId settlement = 2;
-constexpr ObjectId fort = 3;
-constexpr ObjectId coast_ship = 5;
-constexpr ObjectId volcano = 6;
-constexpr ObjectId bombed_ship = 7;
-constexpr ObjectId greek_ship = 8;
+constexpr ObjectId settlement = ObjectId{2};
+constexpr ObjectId fort = ObjectId{3};
+constexpr ObjectId coast_ship = ObjectId{5};
+constexpr ObjectId volcano = ObjectId{6};
+constexpr ObjectId bombed_ship = ObjectId{7};
+constexpr ObjectId greek_ship = ObjectId{8};
 
 using Bomb = std::tuple<std::uint8_t, std::uint8_t, float, float, bool>;
 

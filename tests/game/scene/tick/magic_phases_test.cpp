@@ -36,14 +36,14 @@ std::size_t shakes(const Scene& scene) {
 TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
     OrderWorld w;
     Scene& scene = w.scene;
-    w.ship(1, 4, rival, centre(5), centre(5)).combat->protect_magic = 5.0F;
+    w.ship(ObjectId{1}, 4, rival, centre(5), centre(5)).combat->protect_magic = 5.0F;
     // Protected and outside the square, but sailing into it: caught.
-    Object& moving = w.ship(2, 4, rival, centre(7) + 10.0F, centre(5));
+    Object& moving = w.ship(ObjectId{2}, 4, rival, centre(7) + 10.0F, centre(5));
     moving.combat->protect_magic = 5.0F;
     moving.ship->path = {Point{centre(6), centre(5)}};
-    w.ship(3, 4, human, centre(6), centre(6));
-    w.ship(4, 4, rival, centre(6), centre(4)).combat->protect_magic = 5.0F;
-    w.ship(5, 4, rival, centre(9), centre(9));
+    w.ship(ObjectId{3}, 4, human, centre(6), centre(6));
+    w.ship(ObjectId{4}, 4, rival, centre(6), centre(4)).combat->protect_magic = 5.0F;
+    w.ship(ObjectId{5}, 4, rival, centre(9), centre(9));
     scene.combat.lightning = {SavedBolt{centre(5), centre(5), 1.0F}};
     scene.combat.lightning_by = {human};
 
@@ -59,11 +59,12 @@ TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
         const Object* o = object_by_id(scene.objects, id);
         return o == nullptr ? 0.0F : o->combat->hull;
     };
-    EXPECT_EQ(hull(1), 0.0F) << "caught on its cell";
-    EXPECT_EQ(hull(2), 0.0F) << "caught sailing in, protected or not";
-    EXPECT_EQ(hull(3), 0.0F) << "in the square, unprotected";
-    EXPECT_EQ(hull(4), 0.0F) << "the scan catches every ship of the square, protected or not";
-    EXPECT_EQ(hull(5), 100.0F) << "outside";
+    EXPECT_EQ(hull(ObjectId{1}), 0.0F) << "caught on its cell";
+    EXPECT_EQ(hull(ObjectId{2}), 0.0F) << "caught sailing in, protected or not";
+    EXPECT_EQ(hull(ObjectId{3}), 0.0F) << "in the square, unprotected";
+    EXPECT_EQ(hull(ObjectId{4}), 0.0F)
+        << "the scan catches every ship of the square, protected or not";
+    EXPECT_EQ(hull(ObjectId{5}), 100.0F) << "outside";
 }
 
 TEST(LightningPhase, LateBoltsAndTheProtectedBuilding) {
@@ -74,7 +75,7 @@ TEST(LightningPhase, LateBoltsAndTheProtectedBuilding) {
     scene.map.masks.sea.assign(32 * 32, 0);
     scene.combat.lightning = {SavedBolt{centre(5), centre(5), 1.0F}};
     scene.combat.lightning_by = {std::nullopt};
-    Object& fort = w.building(9, 52, rival, {5, 5});
+    Object& fort = w.building(ObjectId{9}, 52, rival, {5, 5});
     fort.record.fields = {52, 0, 0, 0, 0, 5, 5, 0, 0, 0, 0};
     fort.combat->protect_magic = 3.0F;
     fort.combat->max_hull = 200.0F;
@@ -82,7 +83,7 @@ TEST(LightningPhase, LateBoltsAndTheProtectedBuilding) {
     EXPECT_EQ(heard(scene, "molniya2"), 0U);
     EXPECT_TRUE(scene.combat.lightning.empty());
     // Its site lost (no settlement beside it), the fort takes its whole hull.
-    const Object* o = object_by_id(scene.objects, 9);
+    const Object* o = object_by_id(scene.objects, ObjectId{9});
     EXPECT_TRUE(o == nullptr || !(o->combat->hull > 0.0F));
 }
 
@@ -97,37 +98,37 @@ TEST(CharmPhase, BlowsByTheShareAndTheLapse) {
         SCOPED_TRACE(row.label);
         OrderWorld w;
         Scene& scene = w.scene;
-        w.ship(1, 4, rival);
+        w.ship(ObjectId{1}, 4, rival);
         scene.tick.ticks = 0;
-        scene.combat.charmed[1] = Charm{{2, 2}, row.share, 0, 0, 1000, std::nullopt};
+        scene.combat.charmed[ObjectId{1}] = Charm{{2, 2}, row.share, 0, 0, 1000, std::nullopt};
         int first = 0;
         for (int t = 1; t <= 60 && first == 0; ++t) {
             scene.tick.ticks = static_cast<std::uint32_t>(t);
             step_charms(scene, w.data, w.images);
-            if (w.get(1).combat->hull < 100.0F) first = t;
+            if (w.get(ObjectId{1}).combat->hull < 100.0F) first = t;
         }
         EXPECT_EQ(first, row.first_blow);
-        EXPECT_EQ(scene.combat.charmed.at(1).sent, (std::optional<Cell>{Cell{2, 2}}));
+        EXPECT_EQ(scene.combat.charmed.at(ObjectId{1}).sent, (std::optional<Cell>{Cell{2, 2}}));
     }
 
     // A stoned ship is not steered and takes no blow; a lapsed charm gives
     // back its pace: half hull, no armour, 8 × v × 3 / 4.
     OrderWorld w;
     Scene& scene = w.scene;
-    Object& ship = w.ship(1, 4, rival);
+    Object& ship = w.ship(ObjectId{1}, 4, rival);
     ship.combat->stone_len = 100;
     ship.combat->hull = 50.0F;
-    scene.combat.charmed[1] = Charm{{2, 2}, 999, 999, 0, 10, std::nullopt};
+    scene.combat.charmed[ObjectId{1}] = Charm{{2, 2}, 999, 999, 0, 10, std::nullopt};
     scene.tick.ticks = 5;
     step_charms(scene, w.data, w.images);
-    EXPECT_FLOAT_EQ(w.get(1).combat->hull, 50.0F);
-    EXPECT_FALSE(scene.combat.charmed.at(1).sent.has_value());
+    EXPECT_FLOAT_EQ(w.get(ObjectId{1}).combat->hull, 50.0F);
+    EXPECT_FALSE(scene.combat.charmed.at(ObjectId{1}).sent.has_value());
     scene.tick.ticks = 10;
     step_charms(scene, w.data, w.images);
-    EXPECT_FALSE(scene.combat.charmed.contains(1));
-    EXPECT_EQ(w.get(1).ship->accel, std::optional<std::int32_t>{8 * 90 * 3 / 4});
+    EXPECT_FALSE(scene.combat.charmed.contains(ObjectId{1}));
+    EXPECT_EQ(w.get(ObjectId{1}).ship->accel, std::optional<std::int32_t>{8 * 90 * 3 / 4});
     // A charm of a ship that is gone goes with it.
-    scene.combat.charmed[77] = Charm{};
+    scene.combat.charmed[ObjectId{77}] = Charm{};
     step_charms(scene, w.data, w.images);
     EXPECT_TRUE(scene.combat.charmed.empty());
 }
@@ -135,8 +136,8 @@ TEST(CharmPhase, BlowsByTheShareAndTheLapse) {
 TEST(QueuedPhase, CastsFlamesAndBrews) {
     OrderWorld w;
     Scene& scene = w.scene;
-    w.building(20, 62, rival).combat->lime = 3.0F;
-    w.building(21, 62, rival);
+    w.building(ObjectId{20}, 62, rival).combat->lime = 3.0F;
+    w.building(ObjectId{21}, 62, rival);
     scene.tick.queued_casts = {QueuedCast{3, 4, 6, std::nullopt}, QueuedCast{3, 4, 5, 9}};
     scene.script.brain_flames[Side{4, 0}] = {0.03F, 0.0F};
     scene.script.brain_flames[Side{4, 1}] = {0.0F, 0.0F};

@@ -15,7 +15,7 @@ namespace saltmarch {
 namespace {
 
 Task gathering(GatherPhase phase) {
-    return Task{Task::Gather{.deposit = 50, .phase = phase}};
+    return Task{Task::Gather{.deposit = ObjectId{50}, .phase = phase}};
 }
 
 TEST(Planks, KeptWhileCollectingAmberAndTheSailsFurlMeanwhile) {
@@ -23,7 +23,7 @@ TEST(Planks, KeptWhileCollectingAmberAndTheSailsFurlMeanwhile) {
     Object& collecting = s.ship(greek, {1, 1});
     collecting.ship->task = gathering(GatherPhase{GatherPhase::Collecting{}});
     Object& to_port = s.ship(greek, {2, 1});
-    to_port.ship->task = gathering(GatherPhase{GatherPhase::ToPort{7}});
+    to_port.ship->task = gathering(GatherPhase{GatherPhase::ToPort{ObjectId{7}}});
     to_port.ship->furl = 4.0F;
     Object& fishing = s.ship(greek, {3, 1});
     fishing.ship->task = gathering(GatherPhase{GatherPhase::Collecting{}});
@@ -32,7 +32,10 @@ TEST(Planks, KeptWhileCollectingAmberAndTheSailsFurlMeanwhile) {
     held.ship->furl = 2.0F;
     held.ship->grapple = Grapple{};
     // Ids 1 to 3, in the order made.
-    s.scene.combat.planks = {{.ship = 1}, {.ship = 2}, {.ship = 3}, {.ship = 99}};
+    s.scene.combat.planks = {{.ship = ObjectId{1}},
+                             {.ship = ObjectId{2}},
+                             {.ship = ObjectId{3}},
+                             {.ship = ObjectId{99}}};
     step_planks_and_sails(s.scene, 0.04F);
     ASSERT_EQ(s.scene.combat.planks.size(), 1U);
     EXPECT_EQ(s.scene.combat.planks[0].age_ms, 40.0F);
@@ -137,18 +140,18 @@ TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     const auto drawn_wait = [&](ObjectId id) {
         return static_cast<float>((test::lcg_after(id_seed(id, base), 1) >> 16) % 15) * 0.04F;
     };
-    ASSERT_EQ(drawn_wait(1), 0.0F);
-    ASSERT_EQ(drawn_wait(2), 0.56F);
+    ASSERT_EQ(drawn_wait(ObjectId{1}), 0.0F);
+    ASSERT_EQ(drawn_wait(ObjectId{2}), 0.56F);
 
     step_sleepers(s.scene, 0.2F);
     EXPECT_EQ(s.scene.tick.rnd_init, base);
     EXPECT_EQ(s.scene.tick.rng.value, test::lcg_after(initial_scene_rng.value, 2));
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(1).value, test::lcg_after(base, 1));
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(2).value, test::lcg_after(2 * base, 1));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(ObjectId{1}).value, test::lcg_after(base, 1));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(ObjectId{2}).value, test::lcg_after(2 * base, 1));
     // The first looked at once and its ship woke it; the second waits on.
     EXPECT_FALSE(s.scene.objects[0].asleep);
     ASSERT_TRUE(s.scene.objects[1].asleep);
-    EXPECT_EQ(*s.scene.objects[1].asleep, drawn_wait(2) - 0.2F);
+    EXPECT_EQ(*s.scene.objects[1].asleep, drawn_wait(ObjectId{2}) - 0.2F);
     EXPECT_TRUE(s.scene.tick.woken);
     EXPECT_EQ(s.scene.sides.amber, 2000U);
     EXPECT_EQ(s.scene.sides.fish, 500U);
@@ -167,7 +170,7 @@ TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     EXPECT_EQ(s.scene.sides.fish, 500U);
     EXPECT_EQ(s.scene.sides.stats.amber_earned, 2000U);
     EXPECT_EQ(s.scene.script.brain->fleets[2].state, 7U);
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(2).value, test::lcg_after(2 * base, 1));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(ObjectId{2}).value, test::lcg_after(2 * base, 1));
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::TreasureAtSettlement{.in_rect = false, .rect = area, .kind = 16}},
          true},
         {"at a missing holder",
-         [](Small& s) { s.scene.script.held = {{77, {.kind = 16}}}; },
+         [](Small& s) { s.scene.script.held = {{ObjectId{77}, {.kind = 16}}}; },
          {G::TreasureAtSettlement{.in_rect = false, .rect = area, .kind = 16}},
          false},
         {"at a Persian settlement",

@@ -198,9 +198,9 @@ TEST(Sailing, BlockedByAStandingShip) {
     EXPECT_FLOAT_EQ(s.waited, 0.08F);
     const SailLists& lists = sea.scene.tick.sailed;
     ASSERT_EQ(lists.blocked.size(), 1U);
-    EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, true, true, 2}));
+    EXPECT_EQ(lists.blocked[0], (BlockedShip{ObjectId{1}, {3, 2}, true, true, ObjectId{2}}));
     ASSERT_EQ(lists.blockages.size(), 1U);
-    EXPECT_EQ(lists.blockages[0], (Blockage{2, 1, 0.0F}));
+    EXPECT_EQ(lists.blockages[0], (Blockage{ObjectId{2}, ObjectId{1}, 0.0F}));
     EXPECT_EQ(sea.at(0).x, 160.0F);
 }
 
@@ -240,7 +240,8 @@ TEST(Sailing, SailsAcrossCellsAndStops) {
     EXPECT_EQ(end.ship->move_state, MoveState::Still);
     EXPECT_EQ(end.ship->way, 0);
     EXPECT_GT(top_way, 0);
-    EXPECT_EQ(arrivals, (std::vector<ShipCell>{{1, {2, 4}}, {1, {3, 4}}, {1, {4, 4}}}));
+    EXPECT_EQ(arrivals, (std::vector<ShipCell>{
+                            {ObjectId{1}, {2, 4}}, {ObjectId{1}, {3, 4}}, {ObjectId{1}, {4, 4}}}));
     // The scene's generator is never drawn by sailing.
     EXPECT_EQ(sea.scene.tick.rng, initial_scene_rng);
 }
@@ -279,7 +280,8 @@ TEST(Sailing, HazardBarsOrIsNoted) {
         EXPECT_EQ(lists.hazard_cells, (r.enters ? std::vector<Cell>{{3, 2}} : std::vector<Cell>{}));
         if (!r.enters) {
             ASSERT_EQ(lists.blocked.size(), 1U);
-            EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, false, false, 0}));
+            EXPECT_EQ(lists.blocked[0],
+                      (BlockedShip{ObjectId{1}, {3, 2}, false, false, no_object}));
         }
     }
 }

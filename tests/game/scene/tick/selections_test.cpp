@@ -73,7 +73,7 @@ struct Everything : Small {
         scene.objects.back().combat->weapons = {3};
         scene.combat.walkers.push_back(Walker{.id = walker_fort});
         scene.combat.charmed[loading] = Charm{};
-        scene.combat.charmed[999] = Charm{};
+        scene.combat.charmed[ObjectId{999}] = Charm{};
         scene.combat.sirens[siren_monster] = Siren{};
         scene.combat.gorgons[whale] = Gorgon{};
     }
@@ -126,12 +126,13 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
 TEST(Selections, EmptyListsAndCutMaps) {
     Scene empty{};
     EXPECT_TRUE(ship_ids(empty.objects).empty());
-    std::map<ObjectId, Hazard> hazards{{1, {}}, {2, {}}};
+    std::map<ObjectId, Hazard> hazards{{ObjectId{1}, {}}, {ObjectId{2}, {}}};
     cut_to(hazards, hazard_object_ids(empty.objects));
     EXPECT_TRUE(hazards.empty());
 
     Everything e;
-    e.scene.combat.hazards = {{e.reef, {}}, {77, {}}, {e.whirl, {.state = HazardState::Gone}}};
+    e.scene.combat.hazards = {
+        {e.reef, {}}, {ObjectId{77}, {}}, {e.whirl, {.state = HazardState::Gone}}};
     cut_to(e.scene.combat.hazards, hazard_object_ids(e.scene.objects));
     EXPECT_EQ(e.scene.combat.hazards.size(), 2U);
     EXPECT_EQ(e.scene.combat.hazards.at(e.whirl).state, HazardState::Gone);
@@ -148,13 +149,14 @@ TEST(Selections, ObjectsRemovedOrAddedDuringTheStep) {
     for (ObjectId id : selection) {
         if (object_by_id(s.scene.objects, id) == nullptr) continue;
         stepped.push_back(id);
-        if (id == 1) {
-            std::erase_if(s.scene.objects, [](const Object& o) { return o.id == 3; });
+        if (id == ObjectId{1}) {
+            std::erase_if(s.scene.objects, [](const Object& o) { return o.id == ObjectId{3}; });
             s.ship(greek, {9, 9});
         }
     }
-    EXPECT_EQ(stepped, (std::vector<ObjectId>{1, 2, 4}));
-    EXPECT_EQ(ship_ids(s.scene.objects), (Selection{1, 2, 4, 5}));
+    EXPECT_EQ(stepped, (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}, ObjectId{4}}));
+    EXPECT_EQ(ship_ids(s.scene.objects),
+              (Selection{ObjectId{1}, ObjectId{2}, ObjectId{4}, ObjectId{5}}));
 }
 
 Object with_fields(Small& s, ObjectKind kind, std::uint32_t class_id,
@@ -171,9 +173,10 @@ TEST(Selections, SheepFlocksBySizeWord) {
     with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 1, 2, 0, 40});         // 16
     with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 1, 2, 0, 0xFFFFFFFD}); // -3: 16
     with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 7, 8, 0, 9});
-    EXPECT_EQ(sheep_flocks(s.scene.objects),
-              (std::vector<SheepFlock>{
-                  {{4, 5}, 2, 1}, {{1, 2}, 3, 16}, {{1, 2}, 4, 16}, {{7, 8}, 5, 9}}));
+    EXPECT_EQ(sheep_flocks(s.scene.objects), (std::vector<SheepFlock>{{{4, 5}, ObjectId{2}, 1},
+                                                                      {{1, 2}, ObjectId{3}, 16},
+                                                                      {{1, 2}, ObjectId{4}, 16},
+                                                                      {{7, 8}, ObjectId{5}, 9}}));
 }
 
 TEST(Selections, HazardCellsAndWhirls) {
@@ -182,8 +185,8 @@ TEST(Selections, HazardCellsAndWhirls) {
     with_fields(s, K{K::Whirlpool{}}, 600, {600, 0, 0, 0, 0, 5, 6}); // id 2, state 3
     with_fields(s, K{K::Reef{601}}, 601, {601, 0, 0, 0, 0, 7});      // id 3, word 6 missing
     with_fields(s, K{K::Reef{602}}, 602, {602, 0, 0});               // id 4, short
-    s.scene.combat.hazards[2] = Hazard{.state = HazardState::Gone};
-    s.scene.combat.hazards[3] = Hazard{.state = HazardState::Vanishing};
+    s.scene.combat.hazards[ObjectId{2}] = Hazard{.state = HazardState::Gone};
+    s.scene.combat.hazards[ObjectId{3}] = Hazard{.state = HazardState::Vanishing};
     const auto& objects = s.scene.objects;
     EXPECT_EQ(hazard_cells_with_flag(objects, s.scene.combat.hazards),
               (std::vector<HazardCell>{{{3, 4}, false}, {{7, 0}, true}, {{0, 0}, true}}));
@@ -233,20 +236,20 @@ TEST(Selections, TaskSnapshots) {
     tasked(Task{Task::Patrol{}}, true);                                    // 1: sailing
     tasked(Task{Task::Zone{.rect = {1, 2, 3, 4}, .attack = true}}, false); // 2
     tasked(Task{Task::Zone{.rect = {1, 2, 3, 4}, .attack = false}}, false);
-    tasked(Task{Task::Convoy{.ward = 9, .range = 3}}, true);      // 4
-    tasked(Task{Task::Board{.target = 8, .thrown = 1.5F}}, true); // id 6
-    tasked(Task{Task::Fetch{.site = 11, .item = 4}}, false);      // id 7
-    tasked(Task{Task::Fetch{.site = 12, .item = 5}}, true);
+    tasked(Task{Task::Convoy{.ward = ObjectId{9}, .range = 3}}, true);      // 4
+    tasked(Task{Task::Board{.target = ObjectId{8}, .thrown = 1.5F}}, true); // id 6
+    tasked(Task{Task::Fetch{.site = ObjectId{11}, .item = 4}}, false);      // id 7
+    tasked(Task{Task::Fetch{.site = ObjectId{12}, .item = 5}}, true);
     const auto& objects = s.scene.objects;
     EXPECT_EQ(scout_patrol_tasks(objects),
               (std::vector<IndexedTask>{{0, Task{Task::Scout{.home = {5.0F, 6.0F}}}}}));
     EXPECT_EQ(zone_tasks(objects), (std::vector<ZoneTask>{{{1, 2, 3, 4}, 2, true}}));
-    EXPECT_EQ(convoy_tasks(objects), (std::vector<ConvoyTask>{{4, 9, 3}}));
+    EXPECT_EQ(convoy_tasks(objects), (std::vector<ConvoyTask>{{4, ObjectId{9}, 3}}));
     auto boards = board_tasks(objects);
     ASSERT_EQ(boards.size(), 1U);
     EXPECT_EQ(boards[0].second, 6U);
     EXPECT_EQ(boards[0].first.thrown, 1.5F);
-    EXPECT_EQ(fetch_tasks(objects), (std::vector<FetchTask>{{7, 11, 4}}));
+    EXPECT_EQ(fetch_tasks(objects), (std::vector<FetchTask>{{ObjectId{7}, ObjectId{11}, 4}}));
 }
 
 TEST(Selections, HumanBuildingsAndHeldForts) {

@@ -24,16 +24,16 @@ struct HookedShip {
     std::size_t ship = 0;
 
     explicit HookedShip(std::uint32_t target_type = 53) {
-        ship = test::add_ship_at(scene, 1, 1, {4, 4});
-        test::place(scene, 2, target_type,
+        ship = test::add_ship_at(scene, ObjectId{1}, 1, {4, 4});
+        test::place(scene, ObjectId{2}, target_type,
                     ObjectKind{ObjectKind::Building{target_type}, target_type}, mid(5), mid(4));
         scene.objects[1].owner = Side{1, 0};
         LoadRun run{};
-        run.target = 2;
+        run.target = ObjectId{2};
         run.building = true;
         run.contact = HookFlight::Taken;
         scene.objects[ship].ship->load_run = run;
-        scene.objects[ship].ship->task = Task{Task::LoadAt{2}};
+        scene.objects[ship].ship->task = Task{Task::LoadAt{ObjectId{2}}};
     }
     Ship& s() { return *scene.objects[ship].ship; }
     LoadRun& run() { return *s().load_run; }
@@ -75,7 +75,7 @@ TEST(LoadRuns, FurlRaisesEveryFifthStepAndLowersThePlank) {
         r.step();
     EXPECT_EQ(r.run().stage, LoadRunStage::Linked);
     ASSERT_EQ(r.scene.orders.loads.size(), 1U);
-    EXPECT_EQ(r.scene.orders.loads[0], (LoadLink{1, 2}));
+    EXPECT_EQ(r.scene.orders.loads[0], (LoadLink{ObjectId{1}, ObjectId{2}}));
     // A computer ship does not stay linked.
     r.step();
     EXPECT_EQ(r.run().stage, LoadRunStage::PlankUp);
@@ -154,8 +154,8 @@ TEST(LoadRuns, HookRunsDropAndFree) {
 
 TEST(ShipUpkeep, LimeFetchAndLinks) {
     Scene scene = test::text_scene(sea(16, 14));
-    const std::size_t a = test::add_ship_at(scene, 1, 1, {12, 11});
-    const std::size_t b = test::add_ship_at(scene, 2, 1, {13, 11}, Side{3, 0});
+    const std::size_t a = test::add_ship_at(scene, ObjectId{1}, 1, {12, 11});
+    const std::size_t b = test::add_ship_at(scene, ObjectId{2}, 1, {13, 11}, Side{3, 0});
     scene.objects[a].combat->lime = 0.03F;
     scene.objects[a].combat->lime_total = 5.0F;
     scene.objects[b].combat->lime_total = 5.0F;
@@ -166,10 +166,10 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
 
     scene.sides.human.state = 0;
     scene.sides.human.nation = 1;
-    test::place(scene, 3, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(10), mid(10));
+    test::place(scene, ObjectId{3}, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(10), mid(10));
     scene.objects[2].owner = Side{1, 0};
-    scene.objects[a].ship->task = Task{Task::Fetch{3, 2}};
-    scene.objects[b].ship->task = Task{Task::Fetch{3, 2}};
+    scene.objects[a].ship->task = Task{Task::Fetch{ObjectId{3}, 2}};
+    scene.objects[b].ship->task = Task{Task::Fetch{ObjectId{3}, 2}};
     finish_fetch_tasks(scene);
     EXPECT_FALSE(scene.objects[a].ship->task);
     EXPECT_FALSE(scene.objects[b].ship->task);
@@ -179,18 +179,22 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
 
     scene.objects[2].combat = Combatant{.hull = 0.0F, .max_hull = 10.0F};
     scene.objects[1].owner.reset();
-    test::place(scene, 4, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(1), mid(1));
-    scene.orders.loads = {{1, 4}, {3, 1}, {1, 99}, {2, 3}};
+    test::place(scene, ObjectId{4}, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(1), mid(1));
+    scene.orders.loads = {{ObjectId{1}, ObjectId{4}},
+                          {ObjectId{3}, ObjectId{1}},
+                          {ObjectId{1}, ObjectId{99}},
+                          {ObjectId{2}, ObjectId{3}}};
     prune_load_links(scene);
-    EXPECT_EQ(scene.orders.loads, (std::vector<LoadLink>{{1, 4}, {2, 3}}));
+    EXPECT_EQ(scene.orders.loads,
+              (std::vector<LoadLink>{{ObjectId{1}, ObjectId{4}}, {ObjectId{2}, ObjectId{3}}}));
 }
 
 TEST(TakeTasks, SailLandAndGoneTargets) {
     Scene scene = test::text_scene({"~~~~~~~~", "~~~=....", "~~~.....", "~~~~~~~~"});
     test::set_pictures(scene, 3, 4);
-    const std::size_t s = test::add_ship_at(scene, 1, 1, {2, 1});
-    test::place(scene, 9, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
-    const Task take{Task::Take{.target = 9,
+    const std::size_t s = test::add_ship_at(scene, ObjectId{1}, 1, {2, 1});
+    test::place(scene, ObjectId{9}, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
+    const Task take{Task::Take{.target = ObjectId{9},
                                .at = std::nullopt,
                                .land = std::array{Cell{2, 1}, Cell{3, 1}},
                                .site = {5, 2},
@@ -218,7 +222,7 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     step_take_tasks(scene, test::no_data(), test::no_images());
     EXPECT_FALSE(scene.objects[s].ship->task);
     // Sailing onto a treasure at sea: done once the ship is on its cell.
-    scene.objects[s].ship->task = Task{Task::Take{.target = 9,
+    scene.objects[s].ship->task = Task{Task::Take{.target = ObjectId{9},
                                                   .at = Cell{2, 1},
                                                   .land = std::nullopt,
                                                   .site = {2, 1},

@@ -334,9 +334,9 @@ TEST(DockRefit, ASideThatCannotPayGoesWithoutUnlessNoSeatPlaysIt) {
 // ---- Docking ----
 
 struct DockingCase : Harbour {
-    ObjectId town = 0;
-    ObjectId dock = 0;
-    ObjectId ship_id = 0;
+    ObjectId town = no_object;
+    ObjectId dock = no_object;
+    ObjectId ship_id = no_object;
 
     explicit DockingCase(Cell at, Side dock_owner = greek) {
         town = building(50, dock_owner, {2, 2}).id;
@@ -507,8 +507,8 @@ TEST(Sales, AShipAtADockIsSoldForItsWorthAndLeavesTheMap) {
     test::SyntheticGame game(harbour_mission());
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
-    const ObjectId ship_id = 1;
-    const ObjectId town = 2;
+    const ObjectId ship_id = ObjectId{1};
+    const ObjectId town = ObjectId{2};
     scene_tick(scene, 0.08F, game.data, sprites);
     Object* ship = object_by_id(scene.objects, ship_id);
     ASSERT_NE(ship, nullptr);

@@ -30,7 +30,7 @@ struct Small {
     Object& add(ObjectKind kind, std::uint32_t class_id, std::optional<Side> owner, Cell cell,
                 bool combat = true) {
         Object object{};
-        object.id = next++;
+        object.id = ObjectId{next++};
         object.kind = kind;
         object.kind.class_id = class_id;
         object.record = {.fields = {class_id}, .id = object.id.value, .class_id = class_id};

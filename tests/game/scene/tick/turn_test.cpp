@@ -56,9 +56,9 @@ TEST(AdvanceTurn, EmptyTurnRunsItsTicksAndHashesAsSeatZero) {
 TEST(AdvanceTurn, ItemsOfUnknownSeatsLeaveTheLastSeatActing) {
     Turn turn;
     const std::vector<TurnItem> items = {
-        {1, Order{Order::Stop{.id = 2}}},
-        {std::uint64_t{1} << 40, Order{Order::Stop{.id = 4}}},
-        {7, Order{Order::Stop{.id = 6}}},
+        {1, Order{Order::Stop{.id = ObjectId{2}}}},
+        {std::uint64_t{1} << 40, Order{Order::Stop{.id = ObjectId{4}}}},
+        {7, Order{Order::Stop{.id = ObjectId{6}}}},
     };
     TurnResult result = turn.run(0, items);
     EXPECT_TRUE(result.refusals.empty());

@@ -27,7 +27,7 @@ TEST(Expiry, ConstructionsTrainingsAndResearchSites) {
     std::vector<Construction> constructions = {
         {.site = site, .frame = 0, .frames = 0}, // 0 frames count as 1
         {.site = site, .frame = 1, .frames = 0}, {.site = site, .frame = 2, .frames = 3},
-        {.site = site, .frame = 3, .frames = 3}, {.site = 99, .frame = 0, .frames = 3},
+        {.site = site, .frame = 3, .frames = 3}, {.site = ObjectId{99}, .frame = 0, .frames = 3},
     };
     prune_constructions(constructions, s.scene.objects);
     ASSERT_EQ(constructions.size(), 2U);
@@ -36,19 +36,19 @@ TEST(Expiry, ConstructionsTrainingsAndResearchSites) {
     std::vector<Training> trainings = {
         {.site = site, .queue = {1, 2}, .head = 1},
         {.site = site, .queue = {1, 2}, .head = 2},
-        {.site = 99, .queue = {1}, .head = 0},
+        {.site = ObjectId{99}, .queue = {1}, .head = 0},
     };
     prune_trainings(trainings, s.scene.objects);
     ASSERT_EQ(trainings.size(), 1U);
     EXPECT_EQ(trainings[0].head, 1U);
 
-    std::vector<Upgrading> research = {{99, {}, 1, 0.0F}, {site, {}, 2, 0.5F}};
+    std::vector<Upgrading> research = {{ObjectId{99}, {}, 1, 0.0F}, {site, {}, 2, 0.5F}};
     keep_research_by_site(research, s.scene.objects);
     ASSERT_EQ(research.size(), 1U);
     EXPECT_EQ(std::get<0>(research[0]), site);
 
-    std::vector<Upgrading> refits = {{site, {}, 1, 0.0F}, {98, {}, 1, 0.0F}};
-    std::map<ObjectId, Batch> batches = {{site, {}}, {98, {}}, {97, {}}};
+    std::vector<Upgrading> refits = {{site, {}, 1, 0.0F}, {ObjectId{98}, {}, 1, 0.0F}};
+    std::map<ObjectId, Batch> batches = {{site, {}}, {ObjectId{98}, {}}, {ObjectId{97}, {}}};
     keep_refits_by_site(refits, batches, s.scene.objects);
     EXPECT_EQ(refits.size(), 1U);
     EXPECT_EQ(keys_of(batches), (std::vector<ObjectId>{site}));
@@ -56,18 +56,18 @@ TEST(Expiry, ConstructionsTrainingsAndResearchSites) {
 
 TEST(Expiry, StockRepairs) {
     std::vector<StockRepair> repairs = {
-        {.site = 1, .seconds = 0.0F}, // finishes in its first tick
-        {.site = 2, .seconds = 0.4F}, // 10 steps
-        {.site = 3, .elapsed = 0.32F, .seconds = 0.4F},
+        {.site = ObjectId{1}, .seconds = 0.0F}, // finishes in its first tick
+        {.site = ObjectId{2}, .seconds = 0.4F}, // 10 steps
+        {.site = ObjectId{3}, .elapsed = 0.32F, .seconds = 0.4F},
     };
     auto finished = advance_stock_repairs(repairs, 0.04F);
-    EXPECT_EQ(finished, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(finished, (std::vector<ObjectId>{ObjectId{1}}));
     EXPECT_EQ(repairs[1].progress, 10U);
     EXPECT_EQ(repairs[2].progress, 90U);
     drop_finished_stock_repairs(repairs, finished);
     ASSERT_EQ(repairs.size(), 2U);
     finished = advance_stock_repairs(repairs, 0.04F);
-    EXPECT_EQ(finished, (std::vector<ObjectId>{3}));
+    EXPECT_EQ(finished, (std::vector<ObjectId>{ObjectId{3}}));
 }
 
 TEST(Expiry, FiresOnShipsAndBuildings) {
@@ -81,14 +81,14 @@ TEST(Expiry, FiresOnShipsAndBuildings) {
         {.ship = ship, .size = 0, .frame = 3}, // size 0 has 4 frames
         {.ship = ship, .size = 1, .frame = 6}, // size 1 has 6
         {.ship = ship, .size = 7, .frame = 7}, // sizes above 2 use size 2's 8
-        {.ship = house, .size = 0, .frame = 0}, {.ship = 99, .size = 0, .frame = 0},
+        {.ship = house, .size = 0, .frame = 0}, {.ship = ObjectId{99}, .size = 0, .frame = 0},
     };
     prune_fires(fires, s.scene.objects, {4, 6, 8});
     ASSERT_EQ(fires.size(), 2U);
     EXPECT_EQ(fires[1].size, 7);
 
     std::vector<SavedBuildingFire> burning = {
-        {.building = house}, {.building = bare.id}, {.building = lair}, {.building = 99}};
+        {.building = house}, {.building = bare.id}, {.building = lair}, {.building = ObjectId{99}}};
     prune_building_fires(burning, s.scene.objects);
     ASSERT_EQ(burning.size(), 1U);
     EXPECT_EQ(burning[0].building, house);
@@ -102,7 +102,7 @@ TEST(Expiry, SummonsRemoveTheirObjectsInTheSameTick) {
     std::vector<std::pair<ObjectId, float>> summons = {
         {a, 0.04F}, {b, 1.0F}, {c, 0.01F}, {77, 0.0F}};
     auto expired = expired_summons(summons, 0.04F);
-    EXPECT_EQ(expired, (std::vector<ObjectId>{a, c, 77}));
+    EXPECT_EQ(expired, (std::vector<ObjectId>{a, c, ObjectId{77}}));
     ASSERT_EQ(summons.size(), 1U);
     EXPECT_EQ(summons[0].first, b);
     remove_objects(s.scene.objects, expired);
@@ -114,7 +114,7 @@ TEST(Expiry, BrewsPauseUnderLimeAndAddAMinuteEach) {
     BrainBrews brews = {
         {1, persian, 0.03F}, {2, persian, 0.02F}, {3, persian, 0.01F}, {4, greek, 5.0F}};
     BrainFlames flames = {{persian, {2.0F, 10.0F}}};
-    const Selection limed = {3};
+    const Selection limed = {ObjectId{3}};
     brew_tick(brews, flames, limed, 0.04F);
     ASSERT_EQ(brews.size(), 2U);
     EXPECT_EQ(std::get<0>(brews[0]), 3U);
@@ -130,15 +130,15 @@ TEST(Expiry, BrewsPauseUnderLimeAndAddAMinuteEach) {
 
 TEST(KeyLists, KeysAndPendingBuildings) {
     Small s;
-    s.scene.combat.castles = {{9, {}}, {3, {}}};
-    s.scene.script.house_fades = {{7, {}}};
-    s.scene.economy.towns.pending = {12, 4};
-    s.scene.economy.constructions = {{.site = 12}};
-    EXPECT_EQ(castle_ids(s.scene), (std::vector<ObjectId>{3, 9}));
-    EXPECT_EQ(house_fade_ids(s.scene), (std::vector<ObjectId>{7}));
-    EXPECT_EQ(pending_building_ids(s.scene), (std::vector<ObjectId>{4, 12}));
-    EXPECT_TRUE(under_construction(s.scene, 12));
-    EXPECT_FALSE(under_construction(s.scene, 4));
+    s.scene.combat.castles = {{ObjectId{9}, {}}, {ObjectId{3}, {}}};
+    s.scene.script.house_fades = {{ObjectId{7}, {}}};
+    s.scene.economy.towns.pending = {ObjectId{12}, ObjectId{4}};
+    s.scene.economy.constructions = {{.site = ObjectId{12}}};
+    EXPECT_EQ(castle_ids(s.scene), (std::vector<ObjectId>{ObjectId{3}, ObjectId{9}}));
+    EXPECT_EQ(house_fade_ids(s.scene), (std::vector<ObjectId>{ObjectId{7}}));
+    EXPECT_EQ(pending_building_ids(s.scene), (std::vector<ObjectId>{ObjectId{4}, ObjectId{12}}));
+    EXPECT_TRUE(under_construction(s.scene, ObjectId{12}));
+    EXPECT_FALSE(under_construction(s.scene, ObjectId{4}));
 }
 
 Seat seat_of(Side side) {
@@ -246,10 +246,12 @@ TEST(Lightning, StrikeArea) {
               (Cell{0, std::numeric_limits<std::int32_t>::max()}));
     const Cell c{5, 5};
 
-    std::vector<Jam> jams = {{.id = 1, .cell = {6, 6}, .members = {20, 21}},
-                             {.id = 2, .cell = {7, 5}, .members = {22}},
-                             {.id = 3, .cell = {5, 4}, .members = {21}}};
-    EXPECT_EQ(jammed_walkers_near(jams, c), (std::vector<ObjectId>{20, 21, 21}));
+    std::vector<Jam> jams = {
+        {.id = ObjectId{1}, .cell = {6, 6}, .members = {ObjectId{20}, ObjectId{21}}},
+        {.id = ObjectId{2}, .cell = {7, 5}, .members = {ObjectId{22}}},
+        {.id = ObjectId{3}, .cell = {5, 4}, .members = {ObjectId{21}}}};
+    EXPECT_EQ(jammed_walkers_near(jams, c),
+              (std::vector<ObjectId>{ObjectId{20}, ObjectId{21}, ObjectId{21}}));
 
     Small s;
     auto with = [&](ObjectKind kind, std::uint32_t class_id, std::vector<std::uint32_t> fields,

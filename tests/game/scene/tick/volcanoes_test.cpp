@@ -45,7 +45,7 @@ struct World {
     std::unique_ptr<test::SyntheticGame> game;
     SpriteTables sprites;
     Scene scene;
-    ObjectId id = 0;
+    ObjectId id = no_object;
 
     explicit World(std::uint32_t strength)
         : game(std::make_unique<test::SyntheticGame>(test::MissionText{
@@ -54,7 +54,7 @@ struct World {
               .sides = {test::human_side({1, 0})}})),
           scene(test::world_scene(*game, sprites, "test")) {
         for (const Object& o : scene.objects)
-            if (o.kind.class_id == 606 && id == 0) id = o.id;
+            if (o.kind.class_id == 606 && id == no_object) id = o.id;
         // The other letter's object is a second volcano: keep one.
         std::erase_if(scene.objects,
                       [this](const Object& o) { return o.kind.class_id == 606 && o.id != id; });

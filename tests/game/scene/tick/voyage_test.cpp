@@ -36,7 +36,7 @@ struct Story {
 ObjectId ship_on(const Scene& scene, Cell cell) {
     for (const Object& o : scene.objects)
         if (o.ship && position_cell(o) == cell) return o.id;
-    return 0;
+    return no_object;
 }
 
 Story sail_story() {

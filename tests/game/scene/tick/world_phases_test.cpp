@@ -71,13 +71,14 @@ protected:
 test::SyntheticGame* WorldPhases::game = nullptr;
 
 TEST_F(WorldPhases, ARuinOfThreeFramesShowsEachForTwentyFiveStepsAndGoes) {
-    building(500, 55, {5, 5});
-    scene.economy.ruins[500] = Construction{.site = 500, .frames = 3};
-    scene.economy.ruins[501] = Construction{.site = 501, .frames = 0}; // no object: stays
+    building(ObjectId{500}, 55, {5, 5});
+    scene.economy.ruins[ObjectId{500}] = Construction{.site = ObjectId{500}, .frames = 3};
+    scene.economy.ruins[ObjectId{501}] =
+        Construction{.site = ObjectId{501}, .frames = 0}; // no object: stays
     std::vector<std::pair<int, float>> shown;
     for (int t = 0; t <= 50; ++t) {
         step_ruins(scene, data(), sprites);
-        const Object* ruin = object_by_id(scene.objects, 500);
+        const Object* ruin = object_by_id(scene.objects, ObjectId{500});
         ASSERT_NE(ruin, nullptr);
         if (shown.empty() || shown.back().second != *ruin->fixed_frame)
             shown.push_back({t, *ruin->fixed_frame});
@@ -87,79 +88,79 @@ TEST_F(WorldPhases, ARuinOfThreeFramesShowsEachForTwentyFiveStepsAndGoes) {
     }
     EXPECT_EQ(shown, (std::vector<std::pair<int, float>>{
                          {0, 0.5F / 3.0F}, {25, 1.5F / 3.0F}, {50, 2.5F / 3.0F}}));
-    EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{500}));
+    EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{ObjectId{500}}));
     remove_finished_ruins(scene, data(), sprites);
-    EXPECT_EQ(object_by_id(scene.objects, 500), nullptr);
-    EXPECT_FALSE(scene.economy.ruins.contains(500));
-    EXPECT_TRUE(scene.economy.ruins.contains(501));
+    EXPECT_EQ(object_by_id(scene.objects, ObjectId{500}), nullptr);
+    EXPECT_FALSE(scene.economy.ruins.contains(ObjectId{500}));
+    EXPECT_TRUE(scene.economy.ruins.contains(ObjectId{501}));
     EXPECT_TRUE(scene.tick.finished.empty());
 
     // No frames count as one: finished at the first step.
-    building(502, 55, {6, 6});
-    scene.economy.ruins[502] = Construction{.site = 502, .frames = 0};
+    building(ObjectId{502}, 55, {6, 6});
+    scene.economy.ruins[ObjectId{502}] = Construction{.site = ObjectId{502}, .frames = 0};
     step_ruins(scene, data(), sprites);
-    EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{502}));
+    EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{ObjectId{502}}));
 }
 
 TEST_F(WorldPhases, AHouseFadeOfKindFourRunsOnAsFiveAndTwoWithTheirPictures) {
-    Object& house = building(600, 73, {4, 4});
+    Object& house = building(ObjectId{600}, 73, {4, 4});
     house.kind.value = ObjectKind::HeroHouse{};
     house.record.fields[22] = 12; // beyond the last hero: hero 8's pictures
-    scene.script.house_fades[600] = HouseFade{.state = HousePhase::HeroGone, .frames = 1};
-    scene.script.house_fades[601] =
+    scene.script.house_fades[ObjectId{600}] = HouseFade{.state = HousePhase::HeroGone, .frames = 1};
+    scene.script.house_fades[ObjectId{601}] =
         HouseFade{.state = HousePhase{0}, .frames = 1}; // its house is gone
     std::vector<HousePhase> kinds;
     std::vector<std::size_t> pictures;
     for (int t = 0; t < 2000 && scene.tick.finished.empty(); ++t) {
         step_house_fades(scene, data(), sprites);
-        const HouseFade& fade = scene.script.house_fades[600];
+        const HouseFade& fade = scene.script.house_fades[ObjectId{600}];
         if (kinds.empty() || kinds.back() != fade.state) {
             kinds.push_back(fade.state);
-            pictures.push_back(object_by_id(scene.objects, 600)->frames.size());
+            pictures.push_back(object_by_id(scene.objects, ObjectId{600})->frames.size());
         }
     }
-    EXPECT_FALSE(scene.script.house_fades.contains(601));
+    EXPECT_FALSE(scene.script.house_fades.contains(ObjectId{601}));
     EXPECT_EQ(kinds, (std::vector<HousePhase>{HousePhase::Emptying, HousePhase::Empty}));
     // "HHOUSE8SPR_053" has three frames, "HHOUSE8SPR_023" two.
     EXPECT_EQ(pictures, (std::vector<std::size_t>{3, 2}));
-    EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{600}));
+    EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{ObjectId{600}}));
     remove_finished_ruins(scene, data(), sprites);
-    EXPECT_FALSE(scene.script.house_fades.contains(600));
-    EXPECT_EQ(object_by_id(scene.objects, 600), nullptr);
+    EXPECT_FALSE(scene.script.house_fades.contains(ObjectId{600}));
+    EXPECT_EQ(object_by_id(scene.objects, ObjectId{600}), nullptr);
 }
 
 TEST_F(WorldPhases, StandingLoopsOfOwnedSettlementsAndYards) {
-    Object& town = building(700, 50, {3, 3});
+    Object& town = building(ObjectId{700}, 50, {3, 3});
     town.frames.assign(5, Frame{});
-    building(701, 58, {6, 3}).frames.assign(80, Frame{});
-    building(702, 58, {6, 6}); // no frames: stays at 0
-    Object& bare = building(703, 50, {1, 6});
+    building(ObjectId{701}, 58, {6, 3}).frames.assign(80, Frame{});
+    building(ObjectId{702}, 58, {6, 6}); // no frames: stays at 0
+    Object& bare = building(ObjectId{703}, 50, {1, 6});
     bare.owner.reset();
-    building(704, 58, {8, 8}).frames.assign(5, Frame{});
-    scene.economy.constructions.push_back(Construction{.site = 704});
-    scene.economy.standing_frames[703] = Construction{.frame = 2, .frames = 9};
-    scene.economy.standing_frames[999] = Construction{.frame = 1};
+    building(ObjectId{704}, 58, {8, 8}).frames.assign(5, Frame{});
+    scene.economy.constructions.push_back(Construction{.site = ObjectId{704}});
+    scene.economy.standing_frames[ObjectId{703}] = Construction{.frame = 2, .frames = 9};
+    scene.economy.standing_frames[ObjectId{999}] = Construction{.frame = 1};
 
     step_standing_animations(scene, data(), sprites);
     auto& table = scene.economy.standing_frames;
-    EXPECT_EQ(table[700].frame, 1U); // the first visit moves it at once
-    EXPECT_EQ(table[702].frame, 0U);
-    EXPECT_FALSE(table.contains(999));
-    EXPECT_FALSE(table.contains(704));
+    EXPECT_EQ(table[ObjectId{700}].frame, 1U); // the first visit moves it at once
+    EXPECT_EQ(table[ObjectId{702}].frame, 0U);
+    EXPECT_FALSE(table.contains(ObjectId{999}));
+    EXPECT_FALSE(table.contains(ObjectId{704}));
     std::vector<int> changes;
     for (int t = 1; t <= 31; ++t) {
-        const std::uint32_t before = table[700].frame;
+        const std::uint32_t before = table[ObjectId{700}].frame;
         step_standing_animations(scene, data(), sprites);
-        if (table[700].frame != before) changes.push_back(t);
-        EXPECT_EQ(table[701].frame, static_cast<std::uint32_t>((1 + t) % 80));
+        if (table[ObjectId{700}].frame != before) changes.push_back(t);
+        EXPECT_EQ(table[ObjectId{701}].frame, static_cast<std::uint32_t>((1 + t) % 80));
     }
     EXPECT_EQ(changes, (std::vector<int>{15, 30}));
-    EXPECT_EQ(table[703], (Construction{.frame = 2, .frames = 9})); // unowned: unchanged
+    EXPECT_EQ(table[ObjectId{703}], (Construction{.frame = 2, .frames = 9})); // unowned: unchanged
 }
 
 TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
     scene.tick.ticks = 10;
-    scene.combat.sinkings = {{.id = 1, .until = 10}, {.id = 2, .until = 11}};
+    scene.combat.sinkings = {{.id = ObjectId{1}, .until = 10}, {.id = ObjectId{2}, .until = 11}};
     const Treasure gold{.kind = 1, .param = 0, .amount = 50};
     scene.combat.sink_drops = {
         {.at = 10, .cell = {5, 5}, .value = 40, .hull = 2, .treasures = {gold, gold, gold}},
@@ -239,7 +240,7 @@ TEST_F(WorldPhases, AHurriedChestSkipsItsFloatingLoops) {
                 .state = ChestState::Afloat,
                 .hurried = true};
     scene.tick.ticks = 1; // too early for the third-tick rule, but hurried
-    chest_set_state(scene, 0, chest, ChestState::Afloat, data(), sprites);
+    chest_set_state(scene, no_object, chest, ChestState::Afloat, data(), sprites);
     EXPECT_EQ(chest.state, ChestState::Sinking);
     EXPECT_EQ(chest.target, 1U);
     EXPECT_EQ(chest.rng.value, 3U); // no draw
@@ -248,13 +249,13 @@ TEST_F(WorldPhases, AHurriedChestSkipsItsFloatingLoops) {
 }
 
 TEST_F(WorldPhases, ABuildingFireStartsItsSmokeAndBothPlayOnce) {
-    building(800, 55, {5, 5});
-    building(801, 55, {6, 5}).combat.reset(); // can no longer burn
+    building(ObjectId{800}, 55, {5, 5});
+    building(ObjectId{801}, 55, {6, 5}).combat.reset(); // can no longer burn
     // "FIRE1" has six frames of 24 × 32, "SMOKE1" five of 32 × 48.
     scene.combat.building_fires = {
-        {.building = 800, .size = 1, .fire = BurnPicture{.x = 100, .y = 200, .tick = 0}},
-        {.building = 801, .size = 1, .fire = BurnPicture{}},
-        {.building = 999, .size = 1, .fire = BurnPicture{}},
+        {.building = ObjectId{800}, .size = 1, .fire = BurnPicture{.x = 100, .y = 200, .tick = 0}},
+        {.building = ObjectId{801}, .size = 1, .fire = BurnPicture{}},
+        {.building = ObjectId{999}, .size = 1, .fire = BurnPicture{}},
     };
     scene.tick.ticks = 1;
     step_building_fires(scene, data(), sprites);
@@ -288,9 +289,9 @@ TEST_F(WorldPhases, ABuildingFireStartsItsSmokeAndBothPlayOnce) {
 
 // "FIRE3" has forty frames and "SMOKE3" twenty.
 TEST_F(WorldPhases, AFortyFrameFireStartsItsSmokeOnFrame26AndEndsAfterFrame39) {
-    building(800, 55, {5, 5});
+    building(ObjectId{800}, 55, {5, 5});
     scene.combat.building_fires = {
-        {.building = 800, .size = 3, .fire = BurnPicture{.x = 100, .y = 200, .tick = 0}}};
+        {.building = ObjectId{800}, .size = 3, .fire = BurnPicture{.x = 100, .y = 200, .tick = 0}}};
     std::optional<std::uint32_t> smoke_from;
     std::optional<std::uint32_t> fire_gone;
     std::uint32_t t = 0;
@@ -315,27 +316,27 @@ TEST_F(WorldPhases, AFortyFrameFireStartsItsSmokeOnFrame26AndEndsAfterFrame39) {
 }
 
 TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
-    Object& bank = building(900, 55, {7, 7});
+    Object& bank = building(ObjectId{900}, 55, {7, 7});
     bank.kind.value = ObjectKind::Amber{};
     bank.dormant =
         std::pair{Deposit{.resource = Resource::Amber, .regrows = 2, .refill = 500.0F}, 0.0F};
-    Object& spent = building(901, 55, {7, 8});
+    Object& spent = building(ObjectId{901}, 55, {7, 8});
     spent.kind.value = ObjectKind::Amber{};
     spent.dormant = std::pair{Deposit{.regrows = 0, .refill = 500.0F}, 0.0F};
     for (int i = 0; i < 3; ++i)
         regrow_deposits(scene, 1.0F, data(), sprites);
-    EXPECT_TRUE(object_by_id(scene.objects, 900)->dormant);
+    EXPECT_TRUE(object_by_id(scene.objects, ObjectId{900})->dormant);
     regrow_deposits(scene, 1.0F, data(), sprites);
-    const Object& back = *object_by_id(scene.objects, 900);
+    const Object& back = *object_by_id(scene.objects, ObjectId{900});
     ASSERT_FALSE(back.dormant);
     ASSERT_TRUE(back.deposit);
     EXPECT_EQ(back.deposit->remaining, 500.0F);
     EXPECT_EQ(back.deposit->regrows, 1U);
-    EXPECT_TRUE(object_by_id(scene.objects, 901)->dormant); // waits for ever
+    EXPECT_TRUE(object_by_id(scene.objects, ObjectId{901})->dormant); // waits for ever
 }
 
 TEST_F(WorldPhases, QueuedHazardsAreTakenWholeAndArmsListsFitTheArms) {
-    scene.tick.hazard_wakes = {12345, 12345};
+    scene.tick.hazard_wakes = {ObjectId{12345}, ObjectId{12345}};
     wake_queued_hazards(scene, 0.0F, data(), sprites);
     EXPECT_TRUE(scene.tick.hazard_wakes.empty());
     Object* ship = nullptr;
@@ -350,26 +351,26 @@ TEST_F(WorldPhases, QueuedHazardsAreTakenWholeAndArmsListsFitTheArms) {
 }
 
 TEST_F(WorldPhases, QueuedOrdersRunFromTheSecondStepAndRefusalsVanish) {
-    ObjectId ship = 0;
+    ObjectId ship = no_object;
     for (const Object& o : scene.objects)
         if (o.ship) ship = o.id;
     scene.orders.outbox = {
-        Order{Order::Move{.ship = 4242, .x = 100.0F, .y = 100.0F}},
+        Order{Order::Move{.ship = ObjectId{4242}, .x = 100.0F, .y = 100.0F}},
         Order{Order::Move{.ship = ship, .x = 7 * 64 + 32.0F, .y = 2 * 64 + 32.0F}}};
     scene.tick.ticks = 1;
     run_queued_orders(scene, data(), sprites);
     EXPECT_EQ(scene.orders.outbox.size(), 2U); // the first step leaves them
-    scene.orders.tick_orders[77] = TickOrder{};
+    scene.orders.tick_orders[ObjectId{77}] = TickOrder{};
     scene.tick.ticks = 2;
     run_queued_orders(scene, data(), sprites);
     EXPECT_TRUE(scene.orders.outbox.empty());
-    EXPECT_FALSE(scene.orders.tick_orders.contains(77));
+    EXPECT_FALSE(scene.orders.tick_orders.contains(ObjectId{77}));
     // The ship's order passed its checks and stands in the step's record.
     EXPECT_TRUE(scene.orders.tick_orders.contains(ship));
-    EXPECT_FALSE(scene.orders.tick_orders.contains(4242));
+    EXPECT_FALSE(scene.orders.tick_orders.contains(ObjectId{4242}));
     EXPECT_TRUE(scene.tick.messages.empty());
     // With an empty outbox the record of the step is still emptied.
-    scene.orders.tick_orders[77] = TickOrder{};
+    scene.orders.tick_orders[ObjectId{77}] = TickOrder{};
     scene.tick.ticks = 3;
     run_queued_orders(scene, data(), sprites);
     EXPECT_TRUE(scene.orders.tick_orders.empty());
