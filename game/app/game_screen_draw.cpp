@@ -135,11 +135,10 @@ std::optional<std::uint8_t> hovered_slot(const App& app) {
 }
 
 // The overview's fog and markers only while the map view draws its fog.
-OverviewSources overview_sources(const App& app, const FogPictures* pictures) {
+OverviewSources overview_sources(App& app, const FogPictures* pictures) {
     OverviewSources sources = overview_of(*app.scene_view);
     if (pictures == nullptr || !app.scene->map.fog || !app.scene->has_human()) return sources;
-    const FogEdges& edges = app.scene_view->fog_edges;
-    sources.cells = FogCells{app.scene->width(), app.scene->height(), edges.seen, edges.now};
+    sources.cells = view_fog_cells(*app.scene_view, *app.scene);
     sources.pictures = pictures;
     return sources;
 }

@@ -2,6 +2,7 @@
 
 #include "formats/anim.hpp"
 #include "formats/archive.hpp"
+#include "formats/mask_bit.hpp"
 #include "formats/try.hpp"
 
 #include <fmt/format.h>
@@ -102,6 +103,19 @@ std::vector<std::uint64_t> mask_rows(const std::vector<MaskImage>& masks) {
     return out;
 }
 
+std::vector<std::uint8_t> small_mask_rows(const std::vector<MaskImage>& masks) {
+    std::vector<std::uint8_t> out(std::min<std::size_t>(masks.size(), 256) * 8, 0);
+    for (std::size_t m = 0; m * 8 < out.size(); ++m) {
+        for (std::uint32_t y = 0; y < 8; ++y) {
+            for (std::uint32_t x = 0; x < 8; ++x) {
+                if (mask_bit(masks[m], masks[m].width, x, y))
+                    out[m * 8 + y] |= static_cast<std::uint8_t>(1U << x);
+            }
+        }
+    }
+    return out;
+}
+
 DataExpected<FogPictures> load_fog_pictures(const GameData& data, const Archive& mission) {
     const std::uint32_t n = cloud_number(mission);
     FogPictures out;
@@ -119,6 +133,8 @@ DataExpected<FogPictures> load_fog_pictures(const GameData& data, const Archive&
     }
     if (auto masks = load_mask_series(data, "s_DARK", 0, 15)) out.small_dark = std::move(*masks);
     if (auto masks = load_mask_series(data, "s_FOG", 0, 15)) out.small_fog = std::move(*masks);
+    out.small_dark_rows = small_mask_rows(out.small_dark);
+    out.small_fog_rows = small_mask_rows(out.small_fog);
     if (data.controlm) out.marker_sheets = load_marker_sheets(data, *data.controlm);
     return out;
 }

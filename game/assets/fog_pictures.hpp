@@ -29,6 +29,10 @@ struct FogPictures {
     std::optional<Image> small_cloud{};
     std::vector<MaskImage> small_dark{};
     std::vector<MaskImage> small_fog{};
+    // `small_dark` and `small_fog` as `small_mask_rows` gives them, made once
+    // at load: the overview reads them every frame.
+    std::vector<std::uint8_t> small_dark_rows{};
+    std::vector<std::uint8_t> small_fog_rows{};
     // The general sheet, then the town sheet.
     std::optional<std::pair<Image, Image>> marker_sheets{};
 };
@@ -37,6 +41,11 @@ struct FogPictures {
 // for column x: a map cell is 64 pixels square, so nothing further is read,
 // and bits beyond a mask read 0.
 std::vector<std::uint64_t> mask_rows(const std::vector<MaskImage>& masks);
+
+// The same for the overview's masks: the first 8 rows of each of the first
+// 256 masks as 8 bytes a mask, bit x for column x; an overview cell is 8
+// pixels square.
+std::vector<std::uint8_t> small_mask_rows(const std::vector<MaskImage>& masks);
 
 // The masks named by the stem and each number of [first, last] (two digits
 // at least) in maplib; the first missing one fails the series.

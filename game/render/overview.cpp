@@ -1,6 +1,5 @@
 #include "game/render/overview.hpp"
 
-#include "formats/mask_bit.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/pixel_runs.hpp"
 #include "game/render/terrain_picture.hpp"
@@ -240,23 +239,21 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
             return at < grid.size() ? grid[at] : 15;
         };
-        // Each 8 x 8 mask's rows as bytes, bit x for column x, once per call;
-        // bits beyond a mask read 0.
-        thread_local std::vector<std::uint8_t> dark_rows;
-        thread_local std::vector<std::uint8_t> fog_rows;
-        auto rows_of = [](const std::vector<MaskImage>& masks, std::vector<std::uint8_t>& out) {
-            out.assign(std::min<std::size_t>(masks.size(), 256) * 8, 0);
-            for (std::size_t m = 0; m * 8 < out.size(); ++m) {
-                for (std::uint32_t y = 0; y < 8; ++y) {
-                    for (std::uint32_t x = 0; x < 8; ++x) {
-                        if (mask_bit(masks[m], masks[m].width, x, y))
-                            out[m * 8 + y] |= std::uint8_t(1U << x);
-                    }
-                }
-            }
+        // Loaded pictures bring their mask rows; pictures put together by
+        // hand get theirs made here, each call.
+        thread_local std::vector<std::uint8_t> made_dark;
+        thread_local std::vector<std::uint8_t> made_fog;
+        auto rows_of = [](const std::vector<MaskImage>& masks,
+                          const std::vector<std::uint8_t>& rows,
+                          std::vector<std::uint8_t>& made) -> const std::vector<std::uint8_t>& {
+            if (rows.size() == std::min<std::size_t>(masks.size(), 256) * 8) return rows;
+            made = small_mask_rows(masks);
+            return made;
         };
-        rows_of(pictures->small_dark, dark_rows);
-        rows_of(pictures->small_fog, fog_rows);
+        const std::vector<std::uint8_t>& dark_rows =
+            rows_of(pictures->small_dark, pictures->small_dark_rows, made_dark);
+        const std::vector<std::uint8_t>& fog_rows =
+            rows_of(pictures->small_fog, pictures->small_fog_rows, made_fog);
         // The cloud resolved once a call; transparent or none is black.
         thread_local std::vector<std::uint32_t> clouds;
         const std::uint32_t cloud_width = cloud != nullptr ? cloud->width : 1;

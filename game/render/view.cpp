@@ -89,12 +89,16 @@ Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTa
     return view;
 }
 
-OverviewSources overview_of(const SceneView& view) {
+OverviewSources overview_of(SceneView& view) {
     return OverviewSources{.raster = view.small_picture,
                            .cells = {},
                            .pictures = nullptr,
                            .shrunk = &view.shrunk_overview,
                            .raster_version = view.small_picture_version};
+}
+
+FogCells view_fog_cells(const SceneView& view, const Scene& scene) {
+    return FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now};
 }
 
 void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,

@@ -47,9 +47,9 @@ struct SceneView {
     // Counts the small pictures drawn, so the overview knows when its
     // shrunk copy is out of date.
     std::uint64_t small_picture_version = 0;
-    // The overview's shrunk copy of the small picture: what drawing keeps
-    // between frames, hence writable through a read-only view.
-    mutable ShrunkRaster shrunk_overview;
+    // The overview's shrunk copy of the small picture, kept between frames:
+    // drawing the overview fills it, so it draws from a writable view.
+    ShrunkRaster shrunk_overview;
     // The colour table of the palette. Shade pixels are drawn through the
     // renderer's shade rows (`make_shade_tables`), its one shade table.
     std::array<std::uint32_t, 256> colours{};
@@ -75,8 +75,13 @@ struct SceneView {
 Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // What the overview reads of the view: the small picture with its shrunk
-// copy; the caller adds the fog cells and pictures.
-OverviewSources overview_of(const SceneView& view);
+// copy, which the drawing brings up to date; the caller adds the fog cells
+// and pictures.
+OverviewSources overview_of(SceneView& view);
+
+// The view's fog edge grids as the cells of the scene's map, for the map
+// view's fog and the overview's.
+FogCells view_fog_cells(const SceneView& view, const Scene& scene);
 
 // Brings the view up to the scene: takes the events the tick reported since
 // the last call and redraws the fog edges.

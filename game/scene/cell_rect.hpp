@@ -5,6 +5,8 @@
 // any four numbers a saved game holds come back unchanged. Four bare numbers
 // could mean either form, so a rectangle is only made by name.
 
+#include "game/scene/geometry.hpp"
+
 #include <bit>
 #include <cstdint>
 
@@ -32,6 +34,22 @@ struct CellRect {
     // The last column and row inside (x - 1 and y - 1 when empty).
     constexpr std::int32_t last_x() const { return last(x, w); }
     constexpr std::int32_t last_y() const { return last(y, h); }
+
+    // Whether the cell lies in columns x to x + w - 1 and rows y to y + h - 1,
+    // the far edge counted without wrapping: a rectangle of no or negative
+    // size holds no cell, and one reaching past the last column holds the
+    // cells up to it.
+    constexpr bool contains(Cell c) const {
+        return c.x >= x && c.y >= y && std::int64_t{c.x} < std::int64_t{x} + w &&
+               std::int64_t{c.y} < std::int64_t{y} + h;
+    }
+    // Whether the cell lies between the two corners a record keeps, both
+    // included: x to last_x() and y to last_y(). The far corner wraps as the
+    // record's does, so this is the test such a record makes, and it differs
+    // from contains() only where x + w - 1 or y + h - 1 leaves the 32 bits.
+    constexpr bool between_corners(Cell c) const {
+        return c.x >= x && c.x <= last_x() && c.y >= y && c.y <= last_y();
+    }
 
     friend constexpr bool operator==(const CellRect&, const CellRect&) = default;
 

@@ -31,8 +31,7 @@ void draw_game_view(const GameScreenInput& in, Canvas& canvas, const ViewRect& r
     view.y += shake_offset(in.scene_view.screen_shake);
     const Scene& scene = in.scene;
     const bool fog = in.fog_pictures != nullptr && scene.map.fog && scene.has_human();
-    const FogEdges& edges = in.scene_view.fog_edges;
-    const FogCells cells{scene.width(), scene.height(), edges.seen, edges.now};
+    const FogCells cells = view_fog_cells(in.scene_view, scene);
     draw_terrain(canvas, rect, view, colours.palette, in.scene_view.terrain_picture,
                  fog ? &cells : nullptr);
     std::optional<ShotPictures> shots;

@@ -79,7 +79,9 @@ struct RadarView {
 struct GameScreenInput {
     const GameData& data;
     const Scene& scene;
-    const SceneView& scene_view;
+    // Writable for the overview's shrunk copy of the small picture, which
+    // drawing keeps up to date.
+    SceneView& scene_view;
     const View& view;
     const Ui& ui;
     // The interface font.

@@ -488,9 +488,8 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
         if (!page_open && in.radar_view && frame.colours != nullptr) {
             draw_game_view(in, canvas, in.radar_view->rect, in.radar_view->view, *frame.colours);
         } else if (!page_open && !in.radar_view) {
-            const FogEdges& edges = in.scene_view.fog_edges;
             OverviewSources sources = overview_of(in.scene_view);
-            sources.cells = FogCells{scene.width(), scene.height(), edges.seen, edges.now};
+            sources.cells = view_fog_cells(in.scene_view, scene);
             sources.pictures = in.fog_pictures;
             draw_overview(canvas, frame.overview, scene, sources, in.view, frame.layout.map_view,
                           frame.palette);

@@ -364,6 +364,13 @@ void add_trail_puffs(std::vector<DrawItem>& items, const Scene& scene, const Sce
 
 // ---- Layered pictures: the fire and the smoke on a burning building ----
 
+// How far under the object's depth its layered fire and smoke go, a
+// smaller depth drawing later: a ship's over the ship's own fire sprite (72
+// under); a building's fire over its flag (1 under) and its two shields (2
+// and 3 under), and its smoke, the second slot, one further under still.
+constexpr std::int64_t ship_burning_under = 74;
+constexpr std::int64_t building_burning_under = 4;
+
 void add_burning(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
                  std::int32_t depth, const BodyLook& look) {
     for (const SavedBuildingFire& entry : scene.combat.building_fires) {
@@ -377,7 +384,8 @@ void add_burning(std::vector<DrawItem>& items, const Scene& scene, const Object&
             if (!*picture || frames->empty()) continue;
             const Frame& frame = (*frames)[(**picture).frame % frames->size()];
             if (frame.empty()) continue;
-            const std::int64_t under = o.ship ? 74 : static_cast<std::int64_t>(s) + 4;
+            const std::int64_t under =
+                o.ship ? ship_burning_under : building_burning_under + static_cast<std::int64_t>(s);
             add(items, DrawLayer::Layered, o.id.value, narrow(std::int64_t{depth} - under),
                 [frame, at = Pixel{(**picture).x, (**picture).y}, look](DrawTarget& t) {
                     for (const FramePart& part : frame) {
@@ -536,7 +544,10 @@ std::optional<std::int32_t> effect_depth(const Scene& scene, const OneShot& a,
         return shown.index < 4 ? at_least(narrow(20000 - bottom_edge(*shown.frame, a.at)), 10000)
                                : 20300;
     case 3:
-        // Every effect but a waterspout runs by time.
+        // Under the ground objects by its row; only a waterspout still on its
+        // first frame stands among them. A waterspout alone steps its own
+        // frame counter (the others show frames by their clock and keep it
+        // at 0), so every other effect takes the lower place.
         return !a.spout || a.frame != 0 ? at_least(narrow(9968 - row), 1000)
                                         : at_least(narrow(20000 - row), 10000);
     case 4:

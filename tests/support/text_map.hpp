@@ -7,7 +7,10 @@
 //   @ sea under a whirlpool: open, but no route ends there
 //   # reef rock in the sea: closed to every ship
 //   . land              ^ rock (land no one walks on)
-//   = beach (land a ship lands on or berths against)
+//   = beach (land a ship lands on or berths against); with coast and
+//     beaches (cells()) it is shaped as land is: unless water lies on one
+//     of its sides or on two that meet at a corner, it gets the plain land
+//     tile, not a beach tile
 //   n s w e   coast land whose water lies to its north, south, west or east
 //   : land whose ground layer holds no tile (tile 0), as the economy's rules
 //     read a cell of no shape; only a scene drawn in memory has it, a mission

@@ -35,8 +35,7 @@ inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& vi
                             MapColours& colours, const Scene& scene, const SceneView& scene_view,
                             const FogPictures* pictures, std::uint64_t time) {
     const bool fog = pictures != nullptr && scene.map.fog && scene.has_human();
-    const FogCells cells{scene.width(), scene.height(), scene_view.fog_edges.seen,
-                         scene_view.fog_edges.now};
+    const FogCells cells = view_fog_cells(scene_view, scene);
     draw_terrain(canvas, rect, view, colours.palette, scene_view.terrain_picture,
                  fog ? &cells : nullptr);
     struct Entry {
@@ -86,10 +85,9 @@ struct LargeWorld {
                        .nearest = {}};
 
     // What the overview reads, with these pictures or others.
-    OverviewSources overview(const FogPictures* with = nullptr) const {
+    OverviewSources overview(const FogPictures* with = nullptr) {
         OverviewSources sources = overview_of(view);
-        sources.cells =
-            FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now};
+        sources.cells = view_fog_cells(view, scene);
         sources.pictures = with != nullptr ? with : &pictures;
         return sources;
     }

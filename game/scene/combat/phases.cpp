@@ -28,7 +28,7 @@
 
 namespace saltmarch {
 
-void wake_queued_hazards(Scene& scene, float, const GameData&, SpriteTables&) {
+void wake_queued_hazards(Scene& scene) {
     // Taken whole: ids queued while these wake wait for the next call.
     std::vector<ObjectId> queue = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();
@@ -61,7 +61,7 @@ void step_building_fires(Scene& scene, const GameData&, SpriteTables&) {
     step_burning_buildings(scene);
 }
 
-void step_sea_hazards(Scene& scene, const GameData&, SpriteTables&) {
+void step_sea_hazards(Scene& scene) {
     step_hazard_records(scene);
 }
 

@@ -9,7 +9,7 @@ struct GameData;
 struct SpriteTables;
 
 // Once per call, before the clocks move.
-void wake_queued_hazards(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+void wake_queued_hazards(Scene& scene);
 void fit_arms_condition_lists(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
 // Once per fixed step of 0.04 s.
@@ -24,7 +24,7 @@ void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprit
 // Counts its timers by the call's whole dt, at every fixed step.
 void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
                                  SpriteTables& sprites);
-void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites);
+void step_sea_hazards(Scene& scene);
 // A firing turn for every ship, in object-list order.
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites);
 

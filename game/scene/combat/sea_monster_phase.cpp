@@ -42,10 +42,6 @@ std::int64_t most_of(const Object& object) {
                                   1);
 }
 
-bool in_area(const SeaMonster& m, Cell c) {
-    return c.x >= m.area.x && c.x <= m.area.last_x() && c.y >= m.area.y && c.y <= m.area.last_y();
-}
-
 std::uint32_t terrain_at(const Scene& scene, Cell c) {
     const TerrainGrid& t = scene.map.terrain;
     if (c.x < 0 || c.y < 0 || std::uint32_t(c.x) >= t.width || std::uint32_t(c.y) >= t.height)
@@ -243,7 +239,8 @@ private:
         bool attacker_known = false;
         if (m_.attacker) {
             std::optional<std::size_t> a = find_object(scene_.objects, *m_.attacker);
-            if (a && scene_.objects[*a].ship && in_area(m_, position_cell(scene_.objects[*a]))) {
+            if (a && scene_.objects[*a].ship &&
+                m_.area.between_corners(position_cell(scene_.objects[*a]))) {
                 attacker_known = true;
                 const Object& target = scene_.objects[*a];
                 Cell cell = position_cell(target);
@@ -269,7 +266,7 @@ private:
         for (std::int32_t x = at.x - m_.scan.x; x <= at.x + m_.scan.x; ++x) {
             for (std::int32_t y = at.y - m_.scan.y; y <= at.y + m_.scan.y; ++y) {
                 Cell cell{x, y};
-                if (!in_area(m_, cell)) continue;
+                if (!m_.area.between_corners(cell)) continue;
                 for (std::size_t i = 0; i < scene_.objects.size(); ++i) {
                     const Object& o = scene_.objects[i];
                     if (o.id == id_ || position_cell(o) != cell) continue;
@@ -343,14 +340,15 @@ private:
         if (attacker_known && m_.attacker) {
             if (const Object* a = object_by_id(scene_.objects, *m_.attacker)) {
                 Cell cell = position_cell(*a);
-                if (seen(*a, m_) && in_area(m_, cell)) toward = monster_heading(at, cell);
+                if (seen(*a, m_) && m_.area.between_corners(cell))
+                    toward = monster_heading(at, cell);
             }
         }
         std::vector<Weighted> cells;
         for (std::int32_t x = at.x - 2; x <= at.x + 2; ++x) {
             for (std::int32_t y = at.y - 2; y <= at.y + 2; ++y) {
                 Cell cell{x, y};
-                if (!in_area(m_, cell) || !in_map(scene_, x, y)) continue;
+                if (!m_.area.between_corners(cell) || !in_map(scene_, x, y)) continue;
                 if ((terrain_at(scene_, cell) & blocking_terrain) != 0) continue;
                 bool blocked = false;
                 bool treasure = false;

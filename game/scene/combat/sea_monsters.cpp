@@ -181,9 +181,7 @@ std::optional<Cell> monster_path_step(const Scene& scene, ObjectId id, const Sea
     std::vector<Cell> candidates;
     for (const Cell& step : neighbours) {
         Cell c{at.x + step.x, at.y + step.y};
-        if (c.x < monster.area.x || c.x > monster.area.last_x() || c.y < monster.area.y ||
-            c.y > monster.area.last_y())
-            continue;
+        if (!monster.area.between_corners(c)) continue;
         if (std::abs(c.x - goal.x) > 2 || std::abs(c.y - goal.y) > 2) continue;
         if (!monster_cell_free(scene, id, c.x, c.y, true, false)) continue;
         candidates.push_back(c);

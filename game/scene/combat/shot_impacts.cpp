@@ -201,7 +201,7 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
     record.attacker = attacker->id;
     const Cell a = position_cell(*attacker);
     CellRect& area = record.area;
-    if (a.x >= area.x && a.x <= area.last_x() && a.y >= area.y && a.y <= area.last_y()) return;
+    if (area.between_corners(a)) return;
     const Cell m = position_cell(monster);
     const std::int64_t reach =
         std::max(std::abs(std::int64_t{a.x} - m.x), std::abs(std::int64_t{a.y} - m.y)) + 1;

@@ -47,11 +47,6 @@ CellRect window_of(const Scene& scene, Cell c, std::int64_t a) {
                                static_cast<std::int32_t>(std::min(h - y0, 2 * a + 1)));
 }
 
-bool inside(const CellRect& r, Cell c) {
-    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
-           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 // A stored cell far off the map would keep the window growing for as long
 // as it takes to reach the map: it starts from the nearest cell of the map.
 Cell clamped(const Scene& scene, Cell c) {
@@ -111,7 +106,7 @@ std::int64_t set_gather_area(const Scene& scene, Computer& computer, std::size_t
         const CellRect window = window_of(scene, centre, half);
         std::size_t count = 0;
         for (const Object& o : scene.objects)
-            if (o.deposit && o.deposit->resource == resource && inside(window, position_cell(o)))
+            if (o.deposit && o.deposit->resource == resource && window.contains(position_cell(o)))
                 ++count;
         if (count >= needed) {
             f.area = window;
@@ -162,7 +157,7 @@ void next_gather_kind(const Scene& scene, Computer& computer, std::size_t i) {
 
 bool treasure_in_window(const Object& object, const CellRect& rect) {
     return std::holds_alternative<ObjectKind::Treasure>(object.kind.value) &&
-           inside(rect, position_cell(object));
+           rect.contains(position_cell(object));
 }
 
 void gathering_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {

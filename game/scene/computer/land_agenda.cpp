@@ -338,11 +338,6 @@ bool is_town(const Object& object) {
     return type && (*type == 50 || *type == 51);
 }
 
-bool in_rect(Cell c, const CellRect& r) {
-    return c.x >= r.x && std::int64_t{c.x} < std::int64_t{r.x} + r.w && c.y >= r.y &&
-           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 // The towns in the areas of the mission fleet's script step.
 std::vector<ObjectId> brain_cast_towns(const Scene& scene, std::uint64_t fleet) {
     std::vector<ObjectId> towns;
@@ -352,7 +347,7 @@ std::vector<ObjectId> brain_cast_towns(const Scene& scene, std::uint64_t fleet) 
     const auto& areas = script->steps[fleet].areas;
     for (const Object& object : scene.objects)
         if (is_town(object) && std::any_of(areas.begin(), areas.end(), [&](const CellRect& a) {
-                return in_rect(object.cell, a);
+                return a.contains(object.cell);
             }))
             towns.push_back(object.id);
     return towns;

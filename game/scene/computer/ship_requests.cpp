@@ -151,9 +151,7 @@ std::int32_t enemy_threat_in(const Scene& scene, std::uint32_t nation, std::uint
         const bool enemy = o.owner ? *o.owner != side : monster_type(o).has_value();
         if (!enemy) continue;
         const Cell c = cell_of(o);
-        if (c.x < rect.x || std::int64_t{c.x} >= std::int64_t{rect.x} + rect.w || c.y < rect.y ||
-            std::int64_t{c.y} >= std::int64_t{rect.y} + rect.h)
-            continue;
+        if (!rect.contains(c)) continue;
         sum += threat_value(scene, i);
     }
     // The old arithmetic summed in 32 bits.

@@ -50,10 +50,6 @@ Cell object_cell(const Object& o) {
     return position_cell(o);
 }
 
-bool inside(const CellRect& area, Cell c) {
-    return c.x >= area.x && c.x <= area.last_x() && c.y >= area.y && c.y <= area.last_y();
-}
-
 void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
     std::uint32_t wait = g.cut && !ignore_cut ? 0 : g.clock.delay;
     if (std::uint64_t{now} < std::uint64_t{g.clock.last} + wait) return;
@@ -90,7 +86,7 @@ bool move(Scene& scene, ObjectId id) {
             g.target.reset();
         } else {
             target_cell = object_cell(*t);
-            if (!inside(g.area, *target_cell)) g.target.reset();
+            if (!g.area.between_corners(*target_cell)) g.target.reset();
         }
     }
     const std::uint8_t toward = target_cell ? heading_between(g.cell, *target_cell) : 0;
@@ -103,7 +99,7 @@ bool move(Scene& scene, ObjectId id) {
     for (std::int32_t dx = -1; dx <= 1; ++dx)
         for (std::int32_t dy = -1; dy <= 1; ++dy) {
             Cell c{g.cell.x + dx, g.cell.y + dy};
-            if (!inside(g.area, c) ||
+            if (!g.area.between_corners(c) ||
                 !gorgon_cell_free(scene, id, c.x, c.y, true, treasure_allowed))
                 continue;
             std::uint32_t weight = 10;

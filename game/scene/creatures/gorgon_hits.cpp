@@ -35,8 +35,7 @@ void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<Sid
         if (a != nullptr && ((c >= 200 && c <= 211) || (c >= 50 && c <= 74))) {
             g.target = *attacker_id;
             Cell ac = is_building_like(*a) && !a->ship ? a->cell : position_cell(*a);
-            bool inside = ac.x >= g.area.x && ac.x <= g.area.last_x() && ac.y >= g.area.y &&
-                          ac.y <= g.area.last_y();
+            bool inside = g.area.between_corners(ac);
             if (!inside) {
                 std::int32_t v = std::max(std::abs(ac.x - g.cell.x), std::abs(ac.y - g.cell.y));
                 const std::int32_t last_x = static_cast<std::int32_t>(scene.width()) - 1;

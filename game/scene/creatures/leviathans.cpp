@@ -77,10 +77,6 @@ void sound_at(Scene& scene, const char* name, Cell cell) {
     scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
 }
 
-bool inside(const CellRect& b, Cell c) {
-    return c.x >= b.x && c.x <= b.last_x() && c.y >= b.y && c.y <= b.last_y();
-}
-
 // The first sea thing on the cell when it is a treasure object.
 std::optional<std::size_t> treasure_at(const Scene& scene, Cell cell) {
     auto thing = sea_thing_at(scene, cell.x, cell.y);
@@ -383,7 +379,7 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
     for (std::int32_t dx = -2; dx <= 2; ++dx)
         for (std::int32_t dy = -2; dy <= 2; ++dy) {
             const Cell c{whale.cell.x + dx, whale.cell.y + dy};
-            if (!inside(whale.bounds, c) ||
+            if (!whale.bounds.between_corners(c) ||
                 !leviathan_cell_free(scene, true, id, c.x, c.y, true, treasure_allowed))
                 continue;
             std::uint32_t weight = whale.weights[weight_index({dx, dy})];

@@ -32,10 +32,6 @@ Siren* record_of(Scene& scene, ObjectId id) {
     return it == scene.combat.sirens.end() ? nullptr : &it->second;
 }
 
-bool inside(const CellRect& area, Cell c) {
-    return c.x >= area.x && c.x <= area.last_x() && c.y >= area.y && c.y <= area.last_y();
-}
-
 void animate(Siren& s, std::uint32_t now) {
     const std::uint32_t wait = s.cut ? 0 : s.clock.delay;
     if (std::uint64_t{now} < std::uint64_t{s.clock.last} + wait) return;
@@ -105,7 +101,7 @@ bool hop(Scene& scene, ObjectId id, Siren& s) {
     for (std::int32_t dy = -1; dy <= 1; ++dy)
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             const Cell c{s.cell.x + dx, s.cell.y + dy};
-            if (inside(s.area, c) && gorgon_cell_free(scene, id, c.x, c.y, true, false))
+            if (s.area.between_corners(c) && gorgon_cell_free(scene, id, c.x, c.y, true, false))
                 cells.push_back(c);
         }
     if (cells.empty()) return false;

@@ -56,15 +56,6 @@ std::vector<Cell> map_neighbour_cells(Cell cell, std::int64_t width, std::int64_
     return out;
 }
 
-void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, float size,
-                       std::set<Cell>& cells) {
-    for (const Object& o : objects) {
-        if (o.id == excluded || !o.ship) continue;
-        cells.insert(cell_at({o.x, o.y}, size));
-        if (!o.ship->path.empty()) cells.insert(cell_at(o.ship->path.back(), size));
-    }
-}
-
 ShipCourse ship_course(const std::vector<Object>& objects, std::size_t index, float size) {
     ShipCourse course{index, no_object, {}, std::nullopt};
     if (index >= objects.size() || !objects[index].ship) return course;

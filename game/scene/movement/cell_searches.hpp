@@ -25,14 +25,9 @@ struct Object;
 // the map gives its neighbours that lie on it.
 std::vector<Cell> map_neighbour_cells(Cell cell, std::int64_t width, std::int64_t height);
 
-// Adds the cell of every ship other than the excluded one, and the cell of
-// its route's last point when it has a route.
-void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, float size,
-                       std::set<Cell>& cells);
-
-// A ship's cell and the cell of its route's last point, as
-// ship_course_cells() takes them, for searches that ask for them many times
-// while the ships stand still.
+// A ship's cell and the cell of its route's last point (its position and
+// that point over the cell size, floored), for searches that ask for them
+// many times while the ships stand still.
 struct ShipCourse {
     std::size_t index = 0; // in the object list
     ObjectId id = no_object;

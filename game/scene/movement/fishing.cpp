@@ -60,8 +60,7 @@ void at_shoal(Scene& scene, std::size_t index, ObjectId deposit) {
     std::optional<Cell> cell;
     if (zone != nullptr) cell = position_cell(*zone);
     const CellRect& cells = window.cells;
-    const bool in_window = cell && cell->x >= cells.x && cell->x <= cells.last_x() &&
-                           cell->y >= cells.y && cell->y <= cells.last_y();
+    const bool in_window = cell && cells.between_corners(*cell);
     if (!in_window || gone(scene, deposit)) {
         s.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToDeposit{}}}};
         return;

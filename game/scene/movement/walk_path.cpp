@@ -84,10 +84,7 @@ public:
     }
 
 private:
-    bool in_bounds(Cell c) const {
-        return c.x >= bounds_.x && c.x <= bounds_.last_x() && c.y >= bounds_.y &&
-               c.y <= bounds_.last_y();
-    }
+    bool in_bounds(Cell c) const { return bounds_.between_corners(c); }
     std::int16_t& at(Cell c) const { return grid_.at(c.x, c.y); }
     std::int32_t cost(Cell c) const { return walk_cost(at(c)); }
 

@@ -43,11 +43,6 @@ Cell script_cell(const Object& object) {
             saturating_cast<std::int32_t>(object.y / 64.0F)};
 }
 
-bool in_rect(Cell c, const CellRect& r) {
-    return std::int64_t{c.x} >= r.x && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
-           std::int64_t{c.y} >= r.y && std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 bool ship_count_fires(const Fleet& fleet, const StepTrigger::ShipCount& count, std::uint32_t t) {
     if (count.counter > 3 || (count.clock && *count.clock > 3)) return false;
     if (count.clock && t < fleet.vars[static_cast<std::size_t>(*count.clock)]) return false;
@@ -61,7 +56,7 @@ bool human_in_fires(Scene& scene, std::size_t i, const StepTrigger::HumanIn& in)
     const Side human = scene.human_side();
     for (const Object& object : scene.objects) {
         if (object.owner != human || !object.combat) continue;
-        if (!in_rect(script_cell(object), in.rect)) continue;
+        if (!in.rect.contains(script_cell(object))) continue;
         scene.script.brain->fleets[i].area = in.rect;
         return true;
     }

@@ -11,11 +11,6 @@ namespace saltmarch {
 
 namespace {
 
-bool in_rect(Cell c, const CellRect& r) {
-    return std::int64_t{c.x} >= r.x && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
-           std::int64_t{c.y} >= r.y && std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 // A building's cell, else its position / 64 truncated toward zero.
 Cell script_cell(const Object& object) {
     if (is_building_like(object)) return object.cell;
@@ -74,7 +69,7 @@ std::vector<std::uint8_t> human_heroes(const Scene& scene, const std::vector<std
 std::vector<ObjectId> human_buildings_in(const Scene& scene, const CellRect& rect) {
     std::vector<ObjectId> ids;
     for_human(scene, [&](const Object& o) {
-        if (is_building_like(o) && in_rect(o.cell, rect)) ids.push_back(o.id);
+        if (is_building_like(o) && rect.contains(o.cell)) ids.push_back(o.id);
     });
     return ids;
 }
@@ -82,7 +77,7 @@ std::vector<ObjectId> human_buildings_in(const Scene& scene, const CellRect& rec
 std::uint64_t count_cells_in(const std::vector<Cell>& cells, const CellRect& rect,
                              std::uint64_t start) {
     return start + static_cast<std::uint64_t>(std::count_if(
-                       cells.begin(), cells.end(), [&](Cell c) { return in_rect(c, rect); }));
+                       cells.begin(), cells.end(), [&](Cell c) { return rect.contains(c); }));
 }
 
 std::optional<Side> first_fleet_owner(const Scene& scene, std::size_t first, std::size_t end) {
@@ -100,7 +95,7 @@ std::vector<TownCandidate> town_candidates(const Scene& scene, std::uint32_t typ
     std::vector<TownCandidate> towns;
     for_human(scene, [&](const Object& o) {
         if (!o.combat || kind_index(o) != 1 || building_type(o) != type) return;
-        if (within && !in_rect(o.cell, *within)) return;
+        if (within && !within->contains(o.cell)) return;
         towns.push_back({o.id, o.cell});
     });
     return towns;

@@ -35,7 +35,7 @@ bool take_fixed_step(Scene& scene) {
 
 void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
     scene.tick.tick_random.reset();
-    wake_queued_hazards(scene, dt, data, sprites);
+    wake_queued_hazards(scene);
     fit_arms_condition_lists(scene, dt, data, sprites);
     normalise_settlement_stocks(scene, dt, data, sprites);
     step_fish_shoals(scene, dt, data, sprites);
@@ -72,7 +72,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
         step_sold_buildings(scene, data, sprites);
         step_buildings_going_up(scene, data, sprites);
         step_queued_reefs_and_casts(scene, dt, data, sprites);
-        step_sea_hazards(scene, data, sprites);
+        step_sea_hazards(scene);
         step_leviathans(scene, data, sprites);
         step_hunting_and_loading(scene, data, sprites);
         step_firing_pass(scene, data, sprites);

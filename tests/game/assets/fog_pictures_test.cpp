@@ -195,6 +195,49 @@ TEST(FogPictures, MaskRows) {
     EXPECT_EQ(pictures->dark_rows[5], ~std::uint64_t{0});
 }
 
+// The overview's rows: bit x of a row byte is column x, the first 8 rows
+// and columns of the first 256 masks, and what a mask lacks reads 0.
+TEST(FogPictures, SmallMaskRows) {
+    struct Row {
+        const char* label;
+        MaskImage mask;
+        std::size_t row;
+        std::uint8_t want;
+    };
+    const std::vector<Row> rows{
+        {"first column is the top bit", {.bits = {0x80}, .width = 8, .height = 1}, 0, 0x1},
+        {"bit order", {.bits = {0xC1}, .width = 8, .height = 1}, 0, 0x83},
+        {"bits beyond the width", {.bits = {0xFF}, .width = 3, .height = 1}, 0, 0x7},
+        {"columns from 8 on", {.bits = {0x00, 0xFF}, .width = 16, .height = 1}, 0, 0x00},
+        {"a wide mask's second row",
+         {.bits = {0, 0, 0x20, 0xFF}, .width = 16, .height = 2},
+         1,
+         0x4},
+        {"rows beyond the height", {.bits = {0xFF, 0xFF}, .width = 8, .height = 1}, 1, 0},
+        {"rows beyond the bits", {.bits = {0xFF}, .width = 8, .height = 4}, 2, 0},
+        {"row 7", {.bits = std::vector<std::uint8_t>(12, 0xFF), .width = 8, .height = 12}, 7, 0xFF},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<std::uint8_t> bytes = small_mask_rows({MaskImage{}, row.mask});
+        ASSERT_EQ(bytes.size(), 16U);
+        EXPECT_EQ(bytes[8 + row.row], row.want);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.begin() + 8, 0U), 8);
+    }
+    EXPECT_EQ(small_mask_rows(std::vector<MaskImage>(300)).size(), 256U * 8);
+    EXPECT_TRUE(small_mask_rows({}).empty());
+
+    // Loading makes them once, from the masks it loaded; a series that does
+    // not load leaves no rows.
+    Case c({"s_FOG07"}, {}, sheets());
+    auto pictures = load_fog_pictures(c.data, c.mission);
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->small_dark_rows.size(), 16U * 8);
+    EXPECT_EQ(pictures->small_dark_rows, small_mask_rows(pictures->small_dark));
+    EXPECT_EQ(pictures->small_dark_rows[5], 0xFF);
+    EXPECT_TRUE(pictures->small_fog_rows.empty());
+}
+
 TEST(OrderMarkers, CodesDepthOrderAndEmptyCells) {
     EXPECT_EQ(order_marker_names.size(), 10U);
     std::set<std::uint8_t> codes;

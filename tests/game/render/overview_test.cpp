@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -270,10 +271,13 @@ namespace {
 
 // The fog of the overview pixel by pixel as the rules say, at a scale that
 // repeats raster pixels, with masks of every shape and a cloud that wraps,
-// holds a hole and palette entries; or with no cloud, black.
+// holds a hole and palette entries; or with no cloud, black. Once with the
+// mask rows made each call, once with them brought by the pictures.
 TEST(Overview, FogEveryPixel) {
-    for (const bool with_cloud : {true, false}) {
+    for (const auto [with_cloud, made] : {std::pair{true, false}, std::pair{true, true},
+                                          std::pair{false, false}, std::pair{false, true}}) {
         SCOPED_TRACE(with_cloud ? "cloud" : "no cloud");
+        SCOPED_TRACE(made ? "rows made beforehand" : "rows made each call");
         OverviewCase c;
         c.scene.map.fog = true;
         c.pictures.marker_sheets.reset();
@@ -293,6 +297,10 @@ TEST(Overview, FogEveryPixel) {
             }
             c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
             c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
+        }
+        if (made) {
+            c.pictures.small_dark_rows = small_mask_rows(c.pictures.small_dark);
+            c.pictures.small_fog_rows = small_mask_rows(c.pictures.small_fog);
         }
         for (std::size_t i = 0; i < 16; ++i) {
             c.dark[i] = static_cast<std::uint8_t>((i * 7) % 18);
@@ -337,6 +345,38 @@ TEST(Overview, FogEveryPixel) {
             }
         }
     }
+}
+
+// Rows the pictures bring are the ones drawn; rows that do not fit the
+// masks are passed over for rows made from the masks.
+TEST(Overview, FogReadsTheRowsThePicturesBring) {
+    OverviewCase c;
+    c.scene.map.fog = true;
+    c.pictures.marker_sheets.reset();
+    c.pictures.small_cloud = Image{.pixels = {0xC0001}, .width = 1, .height = 1};
+    // Mask 3 is all set: the cloud over the whole cell.
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        const std::uint8_t bits = n == 3 ? 0xFF : 0x00;
+        c.pictures.small_dark.push_back(
+            MaskImage{.bits = std::vector<std::uint8_t>(8, bits), .width = 8, .height = 8});
+        c.pictures.small_fog.push_back(
+            MaskImage{.bits = std::vector<std::uint8_t>(8, 0), .width = 8, .height = 8});
+    }
+    c.dark[0] = 3;
+    c.view.x = 5000.0F; // the camera rectangle away from the cell
+    auto drawn = [&] {
+        c.canvas.pixels.assign(c.canvas.pixels.size(), 0x123456);
+        c.draw(at_origin(32, 1.0F));
+        return c.at(2, 5);
+    };
+    EXPECT_EQ(drawn(), 0xC0001U);
+    c.pictures.small_dark_rows = small_mask_rows(c.pictures.small_dark);
+    c.pictures.small_fog_rows = small_mask_rows(c.pictures.small_fog);
+    EXPECT_EQ(drawn(), 0xC0001U);
+    c.pictures.small_dark_rows[3 * 8 + 5] = 0;
+    EXPECT_EQ(drawn(), kLand);
+    c.pictures.small_dark_rows.pop_back();
+    EXPECT_EQ(drawn(), 0xC0001U);
 }
 
 } // namespace

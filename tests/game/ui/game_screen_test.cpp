@@ -152,19 +152,16 @@ Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& a
                                      .view = View{.scale = 0.25F, .x = camera.x, .y = camera.y}};
     }
     if (adjust) adjust(input);
-    const GameFrame frame{.data = w.game.data,
-                          .scene = w.scene,
-                          .view = camera,
-                          .layout = out.frame_layout,
-                          .overview =
-                              OverviewSources{w.view.small_picture,
-                                              FogCells{w.scene.width(), w.scene.height(),
-                                                       w.view.fog_edges.seen, w.view.fog_edges.now},
-                                              &w.fog},
-                          .radar = shot.radar,
-                          .radar_scroll = {},
-                          .clock = 0,
-                          .focus = input.selected};
+    const GameFrame frame{
+        .data = w.game.data,
+        .scene = w.scene,
+        .view = camera,
+        .layout = out.frame_layout,
+        .overview = OverviewSources{w.view.small_picture, view_fog_cells(w.view, w.scene), &w.fog},
+        .radar = shot.radar,
+        .radar_scroll = {},
+        .clock = 0,
+        .focus = input.selected};
     draw_game_frame(out.canvas, w.colours, frame, game_view_draw(input),
                     with_interface ? interface_draw(input, out.layout) : InterfaceDraw{});
     return out;

@@ -55,11 +55,6 @@ std::size_t count_classes(Scene& scene, std::size_t i,
     return n;
 }
 
-bool inside(Cell c, const CellRect& r) {
-    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
-           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 bool in_rect(Cell cell, std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
     return cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1;
 }
@@ -569,7 +564,7 @@ std::optional<std::uint32_t> fortress_box(const Scene& scene) {
         const auto type = building_type(object);
         if (kind_index(object) != 1 || !type || *type < 52 || *type > 54) continue;
         for (std::uint32_t k = 0; k < boxes.size(); ++k) {
-            if (inside(object.cell, boxes[k])) return k;
+            if (boxes[k].contains(object.cell)) return k;
         }
     }
     return std::nullopt;

@@ -55,11 +55,6 @@ std::size_t count_classes(Scene& scene, std::size_t i,
     return n;
 }
 
-bool inside(Cell c, const CellRect& r) {
-    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
-           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 std::uint32_t town_or(Scene& scene, std::size_t i, std::uint32_t found, std::uint32_t none) {
     const auto town = pick_human_town_area(scene, whole_map);
     if (!town) return none;
@@ -522,7 +517,7 @@ void waterspout_watch(Scene& scene) {
     for (const Object& o : scene.objects) {
         if (!o.ship || o.owner != human) continue;
         const Cell c = position_cell(o);
-        if (inside(c, chosen->count)) ++ships;
+        if (chosen->count.contains(c)) ++ships;
     }
     if (ships > chosen->threshold && south_temple(scene)) {
         for (Cell cell : chosen->casts) {

@@ -50,14 +50,9 @@ std::size_t count_classes(Scene& scene, std::size_t i, const std::vector<std::ui
     return n;
 }
 
-bool inside(Cell c, const CellRect& r) {
-    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
-           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
-}
-
 bool armed_human_in(const Scene& scene, const CellRect& r) {
     const std::vector<Cell> cells = human_armed_cells(scene);
-    return std::any_of(cells.begin(), cells.end(), [&](Cell c) { return inside(c, r); });
+    return std::any_of(cells.begin(), cells.end(), [&](Cell c) { return r.contains(c); });
 }
 
 // The human side's armed Big Fortress on its cell, in object order.

@@ -3,6 +3,7 @@
 // first landing candidate a party can walk from.
 
 #include "game/scene/movement/cell_searches.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
@@ -11,11 +12,28 @@
 
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <vector>
 
 namespace saltmarch {
 namespace {
+
+// The cell of every ship other than the excluded one and the cell of its
+// route's last point, read straight from the object list: what the courses
+// near a centre must agree with.
+void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, float size,
+                       std::set<Cell>& cells) {
+    const auto cell_at = [size](Point p) {
+        return Cell{saturating_floor<std::int32_t>(p.x / size),
+                    saturating_floor<std::int32_t>(p.y / size)};
+    };
+    for (const Object& o : objects) {
+        if (o.id == excluded || !o.ship) continue;
+        cells.insert(cell_at({o.x, o.y}));
+        if (!o.ship->path.empty()) cells.insert(cell_at(o.ship->path.back()));
+    }
+}
 
 TEST(MapNeighbourCells, RunsByWhereTheCellLies) {
     struct Row {
@@ -73,6 +91,12 @@ TEST(ShipCourseCells, ShipsAndTheEndsOfTheirRoutes) {
     // ending on its own cell adds it once; a cell beyond i32 saturates.
     const std::set<Cell> want{{9, 9}, {3, 3}, {-1, 10}, {4, 4}, {0, 2147483647}};
     EXPECT_EQ(cells, want);
+    // The courses give the same cells, every one of them within reach.
+    const std::vector<ShipCourse> courses = ship_courses(s.scene.objects, 64.0F);
+    std::set<Cell> near{{9, 9}};
+    ship_course_cells_near(courses, s.scene.objects[0].id, {0, 0},
+                           std::numeric_limits<std::int32_t>::max(), near);
+    EXPECT_EQ(near, want);
 
     std::set<Cell> halves;
     ship_course_cells(s.scene.objects, ObjectId{999}, 32.0F, halves);

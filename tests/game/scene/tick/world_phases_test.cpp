@@ -336,8 +336,8 @@ TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
 }
 
 TEST_F(WorldPhases, QueuedHazardsAreTakenWholeAndArmsListsFitTheArms) {
-    scene.tick.hazard_wakes = {ObjectId{12345}, ObjectId{12345}};
-    wake_queued_hazards(scene, 0.0F, data(), sprites);
+    scene.tick.hazard_wakes = {12345, 12345};
+    wake_queued_hazards(scene);
     EXPECT_TRUE(scene.tick.hazard_wakes.empty());
     Object* ship = nullptr;
     for (Object& o : scene.objects)
