@@ -543,6 +543,24 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
     std::optional<Cell> next;
     if (!self.ship->path.empty())
         next = Cell{cell_of(self.ship->path.front().x), cell_of(self.ship->path.front().y)};
+    // Only for x, y inside the window.
+    auto window_index = [&](std::int64_t x, std::int64_t y) {
+        return static_cast<std::size_t>(x) +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width);
+    };
+    // The other ships' cells in the window, marked in one pass over the
+    // objects rather than one per cell: the window is asked for every hunter
+    // on every step.
+    std::vector<std::uint8_t> held(window.values.size(), 0);
+    for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+        const Object& o = scene.objects[k];
+        if (k == index || !o.ship || on_repair_landing(*o.ship)) continue;
+        const Cell c = position_cell(o);
+        const std::int64_t x = std::int64_t{c.x} - rect.x;
+        const std::int64_t y = std::int64_t{c.y} - rect.y;
+        if (x < 0 || y < 0 || x >= window.width || y >= window.height) continue;
+        held[window_index(x, y)] = 1;
+    }
     for (std::int32_t y = 0; y < window.height; ++y) {
         for (std::int32_t x = 0; x < window.width; ++x) {
             const Cell c{rect.x + x, rect.y + y};
@@ -555,18 +573,9 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
                 const std::uint32_t layer1 = (word >> 4) & 0xFU;
                 blocked = (word & 0x8U) != 0 || layer1 == 4 || layer1 == 5 || layer1 == 6;
             }
-            if (!blocked) {
-                for (std::size_t k = 0; k < scene.objects.size(); ++k) {
-                    const Object& o = scene.objects[k];
-                    if (!o.ship || on_repair_landing(*o.ship) || position_cell(o) != c) continue;
-                    if (k == index || (next && *next == c)) continue;
-                    blocked = true;
-                    break;
-                }
-            }
-            window.values[static_cast<std::size_t>(x) +
-                          static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width)] =
-                blocked ? -1 : 0;
+            // A ship on the cell the hunter sails into next does not block it.
+            if (!blocked && held[window_index(x, y)] != 0) blocked = !(next && *next == c);
+            window.values[window_index(x, y)] = blocked ? -1 : 0;
         }
     }
     window.goal = {goal.x - rect.x, goal.y - rect.y};

@@ -1,5 +1,6 @@
 #include "game/scene/movement/nav.hpp"
 
+#include "game/scene/kept_results.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <span>
+#include <utility>
 #include <variant>
 
 namespace saltmarch {
@@ -107,6 +111,59 @@ std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell st
                                                      bool clear_water, const CellSet& blocked,
                                                      const CellSet& hazards, std::int32_t near) {
     return near_search(sea, start, goal, clear_water, blocked, hazards, near, false);
+}
+
+RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
+    const RouteQuestion& q = question;
+    switch (q.search) {
+    case RouteSearch::Exact:
+        return route_path_exact(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near);
+    case RouteSearch::NearFreeingGoal:
+        return route_path_near(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near);
+    case RouteSearch::NearKeepingGoal:
+        return route_path_approach(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards,
+                                   q.near);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The answers and the sea they were worked out over: the searches read the
+// map's size and its open and closed-to-large grids, nothing else of it.
+struct KeptRoutes {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> open;
+    std::vector<std::uint8_t> closed_to_large;
+    KeptResults<RouteQuestion, RouteAnswer, 64> answers;
+};
+
+bool same_bytes(std::span<const std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+} // namespace
+
+RouteAnswer kept_route_path(const SeaView& sea, RouteQuestion question) {
+    // A ship held up in a crowd asks for the same way round tick after tick,
+    // and a planner asks for the same few ways turn after turn. An answer
+    // depends on the question and the sea alone and is checked against both
+    // before it is given again, so whichever scene of the thread asks gets
+    // what a new search would write.
+    thread_local KeptRoutes kept;
+    if (kept.width != sea.width || kept.height != sea.height || !same_bytes(sea.open, kept.open) ||
+        !same_bytes(sea.closed_to_large, kept.closed_to_large)) {
+        kept.width = sea.width;
+        kept.height = sea.height;
+        kept.open.assign(sea.open.begin(), sea.open.end());
+        kept.closed_to_large.assign(sea.closed_to_large.begin(), sea.closed_to_large.end());
+        kept.answers = {};
+    }
+    if (const RouteAnswer* answer = kept.answers.find(question)) return *answer;
+    RouteAnswer answer = route_path(sea, question);
+    kept.answers.keep(std::move(question), answer);
+    return answer;
 }
 
 } // namespace saltmarch
@@ -216,29 +273,36 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
-    const CellSet hazards = hazard_cells(scene);
+    RouteQuestion question{.start = start,
+                           .goal = goal,
+                           .clear_water = clear_water,
+                           .blocked = blocked,
+                           .hazards = hazard_cells(scene)};
     auto clean = [&](Cell c) {
-        return sea_cell_ok(sea, c.x, c.y, clear_water) && !in_cells(hazards, c);
+        return sea_cell_ok(sea, c.x, c.y, clear_water) && !in_cells(question.hazards, c);
     };
 
-    std::optional<std::vector<Cell>> path;
     switch (mode) {
     case RouteMode::Approach:
         if (!clean(start)) return std::nullopt;
-        path =
-            route_path_approach(sea, start, goal, clear_water, blocked, hazards, goal_end ? 0 : 1);
+        question.search = RouteSearch::NearKeepingGoal;
+        question.near = goal_end ? 0 : 1;
         break;
     case RouteMode::ApproachWithin:
         if (!clean(start)) return std::nullopt;
-        path = route_path_near(sea, start, goal, clear_water, blocked, hazards, near);
+        question.search = RouteSearch::NearFreeingGoal;
+        question.near = near;
         break;
     case RouteMode::ToCell:
     case RouteMode::NearestOpen:
-    case RouteMode::ToCellOrApproach:
-        path = clean(goal) ? route_path_exact(sea, start, goal, clear_water, blocked, hazards, 0)
-                           : route_path_near(sea, start, goal, clear_water, blocked, hazards, 1);
+    case RouteMode::ToCellOrApproach: {
+        const bool exact = clean(goal);
+        question.search = exact ? RouteSearch::Exact : RouteSearch::NearFreeingGoal;
+        question.near = exact ? 0 : 1;
         break;
     }
+    }
+    const RouteAnswer path = kept_route_path(sea, std::move(question));
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 

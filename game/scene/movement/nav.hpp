@@ -62,4 +62,32 @@ std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell st
                                                      bool clear_water, const CellSet& blocked,
                                                      const CellSet& hazards, std::int32_t near);
 
+// A route search's whole question, what its answer is kept by.
+enum class RouteSearch : std::uint8_t {
+    // route_path_exact
+    Exact = 0,
+    // route_path_near
+    NearFreeingGoal = 1,
+    // route_path_approach
+    NearKeepingGoal = 2,
+};
+struct RouteQuestion {
+    RouteSearch search = RouteSearch::Exact;
+    Cell start{};
+    Cell goal{};
+    bool clear_water = false;
+    std::int32_t near = 0;
+    CellSet blocked;
+    CellSet hazards;
+
+    friend bool operator==(const RouteQuestion&, const RouteQuestion&) = default;
+};
+using RouteAnswer = std::optional<std::vector<Cell>>;
+
+// The search a question names, worked out.
+RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question);
+// The same, given again when the question was asked over the same sea (its
+// size and its open and closed-to-large grids) before.
+RouteAnswer kept_route_path(const SeaView& sea, RouteQuestion question);
+
 } // namespace saltmarch

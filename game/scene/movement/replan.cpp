@@ -47,10 +47,15 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     CellSet avoid;
     std::vector<Cell> obstacles;
     std::vector<Yielding> yielding;
+    // Which remembered cells another object stands on, found in the same pass.
+    const std::vector<Cell>& memory = self.ship->remembered;
+    std::vector<std::uint8_t> held(memory.size(), 0);
     for (const Object& p : scene.objects) {
-        if (!p.ship || p.id == self.id) continue;
+        if (p.id == self.id) continue;
         const Cell cell = position_cell(p);
-        if (!within(cell, here, 3)) continue;
+        for (std::size_t i = 0; i < memory.size(); ++i)
+            if (memory[i] == cell) held[i] = 1;
+        if (!p.ship || !within(cell, here, 3)) continue;
         const Ship& ps = *p.ship;
         const std::uint8_t k = ps.priority;
         const bool moves = !ps.path.empty() && ps.stalled <= 0.0F;
@@ -66,14 +71,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     }
 
     std::vector<Cell> remembered;
-    for (Cell cell : self.ship->remembered) {
-        const bool held = std::ranges::any_of(scene.objects, [&](const Object& o) {
-            return o.id != self.id && position_cell(o) == cell;
-        });
-        if (held) {
-            add_once(remembered, cell);
-            avoid.insert(cell);
-        }
+    for (std::size_t i = 0; i < memory.size(); ++i) {
+        if (held[i] == 0) continue;
+        add_once(remembered, memory[i]);
+        avoid.insert(memory[i]);
     }
     for (Cell cell : obstacles)
         add_once(remembered, cell);

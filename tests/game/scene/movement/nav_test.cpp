@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -206,6 +207,63 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
         EXPECT_FALSE(plan_route(scene, 0, centre(1), centre(1), centre(2), centre(1), {},
                                 RouteMode::ToCell, 0));
     }
+}
+
+// The kept answers against working each question out again: repeated,
+// after the memo filled past its size, and after the sea changed under it.
+TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
+    // Islands, shallows and land on the map's edges.
+    TextScene sea(
+        {"~~~~~~~~~.", "~..~~~~,,~", "~..~...~~~", "~~~~~.~~~~", "~.~~~~~~..", "~~~~,~~~~."});
+    using enum RouteSearch;
+    const std::vector<RouteQuestion> questions = {
+        {Exact, {0, 0}, {9, 1}, false, 0, {}, {}},
+        {Exact, {0, 0}, {9, 1}, true, 0, {}, {}},
+        {Exact, {0, 5}, {8, 0}, false, 0, {{4, 3}, {3, 3}}, {{7, 3}}},
+        {Exact, {0, 0}, {0, 0}, false, 0, {}, {}},
+        {NearFreeingGoal, {0, 0}, {9, 5}, false, 1, {}, {}},
+        {NearFreeingGoal, {0, 5}, {9, 1}, true, 2, {{9, 1}, {0, 5}}, {}},
+        {NearKeepingGoal, {0, 5}, {9, 1}, false, 0, {{9, 1}}, {}},
+        {NearKeepingGoal, {8, 5}, {1, 1}, false, 1, {{7, 5}, {8, 4}}, {{2, 3}}},
+        {NearKeepingGoal, {0, 0}, {12, 2}, false, 0, {}, {}},
+    };
+    Scene& scene = sea.scene;
+    auto check_all = [&](const char* label) {
+        SCOPED_TRACE(label);
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            SCOPED_TRACE(i);
+            const RouteAnswer plain = route_path(sea_view(scene), questions[i]);
+            EXPECT_EQ(kept_route_path(sea_view(scene), questions[i]), plain);
+            EXPECT_EQ(kept_route_path(sea_view(scene), questions[i]), plain);
+        }
+    };
+    check_all("first asked, then given again");
+
+    // Questions apart only in their blocked cells or hazards.
+    const RouteQuestion free_way{Exact, {0, 0}, {8, 0}, false, 0, {}, {}};
+    RouteQuestion walled = free_way;
+    walled.blocked = {{4, 0}, {4, 1}};
+    RouteQuestion whirled = free_way;
+    whirled.hazards = {{4, 0}, {4, 1}};
+    for (const RouteQuestion& q : std::vector{free_way, walled, whirled, free_way})
+        EXPECT_EQ(kept_route_path(sea_view(scene), q), route_path(sea_view(scene), q));
+    EXPECT_NE(route_path(sea_view(scene), walled), route_path(sea_view(scene), free_way));
+
+    for (std::int32_t i = 0; i < 80; ++i) {
+        const RouteQuestion other{Exact, {0, 0}, {i % 10, 3}, false, 0, {{5, 5}}, {}};
+        EXPECT_EQ(kept_route_path(sea_view(scene), other), route_path(sea_view(scene), other));
+    }
+    check_all("after more questions than the memo holds");
+
+    const RouteAnswer open_way = route_path(sea_view(scene), questions[0]);
+    const auto cell = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * 10U;
+    };
+    scene.map.masks.sea[cell(4, 0)] = 0;
+    scene.map.masks.sea[cell(4, 1)] = 0;
+    scene.map.masks.shallow[cell(3, 3)] = 1;
+    EXPECT_NE(route_path(sea_view(scene), questions[0]), open_way) << "the wall changes the way";
+    check_all("after land rose and the shallows spread");
 }
 
 } // namespace
