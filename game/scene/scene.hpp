@@ -47,6 +47,7 @@
 #include "game/scene/movement/human_guard.hpp"
 #include "game/scene/movement/party.hpp"
 #include "game/scene/movement/plank.hpp"
+#include "game/scene/movement/route_question.hpp"
 #include "game/scene/movement/sail_lists.hpp"
 #include "game/scene/movement/waypoint_move.hpp"
 #include "game/scene/object.hpp"
@@ -470,6 +471,10 @@ struct SceneMemos {
     // walk_flood, by start and the map's size: the zone planners flood from
     // the same ports.
     KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>, std::vector<std::int16_t>, 32> floods;
+    // Route searches, by their whole question: a ship held up in a crowd asks
+    // for the same way round tick after tick, and a planner for the same few
+    // ways turn after turn.
+    KeptResults<RouteQuestion, RouteAnswer, 64> routes;
 };
 
 struct Scene {

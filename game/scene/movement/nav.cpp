@@ -7,6 +7,7 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -127,42 +128,20 @@ RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
     return std::nullopt;
 }
 
-namespace {
-
-// The answers and the sea they were worked out over: the searches read the
-// map's size and its open and closed-to-large grids, nothing else of it.
-struct KeptRoutes {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> open;
-    std::vector<std::uint8_t> closed_to_large;
-    KeptResults<RouteQuestion, RouteAnswer, 64> answers;
-};
-
-bool same_bytes(std::span<const std::uint8_t> a, const std::vector<std::uint8_t>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
-
-} // namespace
-
-RouteAnswer kept_route_path(const SeaView& sea, RouteQuestion question) {
-    // A ship held up in a crowd asks for the same way round tick after tick,
-    // and a planner asks for the same few ways turn after turn. An answer
-    // depends on the question and the sea alone and is checked against both
-    // before it is given again, so whichever scene of the thread asks gets
-    // what a new search would write.
-    thread_local KeptRoutes kept;
-    if (kept.width != sea.width || kept.height != sea.height || !same_bytes(sea.open, kept.open) ||
-        !same_bytes(sea.closed_to_large, kept.closed_to_large)) {
-        kept.width = sea.width;
-        kept.height = sea.height;
-        kept.open.assign(sea.open.begin(), sea.open.end());
-        kept.closed_to_large.assign(sea.closed_to_large.begin(), sea.closed_to_large.end());
-        kept.answers = {};
-    }
-    if (const RouteAnswer* answer = kept.answers.find(question)) return *answer;
+RouteAnswer kept_route_path(SceneMemos& memos, const SeaView& sea, RouteQuestion question) {
+    // The searches read the map's size and its open and closed-to-large
+    // grids, nothing else of the sea.
+    const std::size_t n =
+        sea.valid() ? static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height)
+                    : 0;
+    const std::array<std::int32_t, 2> size{sea.width, sea.height};
+    auto& kept = memos.routes;
+    kept.over({std::as_bytes(std::span(size)),
+               std::as_bytes(sea.open.first(std::min(n, sea.open.size()))),
+               std::as_bytes(sea.closed_to_large.first(std::min(n, sea.closed_to_large.size())))});
+    if (const RouteAnswer* answer = kept.find(question)) return *answer;
     RouteAnswer answer = route_path(sea, question);
-    kept.answers.keep(std::move(question), answer);
+    kept.keep(std::move(question), answer);
     return answer;
 }
 
@@ -302,7 +281,7 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
         break;
     }
     }
-    const RouteAnswer path = kept_route_path(sea, std::move(question));
+    const RouteAnswer path = kept_route_path(scene.memos, sea, std::move(question));
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 

@@ -4,6 +4,7 @@
 // caller keeps clear, through the grid path search.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/movement/route_question.hpp"
 #include "game/scene/movement/sea_view.hpp"
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 
 namespace saltmarch {
 
+struct SceneMemos;
+
 struct Scene;
 
 enum class RouteMode : std::uint8_t {
@@ -26,7 +29,6 @@ enum class RouteMode : std::uint8_t {
     ApproachWithin = 4,
 };
 
-using CellSet = std::set<Cell>;
 // Pixel points at cell centres, the first to follow first.
 using PlannedRoute = std::deque<Point>;
 
@@ -62,32 +64,10 @@ std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell st
                                                      bool clear_water, const CellSet& blocked,
                                                      const CellSet& hazards, std::int32_t near);
 
-// A route search's whole question, what its answer is kept by.
-enum class RouteSearch : std::uint8_t {
-    // route_path_exact
-    Exact = 0,
-    // route_path_near
-    NearFreeingGoal = 1,
-    // route_path_approach
-    NearKeepingGoal = 2,
-};
-struct RouteQuestion {
-    RouteSearch search = RouteSearch::Exact;
-    Cell start{};
-    Cell goal{};
-    bool clear_water = false;
-    std::int32_t near = 0;
-    CellSet blocked;
-    CellSet hazards;
-
-    friend bool operator==(const RouteQuestion&, const RouteQuestion&) = default;
-};
-using RouteAnswer = std::optional<std::vector<Cell>>;
-
 // The search a question names, worked out.
 RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question);
 // The same, given again when the question was asked over the same sea (its
 // size and its open and closed-to-large grids) before.
-RouteAnswer kept_route_path(const SeaView& sea, RouteQuestion question);
+RouteAnswer kept_route_path(SceneMemos& memos, const SeaView& sea, RouteQuestion question);
 
 } // namespace saltmarch

@@ -195,7 +195,9 @@ TEST(ComputerPlayersScenario, PortsAndAmberLieOnBeachesAndFinishedYardsLaunch) {
         const std::optional<Cell> front = building_front_cell(scene.objects, *greek_port);
         EXPECT_EQ(front.has_value(), launches);
         const Cell port = scene.objects[*greek_port].cell;
-        if (front) EXPECT_EQ(*front, (Cell{port.x + 1, port.y}));
+        if (front) {
+            EXPECT_EQ(*front, (Cell{port.x + 1, port.y}));
+        }
     }
 }
 

@@ -233,8 +233,8 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
         for (std::size_t i = 0; i < questions.size(); ++i) {
             SCOPED_TRACE(i);
             const RouteAnswer plain = route_path(sea_view(scene), questions[i]);
-            EXPECT_EQ(kept_route_path(sea_view(scene), questions[i]), plain);
-            EXPECT_EQ(kept_route_path(sea_view(scene), questions[i]), plain);
+            EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), questions[i]), plain);
+            EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), questions[i]), plain);
         }
     };
     check_all("first asked, then given again");
@@ -246,12 +246,13 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     RouteQuestion whirled = free_way;
     whirled.hazards = {{4, 0}, {4, 1}};
     for (const RouteQuestion& q : std::vector{free_way, walled, whirled, free_way})
-        EXPECT_EQ(kept_route_path(sea_view(scene), q), route_path(sea_view(scene), q));
+        EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), q), route_path(sea_view(scene), q));
     EXPECT_NE(route_path(sea_view(scene), walled), route_path(sea_view(scene), free_way));
 
     for (std::int32_t i = 0; i < 80; ++i) {
         const RouteQuestion other{Exact, {0, 0}, {i % 10, 3}, false, 0, {{5, 5}}, {}};
-        EXPECT_EQ(kept_route_path(sea_view(scene), other), route_path(sea_view(scene), other));
+        EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), other),
+                  route_path(sea_view(scene), other));
     }
     check_all("after more questions than the memo holds");
 
