@@ -123,9 +123,8 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
         if (found.size() > 1) {
             const Cell own = position_cell(scene.objects[index]);
             const SeaView sea = sea_view(scene);
-            const auto reach =
-                water_reach(scene.memos, sea, own.x, own.y, needs_clear_water(s.kind),
-                            static_cast<std::int32_t>(scene.width()));
+            const auto reach = water_reach(scene, own.x, own.y, needs_clear_water(s.kind),
+                                           static_cast<std::int32_t>(scene.width()));
             if (reach) {
                 std::size_t best = 0;
                 std::int32_t best_value = INT32_MIN;
@@ -543,6 +542,22 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
     std::optional<Cell> next;
     if (!self.ship->path.empty())
         next = Cell{cell_of(self.ship->path.front().x), cell_of(self.ship->path.front().y)};
+    const auto window_index = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<std::size_t>(x) +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width);
+    };
+    // The other ships' cells are marked in one pass over the list: asking
+    // the list again for every cell of the window is the hunters' main cost.
+    std::vector<std::uint8_t> ship_there(window.values.size(), 0);
+    for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+        const Object& o = scene.objects[k];
+        if (k == index || !o.ship || on_repair_landing(*o.ship)) continue;
+        const Cell c = position_cell(o);
+        const std::int64_t x = std::int64_t{c.x} - rect.x;
+        const std::int64_t y = std::int64_t{c.y} - rect.y;
+        if (x < 0 || y < 0 || x >= window.width || y >= window.height) continue;
+        ship_there[window_index(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))] = 1;
+    }
     for (std::int32_t y = 0; y < window.height; ++y) {
         for (std::int32_t x = 0; x < window.width; ++x) {
             const Cell c{rect.x + x, rect.y + y};
@@ -555,18 +570,9 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
                 const std::uint32_t layer1 = (word >> 4) & 0xFU;
                 blocked = (word & 0x8U) != 0 || layer1 == 4 || layer1 == 5 || layer1 == 6;
             }
-            if (!blocked) {
-                for (std::size_t k = 0; k < scene.objects.size(); ++k) {
-                    const Object& o = scene.objects[k];
-                    if (!o.ship || on_repair_landing(*o.ship) || position_cell(o) != c) continue;
-                    if (k == index || (next && *next == c)) continue;
-                    blocked = true;
-                    break;
-                }
-            }
-            window.values[static_cast<std::size_t>(x) +
-                          static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width)] =
-                blocked ? -1 : 0;
+            // The cell the ship steps into next is never taken as blocked.
+            if (!blocked) blocked = ship_there[window_index(x, y)] != 0 && !(next && *next == c);
+            window.values[window_index(x, y)] = blocked ? -1 : 0;
         }
     }
     window.goal = {goal.x - rect.x, goal.y - rect.y};
