@@ -65,12 +65,21 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         }
     }
 
+    // Which remembered cells another object stands in, from one walk of the
+    // list rather than one for each remembered cell.
+    const auto& memory = self.ship->remembered;
+    std::vector<std::uint8_t> held(memory.size(), 0);
+    if (!memory.empty())
+        for (const Object& o : scene.objects) {
+            if (o.id == self.id) continue;
+            const Cell at = position_cell(o);
+            for (std::size_t k = 0; k < memory.size(); ++k)
+                if (memory[k] == at) held[k] = 1;
+        }
     std::vector<Cell> remembered;
-    for (Cell cell : self.ship->remembered) {
-        const bool held = std::ranges::any_of(scene.objects, [&](const Object& o) {
-            return o.id != self.id && position_cell(o) == cell;
-        });
-        if (held) {
+    for (std::size_t k = 0; k < memory.size(); ++k) {
+        const Cell cell = memory[k];
+        if (held[k] != 0) {
             add_once(remembered, cell);
             avoid.insert(cell);
         }
