@@ -29,7 +29,7 @@ void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const
         std::size_t i = cell.x + std::size_t{cell.y} * terrain.width;
         if (i < terrain.words.size() && i < fresh.size()) terrain.words[i] = fresh[i];
     }
-    scene.map.masks = cell_masks(terrain.width, terrain.height, terrain.words);
+    set_cell_masks(scene.map, cell_masks(terrain.width, terrain.height, terrain.words));
 }
 
 } // namespace

@@ -592,7 +592,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
                                 scene.objects.size(), fmt::join(undrawn, " "));
 
     // The masks.
-    map.masks = cell_masks(width, height, map.terrain.words);
+    set_cell_masks(map, cell_masks(width, height, map.terrain.words));
 
     // Gulls.
     scene.tick.gulls = initial_gulls(width, height);

@@ -6,9 +6,11 @@
 // is saved or hashed.
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -33,10 +35,25 @@ public:
     void over(std::initializer_list<std::span<const std::byte>> parts) {
         if (same_input(parts)) return;
         forget();
-        for (std::span<const std::byte> part : parts) {
-            input_.insert(input_.end(), part.begin(), part.end());
-            sizes_.push_back(part.size());
+        remember(parts);
+    }
+
+    // Drops every answer unless they were worked out over the same
+    // generation of the input, a number its owner changes with every change
+    // of the input: no bytes are compared, however large the input. A
+    // checked build still keeps the bytes and compares them, so that a writer
+    // that changes the input without a new generation is caught there.
+    void over(std::uint64_t generation,
+              [[maybe_unused]] std::initializer_list<std::span<const std::byte>> parts) {
+        if (generation_ == generation) {
+            assert(same_input(parts));
+            return;
         }
+        forget();
+        generation_ = generation;
+#ifndef NDEBUG
+        remember(parts);
+#endif
     }
 
     // The answer kept for the key; null when there is none.
@@ -84,13 +101,22 @@ private:
         return true;
     }
 
+    void remember(std::initializer_list<std::span<const std::byte>> parts) {
+        for (std::span<const std::byte> part : parts) {
+            input_.insert(input_.end(), part.begin(), part.end());
+            sizes_.push_back(part.size());
+        }
+    }
+
     void forget() {
+        generation_.reset();
         input_.clear();
         sizes_.clear();
         kept_.clear();
         clock_ = 0;
     }
 
+    std::optional<std::uint64_t> generation_;
     std::vector<std::byte> input_;
     std::vector<std::size_t> sizes_;
     std::vector<Kept> kept_;

@@ -95,6 +95,7 @@ struct CellMasks {
     std::vector<std::uint8_t> clear;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    bool operator==(const CellMasks&) const = default;
 };
 
 // A temporary sight source of the human side: cell, radius and seconds left.
@@ -232,6 +233,10 @@ struct MapState {
     CellGrid map_grid{};
     TerrainGrid terrain{};
     CellMasks masks{};
+    // Live only, never saved or hashed: a new number for every change of the
+    // masks (set_cell_masks, or a writer in place that bumps it), so that
+    // answers kept over them know when they are stale without comparing them.
+    std::uint64_t masks_generation = 0;
     // 0 never seen, 1 seen before, 2 seen now.
     std::vector<std::uint8_t> sight;
     bool fog = true;
@@ -466,8 +471,11 @@ struct ComputerState {
 // only: a scene's copy starts with none, and none is saved or hashed.
 struct SceneMemos {
     // water_reach, by start, clear water and range: the gatherers sent on to
-    // port and the planners ask for the same few starts.
-    KeptResults<std::tuple<Cell, bool, std::int32_t>, std::vector<std::int16_t>, 48> reaches;
+    // port and the planners ask for the same few starts. Shared, so that an
+    // answer is handed out without copying the whole map.
+    KeptResults<std::tuple<Cell, bool, std::int32_t>,
+                std::shared_ptr<const std::vector<std::int16_t>>, 48>
+        reaches;
     // walk_flood, by start and the map's size: the zone planners flood from
     // the same ports.
     KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>, std::vector<std::int16_t>, 32> floods;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace saltmarch {
 
@@ -108,6 +109,12 @@ CellMasks cell_masks(std::uint32_t width, std::uint32_t height,
         masks.clear[i] = !land && second != 4 && second != 5 && second != 6 ? 1 : 0;
     }
     return masks;
+}
+
+void set_cell_masks(MapState& map, CellMasks masks) {
+    if (masks == map.masks) return;
+    map.masks = std::move(masks);
+    ++map.masks_generation;
 }
 
 std::vector<DugCell> apply_dug_cells(CellGrid& map, std::span<const DugCell> changes) {

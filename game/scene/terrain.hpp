@@ -44,6 +44,10 @@ std::vector<std::uint32_t> terrain_words(const CellGrid& map,
 CellMasks cell_masks(std::uint32_t width, std::uint32_t height,
                      std::span<const std::uint32_t> words);
 
+// Puts the masks in the map, with a new generation when they differ from the
+// ones there: the one way the simulation changes them.
+void set_cell_masks(MapState& map, CellMasks masks);
+
 // Writes each change that lies inside the grid (layer, x and y checked each)
 // into it and returns the changes kept; changes outside are refused.
 std::vector<DugCell> apply_dug_cells(CellGrid& map, std::span<const DugCell> changes);

@@ -26,7 +26,7 @@ inline void draw_map(Scene& scene, const TextMap& map, bool coast = false) {
     scene.map.map_grid.height = map.height;
     scene.map.map_grid.layers = map.layers();
     scene.map.map_grid.cells = std::move(cells);
-    scene.map.masks = cell_masks(map.width, map.height, scene.map.terrain.words);
+    set_cell_masks(scene.map, cell_masks(map.width, map.height, scene.map.terrain.words));
 }
 
 inline Scene text_scene(const TextMap& map, bool coast = false) {

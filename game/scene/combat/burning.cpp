@@ -101,7 +101,7 @@ void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const
         map.terrain.words[i] = i < fresh.size() ? fresh[i] : 0;
         changed.cells.push_back(c);
     }
-    map.masks = cell_masks(map.terrain.width, map.terrain.height, map.terrain.words);
+    set_cell_masks(map, cell_masks(map.terrain.width, map.terrain.height, map.terrain.words));
     if (!changed.cells.empty()) scene.tick.view_events.push_back({std::move(changed)});
 }
 

@@ -138,11 +138,11 @@ std::uint32_t flotilla_pick_target(Scene& scene, Computer& computer, std::size_t
     }
     const std::int32_t c = first_open_cell_in(scene, b.area);
     const std::int32_t width = std::max<std::int32_t>(static_cast<std::int32_t>(scene.width()), 1);
-    const SeaView sea = sea_view(scene);
     // Without a reach from the gathering cell the plain sea grid serves: it
     // holds nothing above 0, so no dock is chosen.
-    const SeaGrid field = water_reach(scene.memos, sea, c % width, c / width, false, 5000)
-                              .value_or(sea_grid_alt(sea));
+    const auto reach = water_reach(scene, c % width, c / width, false, 5000);
+    const SeaGrid plain = reach ? SeaGrid{} : sea_grid_alt(sea_view(scene));
+    const SeaGrid& field = reach ? *reach : plain;
     const std::size_t weighed = std::min(newest_first.size(), docks_weighed);
     std::int32_t best = 0;
     for (std::size_t k = 0; k < weighed; ++k) {

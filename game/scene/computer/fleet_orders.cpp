@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -72,13 +73,25 @@ Cell deposit_cell(const Object& o) {
     return position_cell(o);
 }
 
-// The first deposit object at the cell, when it is of the resource's kind.
-const Object* deposit_at(const Scene& scene, Cell cell, Resource resource) {
-    for (const Object& o : scene.objects)
-        if (any_deposit(o) && deposit_cell(o) == cell)
-            return deposit_of(o, resource) ? &o : nullptr;
-    return nullptr;
-}
+// The first deposit object of every cell, in list order, found in one pass
+// over the list: an area is asked cell by cell.
+class DepositCells {
+public:
+    explicit DepositCells(const Scene& scene) {
+        for (const Object& o : scene.objects)
+            if (any_deposit(o)) first_.emplace(deposit_cell(o), &o);
+    }
+
+    // The first deposit object at the cell, when it is of the resource's kind.
+    const Object* at(Cell cell, Resource resource) const {
+        const auto it = first_.find(cell);
+        if (it == first_.end()) return nullptr;
+        return deposit_of(*it->second, resource) ? it->second : nullptr;
+    }
+
+private:
+    std::map<Cell, const Object*> first_;
+};
 
 struct PortField {
     Cell berth{};
@@ -156,6 +169,7 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
                    ? scores[static_cast<std::size_t>(i)]
                    : 0;
     };
+    const DepositCells deposits_here(scene);
     std::vector<RankedRecord> records;
     // The area's last column and row hold no candidate; cells off the map
     // hold no deposit.
@@ -164,7 +178,7 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
     for (std::int64_t cy = std::max(y, 0); cy <= y1; ++cy)
         for (std::int64_t cx = std::max(x, 0); cx <= x1; ++cx) {
             const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
-            if (deposit_at(scene, cell, resource) == nullptr) continue;
+            if (deposits_here.at(cell, resource) == nullptr) continue;
             std::optional<std::pair<std::int32_t, std::int32_t>> best; // (length, score)
             for (PortField& field : fields) {
                 const WalkGrid grid{width, height, field.cells};
@@ -193,7 +207,7 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
     std::vector<DepositCandidate> deposits;
     for (std::size_t k = 0; k < records.size() && k < most_deposits; ++k) {
         const Cell cell{records[k][0], records[k][1]};
-        if (const Object* o = deposit_at(scene, cell, resource))
+        if (const Object* o = deposits_here.at(cell, resource))
             deposits.push_back({o->id, cell.x, cell.y});
     }
     return deposits;

@@ -229,8 +229,7 @@ bool bring_treasure_home(Scene& scene, TreasureFleet& fleet, ObjectId ship) {
     if (!i || !scene.objects[*i].ship) return false;
     const Object& o = scene.objects[*i];
     const Cell at = position_cell(o);
-    const auto reach = water_reach(scene.memos, sea_view(scene), at.x, at.y,
-                                   needs_clear_water(o.ship->kind), 5000);
+    const auto reach = water_reach(scene, at.x, at.y, needs_clear_water(o.ship->kind), 5000);
     const auto value = [&](std::int64_t index) -> std::int32_t {
         if (!reach || index < 0 || index >= std::int64_t(reach->size())) return 0;
         return (*reach)[static_cast<std::size_t>(index)];

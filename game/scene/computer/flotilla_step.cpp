@@ -312,9 +312,9 @@ void admit_ships(Scene& scene, Computer& computer, std::size_t f) {
     block = &*computer.flotillas[f].dock_block;
     const std::optional<Cell> berth = berth_cell(scene, *block);
     if (!berth) return;
-    const SeaView sea = sea_view(scene);
-    const SeaGrid field =
-        water_reach(scene.memos, sea, berth->x, berth->y, false, 5000).value_or(sea_grid_alt(sea));
+    const auto reach = water_reach(scene, berth->x, berth->y, false, 5000);
+    const SeaGrid plain = reach ? SeaGrid{} : sea_grid_alt(sea_view(scene));
+    const SeaGrid& field = reach ? *reach : plain;
     const auto value_at = [&](ObjectId ship) -> std::int32_t {
         const Object* object = object_by_id(scene.objects, ship);
         if (object == nullptr) return 0;

@@ -90,8 +90,7 @@ std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
     const Object& s = scene.objects[ship];
     if (!s.owner || !s.ship) return std::nullopt;
     Cell at = position_cell(s);
-    SeaView sea = sea_view(scene);
-    auto wave = water_reach(scene.memos, sea, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
+    const auto wave = water_reach(scene, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
     if (!wave) return std::nullopt;
     auto value = [&](Cell c) -> std::int32_t {
         std::size_t i = static_cast<std::size_t>(c.x) +

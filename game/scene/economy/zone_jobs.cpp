@@ -397,7 +397,7 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
         }
         const Object& s = scene.objects[ship];
         const bool deep = s.ship && needs_clear_water(s.ship->kind);
-        auto flood = water_reach(scene.memos, sea_view(scene), from.x, from.y, deep, 5000);
+        const auto flood = water_reach(scene, from.x, from.y, deep, 5000);
         if (!flood) return;
         const std::int32_t first =
             flood_at(scene, *flood, waypoints.front().x, waypoints.front().y);

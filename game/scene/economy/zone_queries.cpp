@@ -222,17 +222,16 @@ std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owne
     return n;
 }
 
-std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship) {
-    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
+std::shared_ptr<const SeaGrid> ship_wave(const Scene& scene, std::size_t ship) {
+    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return nullptr;
     const Object& s = scene.objects[ship];
     const Cell at = position_cell(s);
-    return water_reach(scene.memos, sea_view(scene), at.x, at.y, needs_clear_water(s.ship->kind),
-                       5000);
+    return water_reach(scene, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
 }
 
 ClosestCell closest_listed_cell(const Scene& scene, const std::vector<Cell>& cells,
                                 std::size_t ship, std::int32_t reference) {
-    const std::optional<SeaGrid> wave = ship_wave(scene, ship);
+    const auto wave = ship_wave(scene, ship);
     if (!wave) return {};
     const Cell own = position_cell(scene.objects[ship]);
     ClosestCell out{};

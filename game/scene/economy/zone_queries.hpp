@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,7 +81,7 @@ std::vector<ObjectId> deposits_still_at_cells(const Scene& scene,
 // The flood value at a cell; 0 off the grid.
 std::int32_t flood_at(const Scene& scene, const SeaGrid& flood, std::int32_t x, std::int32_t y);
 // The sailing wave from the ship's cell; none without a ship part.
-std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship);
+std::shared_ptr<const SeaGrid> ship_wave(const Scene& scene, std::size_t ship);
 // The walking steps from a cell over a grid, as the gathering code floods.
 SeaGrid walk_flood(const Scene& scene, SeaGrid grid, Cell from);
 

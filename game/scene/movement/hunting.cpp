@@ -123,9 +123,8 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
         if (found.size() > 1) {
             const Cell own = position_cell(scene.objects[index]);
             const SeaView sea = sea_view(scene);
-            const auto reach =
-                water_reach(scene.memos, sea, own.x, own.y, needs_clear_water(s.kind),
-                            static_cast<std::int32_t>(scene.width()));
+            const auto reach = water_reach(scene, own.x, own.y, needs_clear_water(s.kind),
+                                           static_cast<std::int32_t>(scene.width()));
             if (reach) {
                 std::size_t best = 0;
                 std::int32_t best_value = INT32_MIN;

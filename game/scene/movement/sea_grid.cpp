@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <span>
+#include <tuple>
 
 namespace saltmarch {
 
@@ -85,24 +88,44 @@ SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool cl
     return grid;
 }
 
+bool reach_asked(const SeaView& sea, std::int32_t x, std::int32_t y, std::int32_t range) {
+    return sea.inside(x, y) && range >= 0 && range <= 32767 / 6 - 1;
+}
+
+std::shared_ptr<const SeaGrid> kept_reach(SceneMemos& memos, const SeaView& sea, std::int32_t x,
+                                          std::int32_t y, bool clear_water, std::int32_t range) {
+    const std::tuple<Cell, bool, std::int32_t> key{Cell{x, y}, clear_water, range};
+    if (const auto* grid = memos.reaches.find(key)) return *grid;
+    auto grid = std::make_shared<const SeaGrid>(spread_reach(sea, x, y, clear_water, range));
+    memos.reaches.keep(key, grid);
+    return grid;
+}
+
 } // namespace
 
 // A reach depends on the sea's open and clear grids and its start alone, so
 // one kept over the same grids is the one a new spread would give.
 std::optional<SeaGrid> water_reach(SceneMemos& memos, const SeaView& sea, std::int32_t x,
                                    std::int32_t y, bool clear_water, std::int32_t range) {
-    if (!sea.inside(x, y)) return std::nullopt;
-    if (range < 0 || range > 32767 / 6 - 1) return std::nullopt;
+    if (!reach_asked(sea, x, y, range)) return std::nullopt;
     const std::size_t n = cell_count(sea);
     const std::array<std::int32_t, 2> size{sea.width, sea.height};
-    auto& kept = memos.reaches;
-    kept.over({std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
-               std::as_bytes(sea.closed_to_large.first(n))});
-    const std::tuple<Cell, bool, std::int32_t> key{Cell{x, y}, clear_water, range};
-    if (const SeaGrid* grid = kept.find(key)) return *grid;
-    SeaGrid grid = spread_reach(sea, x, y, clear_water, range);
-    kept.keep(key, grid);
-    return grid;
+    memos.reaches.over({std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
+                        std::as_bytes(sea.closed_to_large.first(n))});
+    return *kept_reach(memos, sea, x, y, clear_water, range);
+}
+
+// Over the scene's own sea the masks' generation tells whether they changed.
+std::shared_ptr<const SeaGrid> water_reach(const Scene& scene, std::int32_t x, std::int32_t y,
+                                           bool clear_water, std::int32_t range) {
+    const SeaView sea = sea_view(scene);
+    if (!reach_asked(sea, x, y, range)) return nullptr;
+    const std::size_t n = cell_count(sea);
+    const std::array<std::int32_t, 2> size{sea.width, sea.height};
+    scene.memos.reaches.over(scene.map.masks_generation,
+                             {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
+                              std::as_bytes(sea.closed_to_large.first(n))});
+    return kept_reach(scene.memos, sea, x, y, clear_water, range);
 }
 
 std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,

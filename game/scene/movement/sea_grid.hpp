@@ -6,11 +6,13 @@
 #include "game/scene/movement/sea_view.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace saltmarch {
 
+struct Scene;
 struct SceneMemos;
 
 // One value per map cell, row by row: 0 free, −1 blocked.
@@ -32,6 +34,11 @@ SeaGrid collect_gather_cells(const SeaView& sea);
 // given again.
 std::optional<SeaGrid> water_reach(SceneMemos& memos, const SeaView& sea, std::int32_t x,
                                    std::int32_t y, bool clear_water, std::int32_t range);
+// The same over the scene's own sea, kept in its memos until its masks
+// change; null where the above gives none. The grid is shared and never
+// changed: a caller that reads a few cells copies nothing.
+std::shared_ptr<const SeaGrid> water_reach(const Scene& scene, std::int32_t x, std::int32_t y,
+                                           bool clear_water, std::int32_t range);
 
 // The cells after the start of a path over usable cells; empty from a cell to
 // itself.

@@ -39,6 +39,43 @@ TEST(KeptResults, KeepsByKeyUntilTheInputChanges) {
     EXPECT_EQ(kept.size(), 0U);
 }
 
+// An input told by its generation: answers stand while it stays, whatever
+// else is asked, and go with a new one.
+TEST(KeptResults, KeepsByGenerationUntilItChanges) {
+    const std::array<std::uint8_t, 3> a{1, 2, 3};
+    const std::array<std::uint8_t, 3> b{1, 2, 4};
+    Kept kept;
+    kept.over(0, {std::as_bytes(std::span(a))});
+    kept.keep(1, "one");
+    kept.over(0, {std::as_bytes(std::span(a))});
+    ASSERT_NE(kept.find(1), nullptr);
+    EXPECT_EQ(*kept.find(1), "one");
+    kept.over(1, {std::as_bytes(std::span(b))});
+    EXPECT_EQ(kept.size(), 0U);
+    kept.keep(2, "two");
+    // Asked by bytes, another input drops them and forgets the generation.
+    kept.over({std::as_bytes(std::span(a))});
+    EXPECT_EQ(kept.size(), 0U);
+    kept.keep(3, "three");
+    kept.over(1, {std::as_bytes(std::span(b))});
+    EXPECT_EQ(kept.size(), 0U);
+    // A copy starts with no generation at all.
+    kept.keep(4, "four");
+    Kept copy = kept;
+    copy.keep(5, "five");
+    copy.over(1, {std::as_bytes(std::span(b))});
+    EXPECT_EQ(copy.size(), 0U);
+    EXPECT_EQ(kept.size(), 1U);
+}
+
+TEST(KeptResultsDeathTest, AChangeUnderTheSameGenerationIsCaught) {
+    const std::array<std::uint8_t, 3> a{1, 2, 3};
+    const std::array<std::uint8_t, 3> b{1, 2, 4};
+    Kept kept;
+    kept.over(7, {std::as_bytes(std::span(a))});
+    EXPECT_DEBUG_DEATH(kept.over(7, {std::as_bytes(std::span(b))}), "same_input");
+}
+
 TEST(KeptResults, ACopyStartsWithNothingKept) {
     const std::array<std::uint8_t, 1> input{7};
     Kept kept;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,27 @@ TEST(FleetOrders, DepositChoice) {
         for (const DepositCandidate& d : deposits)
             EXPECT_EQ(d.x, 4);
     }
+}
+
+// Two deposits in one cell: the first in the list decides what the cell
+// holds, so a fish zone under a leviathan zone is no fish candidate, and one
+// over it is, whichever cells of the area are asked first.
+TEST(FleetOrders, TheFirstDepositOfACellDecides) {
+    const auto whale = [](Scene& scene, ObjectId id, Cell cell) {
+        add_fish(scene, id, cell).kind.value = ObjectKind::WhaleZone{};
+    };
+    Fleet f;
+    whale(f.scene, 20, {4, 4});
+    add_fish(f.scene, 21, {4, 4});
+    add_fish(f.scene, 22, {6, 4});
+    whale(f.scene, 23, {6, 4});
+    add_fish(f.scene, 24, {2, 2});
+    std::vector<ObjectId> ids;
+    for (const DepositCandidate& d : choose_gather_deposits(
+             f.scene, test::greek, {30}, CellRect::from_size(2, 2, 10, 10), Resource::Fish))
+        ids.push_back(d.id);
+    std::ranges::sort(ids);
+    EXPECT_EQ(ids, (std::vector<ObjectId>{22, 24}));
 }
 
 // A wall of land along row 3 from column 1 to 9: below it, (2, 4) reaches the

@@ -85,16 +85,25 @@ TEST(SceneMemos, AChangedMapGivesFreshAnswers) {
     ASSERT_TRUE(before);
     EXPECT_GT((*before)[east], 0) << "around the wall";
     EXPECT_EQ(scene.memos.reaches.size(), 1U);
-    EXPECT_EQ(ship_wave(scene, 0), before);
+    EXPECT_EQ(ship_wave(scene, 0), before) << "the kept grid itself, not a copy";
     EXPECT_EQ(scene.memos.reaches.size(), 1U) << "asked again, answered from the kept one";
     const Scene copy = scene;
     EXPECT_EQ(copy.memos.reaches.size(), 0U);
+    // The same masks set again are no change.
+    set_cell_masks(scene.map, CellMasks(scene.map.masks));
+    EXPECT_EQ(ship_wave(scene, 0), before);
     // The gap below the wall closes.
-    scene.map.masks.sea[static_cast<std::size_t>(at({3, 4}))] = 0;
+    CellMasks closed = scene.map.masks;
+    closed.sea[static_cast<std::size_t>(at({3, 4}))] = 0;
+    set_cell_masks(scene.map, std::move(closed));
     const auto after = ship_wave(scene, 0);
     ASSERT_TRUE(after);
     EXPECT_EQ((*after)[east], 0) << "nothing beyond the wall";
-    EXPECT_EQ(ship_wave(copy, 0), before) << "the copy's map is as it was";
+    EXPECT_EQ(*after, *water_reach(scene.memos, sea_view(scene), 1, 1, false, 5000))
+        << "as a spread over the closed sea gives";
+    const auto copy_wave = ship_wave(copy, 0);
+    ASSERT_TRUE(copy_wave);
+    EXPECT_EQ(*copy_wave, *before) << "the copy's map is as it was";
 }
 
 TEST(ClosestListedCell, NoShipNoAnswer) {

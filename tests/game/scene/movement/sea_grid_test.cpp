@@ -2,13 +2,16 @@
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/terrain.hpp"
 #include "tests/game/scene/movement/walk_field.hpp"
 #include "tests/support/text_scene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace saltmarch {
 namespace {
@@ -104,6 +107,82 @@ TEST(WaterReach, FollowsTheSeaItIsAskedAbout) {
     SceneMemos fresh;
     EXPECT_EQ(water_reach(fresh, walled.view(), 0, 0, false, 5000), shut);
     EXPECT_EQ(fresh.reaches.size(), 1U);
+}
+
+// The scene's own reaches are kept by the masks' generation: each must be
+// the spread a fresh store works out, at the map's corners and edges, from
+// land and for either need of clear water, before and after the sea changes.
+TEST(WaterReach, TheScenesKeptReachIsAFreshSpreadOverItsSea) {
+    test::TextScene sea({"~~~,~", "~.~~~", "~~~.,", ",~~~~"});
+    struct Ask {
+        Cell start;
+        bool clear_water;
+        std::int32_t range;
+    };
+    const Ask asks[] = {
+        {{0, 0}, false, 5000}, {{4, 0}, true, 5000},  {{0, 3}, true, 5000}, {{4, 3}, false, 2},
+        {{2, 0}, false, 0},    {{1, 1}, false, 5000}, {{4, 2}, true, 1},    {{3, 2}, true, 5460},
+    };
+    const auto check = [&](std::string_view when) {
+        for (const Ask& ask : asks) {
+            SCOPED_TRACE(testing::Message()
+                         << when << " from " << ask.start.x << "," << ask.start.y << " clear "
+                         << ask.clear_water << " range " << ask.range);
+            SceneMemos fresh;
+            const auto plain = water_reach(fresh, sea.view(), ask.start.x, ask.start.y,
+                                           ask.clear_water, ask.range);
+            ASSERT_TRUE(plain);
+            const auto kept =
+                water_reach(sea.scene, ask.start.x, ask.start.y, ask.clear_water, ask.range);
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(*kept, *plain);
+            EXPECT_EQ(water_reach(sea.scene, ask.start.x, ask.start.y, ask.clear_water, ask.range),
+                      kept)
+                << "asked again, the kept grid itself";
+        }
+    };
+    check("at first");
+    const auto open = water_reach(sea.scene, 0, 0, false, 5000);
+    const std::size_t kept = sea.scene.memos.reaches.size();
+    EXPECT_EQ(kept, std::size(asks));
+    // Masks made again from the same terrain are no change.
+    const std::uint64_t generation = sea.scene.map.masks_generation;
+    set_cell_masks(sea.scene.map,
+                   cell_masks(sea.map.width, sea.map.height, sea.scene.map.terrain.words));
+    EXPECT_EQ(sea.scene.map.masks_generation, generation);
+    EXPECT_EQ(sea.scene.memos.reaches.size(), kept);
+    // Land rises across the middle row but one cell: every answer is stale.
+    CellMasks risen = sea.scene.map.masks;
+    for (const std::size_t i : {5U, 6U, 7U, 8U}) {
+        risen.sea[i] = 0;
+        risen.clear[i] = 0;
+    }
+    set_cell_masks(sea.scene.map, std::move(risen));
+    EXPECT_NE(sea.scene.map.masks_generation, generation);
+    const auto walled = water_reach(sea.scene, 0, 0, false, 5000);
+    ASSERT_TRUE(walled);
+    EXPECT_GT((*walled)[0 + 2 * 5], 0);
+    EXPECT_LT((*walled)[0 + 2 * 5], (*open)[0 + 2 * 5]) << "around by the east gap";
+    EXPECT_EQ(sea.scene.memos.reaches.size(), 1U);
+    check("after the change");
+    // Outside the map and out of range there is none.
+    EXPECT_FALSE(water_reach(sea.scene, 5, 0, false, 5));
+    EXPECT_FALSE(water_reach(sea.scene, 0, -1, false, 5));
+    EXPECT_FALSE(water_reach(sea.scene, 0, 0, false, 5461));
+    EXPECT_FALSE(water_reach(sea.scene, 0, 0, false, -1));
+    EXPECT_FALSE(water_reach(Scene{}, 0, 0, false, 5));
+    // A copy of the scene keeps none of them.
+    const Scene copy = sea.scene;
+    EXPECT_EQ(copy.memos.reaches.size(), 0U);
+}
+
+// A checked build keeps the masks' bytes beside their generation: a writer
+// that changes them in place without a new generation is caught.
+TEST(WaterReachDeathTest, AChangeWithoutANewGenerationIsCaught) {
+    test::TextScene sea({"~~~", "~~~"});
+    ASSERT_TRUE(water_reach(sea.scene, 0, 0, false, 5000));
+    sea.scene.map.masks.sea[1] = 0;
+    EXPECT_DEBUG_DEATH(water_reach(sea.scene, 0, 0, false, 5000), "same_input");
 }
 
 TEST(CellPath, PathsOverUsableCells) {
