@@ -33,7 +33,7 @@ MaskStandIns& masks() {
     return state;
 }
 
-std::optional<MaskImage> building_fire_mask(const GameData&, std::uint32_t type,
+std::optional<MaskImage> building_fire_mask(const LoadedAnimations&, std::uint32_t type,
                                             std::uint32_t nation_word, std::uint32_t facing_word,
                                             std::uint32_t stage) {
     std::ostringstream out;
@@ -42,13 +42,13 @@ std::optional<MaskImage> building_fire_mask(const GameData&, std::uint32_t type,
     return masks().mask;
 }
 
-std::optional<MaskImage> castle_fire_mask(const GameData&, std::uint32_t class_id,
+std::optional<MaskImage> castle_fire_mask(const LoadedAnimations&, std::uint32_t class_id,
                                           std::uint32_t stage) {
     masks().calls.push_back("castle " + std::to_string(class_id) + " " + std::to_string(stage));
     return masks().mask;
 }
 
-std::optional<MaskImage> lair_fire_mask(const GameData&, std::uint32_t class_id,
+std::optional<MaskImage> lair_fire_mask(const LoadedAnimations&, std::uint32_t class_id,
                                         std::uint32_t stage) {
     masks().calls.push_back("lair " + std::to_string(class_id) + " " + std::to_string(stage));
     return masks().mask;
@@ -157,7 +157,7 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         const std::size_t i = building(700, 55);
         const RngState seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
         scene.combat.building_lcgs[700] = seed;
-        set_building_alight(scene, i, r.kind, r.point, data());
+        set_building_alight(scene, i, r.kind, r.point);
         RngState after = seed;
         if (r.draws) draw(after);
         EXPECT_EQ(scene.combat.building_lcgs.at(700), after);
@@ -207,7 +207,7 @@ TEST_F(BuildingFires, TheMaskOfTheDamageStageAndTheKind) {
         SetUp();
         const std::size_t i = building(700, r.kind, r.class_id, r.hull);
         if (r.lair) scene.combat.lairs[700] = Lair{};
-        set_building_alight(scene, i, 3, {352, 350}, data());
+        set_building_alight(scene, i, 3, {352, 350});
         EXPECT_EQ(masks().calls, (std::vector<std::string>{r.asked}));
     }
 }
@@ -218,7 +218,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
         {.building = 700, .size = 1, .fire = BurnPicture{.x = 1, .y = 2, .frame = 3}, .smoke = {}}};
     const RngState seed = seed_drawing(5, true);
     scene.combat.building_lcgs[700] = seed;
-    set_building_alight(scene, i, 6, {330, 350}, data());
+    set_building_alight(scene, i, 6, {330, 350});
     EXPECT_EQ(scene.combat.building_lcgs.at(700), seed) << "a burning building draws nothing";
     EXPECT_EQ(scene.combat.building_fires[0].fire->frame, 3U);
 
@@ -227,7 +227,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
         {.building = 700, .size = 1, .fire = {}, .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
         {.building = 701, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
     scene.combat.building_lcgs[700] = seed_drawing(3, true);
-    set_building_alight(scene, i, 6, {330, 350}, data());
+    set_building_alight(scene, i, 6, {330, 350});
     ASSERT_EQ(scene.combat.building_fires.size(), 2U);
     const SavedBuildingFire& fire = scene.combat.building_fires[0];
     EXPECT_EQ(fire.building, 700U);
