@@ -35,7 +35,7 @@ void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const
 
 } // namespace
 
-void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void restore_house_pictures(Scene& scene) {
     for (const auto& [id, unused] : scene.script.taken_houses) {
         const Object* house = object_by_id(scene.objects, id);
         if (house == nullptr) continue;
@@ -47,7 +47,7 @@ void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sp
     }
 }
 
-void restore_selling_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void restore_selling_pictures(Scene& scene) {
     auto take_down = [&](ObjectId id) {
         set_selling_frames(scene.objects, id, tick_animations(scene));
     };
@@ -129,7 +129,7 @@ void restore_battle_lists(Scene& scene, const Battle& battle) {
             {x, y, static_cast<std::uint32_t>(std::max<std::int32_t>(radius, 0)), time});
 }
 
-void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void restore_building_pictures(Scene& scene) {
     for (const RestoreFlags& flags : object_flags_for_restore(scene.objects, scene)) {
         if (!flags.bare && !flags.rising) {
             reload_building_frames(scene.objects, flags.id, tick_animations(scene));

@@ -10,6 +10,7 @@
 #include "game/scene/orders/town_study.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -141,7 +142,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     // Its pictures are those of its second stage, from the world's archive.
     SpriteTables images;
     std::optional<std::vector<Frame>> second =
-        building_frames(game.data, images, town.record, 1, 2);
+        building_frames(*load_tick_animations(game.data, images), town.record, 1, 2);
     ASSERT_TRUE(second);
     ASSERT_FALSE(second->empty());
     EXPECT_EQ(town.frames.size(), second->size());
