@@ -116,6 +116,9 @@ TEST(TownStudy, PaysAndQueuesTheNextLevelAtTheSchoolNearTheSite) {
 TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     test::SyntheticGame game;
     OrderWorld world;
+    // The world's looks, as a built scene holds them: the halt makes the
+    // settlement afresh from them.
+    world.scene.sprites.loaded = load_tick_animations(game.data, world.images);
     Object& upgraded = world.building(3, 51, human, {10, 10});
     // A Greek town's record as a mission holds it: side, cell, condition.
     upgraded.record.fields.assign(61, 0);
