@@ -151,8 +151,8 @@ DataExpected<Scene> restore_scene(const GameData& data, SpriteTables& sprites,
         return std::unexpected(human.error());
     restore_sight(scene, save.sight);
 
-    restore_house_pictures(scene, data, sprites);
-    restore_selling_pictures(scene, data, sprites);
+    restore_house_pictures(scene);
+    restore_selling_pictures(scene);
     restore_dug_cells(scene, save, data);
     mark_hazard_cells(scene);
     if (save.towns) {
@@ -182,7 +182,7 @@ DataExpected<Scene> restore_scene(const GameData& data, SpriteTables& sprites,
     restore_battle_lists(scene, save.battle);
     update_sight(scene);
     if (!save.start_sites.empty()) scene.script.start_sites = save.start_sites;
-    restore_building_pictures(scene, data, sprites);
+    restore_building_pictures(scene);
     return scene;
 }
 

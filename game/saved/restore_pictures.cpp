@@ -10,6 +10,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const
 
 } // namespace
 
-void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void restore_house_pictures(Scene& scene) {
     for (const auto& [id, unused] : scene.script.taken_houses) {
         const Object* house = object_by_id(scene.objects, id);
         if (house == nullptr) continue;
@@ -42,12 +43,14 @@ void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sp
         const HousePhase phase =
             fade == scene.script.house_fades.end() ? HousePhase::HeroGone : fade->second.state;
         refresh_house_picture(scene.objects, static_cast<std::size_t>(house - scene.objects.data()),
-                              house_picture_variant(phase), data, sprites);
+                              house_picture_variant(phase), tick_animations(scene));
     }
 }
 
-void restore_selling_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    auto take_down = [&](ObjectId id) { set_selling_frames(scene.objects, id, data, sprites); };
+void restore_selling_pictures(Scene& scene) {
+    auto take_down = [&](ObjectId id) {
+        set_selling_frames(scene.objects, id, tick_animations(scene));
+    };
     for (const auto& [id, unused] : scene.economy.selling)
         take_down(id);
     for (ObjectId id : scene.economy.sold)
@@ -126,16 +129,17 @@ void restore_battle_lists(Scene& scene, const Battle& battle) {
             {x, y, static_cast<std::uint32_t>(std::max<std::int32_t>(radius, 0)), time});
 }
 
-void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void restore_building_pictures(Scene& scene) {
     for (const RestoreFlags& flags : object_flags_for_restore(scene.objects, scene)) {
         if (!flags.bare && !flags.rising) {
-            reload_building_frames(scene.objects, flags.id, data, sprites);
+            reload_building_frames(scene.objects, flags.id, tick_animations(scene));
             continue;
         }
         Object* building = object_by_id(scene.objects, flags.id);
         if (building == nullptr) continue;
         // Mode 0: the picture of a building being built or of its ruin.
-        auto frames = building_frames(data, sprites, building->record, 0, flags.bare ? 2 : 0);
+        auto frames =
+            building_frames(tick_animations(scene), building->record, 0, flags.bare ? 2 : 0);
         if (frames && !frames->empty()) building->frames = std::move(*frames);
         // A ruin shows its last frame.
         if (flags.bare) building->fixed_frame = 1.0F;

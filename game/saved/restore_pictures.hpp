@@ -12,8 +12,8 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sprites);
-void restore_selling_pictures(Scene& scene, const GameData& data, SpriteTables& sprites);
+void restore_house_pictures(Scene& scene);
+void restore_selling_pictures(Scene& scene);
 // The cells must lie in the map's grid (the restore checks them first); a
 // cell outside it is not written all the same.
 void restore_dug_cells(Scene& scene, const SaveGame& save, const GameData& data);
@@ -23,6 +23,6 @@ void restore_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
 void restore_planks(Scene& scene, const SaveGame& save);
 void restore_fires(Scene& scene, const SaveGame& save);
 void restore_battle_lists(Scene& scene, const Battle& battle);
-void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables& sprites);
+void restore_building_pictures(Scene& scene);
 
 } // namespace saltmarch

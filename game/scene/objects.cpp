@@ -99,20 +99,68 @@ struct Look {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> cell;
 };
 
-Expected<std::vector<Frame>> flock_frames(const GameData& data, SpriteTables& sprites,
-                                          const Object& object) {
+// Where an object's look is read: the archive through the caches when a
+// scene is made, the scene's table when the tick makes an object.
+struct ArchiveLooks {
+    const GameData& data;
+    SpriteTables& sprites;
+
+    Expected<std::vector<Frame>> animation(const std::string& name) const {
+        return load_animation(data, sprites, name);
+    }
+    Expected<std::vector<Frame>> frames(const std::string& name) const {
+        return load_frames(data, sprites, name);
+    }
+    Expected<std::optional<std::vector<SharedImage>>> flag(const std::string& name) const {
+        return load_flag_pictures(data, sprites, name);
+    }
+    Expected<std::vector<Frame>> ship(std::uint32_t ship_class, std::uint32_t nation,
+                                      std::uint32_t player, std::uint32_t flags) const {
+        return load_ship_frames(data, sprites, ship_class, nation, player, flags);
+    }
+    Expected<std::vector<Frame>> flyer(const std::string& name) const {
+        return load_flyer_frames(data, sprites, name);
+    }
+    std::vector<Frame> treasure(std::uint32_t variant, std::uint8_t flag) const {
+        return treasure_sprite(data, sprites, variant, flag);
+    }
+};
+
+struct TableLooks {
+    const LoadedAnimations& table;
+
+    Expected<std::vector<Frame>> animation(const std::string& name) const {
+        return load_animation(table, name);
+    }
+    Expected<std::vector<Frame>> frames(const std::string& name) const {
+        return load_frames(table, name);
+    }
+    Expected<std::optional<std::vector<SharedImage>>> flag(const std::string& name) const {
+        return load_flag_pictures(table, name);
+    }
+    Expected<std::vector<Frame>> ship(std::uint32_t ship_class, std::uint32_t nation,
+                                      std::uint32_t player, std::uint32_t flags) const {
+        return load_ship_frames(table, ship_class, nation, player, flags);
+    }
+    Expected<std::vector<Frame>> flyer(const std::string& name) const {
+        return load_flyer_frames(table, name);
+    }
+    std::vector<Frame> treasure(std::uint32_t variant, std::uint8_t flag) const {
+        return treasure_sprite(table, variant, flag);
+    }
+};
+
+template <typename Looks>
+Expected<std::vector<Frame>> flock_frames(const Looks& looks, const Object& object) {
     std::uint32_t count = std::clamp<std::uint32_t>(object.word(7), 1, 8);
     std::vector<std::vector<FramePart>> sheep;
     for (std::uint32_t i = 0; i < count; ++i) {
-        auto names = resolve_sequence(data, sprites, fmt::format("SHEEP_{}1", i % 4));
-        if (!names) return std::unexpected(names.error());
+        auto frames = looks.animation(fmt::format("SHEEP_{}1", i % 4));
+        if (!frames) return std::unexpected(frames.error());
         std::vector<FramePart> pictures;
-        for (const std::string& name : **names) {
-            auto picture = cached_sprite(sprites.pictures, data, name);
-            if (!picture) return std::unexpected(picture.error());
-            if (*picture)
-                pictures.push_back({**picture, sheep_offsets[i].first, sheep_offsets[i].second});
-        }
+        for (const Frame& frame : *frames)
+            pictures.push_back(
+                {frame.front().image, sheep_offsets[i].first, sheep_offsets[i].second});
         sheep.push_back(std::move(pictures));
     }
     std::size_t longest = 0;
@@ -145,8 +193,8 @@ std::uint32_t ship_flags(const Object& object) {
 
 // The animation, period, cell words and placement of the object's kind;
 // none when the kind makes no object.
-Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprites,
-                                      const Object& object) {
+template <typename Looks>
+Expected<std::optional<Look>> look_of(const Looks& looks, const Object& object) {
     Look look{};
     const auto& kind = object.kind.value;
     auto fail = [](const Expected<std::vector<Frame>>& frames) {
@@ -170,8 +218,7 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         look.period = 120;
         look.cell_x = 9;
         look.cell_y = 10;
-        return with(load_ship_frames(data, sprites, object.word(7), object.word(5), object.word(6),
-                                     ship_flags(object)));
+        return with(looks.ship(object.word(7), object.word(5), object.word(6), ship_flags(object)));
     }
     case 1:
     case 2: { // Building, Barbarian
@@ -179,7 +226,7 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         auto name = building_sprite(type, object.word(2), object.word(10), 1,
                                     building_stage(object.record));
         if (!name) return std::optional<Look>{};
-        auto frames = load_frames(data, sprites, *name);
+        auto frames = looks.frames(*name);
         if (!frames) return fail(frames);
         look.period = period_for(75, frames->size());
         look.frames = std::move(*frames);
@@ -199,8 +246,8 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
     }
     case 3: { // Castle
         std::uint32_t type = std::get<ObjectKind::Castle>(kind).type;
-        auto frames = load_animation(
-            data, sprites, fmt::format("{}SPR_{}3", type == 66 ? "CSTLSEA" : "CSTLWAR", 1));
+        auto frames =
+            looks.animation(fmt::format("{}SPR_{}3", type == 66 ? "CSTLSEA" : "CSTLWAR", 1));
         if (!frames) return fail(frames);
         look.period = period_for(20, frames->size());
         look.frames = std::move(*frames);
@@ -212,8 +259,7 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         return std::optional<Look>(std::move(look));
     }
     case 4: { // HarpyNest
-        auto frames =
-            load_animation(data, sprites, object.kind.class_id == 68 ? "DNIDSPR" : "HNIDSPR");
+        auto frames = looks.animation(object.kind.class_id == 68 ? "DNIDSPR" : "HNIDSPR");
         if (!frames) return fail(frames);
         if (frames->size() > 1) frames->resize(1);
         look.cell_x = 4;
@@ -224,7 +270,7 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
     case 5: { // CreatureSpawn
         std::uint32_t c = object.kind.class_id;
         std::string_view base = c == 70 ? "CLPF" : c == 71 ? "MNTF" : "AMZF";
-        auto frames = load_frames(data, sprites, fmt::format("{}SPR_413", base));
+        auto frames = looks.frames(fmt::format("{}SPR_413", base));
         if (!frames) return fail(frames);
         look.period = period_for(75, frames->size());
         look.frames = std::move(*frames);
@@ -233,8 +279,7 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         return std::optional<Look>(std::move(look));
     }
     case 6: { // HeroHouse
-        auto frames = load_frames(
-            data, sprites,
+        auto frames = looks.frames(
             fmt::format("HHOUSE{}SPR_0{}3", std::min<std::uint32_t>(object.word(22), 8), 1));
         if (!frames) return fail(frames);
         look.period = period_for(75, frames->size());
@@ -247,22 +292,22 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         look.cell_x = 6;
         look.cell_y = 7;
         look.placement = Placement::Offset;
-        return with(load_animation(data, sprites, "AMBER_"));
+        return with(looks.animation("AMBER_"));
     case 8: // FishZone
         look.placement = Placement::Offset;
         look.cell = {object.word(6) + object.word(8) / 2, object.word(7) + object.word(9) / 2};
-        return with(load_animation(data, sprites, "FISH_12"));
+        return with(looks.animation("FISH_12"));
     case 9: // WhaleZone
         look.cell_x = 7;
         look.cell_y = 8;
-        return with(load_frames(data, sprites, "WHALE_00"));
+        return with(looks.frames("WHALE_00"));
     case 10: { // Monster
         std::uint32_t type = std::get<ObjectKind::Monster>(kind).type;
         look.cell_x = 4;
         look.cell_y = 5;
         if (type <= 502) {
             look.period = 40;
-            auto frames = load_animation(data, sprites, walker_sprite_name(type, 0, 0));
+            auto frames = looks.animation(walker_sprite_name(type, 0, 0));
             if (!frames) return fail(frames);
             anchor_walker_frames(type, *frames);
             look.frames = std::move(*frames);
@@ -270,43 +315,43 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         }
         if (type == 504 || type == 505) {
             look.period = 40;
-            return with(load_flyer_frames(data, sprites, flyer_sprite_name(type)));
+            return with(looks.flyer(flyer_sprite_name(type)));
         }
         if (type == 506) {
             look.cell_x = 5;
             look.cell_y = 6;
-            return with(load_animation(data, sprites, "GORG1"));
+            return with(looks.animation("GORG1"));
         }
         if (type == 507) {
             look.cell_x = 7;
             look.cell_y = 8;
             std::uint32_t look_kind = object.word(10) < 4 ? object.word(10) : 0;
-            return with(load_animation(data, sprites, fmt::format("UMON{}10", look_kind)));
+            return with(looks.animation(fmt::format("UMON{}10", look_kind)));
         }
         if (type == 509) {
             look.cell_x = 5;
             look.cell_y = 6;
-            return with(load_animation(data, sprites, "SIRENA"));
+            return with(looks.animation("SIRENA"));
         }
         return std::optional<Look>{};
     }
     case 11: // Whirlpool
-        return hazard(load_animation(data, sprites, fmt::format("WHIRLSPR_{}", 1)));
+        return hazard(looks.animation(fmt::format("WHIRLSPR_{}", 1)));
     case 12: { // Reef
         std::uint32_t type = std::get<ObjectKind::Reef>(kind).type;
         std::uint32_t variant = std::clamp<std::uint32_t>(object.word(7), 1, 3);
-        return hazard(load_animation(
-            data, sprites, fmt::format("{}REEF{}SPR_{}", type == 601 ? "B" : "M", variant, 1)));
+        return hazard(
+            looks.animation(fmt::format("{}REEF{}SPR_{}", type == 601 ? "B" : "M", variant, 1)));
     }
     case 14: // Lava
         look.period = 120;
         look.cell_x = 6;
         look.cell_y = 7;
         look.placement = Placement::Offset;
-        return with(load_animation(data, sprites, fmt::format("VOLCANOLAVA{:02}", object.word(4))));
+        return with(looks.animation(fmt::format("VOLCANOLAVA{:02}", object.word(4))));
     case 15: { // Treasure
         std::uint32_t k = std::min<std::uint32_t>(object.word(4), 27);
-        auto frames = load_animation(data, sprites, fmt::format("TREAS{:02}", k));
+        auto frames = looks.animation(fmt::format("TREAS{:02}", k));
         if (!frames) return fail(frames);
         bool fleece = k == 16 || k == 27;
         if (fleece) {
@@ -324,15 +369,15 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         look.period = 200;
         look.cell_x = 4;
         look.cell_y = 5;
-        return with(flock_frames(data, sprites, object));
+        return with(flock_frames(looks, object));
     }
     case 17: { // Other 705
         look.period = 80;
         look.cell_x = 4;
         look.cell_y = 5;
         bool full = object.record.fields.size() >= 8;
-        look.frames = treasure_sprite(data, sprites, full ? object.word(6) : 0,
-                                      full && object.word(7) == 1 ? 1 : 0);
+        look.frames =
+            looks.treasure(full ? object.word(6) : 0, full && object.word(7) == 1 ? 1 : 0);
         return std::optional<Look>(std::move(look));
     }
     default:
@@ -541,25 +586,17 @@ Combatant make_combat(const Object& object) {
     return combat;
 }
 
-Expected<void> add_flag(const GameData& data, SpriteTables& sprites, Object& object) {
+template <typename Looks>
+Expected<void> add_flag(const Looks& looks, Object& object) {
     std::uint32_t nation = object.word(2);
     std::uint32_t type = *building_type(object);
     if (nation >= 4 || !is_settlement_building(type)) return {};
-    auto composite =
-        resolve_composite(data, sprites, fmt::format("FLAGSPR_{}{}", nation, object.word(3)));
-    if (!composite) return std::unexpected(composite.error());
-    if (!*composite) return {};
-    auto pictures = std::make_shared<std::vector<std::shared_ptr<const Image>>>();
-    const CompositeImage& flag = **composite;
-    for (std::size_t row = 0; row < flag.rows; ++row) {
-        auto cells = group_frames(flag, row);
-        if (cells.empty()) continue;
-        auto picture = cached_sprite(sprites.pictures, data, cells.front().sprite_name);
-        if (!picture) return std::unexpected(picture.error());
-        if (*picture) pictures->push_back(**picture);
-    }
+    auto pictures = looks.flag(fmt::format("FLAGSPR_{}{}", nation, object.word(3)));
+    if (!pictures) return std::unexpected(pictures.error());
+    if (!*pictures) return {};
     auto [dx, dy] = flag_offsets[type - 50][nation];
-    object.flag = FlagAnimation{std::move(pictures), dx, dy};
+    object.flag = FlagAnimation{
+        std::make_shared<std::vector<std::shared_ptr<const Image>>>(std::move(**pictures)), dx, dy};
     return {};
 }
 
@@ -584,15 +621,17 @@ std::uint32_t building_stage(const ObjectRecord& record) {
     return std::clamp<std::uint32_t>(stage, 1, 3);
 }
 
-Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& sprites,
-                                           const ObjectRecord& record) {
+namespace {
+
+template <typename Looks>
+Expected<std::optional<Object>> object_from(const Looks& looks, const ObjectRecord& record) {
     Object object{};
     object.kind = object_kind_of(record.class_id);
     if (!makes_object(record, object.kind)) return std::optional<Object>{};
     object.id = ObjectId{record.id};
     object.record = record;
 
-    auto look = look_of(data, sprites, object);
+    auto look = look_of(looks, object);
     if (!look) return std::unexpected(look.error());
     if (!*look) return std::optional<Object>{};
     const Image* picture = first_picture((*look)->frames);
@@ -644,7 +683,7 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
     }
     object.built = k >= 1 && k <= 6;
     if (k == 1) {
-        auto flagged = add_flag(data, sprites, object);
+        auto flagged = add_flag(looks, object);
         if (!flagged) return std::unexpected(flagged.error());
     }
     if (k == 0) object.ship = make_ship(object);
@@ -672,6 +711,18 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
         object.deposit = Deposit{Resource::Leviathan, amount, 0, amount};
     }
     return std::optional<Object>(std::move(object));
+}
+
+} // namespace
+
+Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& sprites,
+                                           const ObjectRecord& record) {
+    return object_from(ArchiveLooks{data, sprites}, record);
+}
+
+Expected<std::optional<Object>> new_object(const LoadedAnimations& animations,
+                                           const ObjectRecord& record) {
+    return object_from(TableLooks{animations}, record);
 }
 
 Expected<MapObjects> new_map_objects(const GameData& data, SpriteTables& sprites,

@@ -17,10 +17,14 @@ namespace saltmarch {
 class Archive;
 struct GameData;
 struct SpriteTables;
+struct LoadedAnimations;
 
 // The object a map record makes, none when its kind makes none or its
 // animation holds no picture, or the data-format error of a load.
 Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& sprites,
+                                           const ObjectRecord& record);
+// The same from the scene's table: what the tick makes.
+Expected<std::optional<Object>> new_object(const LoadedAnimations& animations,
                                            const ObjectRecord& record);
 
 struct MapObjects {

@@ -20,7 +20,9 @@ std::vector<RestoredItem> collect_restored_items(const std::map<ObjectId, Hazard
         } else if (!std::holds_alternative<ObjectKind::Whirlpool>(object->kind.value)) {
             continue;
         }
-        items.push_back({object->word(5), object->word(6), id, form});
+        const Cell cell = lying_cell(*object).value_or(object->cell);
+        items.push_back(
+            {static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y), id, form});
     }
     return items;
 }

@@ -33,11 +33,11 @@ void insert_object(Scene& scene, Object object) {
 // Makes the object of a record built here and adds it; the error is the
 // caller's to report.
 Expected<Added> place_record_object(Scene& scene, std::uint32_t class_id,
-                                    std::vector<std::uint32_t> words, const GameData& data,
-                                    SpriteTables& sprites) {
+                                    std::vector<std::uint32_t> words, const GameData&,
+                                    SpriteTables&) {
     ObjectId id = next_object_id(scene.objects);
     ObjectRecord record{std::move(words), id.value, class_id};
-    auto made = new_object(data, sprites, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made) return std::unexpected(made.error());
     if (!*made) return Added{false, id};
     insert_object(scene, std::move(**made));
@@ -73,8 +73,7 @@ Added spawn_object(Scene& scene, std::uint32_t class_id, std::uint32_t cell_x, s
 
 std::optional<Object> new_site_object(const Scene& scene, std::uint32_t class_id,
                                       std::uint32_t cell_x, std::uint32_t cell_y,
-                                      std::uint32_t level, const GameData& data,
-                                      SpriteTables& sprites) {
+                                      std::uint32_t level, const GameData&, SpriteTables&) {
     if (!scene.has_human()) return std::nullopt;
     std::vector<std::uint32_t> words(66, 0);
     words[0] = class_id;
@@ -85,7 +84,7 @@ std::optional<Object> new_site_object(const Scene& scene, std::uint32_t class_id
     words[6] = cell_y;
     words[7] = 100;
     words[10] = level;
-    auto made = new_object(data, sprites, ObjectRecord{std::move(words), 0, class_id});
+    auto made = new_object(tick_animations(scene), ObjectRecord{std::move(words), 0, class_id});
     if (!made || !*made) return std::nullopt;
     return std::move(**made);
 }
@@ -161,14 +160,14 @@ std::uint32_t damage_stage(const Combatant& combat) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>((2 * p + 66) / 67, 1, 3));
 }
 
-void reload_building_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
-                            SpriteTables& sprites) {
+void reload_building_frames(std::vector<Object>& objects, ObjectId id,
+                            const LoadedAnimations& animations) {
     Object* object = object_by_id(objects, id);
     if (object == nullptr || !object->combat) return;
     auto name = building_sprite(object->kind.class_id, object->word(2), object->word(10), 1,
                                 damage_stage(*object->combat));
     if (name) {
-        auto frames = load_frames(data, sprites, *name);
+        auto frames = load_frames(animations, *name);
         if (!frames) {
             std::cerr << fmt::format("could not load building frames: {}\n",
                                      frames.error().display());

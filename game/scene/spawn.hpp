@@ -13,6 +13,7 @@ namespace saltmarch {
 
 struct GameData;
 struct SpriteTables;
+struct LoadedAnimations;
 
 // The largest id in the list plus one; 1 for an empty list.
 ObjectId next_object_id(const std::vector<Object>& objects);
@@ -51,10 +52,10 @@ std::uint32_t damage_stage(const Combatant& combat);
 // names for its class, nation (word 2) and level (word 10) in the mode and
 // stage; empty when the type has none; none when the picture does not load
 // (the error is printed).
-std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& sprites,
+std::optional<std::vector<Frame>> building_frames(const LoadedAnimations& animations,
                                                   const ObjectRecord& record, std::uint32_t mode,
                                                   std::uint32_t stage);
-void reload_building_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
-                            SpriteTables& sprites);
+void reload_building_frames(std::vector<Object>& objects, ObjectId id,
+                            const LoadedAnimations& animations);
 
 } // namespace saltmarch

@@ -1,6 +1,8 @@
 #include "game/scene/sprites.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/assets/picture_series.hpp"
+#include "game/scene/combat/fire_mask_names.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
@@ -64,7 +66,15 @@ struct ArchiveSource {
     Expected<std::optional<SharedImage>> picture(const std::string& name) {
         return cached_sprite(sprites.pictures, data, name);
     }
+    Expected<std::vector<Frame>> sprite_set(const std::string& name, bool a, std::uint8_t b,
+                                            std::uint8_t c) {
+        return load_sprite(data, sprites, name, a, b, c);
+    }
 };
+
+std::uint32_t sprite_set_key(bool a, std::uint8_t b, std::uint8_t c) {
+    return (a ? (0x200U | b) : 0U) | (std::uint32_t{c} * 256U);
+}
 
 // A name the table does not hold is one the archive does not hold: the
 // table took every entry of the families it serves.
@@ -85,6 +95,12 @@ struct TableSource {
         auto found = table.pictures.find(name);
         if (found != table.pictures.end()) return found->second;
         return std::optional<SharedImage>{};
+    }
+    Expected<std::vector<Frame>> sprite_set(const std::string& name, bool a, std::uint8_t b,
+                                            std::uint8_t c) {
+        auto found = table.sprite_sets.find({ascii_upper(name), sprite_set_key(a, b, c)});
+        if (found != table.sprite_sets.end()) return found->second;
+        return std::vector<Frame>{};
     }
 };
 
@@ -116,7 +132,7 @@ Expected<std::vector<Frame>> load_animation(const LoadedAnimations& table,
 Expected<std::vector<Frame>> load_sprite(const GameData& data, SpriteTables& sprites,
                                          const std::string& name, bool a, std::uint8_t b,
                                          std::uint8_t c) {
-    std::uint32_t key = (a ? (0x200U | b) : 0U) | (std::uint32_t{c} * 256U);
+    std::uint32_t key = sprite_set_key(a, b, c);
     if (auto found = sprites.sprite_sets.find({name, key}); found != sprites.sprite_sets.end())
         return found->second;
     auto names = resolve_sequence(data, sprites, name);
@@ -198,12 +214,36 @@ char class_letter(std::uint32_t ship_class) {
     return ship_class >= 25 ? 'Z' : static_cast<char>('A' + ship_class);
 }
 
+template <typename Source>
+Expected<std::vector<Frame>> all_frames_from(Source source, const std::string& name) {
+    return frames_of_composite(source, name, PartOrder::Drawing, [](std::size_t) { return true; });
+}
+
+template <typename Source>
+Expected<std::vector<Frame>> masked_frames_from(Source source, const std::string& name,
+                                                std::uint32_t mask) {
+    return frames_of_composite(source, name, PartOrder::Drawing,
+                               [&](std::size_t p) { return p < 32 && ((mask >> p) & 1U) != 0; });
+}
+
+template <typename Source>
+Expected<std::vector<Frame>> ship_animation_from(Source source, std::uint32_t ship_class,
+                                                 std::uint32_t n, bool alternative) {
+    std::size_t last = alternative ? 9 : 7;
+    return frames_of_composite(source, fmt::format("SHIP_{}{}002", class_letter(ship_class), n),
+                               PartOrder::Drawing,
+                               [&](std::size_t p) { return p == 0 || p == 1 || p == last; });
+}
+
 } // namespace
 
 Expected<std::vector<Frame>> load_frames(const GameData& data, SpriteTables& sprites,
                                          const std::string& name) {
-    return composite_frames(data, sprites, name, PartOrder::Drawing,
-                            [](std::size_t) { return true; });
+    return all_frames_from(ArchiveSource{data, sprites}, name);
+}
+
+Expected<std::vector<Frame>> load_frames(const LoadedAnimations& table, const std::string& name) {
+    return all_frames_from(TableSource{table}, name);
 }
 
 std::uint32_t ship_layer_mask(std::uint32_t flags) {
@@ -232,6 +272,13 @@ Expected<std::vector<Frame>> load_ship_frames(const GameData& data, SpriteTables
                                  ship_layer_mask(flags));
 }
 
+Expected<std::vector<Frame>> load_ship_frames(const LoadedAnimations& table,
+                                              std::uint32_t ship_class, std::uint32_t nation,
+                                              std::uint32_t player, std::uint32_t flags) {
+    return load_composite_masked(table, ship_sprite_name(ship_class, nation, player),
+                                 ship_layer_mask(flags));
+}
+
 Expected<std::vector<Frame>> load_ship_layer(const GameData& data, SpriteTables& sprites,
                                              std::uint32_t ship_class, std::uint32_t n,
                                              std::uint32_t position) {
@@ -242,10 +289,13 @@ Expected<std::vector<Frame>> load_ship_layer(const GameData& data, SpriteTables&
 Expected<std::vector<Frame>> load_ship_animation(const GameData& data, SpriteTables& sprites,
                                                  std::uint32_t ship_class, std::uint32_t n,
                                                  bool alternative) {
-    std::size_t last = alternative ? 9 : 7;
-    return composite_frames(data, sprites, fmt::format("SHIP_{}{}002", class_letter(ship_class), n),
-                            PartOrder::Drawing,
-                            [&](std::size_t p) { return p == 0 || p == 1 || p == last; });
+    return ship_animation_from(ArchiveSource{data, sprites}, ship_class, n, alternative);
+}
+
+Expected<std::vector<Frame>> load_ship_animation(const LoadedAnimations& table,
+                                                 std::uint32_t ship_class, std::uint32_t n,
+                                                 bool alternative) {
+    return ship_animation_from(TableSource{table}, ship_class, n, alternative);
 }
 
 Expected<std::vector<Frame>> load_composite_layer(const GameData& data, SpriteTables& sprites,
@@ -256,8 +306,7 @@ Expected<std::vector<Frame>> load_composite_layer(const GameData& data, SpriteTa
 
 Expected<std::vector<Frame>> load_composite_masked(const GameData& data, SpriteTables& sprites,
                                                    const std::string& name, std::uint32_t mask) {
-    return composite_frames(data, sprites, name, PartOrder::Drawing,
-                            [&](std::size_t p) { return p < 32 && ((mask >> p) & 1U) != 0; });
+    return masked_frames_from(ArchiveSource{data, sprites}, name, mask);
 }
 
 Expected<std::vector<Frame>> load_composite_layer(const LoadedAnimations& table,
@@ -268,19 +317,43 @@ Expected<std::vector<Frame>> load_composite_layer(const LoadedAnimations& table,
 
 Expected<std::vector<Frame>> load_composite_masked(const LoadedAnimations& table,
                                                    const std::string& name, std::uint32_t mask) {
-    return frames_of_composite(TableSource{table}, name, PartOrder::Drawing,
-                               [&](std::size_t p) { return p < 32 && ((mask >> p) & 1U) != 0; });
+    return masked_frames_from(TableSource{table}, name, mask);
 }
 
 namespace {
 
 // The families of names the tick changes pictures to or starts effects
 // with: castles, sinkings, plank fights, hazards, sea monsters, shields,
-// shots and their impacts, waterspouts, walkers and leviathans.
-constexpr std::array<std::string_view, 16> tick_sequence_families{
-    "CSTLSEASPR_", "CSTLWARSPR_", "SHIP_", "ABORD_",  "WHIRLSPR_", "BREEF",   "MREEF",   "UMON",
-    "PROTWSPR_",   "PROTMSPR_",   "BOMB",  "TRNDSPR", "AMZSPR_",   "CLPSPR_", "MNTSPR_", "WHALE_"};
-constexpr std::array<std::string_view, 2> tick_composite_families{"BOMB", "WHALE_"};
+// shots and their impacts, waterspouts, walkers and leviathans; and the
+// looks of every kind of object the tick makes (ships, nests, flyers, the
+// gorgon and the siren, amber, fish, lava, treasures, sheep and chests).
+constexpr std::array<std::string_view, 28> tick_sequence_families{
+    "CSTLSEASPR_", "CSTLWARSPR_", "SHIP_",     "ABORD_",      "WHIRLSPR_", "BREEF",   "MREEF",
+    "UMON",        "PROTWSPR_",   "PROTMSPR_", "BOMB",        "TRNDSPR",   "AMZSPR_", "CLPSPR_",
+    "MNTSPR_",     "WHALE_",      "DNIDSPR",   "HNIDSPR",     "DRGSPR_",   "HRPSPR_", "GORG",
+    "SIRENA",      "AMBER_",      "FISH_",     "VOLCANOLAVA", "TREAS",     "SHEEP_",  "SKARB"};
+// Shots, leviathans, ships, lairs, hero houses and flags; and every
+// building's prefix.
+constexpr std::array<std::string_view, 8> tick_composite_families{
+    "BOMB", "WHALE_", "SHIP_", "CLPFSPR_", "MNTFSPR_", "AMZFSPR_", "HHOUSE", "FLAGSPR_"};
+
+std::vector<std::string_view> composite_families() {
+    std::vector<std::string_view> families(tick_composite_families.begin(),
+                                           tick_composite_families.end());
+    for (std::uint32_t type = 50; type <= 65; ++type)
+        if (auto prefix = building_sprite_prefix(type)) families.push_back(*prefix);
+    return families;
+}
+
+// The sets read with load options of their own: a flyer's shadows.
+struct ShadedFamily {
+    std::string_view prefix;
+    bool a;
+    std::uint8_t b;
+    std::uint8_t c;
+};
+constexpr std::array<ShadedFamily, 2> tick_shaded_families{
+    {{"DRGSPR_", true, 38, 0}, {"HRPSPR_", true, 38, 0}}};
 
 bool in_families(std::string_view upper, std::span<const std::string_view> families) {
     return std::any_of(families.begin(), families.end(),
@@ -293,36 +366,68 @@ void keep_picture(LoadedAnimations& table, const GameData& data, SpriteTables& s
     table.pictures.emplace(name, cached_sprite(sprites.pictures, data, name));
 }
 
+void keep_sequence(LoadedAnimations& table, const GameData& data, SpriteTables& sprites,
+                   const ArchiveEntry& entry, std::string upper) {
+    for (const ShadedFamily& family : tick_shaded_families) {
+        if (!upper.starts_with(family.prefix) || !upper.ends_with('S')) continue;
+        std::pair key{upper, sprite_set_key(family.a, family.b, family.c)};
+        if (!table.sprite_sets.contains(key))
+            table.sprite_sets.emplace(std::move(key), load_sprite(data, sprites, entry.name,
+                                                                  family.a, family.b, family.c));
+    }
+    if (table.sequences.contains(upper)) return;
+    auto names = resolve_sequence(data, sprites, entry.name);
+    if (names)
+        for (const std::string& frame_name : **names)
+            keep_picture(table, data, sprites, frame_name);
+    table.sequences.emplace(std::move(upper), std::move(names));
+}
+
+void keep_composite(LoadedAnimations& table, const GameData& data, SpriteTables& sprites,
+                    const ArchiveEntry& entry, std::string upper) {
+    if (table.composites.contains(upper)) return;
+    auto composite = resolve_composite(data, sprites, entry.name);
+    if (composite && *composite)
+        for (const CompositeCell& cell : (*composite)->cells)
+            if (cell.sprite_name != "$EMPTY$") keep_picture(table, data, sprites, cell.sprite_name);
+    table.composites.emplace(std::move(upper), std::move(composite));
+}
+
+// Of two masks of one name the first in walk order is the one found, also
+// when it does not decode.
+void keep_mask(LoadedAnimations& table, const Archive& objects, const ArchiveEntry& entry,
+               std::string upper) {
+    if (table.masks.contains(upper)) return;
+    std::optional<MaskImage> mask;
+    if (auto bytes = read_entry(objects, entry))
+        if (auto decoded = decode_mask(*bytes, entry.param_a, entry.param_b))
+            mask = std::move(*decoded);
+    table.masks.emplace(std::move(upper), std::move(mask));
+}
+
 } // namespace
 
 std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
                                                              SpriteTables& sprites) {
     auto table = std::make_shared<LoadedAnimations>();
+    const std::vector<std::string> masks = fire_mask_families();
+    const std::vector<std::string_view> mask_families(masks.begin(), masks.end());
+    const std::vector<std::string_view> composites = composite_families();
     for (const ArchiveEntry& entry : data.objects.entries()) {
-        const bool sequence = entry.kind == EntryKind::Sequence;
-        if (!sequence && entry.kind != EntryKind::Composite) continue;
         std::string upper = ascii_upper(entry.name);
-        const std::span<const std::string_view> families =
-            sequence ? std::span<const std::string_view>(tick_sequence_families)
-                     : std::span<const std::string_view>(tick_composite_families);
-        if (!in_families(upper, families)) continue;
-        if (sequence) {
-            if (table->sequences.contains(upper)) continue;
-            auto names = resolve_sequence(data, sprites, entry.name);
-            if (names)
-                for (const std::string& frame_name : **names)
-                    keep_picture(*table, data, sprites, frame_name);
-            table->sequences.emplace(std::move(upper), std::move(names));
-        } else {
-            if (table->composites.contains(upper)) continue;
-            auto composite = resolve_composite(data, sprites, entry.name);
-            if (composite && *composite)
-                for (const CompositeCell& cell : (*composite)->cells)
-                    if (cell.sprite_name != "$EMPTY$")
-                        keep_picture(*table, data, sprites, cell.sprite_name);
-            table->composites.emplace(std::move(upper), std::move(composite));
+        if (entry.kind == EntryKind::Sequence) {
+            if (in_families(upper, tick_sequence_families))
+                keep_sequence(*table, data, sprites, entry, std::move(upper));
+        } else if (entry.kind == EntryKind::Composite) {
+            if (in_families(upper, composites))
+                keep_composite(*table, data, sprites, entry, std::move(upper));
+        } else if (entry.kind == EntryKind::Mask) {
+            if (in_families(upper, mask_families))
+                keep_mask(*table, data.objects, entry, std::move(upper));
         }
     }
+    load_frame_sets(data, sprites);
+    table->frame_sets.insert(sprites.frame_sets.begin(), sprites.frame_sets.end());
     return table;
 }
 
@@ -331,9 +436,11 @@ const LoadedAnimations& tick_animations(const Scene& scene) {
     return scene.sprites.loaded ? *scene.sprites.loaded : none;
 }
 
-Expected<std::vector<Frame>> load_flyer_frames(const GameData& data, SpriteTables& sprites,
-                                               const std::string& name) {
-    auto frames = load_animation(data, sprites, name);
+namespace {
+
+template <typename Source>
+Expected<std::vector<Frame>> flyer_frames_from(Source source, const std::string& name) {
+    auto frames = animation_from(source, name);
     if (!frames) return frames;
     bool dragon = name.starts_with("DRG");
     std::int32_t e = dragon ? 67 : 40;
@@ -346,7 +453,7 @@ Expected<std::vector<Frame>> load_flyer_frames(const GameData& data, SpriteTable
             part.dx = half(part.image->width) - e;
             part.dy = half(part.image->height) + g;
         }
-    auto shadows = load_sprite(data, sprites, name + "S", true, 38, 0);
+    auto shadows = source.sprite_set(name + "S", true, 38, 0);
     if (!shadows) return frames;
     std::size_t n = std::min(frames->size(), shadows->size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -364,9 +471,9 @@ Expected<std::vector<Frame>> load_flyer_frames(const GameData& data, SpriteTable
     return frames;
 }
 
-std::vector<Frame> treasure_sprite(const GameData& data, SpriteTables& sprites,
-                                   std::uint32_t variant, std::uint8_t flag) {
-    auto frames = load_animation(data, sprites, fmt::format("SKARB{}{}", variant, flag));
+template <typename Source>
+std::vector<Frame> treasure_from(Source source, std::uint32_t variant, std::uint8_t flag) {
+    auto frames = animation_from(source, fmt::format("SKARB{}{}", variant, flag));
     if (!frames) return {};
     if (frames->empty() || frames->front().empty() || !frames->front().front().image)
         return *frames;
@@ -379,6 +486,66 @@ std::vector<Frame> treasure_sprite(const GameData& data, SpriteTables& sprites,
             part.dy = static_cast<std::int32_t>(part.image->height / 2) + m;
         }
     return *frames;
+}
+
+template <typename Source>
+Expected<std::optional<std::vector<SharedImage>>> flag_pictures_from(Source source,
+                                                                     const std::string& name) {
+    auto composite = source.composite(name);
+    if (!composite) return std::unexpected(composite.error());
+    if (!*composite) return std::nullopt;
+    std::vector<SharedImage> pictures;
+    const CompositeImage& flag = **composite;
+    for (std::size_t row = 0; row < flag.rows; ++row) {
+        auto cells = group_frames(flag, row);
+        if (cells.empty()) continue;
+        auto picture = source.picture(cells.front().sprite_name);
+        if (!picture) return std::unexpected(picture.error());
+        if (*picture) pictures.push_back(**picture);
+    }
+    return pictures;
+}
+
+} // namespace
+
+Expected<std::optional<std::vector<SharedImage>>>
+load_flag_pictures(const GameData& data, SpriteTables& sprites, const std::string& name) {
+    return flag_pictures_from(ArchiveSource{data, sprites}, name);
+}
+
+Expected<std::optional<std::vector<SharedImage>>> load_flag_pictures(const LoadedAnimations& table,
+                                                                     const std::string& name) {
+    return flag_pictures_from(TableSource{table}, name);
+}
+
+Expected<std::vector<Frame>> load_flyer_frames(const GameData& data, SpriteTables& sprites,
+                                               const std::string& name) {
+    return flyer_frames_from(ArchiveSource{data, sprites}, name);
+}
+
+Expected<std::vector<Frame>> load_flyer_frames(const LoadedAnimations& table,
+                                               const std::string& name) {
+    return flyer_frames_from(TableSource{table}, name);
+}
+
+std::vector<Frame> treasure_sprite(const GameData& data, SpriteTables& sprites,
+                                   std::uint32_t variant, std::uint8_t flag) {
+    return treasure_from(ArchiveSource{data, sprites}, variant, flag);
+}
+
+std::vector<Frame> treasure_sprite(const LoadedAnimations& table, std::uint32_t variant,
+                                   std::uint8_t flag) {
+    return treasure_from(TableSource{table}, variant, flag);
+}
+
+std::optional<MaskImage> loaded_mask(const LoadedAnimations& table, std::string_view name) {
+    auto found = table.masks.find(ascii_upper(name));
+    return found == table.masks.end() ? std::nullopt : found->second;
+}
+
+FrameSet find_frame_set(const LoadedAnimations& table, std::string_view name) {
+    auto found = table.frame_sets.find(ascii_upper(name));
+    return found == table.frame_sets.end() ? nullptr : found->second;
 }
 
 std::vector<std::vector<Frame>> numbered_animations(const GameData& data, SpriteTables& sprites,

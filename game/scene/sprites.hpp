@@ -32,17 +32,24 @@ Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& 
                                             const std::string& name);
 
 // The sequences and composites the tick shows, by upper-case name, and every
-// picture they name, as the archive gave them (errors too). Read when a
-// scene is made or restored, so that the tick reads no archive; shared by
-// the scene's copies, never changed, never saved.
+// picture they name, as the archive gave them (errors too); the shadow sets
+// it reads with their own load options, the fire masks and the creatures'
+// hit masks. Read when a scene is made or restored, so that the tick reads
+// no archive; shared by the scene's copies, never changed, never saved.
 struct LoadedAnimations {
     std::map<std::string, Expected<std::shared_ptr<const std::vector<std::string>>>, std::less<>>
         sequences;
     std::map<std::string, Expected<std::shared_ptr<const CompositeImage>>, std::less<>> composites;
     std::map<std::string, Expected<std::optional<SharedImage>>, std::less<>> pictures;
+    // By upper-case name and the key of load_sprite's options.
+    std::map<std::pair<std::string, std::uint32_t>, Expected<std::vector<Frame>>> sprite_sets;
+    // None for a mask that does not decode: it lights no fire.
+    std::map<std::string, std::optional<MaskImage>, std::less<>> masks;
+    std::map<std::string, FrameSet, std::less<>> frame_sets;
 };
 
-// Every entry of the objects archive in the tick's families of names.
+// Every entry of the objects archive in the tick's families of names, and
+// every set of hit masks.
 std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
                                                              SpriteTables& sprites);
 // The scene's table; an empty one for a scene made without the game data.
@@ -54,6 +61,27 @@ Expected<std::vector<Frame>> load_composite_layer(const LoadedAnimations& table,
                                                   const std::string& name, std::uint32_t position);
 Expected<std::vector<Frame>> load_composite_masked(const LoadedAnimations& table,
                                                    const std::string& name, std::uint32_t mask);
+Expected<std::vector<Frame>> load_frames(const LoadedAnimations& table, const std::string& name);
+Expected<std::vector<Frame>> load_ship_frames(const LoadedAnimations& table,
+                                              std::uint32_t ship_class, std::uint32_t nation,
+                                              std::uint32_t player, std::uint32_t flags);
+Expected<std::vector<Frame>> load_ship_animation(const LoadedAnimations& table,
+                                                 std::uint32_t ship_class, std::uint32_t n,
+                                                 bool alternative);
+Expected<std::vector<Frame>> load_flyer_frames(const LoadedAnimations& table,
+                                               const std::string& name);
+std::vector<Frame> treasure_sprite(const LoadedAnimations& table, std::uint32_t variant,
+                                   std::uint8_t flag);
+// The first part's picture of each frame of a flag's composite; none when
+// the archive has no such composite.
+Expected<std::optional<std::vector<SharedImage>>>
+load_flag_pictures(const GameData& data, SpriteTables& sprites, const std::string& name);
+Expected<std::optional<std::vector<SharedImage>>> load_flag_pictures(const LoadedAnimations& table,
+                                                                     const std::string& name);
+// A mask of the objects archive; none when it has none or it does not decode.
+std::optional<MaskImage> loaded_mask(const LoadedAnimations& table, std::string_view name);
+// A set of hit masks; null when there is none.
+FrameSet find_frame_set(const LoadedAnimations& table, std::string_view name);
 Expected<std::vector<Frame>> load_sprite(const GameData& data, SpriteTables& sprites,
                                          const std::string& name, bool a, std::uint8_t b,
                                          std::uint8_t c);

@@ -8,6 +8,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -18,12 +19,14 @@ namespace saltmarch {
 
 namespace {
 
-std::optional<MaskImage> fire_mask(const Scene& scene, const Object& o, const GameData& data) {
+std::optional<MaskImage> fire_mask(const Scene& scene, const Object& o) {
+    const LoadedAnimations& animations = tick_animations(scene);
     const std::uint32_t stage = damage_stage(*o.combat);
     if (std::holds_alternative<ObjectKind::Castle>(o.kind.value))
-        return castle_fire_mask(data, o.kind.class_id, stage);
-    if (scene.combat.lairs.contains(o.id)) return lair_fire_mask(data, o.kind.class_id, stage);
-    return building_fire_mask(data, building_type(o).value_or(o.kind.class_id), o.word(2),
+        return castle_fire_mask(animations, o.kind.class_id, stage);
+    if (scene.combat.lairs.contains(o.id))
+        return lair_fire_mask(animations, o.kind.class_id, stage);
+    return building_fire_mask(animations, building_type(o).value_or(o.kind.class_id), o.word(2),
                               o.word(10), stage);
 }
 
@@ -46,11 +49,10 @@ bool burning(const Scene& scene, ObjectId id) {
 
 } // namespace
 
-void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point,
-                         const GameData& data) {
+void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point) {
     const Object& o = scene.objects[index];
     if (!o.combat) return;
-    const std::optional<MaskImage> mask = fire_mask(scene, o, data);
+    const std::optional<MaskImage> mask = fire_mask(scene, o);
     if (!mask || !on_mask(scene, o, *mask, point) || burning(scene, o.id)) return;
     const ObjectId id = o.id;
     if (next_object_random(scene, index) % (kind < 6 ? 5U : 3U) != 0) return;

@@ -19,7 +19,6 @@ struct SpriteTables;
 // `index`, a building, castle or lair that may burn. On a set bit of its
 // fire mask, a building not yet burning draws from its own generator and
 // may catch fire: size kind / 3 (2 from kind 9), "FIRE" of that size.
-void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point,
-                         const GameData& data);
+void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point);
 
 } // namespace saltmarch

@@ -16,6 +16,7 @@
 #include "game/scene/script/script.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -136,7 +137,7 @@ void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner, std:
         ship.behaviour.board = false;
         ship.caps |= command_stop;
     }
-    auto fresh = new_object(data, sprites, taken.record);
+    auto fresh = new_object(tick_animations(scene), taken.record);
     if (!fresh) {
         std::cerr << "could not redraw captured ship: " << fresh.error().display() << '\n';
     } else if (*fresh) {

@@ -15,6 +15,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -296,7 +297,8 @@ void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> att
         bool going_up =
             std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
                         [id](const Construction& c) { return c.site == id; });
-        if (!object.ship && !going_up) reload_building_frames(scene.objects, id, data, sprites);
+        if (!object.ship && !going_up)
+            reload_building_frames(scene.objects, id, tick_animations(scene));
         return;
     }
     object_dies(scene, id, at, attacker, record, data, sprites);

@@ -153,7 +153,7 @@ void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attack
     }
 
     std::optional<std::vector<Frame>> ruin =
-        building_frames(data, sprites, object.record, object.word(2), 2);
+        building_frames(tick_animations(scene), object.record, object.word(2), 2);
     if (!ruin || ruin->empty()) {
         erase_object(scene, id);
         return;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace saltmarch {
 
 std::string castle_fire_mask_name(std::uint32_t class_id, std::uint32_t stage) {
@@ -28,6 +30,20 @@ std::optional<std::string> building_fire_mask_name(std::uint32_t type, std::uint
     if (!sprite) return std::nullopt;
     std::string_view stem = sprite->substr(0, sprite->find("SPR_"));
     return fmt::format("{}MSK_{}1{}", stem, word2, stage);
+}
+
+std::vector<std::string> fire_mask_families() {
+    std::vector<std::string> families{"CSTLSEAMSK_", "CSTLWARMSK_", "CLPFMSK_",
+                                      "MNTFMSK_",    "AMZFMSK_",    "TMSK_",
+                                      "PTMSK_",      "DKMSK_",      "BARBMSK_"};
+    for (std::uint32_t type = 50; type <= 65; ++type) {
+        std::optional<std::string_view> sprite = building_sprite_prefix(type);
+        if (!sprite) continue;
+        families.push_back(fmt::format("{}MSK_", sprite->substr(0, sprite->find("SPR_"))));
+    }
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 } // namespace saltmarch

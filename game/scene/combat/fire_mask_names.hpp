@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace saltmarch {
 
@@ -14,5 +15,7 @@ std::string lair_fire_mask_name(std::uint32_t class_id, std::uint32_t stage);
 // type that has no building sprite.
 std::optional<std::string> building_fire_mask_name(std::uint32_t type, std::uint32_t word2,
                                                    std::uint32_t word10, std::uint32_t stage);
+// The prefixes every name above starts with.
+std::vector<std::string> fire_mask_families();
 
 } // namespace saltmarch

@@ -430,7 +430,7 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     if (!fire_prone(scene, scene.objects[*index])) return;
     const Pixel point{saturating_floor<std::int32_t>(shot.to.x),
                       saturating_floor<std::int32_t>(shot.to.y)};
-    set_building_alight(scene, *index, shot.letter, point, data);
+    set_building_alight(scene, *index, shot.letter, point);
 }
 
 void step_shot_impacts(Scene& scene, const TickCall&, const GameData& data, SpriteTables& sprites) {

@@ -393,8 +393,7 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
 }
 
 Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional<Side> owner,
-                      std::optional<std::uint32_t> random, const GameData& data,
-                      SpriteTables& sprites) {
+                      std::optional<std::uint32_t> random, const GameData&, SpriteTables&) {
     if (kind == 3) {
         auto frames = load_animation(tick_animations(scene), "TRNDSPR");
         if (!frames) return fill_name(texts::spell_failed_because, frames.error().display());
@@ -432,7 +431,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
                        : 255;
         }
     }
-    auto made = new_object(data, sprites, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made) return fill_name(texts::spell_failed_because, made.error().display());
     if (!*made) return refuse(texts::spell_failed);
     if (type == 507) scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());

@@ -14,6 +14,7 @@
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +52,8 @@ bool take_price(Scene& scene, Side side, std::uint32_t row, std::uint32_t discou
     return true;
 }
 
-bool raise_big_reef(Scene& scene, Cell cell, std::optional<std::uint32_t> value,
-                    const GameData& data, SpriteTables& sprites) {
+bool raise_big_reef(Scene& scene, Cell cell, std::optional<std::uint32_t> value, const GameData&,
+                    SpriteTables&) {
     ObjectId id = next_object_id(scene.objects);
     ObjectRecord record{std::vector<std::uint32_t>(17, 0), id.value, 601};
     auto& w = record.fields;
@@ -62,7 +63,7 @@ bool raise_big_reef(Scene& scene, Cell cell, std::optional<std::uint32_t> value,
     w[5] = static_cast<std::uint32_t>(cell.x);
     w[6] = static_cast<std::uint32_t>(cell.y);
     w[7] = value ? *value % 3 + 1 : 1;
-    auto made = new_object(data, sprites, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made) {
         std::cerr << "a temple's big reef failed: "
                   << fill_name(texts::spell_failed_because, made.error().display()) << "\n";

@@ -27,10 +27,10 @@ struct ChestFrames {
     std::int32_t last = 0;
 };
 
-ChestFrames chest_frames(const GameData& data, SpriteTables& sprites, std::uint32_t kind,
+ChestFrames chest_frames(const LoadedAnimations& animations, std::uint32_t kind,
                          std::uint32_t variant) {
     ChestFrames out;
-    out.frames = treasure_sprite(data, sprites, kind, static_cast<std::uint8_t>(variant));
+    out.frames = treasure_sprite(animations, kind, static_cast<std::uint8_t>(variant));
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(out.frames.size(), INT32_MAX));
     out.first = n > 0 ? 0 : n - 1;
     out.last = std::max(n - 1, 0);
@@ -66,15 +66,14 @@ bool chest_on(const Scene& scene, Cell cell) {
     });
 }
 
-void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
-                   SpriteTables& sprites) {
+void surface_chest(Scene& scene, const SinkDrop& drop, const GameData&, SpriteTables&) {
     const ObjectId id = next_object_id(scene.objects);
     const std::uint32_t kind = wreck_size(drop.hull);
     ObjectRecord record{.fields = {chest_class, 0, 0, 0, static_cast<std::uint32_t>(drop.cell.x),
                                    static_cast<std::uint32_t>(drop.cell.y), kind, 0},
                         .id = id.value,
                         .class_id = chest_class};
-    auto made = new_object(data, sprites, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made || !*made) return;
     Object object = std::move(**made);
     object.id = id;
@@ -91,7 +90,7 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
     chest.target = 1;
     chest.passes = 0;
     chest.hurried = false;
-    ChestFrames look = chest_frames(data, sprites, kind, 0);
+    ChestFrames look = chest_frames(tick_animations(scene), kind, 0);
     chest.first = look.first;
     chest.last = look.last;
     chest.frame = look.last - 1;
@@ -167,8 +166,8 @@ std::size_t drifting_treasures(std::uint8_t hull) {
     return hull < ship_class_count ? ship_class_table[hull].treasure_rooms : 0;
 }
 
-void chest_set_state(Scene& scene, ObjectId id, Chest& chest, ChestState state,
-                     const GameData& data, SpriteTables& sprites) {
+void chest_set_state(Scene& scene, ObjectId id, Chest& chest, ChestState state, const GameData&,
+                     SpriteTables&) {
     chest.passes = 0;
     std::uint32_t variant = 0;
     if (state == ChestState::Afloat && !chest.hurried) {
@@ -179,7 +178,7 @@ void chest_set_state(Scene& scene, ObjectId id, Chest& chest, ChestState state,
         chest.state = ChestState::Sinking;
         chest.target = 1;
     }
-    ChestFrames look = chest_frames(data, sprites, chest.kind, variant);
+    ChestFrames look = chest_frames(tick_animations(scene), chest.kind, variant);
     chest.first = look.first;
     chest.last = look.last;
     chest.frame = chest.first;

@@ -247,8 +247,8 @@ std::string flyer_animation_name(std::uint32_t type, const Flyer& flyer) {
     return fmt::format("{}_{}{}", prefix, flyer_state_number(flyer.state), flyer.heading);
 }
 
-std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, const GameData& data,
-                                           SpriteTables& sprites) {
+std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, const GameData&,
+                                           SpriteTables&) {
     if (index >= scene.combat.flyers.size()) return {false, 0};
     const Flyer& f = scene.combat.flyers[index];
     Object* object = object_by_id(scene.objects, f.id);
@@ -260,14 +260,14 @@ std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, cons
         return {false, 0};
     }
     std::string name = flyer_animation_name(type, f);
-    auto frames = load_flyer_frames(data, sprites, name);
+    auto frames = load_flyer_frames(tick_animations(scene), name);
     if (frames) {
         object->frames = std::move(*frames);
     } else {
         object->frames.clear();
     }
     auto n = static_cast<std::int32_t>(object->frames.size());
-    scene.combat.creature_masks[f.id] = find_frame_set(sprites, name + "M");
+    scene.combat.creature_masks[f.id] = find_frame_set(tick_animations(scene), name + "M");
     return {true, n};
 }
 
@@ -417,7 +417,7 @@ void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& 
                              static_cast<std::uint32_t>(cell.y), 0, 1, 0, 0, 0},
                             id.value,
                             type};
-        auto made = new_object(data, sprites, record);
+        auto made = new_object(tick_animations(scene), record);
         if (!made || !*made) continue;
         Object object = std::move(**made);
         object.x = static_cast<float>(cell.x * 64 + 32);

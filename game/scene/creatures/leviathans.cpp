@@ -425,7 +425,7 @@ std::vector<Frame> leviathan_animation(const Leviathan& whale, const LoadedAnima
     return frames;
 }
 
-void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, SpriteTables& sprites) {
+void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, SpriteTables&) {
     if (index >= scene.objects.size()) return;
     whale.picture = true;
     whale.forward = whale.state != LeviathanState::ComingUp;
@@ -437,7 +437,7 @@ void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, SpriteT
     zone.frames = leviathan_animation(whale, tick_animations(scene));
     whale.loaded = true;
     whale.loaded_state = whale.state;
-    scene.combat.creature_masks[zone.id] = find_frame_set(sprites, mask_name(whale));
+    scene.combat.creature_masks[zone.id] = find_frame_set(tick_animations(scene), mask_name(whale));
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(zone.frames.size(), INT32_MAX));
     const std::int32_t last = std::max(n - 1, 0);
     whale.first = whale.forward ? 0 : last;
@@ -541,7 +541,8 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
             (!whale.loaded || whale.loaded_state != whale.state)) {
             if (Object* zone = object_by_id(scene.objects, id)) {
                 zone->frames = leviathan_animation(whale, tick_animations(scene));
-                scene.combat.creature_masks[id] = find_frame_set(sprites, mask_name(whale));
+                scene.combat.creature_masks[id] =
+                    find_frame_set(tick_animations(scene), mask_name(whale));
                 whale.loaded = true;
                 whale.loaded_state = whale.state;
             }

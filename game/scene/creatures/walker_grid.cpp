@@ -9,6 +9,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>
@@ -257,8 +258,8 @@ std::optional<std::size_t> walker_index(const Scene& scene, ObjectId id) {
 
 std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> lair,
                                           std::uint32_t type, std::int32_t x, std::int32_t y,
-                                          std::optional<Cell> start, const GameData& data,
-                                          SpriteTables& sprites) {
+                                          std::optional<Cell> start, const GameData&,
+                                          SpriteTables&) {
     CellRect region = land_region_bounds(scene, x, y);
     ObjectId id = next_creature_id(scene);
     std::int32_t ox = std::max(region.x - 6, 0);
@@ -270,7 +271,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
         {type, 0, 0, 0, static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 0, 0},
         id.value,
         type};
-    auto made = new_object(data, sprites, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made || !*made) return {false, 0};
     Object object = std::move(**made);
 

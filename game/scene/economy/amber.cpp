@@ -53,8 +53,7 @@ std::uint32_t amber_picture_family(const Scene& scene, const Object& object) {
     return family_of_tile(grid.cells[i] & 0xFFU);
 }
 
-void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
-                           SpriteTables& sprites) {
+void refresh_amber_picture(Scene& scene, std::size_t index, const GameData&, SpriteTables&) {
     if (index >= scene.objects.size()) return;
     Object& object = scene.objects[index];
     if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value)) return;
@@ -64,7 +63,7 @@ void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data
     }
     std::uint32_t size = amber_picture_size(*object.deposit);
     std::uint32_t family = amber_picture_family(scene, object);
-    auto picture = amber_frames(data, sprites, family, size);
+    auto picture = amber_frames(tick_animations(scene), family, size);
     if (!picture || picture->empty()) return;
     scene.objects[index].frames = std::move(*picture);
 }

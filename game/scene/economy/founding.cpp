@@ -12,6 +12,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <array>
@@ -248,7 +249,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     ObjectId id = ObjectId{1};
     for (const Object& o : scene.objects)
         id = std::max(id, id_after(o.id));
-    auto made = new_object(data, sprites, ObjectRecord{std::move(words), id.value, c});
+    auto made = new_object(tick_animations(scene), ObjectRecord{std::move(words), id.value, c});
     if (!made || !*made) return;
     Object building = std::move(**made);
     building.id = id;

@@ -7,6 +7,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <array>
@@ -51,12 +52,11 @@ bool advance(Construction& work, Object& object) {
     return false;
 }
 
-void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& data,
-              SpriteTables& sprites) {
+void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData&, SpriteTables&) {
     Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return;
     if (object->combat) object->combat->hull = object->combat->max_hull;
-    reload_building_frames(scene.objects, id, data, sprites);
+    reload_building_frames(scene.objects, id, tick_animations(scene));
     object = object_by_id(scene.objects, id);
     if (is_building_of(*object, BuildingType::Settlement) ||
         is_building_of(*object, BuildingType::Shipyard)) {

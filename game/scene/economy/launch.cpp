@@ -138,7 +138,7 @@ Refusal start_ship(Scene& scene, ObjectId yard_id, std::uint8_t ship_class, bool
     return std::nullopt;
 }
 
-void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) {
+void launch_new_ships(Scene& scene, const GameData&, SpriteTables&) {
     std::vector<Launch> launches = std::move(scene.economy.launches);
     scene.economy.launches.clear();
     for (const Launch& entry : launches) {
@@ -164,7 +164,7 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
                          static_cast<std::uint32_t>(entry.cell.y),
                          entry.heading,
                          100};
-        auto made = new_object(data, images, record);
+        auto made = new_object(tick_animations(scene), record);
         if (!made) {
             std::fputs(fmt::format("could not build ship: {}\n", made.error().display()).c_str(),
                        stderr);
@@ -174,7 +174,7 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
         Object ship = std::move(**made);
         if (entry.arming) apply_arming(ship, *entry.arming);
         std::int32_t frame = entry.heading == 6 ? 40 : 0;
-        auto frames = load_ship_animation(data, images, entry.ship_class, nation,
+        auto frames = load_ship_animation(tick_animations(scene), entry.ship_class, nation,
                                           entry.ship_class == 2 && entry.argo);
         if (frames && !frames->empty()) {
             ship.frames = std::move(*frames);

@@ -15,6 +15,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
 
@@ -72,15 +73,17 @@ std::uint32_t building_depth(const Object& object) {
     return static_cast<std::uint32_t>(std::max<std::int64_t>(10000, 20000 - bottom));
 }
 
-std::expected<Object, std::string>
-make_building_object(const Scene&, ObjectId id, std::uint32_t class_id,
-                     std::vector<std::uint32_t> words, const GameData& data, SpriteTables& images) {
+std::expected<Object, std::string> make_building_object(const Scene& scene, ObjectId id,
+                                                        std::uint32_t class_id,
+                                                        std::vector<std::uint32_t> words,
+                                                        const GameData&, SpriteTables&) {
     ObjectRecord record{std::move(words), id.value, class_id};
-    auto made = new_object(data, images, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made) return std::unexpected(fmt::format("Cannot build here: {}", made.error().display()));
     if (!*made) return std::unexpected(std::string("Your nation cannot build that"));
     Object object = std::move(**made);
-    std::optional<std::vector<Frame>> frames = building_frames(data, images, object.record, 0, 0);
+    std::optional<std::vector<Frame>> frames =
+        building_frames(tick_animations(scene), object.record, 0, 0);
     if (frames && !frames->empty()) object.frames = std::move(*frames);
     if (is_building_like(object) && kind_index(object) != 4)
         object.made_depth = building_depth(object);

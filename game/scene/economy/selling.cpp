@@ -10,6 +10,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 
@@ -91,8 +92,8 @@ Refusal order_sell_fitting(Scene& scene, ObjectId site, bool ram, std::uint8_t l
     return std::nullopt;
 }
 
-Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
-                          SpriteTables& images) {
+Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData&,
+                          SpriteTables&) {
     const Object* place = object_by_id(scene.objects, site);
     if (place == nullptr) return refuse("No such settlement");
     Object* thing = object_by_id(scene.objects, target);
@@ -112,7 +113,7 @@ Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const Ga
     Side owner = *thing->owner;
     credit_purse(scene, owner, building_value(*thing), 0);
     scene.economy.selling[target] = 0;
-    set_selling_frames(scene.objects, target, data, images);
+    set_selling_frames(scene.objects, target, tick_animations(scene));
     thing = object_by_id(scene.objects, target);
     std::uint32_t class_id = thing->kind.class_id;
     if (thing->combat && is_fort_type(class_id)) {
@@ -123,7 +124,7 @@ Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const Ga
     return std::nullopt;
 }
 
-Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images) {
+Refusal order_sell_town(Scene& scene, ObjectId site, const GameData&, SpriteTables&) {
     const Object* place = object_by_id(scene.objects, site);
     if (place == nullptr) return refuse("No such settlement");
     if (!scene.is_human(place->owner) || !is_settlement_object(*place))
@@ -149,15 +150,15 @@ Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, Sprit
     if (place->owner)
         credit_purse(scene, place->owner, static_cast<std::int64_t>(amber), std::int64_t{fish});
     sold.push_back(site);
-    set_selling_frames(scene.objects, site, data, images);
+    set_selling_frames(scene.objects, site, tick_animations(scene));
     return std::nullopt;
 }
 
-void set_selling_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
-                        SpriteTables& images) {
+void set_selling_frames(std::vector<Object>& objects, ObjectId id,
+                        const LoadedAnimations& animations) {
     Object* object = object_by_id(objects, id);
     if (object == nullptr) return;
-    std::optional<std::vector<Frame>> frames = building_frames(data, images, object->record, 0, 0);
+    std::optional<std::vector<Frame>> frames = building_frames(animations, object->record, 0, 0);
     if (!frames || frames->empty()) return;
     object->frames = std::vector<Frame>{frames->back()};
 }

@@ -13,6 +13,7 @@ namespace saltmarch {
 
 struct GameData;
 struct SpriteTables;
+struct LoadedAnimations;
 
 // 75 % of the type's price at full hull, in proportion below it.
 std::uint32_t building_value(const Object& object);
@@ -32,8 +33,8 @@ Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const Ga
 // the rest of it down.
 Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images);
 // The last of the building's sequences, its take-down picture, alone.
-void set_selling_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
-                        SpriteTables& images);
+void set_selling_frames(std::vector<Object>& objects, ObjectId id,
+                        const LoadedAnimations& animations);
 
 // The tick's take-down of sold buildings: each leaves the map on the second
 // tick after its sale.

@@ -237,7 +237,7 @@ void grow_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
         ship.path.clear();
         if (!ship.build->pictures_ready) {
             std::uint32_t nation = object->record.fields.size() < 6 ? 1 : object->word(5);
-            auto frames = load_ship_animation(data, sprites, ship.kind, nation, ship.argo);
+            auto frames = load_ship_animation(tick_animations(scene), ship.kind, nation, ship.argo);
             if (frames && !frames->empty()) object->frames = std::move(*frames);
         }
         Build& build = *ship.build;

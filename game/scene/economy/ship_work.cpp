@@ -583,7 +583,7 @@ void set_sale_frame(Object& object, std::int32_t frame) {
     object.fixed_frame = (static_cast<float>(std::max(frame, 0)) + 0.5F) / n;
 }
 
-void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTables& sprites) {
+void slide_to_sale(Object& object, Sale& sale, const LoadedAnimations& animations) {
     Ship& ship = *object.ship;
     if (sale.turn != 0) {
         const std::int32_t r =
@@ -602,7 +602,7 @@ void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTable
     }
     if (!reached || sale.turn != 0) return;
     const std::uint32_t level = object.record.fields.size() < 6 ? 1 : object.record.fields[5];
-    if (auto frames = load_ship_animation(data, sprites, ship.kind, level, ship.argo))
+    if (auto frames = load_ship_animation(animations, ship.kind, level, ship.argo))
         object.frames = std::move(*frames);
     ship.rotation.reset();
     ship.furl = 0.0F;
@@ -630,7 +630,7 @@ bool take_down(Scene& scene, std::size_t index, Sale& sale) {
     return true;
 }
 
-void sale_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+void sale_step(Scene& scene, ObjectId id, const GameData&, SpriteTables&) {
     auto index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].ship) return;
     Ship& ship = *scene.objects[*index].ship;
@@ -642,7 +642,7 @@ void sale_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sp
         start_sale(scene.objects[*index], sale);
         break;
     case SaleState::Sliding:
-        slide_to_sale(scene.objects[*index], sale, data, sprites);
+        slide_to_sale(scene.objects[*index], sale, tick_animations(scene));
         break;
     case SaleState::TakingApart:
         if (take_down(scene, *index, sale)) return;

@@ -9,6 +9,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
 
@@ -101,7 +102,7 @@ bool yard_has_work(const Scene& scene, ObjectId id) {
 
 } // namespace
 
-Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images) {
+Refusal order_upgrade(Scene& scene, ObjectId id, const GameData&, SpriteTables&) {
     const Object* old = object_by_id(scene.objects, id);
     if (old == nullptr) return refuse("No such object");
     std::uint32_t to = 0;
@@ -131,11 +132,12 @@ Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTab
     if (record.fields.empty()) record.fields.resize(1, 0);
     record.fields[0] = to;
     record.class_id = to;
-    auto made = new_object(data, images, record);
+    auto made = new_object(tick_animations(scene), record);
     if (!made) return made.error().display();
     if (!*made) return refuse("Missing upgrade graphics");
     Object rebuilt = std::move(**made);
-    std::optional<std::vector<Frame>> frames = building_frames(data, images, rebuilt.record, 0, 0);
+    std::optional<std::vector<Frame>> frames =
+        building_frames(tick_animations(scene), rebuilt.record, 0, 0);
     if (frames && !frames->empty()) rebuilt.frames = std::move(*frames);
     if (rebuilt.combat) {
         // The old share of the hull carries over, in fifteenths of a point.

@@ -76,7 +76,7 @@ void hero_voice(Scene& scene, std::size_t ship, bool first) {
     queue_sound(scene, hero_voices[*take->hero][first ? 0 : 1], Point{object.x, object.y});
 }
 
-void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTables& images) {
+void take_hero(Scene& scene, std::size_t ship, const GameData&, SpriteTables&) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
     Object& object = scene.objects[ship];
     Ship& s = *object.ship;
@@ -98,7 +98,7 @@ void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTable
             scene.economy.standing_frames.erase(it);
         }
         refresh_house_picture(scene.objects, *house, house_picture_variant(HousePhase::HeroGone),
-                              data, images);
+                              tick_animations(scene));
         const auto n = static_cast<std::uint32_t>(
             std::min<std::size_t>(scene.objects[*house].frames.size(), UINT32_MAX));
         if (f >= n) f = 0;
@@ -122,11 +122,11 @@ void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTable
 }
 
 void refresh_house_picture(std::vector<Object>& objects, std::size_t house, std::uint32_t variant,
-                           const GameData& data, SpriteTables& images) {
+                           const LoadedAnimations& animations) {
     if (house >= objects.size()) return;
     Object& h = objects[house];
     const std::uint32_t hero = std::min<std::uint32_t>(house_hero_number(h), 8);
-    auto frames = load_frames(data, images, fmt::format("HHOUSE{}SPR_0{}3", hero, variant));
+    auto frames = load_frames(animations, fmt::format("HHOUSE{}SPR_0{}3", hero, variant));
     if (!frames || frames->empty()) return;
     h.frames = std::move(*frames);
 }

@@ -15,6 +15,7 @@ struct Scene;
 struct Object;
 struct GameData;
 struct SpriteTables;
+struct LoadedAnimations;
 
 // Heroes a ship of each class has room for.
 std::uint8_t hero_capacity(std::uint8_t ship_class);
@@ -43,6 +44,6 @@ bool house_hero(Scene& scene, std::size_t ship);
 void hero_voice(Scene& scene, std::size_t ship, bool first);
 void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTables& images);
 void refresh_house_picture(std::vector<Object>& objects, std::size_t house, std::uint32_t variant,
-                           const GameData& data, SpriteTables& images);
+                           const LoadedAnimations& animations);
 
 } // namespace saltmarch

@@ -12,6 +12,7 @@
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <array>
@@ -206,7 +207,7 @@ std::uint32_t cancel_mending_or_construction(Scene& scene, ObjectId id) {
 }
 
 bool undo_upgrade(Scene& scene, ObjectId id, std::uint32_t upgraded, std::uint32_t base,
-                  const GameData& data, SpriteTables& images) {
+                  const GameData&, SpriteTables&) {
     const auto& constructions = scene.economy.constructions;
     auto record = std::find_if(constructions.begin(), constructions.end(),
                                [id](const Construction& c) { return c.site == id && c.upgrade; });
@@ -232,7 +233,7 @@ bool undo_upgrade(Scene& scene, ObjectId id, std::uint32_t upgraded, std::uint32
         rebuilt.fields.push_back(base);
     else
         rebuilt.fields[0] = base;
-    Expected<std::optional<Object>> made = new_object(data, images, rebuilt);
+    Expected<std::optional<Object>> made = new_object(tick_animations(scene), rebuilt);
     if (made && *made) {
         Object fresh = std::move(**made);
         fresh.owner = scene.objects[*index].owner;
@@ -252,7 +253,7 @@ bool undo_upgrade(Scene& scene, ObjectId id, std::uint32_t upgraded, std::uint32
     std::uint32_t stage = percent == 0 ? 1 : static_cast<std::uint32_t>((2 * percent + 66) / 67);
     stage = std::clamp<std::uint32_t>(stage, 1, 3);
     std::optional<std::vector<Frame>> frames =
-        building_frames(data, images, object.record, 1, stage);
+        building_frames(tick_animations(scene), object.record, 1, stage);
     if (frames && !frames->empty()) {
         std::uint64_t k = frames->size();
         object.frames = std::move(*frames);

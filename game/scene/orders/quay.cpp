@@ -38,9 +38,9 @@ std::size_t amber_sequence(std::uint32_t family, std::uint32_t size) {
     return 3 * f + 3 - s;
 }
 
-Expected<std::vector<Frame>> amber_frames(const GameData& data, SpriteTables& images,
-                                          std::uint32_t family, std::uint32_t size) {
-    SALTMARCH_TRY(std::vector<Frame> set, load_animation(data, images, "AMBER_"));
+Expected<std::vector<Frame>> amber_frames(const LoadedAnimations& animations, std::uint32_t family,
+                                          std::uint32_t size) {
+    SALTMARCH_TRY(std::vector<Frame> set, load_animation(animations, "AMBER_"));
     if (set.empty()) return set;
     std::size_t sequence = amber_sequence(family, size);
     return std::vector<Frame>{sequence < set.size() ? set[sequence] : set.front()};

@@ -15,6 +15,7 @@ namespace saltmarch {
 
 struct GameData;
 struct SpriteTables;
+struct LoadedAnimations;
 
 using QuayOffset = std::pair<std::int8_t, std::int8_t>;
 using QuayTable = std::array<QuayOffset, 12>;
@@ -104,7 +105,7 @@ std::optional<QuayOffset> quay_offset(std::uint32_t ship_class, std::uint32_t fa
 std::size_t amber_sequence(std::uint32_t family, std::uint32_t size);
 // That one picture as a frame list (the set's first beyond its end); empty
 // when the set is.
-Expected<std::vector<Frame>> amber_frames(const GameData& data, SpriteTables& images,
-                                          std::uint32_t family, std::uint32_t size);
+Expected<std::vector<Frame>> amber_frames(const LoadedAnimations& animations, std::uint32_t family,
+                                          std::uint32_t size);
 
 } // namespace saltmarch

@@ -22,7 +22,7 @@ std::uint8_t damage_stage(const Object& object) {
     return 3;
 }
 
-void redraw_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
     for (Object& o : scene.objects) {
         if (!o.ship || o.frames.empty() || o.ship->build) continue;
         Ship& ship = *o.ship;
@@ -31,7 +31,8 @@ void redraw_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
         if (ship.picture_key == key) continue;
         const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
                                     std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
-        auto frames = load_ship_frames(data, sprites, ship.kind, o.word(5), o.word(6), flags);
+        auto frames =
+            load_ship_frames(tick_animations(scene), ship.kind, o.word(5), o.word(6), flags);
         if (frames)
             o.frames = std::move(*frames);
         else

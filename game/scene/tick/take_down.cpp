@@ -43,7 +43,7 @@ void step_ruin_frames(Scene& scene) {
     }
 }
 
-void step_fades(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void step_fades(Scene& scene, const GameData&, SpriteTables&) {
     for (ObjectId id : house_fade_ids(scene)) {
         auto it = scene.script.house_fades.find(id);
         if (it == scene.script.house_fades.end()) continue;
@@ -74,7 +74,7 @@ void step_fades(Scene& scene, const GameData& data, SpriteTables& sprites) {
             house->record.fields.size() > 22 ? std::min<std::uint32_t>(house->word(22), 8) : 0;
         const std::string name = "HHOUSE" + std::to_string(hero) + "SPR_0" +
                                  std::to_string(house_picture_variant(next)) + "3";
-        auto frames = load_frames(data, sprites, name);
+        auto frames = load_frames(tick_animations(scene), name);
         if (frames && !frames->empty()) house->frames = std::move(*frames);
         fade = HouseFade{.state = next,
                          .frame = 0,

@@ -9,6 +9,7 @@
 #include "game/scene/sprites.hpp"
 #include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/no_archive.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -77,6 +78,24 @@ TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
               "");
     ASSERT_TRUE(straight.computer.computers);
     EXPECT_EQ(straight.computer.computers->players.size(), 2U);
+}
+
+// A game restored half way, in caches of its own, loads the table the tick
+// reads: its turns read no archive either, and play on as the game that
+// went on.
+TEST(ComputerPlayersGame, ARestoredGameReadsNoArchive) {
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene straight = computers_game(game, sprites);
+    test::run_turns(straight, {}, half, 0, game.data, sprites);
+    SpriteTables restore_sprites{};
+    DataExpected<Scene> restored =
+        restore_scene(game.data, restore_sprites, snapshot_scene(straight));
+    ASSERT_TRUE(restored) << restored.error().display();
+    test::expect_turns_read_no_archive(*restored, {}, half, game.data, restore_sprites);
+    const test::TurnRun on = test::run_turns(straight, {}, half, 0, game.data, sprites);
+    const test::TurnRun after = test::run_turns(*restored, {}, half, 0, game.data, restore_sprites);
+    EXPECT_EQ(on.checks, after.checks);
 }
 
 // The whole match's middle, step 22,500 (turn 9,000), in a release build;

@@ -5,6 +5,7 @@
 #include "game/scene/key_lists.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,8 @@ TEST(NewSiteObject, ABuildingOfTheWorldAtTheCellWithItsLevel) {
     const test::SyntheticGame game;
     SpriteTables sprites;
     Scene scene{};
+    // The table a built scene reads its objects' looks from.
+    scene.sprites.loaded = load_tick_animations(game.data, sprites);
     scene.sides.human = MissionDescriptor{.nation = 3, .player = 1, .state = 0};
     auto port = new_site_object(scene, 57, 6, 4, 2, game.data, sprites);
     ASSERT_TRUE(port);

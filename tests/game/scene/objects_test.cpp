@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 namespace saltmarch {
@@ -198,6 +199,75 @@ TEST_F(Objects, StagesFlocksAndDeposits) {
     EXPECT_EQ(objects[0].id, 3U);
     EXPECT_EQ(objects[1].id, 2U);
     EXPECT_EQ(objects[2].id, 1U);
+}
+
+// Deep: the same pictures, pixel for pixel, at the same offsets.
+bool same_frames(const std::vector<Frame>& a, const std::vector<Frame>& b) {
+    auto same_part = [](const FramePart& x, const FramePart& y) {
+        if (x.dx != y.dx || x.dy != y.dy || !x.image != !y.image) return false;
+        return !x.image || *x.image == *y.image;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Frame& x, const Frame& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), same_part);
+    });
+}
+
+// What the tick makes from the scene's table is what the set-up makes from
+// the archive: every kind of object, over the words that pick its look
+// (nation, player, class, stage, ram and armour, hero, treasure, variant).
+TEST_F(Objects, TheTableMakesWhatTheArchiveMakes) {
+    const auto table = load_tick_animations(game->data, sprites);
+    std::vector<std::uint32_t> classes;
+    for (auto [first, last] : {std::pair{50U, 73U}, std::pair{200U, 211U}, std::pair{400U, 402U},
+                               std::pair{500U, 509U}, std::pair{600U, 606U}, std::pair{700U, 705U}})
+        for (std::uint32_t c = first; c <= last; ++c)
+            classes.push_back(c);
+    std::size_t made = 0;
+    for (std::uint32_t c : classes) {
+        for (std::uint32_t v = 0; v < 30; ++v) {
+            std::vector<std::uint32_t> words(40, 0);
+            words[0] = c;
+            words[2] = v % 5;
+            words[3] = v % 2;
+            words[4] = v;
+            words[5] = c == 700 ? 0xFFFFFFFFU : v % 5;
+            words[6] = v % 2;
+            words[7] = c >= 200 && c <= 211 ? v % 12 : (v * 7) % 101;
+            words[10] = v % 4;
+            words[14] = 3 + v % 3;
+            words[15] = v % 3;
+            words[22] = v % 10;
+            const ObjectRecord record{words, 7, c};
+            SCOPED_TRACE(testing::Message() << "class " << c << " variant " << v);
+            auto from_archive = new_object(game->data, sprites, record);
+            auto from_table = new_object(*table, record);
+            ASSERT_TRUE(from_archive) << from_archive.error().display();
+            ASSERT_TRUE(from_table) << from_table.error().display();
+            ASSERT_EQ(from_archive->has_value(), from_table->has_value());
+            if (!*from_archive) continue;
+            ++made;
+            const Object& a = **from_archive;
+            const Object& b = **from_table;
+            EXPECT_TRUE(same_frames(a.frames, b.frames));
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.cell, b.cell);
+            EXPECT_EQ(a.frame_period, b.frame_period);
+            EXPECT_EQ(a.made_depth, b.made_depth);
+            EXPECT_EQ(a.label, b.label);
+            ASSERT_EQ(a.flag.has_value(), b.flag.has_value());
+            if (a.flag) {
+                EXPECT_EQ(a.flag->dx, b.flag->dx);
+                EXPECT_EQ(a.flag->dy, b.flag->dy);
+                ASSERT_EQ(a.flag->pictures->size(), b.flag->pictures->size());
+                for (std::size_t i = 0; i < a.flag->pictures->size(); ++i)
+                    EXPECT_EQ(*(*a.flag->pictures)[i], *(*b.flag->pictures)[i]);
+            }
+        }
+    }
+    // Most of them make an object with a picture: ships of every class,
+    // buildings, creatures, hazards, treasures and chests.
+    EXPECT_GT(made, classes.size() * 15);
 }
 
 } // namespace

@@ -266,7 +266,9 @@ TEST(Restore, HazardMarksAndBuildingFlags) {
         Object o{};
         o.id = id;
         o.kind = object_kind_of(class_id);
-        o.record.fields = {class_id, 0, 0, 0, 0, x, y};
+        // The cell is the object's own; the record no longer holds it.
+        o.record.fields = {class_id};
+        o.cell = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         return o;
     };
     scene.objects = {hazard(ObjectId{1}, 600, 1, 1),          hazard(ObjectId{2}, 601, 2, 1),

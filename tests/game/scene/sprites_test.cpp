@@ -1,3 +1,4 @@
+#include "game/assets/picture_series.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -157,12 +158,57 @@ TEST(Sprites, TickTableGivesWhatTheArchiveGives) {
     auto archive_layer = load_composite_layer(game.data, sprites, "WHALE_02", 0);
     ASSERT_TRUE(layer && archive_layer);
     EXPECT_EQ(*layer, *archive_layer);
-    // Only the tick's families are read: the amber's picture is the set-up's.
-    auto amber = load_animation(*table, "AMBER_");
-    ASSERT_TRUE(amber);
-    EXPECT_TRUE(amber->empty());
+    // Only the tick's families are read: the gulls' pictures are the set-up's.
+    auto gulls = load_animation(*table, "GULLSPR");
+    ASSERT_TRUE(gulls);
+    EXPECT_TRUE(gulls->empty());
     EXPECT_TRUE(table->sequences.contains("CSTLSEASPR_13"));
-    EXPECT_FALSE(table->sequences.contains("AMBER_"));
+    EXPECT_FALSE(table->sequences.contains("GULLSPR"));
+}
+
+// The looks of what the tick makes: a flyer with its shadows (read with
+// their own options), a chest, a ship of a class, nation and player, a
+// building, a fire mask and a creature's hit masks.
+TEST(Sprites, TickTableHoldsTheLooksOfWhatTheTickMakes) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    const auto table = load_tick_animations(game.data, sprites);
+    auto flyer = load_flyer_frames(*table, "DRGSPR_31");
+    auto archive_flyer = load_flyer_frames(game.data, sprites, "DRGSPR_31");
+    ASSERT_TRUE(flyer && archive_flyer);
+    ASSERT_FALSE(flyer->empty());
+    EXPECT_EQ((*flyer)[0].size(), 2U) << "the shadow and the dragon";
+    EXPECT_EQ(*flyer, *archive_flyer);
+    EXPECT_EQ(treasure_sprite(*table, 1, 1), treasure_sprite(game.data, sprites, 1, 1));
+    EXPECT_FALSE(treasure_sprite(*table, 1, 1).empty());
+    for (std::uint32_t flags : {0x100U, 0x201U, 0x1010300U}) {
+        auto ship = load_ship_frames(*table, 3, 1, 0, flags);
+        auto archive_ship = load_ship_frames(game.data, sprites, 3, 1, 0, flags);
+        ASSERT_TRUE(ship && archive_ship);
+        EXPECT_FALSE(ship->empty());
+        EXPECT_EQ(*ship, *archive_ship);
+    }
+    auto yard = load_ship_animation(*table, 3, 1, false);
+    auto archive_yard = load_ship_animation(game.data, sprites, 3, 1, false);
+    ASSERT_TRUE(yard && archive_yard);
+    EXPECT_EQ(*yard, *archive_yard);
+    const std::string town = building_sprite(50, 1, 0, 1, 3).value();
+    auto frames = load_frames(*table, town);
+    auto archive_frames = load_frames(game.data, sprites, town);
+    ASSERT_TRUE(frames && archive_frames);
+    EXPECT_FALSE(frames->empty());
+    EXPECT_EQ(*frames, *archive_frames);
+    auto flag = load_flag_pictures(*table, "FLAGSPR_10");
+    auto archive_flag = load_flag_pictures(game.data, sprites, "FLAGSPR_10");
+    ASSERT_TRUE(flag && archive_flag);
+    ASSERT_TRUE(flag->has_value());
+    EXPECT_EQ(**flag, **archive_flag);
+    EXPECT_TRUE(loaded_mask(*table, "cstlseamsk_12").has_value());
+    EXPECT_FALSE(loaded_mask(*table, "CSTLSEAMSK_11").has_value());
+    const FrameSet whale = find_frame_set(*table, "WHALEM_00");
+    ASSERT_NE(whale, nullptr);
+    EXPECT_EQ(whale, find_frame_set(sprites, "WHALEM_00"));
+    EXPECT_EQ(find_frame_set(*table, "NOSUCHM_00"), nullptr);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ MaskStandIns& masks() {
     return state;
 }
 
-std::optional<MaskImage> building_fire_mask(const GameData&, std::uint32_t type,
+std::optional<MaskImage> building_fire_mask(const LoadedAnimations&, std::uint32_t type,
                                             std::uint32_t nation_word, std::uint32_t facing_word,
                                             std::uint32_t stage) {
     std::ostringstream out;
@@ -42,13 +42,13 @@ std::optional<MaskImage> building_fire_mask(const GameData&, std::uint32_t type,
     return masks().mask;
 }
 
-std::optional<MaskImage> castle_fire_mask(const GameData&, std::uint32_t class_id,
+std::optional<MaskImage> castle_fire_mask(const LoadedAnimations&, std::uint32_t class_id,
                                           std::uint32_t stage) {
     masks().calls.push_back("castle " + std::to_string(class_id) + " " + std::to_string(stage));
     return masks().mask;
 }
 
-std::optional<MaskImage> lair_fire_mask(const GameData&, std::uint32_t class_id,
+std::optional<MaskImage> lair_fire_mask(const LoadedAnimations&, std::uint32_t class_id,
                                         std::uint32_t stage) {
     masks().calls.push_back("lair " + std::to_string(class_id) + " " + std::to_string(stage));
     return masks().mask;
@@ -156,8 +156,8 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         if (!r.mask) masks().mask.reset();
         const std::size_t i = building(ObjectId{700}, 55);
         const RngState seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
-        scene.combat.building_lcgs[ObjectId{700}] = seed;
-        set_building_alight(scene, i, r.kind, r.point, data());
+        scene.combat.building_lcgs[700] = seed;
+        set_building_alight(scene, i, r.kind, r.point);
         RngState after = seed;
         if (r.draws) draw(after);
         EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{700}), after);
@@ -205,9 +205,9 @@ TEST_F(BuildingFires, TheMaskOfTheDamageStageAndTheKind) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         SetUp();
-        const std::size_t i = building(ObjectId{700}, r.kind, r.class_id, r.hull);
-        if (r.lair) scene.combat.lairs[ObjectId{700}] = Lair{};
-        set_building_alight(scene, i, 3, {352, 350}, data());
+        const std::size_t i = building(700, r.kind, r.class_id, r.hull);
+        if (r.lair) scene.combat.lairs[700] = Lair{};
+        set_building_alight(scene, i, 3, {352, 350});
         EXPECT_EQ(masks().calls, (std::vector<std::string>{r.asked}));
     }
 }
@@ -219,21 +219,17 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
                                     .fire = BurnPicture{.x = 1, .y = 2, .frame = 3},
                                     .smoke = {}}};
     const RngState seed = seed_drawing(5, true);
-    scene.combat.building_lcgs[ObjectId{700}] = seed;
-    set_building_alight(scene, i, 6, {330, 350}, data());
-    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{700}), seed)
-        << "a burning building draws nothing";
+    scene.combat.building_lcgs[700] = seed;
+    set_building_alight(scene, i, 6, {330, 350});
+    EXPECT_EQ(scene.combat.building_lcgs.at(700), seed) << "a burning building draws nothing";
     EXPECT_EQ(scene.combat.building_fires[0].fire->frame, 3U);
 
     // The fire burnt out; its smoke still rises: a new fire takes the entry.
     scene.combat.building_fires = {
-        {.building = ObjectId{700},
-         .size = 1,
-         .fire = {},
-         .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
-        {.building = ObjectId{701}, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
-    scene.combat.building_lcgs[ObjectId{700}] = seed_drawing(3, true);
-    set_building_alight(scene, i, 6, {330, 350}, data());
+        {.building = 700, .size = 1, .fire = {}, .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
+        {.building = 701, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
+    scene.combat.building_lcgs[700] = seed_drawing(3, true);
+    set_building_alight(scene, i, 6, {330, 350});
     ASSERT_EQ(scene.combat.building_fires.size(), 2U);
     const SavedBuildingFire& fire = scene.combat.building_fires[0];
     EXPECT_EQ(fire.building, 700U);

@@ -3,6 +3,7 @@
 
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fire_mask_names.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -38,20 +39,24 @@ TEST(FireMaskNames, FollowTheTableOfNames) {
             << "type " << r.type;
 }
 
-// The synthetic world's objects archive holds one fire mask: it loads with its
-// size and bits; every other answers none, so nothing catches fire there.
+// The synthetic world's objects archive holds one fire mask: the scene's
+// table holds it with its size and bits; every other answers none, so
+// nothing catches fire there.
 TEST(FireMasks, LoadByNameAndAMissingOneIsNone) {
     test::SyntheticGame game;
-    const std::optional<MaskImage> mask = castle_fire_mask(game.data, 66, 2);
+    SpriteTables sprites;
+    const auto table = load_tick_animations(game.data, sprites);
+    const LoadedAnimations& loaded = *table;
+    const std::optional<MaskImage> mask = castle_fire_mask(loaded, 66, 2);
     ASSERT_TRUE(mask.has_value());
     EXPECT_EQ(mask->width, 4U);
     EXPECT_EQ(mask->height, 2U);
     EXPECT_EQ(mask->bits, (std::vector<std::uint8_t>{0x90, 0x60}));
-    EXPECT_FALSE(castle_fire_mask(game.data, 66, 1).has_value());
-    EXPECT_FALSE(castle_fire_mask(game.data, 67, 2).has_value());
-    EXPECT_FALSE(lair_fire_mask(game.data, 70, 2).has_value());
-    EXPECT_FALSE(building_fire_mask(game.data, 50, 1, 0, 3).has_value());
-    EXPECT_FALSE(building_fire_mask(game.data, 49, 1, 0, 3).has_value());
+    EXPECT_FALSE(castle_fire_mask(loaded, 66, 1).has_value());
+    EXPECT_FALSE(castle_fire_mask(loaded, 67, 2).has_value());
+    EXPECT_FALSE(lair_fire_mask(loaded, 70, 2).has_value());
+    EXPECT_FALSE(building_fire_mask(loaded, 50, 1, 0, 3).has_value());
+    EXPECT_FALSE(building_fire_mask(loaded, 49, 1, 0, 3).has_value());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/run_tool.hpp"
@@ -189,7 +190,7 @@ TEST(ComputerPlayersScenario, PortsAndAmberLieOnBeachesAndFinishedYardsLaunch) {
     for (const auto& [mode, launches] : {std::pair{0U, false}, std::pair{1U, true}}) {
         SCOPED_TRACE(mode);
         std::optional<std::vector<Frame>> frames =
-            building_frames(game.data, sprites, record, mode, 3);
+            building_frames(tick_animations(scene), record, mode, 3);
         ASSERT_TRUE(frames);
         scene.objects[*greek_port].frames = *frames;
         const std::optional<Cell> front = building_front_cell(scene.objects, *greek_port);

@@ -28,16 +28,19 @@ protected:
         delete game;
         game = nullptr;
     }
+    // With the table of the world's looks that a built scene holds: the
+    // founding reads its town's pictures from it.
+    Scene shore() {
+        Scene scene = test::coast_scene(
+            {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "::::::::", "::::::::", "::::::::"});
+        scene.sprites.loaded = load_tick_animations(game->data, sprites);
+        return scene;
+    }
     static test::SyntheticGame* game;
     SpriteTables sprites;
 };
 
 test::SyntheticGame* Landings::game = nullptr;
-
-Scene shore() {
-    return test::coast_scene(
-        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "::::::::", "::::::::", "::::::::"});
-}
 
 Party party_to(Cell site, std::vector<PathStep> route, std::uint32_t class_id = 50) {
     Party p;

@@ -10,6 +10,7 @@
 #include "game/scene/orders/town_study.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -116,7 +117,10 @@ TEST(TownStudy, PaysAndQueuesTheNextLevelAtTheSchoolNearTheSite) {
 TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     test::SyntheticGame game;
     OrderWorld world;
-    Object& upgraded = world.building(ObjectId{3}, 51, human, {10, 10});
+    // The world's looks, as a built scene holds them: the halt makes the
+    // settlement afresh from them.
+    world.scene.sprites.loaded = load_tick_animations(game.data, world.images);
+    Object& upgraded = world.building(3, 51, human, {10, 10});
     // A Greek town's record as a mission holds it: side, cell, condition.
     upgraded.record.fields.assign(61, 0);
     upgraded.record.fields[0] = 51;
@@ -142,7 +146,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     // Its pictures are those of its second stage, from the world's archive.
     SpriteTables images;
     std::optional<std::vector<Frame>> second =
-        building_frames(game.data, images, town.record, 1, 2);
+        building_frames(*load_tick_animations(game.data, images), town.record, 1, 2);
     ASSERT_TRUE(second);
     ASSERT_FALSE(second->empty());
     EXPECT_EQ(town.frames.size(), second->size());

@@ -137,6 +137,8 @@ TEST(SharedSteps, PlacedObjectsTakeTheNextIdAndFailuresAreReported) {
     test::SyntheticGame game;
     SpriteTables sprites;
     Small s;
+    // The world's looks, as a built scene holds them.
+    s.scene.sprites.loaded = load_tick_animations(game.data, sprites);
     s.ship(barbarian, {1, 1});
     s.ship(barbarian, {2, 9});
     std::ostringstream errors;
@@ -172,6 +174,7 @@ TEST(SharedSteps, ScriptObjectsNameTheirClassAndRectangle) {
     test::SyntheticGame game;
     SpriteTables sprites;
     Small s;
+    s.scene.sprites.loaded = load_tick_animations(game.data, sprites);
     s.scene.map.masks.width = 16;
     s.scene.map.masks.height = 20;
     s.ship(barbarian, {1, 1});
