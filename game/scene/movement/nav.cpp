@@ -128,17 +128,18 @@ RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
     return std::nullopt;
 }
 
-RouteAnswer kept_route_path(SceneMemos& memos, const SeaView& sea, RouteQuestion question) {
+RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, const SeaView& sea,
+                            RouteQuestion question) {
     // The searches read the map's size and its open and closed-to-large
-    // grids, nothing else of the sea.
+    // grids, nothing else of the sea; a checked build compares them with the
+    // ones the answers were worked out over.
     const std::size_t n =
         sea.valid() ? static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height)
                     : 0;
     const std::array<std::int32_t, 2> size{sea.width, sea.height};
     auto& kept = memos.routes;
-    kept.over({std::as_bytes(std::span(size)),
-               std::as_bytes(sea.open.first(std::min(n, sea.open.size()))),
-               std::as_bytes(sea.closed_to_large.first(std::min(n, sea.closed_to_large.size())))});
+    kept.over(masks_generation, {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
+                                 std::as_bytes(sea.closed_to_large.first(n))});
     if (const RouteAnswer* answer = kept.find(question)) return *answer;
     RouteAnswer answer = route_path(sea, question);
     kept.keep(std::move(question), answer);
@@ -281,7 +282,8 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
         break;
     }
     }
-    const RouteAnswer path = kept_route_path(scene.memos, sea, std::move(question));
+    const RouteAnswer path =
+        kept_route_path(scene.memos, scene.map.masks_generation, sea, std::move(question));
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 

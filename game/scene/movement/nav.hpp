@@ -66,8 +66,9 @@ std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell st
 
 // The search a question names, worked out.
 RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question);
-// The same, given again when the question was asked over the same sea (its
-// size and its open and closed-to-large grids) before.
-RouteAnswer kept_route_path(SceneMemos& memos, const SeaView& sea, RouteQuestion question);
+// The same, given again when the question was asked before over the same
+// generation of the map's masks (`MapState::masks_generation`).
+RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, const SeaView& sea,
+                            RouteQuestion question);
 
 } // namespace saltmarch

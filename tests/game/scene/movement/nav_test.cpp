@@ -1,6 +1,7 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/terrain.hpp"
 #include "tests/game/scene/movement/sea_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -233,8 +234,12 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
         for (std::size_t i = 0; i < questions.size(); ++i) {
             SCOPED_TRACE(i);
             const RouteAnswer plain = route_path(sea_view(scene), questions[i]);
-            EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), questions[i]), plain);
-            EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), questions[i]), plain);
+            EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene),
+                                      questions[i]),
+                      plain);
+            EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene),
+                                      questions[i]),
+                      plain);
         }
     };
     check_all("first asked, then given again");
@@ -246,12 +251,13 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     RouteQuestion whirled = free_way;
     whirled.hazards = {{4, 0}, {4, 1}};
     for (const RouteQuestion& q : std::vector{free_way, walled, whirled, free_way})
-        EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), q), route_path(sea_view(scene), q));
+        EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), q),
+                  route_path(sea_view(scene), q));
     EXPECT_NE(route_path(sea_view(scene), walled), route_path(sea_view(scene), free_way));
 
     for (std::int32_t i = 0; i < 80; ++i) {
         const RouteQuestion other{Exact, {0, 0}, {i % 10, 3}, false, 0, {{5, 5}}, {}};
-        EXPECT_EQ(kept_route_path(scene.memos, sea_view(scene), other),
+        EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), other),
                   route_path(sea_view(scene), other));
     }
     check_all("after more questions than the memo holds");
@@ -260,9 +266,11 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     const auto cell = [&](std::int32_t x, std::int32_t y) {
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * 10U;
     };
-    scene.map.masks.sea[cell(4, 0)] = 0;
-    scene.map.masks.sea[cell(4, 1)] = 0;
-    scene.map.masks.shallow[cell(3, 3)] = 1;
+    CellMasks masks = scene.map.masks;
+    masks.sea[cell(4, 0)] = 0;
+    masks.sea[cell(4, 1)] = 0;
+    masks.shallow[cell(3, 3)] = 1;
+    set_cell_masks(scene.map, std::move(masks));
     EXPECT_NE(route_path(sea_view(scene), questions[0]), open_way) << "the wall changes the way";
     check_all("after land rose and the shallows spread");
 }
