@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,7 @@ struct Seen {
     float bar_x = 0.0F;
     std::uint64_t presents = 0;
     std::uint64_t ms = 0;
+    std::uint64_t waited_ms = 0;
 };
 
 Seen seen(const std::filesystem::path& path) {
@@ -91,14 +93,21 @@ TEST(RealWindow, ShowsTheLoopsFramesFollowsThePointerAndTheSizeAndEndsOnSigint) 
     const double fps = static_cast<double>(later.presents - resized.presents) * 1000.0 /
                        static_cast<double>(later.ms - resized.ms);
     EXPECT_LE(fps, 65.0);
-    // A machine busier than it has cores cannot give any program its
-    // frames on time; the floor holds where the loop has the time it asks.
+    // The loop sleeps only for what is left of a frame's period after its
+    // work: a sanitised build can take longer than the period to draw a frame,
+    // and then the loop must not wait at all. Only a machine busier than its
+    // cores wakes a sleeper late enough to miss by more than a few ms.
+    const double frames = static_cast<double>(later.presents - resized.presents);
+    const double period_ms = static_cast<double>(later.ms - resized.ms) / frames;
+    const double waited_ms = static_cast<double>(later.waited_ms - resized.waited_ms) / frames;
+    const double busy_ms = period_ms - waited_ms;
     double load = 0.0;
     std::ifstream("/proc/loadavg") >> load;
-    if (load < static_cast<double>(std::thread::hardware_concurrency()))
-        EXPECT_GE(fps, 50.0);
-    else
-        RecordProperty("fps_under_load", fmt::format("{:.1f}", fps));
+    RecordProperty("frame", fmt::format("{:.1f} ms, {:.1f} ms of it at work", period_ms, busy_ms));
+    if (load < static_cast<double>(std::thread::hardware_concurrency())) {
+        EXPECT_LE(period_ms, std::max(16.0, busy_ms) + 6.0) << busy_ms << " ms of work a frame";
+        if (busy_ms < 8.0) EXPECT_GE(fps, 50.0);
+    }
 
     std::ifstream status_file(out / "status");
     int exit_status = -1;

@@ -55,7 +55,12 @@ public:
         ++presents;
     }
     void hide_pointer(bool hidden) override { inner_->hide_pointer(hidden); }
-    bool wait_event(std::uint32_t ms) override { return inner_->wait_event(ms); }
+    bool wait_event(std::uint32_t ms) override {
+        const std::uint64_t before = steady_ns();
+        const bool woken = inner_->wait_event(ms);
+        waited_ns += steady_ns() - before;
+        return woken;
+    }
     std::vector<saltmarch::WindowEvent> poll_events() override { return inner_->poll_events(); }
     void set_title(const std::string& t) override { inner_->set_title(t); }
     bool fullscreen() const override { return inner_->fullscreen(); }
@@ -65,6 +70,9 @@ public:
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t presents = 0;
+    // Time spent asleep in the loop's waits: the rest is the loop's own work,
+    // or the machine keeping it from running.
+    std::uint64_t waited_ns = 0;
 
 private:
     std::unique_ptr<saltmarch::Window> inner_;
@@ -124,7 +132,8 @@ int main(int argc, char** argv) {
                 << kept->width << " " << kept->height << " "
                 << (running->pointer ? running->pointer->x : -1.0) << " "
                 << (running->pointer ? running->pointer->y : -1.0) << " " << layout.bar_x << " "
-                << kept->presents << " " << (now - started) / 1'000'000 << "\n";
+                << kept->presents << " " << (now - started) / 1'000'000 << " "
+                << kept->waited_ns / 1'000'000 << "\n";
             std::ofstream(out / fmt::format("frame_{}.done", dumped)) << "\n";
         }
         return (frozen ? frozen_at : now) - held;
