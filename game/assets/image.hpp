@@ -23,6 +23,7 @@
 namespace saltmarch {
 
 struct GameData;
+struct LoadedAnimations;
 
 // 0x00RRGGBB is a fixed colour; these bits mark the values drawn specially.
 inline constexpr std::uint32_t kPaletteEntry = 0x1000000; // | index
@@ -113,6 +114,10 @@ struct SpriteTables {
     // Every mask set of the objects archive, read before the first tick.
     std::map<std::string, FrameSet, std::less<>> frame_sets;
     bool frame_sets_loaded = false;
+    // The tick's looks, made with the first scene and handed to every later
+    // one: decoding every ship and building picture is most of making a
+    // scene. Kept only when nothing in it failed to read.
+    std::shared_ptr<const LoadedAnimations> tick_table;
 };
 
 // A read or decoding error is returned and not remembered, so the next call

@@ -405,10 +405,24 @@ void keep_mask(LoadedAnimations& table, const Archive& objects, const ArchiveEnt
     table.masks.emplace(std::move(upper), std::move(mask));
 }
 
+template <typename Map>
+bool any_error(const Map& map) {
+    return std::any_of(map.begin(), map.end(),
+                       [](const auto& entry) { return !entry.second.has_value(); });
+}
+
+// A read error is not kept beyond the scene that met it, as the caches keep
+// none: the next scene reads again.
+bool holds_an_error(const LoadedAnimations& table) {
+    return any_error(table.sequences) || any_error(table.composites) || any_error(table.pictures) ||
+           any_error(table.sprite_sets);
+}
+
 } // namespace
 
 std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
                                                              SpriteTables& sprites) {
+    if (sprites.tick_table) return sprites.tick_table;
     auto table = std::make_shared<LoadedAnimations>();
     const std::vector<std::string> masks = fire_mask_families();
     const std::vector<std::string_view> mask_families(masks.begin(), masks.end());
@@ -428,6 +442,7 @@ std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& dat
     }
     load_frame_sets(data, sprites);
     table->frame_sets.insert(sprites.frame_sets.begin(), sprites.frame_sets.end());
+    if (!holds_an_error(*table)) sprites.tick_table = table;
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "formats/anim.hpp"
 #include "formats/bytes.hpp"
 #include "game/assets/image.hpp"
+#include "game/assets/loaded_animations.hpp"
 #include "game/scene/object.hpp"
 
 #include <cstdint>
@@ -31,25 +32,8 @@ resolve_composite(const GameData& data, SpriteTables& sprites, const std::string
 Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& sprites,
                                             const std::string& name);
 
-// The sequences and composites the tick shows, by upper-case name, and every
-// picture they name, as the archive gave them (errors too); the shadow sets
-// it reads with their own load options, the fire masks and the creatures'
-// hit masks. Read when a scene is made or restored, so that the tick reads
-// no archive; shared by the scene's copies, never changed, never saved.
-struct LoadedAnimations {
-    std::map<std::string, Expected<std::shared_ptr<const std::vector<std::string>>>, std::less<>>
-        sequences;
-    std::map<std::string, Expected<std::shared_ptr<const CompositeImage>>, std::less<>> composites;
-    std::map<std::string, Expected<std::optional<SharedImage>>, std::less<>> pictures;
-    // By upper-case name and the key of load_sprite's options.
-    std::map<std::pair<std::string, std::uint32_t>, Expected<std::vector<Frame>>> sprite_sets;
-    // None for a mask that does not decode: it lights no fire.
-    std::map<std::string, std::optional<MaskImage>, std::less<>> masks;
-    std::map<std::string, FrameSet, std::less<>> frame_sets;
-};
-
 // Every entry of the objects archive in the tick's families of names, and
-// every set of hit masks.
+// every set of hit masks; the one the caches kept when they keep one.
 std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
                                                              SpriteTables& sprites);
 // The scene's table; an empty one for a scene made without the game data.

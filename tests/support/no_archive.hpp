@@ -30,7 +30,7 @@ inline GameData without_archives(const GameData& data) {
 inline bool untouched(const SpriteTables& sprites) {
     return sprites.tiles.entries.empty() && sprites.pictures.entries.empty() &&
            sprites.sequences.empty() && sprites.composites.empty() && sprites.sprite_sets.empty() &&
-           sprites.frame_sets.empty() && !sprites.frame_sets_loaded;
+           sprites.frame_sets.empty() && !sprites.frame_sets_loaded && !sprites.tick_table;
 }
 
 // The scene's turns as usual, and on a copy against the data set without

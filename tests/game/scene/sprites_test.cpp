@@ -1,8 +1,13 @@
 #include "game/assets/picture_series.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace saltmarch {
 namespace {
@@ -164,6 +169,44 @@ TEST(Sprites, TickTableGivesWhatTheArchiveGives) {
     EXPECT_TRUE(gulls->empty());
     EXPECT_TRUE(table->sequences.contains("CSTLSEASPR_13"));
     EXPECT_FALSE(table->sequences.contains("GULLSPR"));
+}
+
+// The table made with one scene goes to every later scene made through the
+// same caches; one that met a read error is not kept, so that the next scene
+// reads the archive again.
+TEST(Sprites, TheTickTableIsKeptForTheNextSceneUnlessAReadFailed) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    const auto first = load_tick_animations(game.data, sprites);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(sprites.tick_table, first);
+    EXPECT_EQ(load_tick_animations(game.data, sprites), first);
+    ASSERT_FALSE(first->pictures.empty());
+
+    // The same world with the bytes of one of the table's pictures spoilt.
+    const std::string spoilt = first->pictures.begin()->first;
+    const ArchiveEntry* entry = find_entry(game.data.objects, spoilt, EntryKind::Sprite);
+    ASSERT_NE(entry, nullptr);
+    test::TempDir dir;
+    std::filesystem::copy(test::shared_world(), dir.path(),
+                          std::filesystem::copy_options::recursive);
+    {
+        std::fstream file(dir.path() / "data" / "objects.dkd",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file);
+        file.seekp(entry->offset);
+        const std::string garbage(entry->stored_size, '\xFF');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    auto broken = open_game_data(dir.path());
+    ASSERT_TRUE(broken);
+    SpriteTables fresh;
+    const auto met_error = load_tick_animations(*broken, fresh);
+    ASSERT_NE(met_error, nullptr);
+    ASSERT_TRUE(met_error->pictures.contains(spoilt));
+    EXPECT_FALSE(met_error->pictures.at(spoilt).has_value());
+    EXPECT_EQ(fresh.tick_table, nullptr);
+    EXPECT_NE(load_tick_animations(*broken, fresh), met_error);
 }
 
 // The looks of what the tick makes: a flyer with its shadows (read with

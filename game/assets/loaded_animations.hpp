@@ -1,0 +1,37 @@
+#pragma once
+// The looks the tick can give an object, read from the objects archive once
+// so that the tick reads no archive.
+
+#include "formats/anim.hpp"
+#include "formats/bytes.hpp"
+#include "formats/image.hpp"
+#include "game/assets/image.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+// The sequences and composites the tick shows, by upper-case name, and every
+// picture they name, as the archive gave them (errors too); the shadow sets
+// it reads with their own load options, the fire masks and the creatures'
+// hit masks. Read when a scene is made or restored; shared by the scene's
+// copies, never changed, never saved.
+struct LoadedAnimations {
+    std::map<std::string, Expected<std::shared_ptr<const std::vector<std::string>>>, std::less<>>
+        sequences;
+    std::map<std::string, Expected<std::shared_ptr<const CompositeImage>>, std::less<>> composites;
+    std::map<std::string, Expected<std::optional<SharedImage>>, std::less<>> pictures;
+    // By upper-case name and the key of load_sprite's options.
+    std::map<std::pair<std::string, std::uint32_t>, Expected<std::vector<Frame>>> sprite_sets;
+    // None for a mask that does not decode: it lights no fire.
+    std::map<std::string, std::optional<MaskImage>, std::less<>> masks;
+    std::map<std::string, FrameSet, std::less<>> frame_sets;
+};
+
+} // namespace saltmarch
