@@ -12,6 +12,7 @@
 #include "game/scene/sprites.hpp"
 #include "tests/support/build_kind.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +64,7 @@ inline Scene computer_match_scene(const SyntheticGame& game, SpriteTables& sprit
     request.mission = "large";
     request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
     std::ostringstream warnings;
+    share_table(game, sprites);
     DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
     if (!built) throw std::runtime_error("computer match: " + built.error().display());
     return std::move(*built);

@@ -14,6 +14,7 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <cstdint>
 #include <span>
@@ -60,6 +61,7 @@ inline Scene world_scene(const SyntheticGame& game, SpriteTables& sprites,
     SceneRequest request;
     request.mission = mission;
     std::ostringstream warnings;
+    share_table(game, sprites);
     DataExpected<Scene> scene = build_scene(game.data, sprites, request, warnings);
     if (!scene) throw std::runtime_error("world scene: " + scene.error().display());
     auto descriptors = mission_descriptors(game.open(mission));

@@ -14,11 +14,12 @@ namespace saltmarch::test {
 
 struct MissionWorld {
     std::unique_ptr<SyntheticGame> game;
-    SpriteTables sprites;
+    SpriteTables& sprites;
     Scene scene;
 
     explicit MissionWorld(const MissionText& text)
-        : game(std::make_unique<SyntheticGame>(text)), scene(world_scene(*game, sprites, "test")) {}
+        : game(std::make_unique<SyntheticGame>(text)), sprites(game->sprites()),
+          scene(world_scene(*game, sprites, "test")) {}
 
     // The first object of the class; 0 for none.
     ObjectId id_of(std::uint32_t class_id) const {

@@ -7,6 +7,7 @@
 #include "game/saved/snapshot.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ Scene single_player_scene(const test::SyntheticGame& game, SpriteTables& sprites
     SceneRequest request;
     request.mission = "two_sides";
     std::ostringstream warnings;
+    test::share_table(game, sprites);
     auto scene = build_scene(game.data, sprites, request, warnings);
     if (!scene) throw std::runtime_error(scene.error().display());
     return std::move(*scene);

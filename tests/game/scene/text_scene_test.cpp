@@ -2,6 +2,7 @@
 #include "game/scene/sprites.hpp"
 #include "tests/support/text_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ Scene mission_scene(const test::MissionText& text) {
     std::ostringstream warnings;
     SceneRequest request;
     request.mission = game.mission;
+    test::share_table(game, sprites);
     auto scene = build_scene(game.data, sprites, request, warnings);
     if (!scene) throw std::runtime_error(scene.error().display());
     return std::move(*scene);

@@ -60,6 +60,7 @@ SyntheticGame::SyntheticGame(const WorldOptions& options) {
     if (whole_world(options)) {
         dir_ = shared_world();
     } else {
+        own_sprites_ = std::make_unique<SpriteTables>();
         own_ = std::make_unique<TempDir>();
         dir_ = own_->path();
         write_world(dir_, options);
@@ -70,10 +71,12 @@ SyntheticGame::SyntheticGame(const WorldOptions& options) {
 SyntheticGame::SyntheticGame(const MissionText& text, const WorldOptions& options,
                              const std::string& name)
     : own_(std::make_unique<TempDir>()), dir_(own_->path()), mission(name) {
-    if (whole_world(options))
+    if (whole_world(options)) {
         link_world(dir_, name);
-    else
+    } else {
+        own_sprites_ = std::make_unique<SpriteTables>();
         write_world(dir_, options);
+    }
     write_mission(dir_, name, text);
     data = opened(dir_);
 }
@@ -82,6 +85,11 @@ Archive SyntheticGame::open(const std::string& name) const {
     DataExpected<Archive> archive = open_mission(data, name);
     if (!archive) throw std::runtime_error("synthetic world: " + archive.error().display());
     return std::move(*archive);
+}
+
+SpriteTables& SyntheticGame::sprites() const {
+    static SpriteTables world;
+    return own_sprites_ ? *own_sprites_ : world;
 }
 
 } // namespace saltmarch::test

@@ -15,6 +15,7 @@
 // Only a game that leaves parts of the world out writes a world of its own.
 
 #include "game/assets/game_data.hpp"
+#include "game/assets/image.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -35,11 +36,17 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     // The mission archive of that name, opened through the data set.
     Archive open(const std::string& name) const;
+    // The caches of the world's pictures, as the program keeps them beyond one
+    // scene: one for every game of the whole world in the process (a game
+    // with a mission of its own shares the world's objects), its own for a
+    // game that leaves parts of the world out.
+    SpriteTables& sprites() const;
 
 private:
     // The game's own folder; none when it opens the shared world.
     std::unique_ptr<TempDir> own_;
     std::filesystem::path dir_;
+    std::unique_ptr<SpriteTables> own_sprites_;
 
 public:
     GameData data;

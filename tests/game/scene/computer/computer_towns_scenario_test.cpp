@@ -16,6 +16,7 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ TownLog run_town(std::uint32_t ticks) {
     std::ostringstream warnings;
     SceneRequest request;
     request.mission = "test";
+    test::share_table(game, sprites);
     auto built = build_scene(game.data, sprites, request, warnings);
     if (!built) throw std::runtime_error(built.error().display());
     Scene scene = std::move(*built);

@@ -7,6 +7,7 @@
 #include "game/scene/sprites.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ Scene build(const test::SyntheticGame& game, SpriteTables& sprites, std::uint32_
     request.difficulty = difficulty;
     request.brain_seed = 321;
     std::ostringstream warnings;
+    test::share_table(game, sprites);
     auto scene = build_scene(game.data, sprites, request, warnings);
     if (!scene) throw std::runtime_error(scene.error().display());
     return std::move(*scene);
@@ -110,6 +112,7 @@ TEST(BrainMission, ANameThatIsNoCampaignHasNoBrain) {
     SceneRequest request;
     request.mission = "miss05";
     std::ostringstream warnings;
+    test::share_table(game, sprites);
     auto scene = build_scene(game.data, sprites, request, warnings);
     ASSERT_TRUE(scene) << scene.error().display();
     EXPECT_FALSE(scene->script.brain);

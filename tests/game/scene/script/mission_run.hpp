@@ -10,6 +10,7 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <cstdint>
 #include <sstream>
@@ -48,6 +49,7 @@ struct MissionRun {
         request.difficulty = difficulty;
         request.brain_seed = seed;
         std::ostringstream warnings;
+        test::share_table(world, sprites);
         auto built = build_scene(world.data, sprites, request, warnings);
         if (!built) throw std::runtime_error(built.error().display());
         scene = std::move(*built);

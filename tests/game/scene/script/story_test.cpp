@@ -11,6 +11,7 @@
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -194,6 +195,7 @@ Scene build(const test::SyntheticGame& game, SpriteTables& sprites, const std::s
     request.brain_seed = 7;
     request.carry = carry;
     std::ostringstream warnings;
+    test::share_table(game, sprites);
     auto scene = build_scene(game.data, sprites, request, warnings);
     if (!scene) throw std::runtime_error(scene.error().display());
     return std::move(*scene);
