@@ -241,7 +241,7 @@ std::optional<ObjectId> gather(Scene& scene, Point focus, bool fish, std::ostrea
             return object.deposit && object.deposit->resource == wanted;
         });
     if (!deposit) return std::nullopt;
-    if (const Refusal refused = order_gather(scene, id, deposit->id, ObjectId{0}))
+    if (const Refusal refused = order_gather(scene, id, deposit->id, no_object))
         errors << fmt::format("gather: {}\n", *refused);
     return id;
 }

@@ -9,9 +9,9 @@ std::vector<JoinedEntry> widen_joined_entries(const std::vector<SavedJoinEntry>&
         entries.push_back(std::visit(
             [](const auto& form) -> JoinedEntry {
                 if constexpr (std::is_same_v<std::decay_t<decltype(form)>, SavedJoin>)
-                    return {form.a, form.b, 300, 0};
+                    return {ObjectId{form.a}, form.b, 300, 0};
                 else
-                    return {form.a, form.b, form.c, form.d};
+                    return {ObjectId{form.a}, form.b, form.c, form.d};
             },
             value));
     }
@@ -25,7 +25,8 @@ void JsonCodec<SavedJoinEntry>::write(JsonWriter& out, const SavedJoinEntry& val
                 JsonCodec<std::pair<std::uint32_t, std::uint32_t>>::write(
                     out, std::pair{form.a, form.b});
             else
-                JsonCodec<JoinedEntry>::write(out, JoinedEntry{form.a, form.b, form.c, form.d});
+                JsonCodec<JoinedEntry>::write(
+                    out, JoinedEntry{ObjectId{form.a}, form.b, form.c, form.d});
         },
         value);
 }

@@ -12,9 +12,9 @@ struct ObjectId {
     std::uint32_t value = 0;
 
     constexpr ObjectId() = default;
-    // Implicit, so that records, orders and tests written with plain numbers
-    // read as they are; nothing converts back but `.value`.
-    constexpr ObjectId(std::uint32_t v) : value(v) {} // NOLINT(google-explicit-constructor)
+    // Explicit: a number becomes an id only where the code says so, and
+    // nothing converts back but `.value`.
+    explicit constexpr ObjectId(std::uint32_t v) : value(v) {}
 
     friend constexpr auto operator<=>(ObjectId, ObjectId) = default;
 };

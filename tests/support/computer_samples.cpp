@@ -21,12 +21,13 @@ OrderStep sample_part() {
                      9,
                      3,
                      true,
-                     120,
-                     4000};
+                     ObjectId{120},
+                     ObjectId{4000}};
 }
 
 CastAsk sample_cast_ask() {
-    return CastAsk{15, 812, {-4, 9}, std::array<std::int32_t, 2>{3, -2}, 901, 25};
+    return CastAsk{15, ObjectId{812}, {-4, 9}, std::array<std::int32_t, 2>{3, -2}, ObjectId{901},
+                   25};
 }
 
 } // namespace
@@ -82,7 +83,7 @@ TreasureBlock sample_treasure_block() {
                          {{ObjectId{501}, 5, 6, ObjectId{700}, 1234, HuntState::Seeking, 3},
                           {ObjectId{502}, -1, -1, ObjectId{57}, -1, HuntState::Carrying, 0}},
                          {{ObjectId{700}, 3, 1234}, {ObjectId{701}, 0, -8}},
-                         {{57, 4321}, {58, -9}},
+                         {{ObjectId{57}, 4321}, {ObjectId{58}, -9}},
                          u64_max};
 }
 
@@ -100,7 +101,7 @@ LandFleet sample_land_fleet() {
         true,
         {
             AgendaEntry{5, computer::Job{computer::Job::Ask{
-                               {92, -3, 1, 4}, 16, JobState::UnderWay, 31, 812}}},
+                               {92, -3, 1, 4}, 16, JobState::UnderWay, 31, ObjectId{812}}}},
             AgendaEntry{-1, computer::Job{computer::Job::Part{31, 0, 2, 7, sample_part()}}},
             AgendaEntry{9, computer::Job{computer::Job::Cast{sample_cast_ask(), 3,
                                                              JobState::Running, 4, true}}},
@@ -157,7 +158,7 @@ Computer sample_computer() {
     c.owner = {3, 1};
     c.difficulty = 2;
     c.rng = RngState{0xDEADBEEF};
-    c.bases = {ComputerBase{812,
+    c.bases = {ComputerBase{ObjectId{812},
                             static_cast<BaseState>(4), // no state has this number
                             true,
                             100,
@@ -225,7 +226,7 @@ Fleet sample_fleet() {
     f.area = CellRect::from_size(-2, 3, 4, 5);
     f.point = u64_max;
     f.paused_at = 130;
-    f.attacked_by = 990;
+    f.attacked_by = ObjectId{990};
     f.last_area = CellRect::from_size(0, 1, 5, 5);
     f.vars = {1, 2, 3, 4};
     f.repair = RepairOrder{ObjectId{612}, 3, 8, {ObjectId{501}, ObjectId{502}}};

@@ -67,8 +67,8 @@ std::vector<Order> sample_orders() {
         Order{Order::Halt{ObjectId{1125}}},
         Order{Order::FortBehaviour{ObjectId{1126}, 227}},
         Order{Order::FortRepair{ObjectId{1128}}},
-        Order{Order::FortCast{ObjectId{1129}, SpellKind::Whirlpool, -131, -132, 5133}},
-        Order{Order::ShipCast{ObjectId{1134}, 1135, -136, -137, 5138}},
+        Order{Order::FortCast{ObjectId{1129}, SpellKind::Whirlpool, -131, -132, ObjectId{5133}}},
+        Order{Order::ShipCast{ObjectId{1134}, 1135, -136, -137, ObjectId{5138}}},
         Order{Order::BuildShip{ObjectId{1139}, 240}},
         Order{Order::YardShip{ObjectId{1141}, 242, true, true}},
         Order{Order::TownMend{ObjectId{1145}, ObjectId{1146}}},
@@ -76,7 +76,7 @@ std::vector<Order> sample_orders() {
                                1148,
                                {149, -149},
                                CellRect::from_size(150, -150, 151, 152),
-                               5151,
+                               ObjectId{5151},
                                1152}},
         Order{Order::TownStudy{ObjectId{1153}, {4, 2}, UpgradeKind{UpgradeKind::Special{3}}}},
         Order{Order::TownLearn{ObjectId{1156}, {2, 1}, TempleKind::War}},
@@ -90,8 +90,8 @@ std::vector<Order> sample_orders() {
         Order{Order::Research{ObjectId{1174}, UpgradeKind{UpgradeKind::Special{3}}}},
         Order{Order::Upgrade{ObjectId{1176}}},
         Order{Order::PlaceBuilding{ObjectId{1177}, 1178, -179, -180, 5181}},
-        Order{Order::LearnSpell{TempleKind::War, 5183}},
-        Order{Order::CastFlame{5184}},
+        Order{Order::LearnSpell{TempleKind::War, ObjectId{5183}}},
+        Order{Order::CastFlame{ObjectId{5184}}},
         Order{Order::CastWind{1185}},
         Order{Order::CastOn{SpellKind::Whirlpool, ObjectId{1187}}},
         Order{Order::CastArea{SpellKind::Fireball, -189, -190}},
@@ -113,7 +113,7 @@ std::vector<Task> sample_tasks() {
         SaleState::TakingApart, {10.3f, -20.7f}, {1e-3f, 65536.5f}, -4, 77, 250, -128, 2147483647};
     return {
         Task{Task::Gather{ObjectId{417}, GatherPhase{GatherPhase::ToPort{ObjectId{9}}}}},
-        Task{Task::Attack{ObjectId{12}, 900}},
+        Task{Task::Attack{ObjectId{12}, ObjectId{900}}},
         Task{Task::Found{31, -17, 52, {30, -18}, {31, -16}}},
         Task{Task::Ram{ObjectId{4294967295u}}},
         Task{Task::Board{ObjectId{8}, 12.625f, true}},
@@ -171,11 +171,11 @@ std::vector<computer::Job> sample_computer_jobs() {
                    18446744073709551615u,
                    24,
                    true,
-                   55,
-                   56};
-    CastAsk ask{9, 100, {4, -5}, std::array<std::int32_t, 2>{3, 2}, 321, 12};
+                   ObjectId{55},
+                   ObjectId{56}};
+    CastAsk ask{9, ObjectId{100}, {4, -5}, std::array<std::int32_t, 2>{3, 2}, ObjectId{321}, 12};
     return {
-        computer::Job{computer::Job::Ask{{3, -1, 2, 7}, 16, JobState::Running, 40, 41}},
+        computer::Job{computer::Job::Ask{{3, -1, 2, 7}, 16, JobState::Running, 40, ObjectId{41}}},
         computer::Job{computer::Job::Part{8, 2, 1, 5, part}},
         computer::Job{computer::Job::Cast{ask, 4, JobState::Done, 10, true}},
     };

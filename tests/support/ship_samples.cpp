@@ -207,7 +207,7 @@ Landing sample_landing() {
             .porters = 12,
             .plank_at = {140.0F, 240.5F},
             .clock = 0.36F,
-            .dock = 55U,
+            .dock = ObjectId{55U},
             .load = -7};
 }
 
@@ -362,8 +362,8 @@ SavedShot sample_saved_shot() {
             .age = 0.16F,
             .flight = 1.0F,
             .apex = 48.0F,
-            .rope = 5U,
-            .shooter = 6U,
+            .rope = ObjectId{5U},
+            .shooter = ObjectId{6U},
             .by = Side{3, 1},
             .volcanic = true,
             .trail = false};

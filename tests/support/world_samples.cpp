@@ -59,7 +59,7 @@ Magic sample_magic() {
             .flame_brew = 9.96F,
             .flames = 4294967295U,
             .at = {std::optional<ObjectId>{41}, std::nullopt},
-            .flame_at = 42};
+            .flame_at = ObjectId{42}};
 }
 
 HouseFade sample_house_fade() {
@@ -99,7 +99,7 @@ Party sample_party() {
             .walking = true,
             .started = true,
             .arrived = true,
-            .take = 4294967295U};
+            .take = ObjectId{4294967295U}};
 }
 
 Levels sample_levels() {
@@ -180,7 +180,9 @@ StockRepair sample_stock_repair() {
 }
 
 Towns sample_towns() {
-    return {.of = {{412, 87}, {413, 87}, {4294967295U, 1}},
+    return {.of = {{ObjectId{412}, ObjectId{87}},
+                   {ObjectId{413}, ObjectId{87}},
+                   {ObjectId{4294967295U}, ObjectId{1}}},
             .pending = {ObjectId{415}, ObjectId{420}},
             .lists = {{ObjectId{87}, {ObjectId{413}, ObjectId{412}}}, {ObjectId{1}, {}}},
             .going_up = {{ObjectId{87}, {1, 0, 4294967295U}}}};
@@ -263,7 +265,7 @@ Flyer sample_flyer() {
     f.orphan_hp = 13;
     f.homing = true;
     f.hit = true;
-    f.forced = 12;
+    f.forced = ObjectId{12};
     f.forced_done = true;
     f.turn_to = 6;
     f.turned = true;
@@ -357,7 +359,7 @@ SeaMonster sample_sea_monster() {
             .kind = 3,
             .area = CellRect::from_corners(0, -1, 63, 63),
             .scan = {-4, 5},
-            .attacker = 77,
+            .attacker = ObjectId{77},
             .prey = sample_prey(),
             .rng = RngState{1657483717}};
 }
@@ -408,7 +410,7 @@ Gorgon sample_gorgon() {
             .wanted = -3,
             .cut = true,
             .killer = Side{3, 0},
-            .target = 4294967295U,
+            .target = ObjectId{4294967295U},
             .cell = {6, 7},
             .picture = true,
             .loaded_for = std::nullopt};
@@ -457,14 +459,14 @@ Battle sample_battle() {
                           SavedBolt{1e-3F, 3e38F, 0.0F}},
             .lightning_by = {Side{3, 1}, std::nullopt},
             .sight_points = {SavedSightPoint{-1, 2, 6, 120.0F}, SavedSightPoint{0, 0, -3, 0.04F}},
-            .charmed = {{4000000000U, sample_charm()}, {2, Charm{}}},
-            .sirens = {{31, sample_siren()}, {31, Siren{}}},
-            .gorgons = {{32, sample_gorgon()}},
-            .sea_monsters = {{33, Point{1.5F, -2.25F}}},
-            .sea_monster_states = {{33, sample_sea_monster()}},
-            .wizards = {{34, sample_wizard()}},
-            .castles = {{35, sample_castle()}, {36, Castle{}}},
-            .chests = {{37, sample_chest()}},
+            .charmed = {{ObjectId{4000000000U}, sample_charm()}, {ObjectId{2}, Charm{}}},
+            .sirens = {{ObjectId{31}, sample_siren()}, {ObjectId{31}, Siren{}}},
+            .gorgons = {{ObjectId{32}, sample_gorgon()}},
+            .sea_monsters = {{ObjectId{33}, Point{1.5F, -2.25F}}},
+            .sea_monster_states = {{ObjectId{33}, sample_sea_monster()}},
+            .wizards = {{ObjectId{34}, sample_wizard()}},
+            .castles = {{ObjectId{35}, sample_castle()}, {ObjectId{36}, Castle{}}},
+            .chests = {{ObjectId{37}, sample_chest()}},
             .sink_drops = {sample_sink_drop()},
             .sinkings = {sample_sinking(), Sinking{}},
             .parties = {sample_party()}};

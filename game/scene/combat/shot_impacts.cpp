@@ -314,7 +314,7 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
         if (shot.item == 255 && o.record.class_id == 67) return;
         if (shot.by)
             if (auto it = scene.combat.castles.find(id); it != scene.combat.castles.end()) {
-                it->second.attacker = shot.shooter.value_or(0);
+                it->second.attacker = shot.shooter.value_or(no_object);
                 it->second.attacked = scene.tick.ticks;
             }
         return;

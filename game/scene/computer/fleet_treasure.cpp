@@ -195,7 +195,7 @@ std::uint32_t send_to_treasure(Scene& scene, TreasureFleet& fleet, TreasureTarge
         const Ship& ship = *scene.objects[*i].ship;
         const bool take = free_for_treasure(ship) && has_room(ship);
         const Cell at = object_cell(scene.objects, *i);
-        write_record(fleet, {id, at.x, at.y, take ? target.id : ObjectId{0}, target.cell,
+        write_record(fleet, {id, at.x, at.y, take ? target.id : no_object, target.cell,
                              HuntState::Seeking, take ? target.kind : 0U});
         if (take)
             (void)order_take(scene, id, target.id);

@@ -215,7 +215,7 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
 LandingJob landing_job_of(const Party& party) {
     LandingJob job;
     job.kind = party.take ? 1 : 0;
-    job.target = party.take.value_or(0);
+    job.target = party.take.value_or(no_object);
     job.side = party.owner;
     job.site = party.site;
     job.class_id = party.class_id;

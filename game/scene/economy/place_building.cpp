@@ -106,7 +106,7 @@ Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id
         std::optional<ObjectId> settlement = fort_settlement_of(scene, *place);
         const Object* s = settlement ? object_by_id(scene.objects, *settlement) : nullptr;
         bool from_settlement = s != nullptr && s->owner.has_value();
-        fort = fort_arming(scene, from_settlement, settlement.value_or(0), class_id);
+        fort = fort_arming(scene, from_settlement, settlement.value_or(no_object), class_id);
         if (!fort) return refuse("Its weapons cannot be had yet");
         amber = fort->offer.amber;
         fish = fort->offer.fish;
@@ -149,7 +149,7 @@ Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id
         std::optional<std::size_t> at = find_object(scene.objects, site);
         std::optional<ObjectId> settlement = at ? settlement_of(scene, *at) : std::nullopt;
         FortStockArming arming =
-            fort_arming_from_stock(scene, true, settlement.value_or(0), owner, class_id);
+            fort_arming_from_stock(scene, true, settlement.value_or(no_object), owner, class_id);
         auto [items, conditions] = split_arming_pairs(arming.pieces);
         std::sort(items.begin(), items.end());
         building.combat->weapons = std::move(items);

@@ -336,7 +336,8 @@ std::uint32_t simple_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         const Object& s = scene.objects[ship];
         if (port && (leviathan_aboard(s) || free_holds(s) == 0))
             return finish_job(scene, zone, ship, unload_to(id, *port), defer);
-        finish_job(scene, zone, ship, gather_job(scene, id, deposit, port.value_or(0)), defer);
+        finish_job(scene, zone, ship, gather_job(scene, id, deposit, port.value_or(no_object)),
+                   defer);
         return 25;
     }
     if (!is_gatherer(scene.objects[ship])) {

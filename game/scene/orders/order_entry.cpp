@@ -46,7 +46,7 @@ Detach detach_rule(const Order& order) {
 
 ObjectId detached_ship(const Order& order) {
     if (const auto* stop = std::get_if<Order::Stop>(&order.value)) return stop->id;
-    return one_ship_of(order).value_or(0);
+    return one_ship_of(order).value_or(no_object);
 }
 
 bool in_kept_group(const Scene& scene, ObjectId ship) {

@@ -109,7 +109,7 @@ TEST(OrderButtons, NothingWhilePausedOrWithoutAFocusObject) {
     press_command_button(play, 0);
     EXPECT_EQ(world.app.pending_command, std::nullopt);
     world.app.paused = false;
-    world.app.selected = 9999;
+    world.app.selected = ObjectId{9999};
     press_command_button(play, 0);
     cancel_command_button(play, 0);
     EXPECT_EQ(world.app.pending_command, std::nullopt);

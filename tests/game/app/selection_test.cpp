@@ -222,7 +222,7 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
 TEST(Selection, SettingFromAListDropsRepeats) {
     App state;
     set_selection(state, {ObjectId{4}, ObjectId{7}, ObjectId{4}, ObjectId{7}, ObjectId{9}});
-    EXPECT_EQ(state.selected, 4u);
+    EXPECT_EQ(state.selected, ObjectId{4u});
     EXPECT_EQ(state.selection, (std::vector<ObjectId>{ObjectId{7}, ObjectId{9}}));
 }
 

@@ -160,7 +160,7 @@ TEST(WorldView, PickingFindsEveryShipAndBuildingOnItsPicture) {
         if (!is_object_visible(w.scene, o)) continue;
         ++tried;
         auto found = object_at(w.scene, o.x, o.y, 0);
-        if (found != o.id) misses[o.id] = found.value_or(0);
+        if (found != o.id) misses[o.id] = found.value_or(no_object);
     }
     EXPECT_GT(tried, 100U);
     EXPECT_TRUE(misses.empty()) << misses.size() << " of " << tried << " missed, first "

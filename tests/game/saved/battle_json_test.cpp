@@ -87,10 +87,10 @@ TEST(BattleRecords, WriteTheQuotedTexts) {
               std::string::npos);
 
     Battle battle;
-    battle.sirens = {{7, Siren{}}};
+    battle.sirens = {{ObjectId{7}, Siren{}}};
     battle.lightning_by = {Side{3, 1}, std::nullopt};
     battle.sight_points = {SavedSightPoint{-1, 2, 2, 120.0F}};
-    battle.sea_monsters = {{3, Point{1.5F, 2.0F}}};
+    battle.sea_monsters = {{ObjectId{3}, Point{1.5F, 2.0F}}};
     EXPECT_EQ(
         to_json(battle),
         R"({"shots":[],"fireballs":[],"lightning":[],"lightning_by":[[3,1],null],"sight_points":[[-1,2,2,120.0]],"charmed":[],)"

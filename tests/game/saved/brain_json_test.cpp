@@ -214,7 +214,7 @@ TEST(FleetJson, OptionalFieldsAndDefaults) {
     EXPECT_EQ(seven.point, 4294967296u);
 
     const auto eleven = read_ok<Fleet>(fleet_text.array(11));
-    EXPECT_EQ(eleven.attacked_by, std::uint32_t{990});
+    EXPECT_EQ(eleven.attacked_by, ObjectId{std::uint32_t{990}});
     EXPECT_FALSE(eleven.repair || eleven.player);
     EXPECT_EQ(read_ok<Fleet>(fleet_text.object_reversed()), read_ok<Fleet>(fleet_text.array()));
 

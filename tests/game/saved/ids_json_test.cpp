@@ -30,7 +30,8 @@ TEST(IdsJson, AnIdIsItsNumber) {
 }
 
 TEST(IdsJson, MapsByIdRunInNumericOrder) {
-    const std::map<ObjectId, float> shoals{{10, 1.5F}, {9, 0.5F}, {4294967295U, 2.0F}};
+    const std::map<ObjectId, float> shoals{
+        {ObjectId{10}, 1.5F}, {ObjectId{9}, 0.5F}, {ObjectId{4294967295U}, 2.0F}};
     const std::string text = to_json(shoals);
     EXPECT_EQ(text, R"({"9":0.5,"10":1.5,"4294967295":2.0})");
     EXPECT_EQ((from_json<std::map<ObjectId, float>>(text).value()), shoals);

@@ -7,6 +7,7 @@
 #include "tests/support/save_game_samples.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_table.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ Scene built(const test::SyntheticGame& game, const std::string& mission,
     SceneRequest request;
     request.mission = mission;
     request.difficulty = difficulty;
+    test::share_table(game, sprites);
     auto scene = build_scene(game.data, sprites, request, warnings);
     if (!scene) throw std::runtime_error(scene.error().display());
     return std::move(*scene);
@@ -34,6 +36,7 @@ Scene built(const test::SyntheticGame& game, const std::string& mission,
 
 DataExpected<Scene> restored(const test::SyntheticGame& game, const SaveGame& save) {
     SpriteTables sprites;
+    test::share_table(game, sprites);
     return restore_scene(game.data, sprites, save);
 }
 
@@ -71,7 +74,7 @@ TEST(Snapshot, CopiesTheSceneWithoutChangingIt) {
     EXPECT_EQ(first.objects.size(), scene.objects.size());
     EXPECT_EQ(first.sight, scene.map.sight);
     ASSERT_EQ(first.battle.charmed.size(), 2U);
-    EXPECT_EQ(first.battle.charmed[0].first, 3U);
+    EXPECT_EQ(first.battle.charmed[0].first, ObjectId{3U});
     EXPECT_EQ(first.battle.lightning_by,
               (std::vector<std::optional<Side>>{Side{1, 0}, std::nullopt}));
     EXPECT_TRUE(first.battle.sea_monsters.empty());
@@ -314,7 +317,7 @@ TEST(RestoreScene, AmbientStateKeepsTheSetUpsWhereItCouldNotRun) {
             gull.flight_time = 0.05F;
         }
         FlockSheep sheep{.col = 1, .row = 1, .target_col = 2, .target_row = 1, .heading = 2};
-        ambient.flocks = {{7, Flock{.sheep = {sheep}, .pen = {}}}};
+        ambient.flocks = {{ObjectId{7}, Flock{.sheep = {sheep}, .pen = {}}}};
         ambient.sheep_accumulator = 0.02F;
         ambient.sheep_steps = 9;
         row.change(ambient);
@@ -468,7 +471,7 @@ TEST(RestoreScene, PlanksFiresAndRuins) {
     ObjectId target = no_object;
     for (const Object& object : scene.objects)
         if (kind_index(object) == 1) target = object.id;
-    ASSERT_NE(target, 0U);
+    ASSERT_NE(target, no_object);
     save.planks = {{ship, PlankActivity::Amber, target, 10.0F},
                    {ship, PlankActivity::Amber, target, 20.0F},
                    {target, PlankActivity::Amber, ObjectId{5000}, 1.0F}};

@@ -276,7 +276,7 @@ TEST(SaveGame, AbsentValuesAreWrittenAsNullAndEmptyContainers) {
                                   "\"hazards\":{}", "\"objects\":[]", "\"default_arming\":true"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     SaveGame keyed;
-    keyed.selling = {{40, 1}, {3, 2}, {12, 3}};
+    keyed.selling = {{ObjectId{40}, 1}, {ObjectId{3}, 2}, {ObjectId{12}, 3}};
     EXPECT_NE(write_save_game(keyed).find("\"selling\":{\"3\":2,\"12\":3,\"40\":1}"),
               std::string::npos);
 }
@@ -288,7 +288,7 @@ TEST(SaveGame, TheCheckedWriterNamesTheFirstFieldThatWouldNotReadBack) {
         void (*spoil)(SaveGame&, float);
     };
     const Row rows[] = {
-        {"summons", [](SaveGame& s, float v) { s.summons = {{1, v}}; }},
+        {"summons", [](SaveGame& s, float v) { s.summons = {{ObjectId{1}, v}}; }},
         {"clock", [](SaveGame& s, float v) { s.clock = v; }},
         {"objects", [](SaveGame& s, float v) { s.objects.at(0).x = v; }},
         {"last_attack", [](SaveGame& s, float v) { s.last_attack = Point{0.0F, v}; }},

@@ -27,9 +27,9 @@ TEST(TickOrderJson, EveryVariantRoundTripsWithItsShip) {
     Ship other = test::sample_ship();
     other.speed = -other.speed;
     const TickOrders orders{
-        {7, TickOrder{TickOrder::Ran{3, Boxed<Ship>(test::sample_ship())}}},
-        {40, TickOrder{TickOrder::Stopped{}}},
-        {4294967295u, TickOrder{TickOrder::Dropped{Boxed<Ship>(other)}}},
+        {ObjectId{7}, TickOrder{TickOrder::Ran{3, Boxed<Ship>(test::sample_ship())}}},
+        {ObjectId{40}, TickOrder{TickOrder::Stopped{}}},
+        {ObjectId{4294967295U}, TickOrder{TickOrder::Dropped{Boxed<Ship>(other)}}},
     };
     const std::string text = to_json(orders);
     EXPECT_TRUE(text.starts_with(R"({"7":{"Ran":{"rank":3,"before":{)")) << text.substr(0, 40);

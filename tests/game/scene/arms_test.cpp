@@ -80,7 +80,7 @@ TEST(Arms, AimsAndBehaviour) {
     Object ship = ship_with({4}, {1, 0, 0});
     ship.ship->behaviour.aims[0] = {ObjectId{5}, AimState::Committed, 0};
     set_aims(ship, ObjectId{9}, 1, 0x100);
-    EXPECT_EQ(ship.ship->behaviour.aims[1].target, 9U);
+    EXPECT_EQ(ship.ship->behaviour.aims[1].target, ObjectId{9U});
     EXPECT_EQ(ship.ship->behaviour.aims[1].state, AimState::Committed);
     EXPECT_EQ(ship.ship->behaviour.aims[0].state, AimState::Released);
     EXPECT_EQ(ship.ship->behaviour.fire_state, FireState::Pursuit);
@@ -88,7 +88,7 @@ TEST(Arms, AimsAndBehaviour) {
     EXPECT_TRUE(ship.ship->firing);
     // Group 3 only for the fire and quick lime ships.
     set_aims(ship, ObjectId{9}, 1, 0x1000000);
-    EXPECT_EQ(ship.ship->behaviour.aims[3].target, 0U);
+    EXPECT_EQ(ship.ship->behaviour.aims[3].target, no_object);
 
     Behaviour b{};
     set_behaviour(b, 1, 7, 8, 0x06000012, false);

@@ -93,13 +93,13 @@ TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
     objects[2].ship->task =
         Task{Task::Gather{ObjectId{7}, GatherPhase{GatherPhase::ToPort{ObjectId{9}}}}};
     std::vector<SavedPlank> planks;
-    for (ObjectId id : {1U, 2U, 3U, 4U, 5U})
+    for (ObjectId id : {ObjectId{1U}, ObjectId{2U}, ObjectId{3U}, ObjectId{4U}, ObjectId{5U}})
         planks.push_back(SavedPlank{.ship = id});
     retain_gathering_planks(planks, objects);
     // The amber gatherer keeps its plank; fish, another phase, no ship part
     // and a missing ship lose theirs.
     ASSERT_EQ(planks.size(), 1U);
-    EXPECT_EQ(planks[0].ship, 1U);
+    EXPECT_EQ(planks[0].ship, ObjectId{1U});
 }
 
 TEST(ListHelpers, YardsAmongTheListedIndices) {

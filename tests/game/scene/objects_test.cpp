@@ -188,7 +188,7 @@ TEST_F(Objects, StagesFlocksAndDeposits) {
 
     // A map's objects come out sorted by y, equal y in id order.
     std::vector<Object> objects;
-    for (ObjectId id : {3U, 1U, 2U}) {
+    for (ObjectId id : {ObjectId{3U}, ObjectId{1U}, ObjectId{2U}}) {
         Object o{};
         o.id = id;
         o.y = id == ObjectId{3} ? -0.0F : 0.0F;
@@ -196,9 +196,9 @@ TEST_F(Objects, StagesFlocksAndDeposits) {
     }
     objects[1].y = 5.0F;
     sort_objects(objects);
-    EXPECT_EQ(objects[0].id, 3U);
-    EXPECT_EQ(objects[1].id, 2U);
-    EXPECT_EQ(objects[2].id, 1U);
+    EXPECT_EQ(objects[0].id, ObjectId{3U});
+    EXPECT_EQ(objects[1].id, ObjectId{2U});
+    EXPECT_EQ(objects[2].id, ObjectId{1U});
 }
 
 // Deep: the same pictures, pixel for pixel, at the same offsets.

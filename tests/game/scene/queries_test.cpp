@@ -98,10 +98,10 @@ TEST(Queries, ObjectAtCellAndSettlements) {
     EXPECT_EQ(object_at_cell(scene, 6, 6), 2U);
     EXPECT_EQ(object_at_cell(scene, 7, 6), std::nullopt);
 
-    EXPECT_EQ(settlement_of(scene, 0), 1U);
+    EXPECT_EQ(settlement_of(scene, 0), ObjectId{1U});
     EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
     scene.economy.towns.of[ObjectId{3}] = ObjectId{1};
-    EXPECT_EQ(settlement_of(scene, 2), 1U);
+    EXPECT_EQ(settlement_of(scene, 2), ObjectId{1U});
     scene.objects[0].owner.reset();
     EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
 }
@@ -151,10 +151,10 @@ TEST(Queries, HiddenCreatures) {
 
 TEST(Queries, IdsAndRemovalDuringAWalk) {
     Scene scene = small_scene();
-    EXPECT_EQ(next_object_id(scene.objects), 1U);
+    EXPECT_EQ(next_object_id(scene.objects), ObjectId{1U});
     for (std::uint32_t id : {3U, 9U, 4U})
         scene.objects.push_back(ship(ObjectId{id}, {static_cast<std::int32_t>(id), 1}));
-    EXPECT_EQ(next_object_id(scene.objects), 10U);
+    EXPECT_EQ(next_object_id(scene.objects), ObjectId{10U});
 
     // Two objects of equal y keep their order of addition.
     Object a = ship(ObjectId{20}, {0, 5});
@@ -169,7 +169,7 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
     // Removing the hazard with the largest id hands its id to the next
     // object; a walk by ids collected first passes over the gone one.
     scene.combat.hazards[ObjectId{21}] = Hazard{};
-    scene.combat.summons = {{21, 1.0F}, {3, 2.0F}, {21, 3.0F}};
+    scene.combat.summons = {{ObjectId{21}, 1.0F}, {ObjectId{3}, 2.0F}, {ObjectId{21}, 3.0F}};
     std::vector<ObjectId> ids;
     for (const Object& o : scene.objects)
         ids.push_back(o.id);
@@ -180,8 +180,8 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
     }
     EXPECT_EQ(walked, (std::vector<ObjectId>{ObjectId{3}, ObjectId{9}, ObjectId{4}, ObjectId{20}}));
     EXPECT_FALSE(scene.combat.hazards.contains(ObjectId{21}));
-    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<ObjectId, float>>{{3, 2.0F}}));
-    EXPECT_EQ(next_object_id(scene.objects), 21U);
+    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<ObjectId, float>>{{ObjectId{3}, 2.0F}}));
+    EXPECT_EQ(next_object_id(scene.objects), ObjectId{21U});
 }
 
 // Two steps of the scene generator the first time a call asks, the high
@@ -275,7 +275,8 @@ TEST(Restore, HazardMarksAndBuildingFlags) {
                      hazard(ObjectId{3}, 602, 3, 2),          hazard(ObjectId{4}, 601, 5, 0),
                      hazard(ObjectId{5}, 601, 0xFFFFFFFF, 1), hazard(ObjectId{6}, 57, 0, 0)};
     std::map<ObjectId, Hazard> hazards;
-    for (ObjectId id : {1U, 2U, 3U, 4U, 5U, 6U, 9U})
+    for (ObjectId id : {ObjectId{1U}, ObjectId{2U}, ObjectId{3U}, ObjectId{4U}, ObjectId{5U},
+                        ObjectId{6U}, ObjectId{9U}})
         hazards[id] = Hazard{};
     hazards[ObjectId{3}].state = HazardState::Gone;
     auto items = collect_restored_items(hazards, scene);

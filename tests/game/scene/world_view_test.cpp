@@ -86,7 +86,7 @@ TEST(WorldView, AttachedAndEffectSprites) {
     EXPECT_EQ(entries[0].x, 103.0F);
     EXPECT_EQ(entries[0].y, 202.0F);
     EXPECT_EQ(entries[0].layer, 0);
-    EXPECT_EQ(entries[0].id, 3U);
+    EXPECT_EQ(entries[0].id, ObjectId{3U});
     scene.objects[0].ship->landing->plank.reset();
     scene.objects[0].ship->landing->porters = 0;
     entries = attached_sprites(scene);
@@ -174,9 +174,9 @@ TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
     roped.to = {100.0F, 0.0F};
     roped.flight = 4.0F;
     roped.age = 1.0F;
-    roped.rope = 2;
+    roped.rope = ObjectId{2};
     SavedShot lost = roped;
-    lost.rope = 9;
+    lost.rope = ObjectId{9};
     SavedShot plain = roped;
     plain.rope.reset();
     scene.combat.shots = {roped, lost, plain};
@@ -230,7 +230,7 @@ TEST(WorldView, GrapplePlanksByStageAndLoadingRuns) {
         ASSERT_EQ(entries.size(), row.frame ? 1U : 0U);
         if (!row.frame) continue;
         EXPECT_EQ(entries[0].frame.at(0).dx, *row.frame);
-        EXPECT_EQ(entries[0].id, 4U);
+        EXPECT_EQ(entries[0].id, ObjectId{4U});
         EXPECT_EQ(entries[0].x, 200.0F - 40.0F + 31.0F + 10.0F);
         EXPECT_EQ(entries[0].y, 300.0F - 40.0F + 17.0F + 5.0F);
     }

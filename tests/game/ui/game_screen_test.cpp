@@ -523,8 +523,8 @@ TEST(CommandArea, AnOwnDockAloneShowsTheAreaAndTheSwitchAForeignOneNeither) {
         dock.x = 200.0F;
         dock.y = 200.0F;
         w.scene.objects.push_back(dock);
-        Frame frame =
-            draw_shot({.name = "dock"}, [](GameScreenInput& in) { in.selected = 900001; });
+        Frame frame = draw_shot({.name = "dock"},
+                                [](GameScreenInput& in) { in.selected = ObjectId{900001}; });
         w.scene.objects.pop_back();
         return frame;
     };

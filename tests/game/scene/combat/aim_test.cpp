@@ -144,7 +144,7 @@ TEST(AimWeapons, ReachingLoadedCategoriesList) {
     EXPECT_EQ(lists[0].entries[1], (CandidateEntry{ObjectId{4}, 6 + 6 * 20}));
     EXPECT_EQ(lists[0].entries[2], (CandidateEntry{ObjectId{77}, 6 + 5 * 20}));
     EXPECT_EQ(lists[6].count, 1);
-    EXPECT_EQ(lists[6].entries[0].value, 2U);
+    EXPECT_EQ(lists[6].entries[0].value, ObjectId{2U});
 }
 
 TEST(CandidateList, CountsAtMost49) {
@@ -152,8 +152,8 @@ TEST(CandidateList, CountsAtMost49) {
     for (std::uint32_t i = 0; i < 60; ++i)
         list.add({ObjectId{i}, i});
     EXPECT_EQ(list.count, 49);
-    EXPECT_EQ(list.entries[48].value, 48U);
-    EXPECT_EQ(list.entries[49].value, 59U);
+    EXPECT_EQ(list.entries[48].value, ObjectId{48U});
+    EXPECT_EQ(list.entries[49].value, ObjectId{59U});
 }
 
 TEST(PickReadyWeapon, OneDrawPerAllowedList) {
@@ -172,9 +172,9 @@ TEST(PickReadyWeapon, OneDrawPerAllowedList) {
     const std::uint32_t v1 = draw(st);
     const std::uint32_t v2 = draw(st);
     EXPECT_EQ(*f.scene.objects[0].ship->lcg, st);
-    EXPECT_EQ(lists[1].entries[0].value, 100 + v1 % 5);
-    EXPECT_EQ(lists[7].entries[0].value, 300 + v2 % 2);
-    EXPECT_EQ(lists[4].entries[0].value, 200U);
+    EXPECT_EQ(lists[1].entries[0].value, ObjectId{100 + v1 % 5});
+    EXPECT_EQ(lists[7].entries[0].value, ObjectId{300 + v2 % 2});
+    EXPECT_EQ(lists[4].entries[0].value, ObjectId{200U});
 }
 
 TEST(AimPoint, JamsWalkersFlyersAndCreatures) {

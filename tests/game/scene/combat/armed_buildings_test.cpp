@@ -28,8 +28,8 @@ TEST(DirectFire, TheNearestEnemyShipInReachWhenReloaded) {
     std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
     ASSERT_EQ(volleys.size(), 1U);
     EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
-    EXPECT_EQ(volleys[0].target, 3U);
-    EXPECT_EQ(volleys[0].attacker, 2U);
+    EXPECT_EQ(volleys[0].target, ObjectId{3U});
+    EXPECT_EQ(volleys[0].attacker, ObjectId{2U});
     EXPECT_EQ(volleys[0].owner, human);
     // The reload: a draw below 30 and 6000 / 120 steps.
     const std::uint32_t r = draw(rng) % 30;
@@ -94,8 +94,8 @@ TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
     step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
     EXPECT_TRUE(world.scene.combat.walker_throws.empty());
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
-    EXPECT_EQ(world.scene.combat.shots[0].shooter, 2U);
-    EXPECT_EQ(world.scene.combat.shots[1].shooter, 9U);
+    EXPECT_EQ(world.scene.combat.shots[0].shooter, ObjectId{2U});
+    EXPECT_EQ(world.scene.combat.shots[1].shooter, ObjectId{9U});
 }
 
 TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
@@ -122,7 +122,7 @@ TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
         const std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
         EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], 1000U + row.wait + 1);
         ASSERT_EQ(volleys.size(), 1U);
-        EXPECT_EQ(volleys[0].target, 3U);
+        EXPECT_EQ(volleys[0].target, ObjectId{3U});
         EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
     }
     // Not at will and no targets: never a turn.

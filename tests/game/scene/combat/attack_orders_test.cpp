@@ -106,7 +106,7 @@ TEST(OrderAttack, JamsOfWalkers) {
     EXPECT_EQ(order_attack(world.scene, ObjectId{1}, ObjectId{41}), text(texts::no_such_target));
     EXPECT_EQ(order_attack(world.scene, ObjectId{4}, ObjectId{41}), text(texts::no_such_target));
     EXPECT_EQ(order_attack(world.scene, ObjectId{1}, ObjectId{40}), std::nullopt);
-    EXPECT_EQ(world.get(ObjectId{1}).ship->task, (Task{Task::Attack{ObjectId{8}, 40}}));
+    EXPECT_EQ(world.get(ObjectId{1}).ship->task, (Task{Task::Attack{ObjectId{8}, ObjectId{40}}}));
     EXPECT_EQ(world.get(ObjectId{1}).ship->behaviour.aims[1].player, -1);
     // A fort attacks the jam's member; an ownerless walker is no enemy.
     EXPECT_EQ(order_attack(world.scene, ObjectId{4}, ObjectId{40}), text(texts::choose_enemy));

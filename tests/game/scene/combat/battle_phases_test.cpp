@@ -131,7 +131,7 @@ TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
     }
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{0, 1, 1, 2, 2, 3}));
     ASSERT_EQ(scene.combat.fires.size(), 1U);
-    EXPECT_EQ(scene.combat.fires[0].ship, 1U);
+    EXPECT_EQ(scene.combat.fires[0].ship, ObjectId{1U});
 }
 
 TEST(CastleStep, DamageFramesAndTheFiringRound) {
@@ -178,10 +178,10 @@ TEST(CastleStep, DamageFramesAndTheFiringRound) {
     c.attacked = t;
     scene.tick.ticks = t + 2999;
     step_castle_records(scene, world.data, world.images);
-    EXPECT_EQ(c.attacker, 9U);
+    EXPECT_EQ(c.attacker, ObjectId{9U});
     scene.tick.ticks = t + 3000;
     step_castle_records(scene, world.data, world.images);
-    EXPECT_EQ(c.attacker, 0U);
+    EXPECT_EQ(c.attacker, no_object);
     // A castle whose object is gone loses its record.
     scene.objects.erase(scene.objects.begin() +
                         static_cast<std::ptrdiff_t>(*find_object(scene.objects, ObjectId{6})));

@@ -125,7 +125,7 @@ TEST(BattlePieces, DocksConstructionsAndHeldLists) {
     list[2].site = ObjectId{4};
     drop_constructions_of(list, ObjectId{4});
     ASSERT_EQ(list.size(), 1U);
-    EXPECT_EQ(list[0].site, 7U);
+    EXPECT_EQ(list[0].site, ObjectId{7U});
 
     const HeldList held{
         {ObjectId{1}, {22, 0, 0}}, {ObjectId{2}, {9, 0, 0}}, {ObjectId{1}, {15, 0, 10}}};
@@ -146,7 +146,7 @@ TEST(DissolveSettlement, MembersAreLetGo) {
     const ObjectId ship_id = ship.id;
     scene.economy.towns.lists[town] = {port, temple};
     scene.economy.towns.lists[other_town] = {ObjectId{9}};
-    scene.economy.towns.of = {{port, town}, {temple, town}, {9, other_town}};
+    scene.economy.towns.of = {{port, town}, {temple, town}, {ObjectId{9}, other_town}};
     scene.orders.mending = {port};
     scene.orders.loads = {{ship_id, port}, {ship_id, ObjectId{9}}, {temple, ship_id}};
     // The sea study runs at no recorded temple: this one stops it.
@@ -155,12 +155,12 @@ TEST(DissolveSettlement, MembersAreLetGo) {
     SpriteTables sprites;
     dissolve_settlement(scene, town, data, sprites);
     EXPECT_FALSE(scene.economy.towns.lists.contains(town));
-    EXPECT_EQ(scene.economy.towns.of, (std::map<ObjectId, ObjectId>{{9, other_town}}));
+    EXPECT_EQ(scene.economy.towns.of, (std::map<ObjectId, ObjectId>{{ObjectId{9}, other_town}}));
     EXPECT_EQ(object_by_id(scene.objects, ship_id)->ship->landing->dock, std::nullopt);
     EXPECT_TRUE(scene.orders.mending.empty());
     EXPECT_EQ(scene.combat.magic.learning[0], std::nullopt);
     ASSERT_EQ(scene.orders.loads.size(), 1U);
-    EXPECT_EQ(scene.orders.loads[0].other, 9U);
+    EXPECT_EQ(scene.orders.loads[0].other, ObjectId{9U});
     // A settlement without members changes nothing.
     dissolve_settlement(scene, ObjectId{other_town.value + 100}, data, sprites);
     EXPECT_TRUE(scene.economy.towns.lists.contains(other_town));

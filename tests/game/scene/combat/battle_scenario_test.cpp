@@ -77,7 +77,7 @@ TEST(BattleScenario, TwoShipsFightUntilOneSinksAndLeavesAChest) {
     Fight first = fight(game);
     ASSERT_TRUE(first.sunk);
     ASSERT_EQ(first.sinkings.size(), 1U);
-    EXPECT_EQ(first.sinkings[0].id, 2U);
+    EXPECT_EQ(first.sinkings[0].id, ObjectId{2U});
     EXPECT_EQ(first.sinkings[0].cell, (Cell{4, 1}));
     // The sinking animation has four frames: the chest comes up at 12 - 6.
     ASSERT_EQ(first.drops.size(), 1U);

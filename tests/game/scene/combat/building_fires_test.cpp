@@ -156,7 +156,7 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         if (!r.mask) masks().mask.reset();
         const std::size_t i = building(ObjectId{700}, 55);
         const RngState seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
-        scene.combat.building_lcgs[700] = seed;
+        scene.combat.building_lcgs[ObjectId{700}] = seed;
         set_building_alight(scene, i, r.kind, r.point);
         RngState after = seed;
         if (r.draws) draw(after);
@@ -168,7 +168,7 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         }
         ASSERT_EQ(scene.combat.building_fires.size(), 1U);
         const SavedBuildingFire& fire = scene.combat.building_fires[0];
-        EXPECT_EQ(fire.building, 700U);
+        EXPECT_EQ(fire.building, ObjectId{700U});
         EXPECT_EQ(fire.size, *r.size);
         ASSERT_TRUE(fire.fire);
         EXPECT_FALSE(fire.smoke);
@@ -205,8 +205,8 @@ TEST_F(BuildingFires, TheMaskOfTheDamageStageAndTheKind) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         SetUp();
-        const std::size_t i = building(700, r.kind, r.class_id, r.hull);
-        if (r.lair) scene.combat.lairs[700] = Lair{};
+        const std::size_t i = building(ObjectId{700}, r.kind, r.class_id, r.hull);
+        if (r.lair) scene.combat.lairs[ObjectId{700}] = Lair{};
         set_building_alight(scene, i, 3, {352, 350});
         EXPECT_EQ(masks().calls, (std::vector<std::string>{r.asked}));
     }
@@ -219,20 +219,24 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
                                     .fire = BurnPicture{.x = 1, .y = 2, .frame = 3},
                                     .smoke = {}}};
     const RngState seed = seed_drawing(5, true);
-    scene.combat.building_lcgs[700] = seed;
+    scene.combat.building_lcgs[ObjectId{700}] = seed;
     set_building_alight(scene, i, 6, {330, 350});
-    EXPECT_EQ(scene.combat.building_lcgs.at(700), seed) << "a burning building draws nothing";
+    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{700}), seed)
+        << "a burning building draws nothing";
     EXPECT_EQ(scene.combat.building_fires[0].fire->frame, 3U);
 
     // The fire burnt out; its smoke still rises: a new fire takes the entry.
     scene.combat.building_fires = {
-        {.building = 700, .size = 1, .fire = {}, .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
-        {.building = 701, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
-    scene.combat.building_lcgs[700] = seed_drawing(3, true);
+        {.building = ObjectId{700},
+         .size = 1,
+         .fire = {},
+         .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
+        {.building = ObjectId{701}, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
+    scene.combat.building_lcgs[ObjectId{700}] = seed_drawing(3, true);
     set_building_alight(scene, i, 6, {330, 350});
     ASSERT_EQ(scene.combat.building_fires.size(), 2U);
     const SavedBuildingFire& fire = scene.combat.building_fires[0];
-    EXPECT_EQ(fire.building, 700U);
+    EXPECT_EQ(fire.building, ObjectId{700U});
     EXPECT_EQ(fire.size, 2U);
     ASSERT_TRUE(fire.fire);
     EXPECT_EQ(fire.fire->x, 330 - 12);

@@ -87,7 +87,7 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     EXPECT_EQ(sea.state, CastleState::Waiting);
     EXPECT_EQ(sea.level, 2U);
     EXPECT_EQ(sea.frame, 0);
-    EXPECT_EQ(sea.attacker, 0U);
+    EXPECT_EQ(sea.attacker, no_object);
     EXPECT_EQ(world.scene.combat.building_lcgs.at(ObjectId{3}), state);
     // The seed base took the scene's two draws once.
     EXPECT_EQ(world.scene.tick.rng, expect_rng);

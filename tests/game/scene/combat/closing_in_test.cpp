@@ -76,7 +76,7 @@ TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
     ASSERT_EQ(w.scene.combat.shots.size(), 1U);
     const SavedShot& hook = w.scene.combat.shots[0];
     EXPECT_EQ(hook.item, 254);
-    EXPECT_EQ(hook.rope, 1U);
+    EXPECT_EQ(hook.rope, ObjectId{1U});
     EXPECT_TRUE(hook.strikes);
     // A sure hook flies straight at the target: no scatter drawn.
     EXPECT_EQ(w.scene.tick.gull_rng, gulls);
@@ -253,7 +253,8 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
     port(w, false);
     w.land();
     EXPECT_EQ(w.run().contact, HookFlight::Taken);
-    EXPECT_EQ(w.scene.economy.occupants, (std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}}));
+    EXPECT_EQ(w.scene.economy.occupants,
+              (std::vector<std::pair<ObjectId, ObjectId>>{{ObjectId{2}, ObjectId{1}}}));
     // The unarmed Port holds one ship: a second hook finds the berth taken.
     w.ship(ObjectId{3}, 1, human, centre(5), centre(6)).ship->load_run =
         LoadRun{.target = ObjectId{2}};
@@ -267,7 +268,7 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
         Loader a;
         port(a, owned);
         if (!owned) a.get(ObjectId{2}).owner.reset();
-        a.scene.economy.occupants = {{2, 8}};
+        a.scene.economy.occupants = {{ObjectId{2}, ObjectId{8}}};
         a.land();
         EXPECT_EQ(a.run().contact, HookFlight::Taken) << owned;
         EXPECT_EQ(a.scene.economy.occupants.size(), 2U) << owned;
@@ -314,7 +315,7 @@ TEST(Closing, ARammerInLineCharges) {
     ASSERT_TRUE(w.self().ram_run);
     const RamRun& run = *w.self().ram_run;
     EXPECT_EQ(run.stage, RamStage::Charge);
-    EXPECT_EQ(run.target, 2U);
+    EXPECT_EQ(run.target, ObjectId{2U});
     EXPECT_EQ(run.ticks, w.scene.tick.ticks);
     EXPECT_EQ(run.home, (Point{centre(5), centre(5)}));
     EXPECT_EQ(w.self().path.back(), (Point{centre(6), centre(5)}));
@@ -385,7 +386,7 @@ TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
     moving.step();
     ASSERT_TRUE(moving.self().ram_run);
     EXPECT_EQ(moving.self().ram_run->stage, RamStage::Back);
-    EXPECT_EQ(moving.self().ram_run->target, 0U);
+    EXPECT_EQ(moving.self().ram_run->target, no_object);
     EXPECT_EQ(moving.self().move_state, MoveState::Still);
     EXPECT_TRUE(moving.self().path.empty());
 }
@@ -460,7 +461,7 @@ BoardStory board(const test::SyntheticGame& game) {
         const Object* p = object_by_id(scene.objects, ObjectId{2});
         if (b == nullptr || p == nullptr) break;
         for (const SavedShot& shot : scene.combat.shots)
-            if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
+            if (shot.item == 254 && shot.rope == ObjectId{1U}) out.hooked = true;
         if (b->ship->grapple) out.grappled = true;
         if (out.grappled && !b->ship->grapple) break;
     }
@@ -519,11 +520,12 @@ LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
         const Object* b = object_by_id(scene.objects, ObjectId{2});
         if (a == nullptr || b == nullptr) break;
         for (const SavedShot& shot : scene.combat.shots)
-            if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
+            if (shot.item == 254 && shot.rope == ObjectId{1U}) out.hooked = true;
         const auto& run = a->ship->load_run;
         const bool held =
             b->ship ? b->ship->grapple && b->ship->grapple->with == ObjectId{1U}
-                    : scene.economy.occupants == std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}};
+                    : scene.economy.occupants ==
+                          std::vector<std::pair<ObjectId, ObjectId>>{{ObjectId{2}, ObjectId{1}}};
         if (run && run->contact == HookFlight::Taken && held) out.caught = true;
         if (!out.linked && run && run->stage == LoadRunStage::Linked) {
             out.linked = true;

@@ -60,7 +60,7 @@ TEST(Death, AShipSinksAndItsHeldTreasuresAreLostWithoutFrames) {
     OrderWorld world;
     world.ship(ObjectId{1}, 3, rival, 200.0F, 330.0F);
     world.ship(ObjectId{2}, 3, rival);
-    world.scene.script.held = {{1, Treasure{3, 0, 5}}, {2, Treasure{4, 0, 6}}};
+    world.scene.script.held = {{ObjectId{1}, Treasure{3, 0, 5}}, {ObjectId{2}, Treasure{4, 0, 6}}};
     ShipOrder order{};
     order.site = ObjectId{1};
     world.scene.economy.ship_orders.push_back(order);
@@ -69,7 +69,7 @@ TEST(Death, AShipSinksAndItsHeldTreasuresAreLostWithoutFrames) {
     EXPECT_EQ(world.scene.combat.sinkings[0], (Sinking{ObjectId{1}, {3, 5}, 5 + 3}));
     EXPECT_TRUE(world.scene.combat.sink_drops.empty());
     EXPECT_EQ(world.scene.script.held,
-              (std::vector<std::pair<ObjectId, Treasure>>{{2, Treasure{4, 0, 6}}}));
+              (std::vector<std::pair<ObjectId, Treasure>>{{ObjectId{2}, Treasure{4, 0, 6}}}));
     EXPECT_TRUE(world.scene.economy.ship_orders.empty());
     EXPECT_EQ(world.scene.sides.stats.ships_destroyed[3], 1U);
     // Lost, not dropped: no chest is told of.
@@ -112,8 +112,8 @@ TEST(Death, ASettlementIsDissolved) {
     world.building(ObjectId{7}, 52, rival, {11, 6});
     Towns& towns = world.scene.economy.towns;
     towns.lists[ObjectId{4}] = {ObjectId{6}, ObjectId{7}};
-    towns.of = {{6, 4}, {7, 4}};
-    world.scene.script.held = {{4, Treasure{3, 0, 5}}};
+    towns.of = {{ObjectId{6}, ObjectId{4}}, {ObjectId{7}, ObjectId{4}}};
+    world.scene.script.held = {{ObjectId{4}, Treasure{3, 0, 5}}};
     hit_object(world.scene, ObjectId{4}, 500.0F, human, true, world.data, world.images);
     // Its treasure is dropped and told of, and its members belong nowhere.
     EXPECT_TRUE(world.scene.script.held.empty());
@@ -131,7 +131,7 @@ TEST(SettlementBookkeeping, RemoveAndUncount) {
     world.building(ObjectId{5}, 53, human, {6, 6});
     world.building(ObjectId{6}, 52, human, {8, 8});
     Towns& towns = world.scene.economy.towns;
-    towns.of = {{5, 1}, {6, 1}};
+    towns.of = {{ObjectId{5}, ObjectId{1}}, {ObjectId{6}, ObjectId{1}}};
     towns.lists[ObjectId{1}] = {ObjectId{5}, ObjectId{9}, ObjectId{5}, ObjectId{6}};
     towns.pending = {ObjectId{5}, ObjectId{6}};
     towns.going_up[ObjectId{1}] = {0, 2, 0};

@@ -57,10 +57,10 @@ TEST(EffectAnimations, FollowersTakeTheirObjectsPlaceOrGo) {
     objects[0].x = 300.0F;
     objects[0].y = 400.0F;
     std::vector<OneShot> effects(4);
-    effects[0].follows = 7;
-    effects[1].follows = 8; // gone
+    effects[0].follows = ObjectId{7};
+    effects[1].follows = ObjectId{8}; // gone
     effects[2].at = {5.0F, 6.0F};
-    effects[3].follows = 7;
+    effects[3].follows = ObjectId{7};
     effects[3].frame = 3;
     follow_objects(effects, objects);
     ASSERT_EQ(effects.size(), 3U);

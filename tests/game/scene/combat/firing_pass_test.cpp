@@ -79,7 +79,7 @@ TEST(FireVolley, RollDamageStrikesAndReload) {
             EXPECT_FLOAT_EQ(shot.wounds, d * 1.0F / 10.0F * 15.0F * 9.0F);
             EXPECT_EQ(shot.strikes, hit || squads > 1);
             EXPECT_EQ(shot.item, 0);
-            EXPECT_EQ(shot.target, 2U);
+            EXPECT_EQ(shot.target, ObjectId{2U});
         }
     }
 }
@@ -131,7 +131,7 @@ TEST(FiringPass, FreeFireOnItsOwnTicks) {
         EXPECT_EQ(b.scene.combat.shots.size(), want) << t;
     }
     const Ship& after = *b.scene.objects[0].ship;
-    EXPECT_EQ(b.scene.combat.shots.at(0).target, 2U);
+    EXPECT_EQ(b.scene.combat.shots.at(0).target, ObjectId{2U});
     EXPECT_GE(after.fire_times[0], 101U + 50U);
     EXPECT_LE(after.fire_times[0], 101U + 79U);
     EXPECT_EQ(after.positions_ready, (std::array<bool, 4>{}));

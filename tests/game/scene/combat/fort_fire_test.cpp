@@ -40,7 +40,7 @@ TEST(FortFire, RenewedDrawsTakeEveryThirdStep) {
         renew_fire_draws(fire);
         EXPECT_EQ(fire.draws, row.draws);
         EXPECT_EQ(fire.seed.value, row.seed_after);
-        EXPECT_EQ(fire.picks[3], 77U) << "only the draws and the seed change";
+        EXPECT_EQ(fire.picks[3], ObjectId{77U}) << "only the draws and the seed change";
     }
 }
 

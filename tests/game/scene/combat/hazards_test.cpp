@@ -335,7 +335,7 @@ TEST(Waterspout, StrikesHurtAndHurryALeviathanOnTheSurface) {
 TEST(Summons, ExpireWithTheirObjects) {
     World w(sea_with(open_rows, {{'W', whirlpool()}}));
     const ObjectId id = w.id_of(600);
-    w.scene.combat.summons = {{id, 0.03F}, {12345, 5.0F}};
+    w.scene.combat.summons = {{id, 0.03F}, {ObjectId{12345}, 5.0F}};
     expire_summons(w.scene, 0.04F);
     EXPECT_EQ(object_by_id(w.scene.objects, id), nullptr);
     ASSERT_EQ(w.scene.combat.summons.size(), 1U);
@@ -350,7 +350,7 @@ TEST(HazardScenario, AWhirlpoolWrecksAShipLyingOnItButNotJasonsShip) {
                          {{'W', whirlpool()}, {'S', test::ship(1, greek_owner)}}));
         const ObjectId pool = w.id_of(600);
         const ObjectId ship = w.id_of(201);
-        ASSERT_NE(ship, 0U);
+        ASSERT_NE(ship, no_object);
         (void)pool;
         Object& s = w.get(ship);
         s.x = 3 * 64 + 32.0F;

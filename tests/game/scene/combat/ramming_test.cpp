@@ -151,7 +151,7 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
     for (const Row& row : {Row{false, false}, Row{true, false}, Row{false, true}}) {
         Ramming w;
         w.rammer().way = 3000;
-        for (ObjectId id : {1U, 2U})
+        for (ObjectId id : {ObjectId{1U}, ObjectId{2U}})
             w.get(id).combat->hull = w.get(id).combat->max_hull = 1000.0F;
         w.rammer().experience = 9700;
         w.target().armour = 1;

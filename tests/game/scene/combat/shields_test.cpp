@@ -104,7 +104,7 @@ TEST(BuildingShield, FortsNeverAndOthersOnceTheSpanRuns) {
     // The Workshop's entry is made; its sprite is missing in this world.
     building_shield(scene, 1, true);
     ASSERT_EQ(scene.combat.shields.size(), 1U);
-    EXPECT_EQ(scene.combat.shields[0].id, 8U);
+    EXPECT_EQ(scene.combat.shields[0].id, ObjectId{8U});
     EXPECT_FALSE(scene.combat.shields[0].weapons.pictures.has_value());
     // Without the protection and without an entry nothing is made.
     world.get(ObjectId{8}).combat->weapon_span.reset();

@@ -23,7 +23,7 @@ SavedShot at_object(const Object& target, std::uint8_t kind, float damage) {
     s.strikes = true;
     s.damage = damage;
     s.by = human;
-    s.shooter = 1;
+    s.shooter = ObjectId{1};
     return s;
 }
 
@@ -144,7 +144,7 @@ TEST(ShotImpacts, ArrivedShotsLandFromTheLast) {
     world.scene.combat.arrived_shots = {0, 1};
     step_shot_impacts(world.scene, TickCall{}, world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
-    EXPECT_EQ(world.scene.combat.shots[0].target, 3U);
+    EXPECT_EQ(world.scene.combat.shots[0].target, ObjectId{3U});
     ASSERT_EQ(world.scene.tick.sound_events.size(), 2U);
     EXPECT_EQ(world.scene.tick.sound_events[0].x, 700.0F);
     EXPECT_EQ(world.scene.tick.sound_events[1].x, 640.0F);

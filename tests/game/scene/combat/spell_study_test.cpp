@@ -78,7 +78,7 @@ TEST(StudyStep, LimeAllowanceAndTheFullOrder) {
     // The limed sea temple pauses its study; the war temple goes on.
     Magic m = sea_study(0);
     m.learning[1] = 7.99F;
-    m.at[1] = 21;
+    m.at[1] = ObjectId{21};
     const std::vector<ObjectId> limed{ObjectId{20}};
     study_step(m, 0.04F, limed, all_permits);
     EXPECT_EQ(m.learning[0], std::optional<float>{0.0F});
@@ -89,7 +89,7 @@ TEST(StudyStep, LimeAllowanceAndTheFullOrder) {
 TEST(BrewStep, TenSecondsAndTheLimedTemple) {
     Magic m{};
     m.flame_brew = 9.98F;
-    m.flame_at = 21;
+    m.flame_at = ObjectId{21};
     brew_step(m, 0.04F, {});
     EXPECT_FALSE(m.flame_brew.has_value());
     EXPECT_EQ(m.flames, 1U);
@@ -101,10 +101,10 @@ TEST(BrewStep, TenSecondsAndTheLimedTemple) {
     EXPECT_EQ(m.flame_brew, std::optional<float>{3.0F});
 
     Magic idle{};
-    idle.flame_at = 21;
+    idle.flame_at = ObjectId{21};
     brew_step(idle, 1.0F, {});
     Magic expected{};
-    expected.flame_at = 21;
+    expected.flame_at = ObjectId{21};
     EXPECT_EQ(idle, expected);
 }
 
@@ -122,13 +122,13 @@ TEST(FreeTemple, ComputerWorkOrTheBrewList) {
     scene.computer.computers = Computers{};
     Computer player{};
     player.owner = rival;
-    player.magic.at[1] = 20;
+    player.magic.at[1] = ObjectId{20};
     scene.computer.computers->players.push_back(player);
     EXPECT_EQ(free_temple(scene, temples, rival), std::optional<ObjectId>{20});
     scene.computer.computers->players[0].magic.learning[1] = 1.0F;
     EXPECT_EQ(free_temple(scene, temples, rival), std::optional<ObjectId>{21});
     scene.computer.computers->players[0].magic.flame_brew = 0.0F;
-    scene.computer.computers->players[0].magic.flame_at = 21;
+    scene.computer.computers->players[0].magic.flame_at = ObjectId{21};
     EXPECT_EQ(free_temple(scene, temples, rival), std::nullopt);
     EXPECT_EQ(free_temple(scene, {}, rival), std::nullopt);
 }
@@ -174,7 +174,7 @@ TEST(SpellWork, LimeWornOffHandsBackTheFrozenTime) {
     world.building(ObjectId{20}, 61);
     scene.combat.magic = sea_study(2);
     scene.combat.magic.flame_brew = 1.0F;
-    scene.combat.magic.flame_at = 20;
+    scene.combat.magic.flame_at = ObjectId{20};
     scene.economy.research.emplace_back(20, UpgradeKind{}, 1, 0.5F);
     Training training{};
     training.site = ObjectId{20};

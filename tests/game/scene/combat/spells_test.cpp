@@ -267,7 +267,7 @@ TEST(SpellOrders, ProtectionsGrowAndSoundOnce) {
     EXPECT_FLOAT_EQ(c.protect_weapons, 240.0F);
     // The shield went up once (its picture is missing in this world).
     ASSERT_EQ(scene.combat.shields.size(), 1U);
-    EXPECT_EQ(scene.combat.shields[0].id, 1U);
+    EXPECT_EQ(scene.combat.shields[0].id, ObjectId{1U});
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 1);
     EXPECT_EQ(scene.tick.sound_events.back().name, "prote3");
     // A Phantom changes only its own span, silently.

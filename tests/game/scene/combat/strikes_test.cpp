@@ -51,7 +51,7 @@ TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
         // No aim point: a shot that strikes flies at the target itself.
         EXPECT_EQ(shot.to, (Point{512.0F, 320.0F}));
         EXPECT_EQ(shot.letter, 5);
-        EXPECT_EQ(shot.shooter, 1U);
+        EXPECT_EQ(shot.shooter, ObjectId{1U});
         EXPECT_EQ(shot.by, human);
     }
     EXPECT_EQ(world.scene.tick.rng, state);

@@ -343,8 +343,8 @@ TEST(FireballScenario, ATemplesFireballStrikesItsVictims) {
         if (o.kind.class_id == 50) site = o.id;
         if (o.ship) target = o.id;
     }
-    ASSERT_NE(site, 0U);
-    ASSERT_NE(target, 0U);
+    ASSERT_NE(site, no_object);
+    ASSERT_NE(target, no_object);
     const float hull = object_by_id(scene.objects, target)->combat->hull;
     ASSERT_EQ(dispatch_order(scene, Order{Order::TownSpell{site, 11, {9, 3}, {}, {}, 0}}, game.data,
                              sprites),

@@ -122,10 +122,10 @@ TEST(ZoneFire, TheNearestWinsAndTheFirstOnEqualDistance) {
     k.ship(persian, {7, 7});
     k.ship(persian, {6, 4});
     k.ship(persian, {4, 6});
-    EXPECT_EQ(k.target(), 3U);
+    EXPECT_EQ(k.target(), ObjectId{3U});
     // A keeper off the map's numbers still picks one: the first.
     k.scene.objects[0].x = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(k.target(), 2U);
+    EXPECT_EQ(k.target(), ObjectId{2U});
     EXPECT_EQ(zone_fire_target(k.scene, 9, zone, false), std::nullopt);
 }
 
@@ -143,7 +143,7 @@ TEST(ZoneFire, TheFiringTurnAimsAtTheZonesTarget) {
     k.scene.tick.ticks = 2;
     firing_turn(k.scene, ObjectId{1}, map, data, sprites);
     const auto& aims = k.scene.objects[0].ship->behaviour.aims;
-    EXPECT_EQ(aims[0].target, 2U);
+    EXPECT_EQ(aims[0].target, ObjectId{2U});
     EXPECT_EQ(aims[0].player, 12);
     EXPECT_EQ(aims[0].state, AimState::Committed);
 }

@@ -30,7 +30,7 @@ Managed managed(std::uint64_t difficulty) {
     m.computer.owner = test::greek;
     m.computer.difficulty = difficulty;
     m.computer.bases.resize(1);
-    m.computer.bases[0].site = 1;
+    m.computer.bases[0].site = ObjectId{1};
     m.computer.bases[0].cell = {4, 4};
     m.computer.flotillas.resize(1);
     m.computer.flotillas[0].task = 2;
@@ -242,7 +242,7 @@ TEST(BaseSites, ZonesBySizeNeverOverlap) {
         Computer computer;
         computer.owner = test::greek;
         computer.bases.resize(1);
-        computer.bases[0].site = 1;
+        computer.bases[0].site = ObjectId{1};
         computer.flotillas.resize(1);
         computer.flotillas[0].role = 6;
         for (std::size_t i = 0; i < row.ships; ++i) {
@@ -281,7 +281,7 @@ TEST(BaseSites, ACornerWindowAndNoWater) {
     Computer computer;
     computer.owner = test::greek;
     computer.bases.resize(2);
-    computer.bases[1].site = 1;
+    computer.bases[1].site = ObjectId{1};
     plan_base_site(scene, computer, 1);
     const auto& zones = computer.bases[1].zones;
     EXPECT_EQ(zones[0].second, (CellRect::from_size(1, 1, 3, 3)));

@@ -77,7 +77,7 @@ TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
     Computer c = made(scene);
     scene.objects.clear();
     c.attacks = {{ObjectId{90}, ObjectId{91}}, {ObjectId{90}, ObjectId{92}}};
-    c.bases[0].site = 999; // gone
+    c.bases[0].site = ObjectId{999}; // gone
     c.bases[0].state = BaseState::Watching;
     const std::vector<Flotilla> before = c.flotillas;
     computer_tick(scene, c);

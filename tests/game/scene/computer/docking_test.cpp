@@ -70,10 +70,10 @@ struct Docking {
 TEST(Docking, OneDockIsChosenWhereverItLies) {
     Docking d;
     EXPECT_EQ(d.pick(), 0U);
-    EXPECT_EQ(d.block().dock, 0U);
+    EXPECT_EQ(d.block().dock, no_object);
     d.add_dock(ObjectId{30}, 13);
     EXPECT_EQ(d.pick(), 1U);
-    EXPECT_EQ(d.block().dock, 30U);
+    EXPECT_EQ(d.block().dock, ObjectId{30U});
     EXPECT_EQ(d.block().berth, 6 * 14 + 13);
     EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{ObjectId{30}}));
 }
@@ -114,7 +114,7 @@ TEST(Docking, OnlyTheTenNewestDocksAreWeighed) {
     d.block().docks = {ObjectId{40}};
     EXPECT_EQ(d.pick(), 10U);
     EXPECT_EQ(d.block().docks.size(), 11U);
-    EXPECT_EQ(d.block().dock, 41U);
+    EXPECT_EQ(d.block().dock, ObjectId{41U});
 }
 
 TEST(Docking, AVanishedDockIsKeptFourTimesInFive) {
@@ -147,7 +147,7 @@ TEST(Docking, TheOwnBasesDocksComeFirstWhileTheHandHolds) {
     d.computer.bases.emplace_back().site = ObjectId{5};
     d.block().hand = 7;
     EXPECT_EQ(d.pick(), 1U);
-    EXPECT_EQ(d.block().dock, 31U);
+    EXPECT_EQ(d.block().dock, ObjectId{31U});
     d.block().hand = 6;
     d.block().dock = no_object;
     EXPECT_EQ(d.pick(), 2U);

@@ -56,7 +56,7 @@ TEST(ZoneAttack, StartsAtTheStrongestAndAnswersNotices) {
     Raid r;
     FlotillaZone view = r.view();
     retarget_zone_attack(r.scene, view);
-    EXPECT_EQ(r.flotilla().target, 8U);
+    EXPECT_EQ(r.flotilla().target, ObjectId{8U});
     EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(ObjectId{1}, ObjectId{8}),
                                               attack(ObjectId{2}, ObjectId{8})}));
     // A 314 about another target re-targets nothing; newest notice first.
@@ -75,7 +75,7 @@ TEST(ZoneAttack, StartsAtTheStrongestAndAnswersNotices) {
     r.scene.objects.erase(r.scene.objects.begin() + 2);
     r.flotilla().joined = {{ObjectId{1}, 112, 314, 8}};
     fleet_zone_attack_step(r.scene, view);
-    EXPECT_EQ(r.flotilla().target, 9U);
+    EXPECT_EQ(r.flotilla().target, ObjectId{9U});
     EXPECT_EQ(r.outbox(), (std::vector<Order>{attack(ObjectId{1}, ObjectId{9})}));
 }
 
@@ -132,7 +132,7 @@ TEST(ZoneAttack, AnEmptyZoneReleasesTheFleet) {
     FlotillaZone view = r.view();
     // The notices are taken first; then the pass finds nothing.
     fleet_zone_attack_step(r.scene, view);
-    EXPECT_EQ(r.flotilla().target, 0U);
+    EXPECT_EQ(r.flotilla().target, no_object);
     EXPECT_TRUE(r.flotilla().no_notices);
     EXPECT_TRUE(view.freed());
     EXPECT_TRUE(r.outbox().empty());
@@ -152,7 +152,7 @@ TEST(ZoneAttack, MissionFleetsAndUnarmedShips) {
     EXPECT_FALSE(view.zone());
     EXPECT_EQ(view.masks(), 0U);
     EXPECT_FALSE(view.freed());
-    EXPECT_EQ(view.target_mut(), 0U);
+    EXPECT_EQ(view.target_mut(), no_object);
     EXPECT_EQ(fleet.attack, AttackBlock{});
     EXPECT_EQ(view.period(), 90U);
     fleet.attack->area = CellRect::from_size(12, 12, 8, 8);
@@ -161,7 +161,7 @@ TEST(ZoneAttack, MissionFleetsAndUnarmedShips) {
     // An unarmed ship sails to the centre of the target's cell.
     r.scene.objects[1].combat->weapons.clear();
     retarget_zone_attack(r.scene, view);
-    EXPECT_EQ(fleet.attack->target, 8U);
+    EXPECT_EQ(fleet.attack->target, ObjectId{8U});
     EXPECT_EQ(r.outbox(),
               (std::vector<Order>{attack(ObjectId{1}, ObjectId{8}),
                                   Order{Order::Move{ObjectId{2}, 15 * 64 + 32, 15 * 64 + 32}}}));

@@ -180,17 +180,18 @@ TEST(FleetOrders, TheFirstDepositOfACellDecides) {
         add_fish(scene, id, cell).kind.value = ObjectKind::WhaleZone{};
     };
     Fleet f;
-    whale(f.scene, 20, {4, 4});
-    add_fish(f.scene, 21, {4, 4});
-    add_fish(f.scene, 22, {6, 4});
-    whale(f.scene, 23, {6, 4});
-    add_fish(f.scene, 24, {2, 2});
+    whale(f.scene, ObjectId{20}, {4, 4});
+    add_fish(f.scene, ObjectId{21}, {4, 4});
+    add_fish(f.scene, ObjectId{22}, {6, 4});
+    whale(f.scene, ObjectId{23}, {6, 4});
+    add_fish(f.scene, ObjectId{24}, {2, 2});
     std::vector<ObjectId> ids;
-    for (const DepositCandidate& d : choose_gather_deposits(
-             f.scene, test::greek, {30}, CellRect::from_size(2, 2, 10, 10), Resource::Fish))
+    for (const DepositCandidate& d :
+         choose_gather_deposits(f.scene, test::greek, {ObjectId{30}},
+                                CellRect::from_size(2, 2, 10, 10), Resource::Fish))
         ids.push_back(d.id);
     std::ranges::sort(ids);
-    EXPECT_EQ(ids, (std::vector<ObjectId>{22, 24}));
+    EXPECT_EQ(ids, (std::vector<ObjectId>{ObjectId{22}, ObjectId{24}}));
 }
 
 // A wall of land along row 3 from column 1 to 9: below it, (2, 4) reaches the

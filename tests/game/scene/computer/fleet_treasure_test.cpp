@@ -120,7 +120,8 @@ TEST(TreasureHunt, NoTreasureEndsAtOnce) {
     h.start();
     EXPECT_EQ(h.block().status, HuntStatus::NoneFound);
     EXPECT_TRUE(h.block().ships.empty());
-    EXPECT_EQ(h.block().ports, (std::vector<std::pair<ObjectId, std::int32_t>>{{40, 7 * 12 + 5}}));
+    EXPECT_EQ(h.block().ports,
+              (std::vector<std::pair<ObjectId, std::int32_t>>{{ObjectId{40}, 7 * 12 + 5}}));
     EXPECT_TRUE(h.outbox().empty());
 }
 

@@ -58,7 +58,8 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
     EXPECT_TRUE(flotilla.take_notices().empty());
     EXPECT_EQ(f.joined.size(), 3U);
     f.no_notices = false;
-    EXPECT_EQ(flotilla.take_notices(), (std::vector<GuardNotice>{{1, 300}, {3, 314}}));
+    EXPECT_EQ(flotilla.take_notices(),
+              (std::vector<GuardNotice>{{ObjectId{1}, 300}, {ObjectId{3}, 314}}));
     EXPECT_TRUE(f.joined.empty());
     computer.difficulty = 0;
     EXPECT_EQ(flotilla.period(), 105U);
@@ -70,7 +71,7 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
     HumanGuarding human{guard};
     EXPECT_EQ(human.period(), 75U);
     EXPECT_EQ(human.behaviour(), (BehaviourValue{7, 8, 9}));
-    EXPECT_EQ(human.take_notices(), (std::vector<GuardNotice>{{5, 314}}));
+    EXPECT_EQ(human.take_notices(), (std::vector<GuardNotice>{{ObjectId{5}, 314}}));
     EXPECT_TRUE(guard.notices.empty());
 }
 
@@ -83,8 +84,8 @@ TEST(TreasureViews, LivingShipsHomeSitesAndNotices) {
     Computer computer;
     computer.owner = {3, 0};
     computer.bases.resize(3);
-    computer.bases[0].site = 5;
-    computer.bases[2].site = 9; // gone
+    computer.bases[0].site = ObjectId{5};
+    computer.bases[2].site = ObjectId{9}; // gone
     Flotilla& f = computer.flotillas.emplace_back();
     f.ships = {ObjectId{1}, no_object, ObjectId{2}, ObjectId{7}};
     f.joined = {{ObjectId{1}, 190, 321, 0}, {ObjectId{1}, 112, 314, 4}};

@@ -46,7 +46,7 @@ TEST(FlotillaBlock, ANewModeStartsFromEmptyBlocks) {
     EXPECT_EQ(f.block, 200U);
     EXPECT_TRUE(f.joined.empty());
     EXPECT_FALSE(f.move_order || f.dock_block || f.guard || f.treasure || f.founding);
-    EXPECT_EQ(f.target, 0U);
+    EXPECT_EQ(f.target, no_object);
     EXPECT_FALSE(f.no_notices);
     EXPECT_EQ(f.ships, (std::vector<ObjectId>{ObjectId{7}, ObjectId{9}}));
     EXPECT_EQ(flotillas[0], Flotilla{});

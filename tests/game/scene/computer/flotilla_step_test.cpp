@@ -61,7 +61,7 @@ TEST(FlotillaDockStep, TheNearestWaitingShipTakesTheFreePlaceTiesInRecordOrder) 
     d.ship(ObjectId{1}, {6, 0});
     d.ship(ObjectId{2}, {3, 6});
     d.ship(ObjectId{3}, {9, 6});
-    for (ObjectId id : {1, 2, 3})
+    for (ObjectId id : {ObjectId{1}, ObjectId{2}, ObjectId{3}})
         d.record(id, DockShipState::Waiting, {0, 0});
     d.flotilla().elapsed = 96;
     const std::vector<Order> orders = d.step();
@@ -127,7 +127,7 @@ TEST(FlotillaDockStep, NoticesAboutDockedShips) {
     const std::vector<Order> orders = d.step();
     EXPECT_TRUE(orders.empty()) << "323 left r = 2: no admission, no halt for ship 5";
     ASSERT_EQ(d.block().ships.size(), 1U);
-    EXPECT_EQ(d.block().ships[0].ship, 1U);
+    EXPECT_EQ(d.block().ships[0].ship, ObjectId{1U});
     EXPECT_EQ(d.block().ships[0].state, DockShipState::Lost);
     // 308 about a member halts it.
     d.flotilla().joined = {{ObjectId{1}, 200, notice::left_berth, 0}};
@@ -312,9 +312,9 @@ TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
     s.computer().next_order = 12;
     s.computer().land.next_order = 5;
     ComputerBase with_site;
-    with_site.site = 60;
+    with_site.site = ObjectId{60};
     s.computer().bases = {with_site, ComputerBase{}, with_site};
-    s.computer().bases[2].site = 61;
+    s.computer().bases[2].site = ObjectId{61};
     s.step();
     EXPECT_TRUE(s.computer().orders.empty());
     EXPECT_EQ(s.computer().next_order, 0U);
@@ -322,7 +322,7 @@ TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
     EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{ObjectId{60}, ObjectId{61}}));
     EXPECT_TRUE(s.computer().land.listed);
     s.computer().bases.push_back(with_site);
-    s.computer().bases.back().site = 62;
+    s.computer().bases.back().site = ObjectId{62};
     s.step();
     EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{ObjectId{60}, ObjectId{61}}));
 }

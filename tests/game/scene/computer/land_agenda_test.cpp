@@ -35,7 +35,7 @@ Scene agenda_scene(Side owner = test::greek) {
     Computer player;
     player.owner = owner;
     player.bases.push_back(ComputerBase{});
-    player.bases[0].site = 40;
+    player.bases[0].site = ObjectId{40};
     player.land.members = {ObjectId{40}};
     computers.players.push_back(player);
     scene.computer.computers = computers;

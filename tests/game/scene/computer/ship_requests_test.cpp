@@ -28,7 +28,7 @@ Harbour harbour(std::uint32_t town_type, Side owner = test::greek) {
         o.owner = owner;
     h.computer.owner = owner;
     h.computer.bases.resize(1);
-    h.computer.bases[0].site = 1;
+    h.computer.bases[0].site = ObjectId{1};
     h.computer.flotillas.resize(2);
     h.computer.flotillas[0].role = 2;
     h.computer.reserve = 1;
@@ -146,7 +146,7 @@ TEST(TownSpells, CheckTownSpell) {
     EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, SpellPayment{1, 100}), 0);
     // The temple brews for the record given.
     magic.flame_brew = 3.0F;
-    magic.flame_at = 2;
+    magic.flame_at = ObjectId{2};
     EXPECT_EQ(check_town_spell(scene, ObjectId{1}, 9, &magic, SpellPayment{1, 100}), -1);
 }
 

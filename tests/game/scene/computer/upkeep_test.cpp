@@ -209,7 +209,7 @@ TEST(Upkeep, RefreshBaseRect) {
         Computer computer;
         computer.owner = test::greek;
         computer.bases.resize(1);
-        computer.bases[0].site = 9;
+        computer.bases[0].site = ObjectId{9};
         refresh_base_rect(scene, computer, 0);
         EXPECT_EQ(computer.bases[0].rect, row.rect);
     }

@@ -67,7 +67,7 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
     World w(lair_island(1));
     const ObjectId lair = w.id_of(70);
     const ObjectId town = w.id_of(50);
-    ASSERT_NE(lair, 0U);
+    ASSERT_NE(lair, no_object);
     ASSERT_TRUE(w.scene.combat.lairs.contains(lair));
 
     w.tick();

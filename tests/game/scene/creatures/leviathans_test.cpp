@@ -308,11 +308,11 @@ TEST(LeviathanTreasures, ItPicksOneUpOnTheSurfaceAndDropsWhatItHoldsWhenItDives)
         return std::holds_alternative<ObjectKind::Treasure>(o.kind.value);
     }));
     w.scene.script.held.push_back({w.zone, Treasure{2, 0, 0}});
-    w.scene.script.held.push_back({777, Treasure{5, 0, 0}});
+    w.scene.script.held.push_back({ObjectId{777}, Treasure{5, 0, 0}});
     leviathan_set_state(w.scene, w.index(), l, LeviathanState::Under, w.game->data, w.sprites);
     EXPECT_EQ(l.state, LeviathanState::Under);
     ASSERT_EQ(w.scene.script.held.size(), 1U);
-    EXPECT_EQ(w.scene.script.held[0].first, 777U);
+    EXPECT_EQ(w.scene.script.held[0].first, ObjectId{777U});
     EXPECT_EQ(std::count_if(w.scene.objects.begin(), w.scene.objects.end(),
                             [](const Object& o) {
                                 return std::holds_alternative<ObjectKind::Treasure>(o.kind.value);

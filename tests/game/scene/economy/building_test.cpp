@@ -90,7 +90,7 @@ TEST(SoldBuildings, LeaveOnTheSecondTick) {
     take_down_sold_buildings(scene);
     EXPECT_NE(object_by_id(scene.objects, ObjectId{2}), nullptr);
     EXPECT_EQ(object_by_id(scene.objects, ObjectId{3}), nullptr);
-    EXPECT_EQ(scene.economy.selling, (std::map<ObjectId, std::uint8_t>{{2, 1}}));
+    EXPECT_EQ(scene.economy.selling, (std::map<ObjectId, std::uint8_t>{{ObjectId{2}, 1}}));
     take_down_sold_buildings(scene);
     EXPECT_EQ(object_by_id(scene.objects, ObjectId{2}), nullptr);
     EXPECT_TRUE(scene.economy.selling.empty());
@@ -352,7 +352,7 @@ protected:
 
 TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSold) {
     ObjectId hamlet_id = id_of(50);
-    ASSERT_NE(hamlet_id, 0U);
+    ASSERT_NE(hamlet_id, no_object);
     ObjectId largest = no_object;
     for (const Object& o : scene.objects)
         largest = std::max(largest, o.id);

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(EconomyRoad, CrewsTrainedAtTheTownJoinItsStockOnTheirTick) {
     ObjectId town = id_of(51);
-    ASSERT_NE(town, 0U);
+    ASSERT_NE(town, no_object);
     ASSERT_EQ(apply(Order{Order::Train{town, 0}}), std::nullopt);
     ASSERT_EQ(apply(Order{Order::Train{town, 0}}), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 5000U - 2 * item_amber(0));
@@ -66,7 +66,7 @@ TEST_F(EconomyRoad, CrewsTrainedAtTheTownJoinItsStockOnTheirTick) {
 
 TEST_F(EconomyRoad, AShipIsBuiltLaunchedAndTheYardGivesWay) {
     ObjectId yard = id_of(58);
-    ASSERT_NE(yard, 0U);
+    ASSERT_NE(yard, no_object);
     // The world's pictures are few; a finished yard has its full set.
     for (Object& o : scene.objects)
         if (o.id == yard) o.frames.resize(11);
@@ -150,7 +150,7 @@ TEST_F(EconomyRoad, ABoatGrowsAFrameEveryEighthTickAndIsLaunchedOnItsThirtyNinth
 
 TEST_F(EconomyRoad, ResearchFinishesOnItsTick) {
     ObjectId school = id_of(60);
-    ASSERT_NE(school, 0U);
+    ASSERT_NE(school, no_object);
     UpgradeKind speed{UpgradeKind::Speed{}};
     std::uint32_t price = upgrade_price(speed, 0);
     ASSERT_EQ(apply(Order{Order::Research{school, speed}}), std::nullopt);

@@ -103,12 +103,12 @@ TEST(GatherOrder, HomePortOnlyWhenItServes) {
     add_port(scene, ObjectId{31}, {3, 0}, 6, test::persian);
     add_ship(scene, ObjectId{1}, 1, {1, 2});
     ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, ObjectId{30}), std::nullopt);
-    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, 30U);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, ObjectId{30U});
     ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, ObjectId{31}), std::nullopt);
-    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, 0U);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, no_object);
     scene.objects[1].asleep = 1.0F;
     ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, ObjectId{30}), std::nullopt);
-    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, 0U);
+    EXPECT_EQ(ship_of(scene, ObjectId{1}).home_port, no_object);
 }
 
 TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
@@ -119,7 +119,8 @@ TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
     add_ship(scene, ObjectId{1}, 0, {1, 1});
     ASSERT_EQ(order_gather(scene, ObjectId{1}, ObjectId{20}, no_object), std::nullopt);
     // The area (3..7, 3..7) has its centre at (5, 5): (6, 6) is nearer.
-    EXPECT_EQ(std::get<Task::Gather>(ship_of(scene, ObjectId{1}).task->value).deposit, 22U);
+    EXPECT_EQ(std::get<Task::Gather>(ship_of(scene, ObjectId{1}).task->value).deposit,
+              ObjectId{22U});
     EXPECT_EQ(ship_of(scene, ObjectId{1}).gathered->rect, CellRect::from_corners(3, 3, 7, 7));
     Scene lone = open_sea();
     add_deposit(lone, ObjectId{20}, 7, {5, 5}, std::nullopt, false);
@@ -163,7 +164,7 @@ TEST(PickGatherCell, AmberWithoutItsRecordIsPassedOver) {
     EXPECT_FALSE(picked);
     picked = pick_gather_cell(scene, 2, 0, 0, 6, 6, Resource::Amber, 0, 0);
     ASSERT_TRUE(picked);
-    EXPECT_EQ(scene.objects[*picked].id, 21U);
+    EXPECT_EQ(scene.objects[*picked].id, ObjectId{21U});
 }
 
 TEST(Holds, EmptyHoldsOfBoatsAndMerchants) {

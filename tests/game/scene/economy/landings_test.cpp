@@ -69,12 +69,12 @@ TEST_F(Landings, APartyFoundsAtItsSiteOrAtTheEndOfItsRoute) {
     for (const Object& o : scene.objects)
         if (std::holds_alternative<ObjectKind::Building>(o.kind.value)) town = &o;
     ASSERT_NE(town, nullptr);
-    EXPECT_EQ(town->id, 8U);
+    EXPECT_EQ(town->id, ObjectId{8U});
     EXPECT_EQ(town->cell, Cell(3, 3));
     EXPECT_EQ(town->owner, greek);
     EXPECT_EQ(scene.sides.amber, 50U);
     ASSERT_EQ(scene.economy.constructions.size(), 1U);
-    EXPECT_EQ(scene.economy.constructions[0].site, 8U);
+    EXPECT_EQ(scene.economy.constructions[0].site, ObjectId{8U});
 }
 
 TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
@@ -200,9 +200,9 @@ TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
     s.ship->task = Task{Task::Gather{no_object, GatherPhase{GatherPhase::Unloading{ObjectId{30}}}}};
     Landing l;
     l.state = LandingState::CarryingAshore;
-    l.dock = 30;
+    l.dock = ObjectId{30};
     s.ship->landing = l;
-    scene.economy.occupants.push_back({30, 5});
+    scene.economy.occupants.push_back({ObjectId{30}, ObjectId{5}});
     scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {ObjectId{5}}});
     scene.groups.human_groups[0].plain_move.emplace();
     std::vector<std::optional<LandingState>> states;

@@ -56,7 +56,7 @@ TEST(ShipOffers, AffordabilityCountsTheClassPriceOnly) {
 TEST(ShipOffers, OffersArmFromTheYardsSettlement) {
     Scene scene = test::settlement_with({58});
     ShipOffer royal = ship_offer(scene, ObjectId{2}, 2, true);
-    EXPECT_EQ(royal.settlement, 1U);
+    EXPECT_EQ(royal.settlement, ObjectId{1U});
     EXPECT_EQ(royal.arming.items, (std::vector<std::uint8_t>{0, 2, 4, 5, 5}));
     EXPECT_EQ(royal.arming.armour, 0);
     EXPECT_EQ(royal.arming.ram, 0);

@@ -270,7 +270,7 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
         scene.mission.permits = all_permits;
         lay_tiles(scene, coast);
         const ObjectId town = world.id_of(51) != no_object ? world.id_of(51) : world.id_of(50);
-        ASSERT_NE(town, 0U) << coast.name;
+        ASSERT_NE(town, no_object) << coast.name;
         for (int t = 0; t < 2; ++t)
             scene_tick(scene, 0.04F, world.game->data, world.sprites);
         settlement_site_case(scene, town, site_cases, sites);

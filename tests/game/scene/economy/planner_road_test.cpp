@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
-    ASSERT_NE(town, 0U);
+    ASSERT_NE(town, no_object);
     const auto planned = plan_building(scene, town, 57);
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->facing, 2U) << "the port faces the sea to the north";
@@ -114,7 +114,7 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
 }
 
 TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
-    ASSERT_NE(town, 0U);
+    ASSERT_NE(town, no_object);
     const auto planned = plan_building(scene, town, 55);
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->facing, 255U);
@@ -135,7 +135,7 @@ TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
 }
 
 TEST_F(PlannerRoad, WithoutAmberOrPlaceNothingIsQueued) {
-    ASSERT_NE(town, 0U);
+    ASSERT_NE(town, no_object);
     scene.sides.purses[{3, 0}] = {10, 0};
     EXPECT_EQ(request(57).code, 7U);
     scene.sides.purses[{3, 0}] = {5000, 0};

@@ -315,7 +315,7 @@ TEST(TradeScenarios, ASettlementAndAFortAreFoundedFromTheSea) {
     // The settlement is paid for when it goes up, on the site the order named.
     EXPECT_EQ(first.amber_after_settlement, 600U);
     const Object& town = *first.settlement;
-    EXPECT_EQ(town.id, 2U);
+    EXPECT_EQ(town.id, ObjectId{2U});
     EXPECT_EQ(town.cell, Cell(6, 6));
     EXPECT_EQ(town.owner, Side(1, 0));
     ASSERT_GE(town.record.fields.size(), 8U);
@@ -323,7 +323,7 @@ TEST(TradeScenarios, ASettlementAndAFortAreFoundedFromTheSea) {
     EXPECT_EQ(town.record.fields[6], 6U);
     ASSERT_TRUE(first.fort_founded);
     EXPECT_EQ(first.amber_after_fort, 0U);
-    EXPECT_EQ(first.fort->id, 3U);
+    EXPECT_EQ(first.fort->id, ObjectId{3U});
     EXPECT_EQ(first.fort->cell, Cell(10, 5));
     // A side with a seat arms its own forts.
     ASSERT_TRUE(first.fort->combat);

@@ -66,7 +66,7 @@ TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
                        .value));
         EXPECT_EQ(after.priority, 91);
         EXPECT_EQ(after.order_tag, 1);
-        EXPECT_EQ(after.home_port, 10U);
+        EXPECT_EQ(after.home_port, ObjectId{10U});
     }
 }
 

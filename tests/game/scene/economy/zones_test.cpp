@@ -208,7 +208,7 @@ TEST(ZoneJobs, AFullHoldUnloadsAndRoomGathersInTheScoredChoice) {
             EXPECT_EQ(code, 25U);
             const auto* g = std::get_if<Order::Gather>(&scene.orders.outbox[0].value);
             ASSERT_NE(g, nullptr);
-            EXPECT_EQ(g->port, 30U);
+            EXPECT_EQ(g->port, ObjectId{30U});
         }
     }
 }
@@ -253,8 +253,8 @@ TEST(ZoneStep, NoticesLastFirstThenThePeriodicPass) {
     for (std::size_t i = 0; i < 2; ++i) {
         const auto* g = std::get_if<Order::Gather>(&scene.orders.outbox[i].value);
         ASSERT_NE(g, nullptr);
-        EXPECT_EQ(g->ship, 1U);
-        EXPECT_EQ(g->port, 30U);
+        EXPECT_EQ(g->ship, ObjectId{1U});
+        EXPECT_EQ(g->port, ObjectId{30U});
     }
     EXPECT_EQ(scene.orders.outbox[2], (Order{Order::BehaviourCommand{ObjectId{1}, 1, 0, 0, 0}}));
     EXPECT_EQ(zone.wrecks, (std::vector<std::uint32_t>{67}));

@@ -142,10 +142,10 @@ TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
     end.ship(greek, {2, 6});
     end.ship(greek, {2, 1});
     end.run();
-    EXPECT_EQ(end.at(0).id, 1U);
+    EXPECT_EQ(end.at(0).id, ObjectId{1U});
     end.scene.tick.sailed.ships_moved = true;
     end.run();
-    EXPECT_EQ(end.at(0).id, 2U);
+    EXPECT_EQ(end.at(0).id, ObjectId{2U});
 }
 
 TEST(Replan, DetourRule) {

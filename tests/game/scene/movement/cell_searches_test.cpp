@@ -162,7 +162,7 @@ TEST(ShipCourseCells, ACourseReadAgain) {
     EXPECT_EQ(again.end, (std::optional<Cell>{{4, 2}}));
     EXPECT_EQ(again.at, (Cell{1, 1}));
     const std::size_t building = before[0].index == 0 ? 1 : 0;
-    EXPECT_EQ(ship_course(s.scene.objects, building, 64.0F).id, ObjectId{0});
+    EXPECT_EQ(ship_course(s.scene.objects, building, 64.0F).id, no_object);
     EXPECT_FALSE(ship_course(s.scene.objects, 99, 64.0F).end);
 }
 

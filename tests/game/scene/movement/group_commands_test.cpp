@@ -229,7 +229,7 @@ TEST(AttackZones, CornersInAnyOrderAndFarCornersClipped) {
     EXPECT_EQ(order_zone(w.scene, {ObjectId{1}}, {-huge, -huge}, {huge, huge}), std::nullopt);
     ASSERT_EQ(w.scene.groups.human_attacks.size(), 1U);
     ASSERT_EQ(w.scene.groups.human_attacks[0].targets.size(), 1U);
-    EXPECT_EQ(w.scene.groups.human_attacks[0].targets[0].id, 9U);
+    EXPECT_EQ(w.scene.groups.human_attacks[0].targets[0].id, ObjectId{9U});
 }
 
 TEST(AttackZones, StartsAtOnceWhenAShipStandsNearItsCell) {
@@ -368,7 +368,7 @@ TEST(FleetAttacks, RefusalsQueueAndHeldOrders) {
     // With the queue key the second target waits, marked 2.
     EXPECT_EQ(order_fleet_attack(w.scene, {ObjectId{2}, ObjectId{1}}, ObjectId{9}, 21, 4),
               std::nullopt);
-    EXPECT_EQ(f.target, 8U);
+    EXPECT_EQ(f.target, ObjectId{8U});
     EXPECT_EQ(f.queue,
               (std::vector<FleetAttack::Queued>{{ObjectId{8}, 21, 0}, {ObjectId{9}, 21, 0}}));
     EXPECT_EQ(w.scene.tick.view_events, (std::vector<ViewEvent>{{ViewEvent::TargetQueued{
@@ -387,7 +387,7 @@ TEST(FleetAttacks, RefusalsQueueAndHeldOrders) {
     w.scene.groups.fleet_attacks[0].notices = {{314, 0, ObjectId{1}, 8}};
     navy_step(w.scene, f.serial);
     ASSERT_EQ(w.scene.groups.fleet_attacks.size(), 1U);
-    EXPECT_EQ(w.scene.groups.fleet_attacks[0].target, 9U);
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].target, ObjectId{9U});
     EXPECT_EQ(w.take_outbox(),
               (std::vector<Order>{Order{Order::Attack{ObjectId{1}, ObjectId{9}}}}));
     // A finished target still queued, gone from the map: the attack ends.
@@ -499,8 +499,8 @@ TEST(AttackZones, ValuesAndFireRammers) {
         std::nullopt);
     const HumanAttack& a = w.scene.groups.human_attacks[0];
     ASSERT_EQ(a.mode, AttackMode::Attacking);
-    EXPECT_EQ(a.slots[0].target, 9U);
-    EXPECT_EQ(a.slots[0].target_id, 0U);
+    EXPECT_EQ(a.slots[0].target, ObjectId{9U});
+    EXPECT_EQ(a.slots[0].target_id, no_object);
     EXPECT_EQ(w.take_outbox().back(), move(ObjectId{1}, {12, 10}));
 }
 

@@ -250,29 +250,37 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
     test::add_ship_at(scene, ObjectId{2}, 2, {2, 1});
     test::add_ship_at(scene, ObjectId{3}, 2, {3, 1}, Side{99, 0});
     test::add_ship_at(scene, ObjectId{4}, 2, {5, 1}, std::nullopt);
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{9}, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{9}, 13, 0, 0, ObjectId{2}, test::no_data(),
+                              test::no_images()),
               "No such ship");
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, ObjectId{2}, test::no_data(),
+                              test::no_images()),
               "The ship holds no such spell");
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{1, 0});
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 12, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 12, 0, 0, ObjectId{2}, test::no_data(),
+                              test::no_images()),
               "The ship holds no such spell");
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 14, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 14, 0, 0, ObjectId{2}, test::no_data(),
+                              test::no_images()),
               "The ship holds no such spell");
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, ObjectId{2}, test::no_data(),
+                              test::no_images()),
               "Choose another player's ship or building");
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 3, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, ObjectId{3}, test::no_data(),
+                              test::no_images()),
               "Choose a ship or building");
     EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, std::nullopt, test::no_data(),
                               test::no_images()),
               "Choose a ship or building");
     EXPECT_FALSE(scene.objects[0].ship->lcg);
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 4, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, ObjectId{4}, test::no_data(),
+                              test::no_images()),
               std::nullopt);
     EXPECT_TRUE(scene.objects[0].ship->lcg) << "one draw for every cast";
     EXPECT_TRUE(scene.objects[0].ship->treasures.empty());
     EXPECT_FALSE(scene.objects[0].ship->magic);
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 4, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, ObjectId{4}, test::no_data(),
+                              test::no_images()),
               "The ship holds no such spell");
 }
 
@@ -281,7 +289,8 @@ TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
     test::add_ship_at(scene, ObjectId{1}, 2, {1, 1}, Side{4, 0});
     test::add_ship_at(scene, ObjectId{2}, 2, {2, 1}, Side{1, 0});
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{4, 0});
-    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, 2, test::no_data(), test::no_images()),
+    EXPECT_EQ(order_ship_cast(scene, ObjectId{1}, 13, 0, 0, ObjectId{2}, test::no_data(),
+                              test::no_images()),
               std::nullopt);
     EXPECT_EQ(scene.objects[0].ship->treasures.size(), 1U);
     EXPECT_EQ(scene.objects[0].ship->magic->counts[13], 0U);
@@ -399,7 +408,7 @@ TEST(Fishing, CastsHaulsAndStowsTickByTick) {
                                                            Approach}));
     EXPECT_FALSE(h.s().task);
     EXPECT_EQ(h.s().cargo, 400.0F);
-    EXPECT_EQ(h.s().last_deposit, 5U);
+    EXPECT_EQ(h.s().last_deposit, ObjectId{5U});
     EXPECT_FALSE(h.s().hunt->net);
 }
 
@@ -532,7 +541,7 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
         const std::size_t shots = h.scene.combat.shots.size();
         h.tick();
         EXPECT_EQ(h.s().experience, roll < 68 ? 50 : 10) << close;
-        EXPECT_EQ(h.s().behaviour.aims[0].target, 5U);
+        EXPECT_EQ(h.s().behaviour.aims[0].target, ObjectId{5U});
         EXPECT_EQ(h.s().behaviour.fire_state, FireState::Aimed);
         if (close) {
             EXPECT_EQ(h.s().fire_times[3], 0U);

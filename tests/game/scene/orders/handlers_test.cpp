@@ -83,7 +83,7 @@ TEST(TownLearn, PaysOneThousandAmberAtATempleNearTheSite) {
         EXPECT_EQ(world.scene.sides.purses[rival].amber, 0U);
         const Magic& magic = world.scene.computer.computers->players[0].magic;
         EXPECT_EQ(magic.learning[1], 0.0F);
-        EXPECT_EQ(magic.at[1], 3U);
+        EXPECT_EQ(magic.at[1], ObjectId{3U});
         EXPECT_FALSE(magic.learning[0]);
         world.scene.sides.purses[rival].amber = 1000;
         EXPECT_EQ(order_town_learn(world.scene, ObjectId{2}, rival, TempleKind::War),
@@ -120,7 +120,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     // The world's looks, as a built scene holds them: the halt makes the
     // settlement afresh from them.
     world.scene.sprites.loaded = load_tick_animations(game.data, world.images);
-    Object& upgraded = world.building(3, 51, human, {10, 10});
+    Object& upgraded = world.building(ObjectId{3}, 51, human, {10, 10});
     // A Greek town's record as a mission holds it: side, cell, condition.
     upgraded.record.fields.assign(61, 0);
     upgraded.record.fields[0] = 51;
@@ -429,7 +429,7 @@ TEST(CargoTransfer, FortRoom) {
               std::nullopt);
     EXPECT_EQ(check_load(world.scene, ObjectId{3}, ObjectId{1}, Cargo{Cargo::Hero{1}}),
               text(texts::no_heroes_in_forts));
-    world.scene.script.held.push_back({3, Treasure{.kind = 9}});
+    world.scene.script.held.push_back({ObjectId{3}, Treasure{.kind = 9}});
     EXPECT_EQ(check_load(world.scene, ObjectId{3}, ObjectId{1}, Cargo{Cargo::Treasure{0, 8}}),
               text(texts::no_treasure_room));
     EXPECT_EQ(check_load(world.scene, ObjectId{3}, ObjectId{1}, Cargo{Cargo::Treasure{0, 2}}),

@@ -102,14 +102,16 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Halt{ObjectId{99}}}, {}, text(texts::no_such_object)},
         {{Order::FortBehaviour{ObjectId{99}, 2}}, {}, text(texts::not_a_fort)},
         {{Order::FortRepair{ObjectId{99}}}, {}, text(texts::no_such_building)},
-        {{Order::FortCast{ObjectId{7}, SpellKind::Fireball, 3, 4, 9}},
+        {{Order::FortCast{ObjectId{7}, SpellKind::Fireball, 3, 4, ObjectId{9}}},
          {},
          text(texts::no_such_fort)},
         {{Order::ShipCast{ObjectId{99}, 5, 3, 4, std::nullopt}}, {}, text(texts::no_such_ship)},
         {{Order::BuildShip{ObjectId{7}, 2}}, {}, text("No such shipyard")},
         {{Order::YardShip{ObjectId{7}, 2, false, true}}, {}, text("No such shipyard")},
         {{Order::TownMend{ObjectId{99}, ObjectId{8}}}, {}, text(texts::no_such_building)},
-        {{Order::TownSpell{ObjectId{7}, 2, {3, 4}, std::nullopt, 9, 10}}, {}, std::nullopt},
+        {{Order::TownSpell{ObjectId{7}, 2, {3, 4}, std::nullopt, ObjectId{9}, 10}},
+         {},
+         std::nullopt},
         {{Order::TownStudy{ObjectId{7}, rival, weapons}}, {}, text(texts::no_study_building)},
         {{Order::TownLearn{ObjectId{99}, rival, TempleKind::War}}, {}, text(texts::no_temple)},
         {{Order::TownBerths{ObjectId{7}, rival}}, {}, std::nullopt},
@@ -122,8 +124,8 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Research{ObjectId{7}, weapons}}, {}, text("No such building")},
         {{Order::Upgrade{ObjectId{7}}}, {}, text("No such object")},
         {{Order::PlaceBuilding{ObjectId{7}, 55, 3, 4, 2}}, {}, text("No settlement")},
-        {{Order::LearnSpell{TempleKind::War, 7}}, {}, text(texts::need_temple)},
-        {{Order::CastFlame{7}}, {}, text(texts::temple_does_not_know)},
+        {{Order::LearnSpell{TempleKind::War, ObjectId{7}}}, {}, text(texts::need_temple)},
+        {{Order::CastFlame{ObjectId{7}}}, {}, text(texts::temple_does_not_know)},
         {{Order::CastWind{5}}, {}, text(texts::temple_does_not_know)},
         {{Order::CastOn{SpellKind::Lightning, ObjectId{8}}}, {}, text(texts::nothing_there)},
         {{Order::CastArea{SpellKind::Lightning, 3, 4}},
@@ -366,7 +368,7 @@ TEST(OrderEntry, ASeatActsOnlyForItsOwnSide) {
         {{Order::Upgrade{ObjectId{3}}}, texts::not_your_settlement},
         {{Order::Refit{ObjectId{4}, weapons, 1}}, texts::not_yours},
         {{Order::RepairStock{ObjectId{4}}}, texts::not_yours},
-        {{Order::CastFlame{4}}, texts::not_yours},
+        {{Order::CastFlame{ObjectId{4}}}, texts::not_yours},
         {{Order::ShipCast{ObjectId{2}, 1, 0, 0, std::nullopt}}, texts::not_your_ship},
         {{Order::StructureShip{ObjectId{6}, 1}}, texts::not_yours},
         {{Order::YardShip{ObjectId{6}, 1, true, true}}, texts::not_yours},
@@ -592,7 +594,7 @@ TEST(OrderChecks, AFiringShipHasItsAimsSettledFirst) {
     OrderWorld world;
     world.ship(ObjectId{1}, 8);
     world.ship(ObjectId{2}, 3);
-    for (ObjectId id : {1U, 2U}) {
+    for (ObjectId id : {ObjectId{1U}, ObjectId{2U}}) {
         Ship& ship = *world.get(id).ship;
         ship.firing = true;
         ship.behaviour.fire_state = FireState::Pursuit;

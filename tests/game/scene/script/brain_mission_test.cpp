@@ -89,7 +89,7 @@ TEST(BrainMission, CreatedAfterTheObjectsWithItsFleetsCollectedFromTheAreas) {
     const auto id_at = [&](Cell cell) {
         for (const Object& o : scene.objects)
             if (o.ship && position_cell(o) == cell) return o.id;
-        return ObjectId{0};
+        return no_object;
     };
     EXPECT_TRUE(brain.fleets[0].ships.empty());
     EXPECT_EQ(brain.fleets[1].ships, std::vector<ObjectId>{id_at({2, 2})});

@@ -114,7 +114,7 @@ TEST(BrainFleetOps, Triggers) {
     b.fleet().attacked_by = own;
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, attacked, 40), std::nullopt);
     EXPECT_EQ(b.fleet().attacked_by, own) << "another side's attacker is kept";
-    b.fleet().attacked_by = 999;
+    b.fleet().attacked_by = ObjectId{999};
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, attacked, 40), std::nullopt);
     EXPECT_EQ(b.fleet().attacked_by, std::nullopt);
 

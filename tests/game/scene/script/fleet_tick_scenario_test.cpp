@@ -172,7 +172,7 @@ TEST(FleetTickScenario, AHoldingFleetSendsItsDamagedShipsToItsTownsDock) {
     const HoldRun second = run_hold(game);
     EXPECT_EQ(first.checks, second.checks);
     EXPECT_EQ(first.block, 130U);
-    EXPECT_NE(first.dock, 0U) << "the fleet's repair order names the town's dock";
+    EXPECT_NE(first.dock, no_object) << "the fleet's repair order names the town's dock";
     EXPECT_EQ(first.repairing.size(), 3U) << "every damaged ship was sent to the dock";
 }
 

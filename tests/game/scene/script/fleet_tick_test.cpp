@@ -146,7 +146,7 @@ TEST(FleetTick, ACrowdedBerthIsWaitedForThenGivenWayThenGivenUp) {
     EXPECT_EQ(b.s().home_port, b.port);
     b.at(1350);
     EXPECT_EQ(b.s().berth_wait, 0U);
-    EXPECT_EQ(b.s().home_port, 0U);
+    EXPECT_EQ(b.s().home_port, no_object);
     const auto& notices = b.scene.groups.gather_zones[0].notices;
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_EQ(notices[0].code, notice::gathering_ended);

@@ -118,7 +118,7 @@ struct MissionRun {
     ObjectId ship_at(Cell cell) const {
         for (const Object& o : scene.objects)
             if (o.ship && position_cell(o) == cell) return o.id;
-        return ObjectId{0};
+        return no_object;
     }
     void remove_side(Side side) {
         std::erase_if(scene.objects, [&](const Object& o) { return o.owner == side; });

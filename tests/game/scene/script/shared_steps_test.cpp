@@ -30,7 +30,7 @@ TEST(SharedSteps, HoldStepThreeStartsOverOnEveryTurn) {
     EXPECT_EQ(b.fleet().block, 130U);
     ASSERT_TRUE(b.fleet().repair);
     EXPECT_EQ(b.fleet().repair->yard, 3U);
-    EXPECT_EQ(b.fleet().repair->dock, 0U) << "no dock among the partner's towns";
+    EXPECT_EQ(b.fleet().repair->dock, no_object) << "no dock among the partner's towns";
     (void)ship;
     EXPECT_EQ(wait_step(77).value.index(), StepAction{StepAction::Wait{}}.value.index());
     EXPECT_EQ(std::get<StepAction::Wait>(wait_step(77).value).ticks, 1500U);
@@ -147,7 +147,7 @@ TEST(SharedSteps, PlacedObjectsTakeTheNextIdAndFailuresAreReported) {
         place_leviathan_zone(s.scene, CellRect::from_size(2, 3, 4, 5), 77, game.data, sprites);
     const Added broken = place_script_record(s.scene, 999999, {999999}, game.data, sprites);
     std::cerr.rdbuf(old);
-    EXPECT_EQ(zone.id, 3U);
+    EXPECT_EQ(zone.id, ObjectId{3U});
     EXPECT_TRUE(zone.added) << errors.str();
     if (zone.added) {
         const Object* made = object_by_id(s.scene.objects, zone.id);
@@ -194,8 +194,8 @@ TEST(SharedSteps, ScriptObjectsNameTheirClassAndRectangle) {
     const Added negative =
         place_script_object(s.scene, 401, CellRect::from_size(-1, 3, 2, 2), game.data, sprites);
     std::cerr.rdbuf(old);
-    EXPECT_EQ(amber.id, 2U);
-    EXPECT_EQ(fish.id, 3U);
+    EXPECT_EQ(amber.id, ObjectId{2U});
+    EXPECT_EQ(fish.id, ObjectId{3U});
     ASSERT_TRUE(amber.added);
     ASSERT_TRUE(fish.added);
     const Object* deposit = object_by_id(s.scene.objects, amber.id);

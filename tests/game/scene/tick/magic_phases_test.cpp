@@ -142,7 +142,7 @@ TEST(QueuedPhase, CastsFlamesAndBrews) {
     scene.script.brain_flames[Side{4, 0}] = {0.03F, 0.0F};
     scene.script.brain_flames[Side{4, 1}] = {0.0F, 0.0F};
     scene.script.brain_flames[Side{4, 2}] = {0.0F, 5.0F};
-    scene.script.brain_brews = {{20, rival, 0.01F}, {21, Side{2, 2}, 0.04F}};
+    scene.script.brain_brews = {{ObjectId{20}, rival, 0.01F}, {ObjectId{21}, Side{2, 2}, 0.04F}};
     step_queued_reefs_and_casts(scene, 0.04F, w.data, w.images);
     EXPECT_TRUE(scene.tick.queued_casts.empty());
     EXPECT_EQ(scene.combat.lightning.size(), 1U) << "Lightning cast, ViewMap nothing";
@@ -152,7 +152,7 @@ TEST(QueuedPhase, CastsFlamesAndBrews) {
     // The limed temple's brew waits; the other ended and gave its side a
     // fresh minute.
     ASSERT_EQ(scene.script.brain_brews.size(), 1U);
-    EXPECT_EQ(std::get<0>(scene.script.brain_brews[0]), 20U);
+    EXPECT_EQ(std::get<0>(scene.script.brain_brews[0]), ObjectId{20U});
     EXPECT_EQ(scene.script.brain_flames.at({2, 2}), (std::pair{0.0F, 60.0F}));
 }
 

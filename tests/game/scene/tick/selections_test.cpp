@@ -221,7 +221,8 @@ TEST(Selections, VolcanoRing) {
     // A reach from a hostile file is held to the map's size.
     EXPECT_EQ(volcano_ring_cells(huge, 4, 3).size(), 10U * 10U - 4U);
     EXPECT_EQ(lava_objects(s.scene.objects),
-              (std::vector<std::pair<ObjectId, std::int32_t>>{{1, 0}, {2, 5}, {3, 0}}));
+              (std::vector<std::pair<ObjectId, std::int32_t>>{
+                  {ObjectId{1}, 0}, {ObjectId{2}, 5}, {ObjectId{3}, 0}}));
 }
 
 TEST(Selections, TaskSnapshots) {
@@ -247,7 +248,7 @@ TEST(Selections, TaskSnapshots) {
     EXPECT_EQ(convoy_tasks(objects), (std::vector<ConvoyTask>{{4, ObjectId{9}, 3}}));
     auto boards = board_tasks(objects);
     ASSERT_EQ(boards.size(), 1U);
-    EXPECT_EQ(boards[0].second, 6U);
+    EXPECT_EQ(boards[0].second, ObjectId{6U});
     EXPECT_EQ(boards[0].first.thrown, 1.5F);
     EXPECT_EQ(fetch_tasks(objects), (std::vector<FetchTask>{{ObjectId{7}, ObjectId{11}, 4}}));
 }

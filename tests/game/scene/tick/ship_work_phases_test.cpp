@@ -127,7 +127,7 @@ TEST(LoadRuns, HookRunsDropAndFree) {
         HookedShip r;
         r.scene.objects[1].x = mid(6);
         r.scene.objects[1].cell = {6, 4};
-        r.scene.economy.occupants = {{2, 1}};
+        r.scene.economy.occupants = {{ObjectId{2}, ObjectId{1}}};
         r.step();
         ASSERT_TRUE(r.s().load_run);
         EXPECT_EQ(r.run().contact, HookFlight::Free);
@@ -142,7 +142,7 @@ TEST(LoadRuns, HookRunsDropAndFree) {
         r.s().path = {{1.0F, 2.0F}};
         r.step();
         EXPECT_EQ(r.run().stage, LoadRunStage::Hook);
-        r.scene.economy.occupants = {{2, 1}};
+        r.scene.economy.occupants = {{ObjectId{2}, ObjectId{1}}};
         r.step();
         EXPECT_EQ(r.run().stage, LoadRunStage::Pull);
         EXPECT_EQ(r.run().at, (Point{mid(4) + 10.0F, mid(4)}));

@@ -100,7 +100,7 @@ TEST(Expiry, SummonsRemoveTheirObjectsInTheSameTick) {
     const ObjectId b = s.creature(507, unowned).id;
     const ObjectId c = s.creature(507, unowned).id;
     std::vector<std::pair<ObjectId, float>> summons = {
-        {a, 0.04F}, {b, 1.0F}, {c, 0.01F}, {77, 0.0F}};
+        {a, 0.04F}, {b, 1.0F}, {c, 0.01F}, {ObjectId{77}, 0.0F}};
     auto expired = expired_summons(summons, 0.04F);
     EXPECT_EQ(expired, (std::vector<ObjectId>{a, c, ObjectId{77}}));
     ASSERT_EQ(summons.size(), 1U);
@@ -111,19 +111,21 @@ TEST(Expiry, SummonsRemoveTheirObjectsInTheSameTick) {
 }
 
 TEST(Expiry, BrewsPauseUnderLimeAndAddAMinuteEach) {
-    BrainBrews brews = {
-        {1, persian, 0.03F}, {2, persian, 0.02F}, {3, persian, 0.01F}, {4, greek, 5.0F}};
+    BrainBrews brews = {{ObjectId{1}, persian, 0.03F},
+                        {ObjectId{2}, persian, 0.02F},
+                        {ObjectId{3}, persian, 0.01F},
+                        {ObjectId{4}, greek, 5.0F}};
     BrainFlames flames = {{persian, {2.0F, 10.0F}}};
     const Selection limed = {ObjectId{3}};
     brew_tick(brews, flames, limed, 0.04F);
     ASSERT_EQ(brews.size(), 2U);
-    EXPECT_EQ(std::get<0>(brews[0]), 3U);
+    EXPECT_EQ(std::get<0>(brews[0]), ObjectId{3U});
     EXPECT_EQ(std::get<2>(brews[0]), 0.01F);
     EXPECT_EQ(std::get<2>(brews[1]), 5.0F - 0.04F);
     EXPECT_EQ(flames.at(persian), (std::pair{2.0F, 130.0F}));
 
     BrainFlames none;
-    BrainBrews one = {{5, greek, 0.0F}};
+    BrainBrews one = {{ObjectId{5}, greek, 0.0F}};
     brew_tick(one, none, {}, 0.0F);
     EXPECT_EQ(none.at(greek), (std::pair{0.0F, 60.0F}));
 }

@@ -76,7 +76,7 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     // The states, times and bombs below come from a numpy float32 model of
     // the rules (seed id × 1657483717 + 12345, r21 draws, volley picks).
     World w(5);
-    ASSERT_EQ(w.id, 1U);
+    ASSERT_EQ(w.id, ObjectId{1U});
     w.phase();
     ASSERT_TRUE(w.scene.combat.volcanoes.contains(w.id));
     Volcano& v = w.scene.combat.volcanoes.at(w.id);

@@ -336,7 +336,7 @@ TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
 }
 
 TEST_F(WorldPhases, QueuedHazardsAreTakenWholeAndArmsListsFitTheArms) {
-    scene.tick.hazard_wakes = {12345, 12345};
+    scene.tick.hazard_wakes = {ObjectId{12345}, ObjectId{12345}};
     wake_queued_hazards(scene);
     EXPECT_TRUE(scene.tick.hazard_wakes.empty());
     Object* ship = nullptr;
