@@ -483,6 +483,10 @@ struct SceneMemos {
     // for the same way round tick after tick, and a planner for the same few
     // ways turn after turn.
     KeptResults<RouteQuestion, RouteAnswer, 64> routes;
+    // find_cell_path over the scene's sea, by start, goal and clear water: a
+    // base's planner asks for the same lanes between its ports and the amber
+    // near its site turn after turn.
+    KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 64> cell_paths;
 };
 
 struct Scene {

@@ -88,7 +88,7 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
     std::set<Cell> lanes;
     for (const Cell a : port_water)
         for (const Cell b : amber_water)
-            if (const auto path = find_cell_path(sea, a.x, a.y, b.x, b.y, false))
+            if (const auto path = find_cell_path(scene, a, b, false))
                 lanes.insert(path->begin(), path->end());
 
     const std::vector<std::int32_t> scores =

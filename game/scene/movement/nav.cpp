@@ -51,7 +51,7 @@ std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cel
                                              bool free_goal) {
     auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
     const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
-    const auto found = find_walk_path_near(walk, start, goal, 0, near);
+    const auto found = find_walk_path_near(walk, start, goal, 0, near, NearWave::UntilSettled);
     if (!found) return std::nullopt;
     return cells_after_start(found->path);
 }

@@ -142,6 +142,23 @@ std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t
     return cells;
 }
 
+// A path depends on the sea's size and its open and clear grids alone.
+std::optional<std::vector<Cell>> find_cell_path(const Scene& scene, Cell start, Cell goal,
+                                                bool clear_water) {
+    const SeaView sea = sea_view(scene);
+    const std::size_t n = cell_count(sea);
+    const std::array<std::int32_t, 2> size{sea.width, sea.height};
+    auto& kept = scene.memos.cell_paths;
+    kept.over(scene.map.masks_generation,
+              {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
+               std::as_bytes(sea.closed_to_large.first(n))});
+    const std::tuple<Cell, Cell, bool> key{start, goal, clear_water};
+    if (const auto* path = kept.find(key)) return *path;
+    auto path = find_cell_path(sea, start.x, start.y, goal.x, goal.y, clear_water);
+    kept.keep(key, path);
+    return path;
+}
+
 bool strait_open(const Scene& scene) {
     return strait_open(sea_view(scene));
 }

@@ -45,6 +45,10 @@ std::shared_ptr<const SeaGrid> water_reach(const Scene& scene, std::int32_t x, s
 std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,
                                                 std::int32_t start_y, std::int32_t goal_x,
                                                 std::int32_t goal_y, bool clear_water);
+// The same over the scene's own sea, kept in its memos until its masks
+// change.
+std::optional<std::vector<Cell>> find_cell_path(const Scene& scene, Cell start, Cell goal,
+                                                bool clear_water);
 
 // Whether water joins the strait's mouth (55, 10) with (60, 0).
 bool strait_open(const SeaView& sea);

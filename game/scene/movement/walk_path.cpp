@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace saltmarch {
 
@@ -44,8 +46,14 @@ struct WalkRun {
 // on every insertion.
 class Wave {
 public:
-    Wave(const WalkGrid& grid, CellRect bounds, Cell target, std::int64_t cap, std::int32_t extra)
-        : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra) {}
+    // Asked after each whole sweep the wave would go on from, with the
+    // sweep's number: true ends the wave there.
+    using Settled = std::function<bool(std::int32_t)>;
+
+    Wave(const WalkGrid& grid, CellRect bounds, Cell target, std::int64_t cap, std::int32_t extra,
+         Settled settled)
+        : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra),
+          settled_(std::move(settled)) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
         std::vector<WalkRun> current;
@@ -78,6 +86,7 @@ public:
                 }
             }
             if (sweep >= limit) return sweep;
+            if (settled_ && settled_(sweep)) return sweep;
             current.swap(advances_);
             current.insert(current.end(), turns_.begin(), turns_.end());
         }
@@ -203,6 +212,7 @@ private:
     Cell target_;
     std::int64_t cap_;
     std::int32_t extra_;
+    Settled settled_;
     bool reached_ = false;
     bool stopped_ = false;
     std::vector<WalkRun> advances_;
@@ -245,10 +255,121 @@ WalkPath clear_line(Cell start, Cell goal, std::uint8_t dir, const StraightPlan&
     return emit_straight(start, goal, plan, std::max(o.x, o.y) + 1, near_mode, near);
 }
 
+// The rings of nearest_reached_cell. A wave still under way may yet write
+// any cell it has left at 0, so when only a settled answer will do
+// (`settled_within`) the search gives up at the first such cell it reads, and
+// after reading that many cells, so that asking stays cheap beside a sweep.
+struct Rings {
+    std::optional<Cell> best;
+    bool settled = true;
+};
+
+Rings search_rings(const WalkGrid& grid, Cell centre, std::int32_t near,
+                   std::optional<std::int64_t> settled_within) {
+    if (!grid.valid()) return {};
+    const auto [cx, cy] = centre;
+    Rings found;
+    std::optional<Cell>& best = found.best;
+    std::int32_t best_cost = std::numeric_limits<std::int32_t>::max();
+    std::int32_t best_d2 = std::numeric_limits<std::int32_t>::max();
+    std::int64_t read = 0;
+    auto best_distance = [&] { return best_d2 / 2; };
+    auto consider = [&](std::int32_t r, std::int32_t x, std::int32_t y) {
+        const std::int16_t value = grid.at(x, y);
+        if (settled_within && (value == 0 || ++read > *settled_within)) found.settled = false;
+        if (value <= 0) return;
+        const std::int32_t v = walk_cost(value);
+        const std::int32_t ax = std::abs(x - cx);
+        const std::int32_t ay = std::abs(y - cy);
+        const std::int32_t d2 = 2 * std::max(ax, ay) + std::min(ax, ay);
+        const std::int32_t distance = d2 / 2;
+        bool replace = false;
+        if (r <= 2 && r <= near)
+            replace = v < best_cost;
+        else if (distance > near)
+            replace = distance < best_distance() || (distance == best_distance() && v < best_cost);
+        else
+            replace = v < best_cost || (best && best_distance() > near);
+        if (!best) replace = true;
+        if (!replace) return;
+        best = Cell{x, y};
+        best_cost = v;
+        best_d2 = d2;
+    };
+    // Beyond this ring every side lies outside the grid.
+    const std::int64_t last_ring = std::max({std::int64_t{cx}, std::int64_t{grid.width} - 1 - cx,
+                                             std::int64_t{cy}, std::int64_t{grid.height} - 1 - cy});
+    for (std::int64_t ring = 1; ring <= last_ring; ++ring) {
+        const auto r = static_cast<std::int32_t>(ring);
+        if (r > near && best && (best_distance() < r || (r == 3 && best_d2 <= 6))) break;
+        const std::int32_t row0 = std::max(cy - r, 0);
+        const std::int32_t row1 = std::min(cy + r, grid.height - 1);
+        const std::int32_t col0 = std::max(cx - r, 0);
+        const std::int32_t col1 = std::min(cx + r, grid.width - 1);
+        auto column = [&](std::int32_t x) {
+            if (x < 0 || x >= grid.width) return;
+            for (std::int32_t y = row0; y <= row1 && found.settled; ++y)
+                consider(r, x, y);
+        };
+        auto row = [&](std::int32_t y) {
+            if (y < 0 || y >= grid.height) return;
+            for (std::int32_t x = col0; x <= col1 && found.settled; ++x)
+                consider(r, x, y);
+        };
+        column(cx + r);
+        row(cy - r);
+        column(cx - r);
+        row(cy + r);
+        if (!found.settled) return {};
+    }
+    return found;
+}
+
+std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell target,
+                      std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps,
+                      Wave::Settled settled) {
+    if (!grid.valid()) return 0;
+    if (inside(grid, source)) grid.at(source.x, source.y) = 1;
+    if (limit < 1) return 0;
+    const std::int32_t x0 = std::max(bounds.x, 0);
+    const std::int32_t y0 = std::max(bounds.y, 0);
+    const std::int32_t x1 = std::min(bounds.last_x(), grid.width - 1);
+    const std::int32_t y1 = std::min(bounds.last_y(), grid.height - 1);
+    if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
+    Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
+              extra_sweeps, std::move(settled));
+    return wave.run(source, limit, bias);
+}
+
+// The most cells a check for a settled answer reads.
+constexpr std::int64_t settled_reads = 512;
+
 // The wave of the near operations and the cell their path ends at.
+//
+// The answer reads the costs of the rings around the goal and then of the
+// cells the trace back passes and their neighbours, so a wave over a grid
+// that held no cost when it began can end as soon as those can no longer
+// change. A cell's cost is written once; each sweep adds 2 or 3 to a cost
+// of the sweep before (the bias takes 1 off one cell of the first), so a
+// cell written after sweep s costs at least 2s + 2. Once the rings the
+// answer reads hold no cell left at 0 (and, with near 0, the goal is not
+// one), the cells there are final; and every cell the trace passes has a
+// neighbour at least 2 cheaper (the one it was written from), so a trace
+// from an end of cost 2s + 1 or less only ever steps to cells cheaper than
+// anything written later, and takes the same way. A goal the wave can
+// never reach, under a ship or inland, thus costs the sweeps up to its
+// rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near) {
-    walk_search(grid, whole(grid), start, goal, path_limit(grid), dir, 0);
+                                  std::int32_t near, NearWave wave) {
+    Wave::Settled settled;
+    if (wave == NearWave::UntilSettled)
+        settled = [&grid, goal, near](std::int32_t sweep) {
+            if (near == 0 && value_at(grid, goal) == 0) return false;
+            const Rings rings = search_rings(grid, goal, near, settled_reads);
+            return rings.settled && rings.best &&
+                   walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
+        };
+    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0, std::move(settled));
     if (near == 0 && value_at(grid, goal) > 0) return goal;
     return nearest_reached_cell(grid, goal, near);
 }
@@ -283,17 +404,7 @@ std::int32_t octagonal_distance(Cell a, Cell b) {
 
 std::int32_t walk_search(const WalkGrid& grid, CellRect bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps) {
-    if (!grid.valid()) return 0;
-    if (inside(grid, source)) grid.at(source.x, source.y) = 1;
-    if (limit < 1) return 0;
-    const std::int32_t x0 = std::max(bounds.x, 0);
-    const std::int32_t y0 = std::max(bounds.y, 0);
-    const std::int32_t x1 = std::min(bounds.last_x(), grid.width - 1);
-    const std::int32_t y1 = std::min(bounds.last_y(), grid.height - 1);
-    if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
-    Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
-              extra_sweeps);
-    return wave.run(source, limit, bias);
+    return run_wave(grid, bounds, source, target, limit, bias, extra_sweeps, {});
 }
 
 StraightPlan plan_straight(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
@@ -432,12 +543,12 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
 }
 
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
-                                            std::uint8_t dir, std::int32_t near) {
+                                            std::uint8_t dir, std::int32_t near, NearWave wave) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
     if (plan.clear) return NearPath{clear_line(start, goal, dir, plan, true, near), true};
-    const auto end = near_wave_end(grid, start, goal, dir, near);
+    const auto end = near_wave_end(grid, start, goal, dir, near, wave);
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;
     if (*end == start) return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
@@ -456,7 +567,7 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Ce
 }
 
 std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near) {
+                                  std::int32_t near, NearWave wave) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
@@ -465,63 +576,11 @@ std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, s
         const WalkPath line = clear_line(start, goal, dir, plan, true, near);
         return Cell{line.back().x, line.back().y};
     }
-    return near_wave_end(grid, start, goal, dir, near);
+    return near_wave_end(grid, start, goal, dir, near, wave);
 }
 
 std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near) {
-    if (!grid.valid()) return std::nullopt;
-    const auto [cx, cy] = centre;
-    std::optional<Cell> best;
-    std::int32_t best_cost = std::numeric_limits<std::int32_t>::max();
-    std::int32_t best_d2 = std::numeric_limits<std::int32_t>::max();
-    auto best_distance = [&] { return best_d2 / 2; };
-    auto consider = [&](std::int32_t r, std::int32_t x, std::int32_t y) {
-        const std::int16_t value = grid.at(x, y);
-        if (value <= 0) return;
-        const std::int32_t v = walk_cost(value);
-        const std::int32_t ax = std::abs(x - cx);
-        const std::int32_t ay = std::abs(y - cy);
-        const std::int32_t d2 = 2 * std::max(ax, ay) + std::min(ax, ay);
-        const std::int32_t distance = d2 / 2;
-        bool replace = false;
-        if (r <= 2 && r <= near)
-            replace = v < best_cost;
-        else if (distance > near)
-            replace = distance < best_distance() || (distance == best_distance() && v < best_cost);
-        else
-            replace = v < best_cost || (best && best_distance() > near);
-        if (!best) replace = true;
-        if (!replace) return;
-        best = Cell{x, y};
-        best_cost = v;
-        best_d2 = d2;
-    };
-    // Beyond this ring every side lies outside the grid.
-    const std::int64_t last_ring = std::max({std::int64_t{cx}, std::int64_t{grid.width} - 1 - cx,
-                                             std::int64_t{cy}, std::int64_t{grid.height} - 1 - cy});
-    for (std::int64_t ring = 1; ring <= last_ring; ++ring) {
-        const auto r = static_cast<std::int32_t>(ring);
-        if (r > near && best && (best_distance() < r || (r == 3 && best_d2 <= 6))) break;
-        const std::int32_t row0 = std::max(cy - r, 0);
-        const std::int32_t row1 = std::min(cy + r, grid.height - 1);
-        const std::int32_t col0 = std::max(cx - r, 0);
-        const std::int32_t col1 = std::min(cx + r, grid.width - 1);
-        auto column = [&](std::int32_t x) {
-            if (x < 0 || x >= grid.width) return;
-            for (std::int32_t y = row0; y <= row1; ++y)
-                consider(r, x, y);
-        };
-        auto row = [&](std::int32_t y) {
-            if (y < 0 || y >= grid.height) return;
-            for (std::int32_t x = col0; x <= col1; ++x)
-                consider(r, x, y);
-        };
-        column(cx + r);
-        row(cy - r);
-        column(cx - r);
-        row(cy + r);
-    }
-    return best;
+    return search_rings(grid, centre, near, std::nullopt).best;
 }
 
 } // namespace saltmarch

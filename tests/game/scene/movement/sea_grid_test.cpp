@@ -200,6 +200,54 @@ TEST(CellPath, PathsOverUsableCells) {
     EXPECT_FALSE(find_cell_path(sea.view(), 0, 0, 9, 0, false));
 }
 
+// The scene's kept paths must be the plain search over its sea: between the
+// map's corners and edges, from land and to it, to itself and out of the
+// map, for either need of clear water, before and after the sea changes.
+TEST(CellPath, TheScenesKeptPathIsAFreshSearchOverItsSea) {
+    test::TextScene sea({"~~~,~", "~.~~~", "~~~.,", ",~~~~"});
+    struct Ask {
+        Cell start;
+        Cell goal;
+        bool clear_water;
+    };
+    const Ask asks[] = {
+        {{0, 0}, {4, 3}, false}, {{0, 0}, {4, 3}, true},  {{4, 0}, {0, 3}, true},
+        {{0, 3}, {4, 0}, false}, {{1, 1}, {0, 0}, false}, {{2, 2}, {2, 2}, false},
+        {{3, 2}, {3, 2}, true},  {{0, 0}, {5, 0}, false}, {{0, 1}, {4, 1}, true},
+    };
+    const auto check = [&](std::string_view when) {
+        for (const Ask& ask : asks) {
+            SCOPED_TRACE(testing::Message()
+                         << when << " from " << ask.start.x << "," << ask.start.y << " to "
+                         << ask.goal.x << "," << ask.goal.y << " clear " << ask.clear_water);
+            const auto plain = find_cell_path(sea.view(), ask.start.x, ask.start.y, ask.goal.x,
+                                              ask.goal.y, ask.clear_water);
+            EXPECT_EQ(find_cell_path(sea.scene, ask.start, ask.goal, ask.clear_water), plain);
+            EXPECT_EQ(find_cell_path(sea.scene, ask.start, ask.goal, ask.clear_water), plain)
+                << "asked again";
+        }
+    };
+    check("at first");
+    EXPECT_EQ(sea.scene.memos.cell_paths.size(), std::size(asks));
+    const auto open = find_cell_path(sea.scene, {0, 0}, {0, 3}, false);
+    ASSERT_TRUE(open);
+    // Land rises across the middle but for the east end: every answer is stale.
+    CellMasks risen = sea.scene.map.masks;
+    for (const std::size_t i : {5U, 6U, 7U, 8U, 10U, 11U, 12U, 13U}) {
+        risen.sea[i] = 0;
+        risen.clear[i] = 0;
+    }
+    set_cell_masks(sea.scene.map, std::move(risen));
+    const auto around = find_cell_path(sea.scene, {0, 0}, {0, 3}, false);
+    ASSERT_TRUE(around);
+    EXPECT_GT(around->size(), open->size()) << "around by the east end";
+    EXPECT_EQ(sea.scene.memos.cell_paths.size(), 1U);
+    check("after the change");
+    // A copy of the scene keeps none of them.
+    const Scene copy = sea.scene;
+    EXPECT_EQ(copy.memos.cell_paths.size(), 0U);
+}
+
 TEST(StraitCheck, NeedsTheMouthAndWaterToTheNorth) {
     auto map = [](std::int32_t width, char mouth, bool walled) {
         Rows rows(11, std::string(static_cast<std::size_t>(width), '~'));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -284,6 +286,92 @@ TEST(WalkPathNear, EndsNearTheGoal) {
         EXPECT_EQ(near->path, (WalkPath{{0, 0, 0}, {0, 0, 4}}));
         EXPECT_FALSE(near->reached);
     }
+}
+
+// A near wave ended once its answer is settled must give the whole wave's
+// answer: goals under a blocked cell or walled off, inland, in a pocket the
+// wave never enters, at the grid's corners and edges, beside the start, for
+// several near distances and preferred directions, over hand-drawn and
+// scattered seas.
+TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
+    std::vector<Rows> maps = {
+        {"~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~.~~~~~~~~~", "~~~~~~~~~~~~~~~~",
+         "~~~~~~~~~~~~.~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~"},
+        {"~~~~~~~~~~~~", "~~~~~.....~~", "~~~~~.....~~", "~~~~~.....~~", "~~~~~.....~~",
+         "~~~~~~~~~~~~", "~~~...~~~~~~", "~~~.~.~~~~~~", "~~~...~~~~~~"},
+        {"~.~~~~~~~~", "~.~~.~~~~~", "~.~~.~~.~~", "~~~~.~~.~~", "~~.~~~~.~~", "~~.~~~~~~~"},
+    };
+    // Scattered islands, from a fixed generator.
+    std::uint32_t seed = 12345;
+    for (std::int32_t k = 0; k < 6; ++k) {
+        Rows rows(14, std::string(20, '~'));
+        for (std::string& row : rows)
+            for (char& c : row) {
+                seed = seed * 1103515245U + 12345U;
+                if ((seed >> 16) % 100 < static_cast<std::uint32_t>(12 + 6 * k)) c = '.';
+            }
+        maps.push_back(rows);
+    }
+    std::size_t shortened = 0;
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+        const WalkField base(maps[m]);
+        std::vector<Cell> goals;
+        for (std::int32_t y = 0; y < base.height; ++y)
+            for (std::int32_t x = 0; x < base.width; ++x)
+                if (base.at(x, y) < 0 || x == 0 || y == 0 || x == base.width - 1 ||
+                    y == base.height - 1 || (x + 3 * y) % 11 == 0)
+                    goals.push_back({x, y});
+        const Cell starts[] = {{0, 0}, {base.width / 2, base.height / 2}, {base.width - 1, 1}};
+        for (const Cell start : starts)
+            for (const Cell goal : goals)
+                for (const std::int32_t near : {0, 1, 5})
+                    for (const std::uint8_t dir : {std::uint8_t{5}, no_direction}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "map " << m << " from " << start.x << "," << start.y
+                                     << " to " << goal.x << "," << goal.y << " near " << near
+                                     << " dir " << int{dir});
+                        WalkField whole_wave = base;
+                        WalkField settled = base;
+                        const auto a = find_walk_path_near(whole_wave.view(), start, goal, dir,
+                                                           near, NearWave::Whole);
+                        const auto b = find_walk_path_near(settled.view(), start, goal, dir, near,
+                                                           NearWave::UntilSettled);
+                        ASSERT_EQ(a.has_value(), b.has_value());
+                        if (a) {
+                            EXPECT_EQ(a->path, b->path);
+                            EXPECT_EQ(a->reached, b->reached);
+                        }
+                        WalkField end = base;
+                        EXPECT_EQ(near_end_cell(end.view(), start, goal, dir, near,
+                                                NearWave::UntilSettled),
+                                  near_end_cell(WalkField(base).view(), start, goal, dir, near,
+                                                NearWave::Whole));
+                        if (std::ranges::count_if(settled.cells, [](auto v) { return v > 0; }) <
+                            std::ranges::count_if(whole_wave.cells, [](auto v) { return v > 0; }))
+                            ++shortened;
+                    }
+    }
+    // The check is not idle: many of the waves ended early.
+    EXPECT_GT(shortened, 2000U);
+    // Here the rings are settled sweeps before the trace back is: a cell
+    // beside its way is written later, and cheaper than the way it took.
+    const WalkField late(
+        {"~~.~.~...~..~.......~.~", ".~....~.~...~~~~.~.~~~.", "~~.~.~~.~~....~~~.~~~.~",
+         ".~..........~..~...~.~.", "~..~~.~..~....~..G~~~~~", "..~.~~.~~.~..~.~...~~~.",
+         "~.~~~~.~~.~.~...~~.~~~~", "~..~~~.~.~~~~~.....~.~.", "~~~~..~~~~~~..~~~~~~...",
+         "~~.~.~~~~..~~~~.~...~.~", ".~....~~~.....~.~...~~~", "~~.~~~~~.~..~~.~.~~~~..",
+         "~~.~~.~.~~~~~~.~~.~.~~~", "~S....~..~.~...~.~.~~~~", "~.~.......~..~~.~~~~.~~",
+         "..~.~~.~~~~.~...~~...~~", "~~..~.~.~~.~..~~~~.~..~", "~~~.....~.~.~~.~.~.~...",
+         "~.~~.~~.~.~~.~..~.~~.~~"});
+    WalkField whole_wave = late;
+    WalkField settled = late;
+    const auto a = find_walk_path_near(whole_wave.view(), late.find('S'), late.find('G'),
+                                       no_direction, 1, NearWave::Whole);
+    const auto b = find_walk_path_near(settled.view(), late.find('S'), late.find('G'), no_direction,
+                                       1, NearWave::UntilSettled);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->path, b->path);
 }
 
 TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
