@@ -244,13 +244,33 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     }
     if (cells.empty()) return cells;
 
+    // Each covered cell appears once, so a slot per cell of the square
+    // around the centre finds it without a scan of the list per object.
+    const std::int64_t side = 2 * reach + 1;
+    std::vector<std::int32_t> slots(static_cast<std::size_t>(side * side), -1);
+    auto slot_of = [&](Cell at) -> std::int32_t* {
+        const std::int64_t column = std::int64_t{at.x} - centre.x + reach;
+        const std::int64_t row = std::int64_t{at.y} - centre.y + reach;
+        if (column < 0 || row < 0 || column >= side || row >= side) return nullptr;
+        return &slots[static_cast<std::size_t>(row * side + column)];
+    };
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        *slot_of({cells[k].x, cells[k].y}) = static_cast<std::int32_t>(k);
     auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
-        for (ReachCell& cell : cells)
-            if (cell.x == at.x && cell.y == at.y) cell.occupants.push_back({occupant, i});
+        const std::int32_t* slot = slot_of(at);
+        if (slot != nullptr && *slot >= 0)
+            cells[static_cast<std::size_t>(*slot)].occupants.push_back({occupant, i});
+    };
+    // Whether an object whose cell (or the first of a settlement's four) is
+    // at can reach the square at all; the checks below only drop objects.
+    auto near_square = [&](Cell at) {
+        return std::int64_t{at.x} + 1 >= centre.x - reach && at.x <= centre.x + reach &&
+               std::int64_t{at.y} + 1 >= centre.y - reach && at.y <= centre.y + reach;
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& t = scene.objects[i];
         if (!t.combat || !(t.combat->hull > 0.0F)) continue;
+        if (!near_square(t.ship || !is_building_like(t) ? position_cell(t) : t.cell)) continue;
         if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) continue;
         if (t.ship) {
             bool repairing =
@@ -269,7 +289,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
         }
     }
     for (const Jam& jam : scene.combat.jams) {
-        if (jam.members.empty()) continue;
+        if (jam.members.empty() || slot_of(jam.cell) == nullptr) continue;
         if (auto member = find_object(scene.objects, jam.members.front()))
             place(jam.cell, 0, *member);
     }
