@@ -217,7 +217,45 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
     return false;
 }
 
+std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
+    std::vector<ReachOccupant> out;
+    auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
+        out.push_back({at, occupant, i});
+    };
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& t = scene.objects[i];
+        if (!t.combat || !(t.combat->hull > 0.0F)) continue;
+        if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) continue;
+        if (t.ship) {
+            bool repairing =
+                t.ship->task && std::holds_alternative<Task::Repair>(t.ship->task->value);
+            if (t.ship->landing && repairing) continue;
+            place(position_cell(t), 0, i);
+        } else if (is_building_like(t)) {
+            auto type = building_type(t);
+            bool wide = type && is_settlement(*type);
+            for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
+                for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
+                    place({t.cell.x + dx, t.cell.y + dy}, 0, i);
+        } else if (auto type = monster_type(t)) {
+            if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1, i);
+            if (*type == 504 || *type == 505) place(position_cell(t), 2, i);
+        }
+    }
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        if (auto member = find_object(scene.objects, jam.members.front()))
+            place(jam.cell, 0, *member);
+    }
+    return out;
+}
+
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind) {
+    return cells_in_reach(scene, index, kind, reach_occupants(scene));
+}
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::span<const ReachOccupant> occupants) {
     std::vector<ReachCell> cells;
     if (kind > 8) return cells;
     const Object& o = scene.objects[index];
@@ -261,38 +299,8 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
         if (slot != nullptr && *slot >= 0)
             cells[static_cast<std::size_t>(*slot)].occupants.push_back({occupant, i});
     };
-    // Whether an object whose cell (or the first of a settlement's four) is
-    // at can reach the square at all; the checks below only drop objects.
-    auto near_square = [&](Cell at) {
-        return std::int64_t{at.x} + 1 >= centre.x - reach && at.x <= centre.x + reach &&
-               std::int64_t{at.y} + 1 >= centre.y - reach && at.y <= centre.y + reach;
-    };
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& t = scene.objects[i];
-        if (!t.combat || !(t.combat->hull > 0.0F)) continue;
-        if (!near_square(t.ship || !is_building_like(t) ? position_cell(t) : t.cell)) continue;
-        if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) continue;
-        if (t.ship) {
-            bool repairing =
-                t.ship->task && std::holds_alternative<Task::Repair>(t.ship->task->value);
-            if (t.ship->landing && repairing) continue;
-            place(position_cell(t), 0, i);
-        } else if (is_building_like(t)) {
-            auto type = building_type(t);
-            bool wide = type && is_settlement(*type);
-            for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
-                for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
-                    place({t.cell.x + dx, t.cell.y + dy}, 0, i);
-        } else if (auto type = monster_type(t)) {
-            if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1, i);
-            if (*type == 504 || *type == 505) place(position_cell(t), 2, i);
-        }
-    }
-    for (const Jam& jam : scene.combat.jams) {
-        if (jam.members.empty() || slot_of(jam.cell) == nullptr) continue;
-        if (auto member = find_object(scene.objects, jam.members.front()))
-            place(jam.cell, 0, *member);
-    }
+    for (const ReachOccupant& occupant : occupants)
+        place(occupant.cell, occupant.kind, occupant.index);
     for (ReachCell& cell : cells)
         std::stable_sort(
             cell.occupants.begin(), cell.occupants.end(),
@@ -336,6 +344,12 @@ std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uin
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current) {
+    return choose_fire_target(scene, shooter, kind, draw, current, reach_occupants(scene));
+}
+
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current,
+                                       std::span<const ReachOccupant> occupants) {
     std::optional<std::size_t> current_index;
     std::int32_t current_score = 0;
     if (current) {
@@ -351,7 +365,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     std::vector<Scored> candidates;
     bool met_current = false;
     const Object& s = scene.objects[shooter];
-    for (const ReachCell& cell : cells_in_reach(scene, shooter, kind)) {
+    for (const ReachCell& cell : cells_in_reach(scene, shooter, kind, occupants)) {
         if (candidates.size() >= 150) break;
         for (const CellOccupant& occupant : cell.occupants) {
             const Object& t = scene.objects[occupant.index];
