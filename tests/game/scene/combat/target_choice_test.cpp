@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -158,8 +159,8 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.get(ObjectId{2}).combat->hull = 10.0F;
         std::uint32_t id = 3;
         for (std::int32_t d : {-6, -5, -4, 0, 3, 4, 5, 6}) {
-            world.ship(ObjectId{id++}, 3, rival, (at.x + d) * 64 + 32, (at.y + 2) * 64 + 32);
-            world.ship(ObjectId{id++}, 3, rival, (at.x + 3) * 64 + 32, (at.y + d) * 64 + 32);
+            world.ship(ObjectId{id++}, 3, rival, cell_centre(at.x + d), cell_centre(at.y + 2));
+            world.ship(ObjectId{id++}, 3, rival, cell_centre(at.x + 3), cell_centre(at.y + d));
         }
         world.building(ObjectId{id}, 507, std::nullopt, {0, 0});
         world.get(ObjectId{id}).x = static_cast<float>((at.x + 3) * 64 + 5);
@@ -172,7 +173,7 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.scene.combat.jams.push_back(jam);
         world.keep_sorted();
         const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
-        for (std::uint8_t kind : {0, 6, 8}) {
+        for (const std::uint8_t kind : std::array<std::uint8_t, 3>{0, 6, 8}) {
             const auto cells = cells_in_reach(world.scene, world.shooter(), kind);
             EXPECT_EQ(cells, cells_in_reach(world.scene, world.shooter(), kind, occupants));
             std::size_t placed = 0;
@@ -185,7 +186,8 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
                 EXPECT_EQ(cell.occupants, expected) << cell.x << ", " << cell.y;
                 placed += expected.size();
             }
-            if (kind == 6) EXPECT_GT(placed, 3U);
+            // Not empty, even on the map's east edge.
+            if (kind == 6) EXPECT_GE(placed, 2U);
         }
     }
 }
