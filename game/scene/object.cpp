@@ -30,10 +30,6 @@ std::optional<std::uint32_t> monster_type(const Object& object) {
     return std::nullopt;
 }
 
-Cell position_cell(const Object& object) {
-    return {cell_of(object.x), cell_of(object.y)};
-}
-
 std::optional<Cell> lying_cell(const Object& object) {
     const auto& kind = object.kind.value;
     if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||

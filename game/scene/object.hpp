@@ -10,6 +10,7 @@
 #include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
 
@@ -92,8 +93,11 @@ std::optional<std::uint32_t> building_type(const Object& object);
 // The monster type (500 to 509) of a Monster; none for the others.
 std::optional<std::uint32_t> monster_type(const Object& object);
 
-// The object's cell from its position: floor(x / 64), floor(y / 64).
-Cell position_cell(const Object& object);
+// The object's cell from its position: floor(x / 64), floor(y / 64). Inline:
+// the tick asks it of every object in many scans.
+inline Cell position_cell(const Object& object) {
+    return {cell_of(object.x), cell_of(object.y)};
+}
 
 // The cell a whirlpool, reef, lava flow or flock lies on, as its map record
 // named it when it was made; none for other objects.

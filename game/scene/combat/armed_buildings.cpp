@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace saltmarch {
 
@@ -71,7 +74,8 @@ std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>
 }
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
-                                 const std::vector<std::uint8_t>& arms, const Levels& levels) {
+                                 const std::vector<std::uint8_t>& arms, const Levels& levels,
+                                 std::span<const ReachOccupant> occupants) {
     const std::uint32_t now = scene.tick.ticks;
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
@@ -92,7 +96,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         std::optional<Pick> previous;
         if (fire.targets[k] != no_object) {
             if (auto target = find_object(scene.objects, fire.targets[k])) {
-                const auto cells = cells_in_reach(scene, index, k);
+                const auto cells = cells_in_reach(scene, index, k, occupants);
                 if (auto cell = target_cell(scene, cells, *target);
                     cell && fire_target_score(scene, index, k, *cell, *target) != 0) {
                     chosen[k] = fire.targets[k];
@@ -104,7 +108,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         }
         if (!own_choice) continue;
         const std::optional<Pick> pick =
-            choose_fire_target(scene, index, k, fire.draws[k], previous);
+            choose_fire_target(scene, index, k, fire.draws[k], previous, occupants);
         FortFire& after = scene.objects[index].combat->fire;
         after.picks[k] = pick ? pick->target : no_object;
         if (pick) after.pick_cells[k] = pick->cell;
@@ -171,6 +175,12 @@ std::vector<Strike> direct_fire(Scene& scene, std::size_t index,
 } // namespace
 
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) {
+    std::optional<std::vector<ReachOccupant>> occupants;
+    return building_volleys(scene, index, dt, occupants);
+}
+
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
+                                     std::optional<std::vector<ReachOccupant>>& occupants) {
     Object& o = scene.objects[index];
     if (!o.combat) return {};
     const Levels levels = owner_levels(scene, o);
@@ -188,7 +198,8 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) 
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, levels);
+        if (!occupants) occupants = reach_occupants(scene);
+        return fire_control(scene, index, arms, levels, *occupants);
     }
     return direct_fire(scene, index, arms, levels, reach);
 }
@@ -215,10 +226,11 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
         if (!walker) shooters.push_back(o.id);
     }
     std::vector<Strike> volleys;
+    std::optional<std::vector<ReachOccupant>> occupants;
     for (ObjectId id : shooters) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
-        std::vector<Strike> made = building_volleys(scene, *index, call.dt);
+        std::vector<Strike> made = building_volleys(scene, *index, call.dt, occupants);
         for (Strike& s : made)
             volleys.push_back(std::move(s));
     }

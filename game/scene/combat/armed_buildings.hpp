@@ -4,9 +4,11 @@
 // enemy ship in reach. Their volleys go to the battle code.
 
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/combat/target_choice.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -14,6 +16,11 @@ namespace saltmarch {
 // The volleys of one shooter this tick, one per target, in the order in
 // which their targets were first met. Advances its reloads by dt.
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt);
+// The same within a pass over the shooters: the first fire-controlled one
+// reads what stands where into occupants, and the later ones reuse it, as no
+// shooter's turn moves, hits or retasks an object.
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
+                                     std::optional<std::vector<ReachOccupant>>& occupants);
 
 // Every effect animation ages by dt; the finished ones are dropped.
 void age_effects(Scene& scene, float dt);

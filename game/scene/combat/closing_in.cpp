@@ -18,7 +18,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -110,6 +112,44 @@ Window window_around(const Scene& scene, Cell c) {
             static_cast<std::int32_t>(std::min<std::int64_t>(c.x + 3, scene.width())),
             static_cast<std::int32_t>(std::min<std::int64_t>(c.y + 3, scene.height()))};
 }
+
+// Which cells of a window some ship takes, found in one pass over the objects
+// instead of one per cell asked. marks(k, mark) calls mark for each cell that
+// object k takes; a cell outside the window is asked of the objects again.
+template <typename Marks>
+class TakenCells {
+public:
+    TakenCells(const Scene& scene, const Window& window, Marks marks)
+        : count_(scene.objects.size()), window_(window), width_(std::max(window.x1 - window.x0, 0)),
+          marks_(marks) {
+        const std::int32_t height = std::max(window.y1 - window.y0, 0);
+        taken_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), 0);
+        for (std::size_t k = 0; k < count_; ++k)
+            marks_(k, [&](Cell c) {
+                if (window_.contains(c)) taken_[slot(c)] = 1;
+            });
+    }
+
+    bool operator()(Cell cell) const {
+        if (window_.contains(cell)) return taken_[slot(cell)] != 0;
+        bool found = false;
+        for (std::size_t k = 0; k < count_ && !found; ++k)
+            marks_(k, [&](Cell c) { found = found || c == cell; });
+        return found;
+    }
+
+private:
+    std::size_t slot(Cell c) const {
+        return static_cast<std::size_t>(c.x - window_.x0) +
+               static_cast<std::size_t>(c.y - window_.y0) * static_cast<std::size_t>(width_);
+    }
+
+    std::size_t count_;
+    Window window_;
+    std::int32_t width_;
+    Marks marks_;
+    std::vector<std::uint8_t> taken_;
+};
 
 template <typename Blocked>
 RouteWindow route_window(const Window& w, Cell goal, Blocked blocked) {
@@ -375,14 +415,15 @@ void ram_step(Scene& scene, std::size_t index) {
     const std::size_t ti = *t;
     const Cell at = position_cell(scene.objects[ti]);
     const std::uint8_t cls = o.ship->kind;
+    const TakenCells still_ships(scene, w, [&](std::size_t k, auto mark) {
+        const Object& other = scene.objects[k];
+        if (k == index || k == ti || !other.ship || other.ship->move_state != MoveState::Still)
+            return;
+        mark(position_cell(other));
+    });
     auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
-        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
-            const Object& other = scene.objects[k];
-            if (k == index || k == ti || !other.ship || other.ship->move_state != MoveState::Still)
-                continue;
-            if (position_cell(other) == cell) return true;
-        }
+        if (still_ships(cell)) return true;
         return chebyshev(cell, own) == 1 && cell.x != own.x && cell.y != own.y &&
                !diagonal_free(scene, own, cell);
     };
@@ -552,15 +593,15 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     if (gap(goal.x, own.x) > 2 || gap(goal.y, own.y) > 2) return 1;
     if (chebyshev(goal, own) > allowed) {
         const std::uint8_t cls = o.ship->kind;
+        const TakenCells ships(scene, w, [&](std::size_t k, auto mark) {
+            if (k == index || !scene.objects[k].ship) return;
+            mark(position_cell(scene.objects[k]));
+            if (const std::optional<Cell> entering = entering_cell(scene, k)) mark(*entering);
+        });
         auto blocked = [&](Cell cell) {
             if (!window_cell_open(scene, cell, cls)) return true;
             if (own_entering && cell == *own_entering) return false;
-            for (std::size_t k = 0; k < scene.objects.size(); ++k) {
-                const Object& other = scene.objects[k];
-                if (k == index || !other.ship) continue;
-                if (position_cell(other) == cell || entering_cell(scene, k) == cell) return true;
-            }
-            return false;
+            return ships(cell);
         };
         const RouteWindow window = route_window(w, goal, blocked);
         plan_approach(scene, index, goal, &window, true);
@@ -753,18 +794,18 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
         return 2;
     }
     const std::uint8_t cls = o.ship->kind;
+    const TakenCells ships(scene, w, [&](std::size_t k, auto mark) {
+        const Object& other = scene.objects[k];
+        if (k == index || !other.ship) return;
+        const bool repairing = other.ship->landing && other.ship->task &&
+                               std::holds_alternative<Task::Repair>(other.ship->task->value);
+        if (!repairing) mark(position_cell(other));
+        if (const std::optional<Cell> entering = entering_cell(scene, k)) mark(*entering);
+    });
     auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
         if (cell == at || (own_entering && cell == *own_entering)) return false;
-        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
-            const Object& other = scene.objects[k];
-            if (k == index || !other.ship) continue;
-            const bool repairing = other.ship->landing && other.ship->task &&
-                                   std::holds_alternative<Task::Repair>(other.ship->task->value);
-            if (!repairing && position_cell(other) == cell) return true;
-            if (entering_cell(scene, k) == cell) return true;
-        }
-        return false;
+        return ships(cell);
     };
     Cell goal = at;
     if (const auto entering = entering_cell(scene, target);

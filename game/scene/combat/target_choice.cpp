@@ -217,36 +217,10 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
     return false;
 }
 
-std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind) {
-    std::vector<ReachCell> cells;
-    if (kind > 8) return cells;
-    const Object& o = scene.objects[index];
-    std::uint32_t level = reach_level(scene, o, kind);
-    ReachRows shape = reach_template(kind, level);
-    auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
-    auto half = static_cast<std::int64_t>(shape.size() / 2);
-    Cell centre = shooter_cell(o);
-    bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
-    for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
-        for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
-            if (!in_map(scene, x, y)) continue;
-            auto cell = static_cast<std::size_t>(x + y * std::int64_t{scene.width()});
-            if (fogged && (cell >= scene.map.sight.size() || scene.map.sight[cell] == 0)) continue;
-            std::int64_t row = y - centre.y + half;
-            std::int64_t column = x - centre.x + half;
-            if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size())) continue;
-            std::string_view line = shape[static_cast<std::size_t>(row)];
-            if (column >= static_cast<std::int64_t>(line.size()) ||
-                line[static_cast<std::size_t>(column)] != '#')
-                continue;
-            cells.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), {}});
-        }
-    }
-    if (cells.empty()) return cells;
-
+std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
+    std::vector<ReachOccupant> out;
     auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
-        for (ReachCell& cell : cells)
-            if (cell.x == at.x && cell.y == at.y) cell.occupants.push_back({occupant, i});
+        out.push_back({at, occupant, i});
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& t = scene.objects[i];
@@ -273,6 +247,60 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
         if (auto member = find_object(scene.objects, jam.members.front()))
             place(jam.cell, 0, *member);
     }
+    return out;
+}
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind) {
+    return cells_in_reach(scene, index, kind, reach_occupants(scene));
+}
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::span<const ReachOccupant> occupants) {
+    std::vector<ReachCell> cells;
+    if (kind > 8) return cells;
+    const Object& o = scene.objects[index];
+    std::uint32_t level = reach_level(scene, o, kind);
+    ReachRows shape = reach_template(kind, level);
+    auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
+    auto half = static_cast<std::int64_t>(shape.size() / 2);
+    Cell centre = shooter_cell(o);
+    bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
+    for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
+        for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
+            if (!in_map(scene, x, y)) continue;
+            auto cell = static_cast<std::size_t>(x + y * std::int64_t{scene.width()});
+            if (fogged && (cell >= scene.map.sight.size() || scene.map.sight[cell] == 0)) continue;
+            std::int64_t row = y - centre.y + half;
+            std::int64_t column = x - centre.x + half;
+            if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size())) continue;
+            std::string_view line = shape[static_cast<std::size_t>(row)];
+            if (column >= static_cast<std::int64_t>(line.size()) ||
+                line[static_cast<std::size_t>(column)] != '#')
+                continue;
+            cells.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), {}});
+        }
+    }
+    if (cells.empty()) return cells;
+
+    // Each covered cell appears once, so a slot per cell of the square
+    // around the centre finds it without a scan of the list per object.
+    const std::int64_t side = 2 * reach + 1;
+    std::vector<std::int32_t> slots(static_cast<std::size_t>(side * side), -1);
+    auto slot_of = [&](Cell at) -> std::int32_t* {
+        const std::int64_t column = std::int64_t{at.x} - centre.x + reach;
+        const std::int64_t row = std::int64_t{at.y} - centre.y + reach;
+        if (column < 0 || row < 0 || column >= side || row >= side) return nullptr;
+        return &slots[static_cast<std::size_t>(row * side + column)];
+    };
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        *slot_of({cells[k].x, cells[k].y}) = static_cast<std::int32_t>(k);
+    auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
+        const std::int32_t* slot = slot_of(at);
+        if (slot != nullptr && *slot >= 0)
+            cells[static_cast<std::size_t>(*slot)].occupants.push_back({occupant, i});
+    };
+    for (const ReachOccupant& occupant : occupants)
+        place(occupant.cell, occupant.kind, occupant.index);
     for (ReachCell& cell : cells)
         std::stable_sort(
             cell.occupants.begin(), cell.occupants.end(),
@@ -316,6 +344,12 @@ std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uin
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current) {
+    return choose_fire_target(scene, shooter, kind, draw, current, reach_occupants(scene));
+}
+
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current,
+                                       std::span<const ReachOccupant> occupants) {
     std::optional<std::size_t> current_index;
     std::int32_t current_score = 0;
     if (current) {
@@ -331,7 +365,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     std::vector<Scored> candidates;
     bool met_current = false;
     const Object& s = scene.objects[shooter];
-    for (const ReachCell& cell : cells_in_reach(scene, shooter, kind)) {
+    for (const ReachCell& cell : cells_in_reach(scene, shooter, kind, occupants)) {
         if (candidates.size() >= 150) break;
         for (const CellOccupant& occupant : cell.occupants) {
             const Object& t = scene.objects[occupant.index];

@@ -63,11 +63,27 @@ std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t 
 Cell shooter_cell(const Object& object);
 
 bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target);
+// What may stand in a covered cell, each object's (then each jam's) cells in
+// object order: read once for a pass over many shooters in which no object
+// moves, is hit or changes its task, and handed to each of them.
+struct ReachOccupant {
+    Cell cell{};
+    std::uint8_t kind = 0;
+    std::size_t index = 0;
+    bool operator==(const ReachOccupant&) const = default;
+};
+std::vector<ReachOccupant> reach_occupants(const Scene& scene);
+
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::span<const ReachOccupant> occupants);
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                Cell cell, std::size_t target);
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current);
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current,
+                                       std::span<const ReachOccupant> occupants);
 bool has_ranged_weapons(const Scene& scene, ObjectId id);
 
 // The integer square root of n rounded to the nearest whole number.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace saltmarch {
 
@@ -28,6 +29,13 @@ bool town_open(const Scene& scene, ObjectId town) {
 bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class) {
     return special_class_of(side.nation, ship_class) &&
            !check_ship_class(scene, side, ship_class) &&
+           can_arm_ship_class(scene, side, town, ship_class);
+}
+
+bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class,
+               const HeldBuildings& held) {
+    return special_class_of(side.nation, ship_class) &&
+           !check_ship_class(scene, side, ship_class, held) &&
            can_arm_ship_class(scene, side, town, ship_class);
 }
 
@@ -70,12 +78,17 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
         reserve = count_by_class(scene, computer.flotillas[computer.reserve].ships);
     const std::uint64_t base = f.base;
     // Each answer reads every object; the requests change no object, so one
-    // answer a class holds for the whole call.
+    // answer a class, and one reading of the side's buildings, holds for the
+    // whole call.
     const bool open = town_open(scene, town);
     std::map<std::uint32_t, bool> fits;
+    std::optional<HeldBuildings> held;
     auto fits_town = [&](std::uint32_t ship_class) {
         const auto [at, fresh] = fits.try_emplace(ship_class, false);
-        if (fresh) at->second = town_fits(scene, computer.owner, town, ship_class);
+        if (fresh) {
+            if (!held) held = held_buildings(scene, computer.owner);
+            at->second = town_fits(scene, computer.owner, town, ship_class, *held);
+        }
         return at->second;
     };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);

@@ -26,26 +26,21 @@ bool special_studied(const Scene& scene, std::optional<Side> side, std::uint32_t
     return c < 8 || research_levels_of(scene, side).special[c - 8] >= 1;
 }
 
-bool buildings_met(const Scene& scene, std::optional<Side> side, std::uint32_t c) {
-    bool settlement = false, town = false, yard = false, workshop = false, smithy = false;
-    for (const Object& o : scene.objects) {
-        auto type = building_kind_of(o);
-        if (!type || !is_settlement_building(*type) || !o.owner || o.owner != side) continue;
-        if (under_construction(scene, o.id)) continue;
-        settlement = settlement || is_settlement(*type);
-        town = town || is_type(*type, BuildingType::Town);
-        yard = yard || is_yard(*type);
-        workshop = workshop || is_type(*type, BuildingType::Workshop);
-        smithy = smithy || is_type(*type, BuildingType::Smithy);
-    }
+bool buildings_suffice(const HeldBuildings& held, std::uint32_t c) {
     std::uint8_t needs = ship_classes[c].needs;
-    return settlement && yard && (!(needs & need_town) || town) &&
-           (!(needs & need_workshop) || workshop) && (!(needs & need_smithy) || smithy);
+    return held.settlement && held.yard && (!(needs & need_town) || held.town) &&
+           (!(needs & need_workshop) || held.workshop) && (!(needs & need_smithy) || held.smithy);
 }
 
-} // namespace
+bool buildings_met(const Scene& scene, std::optional<Side> side, std::uint32_t c) {
+    return buildings_suffice(held_buildings(scene, side), c);
+}
 
-Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class) {
+// The checks of a class in their order; held() reads the buildings, last
+// and only when every other check passed.
+template <typename Held>
+Refusal class_refusal(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
+                      Held held) {
     if (ship_class >= ship_classes.size()) return refuse(unknown_class);
     std::string_view name = ship_class_table[ship_class].name;
     if (!permits_class(scene, side, ship_class)) return fmt::format("{} cannot be built yet", name);
@@ -56,9 +51,34 @@ Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint
         return fmt::format("{} needs {} studied at the sage school", name, "rams");
     if (!special_studied(scene, side, ship_class))
         return fmt::format("{} must be studied at the sage school first", name);
-    if (!buildings_met(scene, side, ship_class))
-        return fmt::format("{} needs more buildings", name);
+    if (!buildings_suffice(held(), ship_class)) return fmt::format("{} needs more buildings", name);
     return std::nullopt;
+}
+
+} // namespace
+
+HeldBuildings held_buildings(const Scene& scene, std::optional<Side> side) {
+    HeldBuildings held;
+    for (const Object& o : scene.objects) {
+        auto type = building_kind_of(o);
+        if (!type || !is_settlement_building(*type) || !o.owner || o.owner != side) continue;
+        if (under_construction(scene, o.id)) continue;
+        held.settlement = held.settlement || is_settlement(*type);
+        held.town = held.town || is_type(*type, BuildingType::Town);
+        held.yard = held.yard || is_yard(*type);
+        held.workshop = held.workshop || is_type(*type, BuildingType::Workshop);
+        held.smithy = held.smithy || is_type(*type, BuildingType::Smithy);
+    }
+    return held;
+}
+
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class) {
+    return class_refusal(scene, side, ship_class, [&] { return held_buildings(scene, side); });
+}
+
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
+                         const HeldBuildings& held) {
+    return class_refusal(scene, side, ship_class, [&] { return held; });
 }
 
 Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,

@@ -22,6 +22,20 @@ struct ShipOffer {
 };
 
 Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class);
+
+// The finished settlement buildings a side holds: the part of a class's check
+// that reads every object, read once where many classes are checked.
+struct HeldBuildings {
+    bool settlement = false;
+    bool town = false;
+    bool yard = false;
+    bool workshop = false;
+    bool smithy = false;
+};
+HeldBuildings held_buildings(const Scene& scene, std::optional<Side> side);
+// check_ship_class with the side's buildings already read.
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
+                         const HeldBuildings& held);
 Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,
                               std::uint32_t ship_class);
 Refusal human_ship_affordable(const Scene& scene, std::uint32_t ship_class);

@@ -1,10 +1,15 @@
+#include "game/scene/combat/armed_buildings.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -138,6 +143,80 @@ TEST(CellsInReach, AHumanFortListsOnlyCellsItsSideHasSeen) {
     // A computer fort lists them all.
     world.get(ObjectId{1}).owner = rival;
     EXPECT_GT(cells_in_reach(world.scene, world.shooter(), 6).size(), 1U);
+}
+
+// The slot lookup against the plain reading: each covered cell holds the
+// occupants read for it, in order, kind 0 first. Forts in the map's corner,
+// on its edge and inside, with a settlement whose far cells alone reach the
+// square, ships just inside and just outside it, a sea monster and a jam.
+TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
+    const std::vector<Cell> forts{{0, 0}, {31, 12}, {10, 10}};
+    for (const Cell at : forts) {
+        SCOPED_TRACE(testing::Message() << "fort at " << at.x << ", " << at.y);
+        FortWorld world;
+        world.get(ObjectId{1}).cell = at;
+        world.building(ObjectId{2}, 50, rival, {at.x - 6, at.y - 6});
+        world.get(ObjectId{2}).combat->hull = 10.0F;
+        std::uint32_t id = 3;
+        for (std::int32_t d : {-6, -5, -4, 0, 3, 4, 5, 6}) {
+            world.ship(ObjectId{id++}, 3, rival, cell_centre(at.x + d), cell_centre(at.y + 2));
+            world.ship(ObjectId{id++}, 3, rival, cell_centre(at.x + 3), cell_centre(at.y + d));
+        }
+        world.building(ObjectId{id}, 507, std::nullopt, {0, 0});
+        world.get(ObjectId{id}).x = static_cast<float>((at.x + 3) * 64 + 5);
+        world.get(ObjectId{id}).y = static_cast<float>((at.y + 2) * 64 + 5);
+        world.get(ObjectId{id}).combat->hull = 10.0F;
+        Jam jam;
+        jam.id = ObjectId{90};
+        jam.cell = {at.x + 4, at.y};
+        jam.members = {ObjectId{3}};
+        world.scene.combat.jams.push_back(jam);
+        world.keep_sorted();
+        const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
+        for (const std::uint8_t kind : std::array<std::uint8_t, 3>{0, 6, 8}) {
+            const auto cells = cells_in_reach(world.scene, world.shooter(), kind);
+            EXPECT_EQ(cells, cells_in_reach(world.scene, world.shooter(), kind, occupants));
+            std::size_t placed = 0;
+            for (const ReachCell& cell : cells) {
+                std::vector<CellOccupant> expected;
+                for (std::uint8_t k = 0; k <= 2; ++k)
+                    for (const ReachOccupant& o : occupants)
+                        if (o.kind == k && o.cell == Cell{cell.x, cell.y})
+                            expected.push_back({o.kind, o.index});
+                EXPECT_EQ(cell.occupants, expected) << cell.x << ", " << cell.y;
+                placed += expected.size();
+            }
+            // Not empty, even on the map's east edge.
+            if (kind == 6) EXPECT_GE(placed, 2U);
+        }
+    }
+}
+
+// The occupants read once for a pass stay what a fresh reading gives while
+// the forts take their turns, and the pass fires as turns reading afresh do.
+TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
+    FortWorld world;
+    world.get(ObjectId{1}).combat->fire.at_will = true;
+    world.building(ObjectId{2}, 52, human, {14, 10}).combat->weapons = {6};
+    world.get(ObjectId{2}).combat->fire.at_will = true;
+    world.ship(ObjectId{3}, 3, rival, 12 * 64 + 32, 13 * 64 + 32);
+    world.ship(ObjectId{4}, 3, rival, 16 * 64 + 32, 7 * 64 + 32);
+    world.scene.tick.ticks = 5000;
+    Scene fresh = world.scene;
+    Scene shared = world.scene;
+    std::optional<std::vector<ReachOccupant>> occupants;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);
+        const std::vector<Strike> pass = building_volleys(shared, k, 0.04F, occupants);
+        ASSERT_TRUE(occupants.has_value());
+        EXPECT_EQ(*occupants, reach_occupants(shared));
+        ASSERT_EQ(alone.size(), pass.size());
+        for (std::size_t v = 0; v < alone.size(); ++v) {
+            EXPECT_EQ(alone[v].target, pass[v].target);
+            EXPECT_EQ(alone[v].kinds, pass[v].kinds);
+        }
+        EXPECT_EQ(fresh.objects[k].combat->fire, shared.objects[k].combat->fire);
+    }
 }
 
 TEST(ChooseFireTarget, TheBestScoreThenTheDraw) {

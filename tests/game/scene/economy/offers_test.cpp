@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
@@ -36,6 +40,39 @@ TEST(ShipOffers, ClassChecksInTheirOrder) {
     EXPECT_EQ(check_ship_class(town, greek, 1), std::nullopt);
     town.economy.constructions.push_back(test::going_up_at(ObjectId{2}));
     EXPECT_EQ(check_ship_class(town, greek, 1), "Merchant needs more buildings");
+}
+
+// The check with the buildings read beforehand gives the plain check's answer
+// for every class and side: with and without each needed building, with one
+// still going up, and with the buildings another side's.
+TEST(ShipOffers, ClassCheckWithHeldBuildingsMatchesThePlainOne) {
+    std::vector<Scene> scenes;
+    scenes.push_back(test::settlement_with({}, 50));
+    scenes.push_back(test::settlement_with({58}, 50));
+    scenes.push_back(test::settlement_with({59}));
+    scenes.push_back(test::settlement_with({58, 55, 56}));
+    scenes.push_back(test::settlement_with({58, 55, 56}));
+    scenes.back().economy.constructions.push_back(test::going_up_at(ObjectId{3}));
+    scenes.push_back(test::settlement_with({59, 56}));
+    scenes.back().economy.constructions.push_back(test::going_up_at(ObjectId{2}));
+    scenes.push_back(test::settlement_with({58, 55, 56}));
+    for (Object& o : scenes.back().objects)
+        o.owner = test::persian;
+    const std::vector<std::optional<Side>> sides{greek, test::persian, std::nullopt};
+    for (std::size_t k = 0; k < scenes.size(); ++k)
+        for (const std::optional<Side>& side : sides) {
+            const HeldBuildings held = held_buildings(scenes[k], side);
+            for (std::uint32_t c = 0; c <= 12; ++c)
+                EXPECT_EQ(check_ship_class(scenes[k], side, c, held),
+                          check_ship_class(scenes[k], side, c))
+                    << "scene " << k << " class " << c;
+        }
+    const HeldBuildings full = held_buildings(scenes[3], greek);
+    EXPECT_TRUE(full.settlement && full.town && full.yard && full.workshop && full.smithy);
+    const HeldBuildings going_up = held_buildings(scenes[4], greek);
+    EXPECT_TRUE(going_up.yard && going_up.smithy);
+    EXPECT_FALSE(going_up.workshop);
+    EXPECT_FALSE(held_buildings(scenes[6], greek).settlement);
 }
 
 TEST(ShipOffers, AffordabilityCountsTheClassPriceOnly) {
