@@ -484,9 +484,10 @@ struct SceneMemos {
     // ways turn after turn.
     KeptResults<RouteQuestion, RouteAnswer, 64> routes;
     // find_cell_path over the scene's sea, by start, goal and clear water: a
-    // base's planner asks for the same lanes between its ports and the amber
-    // near its site turn after turn.
-    KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 64> cell_paths;
+    // base's planner asks for the lanes between each of its side's ports and
+    // each amber near its site turn after turn, some hundreds of them for a
+    // side with many ports and bases.
+    KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 2048> cell_paths;
 };
 
 struct Scene {

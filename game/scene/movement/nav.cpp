@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -34,6 +35,22 @@ std::vector<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal, 
         grid[sea.index(c.x, c.y)] = -1;
     }
     return grid;
+}
+
+// Whether every cell around the start is blocked, with the goal elsewhere
+// than on the start or beside it. The wave from the goal spreads only from
+// cell to neighbouring cell over free cells, so it can never reach such a
+// start: the search would flood the whole sea to find no path.
+bool shut_in(const WalkGrid& grid, Cell start, Cell goal) {
+    if (!grid.inside(start.x, start.y)) return false;
+    if (std::abs(std::int64_t{goal.x} - start.x) <= 1 &&
+        std::abs(std::int64_t{goal.y} - start.y) <= 1)
+        return false;
+    for (std::uint8_t dir = 0; dir < 8; ++dir) {
+        const Cell next{start.x + direction_step(dir).x, start.y + direction_step(dir).y};
+        if (grid.inside(next.x, next.y) && grid.at(next.x, next.y) == 0) return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>& path) {
@@ -99,6 +116,7 @@ std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start
                                                   const CellSet& hazards, std::int32_t) {
     auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, true);
     const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
+    if (shut_in(walk, start, goal)) return std::nullopt;
     return cells_after_start(find_walk_path(walk, start, goal, 0));
 }
 

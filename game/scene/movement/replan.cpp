@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -25,6 +27,38 @@ bool within(Cell a, Cell b, std::int64_t r) {
 void add_once(std::vector<Cell>& cells, Cell cell) {
     if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
 }
+
+// Which of a ship's remembered cells other objects stand on. A crowded ship
+// remembers many cells and every object of the scene is asked about, so the
+// cells are sorted once and each object looked up rather than compared with
+// every one of them.
+class HeldCells {
+public:
+    explicit HeldCells(const std::vector<Cell>& memory) : cells_(memory) {
+        std::ranges::sort(cells_);
+        cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+        held_.assign(cells_.size(), 0);
+    }
+
+    void stand_on(Cell cell) {
+        if (const auto at = position(cell)) held_[*at] = 1;
+    }
+
+    bool held(Cell cell) const {
+        const auto at = position(cell);
+        return at && held_[*at] != 0;
+    }
+
+private:
+    std::optional<std::size_t> position(Cell cell) const {
+        const auto it = std::ranges::lower_bound(cells_, cell);
+        if (it == cells_.end() || *it != cell) return std::nullopt;
+        return static_cast<std::size_t>(it - cells_.begin());
+    }
+
+    std::vector<Cell> cells_;
+    std::vector<std::uint8_t> held_;
+};
 
 } // namespace
 
@@ -49,12 +83,12 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     std::vector<Yielding> yielding;
     // Which remembered cells another object stands on, found in the same pass.
     const std::vector<Cell>& memory = self.ship->remembered;
-    std::vector<std::uint8_t> held(memory.size(), 0);
+    HeldCells held(memory);
     for (const Object& p : scene.objects) {
         if (p.id == self.id) continue;
+        if (memory.empty() && !p.ship) continue;
         const Cell cell = position_cell(p);
-        for (std::size_t i = 0; i < memory.size(); ++i)
-            if (memory[i] == cell) held[i] = 1;
+        held.stand_on(cell);
         if (!p.ship || !within(cell, here, 3)) continue;
         const Ship& ps = *p.ship;
         const std::uint8_t k = ps.priority;
@@ -71,10 +105,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     }
 
     std::vector<Cell> remembered;
-    for (std::size_t i = 0; i < memory.size(); ++i) {
-        if (held[i] == 0) continue;
-        add_once(remembered, memory[i]);
-        avoid.insert(memory[i]);
+    for (const Cell cell : memory) {
+        if (!held.held(cell)) continue;
+        add_once(remembered, cell);
+        avoid.insert(cell);
     }
     for (Cell cell : obstacles)
         add_once(remembered, cell);

@@ -206,6 +206,23 @@ TEST(Replan, ForgetsCellsNobodyHolds) {
     EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{9, 9}}));
 }
 
+TEST(Replan, KeepsTheHeldRememberedCellsInTheirOrder) {
+    End end;
+    Object& o = end.ship(greek, {1, 5});
+    // Many cells, some twice, at the map's corner and edge, and the ship's
+    // own: only those another object stands on stay, once each, in order.
+    o.ship->remembered = {{9, 9}, {0, 0}, {7, 7}, {1, 5}, {9, 9}, {4, 4}, {0, 9},
+                          {8, 1}, {0, 0}, {6, 6}, {2, 2}, {8, 2}, {3, 3}, {0, 9}};
+    end.ship(persian, {9, 9});
+    end.ship(persian, {0, 9});
+    end.building(52, greek, {0, 0});
+    end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {8, 2});
+    end.ship(persian, {6, 6});
+    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    EXPECT_EQ(end.at(0).ship->remembered,
+              (std::vector<Cell>{{9, 9}, {0, 0}, {0, 9}, {6, 6}, {8, 2}}));
+}
+
 TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
     End end;
     Object& o = end.ship(greek, {1, 5});

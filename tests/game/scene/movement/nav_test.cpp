@@ -1,4 +1,5 @@
 #include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/terrain.hpp"
@@ -212,6 +213,74 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
 
 // The kept answers against working each question out again: repeated,
 // after the memo filled past its size, and after the sea changed under it.
+// The plain searches over the question's grid, each wave run to its end.
+RouteAnswer plain_route_path(const SeaView& sea, const RouteQuestion& q) {
+    std::vector<std::int16_t> cells = sea_grid(sea, q.clear_water);
+    for (const Cell& c : q.hazards)
+        if (sea.inside(c)) cells[sea.index(c.x, c.y)] = -1;
+    const bool free_goal = q.search != RouteSearch::NearKeepingGoal;
+    for (const Cell& c : q.blocked)
+        if (sea.inside(c) && c != q.start && !(free_goal && c == q.goal))
+            cells[sea.index(c.x, c.y)] = -1;
+    const WalkGrid grid{sea.width, sea.height, cells};
+    std::optional<WalkPath> path;
+    if (q.search == RouteSearch::Exact) {
+        path = find_walk_path(grid, q.start, q.goal, 0);
+    } else if (auto near = find_walk_path_near(grid, q.start, q.goal, 0, q.near, NearWave::Whole)) {
+        path = near->path;
+    }
+    if (!path) return std::nullopt;
+    std::vector<Cell> after;
+    if (path->size() == 2 && path->front() == path->back()) return after;
+    for (std::size_t i = 1; i < path->size(); ++i)
+        after.push_back({(*path)[i].x, (*path)[i].y});
+    return after;
+}
+
+// The route searches take their short cuts (a start shut in by ships, land
+// or hazards; a near wave ended once settled) without changing an answer:
+// at the map's corners and edges, beside and on the goal, to goals under a
+// ship, inland or walled off.
+TEST(RoutePath, GivesThePlainSearchesAnswer) {
+    TextScene sea({"~~~~~~~~~~~~", "~~~~~~~~..~~", "~~~~~~~....~", "~~~~~~~....~", "~~~~~~~~~~~~",
+                   "~~..~~~~~~~~", "~~..~~~~~~~,"});
+    const SeaView view = sea_view(sea.scene);
+    using enum RouteSearch;
+    const CellSet around_5_4{{4, 3}, {5, 3}, {6, 3}, {4, 4}, {6, 4}, {4, 5}, {5, 5}, {6, 5}};
+    const CellSet around_corner{{1, 0}, {0, 1}, {1, 1}};
+    const CellSet around_edge{{4, 0}, {6, 0}, {4, 1}, {5, 1}, {6, 1}};
+    const std::vector<RouteQuestion> questions = {
+        {Exact, {5, 4}, {0, 0}, false, 0, around_5_4, {}},
+        {Exact, {5, 4}, {6, 5}, false, 0, around_5_4, {}},
+        {Exact, {5, 4}, {7, 6}, false, 0, around_5_4, {}},
+        {Exact, {5, 4}, {5, 4}, false, 0, around_5_4, {}},
+        {Exact, {0, 0}, {11, 0}, false, 0, around_corner, {}},
+        {Exact, {0, 0}, {11, 0}, false, 0, {{1, 0}, {0, 1}}, {{1, 1}}},
+        {Exact, {5, 0}, {11, 6}, false, 0, around_edge, {}},
+        {Exact, {5, 0}, {11, 6}, true, 0, around_edge, {}},
+        {Exact, {11, 5}, {0, 0}, true, 0, {{10, 4}, {11, 4}, {10, 5}}, {}},
+        {Exact, {11, 5}, {0, 0}, false, 0, {{10, 4}, {11, 4}, {10, 5}}, {}},
+        {NearKeepingGoal, {0, 6}, {11, 0}, false, 0, {{11, 0}}, {}},
+        {NearKeepingGoal, {0, 0}, {5, 4}, false, 0, around_5_4, {}},
+        {NearKeepingGoal, {0, 0}, {5, 4}, false, 1, {{5, 4}}, {}},
+        {NearKeepingGoal, {11, 6}, {9, 2}, false, 1, {}, {}},
+        {NearFreeingGoal, {0, 0}, {9, 2}, false, 1, {}, {}},
+        {NearFreeingGoal, {0, 0}, {2, 5}, false, 2, {{1, 4}, {1, 5}}, {}},
+        {NearFreeingGoal, {11, 6}, {0, 0}, true, 1, around_corner, {}},
+    };
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(route_path(view, questions[i]), plain_route_path(view, questions[i]));
+    }
+    // The shut-in starts find no way, but the way to a neighbour or itself.
+    EXPECT_FALSE(route_path(view, questions[0]));
+    EXPECT_TRUE(route_path(view, questions[1]));
+    EXPECT_FALSE(route_path(view, questions[2]));
+    EXPECT_TRUE(route_path(view, questions[3]));
+    EXPECT_FALSE(route_path(view, questions[4]));
+    EXPECT_FALSE(route_path(view, questions[5]));
+}
+
 TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     // Islands, shallows and land on the map's edges.
     TextScene sea(
