@@ -151,13 +151,8 @@ RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, c
     // The searches read the map's size and its open and closed-to-large
     // grids, nothing else of the sea; a checked build compares them with the
     // ones the answers were worked out over.
-    const std::size_t n =
-        sea.valid() ? static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height)
-                    : 0;
-    const std::array<std::int32_t, 2> size{sea.width, sea.height};
     auto& kept = memos.routes;
-    kept.over(masks_generation, {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
-                                 std::as_bytes(sea.closed_to_large.first(n))});
+    keep_over_sea(kept, masks_generation, sea);
     if (const RouteAnswer* answer = kept.find(question)) return *answer;
     RouteAnswer answer = route_path(sea, question);
     kept.keep(std::move(question), answer);

@@ -120,11 +120,7 @@ std::shared_ptr<const SeaGrid> water_reach(const Scene& scene, std::int32_t x, s
                                            bool clear_water, std::int32_t range) {
     const SeaView sea = sea_view(scene);
     if (!reach_asked(sea, x, y, range)) return nullptr;
-    const std::size_t n = cell_count(sea);
-    const std::array<std::int32_t, 2> size{sea.width, sea.height};
-    scene.memos.reaches.over(scene.map.masks_generation,
-                             {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
-                              std::as_bytes(sea.closed_to_large.first(n))});
+    keep_over_sea(scene.memos.reaches, scene.map.masks_generation, sea);
     return kept_reach(scene.memos, sea, x, y, clear_water, range);
 }
 
@@ -146,12 +142,8 @@ std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t
 std::optional<std::vector<Cell>> find_cell_path(const Scene& scene, Cell start, Cell goal,
                                                 bool clear_water) {
     const SeaView sea = sea_view(scene);
-    const std::size_t n = cell_count(sea);
-    const std::array<std::int32_t, 2> size{sea.width, sea.height};
     auto& kept = scene.memos.cell_paths;
-    kept.over(scene.map.masks_generation,
-              {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
-               std::as_bytes(sea.closed_to_large.first(n))});
+    keep_over_sea(kept, scene.map.masks_generation, sea);
     const std::tuple<Cell, Cell, bool> key{start, goal, clear_water};
     if (const auto* path = kept.find(key)) return *path;
     auto path = find_cell_path(sea, start.x, start.y, goal.x, goal.y, clear_water);

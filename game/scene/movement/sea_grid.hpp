@@ -5,12 +5,27 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/sea_view.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
+
+// Ties a memo's answers to the sea they are worked out over: its size and
+// its open and clear grids, known changed by the masks' generation.
+template <typename Memo>
+void keep_over_sea(Memo& memo, std::uint64_t generation, const SeaView& sea) {
+    const std::size_t n =
+        sea.valid() ? static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height)
+                    : 0;
+    const std::array<std::int32_t, 2> size{sea.width, sea.height};
+    memo.over(generation, {std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
+                           std::as_bytes(sea.closed_to_large.first(n))});
+}
 
 struct Scene;
 struct SceneMemos;
