@@ -81,8 +81,15 @@ titled() {{
 }}
 # The program's own window, which names its process as the box does not
 # (and the box's id may come back as the window's).
+# A search that meets a window closing under it (the welcome box going)
+# fails with nothing found: it is asked again until it finds one.
 window_of() {{
-  timeout 60 xdotool search --sync --pid "$1" 2>/dev/null | head -n 1
+  for i in $(seq 1 300); do
+    w=$(xdotool search --pid "$1" 2>/dev/null | head -n 1)
+    [ -n "$w" ] && {{ echo "$w"; return 0; }}
+    sleep 0.2
+  done
+  return 1
 }}
 box=$(titled Saltmarch)
 [ -n "$box" ] || {{ kill $pid; exit 3; }}
@@ -200,6 +207,7 @@ TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
 
     const std::string lines = R"sh(xdotool key Return
 game=$(window_of $pid)
+[ -n "$game" ] || { kill $pid; exit 5; }
 sleep 3
 xdotool mousemove --window "$game" 600 20
 sleep 1
