@@ -44,10 +44,10 @@ fi
 
 cmake --preset asan >/dev/null
 cmake --preset release >/dev/null
-# The g++ build (optimised, the simulation and the programs) is about three
-# quarters of the clang build's processor time: run side by side with half as
-# many jobs, both keep every core busy to the end, and the g++ build fills the
-# clang build's tail of links and heavy units.
+# The g++ build (optimised, the simulation and the programs) is about half of
+# the clang build's processor time: run side by side with half as many jobs,
+# both keep every core busy, and the g++ build ends before the clang build's
+# tail of links and heavy units.
 gcc_jobs=$((jobs / 2 > 0 ? jobs / 2 : 1))
 gcc_log=build/release/build.log
 cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &

@@ -15,6 +15,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # GCC's leaves out in C++: both compilers warn of the same conversions.
   list(APPEND SALTMARCH_WARNINGS -Wno-sign-conversion)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 sees an overlapping copy in std::string's own operator+
+  # ("text" + std::move(s)) inlined into a caller, where none can be.
+  list(APPEND SALTMARCH_WARNINGS -Wno-restrict)
+endif()
 if(SALTMARCH_WERROR)
   list(APPEND SALTMARCH_WARNINGS -Werror)
 endif()
@@ -116,8 +121,9 @@ endfunction()
 # Every simulation and saved-game unit parses the scene's headers (and each
 # test GoogleTest's) before a line of its own: with SALTMARCH_PCH they are
 # parsed once per library, and once for the tests, which share one header.
-# Only the clang build uses it; the g++ builds still compile each unit from its
-# own includes, so a missing include still shows there.
+# Both builds of ./test.sh use it (it takes more than half of the g++ build's
+# processor time away); the run and debug builds still compile each unit from
+# its own includes, so a missing include shows there.
 option(SALTMARCH_PCH "Precompile the headers that the game's libraries and tests share" OFF)
 set(SALTMARCH_PCH_DIRS tests/game/scene tests/game/saved)
 

@@ -29,7 +29,7 @@ struct Story {
     std::vector<std::uint64_t> checks;
     std::array<std::optional<std::uint32_t>, 3> arrived{};
     std::uint32_t off_sea = 0;
-    std::uint32_t refusals = 0;
+    std::size_t refusals = 0;
     std::array<bool, 3> line_over_land{};
 };
 
