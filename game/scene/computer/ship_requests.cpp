@@ -91,20 +91,25 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
         }
         return at->second;
     };
+    const auto missing = [&](const ShipWish& wish) {
+        const auto have = own.find(wish.ship_class);
+        const bool filled =
+            (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);
+        const bool asked =
+            std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
+                return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
+                       r.fleet == flotilla && r.base == base;
+            });
+        return !filled && !asked;
+    };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {
+        // Whichever wish the town fits first, a slot with every wish filled
+        // or asked for asks nothing, and the town need not be weighed.
+        if (!open || std::none_of(slot.begin(), slot.end(), missing)) continue;
         for (const ShipWish& wish : slot) {
-            if (!open || !fits_town(wish.ship_class)) continue;
-            const auto have = own.find(wish.ship_class);
-            const bool filled =
-                (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);
-            const bool asked =
-                std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
-                    return r.kind == wish.ship_class &&
-                           r.count == static_cast<std::int32_t>(wish.n) && r.fleet == flotilla &&
-                           r.base == base;
-                });
-            if (!filled && !asked) {
+            if (!fits_town(wish.ship_class)) continue;
+            if (missing(wish)) {
                 ComputerRequest request;
                 request.kind = wish.ship_class;
                 request.count = static_cast<std::int32_t>(wish.n);
