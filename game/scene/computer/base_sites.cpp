@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <set>
 #include <tuple>
 
 namespace saltmarch {
@@ -127,11 +126,14 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 if (const auto water = nearest_open_cell(sea, d)) amber_water.push_back(*water);
         }
     }
-    std::set<Cell> lanes;
+    // Only asked whether a cell is on a lane: a sorted list answers as the
+    // set did, with one allocation.
+    std::vector<Cell> lanes;
     for (const Cell a : port_water)
         for (const Cell b : amber_water)
             if (const auto path = find_cell_path(scene, a, b, false))
-                lanes.insert(path->begin(), path->end());
+                lanes.insert(lanes.end(), path->begin(), path->end());
+    std::sort(lanes.begin(), lanes.end());
 
     const std::vector<std::int32_t> scores =
         search_sites(scene, static_cast<std::uint8_t>(side.nation),
@@ -160,7 +162,7 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 cell[1] = score_at(x, y);
                 if (near_yard(x, y))
                     cell[2] = 1;
-                else if (lanes.contains(Cell{x, y}))
+                else if (std::binary_search(lanes.begin(), lanes.end(), Cell{x, y}))
                     cell[3] = 1;
                 else
                     cell[4] = 1;

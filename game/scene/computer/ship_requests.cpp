@@ -85,7 +85,8 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     std::optional<HeldBuildings> held;
     auto fits_town = [&](std::uint32_t ship_class) {
         const auto [at, fresh] = fits.try_emplace(ship_class, false);
-        if (fresh) {
+        // A class the nation cannot have fails before the buildings are read.
+        if (fresh && special_class_of(computer.owner.nation, ship_class)) {
             if (!held) held = held_buildings(scene, computer.owner);
             at->second = town_fits(scene, computer.owner, town, ship_class, *held);
         }
