@@ -11,8 +11,8 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <set>
 #include <tuple>
 
 namespace saltmarch {
@@ -45,6 +45,47 @@ std::uint32_t zone_ships(const Scene& scene, const Computer& computer, std::size
     }
     return fewest_ships;
 }
+
+// Per cell: counted, score, next to a yard, on a lane, other open water.
+using CellTotals = std::array<std::int64_t, 5>;
+
+// Running totals over a window, a row and a column of zeros before it, so a
+// square's totals are four reads. Integer sums, so the order they are taken
+// in changes nothing.
+class WindowSums {
+public:
+    WindowSums(std::int32_t w, std::int32_t h)
+        : stride_(static_cast<std::size_t>(w) + 1),
+          totals_(stride_ * (static_cast<std::size_t>(h) + 1)) {}
+
+    // Cells are added row by row, each row left to right.
+    void add(std::int32_t x, std::int32_t y, const CellTotals& cell) {
+        CellTotals& out = at(x + 1, y + 1);
+        const CellTotals& up = at(x + 1, y);
+        const CellTotals& left = at(x, y + 1);
+        const CellTotals& corner = at(x, y);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] = cell[k] + up[k] + left[k] - corner[k];
+    }
+
+    CellTotals square(std::int32_t x, std::int32_t y, std::int32_t v) const {
+        CellTotals t{};
+        for (std::size_t k = 0; k < t.size(); ++k)
+            t[k] = at(x + v, y + v)[k] - at(x + v, y)[k] - at(x, y + v)[k] + at(x, y)[k];
+        return t;
+    }
+
+private:
+    CellTotals& at(std::int32_t x, std::int32_t y) {
+        return totals_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x)];
+    }
+    const CellTotals& at(std::int32_t x, std::int32_t y) const {
+        return totals_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x)];
+    }
+
+    std::size_t stride_;
+    std::vector<CellTotals> totals_;
+};
 
 std::int32_t zone_side(std::uint32_t n) {
     std::int32_t v = 1;
@@ -85,11 +126,14 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 if (const auto water = nearest_open_cell(sea, d)) amber_water.push_back(*water);
         }
     }
-    std::set<Cell> lanes;
+    // Only asked whether a cell is on a lane: a sorted list answers as the
+    // set did, with one allocation.
+    std::vector<Cell> lanes;
     for (const Cell a : port_water)
         for (const Cell b : amber_water)
             if (const auto path = find_cell_path(scene, a, b, false))
-                lanes.insert(path->begin(), path->end());
+                lanes.insert(lanes.end(), path->begin(), path->end());
+    std::sort(lanes.begin(), lanes.end());
 
     const std::vector<std::int32_t> scores =
         search_sites(scene, static_cast<std::uint8_t>(side.nation),
@@ -107,6 +151,25 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
         });
     };
 
+    // Every square lies inside the window and is weighed for each zone, so
+    // each window cell is judged once and the squares read running sums.
+    WindowSums sums(w, h);
+    for (std::int32_t y = y0; y < y0 + h; ++y)
+        for (std::int32_t x = x0; x < x0 + w; ++x) {
+            CellTotals cell{};
+            if (sea.is_open(x, y) && sea.closed_to_large[sea.index(x, y)] == 0) {
+                cell[0] = 1;
+                cell[1] = score_at(x, y);
+                if (near_yard(x, y))
+                    cell[2] = 1;
+                else if (std::binary_search(lanes.begin(), lanes.end(), Cell{x, y}))
+                    cell[3] = 1;
+                else
+                    cell[4] = 1;
+            }
+            sums.add(x - x0, y - y0, cell);
+        }
+
     auto zones = computer.bases[base].zones;
     std::vector<CellRect> taken;
     const std::size_t count = base == 0 ? 4 : 3;
@@ -122,20 +185,9 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 if (std::any_of(taken.begin(), taken.end(),
                                 [&](const CellRect& t) { return overlaps(square, t); }))
                     continue;
-                std::int64_t counted = 0, yard_cells = 0, lane_cells = 0, open_cells = 0, score = 0;
-                for (std::int32_t cy = y; cy < y + v; ++cy)
-                    for (std::int32_t cx = x; cx < x + v; ++cx) {
-                        if (!sea.is_open(cx, cy) || sea.closed_to_large[sea.index(cx, cy)] != 0)
-                            continue;
-                        ++counted;
-                        score += score_at(cx, cy);
-                        if (near_yard(cx, cy))
-                            ++yard_cells;
-                        else if (lanes.contains(Cell{cx, cy}))
-                            ++lane_cells;
-                        else
-                            ++open_cells;
-                    }
+                const CellTotals t = sums.square(x - x0, y - y0, v);
+                const std::int64_t counted = t[0], score = t[1], yard_cells = t[2],
+                                   lane_cells = t[3], open_cells = t[4];
                 if (counted < n) continue;
                 const std::int64_t dx = std::abs(std::int64_t{x} + v / 2 - c.x);
                 const std::int64_t dy = std::abs(std::int64_t{y} + v / 2 - c.y);

@@ -32,6 +32,15 @@ constexpr std::uint32_t forts_block = 210;
 
 using Wants = std::vector<WishSlot>;
 
+// The ids of the side's fighting objects in list order: what
+// objects_of_side's indices name, read in one walk.
+std::vector<ObjectId> ids_of_side(const Scene& scene, Side side) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        if (o.owner == std::optional<Side>{side} && o.combat) ids.push_back(o.id);
+    return ids;
+}
+
 bool building_or_barbarian(const Object& o) {
     return std::holds_alternative<ObjectKind::Building>(o.kind.value) ||
            std::holds_alternative<ObjectKind::Barbarian>(o.kind.value);
@@ -118,15 +127,43 @@ void new_building(Scene& scene, Computer& computer, const Object& object, std::u
     }
 }
 
+// The ids of `own` missing from `known`, in the order of `own`. Only
+// membership is asked, so an open-addressed table of the known ids answers
+// it without sorting them; the list is reordered whenever ships move, so a
+// sort ran on most ticks.
+std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
+                                 const std::vector<ObjectId>& own) {
+    unsigned bits = 4;
+    while (bits < 32 && (std::size_t{1} << bits) < known.size() * 2)
+        ++bits;
+    // An id is stored with a set 33rd bit, so that 0 marks an empty slot.
+    constexpr std::uint64_t present = std::uint64_t{1} << 32;
+    std::vector<std::uint64_t> slots(std::size_t{1} << bits, 0);
+    const std::size_t mask = slots.size() - 1;
+    const auto home = [bits](ObjectId id) {
+        return static_cast<std::size_t>((id.value * 2654435769U) >> (32 - bits));
+    };
+    for (const ObjectId id : known) {
+        std::size_t at = home(id);
+        while (slots[at] != 0 && slots[at] != (present | id.value))
+            at = (at + 1) & mask;
+        slots[at] = present | id.value;
+    }
+    std::vector<ObjectId> fresh;
+    for (const ObjectId id : own) {
+        std::size_t at = home(id);
+        while (slots[at] != 0 && slots[at] != (present | id.value))
+            at = (at + 1) & mask;
+        if (slots[at] == 0) fresh.push_back(id);
+    }
+    return fresh;
+}
+
 void new_objects(Scene& scene, Computer& computer, const std::vector<ObjectId>& own,
                  std::uint32_t tick) {
     // Most ticks bring nothing new and keep the list as it was.
     if (own == computer.known) return;
-    std::vector<ObjectId> known = computer.known;
-    std::ranges::sort(known);
-    std::vector<ObjectId> fresh;
-    for (const ObjectId id : own)
-        if (!std::ranges::binary_search(known, id)) fresh.push_back(id);
+    const std::vector<ObjectId> fresh = unseen_ids(computer.known, own);
     computer.known = own;
     for (const ObjectId id : fresh) {
         const Object* object = object_by_id(scene.objects, id);
@@ -558,9 +595,7 @@ void computer_tick(Scene& scene, Computer& computer) {
             base.state = BaseState::Start;
             base.started = false;
         }
-    const std::vector<std::size_t> own_indices =
-        objects_of_side(scene, computer.owner, 0, scene.objects.size());
-    const std::vector<ObjectId> own = indices_to_ids(scene, own_indices);
+    const std::vector<ObjectId> own = ids_of_side(scene, computer.owner);
     new_objects(scene, computer, own, tick);
     attack_reports(scene, computer, tick);
     if (own.empty()) return;

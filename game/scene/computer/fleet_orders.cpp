@@ -140,6 +140,20 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
     const auto [x, y, w, h] = area;
     const auto width = static_cast<std::int32_t>(scene.width());
     const auto height = static_cast<std::int32_t>(scene.height());
+    const DepositCells deposits_here(scene);
+    // The area's last column and row hold no candidate; cells off the map
+    // hold no deposit.
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w - 2, width - 1);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h - 2, height - 1);
+    std::vector<Cell> candidates;
+    for (std::int64_t cy = std::max(y, 0); cy <= y1; ++cy)
+        for (std::int64_t cx = std::max(x, 0); cx <= x1; ++cx) {
+            const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
+            if (deposits_here.at(cell, resource) != nullptr) candidates.push_back(cell);
+        }
+    // The scores and the port fields only rank candidates, and reading them
+    // changes nothing: an area without a deposit skips them.
+    if (candidates.empty()) return {};
     const std::vector<std::int32_t> scores = search_sites(
         scene, static_cast<std::uint8_t>(owner.nation), static_cast<std::uint8_t>(owner.player),
         fleet_order_profile, {x, y, w, h}, x, [](std::int32_t, std::int32_t) { return false; });
@@ -169,40 +183,31 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
                    ? scores[static_cast<std::size_t>(i)]
                    : 0;
     };
-    const DepositCells deposits_here(scene);
     std::vector<RankedRecord> records;
-    // The area's last column and row hold no candidate; cells off the map
-    // hold no deposit.
-    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w - 2, width - 1);
-    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h - 2, height - 1);
-    for (std::int64_t cy = std::max(y, 0); cy <= y1; ++cy)
-        for (std::int64_t cx = std::max(x, 0); cx <= x1; ++cx) {
-            const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
-            if (deposits_here.at(cell, resource) == nullptr) continue;
-            std::optional<std::pair<std::int32_t, std::int32_t>> best; // (length, score)
-            for (PortField& field : fields) {
-                const WalkGrid grid{width, height, field.cells};
-                WalkPath path;
-                if (cell != field.berth && !trace_down(grid, cell, field.berth, no_direction, path))
-                    continue;
-                std::int64_t sum = 0;
-                bool inside = true;
-                for (const WalkStep& step : path) {
-                    inside = inside && in_area(Cell{step.x, step.y});
-                    sum += score_at(Cell{step.x, step.y});
-                }
-                const auto length = static_cast<std::int32_t>(path.size());
-                const std::int32_t score =
-                    inside ? static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                 sum, outside_route + 1, std::numeric_limits<std::int32_t>::max()))
-                           : outside_route;
-                if (!best || score > best->second ||
-                    (score == best->second && length < best->first))
-                    best = std::pair{length, score};
+    for (const Cell cell : candidates) {
+        std::optional<std::pair<std::int32_t, std::int32_t>> best; // (length, score)
+        for (PortField& field : fields) {
+            const WalkGrid grid{width, height, field.cells};
+            WalkPath path;
+            if (cell != field.berth && !trace_down(grid, cell, field.berth, no_direction, path))
+                continue;
+            std::int64_t sum = 0;
+            bool inside = true;
+            for (const WalkStep& step : path) {
+                inside = inside && in_area(Cell{step.x, step.y});
+                sum += score_at(Cell{step.x, step.y});
             }
-            const auto [length, score] = best.value_or(std::pair{0, 0});
-            records.push_back({cell.x, cell.y, 0, length, score});
+            const auto length = static_cast<std::int32_t>(path.size());
+            const std::int32_t score =
+                inside ? static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                             sum, outside_route + 1, std::numeric_limits<std::int32_t>::max()))
+                       : outside_route;
+            if (!best || score > best->second || (score == best->second && length < best->first))
+                best = std::pair{length, score};
         }
+        const auto [length, score] = best.value_or(std::pair{0, 0});
+        records.push_back({cell.x, cell.y, 0, length, score});
+    }
     sort_ranked_records(records);
     std::vector<DepositCandidate> deposits;
     for (std::size_t k = 0; k < records.size() && k < most_deposits; ++k) {

@@ -169,6 +169,27 @@ void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f) {
     }
 }
 
+// Whether the flotilla's task would only read its joined notices and has
+// none: most flotillas on most steps. Lending the computer out and back
+// costs more than such a step.
+bool idle_task(const Flotilla& flotilla) {
+    if (flotilla.role == 0 || !flotilla.joined.empty()) return false;
+    switch (flotilla.block) {
+    case task_mode::move:
+        return !flotilla.move_order;
+    case task_mode::guard:
+        return !flotilla.guard;
+    case task_mode::zone_attack:
+    case task_mode::found:
+    case task_mode::treasure:
+        return false;
+    case task_mode::dock:
+        return !flotilla.dock_block;
+    default:
+        return true;
+    }
+}
+
 // The orders and the first members saved games held on the computer move
 // into its land agenda.
 void hand_over_land(Computer& computer) {
@@ -395,6 +416,7 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f) {
         gather_zone_step(scene, *zone);
     if (!present()) return;
     auto& players = scene.computer.computers->players;
+    if (idle_task(players[j].flotillas[f])) return;
     Computer computer = std::move(players[j]);
     players[j] = Computer{};
     const bool land = computer.flotillas[f].role == 0;

@@ -85,26 +85,32 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     std::optional<HeldBuildings> held;
     auto fits_town = [&](std::uint32_t ship_class) {
         const auto [at, fresh] = fits.try_emplace(ship_class, false);
-        if (fresh) {
+        // A class the nation cannot have fails before the buildings are read.
+        if (fresh && special_class_of(computer.owner.nation, ship_class)) {
             if (!held) held = held_buildings(scene, computer.owner);
             at->second = town_fits(scene, computer.owner, town, ship_class, *held);
         }
         return at->second;
     };
+    const auto missing = [&](const ShipWish& wish) {
+        const auto have = own.find(wish.ship_class);
+        const bool filled =
+            (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);
+        const bool asked =
+            std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
+                return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
+                       r.fleet == flotilla && r.base == base;
+            });
+        return !filled && !asked;
+    };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {
+        // Whichever wish the town fits first, a slot with every wish filled
+        // or asked for asks nothing, and the town need not be weighed.
+        if (!open || std::none_of(slot.begin(), slot.end(), missing)) continue;
         for (const ShipWish& wish : slot) {
-            if (!open || !fits_town(wish.ship_class)) continue;
-            const auto have = own.find(wish.ship_class);
-            const bool filled =
-                (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);
-            const bool asked =
-                std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
-                    return r.kind == wish.ship_class &&
-                           r.count == static_cast<std::int32_t>(wish.n) && r.fleet == flotilla &&
-                           r.base == base;
-                });
-            if (!filled && !asked) {
+            if (!fits_town(wish.ship_class)) continue;
+            if (missing(wish)) {
                 ComputerRequest request;
                 request.kind = wish.ship_class;
                 request.count = static_cast<std::int32_t>(wish.n);

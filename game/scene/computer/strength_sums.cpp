@@ -14,11 +14,26 @@ namespace saltmarch {
 
 namespace {
 
+// The firepower and strength are read only for the objects of the groups
+// kept, when the groups are summed: reading them changes nothing.
 struct StrengthRecord {
     Cell cell{};
     ObjectId id = no_object;
-    std::int32_t firepower = 0;
-    std::int32_t strength = 0;
+    std::size_t index = 0;
+};
+
+struct ShipValues {
+    std::int32_t operator()(const Scene& scene, std::size_t i, std::int32_t& strength) const {
+        strength = static_cast<std::int32_t>(crew_strength(scene, i));
+        return static_cast<std::int32_t>(ship_firepower(scene, i));
+    }
+};
+
+struct FortValues {
+    std::int32_t operator()(const Scene& scene, std::size_t i, std::int32_t& strength) const {
+        strength = 0;
+        return static_cast<std::int32_t>(fort_firepower(scene, i) / 100U);
+    }
 };
 
 // Keyed (row, column): the map's order is the grid's visiting order. Only
@@ -49,7 +64,9 @@ void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, 
     }
 }
 
-std::vector<StrengthGroup> make_groups(std::vector<StrengthRecord> records, ObjectId target) {
+template <typename Values>
+std::vector<StrengthGroup> make_groups(const Scene& scene, std::vector<StrengthRecord> records,
+                                       ObjectId target, Values values) {
     std::stable_sort(records.begin(), records.end(),
                      [](const StrengthRecord& a, const StrengthRecord& b) {
                          auto [ax, ay] = a.cell;
@@ -77,8 +94,9 @@ std::vector<StrengthGroup> make_groups(std::vector<StrengthRecord> records, Obje
             x1 = any ? std::max(x1, x) : x;
             y1 = any ? std::max(y1, y) : y;
             any = true;
-            group.firepower += records[i].firepower;
-            group.strength += records[i].strength;
+            std::int32_t strength = 0;
+            group.firepower += values(scene, records[i].index, strength);
+            group.strength += strength;
         }
         group.x = x0;
         group.y = y0;
@@ -134,14 +152,12 @@ std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, Obj
         const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
         const Cell cell = object_cell(scene.objects, i);
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value))
-            ships.push_back({cell, o.id, static_cast<std::int32_t>(ship_firepower(scene, i)),
-                             static_cast<std::int32_t>(crew_strength(scene, i))});
+            ships.push_back({cell, o.id, i});
         else if (barbarian || (building && building->type >= 52 && building->type <= 54))
-            forts.push_back(
-                {cell, o.id, static_cast<std::int32_t>(fort_firepower(scene, i) / 100U), 0});
+            forts.push_back({cell, o.id, i});
     }
-    std::vector<StrengthGroup> groups = make_groups(std::move(ships), target);
-    for (const StrengthGroup& g : make_groups(std::move(forts), target))
+    std::vector<StrengthGroup> groups = make_groups(scene, std::move(ships), target, ShipValues{});
+    for (const StrengthGroup& g : make_groups(scene, std::move(forts), target, FortValues{}))
         groups.push_back(g);
     return groups;
 }

@@ -464,7 +464,9 @@ TEST(GuardPatrol, FormsOnlyWhenTheZoneHasMoreThanThreeWaterCellsAShip) {
         HumanGuarding view = g.view();
         advance_patrol(g.scene, view);
         EXPECT_EQ(g.block().patrol.has_value(), forms);
-        if (forms) EXPECT_EQ(g.block().patrol->size(), 3U);
+        if (forms) {
+            EXPECT_EQ(g.block().patrol->size(), 3U);
+        }
     }
 }
 

@@ -66,8 +66,12 @@ TEST(Upkeep, EndFlotillaTask) {
         EXPECT_EQ(f.task, row.task);
         EXPECT_EQ(f.state, row.state);
         EXPECT_EQ(f.mail.size(), row.mails);
-        if (row.continuation == 0) EXPECT_EQ(f.sp, 4U);
-        if (row.task != 9) EXPECT_EQ(f.p[0], 0);
+        if (row.continuation == 0) {
+            EXPECT_EQ(f.sp, 4U);
+        }
+        if (row.task != 9) {
+            EXPECT_EQ(f.p[0], 0);
+        }
     }
 }
 
@@ -158,7 +162,9 @@ TEST(Upkeep, WishLists) {
         computer.difficulty = row.difficulty;
         const std::vector<WishSlot>& slots = ships_wanted(computer, row.role);
         ASSERT_EQ(slots.size(), row.slots);
-        if (row.slots > 0) EXPECT_EQ(slots[row.slot], row.expected);
+        if (row.slots > 0) {
+            EXPECT_EQ(slots[row.slot], row.expected);
+        }
     }
     EXPECT_EQ(wish_key({1, 0, 3, 35}), 22802);
     EXPECT_EQ(wish_key({1, 1, 8, 34}), 20301);
