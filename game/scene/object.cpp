@@ -52,8 +52,14 @@ std::int32_t total_order_key(float value) {
 } // namespace
 
 void sort_objects(std::vector<Object>& objects) {
+    std::vector<std::size_t> moved;
+    sort_objects(objects, moved);
+}
+
+void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved) {
     // Objects are big and most ticks leave the list in order, or nearly: the
     // keys are sorted, not the objects, and only the displaced ones move.
+    moved.clear();
     const std::size_t n = objects.size();
     std::vector<std::int32_t> keys(n);
     bool sorted = true;
@@ -65,8 +71,28 @@ void sort_objects(std::vector<Object>& objects) {
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;
-    std::ranges::stable_sort(order,
-                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    // A stable order is the only one there is for these keys, so insertion
+    // gives the stable sort's answer; it costs the displacements, which a
+    // tick keeps few, and the sort takes over when they are many.
+    const std::size_t budget = 8 * n + 64;
+    std::size_t shifts = 0;
+    for (std::size_t i = 1; i < n && shifts <= budget; ++i) {
+        const std::size_t held = order[i];
+        std::size_t at = i;
+        for (; at > 0 && keys[held] < keys[order[at - 1]]; --at)
+            order[at] = order[at - 1];
+        order[at] = held;
+        shifts += i - at;
+    }
+    if (shifts > budget) {
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::ranges::stable_sort(order,
+                                 [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    }
+    moved.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        moved[order[i]] = i;
     // Place position i's object, order[i], following each cycle of the
     // permutation once.
     for (std::size_t start = 0; start < n; ++start) {

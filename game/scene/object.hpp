@@ -14,6 +14,7 @@
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -106,6 +107,10 @@ std::optional<Cell> lying_cell(const Object& object);
 // Sorts by y in the IEEE total order of 32-bit floats (-0 before +0,
 // negative values first), keeping the order of equal values.
 void sort_objects(std::vector<Object>& objects);
+
+// The same, leaving in `moved` each object's new place by its old one, or
+// nothing when the list was in order already.
+void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved);
 
 // The frame's parts to draw at t milliseconds; empty without frames.
 Frame animation_frame(const Object& object, std::uint64_t t);

@@ -8,46 +8,56 @@
 
 namespace saltmarch {
 
-namespace {
-
-// An id between the list's ids that no object has, in a dense index.
-constexpr std::size_t absent = static_cast<std::size_t>(-2);
-
-} // namespace
-
 void ObjectList::build_index() const {
+    const std::size_t n = size();
+    std::uint32_t top = 0;
+    for (const Object& o : *this)
+        top = std::max(top, o.id.value);
     index_.clear();
-    index_.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i)
-        index_.push_back({(*this)[i].id, i});
-    // Places break ties, so the first of a repeated id leads its run.
-    std::ranges::sort(index_, [](const Entry& a, const Entry& b) {
-        return a.id != b.id ? a.id < b.id : a.at < b.at;
-    });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < index_.size(); ++i) {
-        if (kept > 0 && index_[kept - 1].id == index_[i].id) {
-            index_[kept - 1].at = repeated;
-            continue;
-        }
-        index_[kept++] = index_[i];
-    }
-    index_.resize(kept);
     // Ids that lie close together, as the game gives them, are indexed by
     // their own value: the entry of id k is then the k-th, and the gaps get
     // entries of their own, so that the index stays sorted for the search.
-    // Only ids the list's length bounds are made dense.
-    if (!index_.empty() && index_.back().id.value < 2 * index_.size() + 64) {
-        std::vector<Entry> dense(std::size_t{index_.back().id.value} + 1);
-        for (std::size_t k = 0; k < dense.size(); ++k)
-            dense[k] = {ObjectId{static_cast<std::uint32_t>(k)}, absent};
-        for (const Entry& entry : index_)
-            dense[entry.id.value] = entry;
-        index_ = std::move(dense);
+    // Only ids the count of distinct ids bounds are made dense; as that
+    // count is at most the length, a list whose largest id the length does
+    // not bound is sorted instead. The dense table is filled in list order,
+    // so the first of a repeated id is the one that meets the mark.
+    if (n > 0 && top < 2 * n + 64) {
+        index_.reserve(std::size_t{top} + 1);
+        for (std::uint32_t k = 0; k <= top; ++k)
+            index_.push_back({ObjectId{k}, absent});
+        std::size_t ids = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            Entry& entry = index_[(*this)[i].id.value];
+            if (entry.at == absent) {
+                entry.at = i;
+                ++ids;
+            } else {
+                entry.at = repeated;
+            }
+        }
+        if (top >= 2 * ids + 64)
+            std::erase_if(index_, [](const Entry& entry) { return entry.at == absent; });
+    } else {
+        index_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            index_.push_back({(*this)[i].id, i});
+        // Places break ties, so the first of a repeated id leads its run.
+        std::ranges::sort(index_, [](const Entry& a, const Entry& b) {
+            return a.id != b.id ? a.id < b.id : a.at < b.at;
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < index_.size(); ++i) {
+            if (kept > 0 && index_[kept - 1].id == index_[i].id) {
+                index_[kept - 1].at = repeated;
+                continue;
+            }
+            index_[kept++] = index_[i];
+        }
+        index_.resize(kept);
     }
     indexed_ = true;
     indexed_data_ = data();
-    indexed_size_ = size();
+    indexed_size_ = n;
 }
 
 std::optional<std::size_t> ObjectList::walk(ObjectId id) const {
@@ -56,7 +66,7 @@ std::optional<std::size_t> ObjectList::walk(ObjectId id) const {
     return std::nullopt;
 }
 
-std::optional<std::size_t> ObjectList::find(ObjectId id) const {
+std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
     if (!indexed_ || indexed_data_ != data() || indexed_size_ != size()) build_index();
     auto answer = [&]() -> std::optional<std::size_t> {
         auto at = id.value < index_.size() && index_[id.value].id == id
@@ -68,13 +78,28 @@ std::optional<std::size_t> ObjectList::find(ObjectId id) const {
         // objects are the same ones, so a fresh index answers.
         if ((*this)[at->at].id != id) {
             build_index();
-            return find(id);
+            return look_up(id);
         }
         return at->at;
     };
     const std::optional<std::size_t> found = answer();
     assert(found == walk(id));
     return found;
+}
+
+void sort_objects(ObjectList& objects) {
+    // Only an index that was right before the sort is carried; a stale one
+    // stays stale and is built again at the next lookup, as before.
+    const bool kept = objects.indexed_ && objects.indexed_data_ == objects.data() &&
+                      objects.indexed_size_ == objects.size();
+    std::vector<std::size_t> moved;
+    sort_objects(static_cast<std::vector<Object>&>(objects), moved);
+    if (moved.empty() || !kept) return;
+    // The objects stay in the same storage and the list keeps its length;
+    // each id of one object follows it, and a repeated or absent id is still
+    // repeated or absent.
+    for (ObjectList::Entry& entry : objects.index_)
+        if (entry.at < moved.size()) entry.at = moved[entry.at];
 }
 
 } // namespace saltmarch

@@ -19,6 +19,7 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/object.hpp"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -144,8 +145,26 @@ public:
     }
 
     // The place of the first object with the id, in list order: what a walk
-    // of the list answers.
-    std::optional<std::size_t> find(ObjectId id) const;
+    // of the list answers. The tick asks thousands of these a step, nearly
+    // all of ids the dense index holds, so that answer is given here and the
+    // rest out of line.
+    std::optional<std::size_t> find(ObjectId id) const {
+        if (indexed_ && indexed_data_ == data() && indexed_size_ == size() &&
+            id.value < index_.size()) {
+            const Entry& entry = index_[id.value];
+            if (entry.id == id) {
+                if (entry.at < size() && (*this)[entry.at].id == id) {
+                    assert(walk(id) == entry.at);
+                    return entry.at;
+                }
+                if (entry.at == absent) {
+                    assert(!walk(id));
+                    return std::nullopt;
+                }
+            }
+        }
+        return look_up(id);
+    }
 
     // Drops the index; for whoever changed the list through a plain vector.
     void changed() const noexcept { indexed_ = false; }
@@ -159,7 +178,12 @@ private:
         std::size_t at = 0;
     };
     static constexpr std::size_t repeated = static_cast<std::size_t>(-1);
+    // An id between the list's ids that no object has, in a dense index.
+    static constexpr std::size_t absent = static_cast<std::size_t>(-2);
 
+    friend void sort_objects(ObjectList& objects);
+
+    std::optional<std::size_t> look_up(ObjectId id) const;
     void build_index() const;
     std::optional<std::size_t> walk(ObjectId id) const;
 
@@ -170,5 +194,10 @@ private:
     mutable const Object* indexed_data_ = nullptr;
     mutable std::size_t indexed_size_ = 0;
 };
+
+// Sorts as sort_objects over the plain vector does, and carries the index to
+// the objects' new places: the sort after sailing comes every step the ships
+// move, and would otherwise cost the next lookup a new index.
+void sort_objects(ObjectList& objects);
 
 } // namespace saltmarch

@@ -30,20 +30,6 @@ const Object* object_by_id(const std::vector<Object>& objects, ObjectId id) {
     return i ? &objects[*i] : nullptr;
 }
 
-std::optional<std::size_t> find_object(const ObjectList& objects, ObjectId id) {
-    return objects.find(id);
-}
-
-Object* object_by_id(ObjectList& objects, ObjectId id) {
-    auto i = objects.find(id);
-    return i ? &objects[*i] : nullptr;
-}
-
-const Object* object_by_id(const ObjectList& objects, ObjectId id) {
-    auto i = objects.find(id);
-    return i ? &objects[*i] : nullptr;
-}
-
 bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
     return x >= 0 && y >= 0 && x < scene.width() && y < scene.height();
 }

@@ -14,9 +14,19 @@ namespace saltmarch {
 std::optional<std::size_t> find_object(const std::vector<Object>& objects, ObjectId id);
 Object* object_by_id(std::vector<Object>& objects, ObjectId id);
 const Object* object_by_id(const std::vector<Object>& objects, ObjectId id);
-std::optional<std::size_t> find_object(const ObjectList& objects, ObjectId id);
-Object* object_by_id(ObjectList& objects, ObjectId id);
-const Object* object_by_id(const ObjectList& objects, ObjectId id);
+// Inline: thousands of these a step, each answered by the index in a few
+// loads, where the call would cost as much as the answer.
+inline std::optional<std::size_t> find_object(const ObjectList& objects, ObjectId id) {
+    return objects.find(id);
+}
+inline Object* object_by_id(ObjectList& objects, ObjectId id) {
+    auto i = objects.find(id);
+    return i ? &objects[*i] : nullptr;
+}
+inline const Object* object_by_id(const ObjectList& objects, ObjectId id) {
+    auto i = objects.find(id);
+    return i ? &objects[*i] : nullptr;
+}
 
 std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index);
 std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y);

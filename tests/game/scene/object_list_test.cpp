@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -109,10 +110,15 @@ TEST(ObjectList, AgreesWithTheWalkOverRandomChanges) {
                 break;
             }
             case 5:
-                // Through the plain vector: the order changes, not the length.
+                // The order changes, not the length: through the plain
+                // vector, which leaves the index behind, or through the list,
+                // which carries it.
                 for (Object& o : plain)
                     o.y = y();
-                sort_objects(plain);
+                if (step % 2 == 0)
+                    sort_objects(plain);
+                else
+                    sort_objects(objects);
                 break;
             case 6:
                 if (objects.size() >= 2) std::swap(plain[0], plain[plain.size() - 1]);
@@ -127,6 +133,46 @@ TEST(ObjectList, AgreesWithTheWalkOverRandomChanges) {
             }
             expect_as_the_walk(objects, top);
         }
+    }
+}
+
+// The sort keeps equal keys in their order whether few objects are out of
+// place or many, and with the index carried through it the list answers as
+// the walk does: checked against the standard library's stable sort on the
+// float's total order.
+TEST(ObjectList, SortsAsTheStableSort) {
+    auto key = [](const Object& o) {
+        const auto bits = std::bit_cast<std::int32_t>(o.y);
+        return bits < 0 ? bits ^ 0x7FFFFFFF : bits;
+    };
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const std::size_t n = 1 + rng() % 300;
+        ObjectList objects;
+        for (std::uint32_t k = 0; k < n; ++k)
+            objects.push_back(
+                at(static_cast<std::uint32_t>(rng() % (n + 4)), static_cast<float>(k)));
+        // Few out of place for odd seeds, as after a step of sailing; all of
+        // them for even seeds. Signed zeros and repeated values among them.
+        const std::size_t moves = seed % 2 == 1 ? 1 + rng() % 5 : n;
+        for (std::size_t m = 0; m < moves; ++m) {
+            Object& o = objects[rng() % n];
+            const std::uint32_t pick = rng() % 8;
+            o.y = pick == 0 ? -0.0F : pick == 1 ? 0.0F : static_cast<float>(rng() % n) - 20.0F;
+        }
+        ASSERT_TRUE(find_object(objects, objects[0].id));
+        std::vector<Object> expected = objects;
+        std::ranges::stable_sort(expected, {}, key);
+        sort_objects(objects);
+        ASSERT_EQ(objects.size(), expected.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(objects[i].id, expected[i].id) << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(objects[i].y),
+                      std::bit_cast<std::uint32_t>(expected[i].y))
+                << i;
+        }
+        expect_as_the_walk(objects, static_cast<std::uint32_t>(n + 4));
     }
 }
 
@@ -161,7 +207,10 @@ TEST(ObjectList, AgreesWithTheWalkInARunningScene) {
         case 2:
             for (Object& o : plain)
                 if (!o.ship) o.y += static_cast<float>(rng() % 200) - 100.0F;
-            sort_objects(plain);
+            if (step % 8 == 2)
+                sort_objects(plain);
+            else
+                sort_objects(scene.objects);
             break;
         default:
             break;
