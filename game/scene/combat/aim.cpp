@@ -174,8 +174,10 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
     const std::int64_t x0 = std::max<std::int64_t>(0, c.x - r);
     const std::int64_t x1 = std::min<std::int64_t>(scene.width(), c.x + r + 1);
     for (std::int64_t y = y0; y < y1; ++y) {
-        for (std::int64_t x = x0; x < x1; ++x) {
-            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        const auto row = static_cast<std::int32_t>(y);
+        for (std::int64_t x = map.next_marked({static_cast<std::int32_t>(x0), row}, x1); x < x1;
+             x = map.next_marked({static_cast<std::int32_t>(x + 1), row}, x1)) {
+            const Cell cell{static_cast<std::int32_t>(x), row};
             const CellSlots* slots = map.find(cell);
             if (slots == nullptr) continue;
             std::optional<Occupant> taken;

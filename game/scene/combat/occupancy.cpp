@@ -4,6 +4,9 @@
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 
+#include <algorithm>
+#include <bit>
+
 namespace saltmarch {
 
 namespace {
@@ -41,6 +44,21 @@ const CellSlots* OccupancyMap::find(Cell cell) const {
     return at == nullptr ? nullptr : &entries_[*at].second;
 }
 
+std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {
+    const auto at = bit(from);
+    if (!at) return from.x;
+    const std::int64_t stop = std::min<std::int64_t>(end, width_);
+    if (stop <= from.x) return stop;
+    const std::size_t last = *at + static_cast<std::size_t>(stop - from.x);
+    for (std::size_t i = *at; i < last; i = (i / 64 + 1) * 64) {
+        const std::uint64_t word = marks_[i / 64] >> (i % 64);
+        if (word == 0) continue;
+        const std::size_t hit = i + static_cast<std::size_t>(std::countr_zero(word));
+        return hit < last ? from.x + static_cast<std::int64_t>(hit - *at) : stop;
+    }
+    return stop;
+}
+
 CellSlots& OccupancyMap::slots(Cell cell) {
     const auto place = index_.emplace(cell, static_cast<std::uint32_t>(entries_.size()));
     if (place.added) {
@@ -68,8 +86,16 @@ OccupancyMap occupied_cells(const Scene& scene) {
     const auto& objects = scene.objects;
     // Most objects hold a cell of their own, many none (deposits, zones).
     map.reserve(objects.size());
+    // An object is over two kilobytes, so one walk notes the ships entering
+    // a cell; their claims go in once every object holds its own.
+    std::vector<std::size_t> entering;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
+        if (o.ship &&
+            (o.ship->move_state == MoveState::Stopping ||
+             o.ship->move_state == MoveState::Entering) &&
+            o.ship->between)
+            entering.push_back(i);
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
             const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
                                           std::holds_alternative<Task::Repair>(o.ship->task->value);
@@ -86,14 +112,8 @@ OccupancyMap occupied_cells(const Scene& scene) {
                     put_if_empty(map, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i));
         }
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Object& o = objects[i];
-        if (o.ship &&
-            (o.ship->move_state == MoveState::Stopping ||
-             o.ship->move_state == MoveState::Entering) &&
-            o.ship->between)
-            put_if_empty(map, o.ship->entering, Layer::Surface, object_at(i));
-    }
+    for (std::size_t i : entering)
+        put_if_empty(map, objects[i].ship->entering, Layer::Surface, object_at(i));
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
         auto first = find_object(objects, jam.members.front());

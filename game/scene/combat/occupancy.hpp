@@ -42,6 +42,10 @@ public:
 
     // The cell's slots, or none when nothing occupies it.
     const CellSlots* find(Cell cell) const;
+    // The first column from `from` on, before `end`, of a cell on its row
+    // that may be occupied (one the bit grid marks or does not cover); `end`
+    // when none. A window scan skips its empty sea a word at a time.
+    std::int64_t next_marked(Cell from, std::int64_t end) const;
     // The cell's slots, made empty on first use.
     CellSlots& slots(Cell cell);
     // Every occupied cell with its slots, in the order they were first used.

@@ -8,6 +8,7 @@
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace saltmarch {
@@ -254,6 +255,18 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     return cells_in_reach(scene, index, kind, reach_occupants(scene));
 }
 
+namespace {
+
+constexpr std::size_t widest_square = [] {
+    std::uint32_t most = 0;
+    for (const auto& row : max_reach)
+        for (std::uint32_t r : row)
+            most = std::max(most, r);
+    return std::size_t{2 * most + 1};
+}();
+
+} // namespace
+
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::span<const ReachOccupant> occupants) {
     std::vector<ReachCell> cells;
@@ -265,6 +278,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     auto half = static_cast<std::int64_t>(shape.size() / 2);
     Cell centre = shooter_cell(o);
     bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
+    cells.reserve(static_cast<std::size_t>((2 * reach + 1) * (2 * reach + 1)));
     for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
         for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
             if (!in_map(scene, x, y)) continue;
@@ -283,9 +297,12 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     if (cells.empty()) return cells;
 
     // Each covered cell appears once, so a slot per cell of the square
-    // around the centre finds it without a scan of the list per object.
+    // around the centre finds it without a scan of the list per object. The
+    // square of the longest reach fits on the stack: a fort asks this for
+    // every weapon kind that comes due.
     const std::int64_t side = 2 * reach + 1;
-    std::vector<std::int32_t> slots(static_cast<std::size_t>(side * side), -1);
+    std::array<std::int32_t, widest_square * widest_square> slots;
+    slots.fill(-1);
     auto slot_of = [&](Cell at) -> std::int32_t* {
         const std::int64_t column = std::int64_t{at.x} - centre.x + reach;
         const std::int64_t row = std::int64_t{at.y} - centre.y + reach;
@@ -301,10 +318,14 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     };
     for (const ReachOccupant& occupant : occupants)
         place(occupant.cell, occupant.kind, occupant.index);
+    // A stable sort takes a buffer from the heap even for one element, and
+    // most cells hold one occupant or none, already in order.
+    const auto by_kind = [](const CellOccupant& a, const CellOccupant& b) {
+        return a.kind < b.kind;
+    };
     for (ReachCell& cell : cells)
-        std::stable_sort(
-            cell.occupants.begin(), cell.occupants.end(),
-            [](const CellOccupant& a, const CellOccupant& b) { return a.kind < b.kind; });
+        if (!std::is_sorted(cell.occupants.begin(), cell.occupants.end(), by_kind))
+            std::stable_sort(cell.occupants.begin(), cell.occupants.end(), by_kind);
     return cells;
 }
 

@@ -82,15 +82,29 @@ void seal(IdSet& set) {
 
 ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     ManoeuvreSnapshot snap;
+    // An object is over two kilobytes, so the list is walked once for the
+    // ships and the hazards, and after that only the ships are read.
+    std::vector<std::size_t>& ships = snap.ships;
+    ships.reserve(scene.objects.size());
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (o.ship) ships.push_back(i);
+        const auto& kind = o.kind.value;
+        const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
+        const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
+        if (!whirl && reef == nullptr) continue;
+        const auto hazard = scene.combat.hazards.find(o.id);
+        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
+            continue;
+        snap.hazard_cells[o.cell] = whirl || reef->type == 602;
+    }
     // Every ship holds its own cell; the ships under way claim more and grow
     // the table.
-    const auto ships =
-        std::ranges::count_if(scene.objects, [](const Object& o) { return o.ship.has_value(); });
-    snap.reserved.reserve(static_cast<std::size_t>(ships));
+    snap.reserved.reserve(ships.size());
     // The ships with a route, in list order, for the claims after the first.
     std::vector<const Object*> routed;
-    for (const Object& o : scene.objects) {
-        if (!o.ship) continue;
+    for (std::size_t i : ships) {
+        const Object& o = scene.objects[i];
         snap.reserved.claim_if_free(position_cell(o), o.id);
         const Ship& s = *o.ship;
         if (!s.path.empty()) routed.push_back(&o);
@@ -124,16 +138,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     seal(snap.standing);
     seal(snap.stalled);
     seal(snap.busy);
-    for (const Object& o : scene.objects) {
-        const auto& kind = o.kind.value;
-        const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
-        const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
-        if (!whirl && reef == nullptr) continue;
-        const auto hazard = scene.combat.hazards.find(o.id);
-        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
-            continue;
-        snap.hazard_cells[o.cell] = whirl || reef->type == 602;
-    }
     return snap;
 }
 

@@ -408,17 +408,18 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
     ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
     std::vector<ObjectId> no_route;
-    for (const Object& o : scene.objects)
-        if (o.ship && o.ship->path.empty()) no_route.push_back(o.id);
+    for (std::size_t i : snap.ships)
+        if (scene.objects[i].ship->path.empty()) no_route.push_back(scene.objects[i].id);
     std::ranges::sort(no_route);
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
     const Context c{scene, snap, no_route, played, scene.tick.sailed, dt, steps};
-    // Sailing adds and removes no objects, so the indices stay good.
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        if (scene.objects[i].ship) sail_ship(c, i);
+    // Sailing adds and removes no objects, so the snapshot's ship indices
+    // stay good.
+    for (std::size_t i : snap.ships)
+        sail_ship(c, i);
     scene.tick.sailed.hazard_cells = std::move(snap.noted);
     scene.tick.sailed.blockages = std::move(snap.blockages);
 }
