@@ -4,6 +4,7 @@
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
@@ -15,7 +16,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -29,85 +29,6 @@ constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
 Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
-
-// The cells of every object, built once for all the ships whose memories
-// are refreshed in a call (their refresh moves no object): the cells a ship
-// finds taken are these less the ones that only objects of its own id hold.
-// Sorted lists rather than trees: one is built on most ticks.
-class StandingCells {
-public:
-    explicit StandingCells(const Scene& scene) {
-        held_.reserve(scene.objects.size());
-        for (const Object& o : scene.objects)
-            held_.push_back({o.id, position_cell(o)});
-        cells_.reserve(held_.size());
-        for (const auto& [id, cell] : held_)
-            cells_.push_back(cell);
-        std::ranges::sort(cells_);
-        counts_.reserve(cells_.size());
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            if (k > 0 && cells_[k - 1] == cells_[i]) {
-                ++counts_.back();
-                continue;
-            }
-            cells_[k++] = cells_[i];
-            counts_.push_back(1);
-        }
-        cells_.resize(k);
-    }
-
-    // The cells taken for objects of other ids than `except`, in cell order.
-    class Others {
-    public:
-        bool contains(Cell cell) const {
-            return std::ranges::binary_search(*cells_, cell) &&
-                   std::ranges::find(*out_, cell) == out_->end();
-        }
-        // Calls visit(cell) for the cells from `first` on, in order, while
-        // it returns true.
-        template <class Visit>
-        void from(Cell first, Visit visit) const {
-            for (auto at = std::ranges::lower_bound(*cells_, first); at != cells_->end(); ++at) {
-                if (std::ranges::find(*out_, *at) != out_->end()) continue;
-                if (!visit(*at)) return;
-            }
-        }
-
-    private:
-        friend class StandingCells;
-        Others(const std::vector<Cell>& cells, const std::vector<Cell>& out)
-            : cells_(&cells), out_(&out) {}
-        const std::vector<Cell>* cells_;
-        const std::vector<Cell>* out_;
-    };
-
-    // Valid until the next call.
-    Others others_of(ObjectId except) {
-        out_.clear();
-        own_.clear();
-        for (const auto& [id, cell] : held_)
-            if (id == except) own_.push_back(cell);
-        std::ranges::sort(own_);
-        for (auto at = own_.begin(); at != own_.end();) {
-            const Cell cell = *at;
-            std::size_t n = 0;
-            for (; at != own_.end() && *at == cell; ++at)
-                ++n;
-            const auto found = std::ranges::lower_bound(cells_, cell);
-            if (counts_[static_cast<std::size_t>(found - cells_.begin())] == n)
-                out_.push_back(cell);
-        }
-        return Others(cells_, out_);
-    }
-
-private:
-    std::vector<std::pair<ObjectId, Cell>> held_;
-    std::vector<Cell> cells_;
-    std::vector<std::size_t> counts_;
-    std::vector<Cell> own_;
-    std::vector<Cell> out_;
-};
 
 void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
                 const GameData& data, SpriteTables& sprites) {
@@ -209,7 +130,22 @@ private:
     bool listed_ = false;
 };
 
-void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses) {
+// The objects' cells, looked at when first needed: the ships' routes are
+// settled from here on without moving any object.
+class Standing {
+public:
+    explicit Standing(const Scene& scene) : scene_(scene) {}
+    StandingCells& cells() {
+        if (!cells_) cells_.emplace(scene_);
+        return *cells_;
+    }
+
+private:
+    const Scene& scene_;
+    std::optional<StandingCells> cells_;
+};
+
+void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing) {
     if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
     std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
     if (!index || !scene.objects[*index].ship) return;
@@ -246,13 +182,13 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses) {
             break;
         }
     } else {
-        route = replan_around_ships(scene, *index, last.x, last.y);
+        route = replan_around_ships(scene, *index, last.x, last.y, standing.cells());
     }
     scene.objects[*index].ship->blocked = 0.0F;
     if (route) put_route(scene, *index, *route);
 }
 
-void replan_pending(Scene& scene, float dt) {
+void replan_pending(Scene& scene, float dt, Standing& standing) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         Object& o = scene.objects[i];
         if (!o.ship || !o.ship->pending) continue;
@@ -268,7 +204,8 @@ void replan_pending(Scene& scene, float dt) {
             ship.waited = 0.0F;
             continue;
         }
-        std::optional<PlannedRoute> route = replan_around_ships(scene, i, target.x, target.y);
+        std::optional<PlannedRoute> route =
+            replan_around_ships(scene, i, target.x, target.y, standing.cells());
         Ship& again = *scene.objects[i].ship;
         again.planned = 0.0F;
         if (route && !same_cells(*route, again.path)) {
@@ -280,32 +217,20 @@ void replan_pending(Scene& scene, float dt) {
     }
 }
 
-void refresh_memories(Scene& scene, float dt) {
+void refresh_memories(Scene& scene, float dt, Standing& standing) {
     const std::vector<std::size_t> due =
         advance_object_timers(scene.objects, {0, scene.objects.size()}, dt, 1.0F);
-    std::optional<StandingCells> standing;
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        if (!standing) standing.emplace(scene);
-        const StandingCells::Others occupied = standing->others_of(o.id);
+        const StandingCells::Others occupied = standing.cells().others_of(o.id);
         const Cell here = position_cell(o);
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
             if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
                 kept.push_back(cell);
-        // The cells are in order of x first: only those of the columns
-        // within 3 of the ship's can pass, and they come in the same order.
-        const auto first_x = static_cast<std::int32_t>(std::max<std::int64_t>(
-            std::int64_t{here.x} - 3, std::numeric_limits<std::int32_t>::min()));
-        occupied.from(Cell{first_x, std::numeric_limits<std::int32_t>::min()}, [&](Cell cell) {
-            if (std::int64_t{cell.x} > std::int64_t{here.x} + 3) return false;
-            if (cell == here) return true;
-            if (std::llabs(std::int64_t{cell.x} - here.x) > 3 ||
-                std::llabs(std::int64_t{cell.y} - here.y) > 3)
-                return true;
-            if (std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
-            return true;
+        occupied.around(here, 3, [&](Cell cell) {
+            if (cell != here && std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
         });
         o.ship->remembered = kept;
         if (o.ship->path.empty()) continue;
@@ -342,12 +267,13 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
     ShipCourses courses;
+    Standing standing(scene);
     for (const BlockedShip& entry : lists.blocked) {
-        unblock(scene, entry, courses);
+        unblock(scene, entry, courses, standing);
         courses.changed(scene.objects, entry.ship, entry.blocker);
     }
-    replan_pending(scene, dt);
-    refresh_memories(scene, dt);
+    replan_pending(scene, dt, standing);
+    refresh_memories(scene, dt, standing);
 
     std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();

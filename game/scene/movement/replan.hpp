@@ -15,11 +15,16 @@
 namespace saltmarch {
 
 struct Scene;
+class StandingCells;
 
 // Updates the ship's remembered obstacle cells whenever the ship exists; no
 // route for an object without a ship part or when the planner finds none.
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y);
+// The same over the objects' cells looked at already, none having moved
+// since.
+std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
+                                                float goal_y, StandingCells& standing);
 
 // Whether a detour around the yielding ships (a points plus one) is taken
 // over the direct route (b points plus one, 0 when there is none).
