@@ -30,10 +30,33 @@ Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
 
-void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
+// The treasures of the object list and their cells, in list order, for the
+// ships arriving in one call: taking a chest or a treasure may change the
+// list, and the treasures are looked for again after either.
+class Treasures {
+public:
+    std::span<const std::pair<std::size_t, Cell>> of(const std::vector<Object>& objects) {
+        if (!listed_) {
+            treasures_.clear();
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (std::holds_alternative<ObjectKind::Treasure>(objects[i].kind.value))
+                    treasures_.push_back({i, position_cell(objects[i])});
+            listed_ = true;
+        }
+        return treasures_;
+    }
+    void changed() { listed_ = false; }
+
+private:
+    std::vector<std::pair<std::size_t, Cell>> treasures_;
+    bool listed_ = false;
+};
+
+// Whether a chest was taken.
+bool take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
                 const GameData& data, SpriteTables& sprites) {
     const Object* ship = object_by_id(scene.objects, arrival.ship);
-    if (ship == nullptr) return;
+    if (ship == nullptr) return false;
     for (auto& [id, chest] : scene.combat.chests) {
         if (chest.cell != arrival.cell || chest.state == ChestState::Sunk || taken.contains(id))
             continue;
@@ -53,28 +76,30 @@ void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken
         Chest record = chest;
         chest_set_state(scene, id, record, ChestState::Sinking, data, sprites);
         scene.combat.chests[id] = record;
-        return;
+        return true;
     }
+    return false;
 }
 
-void take_treasure(Scene& scene, const ShipCell& arrival, const GameData& data,
-                   SpriteTables& sprites) {
+// Whether a treasure was taken.
+bool take_treasure(Scene& scene, const ShipCell& arrival, Treasures& treasures,
+                   const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> ship = find_object(scene.objects, arrival.ship);
-    if (!ship || !scene.objects[*ship].ship) return;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    if (!ship || !scene.objects[*ship].ship) return false;
+    for (const auto& [i, cell] : treasures.of(scene.objects)) {
+        if (cell != arrival.cell) continue;
         const Object& t = scene.objects[i];
-        if (!std::holds_alternative<ObjectKind::Treasure>(t.kind.value)) continue;
-        if (position_cell(t) != arrival.cell) continue;
         // A treasure object without its record is nothing to take.
-        if (!t.treasure) return;
+        if (!t.treasure) return false;
         const Ship& s = *scene.objects[*ship].ship;
         const unsigned kind = t.treasure->kind;
         bool take = kind <= 5 || kind == 8;
         if (!take && kind < 28) take = s.kind < 12 && s.treasures.size() < treasure_room(s.kind);
         if (s.kind >= 12) take = false;
         if (take) treasure_step(scene, *ship, i, data, sprites);
-        return;
+        return take;
     }
+    return false;
 }
 
 bool same_cells(const PlannedRoute& a, const std::deque<Point>& b) {
@@ -103,15 +128,33 @@ void put_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
 }
 
+// The objects' cells, looked at when first needed: the ships' routes are
+// settled from here on without moving any object.
+class Standing {
+public:
+    explicit Standing(const Scene& scene) : scene_(scene) {}
+    StandingCells& cells() {
+        if (!cells_) cells_.emplace(scene_);
+        return *cells_;
+    }
+
+private:
+    const Scene& scene_;
+    std::optional<StandingCells> cells_;
+};
+
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two are read again after each,
 // and a changed object count means a new list.
 class ShipCourses {
 public:
-    std::span<const ShipCourse> of(const std::vector<Object>& objects) {
+    // The ships of the list are the standing ones, in the same order.
+    std::span<const ShipCourse> of(const std::vector<Object>& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
-            courses_ = ship_courses(objects, 64.0F);
+            courses_.clear();
+            for (const StandingCells::ShipAt& at : standing.cells().ships())
+                courses_.push_back(ship_course(objects, at.index, 64.0F));
             count_ = objects.size();
             listed_ = true;
         }
@@ -128,21 +171,6 @@ private:
     std::vector<ShipCourse> courses_;
     std::size_t count_ = 0;
     bool listed_ = false;
-};
-
-// The objects' cells, looked at when first needed: the ships' routes are
-// settled from here on without moving any object.
-class Standing {
-public:
-    explicit Standing(const Scene& scene) : scene_(scene) {}
-    StandingCells& cells() {
-        if (!cells_) cells_.emplace(scene_);
-        return *cells_;
-    }
-
-private:
-    const Scene& scene_;
-    std::optional<StandingCells> cells_;
 };
 
 void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing) {
@@ -171,7 +199,8 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
         // substitute goal; the rings reach no farther than the last one.
         constexpr std::int32_t rings = 8;
         std::set<Cell> occupied;
-        ship_course_cells_near(courses.of(scene.objects), o.id, point_cell(last), rings, occupied);
+        ship_course_cells_near(courses.of(scene.objects, standing), o.id, point_cell(last), rings,
+                               occupied);
         const RingSearch search{
             point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= rings && !route; ++r) {
@@ -260,9 +289,10 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     wake_noted_hazards(scene, lists.hazard_cells);
     resolve_blockages(scene, lists.blockages);
     std::set<ObjectId> taken;
+    Treasures treasures;
     for (const ShipCell& arrival : lists.arrivals) {
-        take_chest(scene, arrival, taken, data, sprites);
-        take_treasure(scene, arrival, data, sprites);
+        if (take_chest(scene, arrival, taken, data, sprites)) treasures.changed();
+        if (take_treasure(scene, arrival, treasures, data, sprites)) treasures.changed();
     }
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
