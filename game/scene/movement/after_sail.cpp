@@ -218,7 +218,8 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
 }
 
 void replan_pending(Scene& scene, float dt, Standing& standing) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
+        const std::size_t i = at.index;
         Object& o = scene.objects[i];
         if (!o.ship || !o.ship->pending) continue;
         Ship& ship = *o.ship;
@@ -246,9 +247,24 @@ void replan_pending(Scene& scene, float dt, Standing& standing) {
     }
 }
 
+// The ships whose memories are due, their timers advanced:
+// advance_object_timers' rule, over the standing ships rather than the
+// whole list, of which it counts only the ships.
+std::vector<std::size_t> due_ships(Scene& scene, float dt, Standing& standing) {
+    std::vector<std::size_t> due;
+    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
+        Ship& ship = *scene.objects[at.index].ship;
+        ship.planned += dt;
+        if (!ship.path.empty() && ship.blocked <= 0.0F && !ship.grapple && ship.planned >= 1.0F) {
+            ship.planned = 0.0F;
+            due.push_back(at.index);
+        }
+    }
+    return due;
+}
+
 void refresh_memories(Scene& scene, float dt, Standing& standing) {
-    const std::vector<std::size_t> due =
-        advance_object_timers(scene.objects, {0, scene.objects.size()}, dt, 1.0F);
+    const std::vector<std::size_t> due = due_ships(scene, dt, standing);
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
