@@ -198,11 +198,11 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
         // Only ships and the cells they are bound for keep a ship off a
         // substitute goal; the rings reach no farther than the last one.
         constexpr std::int32_t rings = 8;
-        std::set<Cell> occupied;
+        std::vector<Cell> occupied;
         ship_course_cells_near(courses.of(scene.objects, standing), o.id, point_cell(last), rings,
                                occupied);
         const RingSearch search{
-            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
+            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= rings && !route; ++r) {
             std::optional<Cell> cell = free_cell_on_ring(search, r);
             if (!cell) continue;

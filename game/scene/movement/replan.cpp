@@ -123,7 +123,7 @@ std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) 
             if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
             const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             if (!sea_cell_ok(search.sea, cell.x, cell.y, search.clear_water)) continue;
-            if (search.occupied != nullptr && search.occupied->contains(cell)) continue;
+            if (std::ranges::find(search.occupied, cell) != search.occupied.end()) continue;
             cells.push_back(cell);
         }
     }

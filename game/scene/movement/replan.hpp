@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <span>
 
 namespace saltmarch {
 
@@ -34,7 +34,9 @@ struct RingSearch {
     Cell goal{};
     SeaView sea{};
     bool clear_water = false;
-    const std::set<Cell>* occupied = nullptr;
+    // The cells kept off, in any order and with repeats: the few that lie
+    // near a goal are sooner gone through than put in order.
+    std::span<const Cell> occupied{};
     Point position{};
 };
 
