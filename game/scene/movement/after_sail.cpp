@@ -4,6 +4,7 @@
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
@@ -15,7 +16,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -30,89 +30,33 @@ Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
 
-// The cells of every object, built once for all the ships whose memories
-// are refreshed in a call (their refresh moves no object): the cells a ship
-// finds taken are these less the ones that only objects of its own id hold.
-// Sorted lists rather than trees: one is built on most ticks.
-class StandingCells {
+// The treasures of the object list and their cells, in list order, for the
+// ships arriving in one call: taking a chest or a treasure may change the
+// list, and the treasures are looked for again after either.
+class Treasures {
 public:
-    explicit StandingCells(const Scene& scene) {
-        held_.reserve(scene.objects.size());
-        for (const Object& o : scene.objects)
-            held_.push_back({o.id, position_cell(o)});
-        cells_.reserve(held_.size());
-        for (const auto& [id, cell] : held_)
-            cells_.push_back(cell);
-        std::ranges::sort(cells_);
-        counts_.reserve(cells_.size());
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            if (k > 0 && cells_[k - 1] == cells_[i]) {
-                ++counts_.back();
-                continue;
-            }
-            cells_[k++] = cells_[i];
-            counts_.push_back(1);
+    std::span<const std::pair<std::size_t, Cell>> of(const std::vector<Object>& objects) {
+        if (!listed_) {
+            treasures_.clear();
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (std::holds_alternative<ObjectKind::Treasure>(objects[i].kind.value))
+                    treasures_.push_back({i, position_cell(objects[i])});
+            listed_ = true;
         }
-        cells_.resize(k);
+        return treasures_;
     }
-
-    // The cells taken for objects of other ids than `except`, in cell order.
-    class Others {
-    public:
-        bool contains(Cell cell) const {
-            return std::ranges::binary_search(*cells_, cell) &&
-                   std::ranges::find(*out_, cell) == out_->end();
-        }
-        // Calls visit(cell) for the cells from `first` on, in order, while
-        // it returns true.
-        template <class Visit>
-        void from(Cell first, Visit visit) const {
-            for (auto at = std::ranges::lower_bound(*cells_, first); at != cells_->end(); ++at) {
-                if (std::ranges::find(*out_, *at) != out_->end()) continue;
-                if (!visit(*at)) return;
-            }
-        }
-
-    private:
-        friend class StandingCells;
-        Others(const std::vector<Cell>& cells, const std::vector<Cell>& out)
-            : cells_(&cells), out_(&out) {}
-        const std::vector<Cell>* cells_;
-        const std::vector<Cell>* out_;
-    };
-
-    // Valid until the next call.
-    Others others_of(ObjectId except) {
-        out_.clear();
-        own_.clear();
-        for (const auto& [id, cell] : held_)
-            if (id == except) own_.push_back(cell);
-        std::ranges::sort(own_);
-        for (auto at = own_.begin(); at != own_.end();) {
-            const Cell cell = *at;
-            std::size_t n = 0;
-            for (; at != own_.end() && *at == cell; ++at)
-                ++n;
-            const auto found = std::ranges::lower_bound(cells_, cell);
-            if (counts_[static_cast<std::size_t>(found - cells_.begin())] == n)
-                out_.push_back(cell);
-        }
-        return Others(cells_, out_);
-    }
+    void changed() { listed_ = false; }
 
 private:
-    std::vector<std::pair<ObjectId, Cell>> held_;
-    std::vector<Cell> cells_;
-    std::vector<std::size_t> counts_;
-    std::vector<Cell> own_;
-    std::vector<Cell> out_;
+    std::vector<std::pair<std::size_t, Cell>> treasures_;
+    bool listed_ = false;
 };
 
-void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
+// Whether a chest was taken.
+bool take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
                 const GameData& data, SpriteTables& sprites) {
     const Object* ship = object_by_id(scene.objects, arrival.ship);
-    if (ship == nullptr) return;
+    if (ship == nullptr) return false;
     for (auto& [id, chest] : scene.combat.chests) {
         if (chest.cell != arrival.cell || chest.state == ChestState::Sunk || taken.contains(id))
             continue;
@@ -132,28 +76,30 @@ void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken
         Chest record = chest;
         chest_set_state(scene, id, record, ChestState::Sinking, data, sprites);
         scene.combat.chests[id] = record;
-        return;
+        return true;
     }
+    return false;
 }
 
-void take_treasure(Scene& scene, const ShipCell& arrival, const GameData& data,
-                   SpriteTables& sprites) {
+// Whether a treasure was taken.
+bool take_treasure(Scene& scene, const ShipCell& arrival, Treasures& treasures,
+                   const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> ship = find_object(scene.objects, arrival.ship);
-    if (!ship || !scene.objects[*ship].ship) return;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    if (!ship || !scene.objects[*ship].ship) return false;
+    for (const auto& [i, cell] : treasures.of(scene.objects)) {
+        if (cell != arrival.cell) continue;
         const Object& t = scene.objects[i];
-        if (!std::holds_alternative<ObjectKind::Treasure>(t.kind.value)) continue;
-        if (position_cell(t) != arrival.cell) continue;
         // A treasure object without its record is nothing to take.
-        if (!t.treasure) return;
+        if (!t.treasure) return false;
         const Ship& s = *scene.objects[*ship].ship;
         const unsigned kind = t.treasure->kind;
         bool take = kind <= 5 || kind == 8;
         if (!take && kind < 28) take = s.kind < 12 && s.treasures.size() < treasure_room(s.kind);
         if (s.kind >= 12) take = false;
         if (take) treasure_step(scene, *ship, i, data, sprites);
-        return;
+        return take;
     }
+    return false;
 }
 
 bool same_cells(const PlannedRoute& a, const std::deque<Point>& b) {
@@ -182,15 +128,33 @@ void put_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
 }
 
+// The objects' cells, looked at when first needed: the ships' routes are
+// settled from here on without moving any object.
+class Standing {
+public:
+    explicit Standing(const Scene& scene) : scene_(scene) {}
+    StandingCells& cells() {
+        if (!cells_) cells_.emplace(scene_);
+        return *cells_;
+    }
+
+private:
+    const Scene& scene_;
+    std::optional<StandingCells> cells_;
+};
+
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two are read again after each,
 // and a changed object count means a new list.
 class ShipCourses {
 public:
-    std::span<const ShipCourse> of(const std::vector<Object>& objects) {
+    // The ships of the list are the standing ones, in the same order.
+    std::span<const ShipCourse> of(const std::vector<Object>& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
-            courses_ = ship_courses(objects, 64.0F);
+            courses_.clear();
+            for (const StandingCells::ShipAt& at : standing.cells().ships())
+                courses_.push_back(ship_course(objects, at.index, 64.0F));
             count_ = objects.size();
             listed_ = true;
         }
@@ -209,7 +173,7 @@ private:
     bool listed_ = false;
 };
 
-void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses) {
+void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing) {
     if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
     std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
     if (!index || !scene.objects[*index].ship) return;
@@ -234,10 +198,11 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses) {
         // Only ships and the cells they are bound for keep a ship off a
         // substitute goal; the rings reach no farther than the last one.
         constexpr std::int32_t rings = 8;
-        std::set<Cell> occupied;
-        ship_course_cells_near(courses.of(scene.objects), o.id, point_cell(last), rings, occupied);
+        std::vector<Cell> occupied;
+        ship_course_cells_near(courses.of(scene.objects, standing), o.id, point_cell(last), rings,
+                               occupied);
         const RingSearch search{
-            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
+            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= rings && !route; ++r) {
             std::optional<Cell> cell = free_cell_on_ring(search, r);
             if (!cell) continue;
@@ -246,14 +211,15 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses) {
             break;
         }
     } else {
-        route = replan_around_ships(scene, *index, last.x, last.y);
+        route = replan_around_ships(scene, *index, last.x, last.y, standing.cells());
     }
     scene.objects[*index].ship->blocked = 0.0F;
     if (route) put_route(scene, *index, *route);
 }
 
-void replan_pending(Scene& scene, float dt) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+void replan_pending(Scene& scene, float dt, Standing& standing) {
+    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
+        const std::size_t i = at.index;
         Object& o = scene.objects[i];
         if (!o.ship || !o.ship->pending) continue;
         Ship& ship = *o.ship;
@@ -268,7 +234,8 @@ void replan_pending(Scene& scene, float dt) {
             ship.waited = 0.0F;
             continue;
         }
-        std::optional<PlannedRoute> route = replan_around_ships(scene, i, target.x, target.y);
+        std::optional<PlannedRoute> route =
+            replan_around_ships(scene, i, target.x, target.y, standing.cells());
         Ship& again = *scene.objects[i].ship;
         again.planned = 0.0F;
         if (route && !same_cells(*route, again.path)) {
@@ -280,32 +247,35 @@ void replan_pending(Scene& scene, float dt) {
     }
 }
 
-void refresh_memories(Scene& scene, float dt) {
-    const std::vector<std::size_t> due =
-        advance_object_timers(scene.objects, {0, scene.objects.size()}, dt, 1.0F);
-    std::optional<StandingCells> standing;
+// The ships whose memories are due, their timers advanced:
+// advance_object_timers' rule, over the standing ships rather than the
+// whole list, of which it counts only the ships.
+std::vector<std::size_t> due_ships(Scene& scene, float dt, Standing& standing) {
+    std::vector<std::size_t> due;
+    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
+        Ship& ship = *scene.objects[at.index].ship;
+        ship.planned += dt;
+        if (!ship.path.empty() && ship.blocked <= 0.0F && !ship.grapple && ship.planned >= 1.0F) {
+            ship.planned = 0.0F;
+            due.push_back(at.index);
+        }
+    }
+    return due;
+}
+
+void refresh_memories(Scene& scene, float dt, Standing& standing) {
+    const std::vector<std::size_t> due = due_ships(scene, dt, standing);
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        if (!standing) standing.emplace(scene);
-        const StandingCells::Others occupied = standing->others_of(o.id);
+        const StandingCells::Others occupied = standing.cells().others_of(o.id);
         const Cell here = position_cell(o);
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
             if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
                 kept.push_back(cell);
-        // The cells are in order of x first: only those of the columns
-        // within 3 of the ship's can pass, and they come in the same order.
-        const auto first_x = static_cast<std::int32_t>(std::max<std::int64_t>(
-            std::int64_t{here.x} - 3, std::numeric_limits<std::int32_t>::min()));
-        occupied.from(Cell{first_x, std::numeric_limits<std::int32_t>::min()}, [&](Cell cell) {
-            if (std::int64_t{cell.x} > std::int64_t{here.x} + 3) return false;
-            if (cell == here) return true;
-            if (std::llabs(std::int64_t{cell.x} - here.x) > 3 ||
-                std::llabs(std::int64_t{cell.y} - here.y) > 3)
-                return true;
-            if (std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
-            return true;
+        occupied.around(here, 3, [&](Cell cell) {
+            if (cell != here && std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
         });
         o.ship->remembered = kept;
         if (o.ship->path.empty()) continue;
@@ -335,19 +305,21 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     wake_noted_hazards(scene, lists.hazard_cells);
     resolve_blockages(scene, lists.blockages);
     std::set<ObjectId> taken;
+    Treasures treasures;
     for (const ShipCell& arrival : lists.arrivals) {
-        take_chest(scene, arrival, taken, data, sprites);
-        take_treasure(scene, arrival, data, sprites);
+        if (take_chest(scene, arrival, taken, data, sprites)) treasures.changed();
+        if (take_treasure(scene, arrival, treasures, data, sprites)) treasures.changed();
     }
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
     ShipCourses courses;
+    Standing standing(scene);
     for (const BlockedShip& entry : lists.blocked) {
-        unblock(scene, entry, courses);
+        unblock(scene, entry, courses, standing);
         courses.changed(scene.objects, entry.ship, entry.blocker);
     }
-    replan_pending(scene, dt);
-    refresh_memories(scene, dt);
+    replan_pending(scene, dt, standing);
+    refresh_memories(scene, dt, standing);
 
     std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();

@@ -75,10 +75,17 @@ std::vector<ShipCourse> ship_courses(const std::vector<Object>& objects, float s
 
 void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
                             std::int32_t reach, std::set<Cell>& cells) {
+    std::vector<Cell> near;
+    ship_course_cells_near(courses, excluded, centre, reach, near);
+    cells.insert(near.begin(), near.end());
+}
+
+void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
+                            std::int32_t reach, std::vector<Cell>& cells) {
     auto add = [&](Cell cell) {
         if (std::llabs(std::int64_t{cell.x} - centre.x) <= reach &&
             std::llabs(std::int64_t{cell.y} - centre.y) <= reach)
-            cells.insert(cell);
+            cells.push_back(cell);
     };
     for (const ShipCourse& c : courses) {
         if (c.id == excluded) continue;

@@ -48,6 +48,10 @@ std::vector<ShipCourse> ship_courses(const std::vector<Object>& objects, float s
 // farther than that needs no others.
 void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
                             std::int32_t reach, std::set<Cell>& cells);
+// The same cells appended in the courses' order, each course's cell before
+// its route's end, repeats and all.
+void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
+                            std::int32_t reach, std::vector<Cell>& cells);
 
 // The cells of rows first_row..last_row and columns centre - half..centre +
 // half, row by row, leaving out the 2 × 2 block whose top-left cell is given;

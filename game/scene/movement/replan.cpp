@@ -1,5 +1,6 @@
 #include "game/scene/movement/replan.hpp"
 
+#include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
@@ -28,38 +29,6 @@ void add_once(std::vector<Cell>& cells, Cell cell) {
     if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
 }
 
-// Which of a ship's remembered cells other objects stand on. A crowded ship
-// remembers many cells and every object of the scene is asked about, so the
-// cells are sorted once and each object looked up rather than compared with
-// every one of them.
-class HeldCells {
-public:
-    explicit HeldCells(const std::vector<Cell>& memory) : cells_(memory) {
-        std::ranges::sort(cells_);
-        cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
-        held_.assign(cells_.size(), 0);
-    }
-
-    void stand_on(Cell cell) {
-        if (const auto at = position(cell)) held_[*at] = 1;
-    }
-
-    bool held(Cell cell) const {
-        const auto at = position(cell);
-        return at && held_[*at] != 0;
-    }
-
-private:
-    std::optional<std::size_t> position(Cell cell) const {
-        const auto it = std::ranges::lower_bound(cells_, cell);
-        if (it == cells_.end() || *it != cell) return std::nullopt;
-        return static_cast<std::size_t>(it - cells_.begin());
-    }
-
-    std::vector<Cell> cells_;
-    std::vector<std::uint8_t> held_;
-};
-
 } // namespace
 
 bool detour_worth(std::int64_t a, std::int64_t b) {
@@ -71,6 +40,13 @@ bool detour_worth(std::int64_t a, std::int64_t b) {
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
+    StandingCells standing(scene);
+    return replan_around_ships(scene, index, goal_x, goal_y, standing);
+}
+
+std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
+                                                float goal_y, StandingCells& standing) {
+    if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Object& self = scene.objects[index];
     const Cell here = position_cell(self);
     const std::uint8_t own = self.ship->priority;
@@ -81,32 +57,28 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     CellSet avoid;
     std::vector<Cell> obstacles;
     std::vector<Yielding> yielding;
-    // Which remembered cells another object stands on, found in the same pass.
-    const std::vector<Cell>& memory = self.ship->remembered;
-    HeldCells held(memory);
-    for (const Object& p : scene.objects) {
-        if (p.id == self.id) continue;
-        if (memory.empty() && !p.ship) continue;
-        const Cell cell = position_cell(p);
-        held.stand_on(cell);
-        if (!p.ship || !within(cell, here, 3)) continue;
-        const Ship& ps = *p.ship;
+    for (const StandingCells::ShipAt& at : standing.ships()) {
+        if (at.id == self.id || !within(at.cell, here, 3)) continue;
+        const Ship& ps = *scene.objects[at.index].ship;
         const std::uint8_t k = ps.priority;
         const bool moves = !ps.path.empty() && ps.stalled <= 0.0F;
-        if ((k < own && own >= 51 && !moves) || (k == own && own >= 51 && p.id > self.id)) {
-            yielding.push_back({cell, k, moves});
+        if ((k < own && own >= 51 && !moves) || (k == own && own >= 51 && at.id > self.id)) {
+            yielding.push_back({at.cell, k, moves});
             continue;
         }
         const bool keeps_moving = !ps.path.empty() && ps.stalled < 2.0F && !ps.grapple;
         if ((patient && !keeps_moving) || (!patient && !moves)) {
-            avoid.insert(cell);
-            obstacles.push_back(cell);
+            avoid.insert(at.cell);
+            obstacles.push_back(at.cell);
         }
     }
 
+    // The remembered cells another object stands on stay remembered.
+    const std::vector<Cell>& memory = self.ship->remembered;
+    const StandingCells::Others held = standing.others_of(self.id);
     std::vector<Cell> remembered;
     for (const Cell cell : memory) {
-        if (!held.held(cell)) continue;
+        if (!held.contains(cell)) continue;
         add_once(remembered, cell);
         avoid.insert(cell);
     }
@@ -151,7 +123,7 @@ std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) 
             if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
             const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             if (!sea_cell_ok(search.sea, cell.x, cell.y, search.clear_water)) continue;
-            if (search.occupied != nullptr && search.occupied->contains(cell)) continue;
+            if (std::ranges::find(search.occupied, cell) != search.occupied.end()) continue;
             cells.push_back(cell);
         }
     }

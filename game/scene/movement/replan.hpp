@@ -10,16 +10,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <span>
 
 namespace saltmarch {
 
 struct Scene;
+class StandingCells;
 
 // Updates the ship's remembered obstacle cells whenever the ship exists; no
 // route for an object without a ship part or when the planner finds none.
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y);
+// The same over the objects' cells looked at already, none having moved
+// since.
+std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
+                                                float goal_y, StandingCells& standing);
 
 // Whether a detour around the yielding ships (a points plus one) is taken
 // over the direct route (b points plus one, 0 when there is none).
@@ -29,7 +34,9 @@ struct RingSearch {
     Cell goal{};
     SeaView sea{};
     bool clear_water = false;
-    const std::set<Cell>* occupied = nullptr;
+    // The cells kept off, in any order and with repeats: the few that lie
+    // near a goal are sooner gone through than put in order.
+    std::span<const Cell> occupied{};
     Point position{};
 };
 

@@ -248,11 +248,12 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
 
 TEST(Replan, FreeCellOnRing) {
     Sea sea;
-    const std::set<Cell> occupied{{4, 4}, {5, 4}};
-    RingSearch search{{5, 5}, sea_view(sea.scene), false, &occupied, {400.0F, 200.0F}};
+    // In no order and with a repeat, as the courses give them.
+    const std::vector<Cell> occupied{{5, 4}, {4, 4}, {5, 4}};
+    RingSearch search{{5, 5}, sea_view(sea.scene), false, occupied, {400.0F, 200.0F}};
     EXPECT_EQ(free_cell_on_ring(search, 1), (Cell{6, 4}));
     EXPECT_EQ(free_cell_on_ring(search, 0), (Cell{5, 5}));
-    RingSearch corner{{0, 0}, sea_view(sea.scene), false, &occupied, {0.0F, 0.0F}};
+    RingSearch corner{{0, 0}, sea_view(sea.scene), false, occupied, {0.0F, 0.0F}};
     EXPECT_EQ(free_cell_on_ring(corner, 1), (Cell{1, 0}));
     EXPECT_EQ(free_cell_on_ring(corner, 12), std::nullopt);
 }

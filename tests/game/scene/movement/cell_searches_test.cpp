@@ -139,11 +139,18 @@ TEST(ShipCourseCells, NearACentreTheSameCellsAsEverywhere) {
             ship_course_cells_near(courses, excluded, r.centre, r.reach, near);
             EXPECT_EQ(near, want) << r.centre.x << ", " << r.centre.y << " within " << r.reach
                                   << " without " << excluded.value;
+            std::vector<Cell> listed;
+            ship_course_cells_near(courses, excluded, r.centre, r.reach, listed);
+            EXPECT_EQ(std::set<Cell>(listed.begin(), listed.end()), want)
+                << r.centre.x << ", " << r.centre.y << " within " << r.reach << " listed";
         }
     }
     std::set<Cell> few;
     ship_course_cells_near(courses, ObjectId{999}, {3, 3}, 2, few);
     EXPECT_EQ(few, (std::set<Cell>{{1, 1}, {3, 3}})) << "two ships, no far route's end";
+    std::vector<Cell> listed{{9, 9}};
+    ship_course_cells_near(courses, ObjectId{999}, {3, 3}, 2, listed);
+    EXPECT_EQ(listed, (std::vector<Cell>{{9, 9}, {1, 1}, {3, 3}})) << "appended in course order";
 }
 
 // A course read again after its ship's route changed matches a new list;

@@ -1,0 +1,90 @@
+#pragma once
+// Where the objects stand while the held-up ships are settled at the end of
+// the tick. From the unblocking of the held-up ships to the refreshing of the
+// ships' memories no object moves and none is added, removed or put in
+// another place of the list: routes and states change, positions do not. One
+// look at the list then answers every ship's question about the cells the
+// others hold, instead of one walk over the whole list per ship.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+struct Scene;
+
+class StandingCells {
+public:
+    // Looks at the objects as they stand now; valid while none moves and the
+    // list keeps its objects and their order.
+    explicit StandingCells(const Scene& scene);
+
+    // A ship of the list, in list order.
+    struct ShipAt {
+        std::size_t index = 0;
+        ObjectId id = no_object;
+        Cell cell{};
+    };
+    std::span<const ShipAt> ships() const { return ships_; }
+
+    // The cells objects of other ids than one hold.
+    class Others {
+    public:
+        bool contains(Cell cell) const;
+        // Calls visit(cell) for the held cells of the square of the columns
+        // and rows within `reach` of the centre, column by column from the
+        // west and each column from the north (the order of Cell).
+        template <class Visit>
+        void around(Cell centre, std::int32_t reach, Visit visit) const;
+
+    private:
+        friend class StandingCells;
+        explicit Others(const StandingCells& cells) : cells_(&cells) {}
+        const StandingCells* cells_;
+    };
+    // Valid until the next call.
+    Others others_of(ObjectId except);
+
+private:
+    std::size_t count(Cell cell) const;
+    std::size_t own_count(Cell cell) const;
+
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    // How many objects stand on each cell of the map, row by row.
+    std::vector<std::uint16_t> grid_;
+    // The cells off the map (or all, without a grid), sorted, with counts.
+    std::vector<std::pair<Cell, std::size_t>> outside_;
+    // Every object's id and cell, in list order.
+    std::vector<ObjectId> ids_;
+    std::vector<Cell> cells_;
+    std::vector<ShipAt> ships_;
+    // The cells of the objects of the id others_of was last asked about.
+    std::vector<std::pair<Cell, std::size_t>> own_;
+};
+
+template <class Visit>
+void StandingCells::Others::around(Cell centre, std::int32_t reach, Visit visit) const {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t x0 = std::max(std::int64_t{centre.x} - reach, lowest);
+    const std::int64_t x1 = std::min(std::int64_t{centre.x} + reach, highest);
+    const std::int64_t y0 = std::max(std::int64_t{centre.y} - reach, lowest);
+    const std::int64_t y1 = std::min(std::int64_t{centre.y} + reach, highest);
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (contains(cell)) visit(cell);
+        }
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,101 @@
+// The objects' cells at the end of the tick against the plain reading of
+// them: the cells objects of other ids hold, on the map and off it, and the
+// ships in list order.
+
+#include "game/scene/movement/standing_cells.hpp"
+#include "tests/game/scene/tick/open_sea.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+// Whether an object of another id than `except` stands on the cell.
+bool held_by_others(const Scene& scene, ObjectId except, Cell cell) {
+    return std::ranges::any_of(
+        scene.objects, [&](const Object& o) { return o.id != except && position_cell(o) == cell; });
+}
+
+struct Row {
+    const char* label;
+    std::vector<Cell> cells;
+    // Indices of objects that take the id of object 0.
+    std::vector<std::size_t> sharing;
+};
+
+const std::vector<Row> rows{
+    {"one ship", {{4, 4}}, {}},
+    {"ships side by side", {{4, 4}, {5, 4}, {4, 5}, {3, 3}}, {}},
+    {"two on a cell", {{4, 4}, {4, 4}, {6, 2}}, {}},
+    {"own id on two cells", {{4, 4}, {5, 5}, {5, 5}, {7, 7}}, {1}},
+    {"own id alone on a cell", {{4, 4}, {6, 5}, {4, 6}, {4, 6}}, {1, 2}},
+    {"off the map", {{1, 1}, {-1, 0}, {0, -2}, {10, 3}, {-1, 0}, {2, 10}}, {}},
+    {"own id off the map", {{0, 0}, {-1, -1}, {-1, 1}}, {1}},
+};
+
+TEST(StandingCells, AgreeWithTheListItself) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Sea sea;
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            Object& o =
+                i % 2 == 0 ? sea.ship(greek, row.cells[i]) : sea.building(52, greek, row.cells[i]);
+            // The helper places on centres; a cell off the map has negative
+            // or large pixels all the same.
+            o.x = static_cast<float>(row.cells[i].x * 64 + 10);
+            o.y = static_cast<float>(row.cells[i].y * 64 + 50);
+        }
+        for (std::size_t i : row.sharing)
+            sea.at(i).id = sea.at(0).id;
+        StandingCells standing(sea.scene);
+
+        std::vector<std::size_t> ships;
+        for (const StandingCells::ShipAt& s : standing.ships()) {
+            ships.push_back(s.index);
+            EXPECT_EQ(s.id, sea.at(s.index).id);
+            EXPECT_EQ(s.cell, position_cell(sea.at(s.index)));
+        }
+        std::vector<std::size_t> listed;
+        for (std::size_t i = 0; i < sea.scene.objects.size(); ++i)
+            if (sea.at(i).ship) listed.push_back(i);
+        EXPECT_EQ(ships, listed);
+
+        for (const Object& asking : sea.scene.objects) {
+            const ObjectId id = asking.id;
+            const StandingCells::Others others = standing.others_of(id);
+            for (std::int32_t y = -3; y <= 12; ++y)
+                for (std::int32_t x = -3; x <= 12; ++x)
+                    EXPECT_EQ(others.contains({x, y}), held_by_others(sea.scene, id, {x, y}))
+                        << x << "," << y;
+            const Cell centre = position_cell(asking);
+            std::vector<Cell> seen;
+            others.around(centre, 3, [&](Cell cell) { seen.push_back(cell); });
+            std::vector<Cell> expected;
+            for (std::int32_t x = centre.x - 3; x <= centre.x + 3; ++x)
+                for (std::int32_t y = centre.y - 3; y <= centre.y + 3; ++y)
+                    if (held_by_others(sea.scene, id, {x, y})) expected.push_back({x, y});
+            EXPECT_EQ(seen, expected);
+        }
+    }
+}
+
+TEST(StandingCells, SquareStopsAtTheEdgesOfTheCellRange) {
+    Sea sea;
+    Object& a = sea.ship(greek, {0, 0});
+    Object& b = sea.ship(greek, {0, 0});
+    a.x = -2147483648.0F * 64.0F;
+    b.x = a.x;
+    const Cell corner = position_cell(a);
+    ASSERT_EQ(corner.x, INT32_MIN);
+    StandingCells standing(sea.scene);
+    std::vector<Cell> seen;
+    standing.others_of(a.id).around(corner, 3, [&](Cell cell) { seen.push_back(cell); });
+    EXPECT_EQ(seen, (std::vector<Cell>{corner}));
+}
+
+} // namespace
+} // namespace saltmarch
