@@ -76,8 +76,9 @@ TEST(MenuShot, WordsSetTheirScreens) {
             EXPECT_EQ(app->name_field, "");
             EXPECT_TRUE(app->name_editing);
         }
-        if (c.state.screen == MenuScreen::MultiplayerSetup)
+        if (c.state.screen == MenuScreen::MultiplayerSetup) {
             EXPECT_FALSE(app->address_input.empty());
+        }
     }
 }
 

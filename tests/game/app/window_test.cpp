@@ -106,7 +106,9 @@ TEST(RealWindow, ShowsTheLoopsFramesFollowsThePointerAndTheSizeAndEndsOnSigint) 
     RecordProperty("frame", fmt::format("{:.1f} ms, {:.1f} ms of it at work", period_ms, busy_ms));
     if (load < static_cast<double>(std::thread::hardware_concurrency())) {
         EXPECT_LE(period_ms, std::max(16.0, busy_ms) + 6.0) << busy_ms << " ms of work a frame";
-        if (busy_ms < 8.0) EXPECT_GE(fps, 50.0);
+        if (busy_ms < 8.0) {
+            EXPECT_GE(fps, 50.0);
+        }
     }
 
     std::ifstream status_file(out / "status");

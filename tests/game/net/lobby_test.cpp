@@ -321,9 +321,10 @@ TEST(CommandLine, HostAndJoinPrintTheirLines) {
 
 TEST(LocalAddress, IsAnAddressOrNone) {
     std::optional<std::string> address = local_address();
-    if (address)
+    if (address) {
         EXPECT_EQ(address,
                   route_source("192.0.2.1").or_else([] { return route_source("2001:db8::1"); }));
+    }
 }
 
 // IPv4 first; IPv6 only when there is no IPv4 route; none without a network.
@@ -363,7 +364,9 @@ bool has_ipv6_loopback() {
 
 TEST(LocalAddress, TheRouteSourceOfEachFamily) {
     EXPECT_EQ(route_source("127.0.0.1"), "127.0.0.1");
-    if (has_ipv6_loopback()) EXPECT_EQ(route_source("::1"), "::1");
+    if (has_ipv6_loopback()) {
+        EXPECT_EQ(route_source("::1"), "::1");
+    }
     for (const char* bad : {"", "localhost", "192.0.2", "[::1]", "::g", "127.0.0.1:9"})
         EXPECT_EQ(route_source(bad), std::nullopt) << bad;
 }

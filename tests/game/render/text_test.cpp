@@ -291,7 +291,9 @@ TEST(DrawText, MatchesPillowCompositingTheGlyphs) {
             drawn += canvas.pixels[i] != kBackground;
         }
         EXPECT_EQ(wrong, 0u);
-        if (c.name.starts_with("inside")) EXPECT_GT(drawn, 40u);
+        if (c.name.starts_with("inside")) {
+            EXPECT_GT(drawn, 40u);
+        }
     }
 }
 

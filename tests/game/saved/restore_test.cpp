@@ -324,7 +324,9 @@ TEST(RestoreScene, AmbientStateKeepsTheSetUpsWhereItCouldNotRun) {
         auto back = restored(game, save);
         ASSERT_TRUE(back) << back.error().display();
         EXPECT_EQ(back->tick.gulls == ambient.gulls, row.gulls_kept);
-        if (!row.gulls_kept) EXPECT_EQ(back->tick.gulls, scene.tick.gulls);
+        if (!row.gulls_kept) {
+            EXPECT_EQ(back->tick.gulls, scene.tick.gulls);
+        }
         EXPECT_EQ(back->tick.flocks.contains(ObjectId{7}), row.flock_kept);
         EXPECT_EQ(back->tick.sheep_accumulator, row.clocks_kept ? 0.02F : 0.0F);
         EXPECT_EQ(back->tick.sheep_steps, 9U);

@@ -17,7 +17,9 @@ TEST(ButtonTexts, EveryIdHasTextsInTheTablesRange) {
         EXPECT_TRUE(caption >= 417 && caption <= 526) << id;
         const auto face = button_image_name(code, 1);
         EXPECT_EQ(face.has_value(), !faceless.contains(code)) << id;
-        if (face) EXPECT_TRUE(face->starts_with("CBUT_")) << id;
+        if (face) {
+            EXPECT_TRUE(face->starts_with("CBUT_")) << id;
+        }
         EXPECT_FALSE(button_name(code).empty()) << id;
         const std::string tooltip = button_tooltip(code, false, 0, 0, "", ExeStrings{});
         EXPECT_EQ(tooltip, "&1") << id;

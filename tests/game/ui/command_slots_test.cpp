@@ -430,7 +430,9 @@ TEST(CommandSlots, YardsByNation) {
     const std::vector<std::string> codes = {"33", "34", "40", "39", "37", "38", "36", "35"};
     for (std::size_t i = 0; i < 8; ++i) {
         for (const Row* row : {&greek_row, &persian_row})
-            if ((*row)[i] != "-") EXPECT_TRUE((*row)[i].starts_with(codes[i])) << i;
+            if ((*row)[i] != "-") {
+                EXPECT_TRUE((*row)[i].starts_with(codes[i])) << i;
+            }
     }
     EXPECT_TRUE(persian_row[8].starts_with("43")) << persian_row[8];
     EXPECT_TRUE(persian_row[9].starts_with("44")) << persian_row[9];

@@ -82,7 +82,9 @@ TEST(CaseOrder, Comparisons) {
 TEST(CaseOrder, TableIsAscendingAndMapsAway) {
     for (std::size_t i = 0; i < lower_case_table.size(); ++i) {
         const LowerCase& row = lower_case_table[i];
-        if (i > 0) EXPECT_LT(lower_case_table[i - 1].code, row.code);
+        if (i > 0) {
+            EXPECT_LT(lower_case_table[i - 1].code, row.code);
+        }
         EXPECT_TRUE(row.first != row.code || row.second != 0) << row.code;
     }
     EXPECT_EQ(lower_case_table.front().code, 0x41u);

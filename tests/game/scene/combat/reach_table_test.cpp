@@ -56,8 +56,12 @@ TEST(ReachTable, TemplatesMatchTheirShapesAndAreSymmetric) {
                                       static_cast<char>('0' + dx)) != std::string::npos;
                 const std::uint8_t byte = t[grid + static_cast<std::size_t>(row * d + col)];
                 EXPECT_EQ(byte != 0, want) << row << "," << col;
-                if (row == c && col == c && want) EXPECT_EQ(byte, 2);
-                if (!(row == c && col == c) && want) EXPECT_EQ(byte, 1);
+                if (row == c && col == c && want) {
+                    EXPECT_EQ(byte, 2);
+                }
+                if (!(row == c && col == c) && want) {
+                    EXPECT_EQ(byte, 1);
+                }
                 // Both axes and both diagonals.
                 EXPECT_EQ(byte, t[grid + static_cast<std::size_t>(col * d + row)]);
                 EXPECT_EQ(byte, t[grid + static_cast<std::size_t>((d - 1 - row) * d + col)]);

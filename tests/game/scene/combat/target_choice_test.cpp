@@ -187,7 +187,9 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
                 placed += expected.size();
             }
             // Not empty, even on the map's east edge.
-            if (kind == 6) EXPECT_GE(placed, 2U);
+            if (kind == 6) {
+                EXPECT_GE(placed, 2U);
+            }
         }
     }
 }

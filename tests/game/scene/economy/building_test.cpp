@@ -48,7 +48,9 @@ TEST(StockRepairs, FinishOnTheirTickAndMakeTheStockWhole) {
     std::uint32_t finished = 0;
     for (std::uint32_t t = 1; t <= 60 && finished == 0; ++t) {
         step_stock_repairs(scene, 0.04F);
-        if (t == 25) EXPECT_EQ(scene.economy.stock_repairs.at(0).progress, 50U);
+        if (t == 25) {
+            EXPECT_EQ(scene.economy.stock_repairs.at(0).progress, 50U);
+        }
         if (scene.economy.stock_repairs.empty()) finished = t;
     }
     EXPECT_EQ(finished, 50U);
@@ -107,7 +109,9 @@ TEST(BuildingRepairs, APercentEverySecondStepUntilWhole) {
     for (std::uint32_t t = 0; t < 200 && !scene.orders.mending.empty(); ++t) {
         scene.tick.ticks = t;
         mend_buildings(scene);
-        if (t == 2) EXPECT_EQ(scene.objects[1].combat->hull, 102.0F);
+        if (t == 2) {
+            EXPECT_EQ(scene.objects[1].combat->hull, 102.0F);
+        }
         if (scene.objects[1].combat->hull == 200.0F && whole == 0) whole = t;
     }
     EXPECT_EQ(whole, 100U);
@@ -297,8 +301,9 @@ TEST(ShipsOnTheSlip, ABuildThatLostItsYardIsTakenApartAndRefunded) {
         grow_ships(scene, game.data, sprites);
         if (object_by_id(scene.objects, ObjectId{2}) == nullptr)
             gone = t;
-        else if (t == 1)
+        else if (t == 1) {
             EXPECT_TRUE(scene.objects[0].ship->build->cancelled);
+        }
     }
     // Cancelled on the first step, then frames 1 and 0 on the next two.
     EXPECT_EQ(gone, 1U + 2 * 8);

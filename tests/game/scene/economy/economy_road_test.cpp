@@ -139,7 +139,9 @@ TEST_F(EconomyRoad, ABoatGrowsAFrameEveryEighthTickAndIsLaunchedOnItsThirtyNinth
     ASSERT_EQ(steps.size(), 38U);
     for (std::size_t k = 0; k < steps.size(); ++k) {
         EXPECT_EQ(steps[k].second, base + static_cast<std::int32_t>(k) + 1) << k;
-        if (k > 0) EXPECT_EQ(steps[k].first - steps[k - 1].first, 8U) << k;
+        if (k > 0) {
+            EXPECT_EQ(steps[k].first - steps[k - 1].first, 8U) << k;
+        }
     }
     ASSERT_TRUE(launched);
     EXPECT_EQ(*launched - steps.back().first, 8U) << "the 39th step launches";

@@ -97,8 +97,12 @@ TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
         add_building(scene, ObjectId{40}, 55, {7, 5});
         complete_founding(scene, {0, no_object, row.side, {3, 3}, 50}, game->data, sprites);
         EXPECT_EQ(scene.objects.size(), row.founded ? 2U : 1U);
-        if (row.side == greek) EXPECT_EQ(scene.sides.amber, row.left);
-        if (row.founded) EXPECT_EQ(object_by_id(scene.objects, ObjectId{41})->owner, row.side);
+        if (row.side == greek) {
+            EXPECT_EQ(scene.sides.amber, row.left);
+        }
+        if (row.founded) {
+            EXPECT_EQ(object_by_id(scene.objects, ObjectId{41})->owner, row.side);
+        }
     }
     Scene taken = shore();
     taken.sides.amber = 1000;

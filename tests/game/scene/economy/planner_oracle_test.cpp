@@ -299,7 +299,9 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
             // An inland kind goes without a facing; a moorage stands facing
             // the way it was planned.
             const std::uint32_t facing = asked.facing.value_or(255);
-            if (kind >= 57 && kind <= 59) EXPECT_EQ(built->word(10), facing) << label;
+            if (kind >= 57 && kind <= 59) {
+                EXPECT_EQ(built->word(10), facing) << label;
+            }
             ours.push_back(std::to_string(asked.cx) + " " + std::to_string(asked.cy) + " " +
                            std::to_string(facing));
             ++placed;

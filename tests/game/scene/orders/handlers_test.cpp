@@ -150,7 +150,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     ASSERT_TRUE(second);
     ASSERT_FALSE(second->empty());
     EXPECT_EQ(town.frames.size(), second->size());
-    EXPECT_EQ(town.frame_period, 40U * std::max<std::uint32_t>(75 / second->size(), 1));
+    EXPECT_EQ(town.frame_period, 40U * std::max<std::size_t>(75 / second->size(), 1));
     EXPECT_TRUE(world.scene.economy.constructions.empty());
     ASSERT_TRUE(world.scene.economy.standing_frames.contains(ObjectId{3}));
     EXPECT_EQ(world.scene.economy.standing_frames[ObjectId{3}].frames, second->size());

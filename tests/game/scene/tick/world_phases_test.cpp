@@ -300,14 +300,18 @@ TEST_F(WorldPhases, AFortyFrameFireStartsItsSmokeOnFrame26AndEndsAfterFrame39) {
         step_building_fires(scene, data(), sprites);
         if (scene.combat.building_fires.empty()) break;
         const SavedBuildingFire& entry = scene.combat.building_fires[0];
-        if (entry.fire) EXPECT_EQ(entry.fire->frame, t);
+        if (entry.fire) {
+            EXPECT_EQ(entry.fire->frame, t);
+        }
         if (entry.smoke && !smoke_from) {
             smoke_from = t;
             ASSERT_TRUE(entry.fire);
             EXPECT_EQ(entry.smoke->frame, 1U) << "its first step in the same tick";
         }
         if (!entry.fire && !fire_gone) fire_gone = t;
-        if (entry.smoke) EXPECT_EQ(entry.smoke->frame, t - *smoke_from + 1);
+        if (entry.smoke) {
+            EXPECT_EQ(entry.smoke->frame, t - *smoke_from + 1);
+        }
     }
     EXPECT_EQ(smoke_from, 26U);
     EXPECT_EQ(fire_gone, 40U) << "frame 39 was its last";
