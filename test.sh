@@ -60,15 +60,20 @@ if ! cmake --build --preset asan -j "$jobs"; then
   wait "$gcc_build" 2>/dev/null || true
   exit 1
 fi
+# The fuzz targets are clang's: they run while the g++ build ends its links.
+fuzz_seconds=${FUZZ_SECONDS:-20}
+fuzz=0
+if [ "$fuzz_seconds" != 0 ]; then
+  scripts/run-fuzzers build/asan/fuzz "$fuzz_seconds" || fuzz=1
+fi
 if ! wait "$gcc_build"; then
   cat "$gcc_log" >&2
   echo "test.sh: the g++ build failed (above; $gcc_log)" >&2
   exit 1
 fi
-
-fuzz_seconds=${FUZZ_SECONDS:-20}
-if [ "$fuzz_seconds" != 0 ]; then
-  scripts/run-fuzzers build/asan/fuzz "$fuzz_seconds"
+if [ "$fuzz" != 0 ]; then
+  echo "test.sh: a fuzz target failed (above)" >&2
+  exit 1
 fi
 
 if ! wait "$tools"; then
