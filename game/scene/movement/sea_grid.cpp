@@ -74,11 +74,14 @@ SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool cl
         for (const Cell& c : frontier) {
             const std::int16_t t = cells[c.x + c.y * width];
             if (t < 7) continue;
+            // Away from the map's edge every neighbour is on the map.
+            const bool inner = c.x > 0 && c.y > 0 && c.x < sea.width - 1 && c.y < sea.height - 1;
             auto spread = [&](const std::array<Cell, 4>& steps, std::int32_t cost) {
                 for (const Cell& s : steps) {
                     const std::int32_t nx = c.x + s.x;
                     const std::int32_t ny = c.y + s.y;
-                    if (nx < 0 || ny < 0 || nx >= sea.width || ny >= sea.height) continue;
+                    if (!inner && (nx < 0 || ny < 0 || nx >= sea.width || ny >= sea.height))
+                        continue;
                     std::int16_t& cell = cells[nx + ny * width];
                     if (cell != 0) continue;
                     cell = static_cast<std::int16_t>(t - cost);
