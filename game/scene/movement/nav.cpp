@@ -22,12 +22,28 @@ namespace saltmarch {
 namespace {
 
 // Free where usable, off the hazards, and off the caller's blocked cells but
-// for the start and, when freed, the goal.
-std::vector<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal, bool clear_water,
-                                     const CellSet& blocked, const CellSet& hazards,
-                                     bool free_goal) {
+// for the start and, when freed, the goal. Every search writes its wave over
+// the whole map's grid, so one buffer serves them all: each fills it afresh
+// (as sea_grid would) instead of allocating and clearing a new one.
+std::span<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal, bool clear_water,
+                                   const CellSet& blocked, const CellSet& hazards, bool free_goal) {
     if (!sea.valid()) return {};
-    std::vector<std::int16_t> grid = sea_grid(sea, clear_water);
+    thread_local std::vector<std::int16_t> buffer;
+    const std::size_t n =
+        static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height);
+    if (buffer.size() < n) buffer.resize(n);
+    const std::span<std::int16_t> grid(buffer.data(), n);
+    const std::uint8_t* open = sea.open.data();
+    const std::uint8_t* closed = sea.closed_to_large.data();
+    std::int16_t* cells = grid.data();
+    if (clear_water) {
+        for (std::size_t i = 0; i < n; ++i)
+            cells[i] = static_cast<std::int16_t>(
+                -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
+    }
     for (const Cell& c : hazards)
         if (sea.inside(c)) grid[sea.index(c.x, c.y)] = -1;
     for (const Cell& c : blocked) {

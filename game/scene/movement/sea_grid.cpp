@@ -19,22 +19,27 @@ std::size_t cell_count(const SeaView& sea) {
     return static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height);
 }
 
-} // namespace
-
 // The grids are built by index, without a branch per cell: every planner
 // turn and every route builds several.
-SeaGrid sea_grid(const SeaView& sea, bool clear_water) {
-    SeaGrid grid(cell_count(sea), -1);
+void fill_sea_grid(const SeaView& sea, bool clear_water, std::span<std::int16_t> grid) {
     const std::uint8_t* open = sea.open.data();
     const std::uint8_t* closed = sea.closed_to_large.data();
+    std::int16_t* cells = grid.data();
     if (clear_water) {
         for (std::size_t i = 0; i < grid.size(); ++i)
-            grid[i] = static_cast<std::int16_t>(
+            cells[i] = static_cast<std::int16_t>(
                 -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
     } else {
         for (std::size_t i = 0; i < grid.size(); ++i)
-            grid[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
+            cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
     }
+}
+
+} // namespace
+
+SeaGrid sea_grid(const SeaView& sea, bool clear_water) {
+    SeaGrid grid(cell_count(sea));
+    fill_sea_grid(sea, clear_water, grid);
     return grid;
 }
 
@@ -55,10 +60,9 @@ namespace {
 SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool clear_water,
                      std::int32_t range) {
     SeaGrid grid = sea_grid(sea, clear_water);
-    auto at = [&](std::int32_t cx, std::int32_t cy) -> std::int16_t& {
-        return grid[sea.index(cx, cy)];
-    };
-    at(x, y) = static_cast<std::int16_t>((range + 1) * 6);
+    std::int16_t* cells = grid.data();
+    const std::ptrdiff_t width = sea.width;
+    cells[sea.index(x, y)] = static_cast<std::int16_t>((range + 1) * 6);
     // Straight neighbours east, north, west, south; then the diagonals
     // north-east, north-west, south-west, south-east.
     static constexpr std::array<Cell, 4> straight{{{1, 0}, {0, -1}, {-1, 0}, {0, 1}}};
@@ -68,15 +72,19 @@ SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool cl
     for (std::int32_t round = 0; round <= range && !frontier.empty(); ++round) {
         next.clear();
         for (const Cell& c : frontier) {
-            const std::int16_t t = at(c.x, c.y);
+            const std::int16_t t = cells[c.x + c.y * width];
             if (t < 7) continue;
+            // Away from the map's edge every neighbour is on the map.
+            const bool inner = c.x > 0 && c.y > 0 && c.x < sea.width - 1 && c.y < sea.height - 1;
             auto spread = [&](const std::array<Cell, 4>& steps, std::int32_t cost) {
                 for (const Cell& s : steps) {
                     const std::int32_t nx = c.x + s.x;
                     const std::int32_t ny = c.y + s.y;
-                    if (nx < 0 || ny < 0 || nx >= sea.width || ny >= sea.height || at(nx, ny) != 0)
+                    if (!inner && (nx < 0 || ny < 0 || nx >= sea.width || ny >= sea.height))
                         continue;
-                    at(nx, ny) = static_cast<std::int16_t>(t - cost);
+                    std::int16_t& cell = cells[nx + ny * width];
+                    if (cell != 0) continue;
+                    cell = static_cast<std::int16_t>(t - cost);
                     next.push_back({nx, ny});
                 }
             };
@@ -127,7 +135,13 @@ std::shared_ptr<const SeaGrid> water_reach(const Scene& scene, std::int32_t x, s
 std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,
                                                 std::int32_t start_y, std::int32_t goal_x,
                                                 std::int32_t goal_y, bool clear_water) {
-    SeaGrid grid = sea_grid(sea, clear_water);
+    // The search writes its wave over the whole grid, so one buffer, filled
+    // afresh, serves every path instead of a new grid each.
+    thread_local SeaGrid buffer;
+    const std::size_t n = cell_count(sea);
+    if (buffer.size() < n) buffer.resize(n);
+    const std::span<std::int16_t> grid(buffer.data(), n);
+    fill_sea_grid(sea, clear_water, grid);
     const WalkGrid walk{sea.valid() ? sea.width : 0, sea.valid() ? sea.height : 0, grid};
     const auto path = find_walk_path(walk, {start_x, start_y}, {goal_x, goal_y}, 0);
     if (!path) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -50,13 +51,26 @@ public:
     // sweep's number: true ends the wave there.
     using Settled = std::function<bool(std::int32_t)>;
 
+    // The lists a wave builds its sweeps in. A wave runs for every route
+    // and planner question, so the lists are kept from one wave to the next
+    // instead of grown anew each time; a wave starts by emptying them.
+    struct Lists {
+        std::vector<WalkRun> current;
+        std::vector<WalkRun> advances;
+        std::vector<WalkRun> turns;
+    };
+
+    // The bounds are cut to the grid: cells inside them are read unchecked.
     Wave(const WalkGrid& grid, CellRect bounds, Cell target, std::int64_t cap, std::int32_t extra,
-         Settled settled)
-        : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra),
-          settled_(std::move(settled)) {}
+         Settled settled, Lists& lists)
+        : cells_(grid.cells.data()), width_(grid.width), x0_(bounds.x), y0_(bounds.y),
+          x1_(bounds.last_x()), y1_(bounds.last_y()), target_(target), cap_(cap), extra_(extra),
+          settled_(std::move(settled)), current_(lists.current), advances_(lists.advances),
+          turns_(lists.turns) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
-        std::vector<WalkRun> current;
+        std::vector<WalkRun>& current = current_;
+        current.clear();
         for (const std::uint8_t dir :
              {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{6}})
             current.push_back({dir, source, 1, 0});
@@ -93,9 +107,12 @@ public:
     }
 
 private:
-    bool in_bounds(Cell c) const { return bounds_.between_corners(c); }
-    std::int16_t& at(Cell c) const { return grid_.at(c.x, c.y); }
+    bool in_bounds(Cell c) const { return c.x >= x0_ && c.x <= x1_ && c.y >= y0_ && c.y <= y1_; }
+    std::int16_t& at(Cell c) const {
+        return cells_[static_cast<std::ptrdiff_t>(c.x) + static_cast<std::ptrdiff_t>(c.y) * width_];
+    }
     std::int32_t cost(Cell c) const { return walk_cost(at(c)); }
+    std::ptrdiff_t offset(Cell step) const { return step.x + step.y * width_; }
 
     bool write(Cell c, std::int32_t value) {
         if (!in_bounds(c) || value > cap_) return false;
@@ -146,16 +163,29 @@ private:
         const Cell back = minus(step_from(c0, d), heading_steps[e]);
         const std::int32_t back_cost = cost(c0) + 3;
         if (write(back, back_cost)) join(back, back_cost);
+        // Run directions are all straight, so a run lies along e, square to
+        // d, and all its cells are inside the bounds: with the first cell
+        // ahead inside them, so is the whole row ahead, and the loop reads
+        // and writes it by index without a check per cell.
+        const std::ptrdiff_t along = offset(heading_steps[e]);
+        const std::ptrdiff_t ahead = offset(heading_steps[d]);
+        std::int16_t* from = &at(c0);
         Cell ck = c0;
-        for (std::int32_t k = 0; k < run.length; ++k, ck = plus(ck, heading_steps[e])) {
+        for (std::int32_t k = 0; k < run.length;
+             ++k, ck = plus(ck, heading_steps[e]), from += along) {
             const Cell front = step_from(ck, d);
-            const std::int32_t value = cost(ck) + 2;
-            if (write(front, value))
+            const std::int32_t value = walk_cost(*from) + 2;
+            std::int16_t& cell = from[ahead];
+            if (value <= cap_ && cell == 0) {
+                cell = static_cast<std::int16_t>(value);
                 join(front, value);
-            else
+            } else {
                 close();
-            reach(front);
-            if (stopped_) return;
+            }
+            if (front == target_) {
+                reach(front);
+                if (stopped_) return;
+            }
         }
         const Cell last = minus(ck, heading_steps[e]);
         const Cell far = step_from(step_from(last, d), e);
@@ -207,16 +237,21 @@ private:
         }
     }
 
-    const WalkGrid& grid_;
-    CellRect bounds_;
+    std::int16_t* cells_;
+    std::ptrdiff_t width_;
+    std::int32_t x0_;
+    std::int32_t y0_;
+    std::int32_t x1_;
+    std::int32_t y1_;
     Cell target_;
     std::int64_t cap_;
     std::int32_t extra_;
     Settled settled_;
     bool reached_ = false;
     bool stopped_ = false;
-    std::vector<WalkRun> advances_;
-    std::vector<WalkRun> turns_;
+    std::vector<WalkRun>& current_;
+    std::vector<WalkRun>& advances_;
+    std::vector<WalkRun>& turns_;
 };
 
 Cell offsets(Cell start, Cell goal) {
@@ -336,8 +371,9 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
     const std::int32_t x1 = std::min(bounds.last_x(), grid.width - 1);
     const std::int32_t y1 = std::min(bounds.last_y(), grid.height - 1);
     if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
+    thread_local Wave::Lists lists;
     Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
-              extra_sweeps, std::move(settled));
+              extra_sweeps, std::move(settled), lists);
     return wave.run(source, limit, bias);
 }
 
