@@ -272,16 +272,10 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
     if (n == 0) return s.score;
 
     const std::vector<Object>& objects = scene.objects;
-    // By cell, the object there or `none`. The ships and monsters of a cell
-    // are chained in list order through `next_listed`: one list per cell of
-    // the map would cost more to make and free than the whole scan.
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> footprint(n, none);
-    std::vector<std::size_t> lava(n, none);
+    std::vector<std::optional<std::size_t>> footprint(n);
+    std::vector<std::optional<std::size_t>> lava(n);
     std::vector<std::optional<Term>> resource(n);
-    std::vector<std::size_t> first_listed(n, none);
-    std::vector<std::size_t> last_listed(n, none);
-    std::vector<std::size_t> next_listed(objects.size(), none);
+    std::vector<std::vector<std::size_t>> listed(n);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (is_building_like(o)) {
@@ -327,14 +321,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
             if (s.on(c.x, c.y)) resource[s.at(c.x, c.y)] = term_at(profile, 21);
         } else if (k == 0 || std::holds_alternative<ObjectKind::Monster>(o.kind.value)) {
             const Cell c = position_cell(o);
-            if (s.on(c.x, c.y)) {
-                const std::size_t at = s.at(c.x, c.y);
-                if (first_listed[at] == none)
-                    first_listed[at] = i;
-                else
-                    next_listed[last_listed[at]] = i;
-                last_listed[at] = i;
-            }
+            if (s.on(c.x, c.y)) listed[s.at(c.x, c.y)].push_back(i);
         }
     }
     label_water(s);
@@ -355,9 +342,9 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
             const auto cy = static_cast<std::int32_t>(y);
             if (excluded && excluded(cx, cy)) continue;
             const std::size_t i = s.at(x, y);
-            if (const std::size_t b = footprint[i]; b != none && counted[b] == 0) {
-                counted[b] = 1;
-                const Object& o = objects[b];
+            if (const auto b = footprint[i]; b && counted[*b] == 0) {
+                counted[*b] = 1;
+                const Object& o = objects[*b];
                 const Cell c = o.cell;
                 if (const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value)) {
                     if (o.owner) {
@@ -395,7 +382,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                 }
             }
             if (resource[i]) resource_term(s, {cx, cy}, *resource[i]);
-            for (std::size_t k = first_listed[i]; k != none; k = next_listed[k]) {
+            for (std::size_t k : listed[i]) {
                 const Object& o = objects[k];
                 if (const auto type = monster_type(o)) {
                     if (*type == 506 || *type == 509) {
@@ -419,8 +406,8 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                     s.disc({cx, cy}, term_at(profile, 12));
                 }
             }
-            if (const std::size_t l = lava[i]; l != none) {
-                const Object& o = objects[l];
+            if (const auto l = lava[i]) {
+                const Object& o = objects[*l];
                 if (o.record.fields.size() >= 9) {
                     const std::int32_t strength = signed_word(o, 8);
                     const std::int64_t half = signed_word(o, 9);

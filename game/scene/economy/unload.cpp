@@ -7,8 +7,6 @@
 #include "game/scene/scene.hpp"
 
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace saltmarch {
 
@@ -87,17 +85,22 @@ Point port_water_point(const Scene& scene, std::size_t object) {
     return {o.x, o.y};
 }
 
-// The ports are found before the sea is flooded from the ship: a side with
-// one port (or none) has its answer without the flood, and the gatherers
-// stopped short of a quay ask for it every step. The flood is refused only
-// for a ship off the sea's grid, so that is the one test kept for them.
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
     if (ship >= scene.objects.size()) return std::nullopt;
     const Object& s = scene.objects[ship];
     if (!s.owner || !s.ship) return std::nullopt;
     Cell at = position_cell(s);
+    const auto wave = water_reach(scene, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
+    if (!wave) return std::nullopt;
+    auto value = [&](Cell c) -> std::int32_t {
+        std::size_t i = static_cast<std::size_t>(c.x) +
+                        static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
+        return i < wave->size() ? (*wave)[i] : 0;
+    };
+    std::int32_t here = on_map(scene, at) ? value(at) : 0;
     bool barbarian = *s.owner == barbarian_side;
-    std::vector<std::pair<ObjectId, Cell>> ports;
+    std::optional<ObjectId> best;
+    std::int32_t best_cost = 0;
     for (const Object& o : scene.objects) {
         if (o.owner != s.owner) continue;
         std::optional<Cell> cell;
@@ -109,27 +112,9 @@ std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
             cell = quay_cell(o);
         }
         if (!cell || !on_map(scene, *cell)) continue;
-        ports.emplace_back(o.id, *cell);
-    }
-    if (ports.size() < 2) {
-        if (!sea_view(scene).inside(at)) return std::nullopt;
-        if (ports.empty()) return std::nullopt;
-        return ports.front().first;
-    }
-    const auto wave = water_reach(scene, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
-    if (!wave) return std::nullopt;
-    auto value = [&](Cell c) -> std::int32_t {
-        std::size_t i = static_cast<std::size_t>(c.x) +
-                        static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
-        return i < wave->size() ? (*wave)[i] : 0;
-    };
-    std::int32_t here = on_map(scene, at) ? value(at) : 0;
-    std::optional<ObjectId> best;
-    std::int32_t best_cost = 0;
-    for (const auto& [id, cell] : ports) {
-        std::int32_t cost = here - value(cell);
+        std::int32_t cost = here - value(*cell);
         if (!best || cost < best_cost) {
-            best = id;
+            best = o.id;
             best_cost = cost;
         }
     }

@@ -47,7 +47,7 @@ bool on_repair_landing(const Ship& s) {
 std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        if (position_cell(o) == cell && o.ship && !on_repair_landing(*o.ship)) return i;
+        if (o.ship && !on_repair_landing(*o.ship) && position_cell(o) == cell) return i;
     }
     return std::nullopt;
 }
@@ -549,17 +549,15 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
     };
     // The other ships' cells in the window, marked in one pass over the
     // objects rather than one per cell: the window is asked for every hunter
-    // on every step. The position, at the head of an object, is looked at
-    // first: nearly every object lies outside the window, and the ship part
-    // sits a whole object further on.
+    // on every step.
     std::vector<std::uint8_t> held(window.values.size(), 0);
     for (std::size_t k = 0; k < scene.objects.size(); ++k) {
         const Object& o = scene.objects[k];
+        if (k == index || !o.ship || on_repair_landing(*o.ship)) continue;
         const Cell c = position_cell(o);
         const std::int64_t x = std::int64_t{c.x} - rect.x;
         const std::int64_t y = std::int64_t{c.y} - rect.y;
         if (x < 0 || y < 0 || x >= window.width || y >= window.height) continue;
-        if (k == index || !o.ship || on_repair_landing(*o.ship)) continue;
         held[window_index(x, y)] = 1;
     }
     for (std::int32_t y = 0; y < window.height; ++y) {
