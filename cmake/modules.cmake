@@ -222,9 +222,10 @@ function(saltmarch_test_program target sources libs cost)
   saltmarch_pool(${target} ${libs})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC's optimised build follows the tests' tables of strings and byte
-    # vectors through the library's inlined copies and warns of overflows
-    # and unset members that cannot happen.
-    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow)
+    # vectors through the library's inlined copies and warns of overflows,
+    # bounds and unset members that cannot happen.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow
+      -Wno-array-bounds)
   endif()
   if(cost EQUAL 0)
     target_compile_options(${target} PRIVATE ${SALTMARCH_TEST_FLAGS})
