@@ -27,18 +27,19 @@ std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, I
     return indices;
 }
 
+bool advance_ship_timer(Ship& ship, float dt, float limit) {
+    ship.planned += dt;
+    if (ship.path.empty() || ship.blocked > 0.0F || ship.grapple || ship.planned < limit)
+        return false;
+    ship.planned = 0.0F;
+    return true;
+}
+
 std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, IndexRange range,
                                                float dt, float limit) {
     std::vector<std::size_t> due;
-    for (std::size_t i = range.begin; i < clamp_end(range.end, objects.size()); ++i) {
-        if (!objects[i].ship) continue;
-        Ship& ship = *objects[i].ship;
-        ship.planned += dt;
-        if (!ship.path.empty() && ship.blocked <= 0.0F && !ship.grapple && ship.planned >= limit) {
-            ship.planned = 0.0F;
-            due.push_back(i);
-        }
-    }
+    for (std::size_t i = range.begin; i < clamp_end(range.end, objects.size()); ++i)
+        if (objects[i].ship && advance_ship_timer(*objects[i].ship, dt, limit)) due.push_back(i);
     return due;
 }
 

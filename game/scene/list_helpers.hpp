@@ -25,6 +25,10 @@ struct IndexRange {
 };
 
 std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, IndexRange range);
+// A ship's replanning timer advanced by dt: true, and the timer back to
+// zero, when it has reached the limit with a path to follow, not held up
+// and not grappled.
+bool advance_ship_timer(Ship& ship, float dt, float limit);
 std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, IndexRange range,
                                                float dt, float limit);
 bool occupied_cells_set(std::span<const Point> first, std::span<const Point> second, float size,

@@ -247,19 +247,13 @@ void replan_pending(Scene& scene, float dt, Standing& standing) {
     }
 }
 
-// The ships whose memories are due, their timers advanced:
-// advance_object_timers' rule, over the standing ships rather than the
-// whole list, of which it counts only the ships.
+// The ships whose memories are due, their timers advanced: the standing
+// ships are the list's ships in list order, so this is the whole list's
+// timer walk without the walk over every other object.
 std::vector<std::size_t> due_ships(Scene& scene, float dt, Standing& standing) {
     std::vector<std::size_t> due;
-    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
-        Ship& ship = *scene.objects[at.index].ship;
-        ship.planned += dt;
-        if (!ship.path.empty() && ship.blocked <= 0.0F && !ship.grapple && ship.planned >= 1.0F) {
-            ship.planned = 0.0F;
-            due.push_back(at.index);
-        }
-    }
+    for (const StandingCells::ShipAt& at : standing.cells().ships())
+        if (advance_ship_timer(*scene.objects[at.index].ship, dt, 1.0F)) due.push_back(at.index);
     return due;
 }
 
