@@ -333,24 +333,29 @@ void admit_ships(Scene& scene, Computer& computer, std::size_t f) {
     block = &*computer.flotillas[f].dock_block;
     const std::optional<Cell> berth = berth_cell(scene, *block);
     if (!berth) return;
-    const auto reach = water_reach(scene, berth->x, berth->y, false, 5000);
-    const SeaGrid plain = reach ? SeaGrid{} : sea_grid_alt(sea_view(scene));
-    const SeaGrid& field = reach ? *reach : plain;
-    const auto value_at = [&](ObjectId ship) -> std::int32_t {
-        const Object* object = object_by_id(scene.objects, ship);
-        if (object == nullptr) return 0;
-        const Cell at = position_cell(*object);
-        if (!on_map(scene, at)) return 0;
-        const std::size_t i =
-            static_cast<std::size_t>(at.x) + static_cast<std::size_t>(at.y) * scene.width();
-        return i < field.size() ? field[i] : 0;
-    };
     std::vector<std::pair<ObjectId, std::int32_t>> candidates;
     for (const DockRec& record : block->ships)
-        if (record.state != DockShipState::Sent)
-            candidates.emplace_back(record.ship, value_at(record.ship));
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (record.state != DockShipState::Sent) candidates.emplace_back(record.ship, 0);
+    // The reach from the berth only ranks the waiting ships: with none, or
+    // one, the flood over the whole map would decide nothing.
+    if (candidates.size() >= 2) {
+        const auto reach = water_reach(scene, berth->x, berth->y, false, 5000);
+        const SeaGrid plain = reach ? SeaGrid{} : sea_grid_alt(sea_view(scene));
+        const SeaGrid& field = reach ? *reach : plain;
+        const auto value_at = [&](ObjectId ship) -> std::int32_t {
+            const Object* object = object_by_id(scene.objects, ship);
+            if (object == nullptr) return 0;
+            const Cell at = position_cell(*object);
+            if (!on_map(scene, at)) return 0;
+            const std::size_t i =
+                static_cast<std::size_t>(at.x) + static_cast<std::size_t>(at.y) * scene.width();
+            return i < field.size() ? field[i] : 0;
+        };
+        for (auto& [ship, value] : candidates)
+            value = value_at(ship);
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+    }
     const std::size_t places = std::min(candidates.size(), dock_places - busy);
     for (std::size_t k = 0; k < places; ++k)
         send_into_dock(scene, *block, candidates[k].first, *berth);

@@ -26,6 +26,23 @@ void push_unique(std::vector<ObjectId>& ids, ObjectId id) {
     if (!holds(ids, id)) ids.push_back(id);
 }
 
+// The zone's list becomes the owner's ships without repeats. Most steps it
+// already is, and then nothing is copied.
+void take_unique(std::vector<ObjectId>& into, const std::vector<ObjectId>& from) {
+    std::size_t kept = 0;
+    bool same = true;
+    for (auto it = from.begin(); same && it != from.end(); ++it) {
+        if (std::find(from.begin(), it, *it) != it) continue;
+        same = kept < into.size() && into[kept] == *it;
+        ++kept;
+    }
+    if (same && kept == into.size()) return;
+    std::vector<ObjectId> unique;
+    for (ObjectId id : from)
+        push_unique(unique, id);
+    into = std::move(unique);
+}
+
 std::int32_t to_cell(float pixel) {
     return saturating_cast<std::int32_t>(pixel / 64.0F);
 }
@@ -533,25 +550,20 @@ void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<Obj
 void gather_zone_step(Scene& scene, std::size_t index) {
     if (index >= scene.groups.gather_zones.size()) return;
     GatherZone& zone = scene.groups.gather_zones[index];
-    std::optional<std::vector<ObjectId>> owned;
+    const std::vector<ObjectId>* owned = nullptr;
     if (const auto* brain = std::get_if<ZoneGroup::Brain>(&zone.group.value)) {
         if (scene.script.brain && brain->fleet < scene.script.brain->fleets.size())
-            owned = scene.script.brain->fleets[brain->fleet].ships;
+            owned = &scene.script.brain->fleets[brain->fleet].ships;
     } else if (const auto* computer = std::get_if<ZoneGroup::Computer>(&zone.group.value)) {
         if (scene.computer.computers)
             for (const Computer& player : scene.computer.computers->players)
                 if (side_code(player.owner) == computer->side) {
                     if (computer->flotilla < player.flotillas.size())
-                        owned = player.flotillas[computer->flotilla].ships;
+                        owned = &player.flotillas[computer->flotilla].ships;
                     break;
                 }
     }
-    if (owned) {
-        std::vector<ObjectId> unique;
-        for (ObjectId id : *owned)
-            push_unique(unique, id);
-        zone.ships = std::move(unique);
-    }
+    if (owned != nullptr) take_unique(zone.ships, *owned);
     std::erase_if(zone.ships,
                   [&](ObjectId id) { return object_by_id(scene.objects, id) == nullptr; });
     if (auto owner = first_owner(scene, zone.ships)) zone.owner = owner;
