@@ -173,6 +173,12 @@ std::vector<FleetWork> fleet_work_list(Scene& scene) {
     std::vector<std::uint32_t> serials = collect_group_serials(scene);
     std::sort(serials.begin(), serials.end());
     serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+    std::size_t listed = serials.size();
+    if (scene.computer.computers && scene.computer.computers->on)
+        for (const Computer& player : scene.computer.computers->players)
+            listed += player.flotillas.size();
+    if (scene.script.brain) listed += scene.script.brain->fleets.size();
+    work.reserve(listed);
     const std::uint32_t human_key = scene.has_human() ? fleet_side_key(scene.human_side()) : 0;
     for (std::uint32_t serial : serials)
         work.push_back(human_work(human_key, serial));
@@ -196,9 +202,13 @@ std::vector<FleetWork> fleet_work_list(Scene& scene) {
             }
         }
     }
-    std::stable_sort(work.begin(), work.end(), [](const FleetWork& a, const FleetWork& b) {
+    // Stable by key and sub; the list comes mostly in order already, and a
+    // sorted one needs no sorting buffer.
+    const auto before = [](const FleetWork& a, const FleetWork& b) {
         return std::tie(a.key, a.sub) < std::tie(b.key, b.sub);
-    });
+    };
+    if (!std::is_sorted(work.begin(), work.end(), before))
+        std::stable_sort(work.begin(), work.end(), before);
     return work;
 }
 
@@ -206,13 +216,10 @@ void fleet_tick(Scene& scene) {
     watch_berths(scene);
     prune_human_commands(scene);
     if (scene.computer.computers && scene.computer.computers->on) {
-        auto& players = scene.computer.computers->players;
-        for (std::size_t j = 0; j < players.size(); ++j) {
-            Computer computer = std::move(players[j]);
-            players[j] = Computer{};
-            prune_flotilla_ships(scene.objects, computer);
-            players[j] = std::move(computer);
-        }
+        // The pruning reads the objects and writes the player's own record
+        // alone, so the record needs no lending out around it.
+        for (Computer& player : scene.computer.computers->players)
+            prune_flotilla_ships(scene.objects, player);
     }
     if (scene.script.brain) carry_brain_jobs(*scene.script.brain);
     for (const FleetWork& entry : fleet_work_list(scene)) {
