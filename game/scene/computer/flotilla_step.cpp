@@ -190,6 +190,29 @@ bool idle_task(const Flotilla& flotilla) {
     }
 }
 
+// Whether the flotilla's task would only count the step: no notices to read
+// and its time to act not come yet. Such steps are most of a guard's, a
+// dock's and a move's, and counting in place spares the lending.
+bool counts_time_only(Computer& computer, std::size_t f) {
+    const Flotilla& flotilla = computer.flotillas[f];
+    if (flotilla.role == 0) return false;
+    switch (flotilla.block) {
+    case task_mode::move:
+        return flotilla.move_order && flotilla.joined.empty() &&
+               flotilla.elapsed < move_resend_after;
+    case task_mode::guard: {
+        // A guard taking no notices leaves its list as it is.
+        if (!flotilla.guard || (!flotilla.no_notices && !flotilla.joined.empty())) return false;
+        const FlotillaGuarding view{FlotillaRef{computer, f}};
+        return flotilla.elapsed <= view.period() || flotilla.ships.empty();
+    }
+    case task_mode::dock:
+        return flotilla.dock_block && flotilla.joined.empty() && flotilla.elapsed < admit_every;
+    default:
+        return false;
+    }
+}
+
 // The orders and the first members saved games held on the computer move
 // into its land agenda.
 void hand_over_land(Computer& computer) {
@@ -422,6 +445,11 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f) {
     if (!present()) return;
     auto& players = scene.computer.computers->players;
     if (idle_task(players[j].flotillas[f])) return;
+    if (counts_time_only(players[j], f)) {
+        std::uint32_t& elapsed = players[j].flotillas[f].elapsed;
+        elapsed = wrapping_add(elapsed, 1);
+        return;
+    }
     Computer computer = std::move(players[j]);
     players[j] = Computer{};
     const bool land = computer.flotillas[f].role == 0;
