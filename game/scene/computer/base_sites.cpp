@@ -126,14 +126,16 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 if (const auto water = nearest_open_cell(sea, d)) amber_water.push_back(*water);
         }
     }
-    // Only asked whether a cell is on a lane: a sorted list answers as the
-    // set did, with one allocation.
-    std::vector<Cell> lanes;
+    // Only the window's cells are asked whether they lie on a lane: a mark
+    // for each of them answers, and a lane's cells outside it are dropped.
+    std::array<bool, std::size_t{window_side} * window_side> on_lane{};
     for (const Cell a : port_water)
         for (const Cell b : amber_water)
             if (const auto path = find_cell_path(scene, a, b, false))
-                lanes.insert(lanes.end(), path->begin(), path->end());
-    std::sort(lanes.begin(), lanes.end());
+                for (const Cell p : *path)
+                    if (p.x >= x0 && p.x < x0 + w && p.y >= y0 && p.y < y0 + h)
+                        on_lane[static_cast<std::size_t>(p.y - y0) * window_side +
+                                static_cast<std::size_t>(p.x - x0)] = true;
 
     const std::vector<std::int32_t> scores =
         search_sites(scene, static_cast<std::uint8_t>(side.nation),
@@ -162,7 +164,8 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 cell[1] = score_at(x, y);
                 if (near_yard(x, y))
                     cell[2] = 1;
-                else if (std::binary_search(lanes.begin(), lanes.end(), Cell{x, y}))
+                else if (on_lane[static_cast<std::size_t>(y - y0) * window_side +
+                                 static_cast<std::size_t>(x - x0)])
                     cell[3] = 1;
                 else
                     cell[4] = 1;

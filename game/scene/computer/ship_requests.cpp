@@ -10,7 +10,7 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <optional>
 
 namespace saltmarch {
@@ -33,20 +33,23 @@ bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_
 }
 
 bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class,
-               const HeldBuildings& held) {
+               std::optional<HeldBuildings>& held) {
     return special_class_of(side.nation, ship_class) &&
-           !check_ship_class(scene, side, ship_class, held) &&
+           ship_class_open(scene, side, ship_class, held) &&
            can_arm_ship_class(scene, side, town, ship_class);
 }
 
-std::map<std::uint8_t, std::uint32_t> count_by_class(const Scene& scene,
-                                                     const std::vector<ObjectId>& ships) {
-    std::map<std::uint8_t, std::uint32_t> counts;
+// The ships of each class; a class byte indexes it.
+using ClassCounts = std::array<std::uint32_t, 256>;
+
+void count_by_class(const Scene& scene, const std::vector<ObjectId>& ships, ClassCounts& counts) {
     for (const ObjectId id : ships)
         if (const Object* o = object_by_id(scene.objects, id); o != nullptr && o->ship)
             ++counts[o->ship->kind];
-    return counts;
 }
+
+// What the town answers for a class, once asked.
+enum class Fit : std::uint8_t { Unasked, Fits, Fails };
 
 Cell cell_of(const Object& object) {
     return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
@@ -72,30 +75,30 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     const Flotilla& f = computer.flotillas[flotilla];
     if (f.base >= computer.bases.size() || !computer.bases[f.base].site) return;
     const ObjectId town = *computer.bases[f.base].site;
-    const std::map<std::uint8_t, std::uint32_t> own = count_by_class(scene, f.ships);
-    std::map<std::uint8_t, std::uint32_t> reserve;
+    ClassCounts own{};
+    count_by_class(scene, f.ships, own);
+    ClassCounts reserve{};
     if (computer.reserve < computer.flotillas.size())
-        reserve = count_by_class(scene, computer.flotillas[computer.reserve].ships);
+        count_by_class(scene, computer.flotillas[computer.reserve].ships, reserve);
     const std::uint64_t base = f.base;
     // Each answer reads every object; the requests change no object, so one
     // answer a class, and one reading of the side's buildings, holds for the
     // whole call.
     const bool open = town_open(scene, town);
-    std::map<std::uint32_t, bool> fits;
+    std::array<Fit, 256> fits{};
     std::optional<HeldBuildings> held;
-    auto fits_town = [&](std::uint32_t ship_class) {
-        const auto [at, fresh] = fits.try_emplace(ship_class, false);
-        // A class the nation cannot have fails before the buildings are read.
-        if (fresh && special_class_of(computer.owner.nation, ship_class)) {
-            if (!held) held = held_buildings(scene, computer.owner);
-            at->second = town_fits(scene, computer.owner, town, ship_class, *held);
-        }
-        return at->second;
+    auto fits_town = [&](std::uint8_t ship_class) {
+        Fit& fit = fits[ship_class];
+        // The buildings are read only for a class that passes every other
+        // check of the side.
+        if (fit == Fit::Unasked)
+            fit = town_fits(scene, computer.owner, town, ship_class, held) ? Fit::Fits : Fit::Fails;
+        return fit == Fit::Fits;
     };
     const auto missing = [&](const ShipWish& wish) {
-        const auto have = own.find(wish.ship_class);
-        const bool filled =
-            (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);
+        // Even a wish for no ship is filled only once a ship of its class is in.
+        const std::uint32_t have = own[wish.ship_class];
+        const bool filled = (have != 0 && have >= wish.n) || reserve[wish.ship_class] != 0;
         const bool asked =
             std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
                 return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&

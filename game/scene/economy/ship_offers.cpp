@@ -36,23 +36,43 @@ bool buildings_met(const Scene& scene, std::optional<Side> side, std::uint32_t c
     return buildings_suffice(held_buildings(scene, side), c);
 }
 
+// The first check of a class that fails, if any.
+enum class ClassCheck { Passed, Unknown, NotYet, NoArmour, NoRams, NotStudied, FewBuildings };
+
 // The checks of a class in their order; held() reads the buildings, last
 // and only when every other check passed.
 template <typename Held>
+ClassCheck class_check(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
+                       Held held) {
+    if (ship_class >= ship_classes.size()) return ClassCheck::Unknown;
+    if (!permits_class(scene, side, ship_class)) return ClassCheck::NotYet;
+    Levels levels = research_levels_of(scene, side);
+    if (ship_class == 3 && levels.armour < 1) return ClassCheck::NoArmour;
+    if (ship_class == 5 && levels.ram < 1) return ClassCheck::NoRams;
+    if (!special_studied(scene, side, ship_class)) return ClassCheck::NotStudied;
+    if (!buildings_suffice(held(), ship_class)) return ClassCheck::FewBuildings;
+    return ClassCheck::Passed;
+}
+
+template <typename Held>
 Refusal class_refusal(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
                       Held held) {
-    if (ship_class >= ship_classes.size()) return refuse(unknown_class);
+    const ClassCheck check = class_check(scene, side, ship_class, held);
+    if (check == ClassCheck::Passed) return std::nullopt;
+    if (check == ClassCheck::Unknown) return refuse(unknown_class);
     std::string_view name = ship_class_table[ship_class].name;
-    if (!permits_class(scene, side, ship_class)) return fmt::format("{} cannot be built yet", name);
-    Levels levels = research_levels_of(scene, side);
-    if (ship_class == 3 && levels.armour < 1)
+    switch (check) {
+    case ClassCheck::NotYet:
+        return fmt::format("{} cannot be built yet", name);
+    case ClassCheck::NoArmour:
         return fmt::format("{} needs {} studied at the sage school", name, "armour");
-    if (ship_class == 5 && levels.ram < 1)
+    case ClassCheck::NoRams:
         return fmt::format("{} needs {} studied at the sage school", name, "rams");
-    if (!special_studied(scene, side, ship_class))
+    case ClassCheck::NotStudied:
         return fmt::format("{} must be studied at the sage school first", name);
-    if (!buildings_suffice(held(), ship_class)) return fmt::format("{} needs more buildings", name);
-    return std::nullopt;
+    default:
+        return fmt::format("{} needs more buildings", name);
+    }
 }
 
 } // namespace
@@ -76,9 +96,12 @@ Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint
     return class_refusal(scene, side, ship_class, [&] { return held_buildings(scene, side); });
 }
 
-Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
-                         const HeldBuildings& held) {
-    return class_refusal(scene, side, ship_class, [&] { return held; });
+bool ship_class_open(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
+                     std::optional<HeldBuildings>& held) {
+    return class_check(scene, side, ship_class, [&]() -> const HeldBuildings& {
+               if (!held) held = held_buildings(scene, side);
+               return *held;
+           }) == ClassCheck::Passed;
 }
 
 Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,

@@ -33,9 +33,11 @@ struct HeldBuildings {
     bool smithy = false;
 };
 HeldBuildings held_buildings(const Scene& scene, std::optional<Side> side);
-// check_ship_class with the side's buildings already read.
-Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
-                         const HeldBuildings& held);
+// Whether check_ship_class passes, without wording a refusal. The side's
+// buildings are read into `held` when first needed and reused from there, so
+// a caller checking many classes reads them at most once.
+bool ship_class_open(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class,
+                     std::optional<HeldBuildings>& held);
 Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,
                               std::uint32_t ship_class);
 Refusal human_ship_affordable(const Scene& scene, std::uint32_t ship_class);

@@ -42,9 +42,10 @@ TEST(ShipOffers, ClassChecksInTheirOrder) {
     EXPECT_EQ(check_ship_class(town, greek, 1), "Merchant needs more buildings");
 }
 
-// The check with the buildings read beforehand gives the plain check's answer
-// for every class and side: with and without each needed building, with one
-// still going up, and with the buildings another side's.
+// The check that reads the buildings once for many classes gives the plain
+// check's answer for every class and side: with and without each needed
+// building, with one still going up, and with the buildings another side's;
+// and it reads them only for a class that passes every other check.
 TEST(ShipOffers, ClassCheckWithHeldBuildingsMatchesThePlainOne) {
     std::vector<Scene> scenes;
     scenes.push_back(test::settlement_with({}, 50));
@@ -61,12 +62,25 @@ TEST(ShipOffers, ClassCheckWithHeldBuildingsMatchesThePlainOne) {
     const std::vector<std::optional<Side>> sides{greek, test::persian, std::nullopt};
     for (std::size_t k = 0; k < scenes.size(); ++k)
         for (const std::optional<Side>& side : sides) {
-            const HeldBuildings held = held_buildings(scenes[k], side);
+            std::optional<HeldBuildings> held;
             for (std::uint32_t c = 0; c <= 12; ++c)
-                EXPECT_EQ(check_ship_class(scenes[k], side, c, held),
-                          check_ship_class(scenes[k], side, c))
+                EXPECT_EQ(ship_class_open(scenes[k], side, c, held),
+                          !check_ship_class(scenes[k], side, c))
                     << "scene " << k << " class " << c;
+            // Class 0 needs nothing studied, so it always reaches the buildings.
+            ASSERT_TRUE(held.has_value());
+            const HeldBuildings fresh = held_buildings(scenes[k], side);
+            EXPECT_EQ(held->settlement, fresh.settlement);
+            EXPECT_EQ(held->smithy, fresh.smithy);
         }
+    {
+        // A class refused before the buildings leaves them unread.
+        std::optional<HeldBuildings> held;
+        EXPECT_FALSE(ship_class_open(scenes[1], greek, 9, held));
+        EXPECT_FALSE(held.has_value());
+        EXPECT_FALSE(ship_class_open(scenes[1], greek, 12, held));
+        EXPECT_FALSE(held.has_value());
+    }
     const HeldBuildings full = held_buildings(scenes[3], greek);
     EXPECT_TRUE(full.settlement && full.town && full.yard && full.workshop && full.smithy);
     const HeldBuildings going_up = held_buildings(scenes[4], greek);
