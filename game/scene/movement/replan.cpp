@@ -91,13 +91,24 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     if (yielding.empty()) {
         answer = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
     } else {
-        CellSet around = avoid;
+        // The detour keeps off the yielding ships that stand still as well;
+        // they are put into the cells kept off for it and taken out again
+        // for the direct route, rather than copying the set. When none is
+        // new to it the two questions are one, and so are their answers.
+        std::vector<Cell> added;
         for (const Yielding& y : yielding)
-            if (!y.moves && y.priority >= own) around.insert(y.cell);
+            if (!y.moves && y.priority >= own && avoid.insert(y.cell).second)
+                added.push_back(y.cell);
         std::optional<PlannedRoute> a =
-            plan_route(scene, index, sx, sy, goal_x, goal_y, around, RouteMode::Approach, 0);
-        std::optional<PlannedRoute> b =
             plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        std::optional<PlannedRoute> b;
+        if (added.empty()) {
+            b = a;
+        } else {
+            for (Cell cell : added)
+                avoid.erase(cell);
+            b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        }
         const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
         const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
         if (a && detour_worth(la, lb)) {
