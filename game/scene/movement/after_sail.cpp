@@ -155,20 +155,38 @@ public:
             courses_.clear();
             for (const StandingCells::ShipAt& at : standing.cells().ships())
                 courses_.push_back(ship_course(objects, at.index, 64.0F));
+            by_id_.clear();
+            for (std::size_t k = 0; k < courses_.size(); ++k)
+                by_id_.push_back({courses_[k].id, k});
+            std::ranges::sort(by_id_);
             count_ = objects.size();
             listed_ = true;
         }
         return courses_;
     }
 
+    // Every blocked ship of the call comes here, and few of them then look
+    // at the courses: the two ids' courses are found by id rather than by a
+    // walk over all of them. A course keeps its id when read again, as its
+    // object stays where it is.
     void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
         if (!listed_ || count_ != objects.size()) return;
-        for (ShipCourse& c : courses_)
-            if (c.id == a || c.id == b) c = ship_course(objects, c.index, 64.0F);
+        read_again(objects, a);
+        if (b != a) read_again(objects, b);
     }
 
 private:
+    void read_again(const std::vector<Object>& objects, ObjectId id) {
+        const auto first = std::ranges::lower_bound(by_id_, std::pair{id, std::size_t{0}});
+        for (auto at = first; at != by_id_.end() && at->first == id; ++at) {
+            ShipCourse& c = courses_[at->second];
+            c = ship_course(objects, c.index, 64.0F);
+        }
+    }
+
     std::vector<ShipCourse> courses_;
+    // The courses' ids and places, sorted.
+    std::vector<std::pair<ObjectId, std::size_t>> by_id_;
     std::size_t count_ = 0;
     bool listed_ = false;
 };
@@ -266,10 +284,23 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         const Cell here = position_cell(o);
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
-            if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
-                kept.push_back(cell);
+            if (occupied.contains(cell)) kept.push_back(cell);
+        // A memory keeps every cell once, at its first place. Cells stay
+        // remembered wherever they are while they are held, so a memory may
+        // be long: it is looked through in order, not walked for each cell.
+        std::vector<Cell> sorted = kept;
+        std::ranges::sort(sorted);
+        if (std::ranges::adjacent_find(sorted) != sorted.end()) {
+            std::vector<Cell> once;
+            for (Cell cell : kept)
+                if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
+            kept = std::move(once);
+            sorted.erase(std::ranges::unique(sorted).begin(), sorted.end());
+        }
+        // The square's cells are distinct: only the remembered ones can be
+        // there already.
         occupied.around(here, 3, [&](Cell cell) {
-            if (cell != here && std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
+            if (cell != here && !std::ranges::binary_search(sorted, cell)) kept.push_back(cell);
         });
         o.ship->remembered = kept;
         if (o.ship->path.empty()) continue;
