@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -25,9 +26,34 @@ bool within(Cell a, Cell b, std::int64_t r) {
     return std::llabs(std::int64_t{a.x} - b.x) <= r && std::llabs(std::int64_t{a.y} - b.y) <= r;
 }
 
-void add_once(std::vector<Cell>& cells, Cell cell) {
-    if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
-}
+// Cells in the order they came, each once. A ship's memory holds every cell
+// that is still held wherever it is, and may be long: its cells are looked
+// up in a sorted copy rather than walked for each cell added.
+class CellsOnce {
+public:
+    explicit CellsOnce(std::vector<Cell> cells) : cells_(std::move(cells)), sorted_(cells_) {
+        std::ranges::sort(sorted_);
+        if (std::ranges::adjacent_find(sorted_) == sorted_.end()) return;
+        std::vector<Cell> once;
+        for (Cell cell : cells_)
+            if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
+        cells_ = std::move(once);
+        sorted_.erase(std::ranges::unique(sorted_).begin(), sorted_.end());
+    }
+    void add(Cell cell) {
+        if (std::ranges::binary_search(sorted_, cell) || std::ranges::find(added_, cell) != added_.end())
+            return;
+        cells_.push_back(cell);
+        added_.push_back(cell);
+    }
+    std::vector<Cell> take() && { return std::move(cells_); }
+
+private:
+    std::vector<Cell> cells_;
+    std::vector<Cell> sorted_;
+    // The few added after the first ones.
+    std::vector<Cell> added_;
+};
 
 } // namespace
 
@@ -76,14 +102,15 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;
     const StandingCells::Others held = standing.others_of(self.id);
-    std::vector<Cell> remembered;
+    std::vector<Cell> still_held;
     for (const Cell cell : memory) {
         if (!held.contains(cell)) continue;
-        add_once(remembered, cell);
+        still_held.push_back(cell);
         avoid.insert(cell);
     }
+    CellsOnce remembered(std::move(still_held));
     for (Cell cell : obstacles)
-        add_once(remembered, cell);
+        remembered.add(cell);
 
     const float sx = self.x;
     const float sy = self.y;
@@ -116,10 +143,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         } else {
             answer = std::move(b);
             for (const Yielding& y : yielding)
-                add_once(remembered, y.cell);
+                remembered.add(y.cell);
         }
     }
-    if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = remembered;
+    if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = std::move(remembered).take();
     return answer;
 }
 
