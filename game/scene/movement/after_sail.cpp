@@ -161,18 +161,23 @@ public:
             std::ranges::sort(by_id_);
             count_ = objects.size();
             listed_ = true;
+            stale_.clear();
         }
+        for (ObjectId id : stale_)
+            read_again(objects, id);
+        stale_.clear();
         return courses_;
     }
 
     // Every blocked ship of the call comes here, and few of them then look
-    // at the courses: the two ids' courses are found by id rather than by a
-    // walk over all of them. A course keeps its id when read again, as its
-    // object stays where it is.
+    // at the courses: the two ids' courses are read again when next looked
+    // at, found by id rather than by a walk over all of them. Only these two
+    // ships' routes change in between, and a course keeps its id when read
+    // again, as its object stays where it is.
     void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
         if (!listed_ || count_ != objects.size()) return;
-        read_again(objects, a);
-        if (b != a) read_again(objects, b);
+        stale_.push_back(a);
+        if (b != a) stale_.push_back(b);
     }
 
 private:
@@ -187,6 +192,8 @@ private:
     std::vector<ShipCourse> courses_;
     // The courses' ids and places, sorted.
     std::vector<std::pair<ObjectId, std::size_t>> by_id_;
+    // The ids whose courses changed since they were last read.
+    std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
     bool listed_ = false;
 };

@@ -65,18 +65,9 @@ std::size_t StandingCells::own_count(Cell cell) const {
 }
 
 StandingCells::Others StandingCells::others_of(ObjectId except) {
-    // Asked of many ships: the objects are looked up by id, in list order
-    // among those of one id.
-    if (by_id_.empty() && !ids_.empty()) {
-        by_id_.reserve(ids_.size());
-        for (std::size_t i = 0; i < ids_.size(); ++i)
-            by_id_.push_back({ids_[i], i});
-        std::ranges::sort(by_id_);
-    }
     own_.clear();
-    const auto first = std::ranges::lower_bound(by_id_, std::pair{except, std::size_t{0}});
-    for (auto object = first; object != by_id_.end() && object->first == except; ++object) {
-        const std::size_t i = object->second;
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (ids_[i] != except) continue;
         const auto at = std::ranges::find(own_, cells_[i], &std::pair<Cell, std::size_t>::first);
         if (at != own_.end())
             ++at->second;

@@ -67,8 +67,6 @@ private:
     std::vector<ObjectId> ids_;
     std::vector<Cell> cells_;
     std::vector<ShipAt> ships_;
-    // The objects' ids and places, sorted, once others_of is first asked.
-    std::vector<std::pair<ObjectId, std::size_t>> by_id_;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
 };
