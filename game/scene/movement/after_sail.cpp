@@ -150,15 +150,14 @@ private:
 class ShipCourses {
 public:
     // The ships of the list are the standing ones, in the same order.
-    std::span<const ShipCourse> of(const std::vector<Object>& objects, Standing& standing) {
+    std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
             courses_.clear();
             for (const StandingCells::ShipAt& at : standing.cells().ships())
                 courses_.push_back(ship_course(objects, at.index, 64.0F));
-            by_id_.clear();
-            for (std::size_t k = 0; k < courses_.size(); ++k)
-                by_id_.push_back({courses_[k].id, k});
-            std::ranges::sort(by_id_);
+            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
+                return find_object(objects, c.id) == c.index;
+            });
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
@@ -171,9 +170,8 @@ public:
 
     // Every blocked ship of the call comes here, and few of them then look
     // at the courses: the two ids' courses are read again when next looked
-    // at, found by id rather than by a walk over all of them. Only these two
-    // ships' routes change in between, and a course keeps its id when read
-    // again, as its object stays where it is.
+    // at. Only these two ships' routes change in between, and a course
+    // keeps its id when read again, as its object stays where it is.
     void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
         if (!listed_ || count_ != objects.size()) return;
         stale_.push_back(a);
@@ -181,17 +179,25 @@ public:
     }
 
 private:
-    void read_again(const std::vector<Object>& objects, ObjectId id) {
-        const auto first = std::ranges::lower_bound(by_id_, std::pair{id, std::size_t{0}});
-        for (auto at = first; at != by_id_.end() && at->first == id; ++at) {
-            ShipCourse& c = courses_[at->second];
-            c = ship_course(objects, c.index, 64.0F);
+    void read_again(const ObjectList& objects, ObjectId id) {
+        if (!own_ids_) {
+            for (ShipCourse& c : courses_)
+                if (c.id == id) c = ship_course(objects, c.index, 64.0F);
+            return;
         }
+        // Each ship is the first object of its id: the id's one course is
+        // that of the object the list finds for it, if that is a ship.
+        const std::optional<std::size_t> index = find_object(objects, id);
+        if (!index) return;
+        const auto at = std::ranges::lower_bound(courses_, *index, {}, &ShipCourse::index);
+        if (at != courses_.end() && at->index == *index && at->id == id)
+            *at = ship_course(objects, at->index, 64.0F);
     }
 
     std::vector<ShipCourse> courses_;
-    // The courses' ids and places, sorted.
-    std::vector<std::pair<ObjectId, std::size_t>> by_id_;
+    // Whether every course's ship is the first object of the list with its
+    // id, so that no two share one.
+    bool own_ids_ = false;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
@@ -295,9 +301,15 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         // A memory keeps every cell once, at its first place. Cells stay
         // remembered wherever they are while they are held, so a memory may
         // be long: it is looked through in order, not walked for each cell.
-        std::vector<Cell> sorted = kept;
-        std::ranges::sort(sorted);
-        if (std::ranges::adjacent_find(sorted) != sorted.end()) {
+        // A short one is sooner walked than sorted.
+        constexpr std::size_t short_memory = 16;
+        std::vector<Cell> sorted;
+        if (kept.size() > short_memory) {
+            sorted = kept;
+            std::ranges::sort(sorted);
+        }
+        if (kept.size() <= short_memory ||
+            std::ranges::adjacent_find(sorted) != sorted.end()) {
             std::vector<Cell> once;
             for (Cell cell : kept)
                 if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
@@ -306,8 +318,16 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         }
         // The square's cells are distinct: only the remembered ones can be
         // there already.
+        const std::size_t remembered = kept.size();
+        auto known = [&](Cell cell) {
+            if (remembered <= short_memory) {
+                const auto end = kept.begin() + static_cast<std::ptrdiff_t>(remembered);
+                return std::find(kept.begin(), end, cell) != end;
+            }
+            return std::ranges::binary_search(sorted, cell);
+        };
         occupied.around(here, 3, [&](Cell cell) {
-            if (cell != here && !std::ranges::binary_search(sorted, cell)) kept.push_back(cell);
+            if (cell != here && !known(cell)) kept.push_back(cell);
         });
         o.ship->remembered = kept;
         if (o.ship->path.empty()) continue;
