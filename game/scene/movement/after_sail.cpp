@@ -150,25 +150,56 @@ private:
 class ShipCourses {
 public:
     // The ships of the list are the standing ones, in the same order.
-    std::span<const ShipCourse> of(const std::vector<Object>& objects, Standing& standing) {
+    std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
             courses_.clear();
             for (const StandingCells::ShipAt& at : standing.cells().ships())
                 courses_.push_back(ship_course(objects, at.index, 64.0F));
+            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
+                return find_object(objects, c.id) == c.index;
+            });
             count_ = objects.size();
             listed_ = true;
+            stale_.clear();
         }
+        for (ObjectId id : stale_)
+            read_again(objects, id);
+        stale_.clear();
         return courses_;
     }
 
+    // Every blocked ship of the call comes here, and few of them then look
+    // at the courses: the two ids' courses are read again when next looked
+    // at. Only these two ships' routes change in between, and a course
+    // keeps its id when read again, as its object stays where it is.
     void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
         if (!listed_ || count_ != objects.size()) return;
-        for (ShipCourse& c : courses_)
-            if (c.id == a || c.id == b) c = ship_course(objects, c.index, 64.0F);
+        stale_.push_back(a);
+        if (b != a) stale_.push_back(b);
     }
 
 private:
+    void read_again(const ObjectList& objects, ObjectId id) {
+        if (!own_ids_) {
+            for (ShipCourse& c : courses_)
+                if (c.id == id) c = ship_course(objects, c.index, 64.0F);
+            return;
+        }
+        // Each ship is the first object of its id: the id's one course is
+        // that of the object the list finds for it, if that is a ship.
+        const std::optional<std::size_t> index = find_object(objects, id);
+        if (!index) return;
+        const auto at = std::ranges::lower_bound(courses_, *index, {}, &ShipCourse::index);
+        if (at != courses_.end() && at->index == *index && at->id == id)
+            *at = ship_course(objects, at->index, 64.0F);
+    }
+
     std::vector<ShipCourse> courses_;
+    // Whether every course's ship is the first object of the list with its
+    // id, so that no two share one.
+    bool own_ids_ = false;
+    // The ids whose courses changed since they were last read.
+    std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
     bool listed_ = false;
 };
@@ -266,10 +297,37 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         const Cell here = position_cell(o);
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
-            if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
-                kept.push_back(cell);
+            if (occupied.contains(cell)) kept.push_back(cell);
+        // A memory keeps every cell once, at its first place. Cells stay
+        // remembered wherever they are while they are held, so a memory may
+        // be long: it is looked through in order, not walked for each cell.
+        // A short one is sooner walked than sorted.
+        constexpr std::size_t short_memory = 16;
+        std::vector<Cell> sorted;
+        if (kept.size() > short_memory) {
+            sorted = kept;
+            std::ranges::sort(sorted);
+        }
+        if (kept.size() <= short_memory ||
+            std::ranges::adjacent_find(sorted) != sorted.end()) {
+            std::vector<Cell> once;
+            for (Cell cell : kept)
+                if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
+            kept = std::move(once);
+            sorted.erase(std::ranges::unique(sorted).begin(), sorted.end());
+        }
+        // The square's cells are distinct: only the remembered ones can be
+        // there already.
+        const std::size_t remembered = kept.size();
+        auto known = [&](Cell cell) {
+            if (remembered <= short_memory) {
+                const auto end = kept.begin() + static_cast<std::ptrdiff_t>(remembered);
+                return std::find(kept.begin(), end, cell) != end;
+            }
+            return std::ranges::binary_search(sorted, cell);
+        };
         occupied.around(here, 3, [&](Cell cell) {
-            if (cell != here && std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
+            if (cell != here && !known(cell)) kept.push_back(cell);
         });
         o.ship->remembered = kept;
         if (o.ship->path.empty()) continue;

@@ -7,6 +7,7 @@
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace saltmarch {
 
@@ -26,6 +27,40 @@ std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
         if (occupied_cell(scene.objects[i]) == cell) return i;
     return std::nullopt;
 }
+
+// The first ship of the list on each cell near a ship's cell, from one walk
+// over the list: picking a cell aside asks about the neighbours and their
+// corners, each of which would otherwise be a walk of its own.
+class FirstShipsNear {
+public:
+    FirstShipsNear(const Scene& scene, Cell centre) : scene_(scene), centre_(centre) {
+        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+            const std::optional<Cell> cell = occupied_cell(scene.objects[i]);
+            if (!cell) continue;
+            const std::optional<std::size_t> k = slot(*cell);
+            if (k && !first_[*k]) first_[*k] = i;
+        }
+    }
+    std::optional<std::size_t> on(Cell cell) const {
+        const std::optional<std::size_t> k = slot(cell);
+        return k ? first_[*k] : first_ship_on(scene_, cell);
+    }
+
+private:
+    // The neighbours at a map's left or top edge reach two cells on, and
+    // their corners one more.
+    static constexpr std::int64_t reach = 3;
+    static constexpr std::int64_t side = 2 * reach + 1;
+    std::optional<std::size_t> slot(Cell cell) const {
+        const std::int64_t dx = std::int64_t{cell.x} - centre_.x + reach;
+        const std::int64_t dy = std::int64_t{cell.y} - centre_.y + reach;
+        if (dx < 0 || dy < 0 || dx >= side || dy >= side) return std::nullopt;
+        return static_cast<std::size_t>(dy * side + dx);
+    }
+    const Scene& scene_;
+    Cell centre_;
+    std::array<std::optional<std::size_t>, side * side> first_{};
+};
 
 bool navigable(const Scene& scene, std::int64_t x, std::int64_t y) {
     if (!in_map(scene, x, y)) return false;
@@ -119,25 +154,25 @@ std::vector<NeighbourCell> neighbour_cells(const Scene& scene, std::size_t ship)
     return out;
 }
 
-bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
-                        std::uint8_t direction) {
+namespace {
+
+// first_on(cell) is the first ship of the list on the cell.
+template <class FirstOn>
+bool cell_free_with(const Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
+                    std::uint8_t direction, FirstOn first_on) {
     if (!navigable(scene, x, y)) return false;
     const Object& s = scene.objects[ship];
     std::uint32_t kind = (terrain_at(scene, x, y) >> 4) & 0xF;
     if (kind == 3 && s.ship && (s.ship->kind == 2 || s.ship->kind == 3 || s.ship->kind == 5))
         return false;
     Cell target{x, y};
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        if (occupied_cell(scene.objects[i]) != target) continue;
-        if (i == ship) break;
-        return false;
-    }
+    if (const std::optional<std::size_t> on = first_on(target); on && *on != ship) return false;
     if (direction == 0 || direction == 2 || direction == 4 || direction == 6) return true;
     auto [first, second] = corners(direction);
     Cell a{x + first.x, y + first.y};
     Cell b{x + second.x, y + second.y};
     if (!in_map(scene, a.x, a.y) || !in_map(scene, b.x, b.y)) return true;
-    auto k = first_ship_on(scene, a);
+    auto k = first_on(a);
     if (!k) return true;
     const Ship& ks = *scene.objects[*k].ship;
     std::optional<ObjectId> partner;
@@ -150,17 +185,27 @@ bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, st
     return !(p != nullptr && p->ship && occupied_cell(*p) == b);
 }
 
+} // namespace
+
+bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
+                        std::uint8_t direction) {
+    return cell_free_with(scene, ship, x, y, direction,
+                          [&](Cell cell) { return first_ship_on(scene, cell); });
+}
+
 std::optional<Cell> pick_aside_cell(Scene& scene, std::size_t ship, std::uint8_t priority) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     std::vector<Cell> free;
     std::vector<Cell> taken;
+    const FirstShipsNear near(scene, position_cell(scene.objects[ship]));
+    auto first_on = [&](Cell cell) { return near.on(cell); };
     for (const NeighbourCell& n : neighbour_cells(scene, ship)) {
-        if (cell_free_for_ship(scene, ship, n.cell.x, n.cell.y, n.direction)) {
+        if (cell_free_with(scene, ship, n.cell.x, n.cell.y, n.direction, first_on)) {
             free.push_back(n.cell);
             continue;
         }
         if (!navigable(scene, n.cell.x, n.cell.y)) continue;
-        auto other = first_ship_on(scene, n.cell);
+        auto other = near.on(n.cell);
         if (!other) continue;
         const Object& o = scene.objects[*other];
         if (o.owner == scene.objects[ship].owner && o.ship->priority < priority)

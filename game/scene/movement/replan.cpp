@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -25,9 +26,50 @@ bool within(Cell a, Cell b, std::int64_t r) {
     return std::llabs(std::int64_t{a.x} - b.x) <= r && std::llabs(std::int64_t{a.y} - b.y) <= r;
 }
 
-void add_once(std::vector<Cell>& cells, Cell cell) {
-    if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
-}
+// Cells in the order they came, each once. A ship's memory holds every cell
+// that is still held wherever it is, and may be long: its cells are looked
+// up in a sorted copy rather than walked for each cell added.
+class CellsOnce {
+public:
+    explicit CellsOnce(std::vector<Cell> cells) : cells_(std::move(cells)) {
+        if (cells_.size() > short_list) {
+            sorted_ = cells_;
+            std::ranges::sort(sorted_);
+            if (std::ranges::adjacent_find(sorted_) == sorted_.end()) {
+                first_ = cells_.size();
+                return;
+            }
+        }
+        std::vector<Cell> once;
+        for (Cell cell : cells_)
+            if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
+        cells_ = std::move(once);
+        sorted_.erase(std::ranges::unique(sorted_).begin(), sorted_.end());
+        first_ = cells_.size();
+    }
+    void add(Cell cell) {
+        if (std::ranges::find(added_, cell) != added_.end()) return;
+        if (first_ <= short_list) {
+            const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(first_);
+            if (std::find(cells_.begin(), end, cell) != end) return;
+        } else if (std::ranges::binary_search(sorted_, cell)) {
+            return;
+        }
+        cells_.push_back(cell);
+        added_.push_back(cell);
+    }
+    std::vector<Cell> take() && { return std::move(cells_); }
+
+private:
+    // A short list is sooner walked than sorted.
+    static constexpr std::size_t short_list = 16;
+    std::vector<Cell> cells_;
+    // The first ones, sorted, when they are many.
+    std::vector<Cell> sorted_;
+    std::size_t first_ = 0;
+    // The few added after the first ones.
+    std::vector<Cell> added_;
+};
 
 } // namespace
 
@@ -76,14 +118,15 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;
     const StandingCells::Others held = standing.others_of(self.id);
-    std::vector<Cell> remembered;
+    std::vector<Cell> still_held;
     for (const Cell cell : memory) {
         if (!held.contains(cell)) continue;
-        add_once(remembered, cell);
+        still_held.push_back(cell);
         avoid.insert(cell);
     }
+    CellsOnce remembered(std::move(still_held));
     for (Cell cell : obstacles)
-        add_once(remembered, cell);
+        remembered.add(cell);
 
     const float sx = self.x;
     const float sy = self.y;
@@ -91,13 +134,24 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     if (yielding.empty()) {
         answer = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
     } else {
-        CellSet around = avoid;
+        // The detour keeps off the yielding ships that stand still as well;
+        // they are put into the cells kept off for it and taken out again
+        // for the direct route, rather than copying the set. When none is
+        // new to it the two questions are one, and so are their answers.
+        std::vector<Cell> added;
         for (const Yielding& y : yielding)
-            if (!y.moves && y.priority >= own) around.insert(y.cell);
+            if (!y.moves && y.priority >= own && avoid.insert(y.cell).second)
+                added.push_back(y.cell);
         std::optional<PlannedRoute> a =
-            plan_route(scene, index, sx, sy, goal_x, goal_y, around, RouteMode::Approach, 0);
-        std::optional<PlannedRoute> b =
             plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        std::optional<PlannedRoute> b;
+        if (added.empty()) {
+            b = a;
+        } else {
+            for (Cell cell : added)
+                avoid.erase(cell);
+            b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        }
         const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
         const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
         if (a && detour_worth(la, lb)) {
@@ -105,10 +159,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         } else {
             answer = std::move(b);
             for (const Yielding& y : yielding)
-                add_once(remembered, y.cell);
+                remembered.add(y.cell);
         }
     }
-    if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = remembered;
+    if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = std::move(remembered).take();
     return answer;
 }
 
