@@ -52,6 +52,8 @@ struct ManoeuvreSnapshot {
     CellClaims reserved;
     // Ships without a route or stalled for two seconds and more.
     IdSet standing;
+    // Ships without a route.
+    IdSet no_route;
     IdSet stalled;
     // Ships bound in grappling, landing, loading or ramming, and the ships
     // being rammed.
