@@ -70,17 +70,6 @@ std::optional<ObjectId> CellClaims::holder_other_than(Cell cell, ObjectId id) co
     return ObjectId{*held};
 }
 
-namespace {
-
-void seal(IdSet& set) {
-    // The ships are mostly met in increasing id order already.
-    if (!std::ranges::is_sorted(set.sorted)) std::ranges::sort(set.sorted);
-    const auto [first, last] = std::ranges::unique(set.sorted);
-    set.sorted.erase(first, last);
-}
-
-} // namespace
-
 ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     ManoeuvreSnapshot snap;
     // An object is over two kilobytes, so the list is walked once for the
@@ -111,15 +100,15 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         if (!s.path.empty())
             routed.push_back(&o);
         else
-            snap.no_route.sorted.push_back(o.id);
-        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.sorted.push_back(o.id);
-        if (s.stalled > 0.0F) snap.stalled.sorted.push_back(o.id);
+            snap.no_route.add(o.id);
+        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.add(o.id);
+        if (s.stalled > 0.0F) snap.stalled.add(o.id);
         const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
         const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
         if (s.grapple || s.landing || loading || s.ram_hit || ramming)
-            snap.busy.sorted.push_back(o.id);
+            snap.busy.add(o.id);
         if (s.ram_run && s.ram_run->stage == RamStage::Impact)
-            snap.busy.sorted.push_back(s.ram_run->target);
+            snap.busy.add(s.ram_run->target);
         if (s.ram_run && s.ram_run->stage == RamStage::Charge)
             snap.charging[o.id] = s.ram_run->target;
     }
@@ -139,10 +128,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
             (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
             snap.reserved.claim_if_free(*o.ship->ahead, o.id);
     }
-    seal(snap.no_route);
-    seal(snap.standing);
-    seal(snap.stalled);
-    seal(snap.busy);
     return snap;
 }
 

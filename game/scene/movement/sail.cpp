@@ -85,8 +85,6 @@ void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
-    // Sorted.
-    const std::vector<ObjectId>& no_route;
     const std::vector<Side>& played;
     SailLists& out;
     float dt;
@@ -264,7 +262,7 @@ void sail(const Context& c, std::size_t index) {
                 // blocks, so a blocked ship with a holder was blocked by it.
                 if (holder)
                     c.out.blocked.push_back({o.id, q, c.snap.standing.contains(*holder),
-                                             std::ranges::binary_search(c.no_route, *holder),
+                                             c.snap.no_route.contains(*holder),
                                              *holder});
                 else
                     c.out.blocked.push_back({o.id, q, false, false, no_object});
@@ -427,7 +425,7 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
-    const Context c{scene, snap, snap.no_route.sorted, played, scene.tick.sailed, dt, steps};
+    const Context c{scene, snap, played, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the snapshot's ship indices
     // stay good.
     for (std::size_t i : snap.ships)
