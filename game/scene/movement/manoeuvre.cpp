@@ -70,16 +70,6 @@ std::optional<ObjectId> CellClaims::holder_other_than(Cell cell, ObjectId id) co
     return ObjectId{*held};
 }
 
-namespace {
-
-void seal(IdSet& set) {
-    std::ranges::sort(set.sorted);
-    const auto [first, last] = std::ranges::unique(set.sorted);
-    set.sorted.erase(first, last);
-}
-
-} // namespace
-
 ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     ManoeuvreSnapshot snap;
     // An object is over two kilobytes, so the list is walked once for the
@@ -98,24 +88,27 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
             continue;
         snap.hazard_cells[o.cell] = whirl || reef->type == 602;
     }
-    // Every ship holds its own cell; the ships under way claim more and grow
-    // the table.
-    snap.reserved.reserve(ships.size());
+    // Every ship holds its own cell and the ships under way claim one or two
+    // more, about as many cells again as there are ships.
+    snap.reserved.reserve(2 * ships.size());
     // The ships with a route, in list order, for the claims after the first.
     std::vector<const Object*> routed;
     for (std::size_t i : ships) {
         const Object& o = scene.objects[i];
         snap.reserved.claim_if_free(position_cell(o), o.id);
         const Ship& s = *o.ship;
-        if (!s.path.empty()) routed.push_back(&o);
-        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.sorted.push_back(o.id);
-        if (s.stalled > 0.0F) snap.stalled.sorted.push_back(o.id);
+        if (!s.path.empty())
+            routed.push_back(&o);
+        else
+            snap.no_route.add(o.id);
+        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.add(o.id);
+        if (s.stalled > 0.0F) snap.stalled.add(o.id);
         const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
         const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
         if (s.grapple || s.landing || loading || s.ram_hit || ramming)
-            snap.busy.sorted.push_back(o.id);
+            snap.busy.add(o.id);
         if (s.ram_run && s.ram_run->stage == RamStage::Impact)
-            snap.busy.sorted.push_back(s.ram_run->target);
+            snap.busy.add(s.ram_run->target);
         if (s.ram_run && s.ram_run->stage == RamStage::Charge)
             snap.charging[o.id] = s.ram_run->target;
     }
@@ -135,9 +128,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
             (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
             snap.reserved.claim_if_free(*o.ship->ahead, o.id);
     }
-    seal(snap.standing);
-    seal(snap.stalled);
-    seal(snap.busy);
     return snap;
 }
 

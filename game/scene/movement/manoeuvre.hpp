@@ -39,10 +39,25 @@ private:
     CellIndex index_;
 };
 
-// Ids, sorted once filled, then only asked.
-struct IdSet {
-    std::vector<ObjectId> sorted;
-    bool contains(ObjectId id) const { return std::ranges::binary_search(sorted, id); }
+// Ids gathered in any order, then only asked. Sorted at the first question:
+// most of a snapshot's sets are never asked about in a tick.
+class IdSet {
+public:
+    void add(ObjectId id) {
+        ids_.push_back(id);
+        sorted_ = false;
+    }
+    bool contains(ObjectId id) const {
+        if (!sorted_) {
+            std::ranges::sort(ids_);
+            sorted_ = true;
+        }
+        return std::ranges::binary_search(ids_, id);
+    }
+
+private:
+    mutable std::vector<ObjectId> ids_;
+    mutable bool sorted_ = true;
 };
 
 // Built fresh for one use. Its tables are only looked up, never iterated
@@ -52,6 +67,8 @@ struct ManoeuvreSnapshot {
     CellClaims reserved;
     // Ships without a route or stalled for two seconds and more.
     IdSet standing;
+    // Ships without a route.
+    IdSet no_route;
     IdSet stalled;
     // Ships bound in grappling, landing, loading or ramming, and the ships
     // being rammed.

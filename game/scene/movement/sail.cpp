@@ -85,8 +85,6 @@ void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
-    // Sorted.
-    const std::vector<ObjectId>& no_route;
     const std::vector<Side>& played;
     SailLists& out;
     float dt;
@@ -264,7 +262,7 @@ void sail(const Context& c, std::size_t index) {
                 // blocks, so a blocked ship with a holder was blocked by it.
                 if (holder)
                     c.out.blocked.push_back({o.id, q, c.snap.standing.contains(*holder),
-                                             std::ranges::binary_search(c.no_route, *holder),
+                                             c.snap.no_route.contains(*holder),
                                              *holder});
                 else
                     c.out.blocked.push_back({o.id, q, false, false, no_object});
@@ -395,9 +393,25 @@ std::uint8_t direction_toward(Point from, Point to) {
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
+namespace {
+
+// fmod(v, 64) without the library's bit-by-bit loop, to the same bits but
+// the sign of a zero: below 64 the whole part is 0, and from 64 on v / 64 is
+// exact, so v - 64 * trunc(v / 64) is the exact remainder. Sailing asks it
+// of every ship under way at each step.
+float remainder_of_cell(float v) {
+    if (!(std::fabs(v) < 2147483648.0F)) return std::fmod(v, 64.0F);
+    const auto whole = saturating_cast<std::int32_t>(v / 64.0F);
+    return v - static_cast<float>(whole) * 64.0F;
+}
+
+} // namespace
+
 bool is_cell_centre(Point p) {
     auto off = [](float v) {
-        float m = std::fmod(v, 64.0F);
+        // A zero of either sign stays a zero here and lands off the centre
+        // alike.
+        float m = remainder_of_cell(v);
         if (m < 0.0F) m += 64.0F;
         return std::fabs(m - 32.0F) < 0.5F;
     };
@@ -407,15 +421,11 @@ bool is_cell_centre(Point p) {
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
     ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
-    std::vector<ObjectId> no_route;
-    for (std::size_t i : snap.ships)
-        if (scene.objects[i].ship->path.empty()) no_route.push_back(scene.objects[i].id);
-    std::ranges::sort(no_route);
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
-    const Context c{scene, snap, no_route, played, scene.tick.sailed, dt, steps};
+    const Context c{scene, snap, played, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the snapshot's ship indices
     // stay good.
     for (std::size_t i : snap.ships)

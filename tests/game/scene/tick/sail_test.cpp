@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
@@ -45,6 +49,52 @@ TEST(Sailing, DirectionsAndCentres) {
     EXPECT_TRUE(is_cell_centre({-32.0F, -96.0F}));
     EXPECT_FALSE(is_cell_centre({32.5F, 32.0F}));
     EXPECT_FALSE(is_cell_centre({0.0F, 32.0F}));
+}
+
+// The centre test works the remainder by 64 out without the library; it must
+// answer as the library's remainder would, near every edge of the float range.
+TEST(Sailing, CentresAgreeWithTheLibraryRemainder) {
+    auto by_library = [](Point p) {
+        auto off = [](float v) {
+            float m = std::fmod(v, 64.0F);
+            if (m < 0.0F) m += 64.0F;
+            return std::fabs(m - 32.0F) < 0.5F;
+        };
+        return off(p.x) && off(p.y);
+    };
+    std::vector<float> values{0.0F,
+                              -0.0F,
+                              31.5F,
+                              32.5F,
+                              -31.5F,
+                              -32.5F,
+                              -64.0F,
+                              64.0F,
+                              std::nextafter(64.0F, 0.0F),
+                              std::nextafter(-64.0F, 0.0F),
+                              -1.0e-40F,
+                              1.0e-40F,
+                              8388640.0F,
+                              -8388640.0F,
+                              2147483520.0F,
+                              -2147483648.0F,
+                              2147483648.0F,
+                              3.0e38F,
+                              -3.0e38F,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    for (float v = -5000.0F; v < 5000.0F; v += 0.37F)
+        values.push_back(v);
+    for (float v = 1.0F; v < 3.0e38F; v *= 1.7F) {
+        values.push_back(v + 32.0F);
+        values.push_back(-v - 32.0F);
+    }
+    for (float v : values) {
+        SCOPED_TRACE(::testing::Message() << v);
+        EXPECT_EQ(is_cell_centre({v, 32.0F}), by_library({v, 32.0F}));
+        EXPECT_EQ(is_cell_centre({96.0F, v}), by_library({96.0F, v}));
+    }
 }
 
 TEST(Sailing, WayRestTurnsIntoPixels) {
