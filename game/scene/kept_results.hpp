@@ -17,6 +17,69 @@
 
 namespace saltmarch {
 
+// What a memo's answers were worked out over, given as the bytes of its
+// parts or as a generation of it; each `change` tells whether the input is
+// another one than the answers were worked out over, so that they must go.
+class KeptInput {
+public:
+    bool change(std::initializer_list<std::span<const std::byte>> parts) {
+        if (same_input(parts)) return false;
+        forget();
+        remember(parts);
+        return true;
+    }
+
+    // By generation, a number the input's owner changes with every change
+    // of the input: no bytes are compared, however large the input. A
+    // checked build still keeps the bytes and compares them, so that a writer
+    // that changes the input without a new generation is caught there.
+    bool change(std::uint64_t generation,
+                [[maybe_unused]] std::initializer_list<std::span<const std::byte>> parts) {
+        if (generation_ == generation) {
+            assert(same_input(parts));
+            return false;
+        }
+        forget();
+        generation_ = generation;
+#ifndef NDEBUG
+        remember(parts);
+#endif
+        return true;
+    }
+
+    void forget() {
+        generation_.reset();
+        input_.clear();
+        sizes_.clear();
+    }
+
+private:
+    bool same_input(std::initializer_list<std::span<const std::byte>> parts) const {
+        if (parts.size() != sizes_.size()) return false;
+        std::size_t at = 0;
+        std::size_t i = 0;
+        for (std::span<const std::byte> part : parts) {
+            if (part.size() != sizes_[i++]) return false;
+            if (!std::equal(part.begin(), part.end(),
+                            input_.begin() + static_cast<std::ptrdiff_t>(at)))
+                return false;
+            at += part.size();
+        }
+        return true;
+    }
+
+    void remember(std::initializer_list<std::span<const std::byte>> parts) {
+        for (std::span<const std::byte> part : parts) {
+            input_.insert(input_.end(), part.begin(), part.end());
+            sizes_.push_back(part.size());
+        }
+    }
+
+    std::optional<std::uint64_t> generation_;
+    std::vector<std::byte> input_;
+    std::vector<std::size_t> sizes_;
+};
+
 template <typename Key, typename Value, std::size_t Capacity>
 class KeptResults {
 public:
@@ -33,27 +96,13 @@ public:
     // Drops every answer unless the input, given as the bytes of its parts,
     // is the one they were worked out over.
     void over(std::initializer_list<std::span<const std::byte>> parts) {
-        if (same_input(parts)) return;
-        forget();
-        remember(parts);
+        if (input_.change(parts)) drop();
     }
 
     // Drops every answer unless they were worked out over the same
-    // generation of the input, a number its owner changes with every change
-    // of the input: no bytes are compared, however large the input. A
-    // checked build still keeps the bytes and compares them, so that a writer
-    // that changes the input without a new generation is caught there.
-    void over(std::uint64_t generation,
-              [[maybe_unused]] std::initializer_list<std::span<const std::byte>> parts) {
-        if (generation_ == generation) {
-            assert(same_input(parts));
-            return;
-        }
-        forget();
-        generation_ = generation;
-#ifndef NDEBUG
-        remember(parts);
-#endif
+    // generation of the input (see KeptInput).
+    void over(std::uint64_t generation, std::initializer_list<std::span<const std::byte>> parts) {
+        if (input_.change(generation, parts)) drop();
     }
 
     // The answer kept for the key; null when there is none.
@@ -87,38 +136,17 @@ private:
         Value value;
     };
 
-    bool same_input(std::initializer_list<std::span<const std::byte>> parts) const {
-        if (parts.size() != sizes_.size()) return false;
-        std::size_t at = 0;
-        std::size_t i = 0;
-        for (std::span<const std::byte> part : parts) {
-            if (part.size() != sizes_[i++]) return false;
-            if (!std::equal(part.begin(), part.end(),
-                            input_.begin() + static_cast<std::ptrdiff_t>(at)))
-                return false;
-            at += part.size();
-        }
-        return true;
-    }
-
-    void remember(std::initializer_list<std::span<const std::byte>> parts) {
-        for (std::span<const std::byte> part : parts) {
-            input_.insert(input_.end(), part.begin(), part.end());
-            sizes_.push_back(part.size());
-        }
-    }
-
     void forget() {
-        generation_.reset();
-        input_.clear();
-        sizes_.clear();
+        input_.forget();
+        drop();
+    }
+
+    void drop() {
         kept_.clear();
         clock_ = 0;
     }
 
-    std::optional<std::uint64_t> generation_;
-    std::vector<std::byte> input_;
-    std::vector<std::size_t> sizes_;
+    KeptInput input_;
     std::vector<Kept> kept_;
     std::uint64_t clock_ = 0;
 };

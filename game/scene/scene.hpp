@@ -479,10 +479,8 @@ struct SceneMemos {
     // walk_flood, by start and the map's size: the zone planners flood from
     // the same ports.
     KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>, std::vector<std::int16_t>, 32> floods;
-    // Route searches, by their whole question: a ship held up in a crowd asks
-    // for the same way round tick after tick, and a planner for the same few
-    // ways turn after turn.
-    KeptResults<RouteQuestion, RouteAnswer, 64> routes;
+    // Route searches, by their whole question.
+    RouteMemo routes;
     // find_cell_path over the scene's sea, by start, goal and clear water: a
     // base's planner asks for the lanes between each of its side's ports and
     // each amber near its site turn after turn, some hundreds of them for a

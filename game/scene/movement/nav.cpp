@@ -148,8 +148,9 @@ std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell st
     return near_search(sea, start, goal, clear_water, blocked, hazards, near, false);
 }
 
-RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
-    const RouteQuestion& q = question;
+namespace {
+
+RouteAnswer route_path_of(const SeaView& sea, const RouteAsk& q) {
     switch (q.search) {
     case RouteSearch::Exact:
         return route_path_exact(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near);
@@ -162,17 +163,32 @@ RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
     return std::nullopt;
 }
 
+RouteAsk ask_of(const RouteQuestion& q) {
+    return {q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, q.hazards};
+}
+
+// The searches read the map's size and its open and closed-to-large grids,
+// nothing else of the sea; a checked build compares them with the ones the
+// answers were worked out over. The answer stands until the memo is next
+// asked.
+const RouteAnswer& kept_answer(SceneMemos& memos, std::uint64_t masks_generation,
+                               const SeaView& sea, const RouteAsk& ask) {
+    RouteMemo& kept = memos.routes;
+    keep_over_sea(kept, masks_generation, sea);
+    const std::uint64_t tag = route_tag(ask);
+    if (const RouteAnswer* answer = kept.find(tag, ask)) return *answer;
+    return kept.keep(tag, ask, route_path_of(sea, ask));
+}
+
+} // namespace
+
+RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
+    return route_path_of(sea, ask_of(question));
+}
+
 RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, const SeaView& sea,
                             RouteQuestion question) {
-    // The searches read the map's size and its open and closed-to-large
-    // grids, nothing else of the sea; a checked build compares them with the
-    // ones the answers were worked out over.
-    auto& kept = memos.routes;
-    keep_over_sea(kept, masks_generation, sea);
-    if (const RouteAnswer* answer = kept.find(question)) return *answer;
-    RouteAnswer answer = route_path(sea, question);
-    kept.keep(std::move(question), answer);
-    return answer;
+    return kept_answer(memos, masks_generation, sea, ask_of(question));
 }
 
 } // namespace saltmarch
@@ -282,37 +298,35 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
-    RouteQuestion question{.start = start,
-                           .goal = goal,
-                           .clear_water = clear_water,
-                           .blocked = blocked,
-                           .hazards = hazard_cells(scene)};
+    const CellSet hazards = hazard_cells(scene);
     auto clean = [&](Cell c) {
-        return sea_cell_ok(sea, c.x, c.y, clear_water) && !in_cells(question.hazards, c);
+        return sea_cell_ok(sea, c.x, c.y, clear_water) && !in_cells(hazards, c);
     };
 
+    RouteSearch search = RouteSearch::Exact;
+    std::int32_t within = 0;
     switch (mode) {
     case RouteMode::Approach:
         if (!clean(start)) return std::nullopt;
-        question.search = RouteSearch::NearKeepingGoal;
-        question.near = goal_end ? 0 : 1;
+        search = RouteSearch::NearKeepingGoal;
+        within = goal_end ? 0 : 1;
         break;
     case RouteMode::ApproachWithin:
         if (!clean(start)) return std::nullopt;
-        question.search = RouteSearch::NearFreeingGoal;
-        question.near = near;
+        search = RouteSearch::NearFreeingGoal;
+        within = near;
         break;
     case RouteMode::ToCell:
     case RouteMode::NearestOpen:
     case RouteMode::ToCellOrApproach: {
         const bool exact = clean(goal);
-        question.search = exact ? RouteSearch::Exact : RouteSearch::NearFreeingGoal;
-        question.near = exact ? 0 : 1;
+        search = exact ? RouteSearch::Exact : RouteSearch::NearFreeingGoal;
+        within = exact ? 0 : 1;
         break;
     }
     }
-    const RouteAnswer path =
-        kept_route_path(scene.memos, scene.map.masks_generation, sea, std::move(question));
+    const RouteAsk ask{search, start, goal, clear_water, within, blocked, hazards};
+    const RouteAnswer& path = kept_answer(scene.memos, scene.map.masks_generation, sea, ask);
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 

@@ -3,10 +3,14 @@
 // it has worked out.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/kept_results.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -34,5 +38,91 @@ struct RouteQuestion {
     friend bool operator==(const RouteQuestion&, const RouteQuestion&) = default;
 };
 using RouteAnswer = std::optional<std::vector<Cell>>;
+
+// A question as the planner asks it, over cell sets it does not own: the
+// memo compares it with what it keeps without copying the sets, and copies
+// them only into an answer it keeps.
+struct RouteAsk {
+    RouteSearch search = RouteSearch::Exact;
+    Cell start{};
+    Cell goal{};
+    bool clear_water = false;
+    std::int32_t near = 0;
+    const CellSet& blocked;
+    const CellSet& hazards;
+};
+
+// A number that equal questions share, for the memo's index.
+std::uint64_t route_tag(const RouteAsk& ask);
+
+// The route answers of a scene. A ship held up in a crowd asks for the same
+// way round tick after tick, and the planners for the same few ways turn
+// after turn, some thousands of them between them: the answers are found by
+// an index on their tag rather than by a walk of them all, and the one
+// longest unasked makes room when the memo is full. As every kept result
+// (see KeptResults): live only, a copy starts with nothing kept, and
+// everything goes when the input the answers were worked out over changes.
+class RouteMemo {
+public:
+    static constexpr std::size_t default_capacity = 4096;
+
+    explicit RouteMemo(std::size_t capacity = default_capacity);
+    RouteMemo(const RouteMemo& other);
+    RouteMemo& operator=(const RouteMemo& other);
+    // A memo moved from is left empty.
+    RouteMemo(RouteMemo&& other) noexcept;
+    RouteMemo& operator=(RouteMemo&& other) noexcept;
+    ~RouteMemo() = default;
+
+    void over(std::uint64_t generation, std::initializer_list<std::span<const std::byte>> parts) {
+        if (input_.change(generation, parts)) drop();
+    }
+
+    // The answer kept for the question, which has the given tag (equal
+    // questions have equal tags, others may too); null when there is none.
+    // Stands until the memo is next changed.
+    const RouteAnswer* find(std::uint64_t tag, const RouteAsk& ask);
+    // Keeps the answer to a question not kept yet; the kept answer, which
+    // stands until the memo is next changed.
+    const RouteAnswer& keep(std::uint64_t tag, const RouteAsk& ask, RouteAnswer answer);
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    static constexpr std::uint32_t none = 0xFFFFFFFFU;
+
+    struct Entry {
+        std::uint64_t tag = 0;
+        RouteSearch search = RouteSearch::Exact;
+        Cell start{};
+        Cell goal{};
+        bool clear_water = false;
+        std::int32_t near = 0;
+        // The sets' cells in their order.
+        std::vector<Cell> blocked;
+        std::vector<Cell> hazards;
+        RouteAnswer answer;
+        // The list from the most lately asked to the longest unasked.
+        std::uint32_t newer = none;
+        std::uint32_t older = none;
+    };
+
+    static bool same(const Entry& entry, const RouteAsk& ask);
+    void drop();
+    void unlink(std::uint32_t at);
+    void link_newest(std::uint32_t at);
+    // The place in the index of the entry with the tag.
+    std::size_t index_place(std::uint64_t tag, std::uint32_t entry) const;
+    void index_insert(std::uint32_t entry);
+    void index_erase(std::uint32_t entry);
+
+    std::size_t capacity_;
+    KeptInput input_;
+    std::vector<Entry> entries_;
+    std::uint32_t newest_ = none;
+    std::uint32_t oldest_ = none;
+    // Open addressing by tag: an entry's number plus one, 0 for a free place.
+    std::vector<std::uint32_t> index_;
+};
 
 } // namespace saltmarch

@@ -324,8 +324,10 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
                   route_path(sea_view(scene), q));
     EXPECT_NE(route_path(sea_view(scene), walled), route_path(sea_view(scene), free_way));
 
-    for (std::int32_t i = 0; i < 80; ++i) {
-        const RouteQuestion other{Exact, {0, 0}, {i % 10, 3}, false, 0, {{5, 5}}, {}};
+    // Apart in a blocked cell off the map, as many as the memo holds and more.
+    const auto more = static_cast<std::int32_t>(RouteMemo::default_capacity) + 80;
+    for (std::int32_t i = 0; i < more; ++i) {
+        const RouteQuestion other{Exact, {0, 0}, {i % 10, 3}, false, 0, {{5, 5}, {20, i}}, {}};
         EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), other),
                   route_path(sea_view(scene), other));
     }

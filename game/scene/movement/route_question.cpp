@@ -1,0 +1,194 @@
+#include "game/scene/movement/route_question.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace saltmarch {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t mix_cell(std::uint64_t h, Cell c) {
+    return mix(h, (std::uint64_t{static_cast<std::uint32_t>(c.x)} << 32) |
+                      std::uint64_t{static_cast<std::uint32_t>(c.y)});
+}
+
+// The place a tag's search in the index starts at.
+std::size_t home_of(std::uint64_t tag, std::size_t mask) {
+    return static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+bool same_cells(const std::vector<Cell>& kept, const CellSet& asked) {
+    return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
+}
+
+} // namespace
+
+std::uint64_t route_tag(const RouteAsk& ask) {
+    std::uint64_t h = static_cast<std::uint64_t>(ask.search);
+    h = mix_cell(h, ask.start);
+    h = mix_cell(h, ask.goal);
+    h = mix(h, ask.clear_water ? 1U : 0U);
+    h = mix(h, static_cast<std::uint32_t>(ask.near));
+    h = mix(h, ask.blocked.size());
+    for (const Cell& c : ask.blocked)
+        h = mix_cell(h, c);
+    h = mix(h, ask.hazards.size());
+    for (const Cell& c : ask.hazards)
+        h = mix_cell(h, c);
+    return h;
+}
+
+RouteMemo::RouteMemo(std::size_t capacity)
+    : capacity_(std::clamp<std::size_t>(capacity, 1, std::size_t{1} << 30)) {}
+
+RouteMemo::RouteMemo(const RouteMemo& other) : capacity_(other.capacity_) {}
+
+RouteMemo& RouteMemo::operator=(const RouteMemo& other) {
+    if (this != &other) {
+        capacity_ = other.capacity_;
+        input_.forget();
+        drop();
+    }
+    return *this;
+}
+
+RouteMemo::RouteMemo(RouteMemo&& other) noexcept
+    : capacity_(other.capacity_), input_(std::move(other.input_)),
+      entries_(std::move(other.entries_)), newest_(other.newest_), oldest_(other.oldest_),
+      index_(std::move(other.index_)) {
+    other.input_.forget();
+    other.drop();
+}
+
+RouteMemo& RouteMemo::operator=(RouteMemo&& other) noexcept {
+    if (this != &other) {
+        capacity_ = other.capacity_;
+        input_ = std::move(other.input_);
+        entries_ = std::move(other.entries_);
+        newest_ = other.newest_;
+        oldest_ = other.oldest_;
+        index_ = std::move(other.index_);
+        other.input_.forget();
+        other.drop();
+    }
+    return *this;
+}
+
+bool RouteMemo::same(const Entry& entry, const RouteAsk& ask) {
+    return entry.start == ask.start && entry.goal == ask.goal && entry.search == ask.search &&
+           entry.clear_water == ask.clear_water && entry.near == ask.near &&
+           same_cells(entry.blocked, ask.blocked) && same_cells(entry.hazards, ask.hazards);
+}
+
+void RouteMemo::drop() {
+    entries_.clear();
+    index_.clear();
+    newest_ = none;
+    oldest_ = none;
+}
+
+void RouteMemo::unlink(std::uint32_t at) {
+    Entry& entry = entries_[at];
+    if (entry.newer != none)
+        entries_[entry.newer].older = entry.older;
+    else
+        newest_ = entry.older;
+    if (entry.older != none)
+        entries_[entry.older].newer = entry.newer;
+    else
+        oldest_ = entry.newer;
+    entry.newer = none;
+    entry.older = none;
+}
+
+void RouteMemo::link_newest(std::uint32_t at) {
+    Entry& entry = entries_[at];
+    entry.newer = none;
+    entry.older = newest_;
+    if (newest_ != none) entries_[newest_].newer = at;
+    newest_ = at;
+    if (oldest_ == none) oldest_ = at;
+}
+
+std::size_t RouteMemo::index_place(std::uint64_t tag, std::uint32_t entry) const {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t p = home_of(tag, mask);
+    while (index_[p] != entry + 1)
+        p = (p + 1) & mask;
+    return p;
+}
+
+void RouteMemo::index_insert(std::uint32_t entry) {
+    // Never more than half full, so a free place is always found.
+    if (index_.empty()) index_.assign(std::bit_ceil(2 * capacity_), 0);
+    const std::size_t mask = index_.size() - 1;
+    std::size_t p = home_of(entries_[entry].tag, mask);
+    while (index_[p] != 0)
+        p = (p + 1) & mask;
+    index_[p] = entry + 1;
+}
+
+// Linear probing's deletion: the entries after the hole that may stand in
+// it move back, so that every search from its home still meets no free
+// place before its entry.
+void RouteMemo::index_erase(std::uint32_t entry) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t hole = index_place(entries_[entry].tag, entry);
+    for (std::size_t p = (hole + 1) & mask; index_[p] != 0; p = (p + 1) & mask) {
+        const std::size_t home = home_of(entries_[index_[p] - 1].tag, mask);
+        if (((p - home) & mask) >= ((p - hole) & mask)) {
+            index_[hole] = index_[p];
+            hole = p;
+        }
+    }
+    index_[hole] = 0;
+}
+
+const RouteAnswer* RouteMemo::find(std::uint64_t tag, const RouteAsk& ask) {
+    if (index_.empty()) return nullptr;
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t p = home_of(tag, mask); index_[p] != 0; p = (p + 1) & mask) {
+        const std::uint32_t at = index_[p] - 1;
+        const Entry& entry = entries_[at];
+        if (entry.tag != tag || !same(entry, ask)) continue;
+        if (newest_ != at) {
+            unlink(at);
+            link_newest(at);
+        }
+        return &entries_[at].answer;
+    }
+    return nullptr;
+}
+
+const RouteAnswer& RouteMemo::keep(std::uint64_t tag, const RouteAsk& ask, RouteAnswer answer) {
+    std::uint32_t at = 0;
+    if (entries_.size() < capacity_) {
+        at = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+    } else {
+        at = oldest_;
+        index_erase(at);
+        unlink(at);
+    }
+    Entry& entry = entries_[at];
+    entry.tag = tag;
+    entry.search = ask.search;
+    entry.start = ask.start;
+    entry.goal = ask.goal;
+    entry.clear_water = ask.clear_water;
+    entry.near = ask.near;
+    entry.blocked.assign(ask.blocked.begin(), ask.blocked.end());
+    entry.hazards.assign(ask.hazards.begin(), ask.hazards.end());
+    entry.answer = std::move(answer);
+    index_insert(at);
+    link_newest(at);
+    return entry.answer;
+}
+
+} // namespace saltmarch
