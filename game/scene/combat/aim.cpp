@@ -180,10 +180,11 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
             const Cell cell{static_cast<std::int32_t>(x), row};
             const CellSlots* slots = map.find(cell);
             if (slots == nullptr) continue;
-            std::optional<Occupant> taken;
-            for (std::size_t layer = 0; layer < 3 && !taken; ++layer)
-                taken = (*slots)[layer];
-            if (!taken && leviathans) {
+            // Pointed at, not copied: the slots are read in place.
+            const Occupant* taken = nullptr;
+            for (std::size_t layer = 0; layer < 3 && taken == nullptr; ++layer)
+                if ((*slots)[layer]) taken = &*(*slots)[layer];
+            if (taken == nullptr && leviathans) {
                 const auto& lev = (*slots)[static_cast<std::size_t>(Layer::Leviathan)];
                 if (lev && lev->index) {
                     const Object& whale = scene.objects[*lev->index];
@@ -193,10 +194,10 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
                         take = it != scene.combat.leviathans.end() &&
                                it->second.state == LeviathanState::Surface;
                     }
-                    if (take) taken = lev;
+                    if (take) taken = &*lev;
                 }
             }
-            if (taken)
+            if (taken != nullptr)
                 out.candidates.push_back({cell.x, cell.y, taken->kind, taken->aux, taken->index});
         }
     }
