@@ -197,8 +197,15 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
                     if (take) taken = &*lev;
                 }
             }
-            if (taken != nullptr)
-                out.candidates.push_back({cell.x, cell.y, taken->kind, taken->aux, taken->index});
+            if (taken == nullptr) continue;
+            // Filled in place: a candidate built beside the list and copied
+            // in stalls on reading back its own just-written fields.
+            Candidate& found = out.candidates.emplace_back();
+            found.x = cell.x;
+            found.y = cell.y;
+            found.kind = taken->kind;
+            found.aux = taken->aux;
+            found.index = taken->index;
         }
     }
     return out;
