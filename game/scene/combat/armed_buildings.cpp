@@ -75,7 +75,7 @@ std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 const ReachOccupants& occupants) {
+                                 ReachOccupants& occupants) {
     const std::uint32_t now = scene.tick.ticks;
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {

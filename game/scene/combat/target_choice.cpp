@@ -254,22 +254,29 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
 }
 
 ReachOccupants reach_occupants_by_row(const Scene& scene) {
-    ReachOccupants out;
-    out.list = reach_occupants(scene);
-    const std::uint32_t rows = scene.height();
-    // Counted, then placed: a stable grouping in two walks of the list.
-    out.row_starts.assign(std::size_t{rows} + 1, 0);
-    auto on_map = [&](Cell at) { return in_map(scene, at.x, at.y); };
-    for (const ReachOccupant& o : out.list)
-        if (on_map(o.cell)) ++out.row_starts[static_cast<std::size_t>(o.cell.y) + 1];
-    for (std::size_t y = 0; y < rows; ++y)
-        out.row_starts[y + 1] += out.row_starts[y];
-    out.by_row.resize(out.row_starts[rows]);
-    std::vector<std::uint32_t> next(out.row_starts.begin(), out.row_starts.end() - 1);
-    for (const ReachOccupant& o : out.list)
-        if (on_map(o.cell)) out.by_row[next[static_cast<std::size_t>(o.cell.y)]++] = o;
-    return out;
+    return {reach_occupants(scene), {}, {}};
 }
+
+namespace {
+
+// Counted, then placed: a stable grouping in two walks of the list. A cell
+// off the map's rows is in no fort's reach; one off its columns but on a
+// row is kept and simply never matches a covered cell.
+void group_by_row(const Scene& scene, ReachOccupants& occupants) {
+    const std::uint32_t rows = scene.height();
+    occupants.row_starts.assign(std::size_t{rows} + 1, 0);
+    auto row_of = [&](Cell at) { return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows; };
+    for (const ReachOccupant& o : occupants.list)
+        if (row_of(o.cell)) ++occupants.row_starts[static_cast<std::size_t>(o.cell.y) + 1];
+    for (std::size_t y = 0; y < rows; ++y)
+        occupants.row_starts[y + 1] += occupants.row_starts[y];
+    occupants.by_row.resize(occupants.row_starts[rows]);
+    std::vector<std::uint32_t> next(occupants.row_starts.begin(), occupants.row_starts.end() - 1);
+    for (const ReachOccupant& o : occupants.list)
+        if (row_of(o.cell)) occupants.by_row[next[static_cast<std::size_t>(o.cell.y)]++] = o;
+}
+
+} // namespace
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind) {
     return cells_in_reach(scene, index, kind, reach_occupants(scene));
@@ -360,7 +367,8 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
 }
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
-                                      const ReachOccupants& occupants) {
+                                      ReachOccupants& occupants) {
+    if (occupants.row_starts.empty()) group_by_row(scene, occupants);
     const std::int64_t rows =
         std::max<std::int64_t>(static_cast<std::int64_t>(occupants.row_starts.size()) - 1, 0);
     const std::span<const ReachOccupant> all = occupants.by_row;
@@ -474,7 +482,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
-                                       const ReachOccupants& occupants) {
+                                       ReachOccupants& occupants) {
     return choose_from(scene, shooter, kind, draw, current,
                        cells_in_reach(scene, shooter, kind, occupants));
 }

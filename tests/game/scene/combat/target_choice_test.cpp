@@ -173,7 +173,7 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.scene.combat.jams.push_back(jam);
         world.keep_sorted();
         const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
-        const ReachOccupants by_row = reach_occupants_by_row(world.scene);
+        ReachOccupants by_row = reach_occupants_by_row(world.scene);
         EXPECT_EQ(by_row.list, occupants);
         for (const std::uint8_t kind : std::array<std::uint8_t, 3>{0, 6, 8}) {
             const auto cells = cells_in_reach(world.scene, world.shooter(), kind);
