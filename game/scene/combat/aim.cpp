@@ -180,10 +180,11 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
             const Cell cell{static_cast<std::int32_t>(x), row};
             const CellSlots* slots = map.find(cell);
             if (slots == nullptr) continue;
-            std::optional<Occupant> taken;
-            for (std::size_t layer = 0; layer < 3 && !taken; ++layer)
-                taken = (*slots)[layer];
-            if (!taken && leviathans) {
+            // Pointed at, not copied: the slots are read in place.
+            const Occupant* taken = nullptr;
+            for (std::size_t layer = 0; layer < 3 && taken == nullptr; ++layer)
+                if ((*slots)[layer]) taken = &*(*slots)[layer];
+            if (taken == nullptr && leviathans) {
                 const auto& lev = (*slots)[static_cast<std::size_t>(Layer::Leviathan)];
                 if (lev && lev->index) {
                     const Object& whale = scene.objects[*lev->index];
@@ -193,11 +194,18 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
                         take = it != scene.combat.leviathans.end() &&
                                it->second.state == LeviathanState::Surface;
                     }
-                    if (take) taken = lev;
+                    if (take) taken = &*lev;
                 }
             }
-            if (taken)
-                out.candidates.push_back({cell.x, cell.y, taken->kind, taken->aux, taken->index});
+            if (taken == nullptr) continue;
+            // Filled in place: a candidate built beside the list and copied
+            // in stalls on reading back its own just-written fields.
+            Candidate& found = out.candidates.emplace_back();
+            found.x = cell.x;
+            found.y = cell.y;
+            found.kind = taken->kind;
+            found.aux = taken->aux;
+            found.index = taken->index;
         }
     }
     return out;

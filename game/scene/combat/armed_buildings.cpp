@@ -75,7 +75,7 @@ std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 std::span<const ReachOccupant> occupants) {
+                                 ReachOccupants& occupants) {
     const std::uint32_t now = scene.tick.ticks;
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
@@ -175,12 +175,12 @@ std::vector<Strike> direct_fire(Scene& scene, std::size_t index,
 } // namespace
 
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) {
-    std::optional<std::vector<ReachOccupant>> occupants;
+    std::optional<ReachOccupants> occupants;
     return building_volleys(scene, index, dt, occupants);
 }
 
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
-                                     std::optional<std::vector<ReachOccupant>>& occupants) {
+                                     std::optional<ReachOccupants>& occupants) {
     Object& o = scene.objects[index];
     if (!o.combat) return {};
     const Levels levels = owner_levels(scene, o);
@@ -190,17 +190,19 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
     combat.reloads.resize(arms.size(), 0.0F);
     for (float& r : combat.reloads)
         r = std::max(r - dt, 0.0F);
-    float reach = 0.0F;
-    for (std::uint8_t k : arms)
-        reach = std::max(reach, reach_top(scene, o, k));
     if (fire_controlled(o)) {
         const FortFire& fire = combat.fire;
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        if (!occupants) occupants = reach_occupants(scene);
+        if (!occupants) occupants = reach_occupants_by_row(scene);
         return fire_control(scene, index, arms, levels, *occupants);
     }
+    // Only direct fire asks how far the arms reach: a fort, most of the
+    // shooters, would look its owner's levels up once per arm for nothing.
+    float reach = 0.0F;
+    for (std::uint8_t k : arms)
+        reach = std::max(reach, reach_top(scene, o, k));
     return direct_fire(scene, index, arms, levels, reach);
 }
 
@@ -226,7 +228,7 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
         if (!walker) shooters.push_back(o.id);
     }
     std::vector<Strike> volleys;
-    std::optional<std::vector<ReachOccupant>> occupants;
+    std::optional<ReachOccupants> occupants;
     for (ObjectId id : shooters) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;

@@ -20,7 +20,7 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt);
 // reads what stands where into occupants, and the later ones reuse it, as no
 // shooter's turn moves, hits or retasks an object.
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
-                                     std::optional<std::vector<ReachOccupant>>& occupants);
+                                     std::optional<ReachOccupants>& occupants);
 
 // Every effect animation ages by dt; the finished ones are dropped.
 void age_effects(Scene& scene, float dt);

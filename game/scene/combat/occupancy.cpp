@@ -28,7 +28,9 @@ Occupant object_at(std::size_t index) {
 
 OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
     : width_(width), height_(height),
-      marks_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64, 0) {}
+      marks_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64, 0),
+      places_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
+                                                              static_cast<std::size_t>(height))) {}
 
 std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
     if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
@@ -39,7 +41,10 @@ std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
 }
 
 const CellSlots* OccupancyMap::find(Cell cell) const {
-    if (const auto at = bit(cell); at && (marks_[*at / 64] >> (*at % 64) & 1U) == 0) return nullptr;
+    if (const auto at = bit(cell)) {
+        if ((marks_[*at / 64] >> (*at % 64) & 1U) == 0) return nullptr;
+        return &entries_[places_[*at]].second;
+    }
     const std::uint32_t* at = index_.find(cell);
     return at == nullptr ? nullptr : &entries_[*at].second;
 }
@@ -60,20 +65,28 @@ std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {
 }
 
 CellSlots& OccupancyMap::slots(Cell cell) {
-    const auto place = index_.emplace(cell, static_cast<std::uint32_t>(entries_.size()));
-    if (place.added) {
-        // Copied from a blank rather than cleared: a slot array is 128
-        // bytes, and every step fills hundreds.
-        static constexpr std::pair<Cell, CellSlots> blank{};
-        entries_.push_back(blank);
-        entries_.back().first = cell;
-        if (const auto at = bit(cell)) marks_[*at / 64] |= std::uint64_t{1} << (*at % 64);
+    const auto next = static_cast<std::uint32_t>(entries_.size());
+    if (const auto at = bit(cell)) {
+        std::uint64_t& word = marks_[*at / 64];
+        const std::uint64_t mark = std::uint64_t{1} << (*at % 64);
+        if ((word & mark) != 0) return entries_[places_[*at]].second;
+        word |= mark;
+        places_[*at] = next;
+    } else {
+        const auto found = index_.emplace(cell, next);
+        if (!found.added) return entries_[found.value].second;
     }
-    return entries_[place.value].second;
+    // Copied from a blank rather than cleared: a slot array is 128 bytes,
+    // and every step fills hundreds.
+    static constexpr std::pair<Cell, CellSlots> blank{};
+    entries_.push_back(blank);
+    entries_.back().first = cell;
+    return entries_[next].second;
 }
 
 void OccupancyMap::reserve(std::size_t n) {
-    index_.reserve(n);
+    // The grid takes the cells on the map; only those off it go in the index.
+    if (width_ == 0 || height_ == 0) index_.reserve(n);
     // Room to spare: a settlement takes four cells.
     entries_.reserve(2 * n);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,7 +60,10 @@ private:
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::vector<std::uint64_t> marks_;
-    // Cell to its place in entries_.
+    // A grid cell's place in entries_, read only where its mark is set: left
+    // unwritten elsewhere, so a fresh map clears no more than its marks.
+    std::unique_ptr<std::uint32_t[]> places_;
+    // The place in entries_ of a cell off the grid.
     CellIndex index_;
     std::vector<std::pair<Cell, CellSlots>> entries_;
 };

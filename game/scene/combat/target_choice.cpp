@@ -220,6 +220,8 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
 
 std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
     std::vector<ReachOccupant> out;
+    // Most objects stand in one cell of their own.
+    out.reserve(scene.objects.size());
     auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
         out.push_back({at, occupant, i});
     };
@@ -251,6 +253,31 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
     return out;
 }
 
+ReachOccupants reach_occupants_by_row(const Scene& scene) {
+    return {reach_occupants(scene), {}, {}};
+}
+
+namespace {
+
+// Counted, then placed: a stable grouping in two walks of the list. A cell
+// off the map's rows is in no fort's reach; one off its columns but on a
+// row is kept and simply never matches a covered cell.
+void group_by_row(const Scene& scene, ReachOccupants& occupants) {
+    const std::uint32_t rows = scene.height();
+    occupants.row_starts.assign(std::size_t{rows} + 1, 0);
+    auto row_of = [&](Cell at) { return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows; };
+    for (const ReachOccupant& o : occupants.list)
+        if (row_of(o.cell)) ++occupants.row_starts[static_cast<std::size_t>(o.cell.y) + 1];
+    for (std::size_t y = 0; y < rows; ++y)
+        occupants.row_starts[y + 1] += occupants.row_starts[y];
+    occupants.by_row.resize(occupants.row_starts[rows]);
+    std::vector<std::uint32_t> next(occupants.row_starts.begin(), occupants.row_starts.end() - 1);
+    for (const ReachOccupant& o : occupants.list)
+        if (row_of(o.cell)) occupants.by_row[next[static_cast<std::size_t>(o.cell.y)]++] = o;
+}
+
+} // namespace
+
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind) {
     return cells_in_reach(scene, index, kind, reach_occupants(scene));
 }
@@ -265,10 +292,12 @@ constexpr std::size_t widest_square = [] {
     return std::size_t{2 * most + 1};
 }();
 
-} // namespace
-
-std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
-                                      std::span<const ReachOccupant> occupants) {
+// The covered cells with their occupants; rows_of(first, last) gives the
+// occupants that may stand on rows first to last, in list order within
+// every cell.
+template <typename RowsOf>
+std::vector<ReachCell> cells_in_reach_of(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                         RowsOf rows_of) {
     std::vector<ReachCell> cells;
     if (kind > 8) return cells;
     const Object& o = scene.objects[index];
@@ -316,7 +345,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
         if (slot != nullptr && *slot >= 0)
             cells[static_cast<std::size_t>(*slot)].occupants.push_back({occupant, i});
     };
-    for (const ReachOccupant& occupant : occupants)
+    for (const ReachOccupant& occupant : rows_of(centre.y - reach, centre.y + reach))
         place(occupant.cell, occupant.kind, occupant.index);
     // A stable sort takes a buffer from the heap even for one element, and
     // most cells hold one occupant or none, already in order.
@@ -327,6 +356,30 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
         if (!std::is_sorted(cell.occupants.begin(), cell.occupants.end(), by_kind))
             std::stable_sort(cell.occupants.begin(), cell.occupants.end(), by_kind);
     return cells;
+}
+
+} // namespace
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::span<const ReachOccupant> occupants) {
+    return cells_in_reach_of(scene, index, kind,
+                             [&](std::int64_t, std::int64_t) { return occupants; });
+}
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      ReachOccupants& occupants) {
+    if (occupants.row_starts.empty()) group_by_row(scene, occupants);
+    const std::int64_t rows =
+        std::max<std::int64_t>(static_cast<std::int64_t>(occupants.row_starts.size()) - 1, 0);
+    const std::span<const ReachOccupant> all = occupants.by_row;
+    return cells_in_reach_of(scene, index, kind, [&](std::int64_t first, std::int64_t last) {
+        first = std::clamp<std::int64_t>(first, 0, rows);
+        last = std::clamp<std::int64_t>(last + 1, first, rows);
+        if (first == last) return all.first(0);
+        const std::uint32_t begin = occupants.row_starts[static_cast<std::size_t>(first)];
+        const std::uint32_t end = occupants.row_starts[static_cast<std::size_t>(last)];
+        return all.subspan(begin, end - begin);
+    });
 }
 
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
@@ -368,9 +421,11 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     return choose_fire_target(scene, shooter, kind, draw, current, reach_occupants(scene));
 }
 
-std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
-                                       std::uint32_t draw, std::optional<Pick> current,
-                                       std::span<const ReachOccupant> occupants) {
+namespace {
+
+std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                std::uint32_t draw, std::optional<Pick> current,
+                                const std::vector<ReachCell>& cells) {
     std::optional<std::size_t> current_index;
     std::int32_t current_score = 0;
     if (current) {
@@ -386,7 +441,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     std::vector<Scored> candidates;
     bool met_current = false;
     const Object& s = scene.objects[shooter];
-    for (const ReachCell& cell : cells_in_reach(scene, shooter, kind, occupants)) {
+    for (const ReachCell& cell : cells) {
         if (candidates.size() >= 150) break;
         for (const CellOccupant& occupant : cell.occupants) {
             const Object& t = scene.objects[occupant.index];
@@ -414,6 +469,22 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
         if (c.score == best) top.push_back(&c);
     const Scored& chosen = *top[draw % top.size()];
     return Pick{scene.objects[chosen.index].id, chosen.cell};
+}
+
+} // namespace
+
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current,
+                                       std::span<const ReachOccupant> occupants) {
+    return choose_from(scene, shooter, kind, draw, current,
+                       cells_in_reach(scene, shooter, kind, occupants));
+}
+
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current,
+                                       ReachOccupants& occupants) {
+    return choose_from(scene, shooter, kind, draw, current,
+                       cells_in_reach(scene, shooter, kind, occupants));
 }
 
 bool has_ranged_weapons(const Scene& scene, ObjectId id) {

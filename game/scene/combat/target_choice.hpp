@@ -73,10 +73,28 @@ struct ReachOccupant {
     bool operator==(const ReachOccupant&) const = default;
 };
 std::vector<ReachOccupant> reach_occupants(const Scene& scene);
+// The same for a pass over many forts, grouped by map row when a fort first
+// asks what stands in its reach, so that each reads only the few rows its
+// reach spans; most steps no fort's weapon comes due and none asks.
+struct ReachOccupants {
+    // As reach_occupants gives them.
+    std::vector<ReachOccupant> list;
+    // Those on the map's rows, row by row from the top, each row's in list
+    // order, so a cell's occupants meet in the order the whole list holds
+    // them; empty until grouped.
+    std::vector<ReachOccupant> by_row;
+    // Where each row's occupants begin in by_row, one entry more than rows;
+    // empty until grouped.
+    std::vector<std::uint32_t> row_starts;
+};
+ReachOccupants reach_occupants_by_row(const Scene& scene);
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::span<const ReachOccupant> occupants);
+// Groups the occupants by row on first use.
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      ReachOccupants& occupants);
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                Cell cell, std::size_t target);
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
@@ -84,6 +102,9 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        std::span<const ReachOccupant> occupants);
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current,
+                                       ReachOccupants& occupants);
 bool has_ranged_weapons(const Scene& scene, ObjectId id);
 
 // The integer square root of n rounded to the nearest whole number.

@@ -173,9 +173,12 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.scene.combat.jams.push_back(jam);
         world.keep_sorted();
         const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
+        ReachOccupants by_row = reach_occupants_by_row(world.scene);
+        EXPECT_EQ(by_row.list, occupants);
         for (const std::uint8_t kind : std::array<std::uint8_t, 3>{0, 6, 8}) {
             const auto cells = cells_in_reach(world.scene, world.shooter(), kind);
             EXPECT_EQ(cells, cells_in_reach(world.scene, world.shooter(), kind, occupants));
+            EXPECT_EQ(cells, cells_in_reach(world.scene, world.shooter(), kind, by_row));
             std::size_t placed = 0;
             for (const ReachCell& cell : cells) {
                 std::vector<CellOccupant> expected;
@@ -206,12 +209,12 @@ TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     world.scene.tick.ticks = 5000;
     Scene fresh = world.scene;
     Scene shared = world.scene;
-    std::optional<std::vector<ReachOccupant>> occupants;
+    std::optional<ReachOccupants> occupants;
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);
         const std::vector<Strike> pass = building_volleys(shared, k, 0.04F, occupants);
         ASSERT_TRUE(occupants.has_value());
-        EXPECT_EQ(*occupants, reach_occupants(shared));
+        EXPECT_EQ(occupants->list, reach_occupants(shared));
         ASSERT_EQ(alone.size(), pass.size());
         for (std::size_t v = 0; v < alone.size(); ++v) {
             EXPECT_EQ(alone[v].target, pass[v].target);
