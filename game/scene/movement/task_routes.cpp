@@ -14,13 +14,6 @@ namespace saltmarch {
 
 namespace {
 
-std::vector<ObjectId> ship_ids(const Scene& scene) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship) ids.push_back(o.id);
-    return ids;
-}
-
 template <class Kind>
 bool holds(const Ship& ship) {
     return ship.task && std::holds_alternative<Kind>(ship.task->value);
@@ -80,10 +73,26 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
 } // namespace
 
 void keep_task_routes(Scene& scene) {
-    const std::vector<ObjectId> ids = ship_ids(scene);
+    const auto sends_home = [](const Ship& ship) {
+        return ship.path.empty() && (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship));
+    };
     // Each pass acts only on ships holding its kind of task; when no ship
-    // holds one the pass is skipped, sparing a lookup per ship.
-    if (any_ship(scene, holds<Task::Convoy>)) {
+    // holds one the pass is skipped, sparing a lookup per ship. The ids and
+    // whether each pass has work come from one walk of the list; a pass that
+    // acted may have changed the tasks and routes the later ones look at, so
+    // after it they are asked again.
+    std::vector<ObjectId> ids;
+    bool convoys = false;
+    bool zones = false;
+    bool home = false;
+    for (const Object& o : scene.objects) {
+        if (!o.ship) continue;
+        ids.push_back(o.id);
+        convoys = convoys || holds<Task::Convoy>(*o.ship);
+        zones = zones || holds<Task::Zone>(*o.ship);
+        home = home || sends_home(*o.ship);
+    }
+    if (convoys) {
         for (ObjectId id : ids) {
             std::optional<std::size_t> index = find_object(scene.objects, id);
             if (!index || !scene.objects[*index].ship) continue;
@@ -91,8 +100,10 @@ void keep_task_routes(Scene& scene) {
             if (task && std::holds_alternative<Task::Convoy>(task->value))
                 keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
         }
+        zones = any_ship(scene, holds<Task::Zone>);
+        home = any_ship(scene, sends_home);
     }
-    if (any_ship(scene, holds<Task::Zone>)) {
+    if (zones) {
         for (ObjectId id : ids) {
             std::optional<std::size_t> index = find_object(scene.objects, id);
             if (!index || !scene.objects[*index].ship) continue;
@@ -100,11 +111,9 @@ void keep_task_routes(Scene& scene) {
             if (task && std::holds_alternative<Task::Zone>(task->value))
                 keep_zone(scene, *index, std::get<Task::Zone>(task->value));
         }
+        home = any_ship(scene, sends_home);
     }
-    const auto sends_home = [](const Ship& ship) {
-        return ship.path.empty() && (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship));
-    };
-    if (!any_ship(scene, sends_home)) return;
+    if (!home) return;
     for (ObjectId id : ids) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
