@@ -19,12 +19,6 @@ bool holds(const Ship& ship) {
     return ship.task && std::holds_alternative<Kind>(ship.task->value);
 }
 
-template <class Test>
-bool any_ship(const Scene& scene, Test test) {
-    return std::ranges::any_of(scene.objects,
-                               [&](const Object& o) { return o.ship && test(*o.ship); });
-}
-
 float distance(Point a, Point b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -76,45 +70,35 @@ void keep_task_routes(Scene& scene) {
     const auto sends_home = [](const Ship& ship) {
         return ship.path.empty() && (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship));
     };
-    // Each pass acts only on ships holding its kind of task; when no ship
-    // holds one the pass is skipped, sparing a lookup per ship. The ids and
-    // whether each pass has work come from one walk of the list; a pass that
-    // acted may have changed the tasks and routes the later ones look at, so
-    // after it they are asked again.
-    std::vector<ObjectId> ids;
-    bool convoys = false;
-    bool zones = false;
-    bool home = false;
+    // Each pass acts only on ships holding its kind of task, and its ships
+    // are listed in one walk before the first: a pass touches only its own
+    // ships, whose task it keeps or drops and whose route it sets, so none of
+    // them comes to hold a later pass's task or to be sent home. Each ship's
+    // task is still looked at when its turn comes.
+    std::vector<ObjectId> convoys;
+    std::vector<ObjectId> zones;
+    std::vector<ObjectId> home;
     for (const Object& o : scene.objects) {
         if (!o.ship) continue;
-        ids.push_back(o.id);
-        convoys = convoys || holds<Task::Convoy>(*o.ship);
-        zones = zones || holds<Task::Zone>(*o.ship);
-        home = home || sends_home(*o.ship);
+        if (holds<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
+        if (holds<Task::Zone>(*o.ship)) zones.push_back(o.id);
+        if (sends_home(*o.ship)) home.push_back(o.id);
     }
-    if (convoys) {
-        for (ObjectId id : ids) {
-            std::optional<std::size_t> index = find_object(scene.objects, id);
-            if (!index || !scene.objects[*index].ship) continue;
-            const auto& task = scene.objects[*index].ship->task;
-            if (task && std::holds_alternative<Task::Convoy>(task->value))
-                keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
-        }
-        zones = any_ship(scene, holds<Task::Zone>);
-        home = any_ship(scene, sends_home);
+    for (ObjectId id : convoys) {
+        std::optional<std::size_t> index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const auto& task = scene.objects[*index].ship->task;
+        if (task && std::holds_alternative<Task::Convoy>(task->value))
+            keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
     }
-    if (zones) {
-        for (ObjectId id : ids) {
-            std::optional<std::size_t> index = find_object(scene.objects, id);
-            if (!index || !scene.objects[*index].ship) continue;
-            const auto& task = scene.objects[*index].ship->task;
-            if (task && std::holds_alternative<Task::Zone>(task->value))
-                keep_zone(scene, *index, std::get<Task::Zone>(task->value));
-        }
-        home = any_ship(scene, sends_home);
+    for (ObjectId id : zones) {
+        std::optional<std::size_t> index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const auto& task = scene.objects[*index].ship->task;
+        if (task && std::holds_alternative<Task::Zone>(task->value))
+            keep_zone(scene, *index, std::get<Task::Zone>(task->value));
     }
-    if (!home) return;
-    for (ObjectId id : ids) {
+    for (ObjectId id : home) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         Ship& ship = *scene.objects[*index].ship;
