@@ -31,12 +31,6 @@ constexpr std::array<Point, 8> alongside_offset{{{10.0F, 0.0F},
 constexpr std::array<std::uint8_t, 4> broadside_first{6, 7, 4, 5};
 constexpr std::array<std::uint8_t, 4> broadside_second{2, 3, 0, 1};
 
-std::optional<std::size_t> first_ship_in(const std::vector<Object>& objects, Cell cell) {
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].ship && position_cell(objects[i]) == cell) return i;
-    return std::nullopt;
-}
-
 bool names(const Object& a, const Object& b) {
     const Ship& s = *a.ship;
     return (s.grapple && s.grapple->with == b.id) || (s.ram_run && s.ram_run->target == b.id);
@@ -72,8 +66,17 @@ bool is_engaged(const Scene& scene, std::size_t index) {
 
 bool diagonal_free(const Scene& scene, Cell a, Cell b) {
     if (a.x == b.x || a.y == b.y) return true;
-    const auto first = first_ship_in(scene.objects, {b.x, a.y});
-    const auto second = first_ship_in(scene.objects, {a.x, b.y});
+    // The first ship in each of the two cells, found in one walk.
+    const Cell one{b.x, a.y};
+    const Cell other{a.x, b.y};
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> second;
+    for (std::size_t i = 0; i < scene.objects.size() && !(first && second); ++i) {
+        if (!scene.objects[i].ship) continue;
+        const Cell c = position_cell(scene.objects[i]);
+        if (!first && c == one) first = i;
+        if (!second && c == other) second = i;
+    }
     if (!first || !second) return true;
     const Object& p = scene.objects[*first];
     const Object& q = scene.objects[*second];

@@ -864,9 +864,19 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 }
 
 void closing_step(Scene& scene, const GameData&, SpriteTables&) {
-    for (Object& o : scene.objects)
-        if (o.ship && !aim_of(*o.ship)) o.ship->closing.reset();
-    for (ObjectId id : closing_candidates(scene.objects)) {
+    // closing_candidates' ships, taken in the walk that drops the records of
+    // the ships with nothing to close on: dropping a record changes no task.
+    std::vector<ObjectId> candidates;
+    for (Object& o : scene.objects) {
+        if (!o.ship) continue;
+        Ship& s = *o.ship;
+        if (!aim_of(s)) {
+            s.closing.reset();
+            continue;
+        }
+        if (!s.grapple && !s.ram_run && !s.load_run) candidates.push_back(o.id);
+    }
+    for (ObjectId id : candidates) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         Ship& s = *scene.objects[*index].ship;

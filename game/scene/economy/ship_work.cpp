@@ -694,12 +694,21 @@ void heal_ships_at_sea(Scene& scene) {
 }
 
 void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    for (Object& object : scene.objects)
-        if (object.ship &&
-            !(object.ship->task && std::holds_alternative<Task::Repair>(object.ship->task->value)))
-            object.ship->dock_step.reset();
-    const Selection selling = selling_ship_ids(scene.objects);
-    const Selection repairing = repairing_ship_ids(scene.objects);
+    // One pass over the list: dropping a dock step changes no task, so the
+    // ships selling and repairing are those the list held before it.
+    Selection selling;
+    Selection repairing;
+    for (Object& object : scene.objects) {
+        if (!object.ship) continue;
+        Ship& ship = *object.ship;
+        const bool repairs = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
+        if (repairs)
+            repairing.push_back(object.id);
+        else
+            ship.dock_step.reset();
+        if (ship.task && std::holds_alternative<Task::Sell>(ship.task->value))
+            selling.push_back(object.id);
+    }
     for (ObjectId id : repairing)
         repair_step(scene, id);
     for (ObjectId id : selling)

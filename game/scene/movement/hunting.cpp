@@ -491,19 +491,28 @@ void start_whale_turn(Ship& ship) {
     hunt.frame = 3 * h + 32;
 }
 
+namespace {
+
+// A hunter plans again only once its last plan is old enough, and not while
+// it turns or still sails the plan it made from here to the same goal.
+bool replan_held_back(const Ship& s, Cell from, Cell goal, std::uint32_t now) {
+    if (!s.hunt || s.hunt->first_plan) return false;
+    if (from == s.hunt->plan_from && goal == s.hunt->plan_goal) {
+        if (s.move_state != MoveState::Still) return true;
+    } else if (s.move_state == MoveState::Turning) {
+        return true;
+    }
+    return wrapping_sub(now, s.hunt->planned) < 25;
+}
+
+} // namespace
+
 bool hunt_route_request(Scene& scene, std::size_t index, Cell goal, const RouteWindow* window) {
     Object& ship = scene.objects[index];
     Ship& s = *ship.ship;
     const std::uint32_t now = scene.tick.ticks;
     const Cell from = position_cell(ship);
-    if (s.hunt && !s.hunt->first_plan) {
-        if (from == s.hunt->plan_from && goal == s.hunt->plan_goal) {
-            if (s.move_state != MoveState::Still) return false;
-        } else if (s.move_state == MoveState::Turning) {
-            return false;
-        }
-        if (wrapping_sub(now, s.hunt->planned) < 25) return false;
-    }
+    if (replan_held_back(s, from, goal, now)) return false;
     if (goal == from) {
         drop_route(s);
         return false;
@@ -531,6 +540,11 @@ bool hunt_route_request(Scene& scene, std::size_t index, Cell goal, const RouteW
 }
 
 bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const HuntWindow& hunt) {
+    // The request would turn the window down unread: most steps of most
+    // hunters fall between two plans.
+    if (replan_held_back(*scene.objects[index].ship, position_cell(scene.objects[index]), goal,
+                         scene.tick.ticks))
+        return false;
     const CellRect& rect = hunt.cells;
     RouteWindow window;
     window.origin = {rect.x, rect.y};

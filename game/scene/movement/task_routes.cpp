@@ -14,22 +14,9 @@ namespace saltmarch {
 
 namespace {
 
-std::vector<ObjectId> ship_ids(const Scene& scene) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship) ids.push_back(o.id);
-    return ids;
-}
-
 template <class Kind>
 bool holds(const Ship& ship) {
     return ship.task && std::holds_alternative<Kind>(ship.task->value);
-}
-
-template <class Test>
-bool any_ship(const Scene& scene, Test test) {
-    return std::ranges::any_of(scene.objects,
-                               [&](const Object& o) { return o.ship && test(*o.ship); });
 }
 
 float distance(Point a, Point b) {
@@ -80,32 +67,38 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
 } // namespace
 
 void keep_task_routes(Scene& scene) {
-    const std::vector<ObjectId> ids = ship_ids(scene);
-    // Each pass acts only on ships holding its kind of task; when no ship
-    // holds one the pass is skipped, sparing a lookup per ship.
-    if (any_ship(scene, holds<Task::Convoy>)) {
-        for (ObjectId id : ids) {
-            std::optional<std::size_t> index = find_object(scene.objects, id);
-            if (!index || !scene.objects[*index].ship) continue;
-            const auto& task = scene.objects[*index].ship->task;
-            if (task && std::holds_alternative<Task::Convoy>(task->value))
-                keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
-        }
-    }
-    if (any_ship(scene, holds<Task::Zone>)) {
-        for (ObjectId id : ids) {
-            std::optional<std::size_t> index = find_object(scene.objects, id);
-            if (!index || !scene.objects[*index].ship) continue;
-            const auto& task = scene.objects[*index].ship->task;
-            if (task && std::holds_alternative<Task::Zone>(task->value))
-                keep_zone(scene, *index, std::get<Task::Zone>(task->value));
-        }
-    }
     const auto sends_home = [](const Ship& ship) {
         return ship.path.empty() && (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship));
     };
-    if (!any_ship(scene, sends_home)) return;
-    for (ObjectId id : ids) {
+    // Each pass acts only on ships holding its kind of task, and its ships
+    // are listed in one walk before the first: a pass touches only its own
+    // ships, whose task it keeps or drops and whose route it sets, so none of
+    // them comes to hold a later pass's task or to be sent home. Each ship's
+    // task is still looked at when its turn comes.
+    std::vector<ObjectId> convoys;
+    std::vector<ObjectId> zones;
+    std::vector<ObjectId> home;
+    for (const Object& o : scene.objects) {
+        if (!o.ship) continue;
+        if (holds<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
+        if (holds<Task::Zone>(*o.ship)) zones.push_back(o.id);
+        if (sends_home(*o.ship)) home.push_back(o.id);
+    }
+    for (ObjectId id : convoys) {
+        std::optional<std::size_t> index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const auto& task = scene.objects[*index].ship->task;
+        if (task && std::holds_alternative<Task::Convoy>(task->value))
+            keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
+    }
+    for (ObjectId id : zones) {
+        std::optional<std::size_t> index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const auto& task = scene.objects[*index].ship->task;
+        if (task && std::holds_alternative<Task::Zone>(task->value))
+            keep_zone(scene, *index, std::get<Task::Zone>(task->value));
+    }
+    for (ObjectId id : home) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         Ship& ship = *scene.objects[*index].ship;
