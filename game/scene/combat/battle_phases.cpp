@@ -295,13 +295,19 @@ void step_ship_spell_spans(Scene& scene) {
     }
     auto& fires = scene.combat.fires;
     if (fires.empty()) return;
-    std::vector<ObjectId> ships;
-    for (const Object& object : scene.objects)
-        if (object.ship) ships.push_back(object.id);
-    std::ranges::sort(ships);
-    fires.erase(std::remove_if(
-                    fires.begin(), fires.end(),
-                    [&](const SavedFire& f) { return !std::ranges::binary_search(ships, f.ship); }),
+    // A fire burns on while some ship has its id. The list's id index answers
+    // the first object with the id; only when that one is no ship can a later
+    // object with a repeated id be the ship, and only then is the list walked.
+    const ObjectList& objects = scene.objects;
+    auto on_a_ship = [&](ObjectId id) {
+        const std::optional<std::size_t> at = objects.find(id);
+        if (!at) return false;
+        if (objects[*at].ship) return true;
+        return std::ranges::any_of(objects,
+                                   [id](const Object& o) { return o.id == id && o.ship; });
+    };
+    fires.erase(std::remove_if(fires.begin(), fires.end(),
+                               [&](const SavedFire& f) { return !on_a_ship(f.ship); }),
                 fires.end());
     for (SavedFire& fire : fires) {
         if (now - fire.time >= 2) {
