@@ -303,8 +303,7 @@ void step_ship_spell_spans(Scene& scene) {
         const std::optional<std::size_t> at = objects.find(id);
         if (!at) return false;
         if (objects[*at].ship) return true;
-        return std::ranges::any_of(objects,
-                                   [id](const Object& o) { return o.id == id && o.ship; });
+        return std::ranges::any_of(objects, [id](const Object& o) { return o.id == id && o.ship; });
     };
     fires.erase(std::remove_if(fires.begin(), fires.end(),
                                [&](const SavedFire& f) { return !on_a_ship(f.ship); }),

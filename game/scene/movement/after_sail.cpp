@@ -308,8 +308,7 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
             sorted = kept;
             std::ranges::sort(sorted);
         }
-        if (kept.size() <= short_memory ||
-            std::ranges::adjacent_find(sorted) != sorted.end()) {
+        if (kept.size() <= short_memory || std::ranges::adjacent_find(sorted) != sorted.end()) {
             std::vector<Cell> once;
             for (Cell cell : kept)
                 if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);

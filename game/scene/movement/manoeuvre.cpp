@@ -105,10 +105,8 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         if (s.stalled > 0.0F) snap.stalled.add(o.id);
         const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
         const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
-        if (s.grapple || s.landing || loading || s.ram_hit || ramming)
-            snap.busy.add(o.id);
-        if (s.ram_run && s.ram_run->stage == RamStage::Impact)
-            snap.busy.add(s.ram_run->target);
+        if (s.grapple || s.landing || loading || s.ram_hit || ramming) snap.busy.add(o.id);
+        if (s.ram_run && s.ram_run->stage == RamStage::Impact) snap.busy.add(s.ram_run->target);
         if (s.ram_run && s.ram_run->stage == RamStage::Charge)
             snap.charging[o.id] = s.ram_run->target;
     }

@@ -162,7 +162,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
                 remembered.add(y.cell);
         }
     }
-    if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = std::move(remembered).take();
+    if (Object& again = scene.objects[index]; again.ship)
+        again.ship->remembered = std::move(remembered).take();
     return answer;
 }
 

@@ -262,8 +262,7 @@ void sail(const Context& c, std::size_t index) {
                 // blocks, so a blocked ship with a holder was blocked by it.
                 if (holder)
                     c.out.blocked.push_back({o.id, q, c.snap.standing.contains(*holder),
-                                             c.snap.no_route.contains(*holder),
-                                             *holder});
+                                             c.snap.no_route.contains(*holder), *holder});
                 else
                     c.out.blocked.push_back({o.id, q, false, false, no_object});
                 if (!ship.between) note_goal(c, o.id, ship, here);

@@ -30,8 +30,13 @@ TEST(RouteMemo, KeepsAndDropsAsAListOfTheLatelyAsked) {
     using enum RouteSearch;
     std::vector<RouteQuestion> questions;
     for (std::int32_t i = 0; i < 40; ++i) {
-        RouteQuestion q{i % 3 == 0 ? Exact : NearKeepingGoal, {i % 5, 0}, {i / 5, 2}, i % 2 == 0,
-                        i % 4, {}, {}};
+        RouteQuestion q{i % 3 == 0 ? Exact : NearKeepingGoal,
+                        {i % 5, 0},
+                        {i / 5, 2},
+                        i % 2 == 0,
+                        i % 4,
+                        {},
+                        {}};
         if (i % 7 == 1) q.blocked = {{1, 1}, {i, 3}};
         if (i % 6 == 2) q.hazards = {{2, i}};
         questions.push_back(q);
@@ -72,8 +77,8 @@ TEST(RouteMemo, KeepsAndDropsAsAListOfTheLatelyAsked) {
 }
 
 TEST(RouteMemo, EqualQuestionsShareATag) {
-    const RouteQuestion a{RouteSearch::NearFreeingGoal, {3, 4}, {9, 1}, true, 2,
-                          {{1, 1}, {0, 5}}, {{7, 7}}};
+    const RouteQuestion a{
+        RouteSearch::NearFreeingGoal, {3, 4}, {9, 1}, true, 2, {{1, 1}, {0, 5}}, {{7, 7}}};
     const RouteQuestion b = a;
     EXPECT_EQ(route_tag(ask_of(a)), route_tag(ask_of(b)));
 }
