@@ -3,6 +3,7 @@
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/cell_searches.hpp"
+#include "game/scene/movement/cells_once.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
@@ -298,43 +299,20 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
             if (occupied.contains(cell)) kept.push_back(cell);
-        // A memory keeps every cell once, at its first place. Cells stay
-        // remembered wherever they are while they are held, so a memory may
-        // be long: it is looked through in order, not walked for each cell.
-        // A short one is sooner walked than sorted.
-        constexpr std::size_t short_memory = 16;
-        std::vector<Cell> sorted;
-        if (kept.size() > short_memory) {
-            sorted = kept;
-            std::ranges::sort(sorted);
-        }
-        if (kept.size() <= short_memory || std::ranges::adjacent_find(sorted) != sorted.end()) {
-            std::vector<Cell> once;
-            for (Cell cell : kept)
-                if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
-            kept = std::move(once);
-            sorted.erase(std::ranges::unique(sorted).begin(), sorted.end());
-        }
         // The square's cells are distinct: only the remembered ones can be
         // there already.
-        const std::size_t remembered = kept.size();
-        auto known = [&](Cell cell) {
-            if (remembered <= short_memory) {
-                const auto end = kept.begin() + static_cast<std::ptrdiff_t>(remembered);
-                return std::find(kept.begin(), end, cell) != end;
-            }
-            return std::ranges::binary_search(sorted, cell);
-        };
+        CellsOnce once(std::move(kept));
         occupied.around(here, 3, [&](Cell cell) {
-            if (cell != here && !known(cell)) kept.push_back(cell);
+            if (cell != here) once.add_distinct(cell);
         });
-        o.ship->remembered = kept;
+        o.ship->remembered = std::move(once).take();
         if (o.ship->path.empty()) continue;
         // A route whose goal is itself taken is the blocked-ship rules' to
         // settle; a route crossing a remembered cell is planned anew.
         const Point last = o.ship->path.back();
         if (occupied.contains(point_cell(last))) continue;
-        const std::set<Cell> avoid(kept.begin(), kept.end());
+        const std::vector<Cell>& remembered = o.ship->remembered;
+        const std::set<Cell> avoid(remembered.begin(), remembered.end());
         const std::vector<Point> points(o.ship->path.begin(), o.ship->path.end());
         if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
         std::optional<PlannedRoute> route =

@@ -1,5 +1,6 @@
 #include "game/scene/movement/replan.hpp"
 
+#include "game/scene/movement/cells_once.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
@@ -25,51 +26,6 @@ struct Yielding {
 bool within(Cell a, Cell b, std::int64_t r) {
     return std::llabs(std::int64_t{a.x} - b.x) <= r && std::llabs(std::int64_t{a.y} - b.y) <= r;
 }
-
-// Cells in the order they came, each once. A ship's memory holds every cell
-// that is still held wherever it is, and may be long: its cells are looked
-// up in a sorted copy rather than walked for each cell added.
-class CellsOnce {
-public:
-    explicit CellsOnce(std::vector<Cell> cells) : cells_(std::move(cells)) {
-        if (cells_.size() > short_list) {
-            sorted_ = cells_;
-            std::ranges::sort(sorted_);
-            if (std::ranges::adjacent_find(sorted_) == sorted_.end()) {
-                first_ = cells_.size();
-                return;
-            }
-        }
-        std::vector<Cell> once;
-        for (Cell cell : cells_)
-            if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
-        cells_ = std::move(once);
-        sorted_.erase(std::ranges::unique(sorted_).begin(), sorted_.end());
-        first_ = cells_.size();
-    }
-    void add(Cell cell) {
-        if (std::ranges::find(added_, cell) != added_.end()) return;
-        if (first_ <= short_list) {
-            const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(first_);
-            if (std::find(cells_.begin(), end, cell) != end) return;
-        } else if (std::ranges::binary_search(sorted_, cell)) {
-            return;
-        }
-        cells_.push_back(cell);
-        added_.push_back(cell);
-    }
-    std::vector<Cell> take() && { return std::move(cells_); }
-
-private:
-    // A short list is sooner walked than sorted.
-    static constexpr std::size_t short_list = 16;
-    std::vector<Cell> cells_;
-    // The first ones, sorted, when they are many.
-    std::vector<Cell> sorted_;
-    std::size_t first_ = 0;
-    // The few added after the first ones.
-    std::vector<Cell> added_;
-};
 
 } // namespace
 

@@ -64,6 +64,19 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
         route_to(scene, index, centre);
 }
 
+// Keeps the task of each listed ship that still holds one of the kind.
+template <class Kind>
+void keep_each(Scene& scene, const std::vector<ObjectId>& ids,
+               void (*keep)(Scene&, std::size_t, Kind)) {
+    for (ObjectId id : ids) {
+        const std::optional<std::size_t> index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const auto& task = scene.objects[*index].ship->task;
+        if (task && std::holds_alternative<Kind>(task->value))
+            keep(scene, *index, std::get<Kind>(task->value));
+    }
+}
+
 } // namespace
 
 void keep_task_routes(Scene& scene) {
@@ -84,20 +97,8 @@ void keep_task_routes(Scene& scene) {
         if (holds<Task::Zone>(*o.ship)) zones.push_back(o.id);
         if (sends_home(*o.ship)) home.push_back(o.id);
     }
-    for (ObjectId id : convoys) {
-        std::optional<std::size_t> index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) continue;
-        const auto& task = scene.objects[*index].ship->task;
-        if (task && std::holds_alternative<Task::Convoy>(task->value))
-            keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
-    }
-    for (ObjectId id : zones) {
-        std::optional<std::size_t> index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) continue;
-        const auto& task = scene.objects[*index].ship->task;
-        if (task && std::holds_alternative<Task::Zone>(task->value))
-            keep_zone(scene, *index, std::get<Task::Zone>(task->value));
-    }
+    keep_each<Task::Convoy>(scene, convoys, keep_convoy);
+    keep_each<Task::Zone>(scene, zones, keep_zone);
     for (ObjectId id : home) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
