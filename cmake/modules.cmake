@@ -125,7 +125,12 @@ endfunction()
 # processor time away); the run and debug builds still compile each unit from
 # its own includes, so a missing include shows there.
 option(SALTMARCH_PCH "Precompile the headers that the game's libraries and tests share" OFF)
-set(SALTMARCH_PCH_DIRS tests/game/scene tests/game/saved)
+# Every game test but the JSON engine's takes the tests' header: the screens',
+# sound and network tests include the scene too, and parsing it and GoogleTest
+# was most of their compile. The engine's tests declare record types of their
+# own under the game's names.
+set(SALTMARCH_PCH_DIRS tests/game/scene tests/game/saved tests/game/app tests/game/ui tests/game/render
+  tests/game/net tests/game/audio tests/game/assets tests/game/settings tests/game/platform)
 
 function(saltmarch_test_pch target)
   if(NOT SALTMARCH_PCH)
