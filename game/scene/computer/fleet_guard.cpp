@@ -215,7 +215,17 @@ void start_guard(Scene& scene, GuardingFleet& fleet, const CellRect& rect, const
     guard_formation_move(scene, fleet, mode == 3 ? rect2 : rect, false, no_object);
 }
 
+bool guard_step_only_counts(GuardingFleet& fleet) {
+    return !fleet.has_notices() &&
+           !(fleet.elapsed_mut() > fleet.period() && fleet.guard_block() && !fleet.ships().empty());
+}
+
 void fleet_guard_step(Scene& scene, GuardingFleet& fleet) {
+    if (guard_step_only_counts(fleet)) {
+        std::uint32_t& counter = fleet.elapsed_mut();
+        counter = wrapping_add(counter, 1);
+        return;
+    }
     const BehaviourValue b = fleet.behaviour();
     const std::vector<GuardNotice> notices = fleet.take_notices();
     std::uint32_t handled = 0;

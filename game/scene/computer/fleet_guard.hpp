@@ -87,5 +87,9 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet);
 void start_guard(Scene& scene, GuardingFleet& fleet, const CellRect& rect, const CellRect& rect2,
                  std::uint32_t flags, std::uint16_t mode);
 void fleet_guard_step(Scene& scene, GuardingFleet& fleet);
+// Whether the fleet's step would only count it: no notices to take, and no
+// review due (its time not come, no guard block or no ships to review with).
+// The computers' fleet tick asks it to count such steps in place.
+bool guard_step_only_counts(GuardingFleet& fleet);
 
 } // namespace saltmarch

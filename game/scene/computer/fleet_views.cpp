@@ -233,6 +233,10 @@ std::uint32_t FlotillaGuarding::period() const {
 std::uint32_t& FlotillaGuarding::elapsed_mut() {
     return ref_.computer.flotillas[ref_.index].elapsed;
 }
+bool FlotillaGuarding::has_notices() const {
+    const Flotilla& f = ref_.computer.flotillas[ref_.index];
+    return !f.no_notices && !f.joined.empty();
+}
 std::vector<GuardNotice> FlotillaGuarding::take_notices() {
     Flotilla& f = ref_.computer.flotillas[ref_.index];
     if (f.no_notices) return {};
@@ -261,6 +265,9 @@ BehaviourValue HumanGuarding::behaviour() const {
 }
 std::uint32_t& HumanGuarding::elapsed_mut() {
     return guard_.elapsed;
+}
+bool HumanGuarding::has_notices() const {
+    return !guard_.notices.empty();
 }
 std::vector<GuardNotice> HumanGuarding::take_notices() {
     return saltmarch::take_notices(guard_);

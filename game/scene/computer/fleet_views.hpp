@@ -148,6 +148,8 @@ public:
     virtual BehaviourValue behaviour() const = 0;
     virtual std::uint32_t period() const = 0;
     virtual std::uint32_t& elapsed_mut() = 0;
+    // Whether take_notices would take anything off the fleet's list.
+    virtual bool has_notices() const = 0;
     virtual std::vector<GuardNotice> take_notices() = 0;
 };
 
@@ -161,6 +163,7 @@ public:
     BehaviourValue behaviour() const override;
     std::uint32_t period() const override;
     std::uint32_t& elapsed_mut() override;
+    bool has_notices() const override;
     // Nothing, and the list untouched, while the flotilla takes no notices.
     std::vector<GuardNotice> take_notices() override;
 
@@ -178,6 +181,7 @@ public:
     BehaviourValue behaviour() const override;
     std::uint32_t period() const override { return 75; }
     std::uint32_t& elapsed_mut() override;
+    bool has_notices() const override;
     std::vector<GuardNotice> take_notices() override;
 
 private:

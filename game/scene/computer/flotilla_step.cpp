@@ -81,7 +81,23 @@ void handle_joined(Scene& scene, Computer& computer, std::size_t f) {
     }
 }
 
+// A move's step with no notices before its time to send the ships again
+// only counts.
+bool move_step_only_counts(const Flotilla& flotilla) {
+    return flotilla.move_order && flotilla.joined.empty() && flotilla.elapsed < move_resend_after;
+}
+
+// A dock's step with no notices before its time to admit ships only counts.
+bool dock_step_only_counts(const Flotilla& flotilla) {
+    return flotilla.dock_block && flotilla.joined.empty() && flotilla.elapsed < admit_every;
+}
+
 void flotilla_move_step(Scene& scene, Computer& computer, std::size_t f) {
+    if (move_step_only_counts(computer.flotillas[f])) {
+        std::uint32_t& elapsed = computer.flotillas[f].elapsed;
+        elapsed = wrapping_add(elapsed, 1);
+        return;
+    }
     const Cell to = computer.flotillas[f].move_order->to;
     const std::vector<FlotillaNotice> joined = std::exchange(computer.flotillas[f].joined, {});
     bool fresh = true;
@@ -192,22 +208,21 @@ bool idle_task(const Flotilla& flotilla) {
 
 // Whether the flotilla's task would only count the step: no notices to read
 // and its time to act not come yet. Such steps are most of a guard's, a
-// dock's and a move's, and counting in place spares the lending.
+// dock's and a move's, and counting in place spares the lending. Each task's
+// own step counts such a step through the same test.
 bool counts_time_only(Computer& computer, std::size_t f) {
     const Flotilla& flotilla = computer.flotillas[f];
     if (flotilla.role == 0) return false;
     switch (flotilla.block) {
     case task_mode::move:
-        return flotilla.move_order && flotilla.joined.empty() &&
-               flotilla.elapsed < move_resend_after;
+        return move_step_only_counts(flotilla);
     case task_mode::guard: {
-        // A guard taking no notices leaves its list as it is.
-        if (!flotilla.guard || (!flotilla.no_notices && !flotilla.joined.empty())) return false;
-        const FlotillaGuarding view{FlotillaRef{computer, f}};
-        return flotilla.elapsed <= view.period() || flotilla.ships.empty();
+        if (!flotilla.guard) return false;
+        FlotillaGuarding view{FlotillaRef{computer, f}};
+        return guard_step_only_counts(view);
     }
     case task_mode::dock:
-        return flotilla.dock_block && flotilla.joined.empty() && flotilla.elapsed < admit_every;
+        return dock_step_only_counts(flotilla);
     default:
         return false;
     }
@@ -424,6 +439,11 @@ bool cell_has_ship(const std::vector<Object>& objects, std::int32_t x, std::int3
 
 void flotilla_dock_step(Scene& scene, Computer& computer, std::size_t f) {
     if (f >= computer.flotillas.size() || !computer.flotillas[f].dock_block) return;
+    if (dock_step_only_counts(computer.flotillas[f])) {
+        std::uint32_t& elapsed = computer.flotillas[f].elapsed;
+        elapsed = wrapping_add(elapsed, 1);
+        return;
+    }
     const std::uint32_t r = take_dock_notices(scene, computer, f);
     Flotilla& flotilla = computer.flotillas[f];
     if (r == 0 && flotilla.elapsed >= admit_every) {
