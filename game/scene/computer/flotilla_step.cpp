@@ -81,6 +81,11 @@ void handle_joined(Scene& scene, Computer& computer, std::size_t f) {
     }
 }
 
+// A step in which the flotilla only counts its time.
+void count_step(Flotilla& flotilla) {
+    flotilla.elapsed = wrapping_add(flotilla.elapsed, 1);
+}
+
 // A move's step with no notices before its time to send the ships again
 // only counts.
 bool move_step_only_counts(const Flotilla& flotilla) {
@@ -94,8 +99,7 @@ bool dock_step_only_counts(const Flotilla& flotilla) {
 
 void flotilla_move_step(Scene& scene, Computer& computer, std::size_t f) {
     if (move_step_only_counts(computer.flotillas[f])) {
-        std::uint32_t& elapsed = computer.flotillas[f].elapsed;
-        elapsed = wrapping_add(elapsed, 1);
+        count_step(computer.flotillas[f]);
         return;
     }
     const Cell to = computer.flotillas[f].move_order->to;
@@ -137,7 +141,7 @@ void flotilla_move_step(Scene& scene, Computer& computer, std::size_t f) {
                 send_to_centre(scene, id, goal);
         }
     }
-    flotilla.elapsed = wrapping_add(flotilla.elapsed, 1);
+    count_step(flotilla);
 }
 
 void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f) {
@@ -440,8 +444,7 @@ bool cell_has_ship(const std::vector<Object>& objects, std::int32_t x, std::int3
 void flotilla_dock_step(Scene& scene, Computer& computer, std::size_t f) {
     if (f >= computer.flotillas.size() || !computer.flotillas[f].dock_block) return;
     if (dock_step_only_counts(computer.flotillas[f])) {
-        std::uint32_t& elapsed = computer.flotillas[f].elapsed;
-        elapsed = wrapping_add(elapsed, 1);
+        count_step(computer.flotillas[f]);
         return;
     }
     const std::uint32_t r = take_dock_notices(scene, computer, f);
@@ -451,7 +454,7 @@ void flotilla_dock_step(Scene& scene, Computer& computer, std::size_t f) {
         admit_ships(scene, computer, f);
         approach_dock(scene, computer.flotillas[f]);
     }
-    computer.flotillas[f].elapsed = wrapping_add(computer.flotillas[f].elapsed, 1);
+    count_step(computer.flotillas[f]);
 }
 
 void flotilla_step(Scene& scene, std::size_t j, std::size_t f) {
@@ -466,8 +469,7 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f) {
     auto& players = scene.computer.computers->players;
     if (idle_task(players[j].flotillas[f])) return;
     if (counts_time_only(players[j], f)) {
-        std::uint32_t& elapsed = players[j].flotillas[f].elapsed;
-        elapsed = wrapping_add(elapsed, 1);
+        count_step(players[j].flotillas[f]);
         return;
     }
     Computer computer = std::move(players[j]);
