@@ -515,7 +515,7 @@ TEST(Cinepak, InterFrameSkipsBlocksAcrossFlagWords) {
     std::vector<CinepakBlock> blocks;
     for (std::size_t i = 0; i < 48; ++i) {
         if (i % 3 == 0)
-            blocks.push_back(test::Skip{});
+            blocks.push_back(test::SkipBlock{});
         else if (i % 3 == 1)
             blocks.push_back(V1Block{1});
         else

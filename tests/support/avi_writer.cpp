@@ -251,8 +251,8 @@ CinepakChunk cinepak_vectors(std::uint8_t id, const std::vector<CinepakBlock>& b
     FlagWords flags(out);
     for (const auto& block : blocks) {
         if (id == 0x31) {
-            flags.bit(!std::holds_alternative<Skip>(block));
-            if (!std::holds_alternative<Skip>(block))
+            flags.bit(!std::holds_alternative<SkipBlock>(block));
+            if (!std::holds_alternative<SkipBlock>(block))
                 flags.bit(std::holds_alternative<V4Block>(block));
         } else if (id == 0x30) {
             flags.bit(std::holds_alternative<V4Block>(block));

@@ -99,14 +99,14 @@ CinepakChunk cinepak_codebook_update(Codebook which,
                                      const std::vector<std::optional<CinepakEntry>>& updates,
                                      bool grey = false);
 
-struct Skip {};
+struct SkipBlock {};
 struct V1Block {
     std::uint8_t index = 0;
 };
 struct V4Block {
     std::array<std::uint8_t, 4> index{}; // top left, top right, bottom left, bottom right
 };
-using CinepakBlock = std::variant<Skip, V1Block, V4Block>;
+using CinepakBlock = std::variant<SkipBlock, V1Block, V4Block>;
 
 // Vector chunk 0x30 (V1 or V4 by flag bits), 0x31 (with skips) or 0x32 (V1
 // only), the id picked from the blocks given.
