@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -65,6 +67,48 @@ TEST(Rounding, FloorAndHalfAwayFromZero) {
         EXPECT_EQ(saturating_floor<std::int32_t>(row.value), row.floor);
         EXPECT_EQ(round_half_away<std::int32_t>(row.value), row.rounded);
     }
+}
+
+// The floor without the library call, against the library's floor saturated,
+// for every integer width it serves and both float widths, near every bound.
+template <std::integral I, std::floating_point F>
+void expect_floor_as_library(F value) {
+    EXPECT_EQ(saturating_floor<I>(value), saturating_cast<I>(std::floor(value))) << value;
+}
+
+template <std::floating_point F>
+void expect_floors_as_library() {
+    std::vector<F> values{0, -0.0F, 0.5F, -0.5F, 1, -1, 63.999F, -64.001F, 1e20F, -1e20F};
+    values.push_back(std::numeric_limits<F>::quiet_NaN());
+    values.push_back(std::numeric_limits<F>::infinity());
+    values.push_back(-std::numeric_limits<F>::infinity());
+    values.push_back(std::numeric_limits<F>::denorm_min());
+    values.push_back(-std::numeric_limits<F>::denorm_min());
+    for (const F bound : {F{0x1p8}, F{0x1p23}, F{0x1p24}, F{0x1p31}, F{0x1p32}, F{0x1p52},
+                          F{0x1p53}, F{0x1p63}, F{0x1p64}}) {
+        for (const F edge : {bound, -bound}) {
+            F below = edge;
+            F above = edge;
+            for (int k = 0; k < 4; ++k) {
+                below = std::nextafter(below, -std::numeric_limits<F>::infinity());
+                above = std::nextafter(above, std::numeric_limits<F>::infinity());
+                values.insert(values.end(), {below, above, below + F{0.5}, above - F{0.5}});
+            }
+            values.push_back(edge);
+        }
+    }
+    for (const F value : values) {
+        expect_floor_as_library<std::int32_t>(value);
+        expect_floor_as_library<std::int64_t>(value);
+        expect_floor_as_library<std::uint32_t>(value);
+        expect_floor_as_library<std::uint64_t>(value);
+        expect_floor_as_library<std::uint8_t>(value);
+    }
+}
+
+TEST(Rounding, FloorAgreesWithTheLibraryAtEveryBound) {
+    expect_floors_as_library<float>();
+    expect_floors_as_library<double>();
 }
 
 TEST(CellDivision, FloorsPixelsAndTruncatesOnRequest) {
