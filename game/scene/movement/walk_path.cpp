@@ -668,12 +668,16 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
     return std::nullopt;
 }
 
+// The line of plan_straight steps from start towards goal, never past
+// either's row, and the checks before it read only the two cells: these
+// rows are all a search reads before its wave.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir) {
+                                       std::uint8_t dir, GridRest* rest) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
+    if (rest) rest->fill();
     walk_search(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0);
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
@@ -684,11 +688,13 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
 }
 
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
-                                            std::uint8_t dir, std::int32_t near, NearWave wave) {
+                                            std::uint8_t dir, std::int32_t near, NearWave wave,
+                                            GridRest* rest) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
     if (plan.clear) return NearPath{clear_line(start, goal, dir, plan, true, near), true};
+    if (rest) rest->fill();
     const auto end = near_wave_end(grid, start, goal, dir, near, wave);
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;
