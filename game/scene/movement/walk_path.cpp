@@ -644,9 +644,10 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
         std::uint8_t best_dir = no_direction;
         for (std::uint8_t d : order) {
             const Cell next = step_from(cur, d);
-            if (!inside(grid, next)) continue;
+            // The grid was found valid above, so only the sides need a look.
+            if (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height) continue;
             if (next == goal) return d;
-            const std::int16_t value = value_at(grid, next);
+            const std::int16_t value = grid.at(next.x, next.y);
             if (value <= 0) continue;
             const std::int32_t v = walk_cost(value);
             if ((d & 1U) != 0) {
