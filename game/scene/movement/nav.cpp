@@ -24,34 +24,83 @@ namespace {
 // Free where usable, off the hazards, and off the caller's blocked cells but
 // for the start and, when freed, the goal. Every search writes its wave over
 // the whole map's grid, so one buffer serves them all: each fills it afresh
-// (as sea_grid would) instead of allocating and clearing a new one.
-std::span<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal, bool clear_water,
-                                   const CellSet& blocked, const CellSet& hazards, bool free_goal) {
-    if (!sea.valid()) return {};
-    thread_local std::vector<std::int16_t> buffer;
-    const std::size_t n =
-        static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height);
-    if (buffer.size() < n) buffer.resize(n);
-    const std::span<std::int16_t> grid(buffer.data(), n);
-    const std::uint8_t* open = sea.open.data();
-    const std::uint8_t* closed = sea.closed_to_large.data();
-    std::int16_t* cells = grid.data();
-    if (clear_water) {
-        for (std::size_t i = 0; i < n; ++i)
-            cells[i] = static_cast<std::int16_t>(
-                -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
+// (as sea_grid would) instead of allocating and clearing a new one. Most
+// questions are answered by a clear line, which reads only the rows from the
+// start's to the goal's, so the grid is filled a band of rows first and the
+// rest only when the search sends a wave (see GridRest).
+class RouteGrid final : public GridRest {
+public:
+    RouteGrid(const SeaView& sea, Cell start, Cell goal, bool clear_water, const CellSet& blocked,
+              const CellSet& hazards, bool free_goal)
+        : sea_(sea), start_(start), goal_(goal), clear_water_(clear_water), blocked_(blocked),
+          hazards_(hazards), free_goal_(free_goal) {
+        if (!sea.valid()) return;
+        thread_local std::vector<std::int16_t> buffer;
+        const std::size_t n =
+            static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height);
+        if (buffer.size() < n) buffer.resize(n);
+        cells_ = std::span<std::int16_t>(buffer.data(), n);
+        // The rows a clear line reads, and those around the start, which
+        // shut_in reads.
+        const std::int64_t top = std::int64_t{std::min(start.y, goal.y)} - 1;
+        const std::int64_t bottom = std::int64_t{std::max(start.y, goal.y)} + 1;
+        first_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(top, 0, sea.height));
+        last_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(bottom, -1, sea.height - 1));
+        if (first_ > last_) last_ = first_ - 1;
+        fill_rows(first_, last_);
     }
-    for (const Cell& c : hazards)
-        if (sea.inside(c)) grid[sea.index(c.x, c.y)] = -1;
-    for (const Cell& c : blocked) {
-        if (!sea.inside(c) || c == start || (free_goal && c == goal)) continue;
-        grid[sea.index(c.x, c.y)] = -1;
+
+    WalkGrid walk() const {
+        return {cells_.empty() ? 0 : sea_.width, cells_.empty() ? 0 : sea_.height, cells_};
     }
-    return grid;
-}
+
+    void fill() override {
+        if (cells_.empty()) return;
+        fill_rows(0, first_ - 1);
+        fill_rows(last_ + 1, sea_.height - 1);
+        first_ = 0;
+        last_ = sea_.height - 1;
+    }
+
+private:
+    void fill_rows(std::int32_t row0, std::int32_t row1) {
+        if (row0 > row1) return;
+        const std::size_t from =
+            static_cast<std::size_t>(row0) * static_cast<std::size_t>(sea_.width);
+        const std::size_t to =
+            static_cast<std::size_t>(row1 + 1) * static_cast<std::size_t>(sea_.width);
+        const std::uint8_t* open = sea_.open.data();
+        const std::uint8_t* closed = sea_.closed_to_large.data();
+        std::int16_t* cells = cells_.data();
+        if (clear_water_) {
+            for (std::size_t i = from; i < to; ++i)
+                cells[i] = static_cast<std::int16_t>(
+                    -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
+        } else {
+            for (std::size_t i = from; i < to; ++i)
+                cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
+        }
+        auto in_rows = [&](Cell c) { return sea_.inside(c) && c.y >= row0 && c.y <= row1; };
+        for (const Cell& c : hazards_)
+            if (in_rows(c)) cells_[sea_.index(c.x, c.y)] = -1;
+        for (const Cell& c : blocked_) {
+            if (!in_rows(c) || c == start_ || (free_goal_ && c == goal_)) continue;
+            cells_[sea_.index(c.x, c.y)] = -1;
+        }
+    }
+
+    const SeaView& sea_;
+    Cell start_;
+    Cell goal_;
+    bool clear_water_;
+    const CellSet& blocked_;
+    const CellSet& hazards_;
+    bool free_goal_;
+    std::span<std::int16_t> cells_;
+    // The rows filled so far.
+    std::int32_t first_ = 0;
+    std::int32_t last_ = -1;
+};
 
 // Whether every cell around the start is blocked, with the goal elsewhere
 // than on the start or beside it. The wave from the goal spreads only from
@@ -82,9 +131,10 @@ std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cel
                                              bool clear_water, const CellSet& blocked,
                                              const CellSet& hazards, std::int32_t near,
                                              bool free_goal) {
-    auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
-    const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
-    const auto found = find_walk_path_near(walk, start, goal, 0, near, NearWave::UntilSettled);
+    RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
+    const WalkGrid walk = grid.walk();
+    const auto found =
+        find_walk_path_near(walk, start, goal, 0, near, NearWave::UntilSettled, &grid);
     if (!found) return std::nullopt;
     return cells_after_start(found->path);
 }
@@ -130,10 +180,10 @@ std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell) {
 std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
                                                   bool clear_water, const CellSet& blocked,
                                                   const CellSet& hazards, std::int32_t) {
-    auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, true);
-    const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
+    RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, true);
+    const WalkGrid walk = grid.walk();
     if (shut_in(walk, start, goal)) return std::nullopt;
-    return cells_after_start(find_walk_path(walk, start, goal, 0));
+    return cells_after_start(find_walk_path(walk, start, goal, 0, &grid));
 }
 
 std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,

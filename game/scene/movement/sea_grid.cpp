@@ -67,31 +67,48 @@ SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool cl
     // north-east, north-west, south-west, south-east.
     static constexpr std::array<Cell, 4> straight{{{1, 0}, {0, -1}, {-1, 0}, {0, 1}}};
     static constexpr std::array<Cell, 4> diagonal{{{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
-    std::vector<Cell> frontier{{x, y}};
-    std::vector<Cell> next;
-    for (std::int32_t round = 0; round <= range && !frontier.empty(); ++round) {
-        next.clear();
-        for (const Cell& c : frontier) {
-            const std::int16_t t = cells[c.x + c.y * width];
+    const std::array<std::ptrdiff_t, 4> straight_at{1, -width, -1, width};
+    const std::array<std::ptrdiff_t, 4> diagonal_at{1 - width, -1 - width, -1 + width, 1 + width};
+    // A cell joins a frontier only when it is written, once, so neither
+    // frontier ever holds more cells than the map: both are sized to it
+    // once and kept from one spread to the next, and filled without a check
+    // per cell.
+    thread_local std::vector<Cell> frontier;
+    thread_local std::vector<Cell> next;
+    if (frontier.size() < grid.size()) frontier.resize(grid.size());
+    if (next.size() < grid.size()) next.resize(grid.size());
+    Cell* from = frontier.data();
+    Cell* to = next.data();
+    from[0] = Cell{x, y};
+    std::size_t count = 1;
+    for (std::int32_t round = 0; round <= range && count != 0; ++round) {
+        std::size_t made = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Cell c = from[k];
+            const std::ptrdiff_t at = c.x + c.y * width;
+            const std::int16_t t = cells[at];
             if (t < 7) continue;
-            // Away from the map's edge every neighbour is on the map.
+            // Away from the map's edge every neighbour is on the map, and is
+            // read by its offset.
             const bool inner = c.x > 0 && c.y > 0 && c.x < sea.width - 1 && c.y < sea.height - 1;
-            auto spread = [&](const std::array<Cell, 4>& steps, std::int32_t cost) {
-                for (const Cell& s : steps) {
-                    const std::int32_t nx = c.x + s.x;
-                    const std::int32_t ny = c.y + s.y;
-                    if (!inner && (nx < 0 || ny < 0 || nx >= sea.width || ny >= sea.height))
+            auto spread = [&](const std::array<Cell, 4>& steps,
+                              const std::array<std::ptrdiff_t, 4>& offsets, std::int32_t cost) {
+                const auto value = static_cast<std::int16_t>(t - cost);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const Cell n{c.x + steps[i].x, c.y + steps[i].y};
+                    if (!inner && (n.x < 0 || n.y < 0 || n.x >= sea.width || n.y >= sea.height))
                         continue;
-                    std::int16_t& cell = cells[nx + ny * width];
+                    std::int16_t& cell = cells[at + offsets[i]];
                     if (cell != 0) continue;
-                    cell = static_cast<std::int16_t>(t - cost);
-                    next.push_back({nx, ny});
+                    cell = value;
+                    to[made++] = n;
                 }
             };
-            spread(straight, 6);
-            if (t >= 10) spread(diagonal, 9);
+            spread(straight, straight_at, 6);
+            if (t >= 10) spread(diagonal, diagonal_at, 9);
         }
-        frontier.swap(next);
+        std::swap(from, to);
+        count = made;
     }
     return grid;
 }

@@ -23,9 +23,6 @@ Cell minus(Cell a, Cell b) {
 Cell step_from(Cell cell, std::uint8_t dir) {
     return plus(cell, heading_steps[dir & 7U]);
 }
-std::uint8_t turn(std::uint8_t dir, std::uint8_t by) {
-    return static_cast<std::uint8_t>((dir + by) & 7U);
-}
 bool is_direction(std::uint8_t dir) {
     return dir < 8;
 }
@@ -111,103 +108,205 @@ private:
     std::int16_t& at(Cell c) const {
         return cells_[static_cast<std::ptrdiff_t>(c.x) + static_cast<std::ptrdiff_t>(c.y) * width_];
     }
-    std::int32_t cost(Cell c) const { return walk_cost(at(c)); }
     std::ptrdiff_t offset(Cell step) const { return step.x + step.y * width_; }
 
-    bool write(Cell c, std::int32_t value) {
-        if (!in_bounds(c) || value > cap_) return false;
-        std::int16_t& cell = at(c);
-        if (cell != 0) return false;
-        cell = static_cast<std::int16_t>(value);
-        return true;
-    }
-
     void reach(Cell c) {
-        if (c != target_) return;
+        if (c == target_) reach_target();
+    }
+    void reach_target() {
         if (extra_ < 1)
             stopped_ = true;
         else
             reached_ = true;
     }
 
-    void add(const WalkRun& run) {
+    [[gnu::always_inline]] void add(const WalkRun& run) {
         if (run.smallest == turn_run_cost) {
             turns_.push_back(run);
             return;
         }
+        // A run's segments come mostly in rising cost, so the place after
+        // the last run is tried before a search for it.
+        if (advances_.empty() || advances_.back().smallest <= run.smallest) {
+            advances_.push_back(run);
+            return;
+        }
+        insert_sorted(run);
+    }
+
+    [[gnu::noinline]] void insert_sorted(const WalkRun& run) {
         auto after = std::upper_bound(
             advances_.begin(), advances_.end(), run.smallest,
             [](std::int32_t cost, const WalkRun& other) { return cost < other.smallest; });
         advances_.insert(after, run);
     }
 
-    void advance(const WalkRun& run) {
-        const std::uint8_t d = run.dir;
-        const std::uint8_t e = turn(d, 2);
-        const Cell c0 = run.first;
-        if (!in_bounds(step_from(c0, d))) return;
+    // Whether the cell one step on from a cell inside the bounds is inside
+    // them too: only the sides the step moves towards need a look.
+    template <std::int32_t DX, std::int32_t DY>
+    bool step_stays(Cell c) const {
+        if constexpr (DX > 0)
+            if (c.x >= x1_) return false;
+        if constexpr (DX < 0)
+            if (c.x <= x0_) return false;
+        if constexpr (DY > 0)
+            if (c.y >= y1_) return false;
+        if constexpr (DY < 0)
+            if (c.y <= y0_) return false;
+        return true;
+    }
+    std::ptrdiff_t index(Cell c) const {
+        return static_cast<std::ptrdiff_t>(c.x) + static_cast<std::ptrdiff_t>(c.y) * width_;
+    }
+    // Writes a cost into a free cell inside the bounds, unless the cost is
+    // past the cap.
+    bool write_at(std::ptrdiff_t at, std::int32_t value) {
+        std::int16_t& cell = cells_[at];
+        if (cell != 0 || value > cap_) return false;
+        cell = static_cast<std::int16_t>(value);
+        return true;
+    }
 
-        std::optional<WalkRun> segment;
-        auto close = [&] {
-            if (segment) add(*segment);
-            segment.reset();
-        };
-        auto join = [&](Cell c, std::int32_t value) {
-            if (!segment) segment = WalkRun{d, c, 0, value};
-            ++segment->length;
-            segment->smallest = std::min(segment->smallest, value);
-        };
+    // Which cell of the row ahead of a run, counted from its first, is the
+    // target; none (−1) when the target is not in that row.
+    template <std::int32_t SX, std::int32_t SY>
+    std::int64_t target_in_row(Cell first, std::int32_t length) const {
+        std::int64_t k = -1;
+        if constexpr (SX != 0) {
+            if (target_.y == first.y) k = (std::int64_t{target_.x} - first.x) * SX;
+        } else {
+            if (target_.x == first.x) k = (std::int64_t{target_.y} - first.y) * SY;
+        }
+        return k >= 0 && k < length ? k : -1;
+    }
+
+    // Run directions are all straight (the first runs are, and a run's
+    // turns are square to it), so the advance and the turns are made per
+    // direction, each with its steps known: a cell one step from a cell
+    // inside the bounds needs only the one or two sides it moves towards
+    // checked, and every neighbour is an index offset.
+    void advance(const WalkRun& run) {
+        switch (run.dir) {
+        case 0:
+            advance_in<0>(run);
+            break;
+        case 2:
+            advance_in<2>(run);
+            break;
+        case 4:
+            advance_in<4>(run);
+            break;
+        case 6:
+            advance_in<6>(run);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void turn_ends(const WalkRun& run) {
+        switch (run.dir) {
+        case 0:
+            turn_ends_in<0>(run);
+            break;
+        case 2:
+            turn_ends_in<2>(run);
+            break;
+        case 4:
+            turn_ends_in<4>(run);
+            break;
+        case 6:
+            turn_ends_in<6>(run);
+            break;
+        default:
+            break;
+        }
+    }
+
+    template <std::uint8_t D>
+    void advance_in(const WalkRun& run) {
+        constexpr Cell a = heading_steps[D];
+        constexpr Cell e = heading_steps[(D + 2) & 7U];
+        const Cell c0 = run.first;
+        if (!step_stays<a.x, a.y>(c0)) return;
+        const Cell f0 = plus(c0, a);
+        const std::ptrdiff_t ahead = offset(a);
+        const std::ptrdiff_t along = offset(e);
+        const std::ptrdiff_t at0 = index(c0);
+        const std::int64_t cap = cap_;
+
+        // The segment being made, as a run of the next sweep: open while
+        // its length is not 0.
+        Cell first{};
+        std::int32_t made = 0;
+        std::int32_t smallest = 0;
         // The back diagonal heads the column ahead, so it starts the first
         // segment; a wave whose back diagonals were left out of every run
         // could not turn around the end of a wall.
-        const Cell back = minus(step_from(c0, d), heading_steps[e]);
-        const std::int32_t back_cost = cost(c0) + 3;
-        if (write(back, back_cost)) join(back, back_cost);
-        // Run directions are all straight, so a run lies along e, square to
-        // d, and all its cells are inside the bounds: with the first cell
-        // ahead inside them, so is the whole row ahead, and the loop reads
-        // and writes it by index without a check per cell.
-        const std::ptrdiff_t along = offset(heading_steps[e]);
-        const std::ptrdiff_t ahead = offset(heading_steps[d]);
-        std::int16_t* from = &at(c0);
-        Cell ck = c0;
-        for (std::int32_t k = 0; k < run.length;
-             ++k, ck = plus(ck, heading_steps[e]), from += along) {
-            const Cell front = step_from(ck, d);
-            const std::int32_t value = walk_cost(*from) + 2;
+        const std::int32_t back_cost = walk_cost(cells_[at0]) + 3;
+        if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost)) {
+            first = minus(f0, e);
+            made = 1;
+            smallest = back_cost;
+        }
+        // All the run's cells are inside the bounds, and with the first cell
+        // ahead inside them so is the whole row ahead: the loop reads and
+        // writes it without a check per cell. The target is looked for by
+        // its place in the row.
+        const std::int32_t length = run.length;
+        const std::int64_t target_k = target_in_row<e.x, e.y>(f0, length);
+        std::int16_t* from = cells_ + at0;
+        for (std::int32_t k = 0; k < length; ++k, from += along) {
             std::int16_t& cell = from[ahead];
-            if (value <= cap_ && cell == 0) {
+            const std::int32_t value = walk_cost(*from) + 2;
+            if (cell == 0 && value <= cap) {
                 cell = static_cast<std::int16_t>(value);
-                join(front, value);
-            } else {
-                close();
+                if (made == 0) {
+                    first = {f0.x + k * e.x, f0.y + k * e.y};
+                    smallest = value;
+                } else {
+                    smallest = std::min(smallest, value);
+                }
+                ++made;
+            } else if (made != 0) {
+                add({D, first, made, smallest});
+                made = 0;
             }
-            if (front == target_) {
-                reach(front);
+            if (k == target_k) {
+                reach_target();
                 if (stopped_) return;
             }
         }
-        const Cell last = minus(ck, heading_steps[e]);
-        const Cell far = step_from(step_from(last, d), e);
-        const std::int32_t value = cost(last) + 3;
-        if (write(far, value)) {
-            join(far, value);
+        // The far diagonal, beside the last cell ahead.
+        const Cell last_ahead = {f0.x + (length - 1) * e.x, f0.y + (length - 1) * e.y};
+        const std::int32_t value = walk_cost(from[-along]) + 3;
+        if (step_stays<e.x, e.y>(last_ahead) && write_at(from - cells_ + ahead, value)) {
+            const Cell far = plus(last_ahead, e);
+            if (made == 0) {
+                first = far;
+                smallest = value;
+            } else {
+                smallest = std::min(smallest, value);
+            }
+            ++made;
             reach(far);
             if (stopped_) return;
         }
-        close();
+        if (made != 0) add({D, first, made, smallest});
     }
 
-    // Writes up to two cells of a turn and makes their run; the first cell
-    // written is the run's first cell.
-    void turn_pair(std::uint8_t dir, Cell a, std::int32_t a_cost, bool a_allowed, Cell b,
-                   std::int32_t b_cost, bool b_allowed) {
-        const bool wrote_a = a_allowed && write(a, a_cost);
+    // Writes up to two cells of a turn, each where allowed, and makes their
+    // run; the first cell written is the run's first cell.
+    [[gnu::always_inline]] void turn_pair(std::uint8_t dir, Cell a, std::ptrdiff_t a_at,
+                                          std::int32_t a_cost, bool a_allowed, Cell b,
+                                          std::ptrdiff_t b_at, std::int32_t b_cost,
+                                          bool b_allowed) {
+        const bool wrote_a = a_allowed && write_at(a_at, a_cost);
         if (wrote_a) {
             reach(a);
             if (stopped_) return;
         }
-        const bool wrote_b = b_allowed && write(b, b_cost);
+        const bool wrote_b = b_allowed && write_at(b_at, b_cost);
         if (wrote_b) {
             reach(b);
             if (stopped_) return;
@@ -216,24 +315,30 @@ private:
         add({dir, wrote_a ? a : b, (wrote_a ? 1 : 0) + (wrote_b ? 1 : 0), turn_run_cost});
     }
 
-    void turn_ends(const WalkRun& run) {
-        const std::uint8_t d = run.dir;
-        const std::uint8_t e = turn(d, 2);
+    template <std::uint8_t D>
+    void turn_ends_in(const WalkRun& run) {
+        constexpr Cell a = heading_steps[D];
+        constexpr Cell e = heading_steps[(D + 2) & 7U];
+        const std::ptrdiff_t ahead = offset(a);
+        const std::ptrdiff_t along = offset(e);
         const Cell c0 = run.first;
-        const Cell s = minus(c0, heading_steps[e]);
-        if (in_bounds(s)) {
-            const Cell diagonal = minus(s, heading_steps[d]);
-            turn_pair(turn(d, 6), diagonal, cost(c0) + 3, in_bounds(diagonal), s, cost(c0) + 2,
-                      true);
+        const std::ptrdiff_t at0 = index(c0);
+        if (step_stays<-e.x, -e.y>(c0)) {
+            const Cell s = minus(c0, e);
+            const std::ptrdiff_t s_at = at0 - along;
+            const std::int32_t c0_cost = walk_cost(cells_[at0]);
+            turn_pair(static_cast<std::uint8_t>((D + 6) & 7U), minus(s, a), s_at - ahead,
+                      c0_cost + 3, step_stays<-a.x, -a.y>(s), s, s_at, c0_cost + 2, true);
             if (stopped_) return;
         }
-        const Cell cl = {c0.x + (run.length - 1) * heading_steps[e].x,
-                         c0.y + (run.length - 1) * heading_steps[e].y};
-        const Cell t = plus(cl, heading_steps[e]);
-        if (in_bounds(t)) {
-            const Cell diagonal = minus(t, heading_steps[d]);
-            turn_pair(turn(d, 2), t, cost(cl) + 2, true, diagonal, cost(cl) + 3,
-                      in_bounds(diagonal));
+        const Cell cl = {c0.x + (run.length - 1) * e.x, c0.y + (run.length - 1) * e.y};
+        if (step_stays<e.x, e.y>(cl)) {
+            const Cell t = plus(cl, e);
+            const std::ptrdiff_t cl_at = at0 + static_cast<std::ptrdiff_t>(run.length - 1) * along;
+            const std::ptrdiff_t t_at = cl_at + along;
+            const std::int32_t cl_cost = walk_cost(cells_[cl_at]);
+            turn_pair(static_cast<std::uint8_t>((D + 2) & 7U), t, t_at, cl_cost + 2, true,
+                      minus(t, a), t_at - ahead, cl_cost + 3, step_stays<-a.x, -a.y>(t));
         }
     }
 
@@ -539,9 +644,10 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
         std::uint8_t best_dir = no_direction;
         for (std::uint8_t d : order) {
             const Cell next = step_from(cur, d);
-            if (!inside(grid, next)) continue;
+            // The grid was found valid above, so only the sides need a look.
+            if (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height) continue;
             if (next == goal) return d;
-            const std::int16_t value = value_at(grid, next);
+            const std::int16_t value = grid.at(next.x, next.y);
             if (value <= 0) continue;
             const std::int32_t v = walk_cost(value);
             if ((d & 1U) != 0) {
@@ -563,12 +669,16 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
     return std::nullopt;
 }
 
+// The line of plan_straight steps from start towards goal, never past
+// either's row, and the checks before it read only the two cells: these
+// rows are all a search reads before its wave.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir) {
+                                       std::uint8_t dir, GridRest* rest) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
+    if (rest) rest->fill();
     walk_search(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0);
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
@@ -579,11 +689,13 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
 }
 
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
-                                            std::uint8_t dir, std::int32_t near, NearWave wave) {
+                                            std::uint8_t dir, std::int32_t near, NearWave wave,
+                                            GridRest* rest) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
     if (plan.clear) return NearPath{clear_line(start, goal, dir, plan, true, near), true};
+    if (rest) rest->fill();
     const auto end = near_wave_end(grid, start, goal, dir, near, wave);
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;

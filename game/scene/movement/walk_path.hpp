@@ -68,9 +68,23 @@ struct StraightPlan {
 std::int32_t walk_search(const WalkGrid& grid, CellRect bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps);
 
-// The path between two free cells, straight when the line is clear.
+// The rows of a grid that a path search reads only when the line between
+// start and goal is not clear and it sends a wave. A caller that builds a
+// whole-map grid for one question can fill the rows from the start's to the
+// goal's first, which is all a clear line reads, and leave the rest to be
+// filled here, once, just before the wave.
+class GridRest {
+public:
+    virtual void fill() = 0;
+
+protected:
+    ~GridRest() = default;
+};
+
+// The path between two free cells, straight when the line is clear. With a
+// rest, only the rows from start to goal need hold their cells at the call.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir);
+                                       std::uint8_t dir, GridRest* rest = nullptr);
 
 struct NearPath {
     WalkPath path;
@@ -89,10 +103,12 @@ enum class NearWave : std::uint8_t {
 };
 
 // The path to the goal or, when it cannot be reached, to the best reached
-// cell around it; start and goal need not be free.
+// cell around it; start and goal need not be free. A rest is as for
+// find_walk_path.
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near,
-                                            NearWave wave = NearWave::Whole);
+                                            NearWave wave = NearWave::Whole,
+                                            GridRest* rest = nullptr);
 
 // The cell at which find_walk_path_near would end.
 std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,

@@ -404,5 +404,62 @@ TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     EXPECT_EQ(test::grid_rows(small), (Rows{"  1  3", "  3  4"}));
 }
 
+// A search given the rest of its grid reads only the rows from the start's to
+// the goal's for a clear line, and fills the rest once, before its wave, for
+// a line that is not clear: with junk outside those rows until then, both
+// give what a search over the whole grid gives.
+TEST(WalkPath, TheRestOfTheGridIsFilledOnlyForAWave) {
+    struct Rest final : GridRest {
+        std::vector<std::int16_t>* cells = nullptr;
+        std::vector<std::int16_t> whole;
+        std::int32_t calls = 0;
+        void fill() override {
+            ++calls;
+            *cells = whole;
+        }
+    };
+    struct Row {
+        std::string_view label;
+        Rows map;
+        bool near;
+        std::int32_t calls;
+    };
+    const Row rows[] = {
+        {"a clear line", {"#~~~~", "~S~~~", "~~~~G", "~#~#~"}, false, 0},
+        {"a clear line, near", {"#~~~~", "~S~~~", "~~~~G", "~#~#~"}, true, 0},
+        {"a wall between", {"~~~~~", "~S.~~", "~~.~G", "~~~~~"}, false, 1},
+        {"a wall between, near", {"~~~~~", "~S.~~", "~~.~G", "~~~~~"}, true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        WalkField whole(row.map);
+        WalkField staged(row.map);
+        const Cell s = whole.find('S');
+        const Cell g = whole.find('G');
+        Rest rest;
+        rest.cells = &staged.cells;
+        rest.whole = staged.cells;
+        for (std::int32_t y = 0; y < staged.height; ++y)
+            if (y < std::min(s.y, g.y) || y > std::max(s.y, g.y))
+                for (std::int32_t x = 0; x < staged.width; ++x)
+                    staged.cells[static_cast<std::size_t>(x + y * staged.width)] =
+                        static_cast<std::int16_t>((x + y) % 2 == 0 ? 0 : -1);
+        if (row.near) {
+            const auto expected = find_walk_path_near(whole.view(), s, g, 0, 1, NearWave::Whole);
+            const auto got = find_walk_path_near(staged.view(), s, g, 0, 1, NearWave::Whole, &rest);
+            ASSERT_TRUE(expected && got);
+            EXPECT_EQ(got->path, expected->path);
+            EXPECT_EQ(got->reached, expected->reached);
+        } else {
+            EXPECT_EQ(find_walk_path(staged.view(), s, g, 0, &rest),
+                      find_walk_path(whole.view(), s, g, 0));
+        }
+        EXPECT_EQ(rest.calls, row.calls);
+        if (row.calls != 0) {
+            EXPECT_EQ(staged.cells, whole.cells);
+        }
+    }
+}
+
 } // namespace
 } // namespace saltmarch
