@@ -156,9 +156,7 @@ public:
             courses_.clear();
             for (const StandingCells::ShipAt& at : standing.cells().ships())
                 courses_.push_back(standing_course(objects, at));
-            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
-                return find_object(objects, c.id) == c.index;
-            });
+            own_ids_.reset();
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
@@ -190,7 +188,13 @@ public:
 
 private:
     void read_again(const ObjectList& objects, ObjectId id) {
+        // Asked when first needed: the ids and their places stay as they are.
         if (!own_ids_) {
+            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
+                return find_object(objects, c.id) == c.index;
+            });
+        }
+        if (!*own_ids_) {
             for (ShipCourse& c : courses_)
                 if (c.id == id) read_end(objects, c);
             return;
@@ -226,7 +230,7 @@ private:
     std::vector<Cell> near_;
     // Whether every course's ship is the first object of the list with its
     // id, so that no two share one.
-    bool own_ids_ = false;
+    std::optional<bool> own_ids_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
@@ -348,6 +352,7 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         if (occupied.contains(point_cell(last))) continue;
         // Few routes cross a remembered cell: the planner's set is made for
         // those alone.
+        if (o.ship->remembered.empty()) continue;
         sorted = o.ship->remembered;
         std::ranges::sort(sorted);
         if (!crosses(o.ship->path, sorted)) continue;

@@ -12,10 +12,6 @@ namespace {
 // alone rather than through a grid of its size.
 constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 
-void set_bit(std::vector<std::uint64_t>& bits, std::size_t at) {
-    bits[at / 64] |= std::uint64_t{1} << (at % 64);
-}
-
 } // namespace
 
 StandingCells::StandingCells(const Scene& scene) {
@@ -29,19 +25,25 @@ StandingCells::StandingCells(const Scene& scene) {
         held_.assign(words, 0);
         shared_.assign(words, 0);
     }
-    ids_.reserve(n);
-    cells_.reserve(n);
+    // Sized first and written in place: the walk over every object is the
+    // call's largest, and a growing list would check its room at each.
+    ids_.resize(n);
+    cells_.resize(n);
+    ships_.reserve(n);
     std::vector<Cell> outside;
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);
-        ids_.push_back(o.id);
-        cells_.push_back(cell);
+        ids_[i] = o.id;
+        cells_[i] = cell;
         if (o.ship) ships_.push_back({i, o.id, cell});
         if (on_grid(cell)) {
+            // A second object on the cell finds its bit held already.
             const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);
-            if (grid_bit(held_, cell)) set_bit(shared_, at);
-            set_bit(held_, at);
+            const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+            std::uint64_t& held = held_[at / 64];
+            shared_[at / 64] |= held & bit;
+            held |= bit;
         } else {
             outside.push_back(cell);
         }
@@ -68,9 +70,9 @@ std::size_t StandingCells::listed_count(Cell cell) const {
 
 StandingCells::Others StandingCells::others_of(ObjectId except) {
     own_.clear();
-    // The ids are compared a block at a time with no branch, which the
+    // The ids are counted a block at a time with no branch, which the
     // compiler does side by side; only a block holding the id is looked into.
-    constexpr std::size_t block = 16;
+    constexpr std::size_t block = 32;
     const std::size_t n = ids_.size();
     auto note = [&](std::size_t i) {
         const auto at = std::ranges::find(own_, cells_[i], &std::pair<Cell, std::size_t>::first);
@@ -81,10 +83,10 @@ StandingCells::Others StandingCells::others_of(ObjectId except) {
     };
     std::size_t i = 0;
     for (; i + block <= n; i += block) {
-        bool any = false;
+        std::uint32_t hits = 0;
         for (std::size_t k = i; k < i + block; ++k)
-            any |= ids_[k].value == except.value;
-        if (!any) continue;
+            hits += ids_[k].value == except.value ? 1U : 0U;
+        if (hits == 0) continue;
         for (std::size_t k = i; k < i + block; ++k)
             if (ids_[k] == except) note(k);
     }
