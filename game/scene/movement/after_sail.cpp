@@ -146,8 +146,8 @@ private:
 
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
-// adds, removes and moves no object: those two are read again after each,
-// and a changed object count means a new list.
+// adds, removes and moves no object: those two routes' ends are read again
+// after each, and a changed object count means a new list.
 class ShipCourses {
 public:
     // The ships of the list are the standing ones, in the same order.
@@ -155,10 +155,8 @@ public:
         if (!listed_ || count_ != objects.size()) {
             courses_.clear();
             for (const StandingCells::ShipAt& at : standing.cells().ships())
-                courses_.push_back(ship_course(objects, at.index, 64.0F));
-            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
-                return find_object(objects, c.id) == c.index;
-            });
+                courses_.push_back(standing_course(objects, at));
+            own_ids_.reset();
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
@@ -167,6 +165,15 @@ public:
             read_again(objects, id);
         stale_.clear();
         return courses_;
+    }
+
+    // The cells of the courses but the ship's near a centre, as
+    // ship_course_cells_near gives them; valid until the next call.
+    std::span<const Cell> cells_near(const ObjectList& objects, Standing& standing, ObjectId ship,
+                                     Cell centre, std::int32_t reach) {
+        near_.clear();
+        ship_course_cells_near(of(objects, standing), ship, centre, reach, near_);
+        return near_;
     }
 
     // Every blocked ship of the call comes here, and few of them then look
@@ -181,9 +188,15 @@ public:
 
 private:
     void read_again(const ObjectList& objects, ObjectId id) {
+        // Asked when first needed: the ids and their places stay as they are.
         if (!own_ids_) {
+            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
+                return find_object(objects, c.id) == c.index;
+            });
+        }
+        if (!*own_ids_) {
             for (ShipCourse& c : courses_)
-                if (c.id == id) c = ship_course(objects, c.index, 64.0F);
+                if (c.id == id) read_end(objects, c);
             return;
         }
         // Each ship is the first object of its id: the id's one course is
@@ -191,14 +204,33 @@ private:
         const std::optional<std::size_t> index = find_object(objects, id);
         if (!index) return;
         const auto at = std::ranges::lower_bound(courses_, *index, {}, &ShipCourse::index);
-        if (at != courses_.end() && at->index == *index && at->id == id)
-            *at = ship_course(objects, at->index, 64.0F);
+        if (at != courses_.end() && at->index == *index && at->id == id) read_end(objects, *at);
+    }
+
+    // A course as ship_course reads it: a standing ship's cell is the one it
+    // stood on, as no object moves, and only its route's end is read.
+    static ShipCourse standing_course(const ObjectList& objects, const StandingCells::ShipAt& at) {
+        if (at.index >= objects.size() || objects[at.index].id != at.id || !objects[at.index].ship)
+            return ship_course(objects, at.index, 64.0F);
+        return {at.index, at.id, at.cell, route_end(*objects[at.index].ship)};
+    }
+    static void read_end(const ObjectList& objects, ShipCourse& course) {
+        const Object& o = objects[course.index];
+        if (o.ship)
+            course.end = route_end(*o.ship);
+        else
+            course = ship_course(objects, course.index, 64.0F);
+    }
+    static std::optional<Cell> route_end(const Ship& ship) {
+        if (ship.path.empty()) return std::nullopt;
+        return point_cell(ship.path.back());
     }
 
     std::vector<ShipCourse> courses_;
+    std::vector<Cell> near_;
     // Whether every course's ship is the first object of the list with its
     // id, so that no two share one.
-    bool own_ids_ = false;
+    std::optional<bool> own_ids_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
@@ -230,9 +262,8 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
         // Only ships and the cells they are bound for keep a ship off a
         // substitute goal; the rings reach no farther than the last one.
         constexpr std::int32_t rings = 8;
-        std::vector<Cell> occupied;
-        ship_course_cells_near(courses.of(scene.objects, standing), o.id, point_cell(last), rings,
-                               occupied);
+        const std::span<const Cell> occupied =
+            courses.cells_near(scene.objects, standing, o.id, point_cell(last), rings);
         const RingSearch search{
             point_cell(last), sea_view(scene), needs_clear_water(ship.kind), occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= rings && !route; ++r) {
@@ -289,16 +320,24 @@ std::vector<std::size_t> due_ships(Scene& scene, float dt, Standing& standing) {
     return due;
 }
 
+// Whether a route point lies on one of the cells, sorted.
+bool crosses(const std::deque<Point>& path, std::span<const Cell> sorted) {
+    return std::ranges::any_of(
+        path, [&](Point p) { return std::ranges::binary_search(sorted, point_cell(p)); });
+}
+
 void refresh_memories(Scene& scene, float dt, Standing& standing) {
     const std::vector<std::size_t> due = due_ships(scene, dt, standing);
+    std::vector<Cell> sorted;
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
         const StandingCells::Others occupied = standing.cells().others_of(o.id);
         const Cell here = position_cell(o);
-        std::vector<Cell> kept;
-        for (Cell cell : o.ship->remembered)
-            if (occupied.contains(cell)) kept.push_back(cell);
+        // Filtered where it lies, the memory keeps its storage from step to
+        // step.
+        std::vector<Cell> kept = std::move(o.ship->remembered);
+        std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
         // The square's cells are distinct: only the remembered ones can be
         // there already.
         CellsOnce once(std::move(kept));
@@ -311,10 +350,13 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         // settle; a route crossing a remembered cell is planned anew.
         const Point last = o.ship->path.back();
         if (occupied.contains(point_cell(last))) continue;
-        const std::vector<Cell>& remembered = o.ship->remembered;
-        const std::set<Cell> avoid(remembered.begin(), remembered.end());
-        const std::vector<Point> points(o.ship->path.begin(), o.ship->path.end());
-        if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
+        // Few routes cross a remembered cell: the planner's set is made for
+        // those alone.
+        if (o.ship->remembered.empty()) continue;
+        sorted = o.ship->remembered;
+        std::ranges::sort(sorted);
+        if (!crosses(o.ship->path, sorted)) continue;
+        const std::set<Cell> avoid(sorted.begin(), sorted.end());
         std::optional<PlannedRoute> route =
             plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0);
         if (route) set_route(scene, index, *route);

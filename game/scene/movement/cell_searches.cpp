@@ -82,15 +82,21 @@ void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId exclud
 
 void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
                             std::int32_t reach, std::vector<Cell>& cells) {
-    auto add = [&](Cell cell) {
-        if (std::llabs(std::int64_t{cell.x} - centre.x) <= reach &&
-            std::llabs(std::int64_t{cell.y} - centre.y) <= reach)
-            cells.push_back(cell);
+    if (reach < 0) return;
+    // Within reach when the offset plus the reach lies in 0..2 reach, which
+    // one unsigned comparison asks: most courses lie far off, and are passed
+    // by two.
+    const auto width = 2 * static_cast<std::uint64_t>(reach);
+    const std::int64_t left = std::int64_t{centre.x} - reach;
+    const std::int64_t top = std::int64_t{centre.y} - reach;
+    auto near = [&](Cell cell) {
+        return static_cast<std::uint64_t>(cell.x - left) <= width &&
+               static_cast<std::uint64_t>(cell.y - top) <= width;
     };
     for (const ShipCourse& c : courses) {
         if (c.id == excluded) continue;
-        add(c.at);
-        if (c.end) add(*c.end);
+        if (near(c.at)) cells.push_back(c.at);
+        if (c.end && near(*c.end)) cells.push_back(*c.end);
     }
 }
 

@@ -25,10 +25,14 @@ public:
                 return;
             }
         }
-        std::vector<Cell> once;
-        for (Cell cell : cells_)
-            if (std::ranges::find(once, cell) == once.end()) once.push_back(cell);
-        cells_ = std::move(once);
+        // Each cell is kept where it first stands, the list closing up over
+        // its repeats; a list without one stays as it is.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(kept);
+            if (std::find(cells_.begin(), end, cells_[i]) == end) cells_[kept++] = cells_[i];
+        }
+        cells_.resize(kept);
         sorted_.erase(std::ranges::unique(sorted_).begin(), sorted_.end());
         first_ = cells_.size();
     }

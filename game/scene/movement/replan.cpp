@@ -52,11 +52,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     bool patient = waited <= 50;
     if (!patient) patient = draw(scene.tick.rng) % 30 + 50 >= waited;
 
-    CellSet avoid;
     std::vector<Cell> obstacles;
     std::vector<Yielding> yielding;
     for (const StandingCells::ShipAt& at : standing.ships()) {
-        if (at.id == self.id || !within(at.cell, here, 3)) continue;
+        if (!within(at.cell, here, 3) || at.id == self.id) continue;
         const Ship& ps = *scene.objects[at.index].ship;
         const std::uint8_t k = ps.priority;
         const bool moves = !ps.path.empty() && ps.stalled <= 0.0F;
@@ -65,21 +64,25 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             continue;
         }
         const bool keeps_moving = !ps.path.empty() && ps.stalled < 2.0F && !ps.grapple;
-        if ((patient && !keeps_moving) || (!patient && !moves)) {
-            avoid.insert(at.cell);
-            obstacles.push_back(at.cell);
-        }
+        if ((patient && !keeps_moving) || (!patient && !moves)) obstacles.push_back(at.cell);
     }
 
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;
     const StandingCells::Others held = standing.others_of(self.id);
     std::vector<Cell> still_held;
-    for (const Cell cell : memory) {
-        if (!held.contains(cell)) continue;
-        still_held.push_back(cell);
-        avoid.insert(cell);
-    }
+    still_held.reserve(memory.size());
+    for (const Cell cell : memory)
+        if (held.contains(cell)) still_held.push_back(cell);
+    // The cells kept off, put in order first: the set then takes each at its
+    // end without a search.
+    std::vector<Cell> kept_off;
+    kept_off.reserve(obstacles.size() + still_held.size());
+    kept_off.insert(kept_off.end(), obstacles.begin(), obstacles.end());
+    kept_off.insert(kept_off.end(), still_held.begin(), still_held.end());
+    std::ranges::sort(kept_off);
+    kept_off.erase(std::ranges::unique(kept_off).begin(), kept_off.end());
+    CellSet avoid(kept_off.begin(), kept_off.end());
     CellsOnce remembered(std::move(still_held));
     for (Cell cell : obstacles)
         remembered.add(cell);
@@ -125,27 +128,31 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 
 std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) {
     if (r < 0) return std::nullopt;
-    std::vector<Cell> cells;
+    // The first nearest in row order is the one a stable sort by distance
+    // puts first: each cell is weighed once, as it comes.
+    std::optional<Cell> best;
+    float best_distance = 0.0F;
     const std::int64_t gx = search.goal.x;
     const std::int64_t gy = search.goal.y;
     for (std::int64_t y = gy - r; y <= gy + r; ++y) {
-        for (std::int64_t x = gx - r; x <= gx + r; ++x) {
-            if (std::max(std::llabs(x - gx), std::llabs(y - gy)) != r) continue;
+        // Off the first and last rows only the two ends lie on the ring.
+        const bool edge_row = y == gy - r || y == gy + r;
+        const std::int64_t step = edge_row || r == 0 ? 1 : 2 * std::int64_t{r};
+        for (std::int64_t x = gx - r; x <= gx + r; x += step) {
             if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
             const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             if (!sea_cell_ok(search.sea, cell.x, cell.y, search.clear_water)) continue;
             if (std::ranges::find(search.occupied, cell) != search.occupied.end()) continue;
-            cells.push_back(cell);
+            const float dx = cell_centre(cell.x) - search.position.x;
+            const float dy = cell_centre(cell.y) - search.position.y;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (!best || distance < best_distance) {
+                best = cell;
+                best_distance = distance;
+            }
         }
     }
-    auto distance = [&](Cell c) {
-        const float dx = cell_centre(c.x) - search.position.x;
-        const float dy = cell_centre(c.y) - search.position.y;
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    std::ranges::stable_sort(cells, [&](Cell a, Cell b) { return distance(a) < distance(b); });
-    if (cells.empty()) return std::nullopt;
-    return cells.front();
+    return best;
 }
 
 } // namespace saltmarch

@@ -3,7 +3,6 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
-#include <limits>
 
 namespace saltmarch {
 
@@ -19,26 +18,35 @@ StandingCells::StandingCells(const Scene& scene) {
     const std::size_t n = scene.objects.size();
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
-    // A cell's count must fit its grid word: with more objects than that
-    // every cell goes to the sorted list.
-    if (w * h <= largest_grid && n <= std::numeric_limits<std::uint16_t>::max()) {
+    if (w * h <= largest_grid) {
         width_ = w;
         height_ = h;
-        grid_.assign(static_cast<std::size_t>(w * h), 0);
+        const auto words = static_cast<std::size_t>((w * h + 63) / 64);
+        held_.assign(words, 0);
+        shared_.assign(words, 0);
     }
-    ids_.reserve(n);
-    cells_.reserve(n);
+    // Sized first and written in place: the walk over every object is the
+    // call's largest, and a growing list would check its room at each.
+    ids_.resize(n);
+    cells_.resize(n);
+    ships_.reserve(n);
     std::vector<Cell> outside;
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);
-        ids_.push_back(o.id);
-        cells_.push_back(cell);
+        ids_[i] = o.id;
+        cells_[i] = cell;
         if (o.ship) ships_.push_back({i, o.id, cell});
-        if (cell.x >= 0 && cell.y >= 0 && cell.x < width_ && cell.y < height_)
-            ++grid_[static_cast<std::size_t>(cell.y * width_ + cell.x)];
-        else
+        if (on_grid(cell)) {
+            // A second object on the cell finds its bit held already.
+            const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);
+            const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+            std::uint64_t& held = held_[at / 64];
+            shared_[at / 64] |= held & bit;
+            held |= bit;
+        } else {
             outside.push_back(cell);
+        }
     }
     std::ranges::sort(outside);
     for (Cell cell : outside) {
@@ -49,37 +57,42 @@ StandingCells::StandingCells(const Scene& scene) {
     }
 }
 
-std::size_t StandingCells::count(Cell cell) const {
-    if (cell.x >= 0 && cell.y >= 0 && cell.x < width_ && cell.y < height_)
-        return grid_[static_cast<std::size_t>(cell.y * width_ + cell.x)];
+std::size_t StandingCells::outside_count(Cell cell) const {
     if (outside_.empty()) return 0;
     const auto at =
         std::ranges::lower_bound(outside_, cell, {}, &std::pair<Cell, std::size_t>::first);
     return at != outside_.end() && at->first == cell ? at->second : 0;
 }
 
-std::size_t StandingCells::own_count(Cell cell) const {
-    for (const auto& [c, k] : own_)
-        if (c == cell) return k;
-    return 0;
+std::size_t StandingCells::listed_count(Cell cell) const {
+    return static_cast<std::size_t>(std::ranges::count(cells_, cell));
 }
 
 StandingCells::Others StandingCells::others_of(ObjectId except) {
     own_.clear();
-    for (std::size_t i = 0; i < ids_.size(); ++i) {
-        if (ids_[i] != except) continue;
+    // The ids are counted a block at a time with no branch, which the
+    // compiler does side by side; only a block holding the id is looked into.
+    constexpr std::size_t block = 32;
+    const std::size_t n = ids_.size();
+    auto note = [&](std::size_t i) {
         const auto at = std::ranges::find(own_, cells_[i], &std::pair<Cell, std::size_t>::first);
         if (at != own_.end())
             ++at->second;
         else
             own_.push_back({cells_[i], 1});
+    };
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        std::uint32_t hits = 0;
+        for (std::size_t k = i; k < i + block; ++k)
+            hits += ids_[k].value == except.value ? 1U : 0U;
+        if (hits == 0) continue;
+        for (std::size_t k = i; k < i + block; ++k)
+            if (ids_[k] == except) note(k);
     }
+    for (; i < n; ++i)
+        if (ids_[i] == except) note(i);
     return Others(*this);
-}
-
-bool StandingCells::Others::contains(Cell cell) const {
-    // Objects of the excepted id are among those counted on their cells.
-    return cells_->count(cell) > cells_->own_count(cell);
 }
 
 } // namespace saltmarch

@@ -38,7 +38,14 @@ public:
     // The cells objects of other ids than one hold.
     class Others {
     public:
-        bool contains(Cell cell) const;
+        bool contains(Cell cell) const {
+            const std::size_t own = cells_->own_count(cell);
+            if (!cells_->on_grid(cell)) return cells_->outside_count(cell) > own;
+            // A cell the asker holds once is held by others when it holds two.
+            if (own == 0) return cells_->grid_bit(cells_->held_, cell);
+            if (own == 1) return cells_->grid_bit(cells_->shared_, cell);
+            return cells_->listed_count(cell) > own;
+        }
         // Calls visit(cell) for the held cells of the square of the columns
         // and rows within `reach` of the centre, column by column from the
         // west and each column from the north (the order of Cell).
@@ -54,13 +61,30 @@ public:
     Others others_of(ObjectId except);
 
 private:
-    std::size_t count(Cell cell) const;
-    std::size_t own_count(Cell cell) const;
+    bool on_grid(Cell cell) const {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < width_ && cell.y < height_;
+    }
+    // Only for cells on the grid.
+    bool grid_bit(const std::vector<std::uint64_t>& bits, Cell cell) const {
+        const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);
+        return (bits[at / 64] >> (at % 64) & 1U) != 0;
+    }
+    std::size_t outside_count(Cell cell) const;
+    // By a walk of every object's cell: for the rare cell an id holds twice.
+    std::size_t listed_count(Cell cell) const;
+    std::size_t own_count(Cell cell) const {
+        for (const auto& [c, k] : own_)
+            if (c == cell) return k;
+        return 0;
+    }
 
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;
-    // How many objects stand on each cell of the map, row by row.
-    std::vector<std::uint16_t> grid_;
+    // One bit a cell of the map, row by row: whether an object stands on it,
+    // and whether two or more do. The two answer every asker that holds the
+    // cell at most once, and a map's bits are soon cleared.
+    std::vector<std::uint64_t> held_;
+    std::vector<std::uint64_t> shared_;
     // The cells off the map (or all, without a grid), sorted, with counts.
     std::vector<std::pair<Cell, std::size_t>> outside_;
     // Every object's id and cell, in list order.
