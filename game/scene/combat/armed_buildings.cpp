@@ -75,8 +75,14 @@ std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 ReachOccupants& occupants) {
+                                 std::optional<ReachOccupants>& occupants) {
     const std::uint32_t now = scene.tick.ticks;
+    // Read when a weapon first comes due: most steps none does, and no
+    // shooter's turn before it changes what stands where.
+    auto standing = [&]() -> ReachOccupants& {
+        if (!occupants) occupants = reach_occupants_by_row(scene);
+        return *occupants;
+    };
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
@@ -96,7 +102,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         std::optional<Pick> previous;
         if (fire.targets[k] != no_object) {
             if (auto target = find_object(scene.objects, fire.targets[k])) {
-                const auto cells = cells_in_reach(scene, index, k, occupants);
+                const auto cells = cells_in_reach(scene, index, k, standing());
                 if (auto cell = target_cell(scene, cells, *target);
                     cell && fire_target_score(scene, index, k, *cell, *target) != 0) {
                     chosen[k] = fire.targets[k];
@@ -108,7 +114,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         }
         if (!own_choice) continue;
         const std::optional<Pick> pick =
-            choose_fire_target(scene, index, k, fire.draws[k], previous, occupants);
+            choose_fire_target(scene, index, k, fire.draws[k], previous, standing());
         FortFire& after = scene.objects[index].combat->fire;
         after.picks[k] = pick ? pick->target : no_object;
         if (pick) after.pick_cells[k] = pick->cell;
@@ -195,8 +201,7 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        if (!occupants) occupants = reach_occupants_by_row(scene);
-        return fire_control(scene, index, arms, levels, *occupants);
+        return fire_control(scene, index, arms, levels, occupants);
     }
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.

@@ -17,8 +17,8 @@ namespace saltmarch {
 // which their targets were first met. Advances its reloads by dt.
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt);
 // The same within a pass over the shooters: the first fire-controlled one
-// reads what stands where into occupants, and the later ones reuse it, as no
-// shooter's turn moves, hits or retasks an object.
+// whose weapon comes due reads what stands where into occupants, and the
+// later ones reuse it, as no shooter's turn moves, hits or retasks an object.
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
                                      std::optional<ReachOccupants>& occupants);
 
