@@ -31,7 +31,13 @@ std::size_t arms_count(const Object& object, std::size_t k) {
 
 std::vector<std::uint8_t> shooting_arms(const Object& object) {
     std::vector<std::uint8_t> arms;
-    if (!object.combat) return arms;
+    shooting_arms_into(object, arms);
+    return arms;
+}
+
+void shooting_arms_into(const Object& object, std::vector<std::uint8_t>& arms) {
+    arms.clear();
+    if (!object.combat) return;
     // One allocation: a fort's list runs to dozens of arms.
     std::size_t most = object.combat->weapons.size();
     if (object.ship) most += std::size_t{object.ship->crew.squads[0]} + object.ship->crew.squads[1];
@@ -42,7 +48,6 @@ std::vector<std::uint8_t> shooting_arms(const Object& object) {
         arms.insert(arms.end(), object.ship->crew.squads[0], 0);
         arms.insert(arms.end(), object.ship->crew.squads[1], 1);
     }
-    return arms;
 }
 
 std::uint32_t shooting_kinds(const Object& object) {
@@ -58,7 +63,11 @@ std::uint32_t shooting_kinds(const Object& object) {
 }
 
 bool has_shooting_arms(const Object& object) {
-    return shooting_kinds(object) != 0;
+    // The first shooting weapon answers: a fort's list is long.
+    if (!object.combat) return false;
+    const auto& weapons = object.combat->weapons;
+    if (std::any_of(weapons.begin(), weapons.end(), shoots)) return true;
+    return object.ship && (object.ship->crew.squads[0] > 0 || object.ship->crew.squads[1] > 0);
 }
 
 std::uint32_t arms_groups(const Object& object) {

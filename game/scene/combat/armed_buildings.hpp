@@ -8,6 +8,7 @@
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,11 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt);
 // later ones reuse it, as no shooter's turn moves, hits or retasks an object.
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
                                      std::optional<ReachOccupants>& occupants);
+// The same with the list the shooter's arms are read into, kept for the
+// pass's later shooters.
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
+                                     std::optional<ReachOccupants>& occupants,
+                                     std::vector<std::uint8_t>& arms);
 
 // Every effect animation ages by dt; the finished ones are dropped.
 void age_effects(Scene& scene, float dt);
