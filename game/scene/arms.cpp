@@ -63,11 +63,7 @@ std::uint32_t shooting_kinds(const Object& object) {
 }
 
 bool has_shooting_arms(const Object& object) {
-    // The first shooting weapon answers: a fort's list is long.
-    if (!object.combat) return false;
-    const auto& weapons = object.combat->weapons;
-    if (std::any_of(weapons.begin(), weapons.end(), shoots)) return true;
-    return object.ship && (object.ship->crew.squads[0] > 0 || object.ship->crew.squads[1] > 0);
+    return shooting_kinds(object) != 0;
 }
 
 std::uint32_t arms_groups(const Object& object) {

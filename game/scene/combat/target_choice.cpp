@@ -236,9 +236,10 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
         if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
             continue;
         if (t.ship) {
-            bool repairing =
-                t.ship->task && std::holds_alternative<Task::Repair>(t.ship->task->value);
-            if (t.ship->landing && repairing) continue;
+            // A ship repairing ashore stands nowhere; only a landing one asks.
+            if (t.ship->landing && t.ship->task &&
+                std::holds_alternative<Task::Repair>(t.ship->task->value))
+                continue;
             place(position_cell(t), 0, i);
         } else if (is_building_like(t)) {
             auto type = building_type(t);
