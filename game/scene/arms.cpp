@@ -31,14 +31,23 @@ std::size_t arms_count(const Object& object, std::size_t k) {
 
 std::vector<std::uint8_t> shooting_arms(const Object& object) {
     std::vector<std::uint8_t> arms;
-    if (!object.combat) return arms;
+    shooting_arms_into(object, arms);
+    return arms;
+}
+
+void shooting_arms_into(const Object& object, std::vector<std::uint8_t>& arms) {
+    arms.clear();
+    if (!object.combat) return;
+    // One allocation: a fort's list runs to dozens of arms.
+    std::size_t most = object.combat->weapons.size();
+    if (object.ship) most += std::size_t{object.ship->crew.squads[0]} + object.ship->crew.squads[1];
+    arms.reserve(most);
     for (std::uint8_t w : object.combat->weapons)
         if (shoots(w)) arms.push_back(w);
     if (object.ship) {
         arms.insert(arms.end(), object.ship->crew.squads[0], 0);
         arms.insert(arms.end(), object.ship->crew.squads[1], 1);
     }
-    return arms;
 }
 
 std::uint32_t shooting_kinds(const Object& object) {
@@ -87,6 +96,12 @@ void fit_arms_conditions(Object& object) {
     if (object.combat)
         for (std::uint8_t w : object.combat->weapons)
             if (w > 2 && w < counts.size()) ++counts[w];
+    // Almost always every list fits already: the nine sizes are compared in
+    // one go, and only a ship whose arms changed has its lists resized.
+    bool fits = true;
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        fits &= lists[k].size() == counts[k];
+    if (fits) return;
     for (std::size_t k = 0; k < lists.size(); ++k)
         lists[k].resize(counts[k], 100);
 }

@@ -15,6 +15,9 @@ namespace saltmarch {
 using ArmsConditions = std::array<std::vector<std::uint8_t>, 9>;
 
 std::vector<std::uint8_t> shooting_arms(const Object& object);
+// The same into a list the caller keeps for many objects, replacing its
+// contents.
+void shooting_arms_into(const Object& object, std::vector<std::uint8_t>& arms);
 // The categories among shooting_arms, bit k for category k: for the rules
 // that ask which kinds are aboard, not how many.
 std::uint32_t shooting_kinds(const Object& object);

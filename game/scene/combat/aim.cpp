@@ -173,6 +173,9 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
     const std::int64_t y1 = std::min<std::int64_t>(scene.height(), c.y + r + 1);
     const std::int64_t x0 = std::max<std::int64_t>(0, c.x - r);
     const std::int64_t x1 = std::min<std::int64_t>(scene.width(), c.x + r + 1);
+    // Room for a candidate a cell at once: a fleet's window fills dozens,
+    // and growing the list cost more than the scan.
+    if (y1 > y0 && x1 > x0) out.candidates.reserve(static_cast<std::size_t>((y1 - y0) * (x1 - x0)));
     for (std::int64_t y = y0; y < y1; ++y) {
         const auto row = static_cast<std::int32_t>(y);
         for (std::int64_t x = map.next_marked({static_cast<std::int32_t>(x0), row}, x1); x < x1;

@@ -58,9 +58,9 @@ Strike volley_at(const Object& shooter, ObjectId target, std::vector<std::uint8_
     return s;
 }
 
-// The cell of the reach list that holds the target: its own, or its jam's.
-std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>& cells,
-                                std::size_t target) {
+// The cell of the kind's reach that holds the target: its own, or its jam's.
+std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                std::size_t target, ReachOccupants& occupants) {
     const ObjectId id = scene.objects[target].id;
     std::optional<Cell> jam_cell;
     for (const Jam& jam : scene.combat.jams)
@@ -68,19 +68,27 @@ std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>
             jam_cell = jam.cell;
             break;
         }
-    const std::optional<ReachCell> found = find_target_reach_cell(cells, jam_cell, target);
-    if (!found) return std::nullopt;
-    return Cell{found->x, found->y};
+    return target_reach_cell(scene, index, kind, jam_cell, target, occupants);
 }
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 ReachOccupants& occupants) {
+                                 std::optional<ReachOccupants>& occupants) {
     const std::uint32_t now = scene.tick.ticks;
+    // Read when a weapon first comes due: most steps none does, and no
+    // shooter's turn before it changes what stands where.
+    auto standing = [&]() -> ReachOccupants& {
+        if (!occupants) occupants = reach_occupants_by_row(scene);
+        return *occupants;
+    };
+    // The kinds among the arms, read once rather than searched for each kind.
+    std::uint32_t kinds = 0;
+    for (std::uint8_t kind : arms)
+        if (kind < weapon_kind_count) kinds |= 1U << kind;
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
-        if (std::find(arms.begin(), arms.end(), k) == arms.end()) continue;
+        if ((kinds >> k & 1U) == 0) continue;
         if (!fire.at_will && fire.targets[k] == no_object) continue;
         const std::uint32_t period = 6000U / rate_of(levels, k);
         const auto m = static_cast<std::int32_t>((((period * 13108U) >> 16) + 1U) & 0xFFFFU);
@@ -96,8 +104,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         std::optional<Pick> previous;
         if (fire.targets[k] != no_object) {
             if (auto target = find_object(scene.objects, fire.targets[k])) {
-                const auto cells = cells_in_reach(scene, index, k, occupants);
-                if (auto cell = target_cell(scene, cells, *target);
+                if (auto cell = target_cell(scene, index, k, *target, standing());
                     cell && fire_target_score(scene, index, k, *cell, *target) != 0) {
                     chosen[k] = fire.targets[k];
                     continue;
@@ -108,7 +115,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         }
         if (!own_choice) continue;
         const std::optional<Pick> pick =
-            choose_fire_target(scene, index, k, fire.draws[k], previous, occupants);
+            choose_fire_target(scene, index, k, fire.draws[k], previous, standing());
         FortFire& after = scene.objects[index].combat->fire;
         after.picks[k] = pick ? pick->target : no_object;
         if (pick) after.pick_cells[k] = pick->cell;
@@ -181,12 +188,19 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) 
 
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
                                      std::optional<ReachOccupants>& occupants) {
+    std::vector<std::uint8_t> arms;
+    return building_volleys(scene, index, dt, occupants, arms);
+}
+
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
+                                     std::optional<ReachOccupants>& occupants,
+                                     std::vector<std::uint8_t>& arms) {
     Object& o = scene.objects[index];
     if (!o.combat) return {};
     const Levels levels = owner_levels(scene, o);
     Combatant& combat = *o.combat;
     if (combat.stone_len != 0 || combat.lime > 0.0F) return {};
-    const std::vector<std::uint8_t> arms = shooting_arms(o);
+    shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);
     for (float& r : combat.reloads)
         r = std::max(r - dt, 0.0F);
@@ -195,8 +209,7 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        if (!occupants) occupants = reach_occupants_by_row(scene);
-        return fire_control(scene, index, arms, levels, *occupants);
+        return fire_control(scene, index, arms, levels, occupants);
     }
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
@@ -221,6 +234,8 @@ void age_effects(Scene& scene, float dt) {
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
     std::vector<ObjectId> shooters;
+    // Room for every object at once rather than a string of regrowths.
+    shooters.reserve(scene.objects.size());
     for (const Object& o : scene.objects) {
         if (o.ship || !o.combat || !has_shooting_arms(o)) continue;
         const bool walker = std::any_of(scene.combat.walkers.begin(), scene.combat.walkers.end(),
@@ -229,10 +244,11 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     }
     std::vector<Strike> volleys;
     std::optional<ReachOccupants> occupants;
+    std::vector<std::uint8_t> arms;
     for (ObjectId id : shooters) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
-        std::vector<Strike> made = building_volleys(scene, *index, call.dt, occupants);
+        std::vector<Strike> made = building_volleys(scene, *index, call.dt, occupants, arms);
         for (Strike& s : made)
             volleys.push_back(std::move(s));
     }

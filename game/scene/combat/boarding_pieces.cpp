@@ -77,9 +77,14 @@ bool diagonal_free(const Scene& scene, Cell a, Cell b) {
         if (!first && c == one) first = i;
         if (!second && c == other) second = i;
     }
-    if (!first || !second) return true;
-    const Object& p = scene.objects[*first];
-    const Object& q = scene.objects[*second];
+    return diagonal_free(scene, first, second);
+}
+
+bool diagonal_free(const Scene& scene, std::optional<std::size_t> one,
+                   std::optional<std::size_t> other) {
+    if (!one || !other) return true;
+    const Object& p = scene.objects[*one];
+    const Object& q = scene.objects[*other];
     return !names(p, q) && !names(q, p);
 }
 

@@ -24,6 +24,10 @@ bool is_engaged(const Scene& scene, std::size_t index);
 // corner cells hold ships linked to each other by a grapple or a ram run.
 bool diagonal_free(const Scene& scene, Cell a, Cell b);
 bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b);
+// The same from the first ship in each corner cell, in list order, when a
+// caller found them in a walk of its own; none where a corner holds none.
+bool diagonal_free(const Scene& scene, std::optional<std::size_t> one,
+                   std::optional<std::size_t> other);
 inline bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
     return diagonal_free(scene, a, b);
 }

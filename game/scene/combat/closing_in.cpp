@@ -415,17 +415,32 @@ void ram_step(Scene& scene, std::size_t index) {
     const std::size_t ti = *t;
     const Cell at = position_cell(scene.objects[ti]);
     const std::uint8_t cls = o.ship->kind;
+    // The first ship in each cell beside our own, east, west, south and
+    // north, noted in the walk that finds the still ships: the diagonal
+    // steps out of our cell ask for the ships at their corners, and a walk
+    // of the whole list for each of them was most of this step's cost.
+    std::array<std::optional<std::size_t>, 4> beside{};
+    auto beside_slot = [&](Cell at_cell) -> std::optional<std::size_t>* {
+        const std::int64_t dx = std::int64_t{at_cell.x} - own.x;
+        const std::int64_t dy = std::int64_t{at_cell.y} - own.y;
+        if (dy == 0 && (dx == 1 || dx == -1)) return &beside[dx == 1 ? 0 : 1];
+        if (dx == 0 && (dy == 1 || dy == -1)) return &beside[dy == 1 ? 2 : 3];
+        return nullptr;
+    };
     const TakenCells still_ships(scene, w, [&](std::size_t k, auto mark) {
         const Object& other = scene.objects[k];
-        if (k == index || k == ti || !other.ship || other.ship->move_state != MoveState::Still)
-            return;
+        if (!other.ship) return;
+        // Asked again for a cell off the window: the first ships stay.
+        if (std::optional<std::size_t>* slot = beside_slot(position_cell(other)); slot && !*slot)
+            *slot = k;
+        if (k == index || k == ti || other.ship->move_state != MoveState::Still) return;
         mark(position_cell(other));
     });
     auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
         if (still_ships(cell)) return true;
         return chebyshev(cell, own) == 1 && cell.x != own.x && cell.y != own.y &&
-               !diagonal_free(scene, own, cell);
+               !diagonal_free(scene, *beside_slot({cell.x, own.y}), *beside_slot({own.x, cell.y}));
     };
     const std::int64_t d = closing_distance(own, at);
     const bool diagonal = at.x != own.x && at.y != own.y;

@@ -334,6 +334,8 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
 
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites) {
     std::vector<ObjectId> ship_ids;
+    // Room for every object at once: most of a large mission's are ships.
+    ship_ids.reserve(scene.objects.size());
     for (const Object& o : scene.objects)
         if (o.ship) ship_ids.push_back(o.id);
     std::optional<OccupancyMap> map;

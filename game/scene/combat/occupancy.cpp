@@ -32,38 +32,6 @@ OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
       places_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
                                                               static_cast<std::size_t>(height))) {}
 
-std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
-    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
-        static_cast<std::uint32_t>(cell.y) >= height_)
-        return std::nullopt;
-    return static_cast<std::size_t>(cell.x) +
-           static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_);
-}
-
-const CellSlots* OccupancyMap::find(Cell cell) const {
-    if (const auto at = bit(cell)) {
-        if ((marks_[*at / 64] >> (*at % 64) & 1U) == 0) return nullptr;
-        return &entries_[places_[*at]].second;
-    }
-    const std::uint32_t* at = index_.find(cell);
-    return at == nullptr ? nullptr : &entries_[*at].second;
-}
-
-std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {
-    const auto at = bit(from);
-    if (!at) return from.x;
-    const std::int64_t stop = std::min<std::int64_t>(end, width_);
-    if (stop <= from.x) return stop;
-    const std::size_t last = *at + static_cast<std::size_t>(stop - from.x);
-    for (std::size_t i = *at; i < last; i = (i / 64 + 1) * 64) {
-        const std::uint64_t word = marks_[i / 64] >> (i % 64);
-        if (word == 0) continue;
-        const std::size_t hit = i + static_cast<std::size_t>(std::countr_zero(word));
-        return hit < last ? from.x + static_cast<std::int64_t>(hit - *at) : stop;
-    }
-    return stop;
-}
-
 CellSlots& OccupancyMap::slots(Cell cell) {
     const auto next = static_cast<std::uint32_t>(entries_.size());
     if (const auto at = bit(cell)) {
@@ -113,10 +81,12 @@ OccupancyMap occupied_cells(const Scene& scene) {
             const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
                                           std::holds_alternative<Task::Repair>(o.ship->task->value);
             if (!repairing_ashore) put(map, position_cell(o), Layer::Surface, object_at(i));
-        } else if (auto type = monster_type(o)) {
-            if (*type == 506 || *type == 507 || *type == 509)
+        } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
+            // monster_type's answer, read in place: every object asks it.
+            const std::uint32_t type = monster->type;
+            if (type == 506 || type == 507 || type == 509)
                 put(map, position_cell(o), Layer::Creature, object_at(i));
-            else if (*type == 504 || *type == 505)
+            else if (type == 504 || type == 505)
                 put(map, position_cell(o), Layer::Air, object_at(i));
         } else if (is_building_like(o)) {
             const std::int32_t side = is_settlement_object(o) ? 2 : 1;

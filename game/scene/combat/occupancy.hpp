@@ -7,7 +7,9 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,6 +69,40 @@ private:
     CellIndex index_;
     std::vector<std::pair<Cell, CellSlots>> entries_;
 };
+
+// Inline: a firing turn asks these of every row and occupied cell of its
+// window, thousands of times a step.
+inline std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
+    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
+        static_cast<std::uint32_t>(cell.y) >= height_)
+        return std::nullopt;
+    return static_cast<std::size_t>(cell.x) +
+           static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_);
+}
+
+inline const CellSlots* OccupancyMap::find(Cell cell) const {
+    if (const auto at = bit(cell)) {
+        if ((marks_[*at / 64] >> (*at % 64) & 1U) == 0) return nullptr;
+        return &entries_[places_[*at]].second;
+    }
+    const std::uint32_t* at = index_.find(cell);
+    return at == nullptr ? nullptr : &entries_[*at].second;
+}
+
+inline std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {
+    const auto at = bit(from);
+    if (!at) return from.x;
+    const std::int64_t stop = std::min<std::int64_t>(end, width_);
+    if (stop <= from.x) return stop;
+    const std::size_t last = *at + static_cast<std::size_t>(stop - from.x);
+    for (std::size_t i = *at; i < last; i = (i / 64 + 1) * 64) {
+        const std::uint64_t word = marks_[i / 64] >> (i % 64);
+        if (word == 0) continue;
+        const std::size_t hit = i + static_cast<std::size_t>(std::countr_zero(word));
+        return hit < last ? from.x + static_cast<std::int64_t>(hit - *at) : stop;
+    }
+    return stop;
+}
 
 OccupancyMap occupied_cells(const Scene& scene);
 

@@ -37,8 +37,9 @@ void wake_queued_hazards(Scene& scene) {
 }
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
+    // Only ships have lists; the test here spares the others a call.
     for (Object& object : scene.objects)
-        fit_arms_conditions(object);
+        if (object.ship) fit_arms_conditions(object);
 }
 
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {

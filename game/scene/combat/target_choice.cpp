@@ -225,14 +225,21 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
     auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
         out.push_back({at, occupant, i});
     };
+    // Asked only of records there are: most steps no creature that hides
+    // and no gone shoal is in the scene, and the look-ups cost every object.
+    const CombatState& c = scene.combat;
+    const bool hiders = !c.sirens.empty() || !c.gorgons.empty() || !c.sea_monster_states.empty();
+    const auto& gone = scene.tick.shoals_gone;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& t = scene.objects[i];
         if (!t.combat || !(t.combat->hull > 0.0F)) continue;
-        if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) continue;
+        if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
+            continue;
         if (t.ship) {
-            bool repairing =
-                t.ship->task && std::holds_alternative<Task::Repair>(t.ship->task->value);
-            if (t.ship->landing && repairing) continue;
+            // A ship repairing ashore stands nowhere; only a landing one asks.
+            if (t.ship->landing && t.ship->task &&
+                std::holds_alternative<Task::Repair>(t.ship->task->value))
+                continue;
             place(position_cell(t), 0, i);
         } else if (is_building_like(t)) {
             auto type = building_type(t);
@@ -254,7 +261,7 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
 }
 
 ReachOccupants reach_occupants_by_row(const Scene& scene) {
-    return {reach_occupants(scene), {}, {}};
+    return {reach_occupants(scene), {}, {}, {}};
 }
 
 namespace {
@@ -291,15 +298,33 @@ constexpr std::size_t widest_square = [] {
             most = std::max(most, r);
     return std::size_t{2 * most + 1};
 }();
+constexpr std::size_t most_covered = widest_square * widest_square;
 
-// The covered cells with their occupants; rows_of(first, last) gives the
-// occupants that may stand on rows first to last, in list order within
-// every cell.
+// The covered cells of one weapon kind, row by row, with what stands in
+// each: cell k's occupants are gathered[starts[k]] up to gathered[starts[k +
+// 1]], by kind and within a kind in list order. They sit in one buffer, not
+// a list per cell: a fort asks this for every weapon kind that comes due, and
+// the lists' allocations were most of its cost.
+struct Covered {
+    std::size_t count = 0;
+    std::array<Cell, most_covered> cells;
+    std::array<std::uint32_t, most_covered + 1> starts;
+    std::span<const CellOccupant> gathered;
+
+    std::span<const CellOccupant> occupants(std::size_t k) const {
+        return gathered.subspan(starts[k], starts[k + 1] - starts[k]);
+    }
+};
+
+// rows_of(first, last) gives the occupants that may stand on rows first to
+// last, in list order; `buffer` takes the gathered occupants.
 template <typename RowsOf>
-std::vector<ReachCell> cells_in_reach_of(const Scene& scene, std::size_t index, std::uint8_t kind,
-                                         RowsOf rows_of) {
-    std::vector<ReachCell> cells;
-    if (kind > 8) return cells;
+void cover(const Scene& scene, std::size_t index, std::uint8_t kind, RowsOf rows_of,
+           std::vector<CellOccupant>& buffer, Covered& out) {
+    out.count = 0;
+    out.starts[0] = 0;
+    out.gathered = {};
+    if (kind > 8) return;
     const Object& o = scene.objects[index];
     std::uint32_t level = reach_level(scene, o, kind);
     ReachRows shape = reach_template(kind, level);
@@ -307,7 +332,6 @@ std::vector<ReachCell> cells_in_reach_of(const Scene& scene, std::size_t index, 
     auto half = static_cast<std::int64_t>(shape.size() / 2);
     Cell centre = shooter_cell(o);
     bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
-    cells.reserve(static_cast<std::size_t>((2 * reach + 1) * (2 * reach + 1)));
     for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
         for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
             if (!in_map(scene, x, y)) continue;
@@ -320,66 +344,116 @@ std::vector<ReachCell> cells_in_reach_of(const Scene& scene, std::size_t index, 
             if (column >= static_cast<std::int64_t>(line.size()) ||
                 line[static_cast<std::size_t>(column)] != '#')
                 continue;
-            cells.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), {}});
+            out.cells[out.count++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         }
     }
-    if (cells.empty()) return cells;
+    if (out.count == 0) return;
 
     // Each covered cell appears once, so a slot per cell of the square
-    // around the centre finds it without a scan of the list per object. The
-    // square of the longest reach fits on the stack: a fort asks this for
-    // every weapon kind that comes due.
+    // around the centre finds it without a scan of the list per object.
     const std::int64_t side = 2 * reach + 1;
-    std::array<std::int32_t, widest_square * widest_square> slots;
-    slots.fill(-1);
-    auto slot_of = [&](Cell at) -> std::int32_t* {
+    std::array<std::int32_t, most_covered> slots;
+    std::fill_n(slots.begin(), static_cast<std::size_t>(side * side), -1);
+    auto slot_of = [&](Cell at) -> std::int32_t {
         const std::int64_t column = std::int64_t{at.x} - centre.x + reach;
         const std::int64_t row = std::int64_t{at.y} - centre.y + reach;
-        if (column < 0 || row < 0 || column >= side || row >= side) return nullptr;
-        return &slots[static_cast<std::size_t>(row * side + column)];
+        if (column < 0 || row < 0 || column >= side || row >= side) return -1;
+        return slots[static_cast<std::size_t>(row * side + column)];
     };
-    for (std::size_t k = 0; k < cells.size(); ++k)
-        *slot_of({cells[k].x, cells[k].y}) = static_cast<std::int32_t>(k);
-    auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
-        const std::int32_t* slot = slot_of(at);
-        if (slot != nullptr && *slot >= 0)
-            cells[static_cast<std::size_t>(*slot)].occupants.push_back({occupant, i});
-    };
-    for (const ReachOccupant& occupant : rows_of(centre.y - reach, centre.y + reach))
-        place(occupant.cell, occupant.kind, occupant.index);
+    for (std::size_t k = 0; k < out.count; ++k) {
+        const Cell at = out.cells[k];
+        slots[static_cast<std::size_t>((std::int64_t{at.y} - centre.y + reach) * side +
+                                       (std::int64_t{at.x} - centre.x + reach))] =
+            static_cast<std::int32_t>(k);
+    }
+    // Counted, then placed: each cell's occupants in list order.
+    std::fill_n(out.starts.begin(), out.count + 1, 0U);
+    const auto list = rows_of(centre.y - reach, centre.y + reach);
+    for (const ReachOccupant& occupant : list)
+        if (const std::int32_t slot = slot_of(occupant.cell); slot >= 0)
+            ++out.starts[static_cast<std::size_t>(slot) + 1];
+    for (std::size_t k = 0; k < out.count; ++k)
+        out.starts[k + 1] += out.starts[k];
+    buffer.resize(out.starts[out.count]);
+    std::array<std::uint32_t, most_covered> next;
+    std::copy_n(out.starts.begin(), out.count, next.begin());
+    for (const ReachOccupant& occupant : list)
+        if (const std::int32_t slot = slot_of(occupant.cell); slot >= 0)
+            buffer[next[static_cast<std::size_t>(slot)]++] = {occupant.kind, occupant.index};
     // A stable sort takes a buffer from the heap even for one element, and
     // most cells hold one occupant or none, already in order.
     const auto by_kind = [](const CellOccupant& a, const CellOccupant& b) {
         return a.kind < b.kind;
     };
-    for (ReachCell& cell : cells)
-        if (!std::is_sorted(cell.occupants.begin(), cell.occupants.end(), by_kind))
-            std::stable_sort(cell.occupants.begin(), cell.occupants.end(), by_kind);
+    for (std::size_t k = 0; k < out.count; ++k) {
+        const auto first = buffer.begin() + out.starts[k];
+        const auto last = buffer.begin() + out.starts[k + 1];
+        if (!std::is_sorted(first, last, by_kind)) std::stable_sort(first, last, by_kind);
+    }
+    out.gathered = buffer;
+}
+
+std::vector<ReachCell> listed(const Covered& covered) {
+    std::vector<ReachCell> cells;
+    cells.reserve(covered.count);
+    for (std::size_t k = 0; k < covered.count; ++k) {
+        const std::span<const CellOccupant> at = covered.occupants(k);
+        cells.push_back({covered.cells[k].x, covered.cells[k].y, {at.begin(), at.end()}});
+    }
     return cells;
 }
 
-} // namespace
-
-std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
-                                      std::span<const ReachOccupant> occupants) {
-    return cells_in_reach_of(scene, index, kind,
-                             [&](std::int64_t, std::int64_t) { return occupants; });
+auto whole_list(std::span<const ReachOccupant> occupants) {
+    return [occupants](std::int64_t, std::int64_t) { return occupants; };
 }
 
-std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
-                                      ReachOccupants& occupants) {
+// The occupants of rows first to last from the grouping by row.
+auto rows_from(const Scene& scene, ReachOccupants& occupants) {
     if (occupants.row_starts.empty()) group_by_row(scene, occupants);
-    const std::int64_t rows =
-        std::max<std::int64_t>(static_cast<std::int64_t>(occupants.row_starts.size()) - 1, 0);
-    const std::span<const ReachOccupant> all = occupants.by_row;
-    return cells_in_reach_of(scene, index, kind, [&](std::int64_t first, std::int64_t last) {
+    return [&occupants](std::int64_t first, std::int64_t last) {
+        const std::int64_t rows =
+            std::max<std::int64_t>(static_cast<std::int64_t>(occupants.row_starts.size()) - 1, 0);
+        const std::span<const ReachOccupant> all = occupants.by_row;
         first = std::clamp<std::int64_t>(first, 0, rows);
         last = std::clamp<std::int64_t>(last + 1, first, rows);
         if (first == last) return all.first(0);
         const std::uint32_t begin = occupants.row_starts[static_cast<std::size_t>(first)];
         const std::uint32_t end = occupants.row_starts[static_cast<std::size_t>(last)];
         return all.subspan(begin, end - begin);
-    });
+    };
+}
+
+} // namespace
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::span<const ReachOccupant> occupants) {
+    std::vector<CellOccupant> buffer;
+    Covered covered;
+    cover(scene, index, kind, whole_list(occupants), buffer, covered);
+    return listed(covered);
+}
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      ReachOccupants& occupants) {
+    Covered covered;
+    cover(scene, index, kind, rows_from(scene, occupants), occupants.gathered, covered);
+    return listed(covered);
+}
+
+std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::optional<Cell> cell, std::size_t target,
+                                      ReachOccupants& occupants) {
+    Covered covered;
+    cover(scene, index, kind, rows_from(scene, occupants), occupants.gathered, covered);
+    for (std::size_t k = 0; k < covered.count; ++k) {
+        const Cell at = covered.cells[k];
+        if (cell && at == *cell) return at;
+        const std::span<const CellOccupant> here = covered.occupants(k);
+        if (std::any_of(here.begin(), here.end(),
+                        [&](const CellOccupant& o) { return o.index == target; }))
+            return at;
+    }
+    return std::nullopt;
 }
 
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
@@ -423,9 +497,13 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 
 namespace {
 
+// Each covered cell gives at most one candidate, and the choice stops
+// taking them at this many.
+constexpr std::size_t most_candidates = 150;
+
 std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                 std::uint32_t draw, std::optional<Pick> current,
-                                const std::vector<ReachCell>& cells) {
+                                const Covered& covered) {
     std::optional<std::size_t> current_index;
     std::int32_t current_score = 0;
     if (current) {
@@ -433,42 +511,52 @@ std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::ui
         if (current_index)
             current_score = fire_target_score(scene, shooter, kind, current->cell, *current_index);
     }
+    // Left unset beyond the count: filled as the cells are read.
     struct Scored {
-        std::size_t index = 0;
-        Cell cell{};
-        std::int32_t score = 0;
+        std::size_t index;
+        Cell cell;
+        std::int32_t score;
     };
-    std::vector<Scored> candidates;
+    std::array<Scored, most_candidates> candidates;
+    std::size_t count = 0;
     bool met_current = false;
     const Object& s = scene.objects[shooter];
-    for (const ReachCell& cell : cells) {
-        if (candidates.size() >= 150) break;
-        for (const CellOccupant& occupant : cell.occupants) {
+    for (std::size_t k = 0; k < covered.count; ++k) {
+        if (count >= most_candidates) break;
+        for (const CellOccupant& occupant : covered.occupants(k)) {
             const Object& t = scene.objects[occupant.index];
             if (!passes_side_rules(s, t, occupant.kind)) continue;
-            Cell at{cell.x, cell.y};
+            const Cell at = covered.cells[k];
             if (current_index && occupant.index == *current_index) {
-                candidates.push_back({occupant.index, at, current_score});
+                candidates[count++] = {occupant.index, at, current_score};
                 met_current = true;
             } else if (std::int32_t score =
                            fire_target_score(scene, shooter, kind, at, occupant.index);
                        score != 0) {
-                candidates.push_back({occupant.index, at, score});
+                candidates[count++] = {occupant.index, at, score};
             }
             break;
         }
     }
-    if (candidates.empty()) return std::nullopt;
-    std::int32_t best =
-        std::max_element(candidates.begin(), candidates.end(),
-                         [](const Scored& a, const Scored& b) { return a.score < b.score; })
-            ->score;
+    if (count == 0) return std::nullopt;
+    const std::span<const Scored> scored(candidates.data(), count);
+    std::int32_t best = scored.front().score;
+    std::size_t ties = 0;
+    for (const Scored& c : scored) {
+        if (c.score > best) {
+            best = c.score;
+            ties = 0;
+        }
+        if (c.score == best) ++ties;
+    }
     if (met_current && current_score >= best) return current;
-    std::vector<const Scored*> top;
-    for (const Scored& c : candidates)
-        if (c.score == best) top.push_back(&c);
-    const Scored& chosen = *top[draw % top.size()];
-    return Pick{scene.objects[chosen.index].id, chosen.cell};
+    // The draw picks among the best in the order the cells gave them.
+    std::size_t pick = draw % ties;
+    for (const Scored& c : scored) {
+        if (c.score != best) continue;
+        if (pick-- == 0) return Pick{scene.objects[c.index].id, c.cell};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -476,15 +564,18 @@ std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::ui
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        std::span<const ReachOccupant> occupants) {
-    return choose_from(scene, shooter, kind, draw, current,
-                       cells_in_reach(scene, shooter, kind, occupants));
+    std::vector<CellOccupant> buffer;
+    Covered covered;
+    cover(scene, shooter, kind, whole_list(occupants), buffer, covered);
+    return choose_from(scene, shooter, kind, draw, current, covered);
 }
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        ReachOccupants& occupants) {
-    return choose_from(scene, shooter, kind, draw, current,
-                       cells_in_reach(scene, shooter, kind, occupants));
+    Covered covered;
+    cover(scene, shooter, kind, rows_from(scene, occupants), occupants.gathered, covered);
+    return choose_from(scene, shooter, kind, draw, current, covered);
 }
 
 bool has_ranged_weapons(const Scene& scene, ObjectId id) {

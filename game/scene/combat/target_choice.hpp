@@ -86,6 +86,9 @@ struct ReachOccupants {
     // Where each row's occupants begin in by_row, one entry more than rows;
     // empty until grouped.
     std::vector<std::uint32_t> row_starts;
+    // Room in which a fort's covered cells gather their occupants, kept for
+    // the pass's later forts.
+    std::vector<CellOccupant> gathered;
 };
 ReachOccupants reach_occupants_by_row(const Scene& scene);
 
@@ -94,6 +97,11 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
                                       std::span<const ReachOccupant> occupants);
 // Groups the occupants by row on first use.
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      ReachOccupants& occupants);
+// The first cell of the kind's reach that is the given cell or where the
+// target stands: the first cells_in_reach entry find_target_reach_cell gives.
+std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std::uint8_t kind,
+                                      std::optional<Cell> cell, std::size_t target,
                                       ReachOccupants& occupants);
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                Cell cell, std::size_t target);
