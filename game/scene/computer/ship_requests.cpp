@@ -26,17 +26,16 @@ bool town_open(const Scene& scene, ObjectId town) {
     return object != nullptr && building_type(*object) == std::optional<std::uint32_t>{town_type};
 }
 
-bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class) {
-    return special_class_of(side.nation, ship_class) &&
-           !check_ship_class(scene, side, ship_class) &&
-           can_arm_ship_class(scene, side, town, ship_class);
-}
-
 bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class,
                std::optional<HeldBuildings>& held) {
     return special_class_of(side.nation, ship_class) &&
            ship_class_open(scene, side, ship_class, held) &&
            can_arm_ship_class(scene, side, town, ship_class);
+}
+
+bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class) {
+    std::optional<HeldBuildings> held;
+    return town_fits(scene, side, town, ship_class, held);
 }
 
 // The ships of each class; a class byte indexes it.
