@@ -383,6 +383,8 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         if (is_building_like(o)) {
+            // No footprint is wider than two cells.
+            if (misses(o.cell, 2)) continue;
             const auto type = building_type(o);
             const std::int32_t side = std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
                                               type && is_settlement(*type)
