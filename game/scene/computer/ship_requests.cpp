@@ -98,12 +98,12 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
         // Even a wish for no ship is filled only once a ship of its class is in.
         const std::uint32_t have = own[wish.ship_class];
         const bool filled = (have != 0 && have >= wish.n) || reserve[wish.ship_class] != 0;
-        const bool asked =
-            std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
-                return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
-                       r.fleet == flotilla && r.base == base;
-            });
-        return !filled && !asked;
+        // The requests are looked through only for a wish not filled.
+        if (filled) return false;
+        return std::none_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
+            return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
+                   r.fleet == flotilla && r.base == base;
+        });
     };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {
