@@ -373,23 +373,34 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
         if (!seen.insert(cell).second) return;
         out.push_back({cell.x, cell.y, index});
     };
+    // Whether an object is attackable is asked only of those with a cell in
+    // the rect: the question reads more of the object than its cell, and
+    // most objects lie outside.
+    const auto misses = [&](Cell cell, std::int64_t side) {
+        return std::int64_t{cell.x} + side <= x0 || cell.x >= x1 ||
+               std::int64_t{cell.y} + side <= y0 || cell.y >= y1;
+    };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        if (!attackable(scene, o)) continue;
         if (is_building_like(o)) {
+            // No footprint is wider than two cells.
+            if (misses(o.cell, 2)) continue;
             const auto type = building_type(o);
             const std::int32_t side = std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
                                               type && is_settlement(*type)
                                           ? 2
                                           : 1;
+            if (misses(o.cell, side) || !attackable(scene, o)) continue;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
                     add({o.cell.x + dx, o.cell.y + dy}, i);
         } else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
+            const Cell cell = position_cell(o);
+            if (misses(cell, 1) || !attackable(scene, o)) continue;
             if (o.ship && o.ship->landing && o.ship->task &&
                 std::holds_alternative<Task::Repair>(o.ship->task->value))
                 continue;
-            add(position_cell(o), i);
+            add(cell, i);
         }
     }
     for (const Jam& jam : scene.combat.jams) {

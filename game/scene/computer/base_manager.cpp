@@ -105,21 +105,23 @@ bool asked(const std::vector<AgendaEntry>& queue, const computer::AskKey& key) {
     });
 }
 
-// The computer's finished buildings of the type near the site cell.
-bool has_near(const Scene& scene, const Computer& computer, Cell site,
-              std::initializer_list<std::uint32_t> types) {
-    return std::any_of(scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
-        const std::optional<std::uint32_t> type = building_type(o);
-        return o.owner == std::optional<Side>{computer.owner} && type &&
-               std::find(types.begin(), types.end(), *type) != types.end() &&
-               !under_construction(scene, o.id) && std::abs(std::int64_t{o.cell.x} - site.x) <= 4 &&
-               std::abs(std::int64_t{o.cell.y} - site.y) <= 4;
-    });
-}
-
+// Whether a port, a yard or dock, a workshop or a smithy of the computer's,
+// finished and near the site cell, is missing: all four in one walk, which
+// ends once each is found.
 bool lacks_basics(const Scene& scene, const Computer& computer, Cell site) {
-    return !has_near(scene, computer, site, {57}) || !has_near(scene, computer, site, {58, 59}) ||
-           !has_near(scene, computer, site, {55}) || !has_near(scene, computer, site, {56});
+    std::array<bool, 4> found{};
+    for (const Object& o : scene.objects) {
+        const std::optional<std::uint32_t> type = building_type(o);
+        if (!type || *type < 55 || *type > 59) continue;
+        bool& kind = *type == 57 ? found[0] : *type >= 58 ? found[1] : found[*type - 53];
+        if (kind || o.owner != std::optional<Side>{computer.owner} ||
+            std::abs(std::int64_t{o.cell.x} - site.x) > 4 ||
+            std::abs(std::int64_t{o.cell.y} - site.y) > 4 || under_construction(scene, o.id))
+            continue;
+        kind = true;
+        if (found[0] && found[1] && found[2] && found[3]) return false;
+    }
+    return true;
 }
 
 void build_programme(const Scene& scene, Computer& computer, std::size_t b, std::uint32_t tick) {

@@ -243,10 +243,10 @@ bool free_to_help(const Flotilla& g) {
 
 void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacker,
           std::uint32_t tick) {
-    const std::vector<StrengthGroup> groups =
-        fleet_strength_sum(scene, computer.owner, attacker.id);
-    if (groups.empty()) return;
-    const StrengthGroup& g = groups.front();
+    const std::optional<StrengthGroup> first =
+        first_strength_group(scene, computer.owner, attacker.id);
+    if (!first) return;
+    const StrengthGroup& g = *first;
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
     const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{g.x} - 2, 0);

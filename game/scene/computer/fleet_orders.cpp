@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
-#include <map>
 #include <optional>
 #include <variant>
 
@@ -74,23 +73,50 @@ Cell deposit_cell(const Object& o) {
 }
 
 // The first deposit object of every cell, in list order, found in one pass
-// over the list: an area is asked cell by cell.
+// over the list and kept row by row: an area reads its deposits from it
+// rather than asking each of its cells.
 class DepositCells {
 public:
     explicit DepositCells(const Scene& scene) {
         for (const Object& o : scene.objects)
-            if (any_deposit(o)) first_.emplace(deposit_cell(o), &o);
+            if (any_deposit(o)) first_.emplace_back(deposit_cell(o), &o);
+        // Row by row, as an area is read; a cell's later deposits go after
+        // its first and are dropped.
+        std::stable_sort(first_.begin(), first_.end(), [](const Entry& a, const Entry& b) {
+            return row_first(a.first, b.first);
+        });
+        first_.erase(std::unique(first_.begin(), first_.end(),
+                                 [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+                     first_.end());
     }
 
     // The first deposit object at the cell, when it is of the resource's kind.
     const Object* at(Cell cell, Resource resource) const {
-        const auto it = first_.find(cell);
-        if (it == first_.end()) return nullptr;
+        const auto it =
+            std::lower_bound(first_.begin(), first_.end(), cell,
+                             [](const Entry& e, Cell c) { return row_first(e.first, c); });
+        if (it == first_.end() || it->first != cell) return nullptr;
         return deposit_of(*it->second, resource) ? it->second : nullptr;
     }
 
+    // The cells of columns x0 to x1 and rows y0 to y1 whose first deposit is
+    // of the resource's kind, row by row.
+    std::vector<Cell> cells_in(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                               Resource resource) const {
+        std::vector<Cell> cells;
+        for (const auto& [cell, o] : first_)
+            if (cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1 &&
+                deposit_of(*o, resource))
+                cells.push_back(cell);
+        return cells;
+    }
+
 private:
-    std::map<Cell, const Object*> first_;
+    using Entry = std::pair<Cell, const Object*>;
+
+    static bool row_first(Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+    std::vector<Entry> first_;
 };
 
 struct PortField {
@@ -145,12 +171,8 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
     // hold no deposit.
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w - 2, width - 1);
     const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h - 2, height - 1);
-    std::vector<Cell> candidates;
-    for (std::int64_t cy = std::max(y, 0); cy <= y1; ++cy)
-        for (std::int64_t cx = std::max(x, 0); cx <= x1; ++cx) {
-            const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
-            if (deposits_here.at(cell, resource) != nullptr) candidates.push_back(cell);
-        }
+    const std::vector<Cell> candidates =
+        deposits_here.cells_in(std::max(x, 0), std::max(y, 0), x1, y1, resource);
     // The scores and the port fields only rank candidates, and reading them
     // changes nothing: an area without a deposit skips them.
     if (candidates.empty()) return {};

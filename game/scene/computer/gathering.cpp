@@ -102,12 +102,14 @@ std::int64_t set_gather_area(const Scene& scene, Computer& computer, std::size_t
     const Cell centre = clamped(scene, floored_cell(*site));
     const Resource resource = resource_of(kind);
     const std::size_t needed = kind == whales ? 1 : 4;
+    // The window grows over the same deposits: their cells are read once.
+    std::vector<Cell> deposits;
+    for (const Object& o : scene.objects)
+        if (o.deposit && o.deposit->resource == resource) deposits.push_back(position_cell(o));
     for (;;) {
         const CellRect window = window_of(scene, centre, half);
-        std::size_t count = 0;
-        for (const Object& o : scene.objects)
-            if (o.deposit && o.deposit->resource == resource && window.contains(position_cell(o)))
-                ++count;
+        const auto count = static_cast<std::size_t>(std::count_if(
+            deposits.begin(), deposits.end(), [&](Cell c) { return window.contains(c); }));
         if (count >= needed) {
             f.area = window;
             return half;
@@ -248,10 +250,16 @@ void hunting_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t
             CellRect window = map_rect(scene);
             if (const Object* site = site_of(scene, computer, f)) {
                 const Cell centre = clamped(scene, floored_cell(*site));
+                // The window grows over the same treasures: their cells are
+                // read once.
+                std::vector<Cell> treasures;
+                for (const Object& o : scene.objects)
+                    if (std::holds_alternative<ObjectKind::Treasure>(o.kind.value))
+                        treasures.push_back(position_cell(o));
                 for (std::int64_t s = 4;; s += 4) {
                     const CellRect w = window_of(scene, centre, s);
-                    if (std::any_of(scene.objects.begin(), scene.objects.end(),
-                                    [&](const Object& o) { return treasure_in_window(o, w); })) {
+                    if (std::any_of(treasures.begin(), treasures.end(),
+                                    [&](Cell c) { return w.contains(c); })) {
                         window = w;
                         break;
                     }

@@ -50,9 +50,9 @@ std::int64_t threat_of(const Scene& scene, ObjectId id) {
 }
 
 std::int32_t group_strength(const Scene& scene, Side owner, ObjectId id) {
-    const std::vector<StrengthGroup> groups = fleet_strength_sum(scene, owner, id);
-    if (groups.empty()) return 0;
-    return clamp32(std::int64_t{groups.front().firepower} + groups.front().strength / 10);
+    const std::optional<StrengthGroup> group = first_strength_group(scene, owner, id);
+    if (!group) return 0;
+    return clamp32(std::int64_t{group->firepower} + group->strength / 10);
 }
 
 std::int64_t patrol_threat(const Scene& scene, const GuardBlock& block) {

@@ -26,17 +26,16 @@ bool town_open(const Scene& scene, ObjectId town) {
     return object != nullptr && building_type(*object) == std::optional<std::uint32_t>{town_type};
 }
 
-bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class) {
-    return special_class_of(side.nation, ship_class) &&
-           !check_ship_class(scene, side, ship_class) &&
-           can_arm_ship_class(scene, side, town, ship_class);
-}
-
 bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class,
                std::optional<HeldBuildings>& held) {
     return special_class_of(side.nation, ship_class) &&
            ship_class_open(scene, side, ship_class, held) &&
            can_arm_ship_class(scene, side, town, ship_class);
+}
+
+bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class) {
+    std::optional<HeldBuildings> held;
+    return town_fits(scene, side, town, ship_class, held);
 }
 
 // The ships of each class; a class byte indexes it.
@@ -99,12 +98,12 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
         // Even a wish for no ship is filled only once a ship of its class is in.
         const std::uint32_t have = own[wish.ship_class];
         const bool filled = (have != 0 && have >= wish.n) || reserve[wish.ship_class] != 0;
-        const bool asked =
-            std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
-                return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
-                       r.fleet == flotilla && r.base == base;
-            });
-        return !filled && !asked;
+        // The requests are looked through only for a wish not filled.
+        if (filled) return false;
+        return std::none_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
+            return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
+                   r.fleet == flotilla && r.base == base;
+        });
     };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {

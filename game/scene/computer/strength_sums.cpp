@@ -64,9 +64,10 @@ void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, 
     }
 }
 
+// At most `most` groups, in label order.
 template <typename Values>
 std::vector<StrengthGroup> make_groups(const Scene& scene, std::vector<StrengthRecord> records,
-                                       ObjectId target, Values values) {
+                                       ObjectId target, Values values, std::size_t most) {
     std::stable_sort(records.begin(), records.end(),
                      [](const StrengthRecord& a, const StrengthRecord& b) {
                          auto [ax, ay] = a.cell;
@@ -82,7 +83,8 @@ std::vector<StrengthGroup> make_groups(const Scene& scene, std::vector<StrengthR
     for (std::size_t i = 0; i < records.size(); ++i)
         if (records[i].id == target) first = last = labels.labels[i];
     std::vector<StrengthGroup> groups;
-    for (std::uint32_t label = first; label <= last && label != 0; ++label) {
+    for (std::uint32_t label = first; label <= last && label != 0 && groups.size() < most;
+         ++label) {
         std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         StrengthGroup group;
         bool any = false;
@@ -141,9 +143,11 @@ CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     return out;
 }
 
-std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target) {
-    std::vector<StrengthRecord> ships;
-    std::vector<StrengthRecord> forts;
+namespace {
+
+// The ships and forts of everything not of the side, in list order.
+void strength_records(const Scene& scene, Side side, std::vector<StrengthRecord>& ships,
+                      std::vector<StrengthRecord>& forts) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         const bool barbarian = std::holds_alternative<ObjectKind::Barbarian>(o.kind.value);
@@ -156,10 +160,33 @@ std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, Obj
         else if (barbarian || (building && building->type >= 52 && building->type <= 54))
             forts.push_back({cell, o.id, i});
     }
-    std::vector<StrengthGroup> groups = make_groups(scene, std::move(ships), target, ShipValues{});
-    for (const StrengthGroup& g : make_groups(scene, std::move(forts), target, FortValues{}))
+}
+
+} // namespace
+
+std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target) {
+    std::vector<StrengthRecord> ships;
+    std::vector<StrengthRecord> forts;
+    strength_records(scene, side, ships, forts);
+    constexpr std::size_t every = static_cast<std::size_t>(-1);
+    std::vector<StrengthGroup> groups =
+        make_groups(scene, std::move(ships), target, ShipValues{}, every);
+    for (const StrengthGroup& g : make_groups(scene, std::move(forts), target, FortValues{}, every))
         groups.push_back(g);
     return groups;
+}
+
+std::optional<StrengthGroup> first_strength_group(const Scene& scene, Side side, ObjectId target) {
+    std::vector<StrengthRecord> ships;
+    std::vector<StrengthRecord> forts;
+    strength_records(scene, side, ships, forts);
+    // The forts' groups come after every ship group, so they are made only
+    // when the ships make none.
+    std::vector<StrengthGroup> groups =
+        make_groups(scene, std::move(ships), target, ShipValues{}, 1);
+    if (groups.empty()) groups = make_groups(scene, std::move(forts), target, FortValues{}, 1);
+    if (groups.empty()) return std::nullopt;
+    return groups.front();
 }
 
 } // namespace saltmarch

@@ -7,6 +7,7 @@
 #include "game/scene/ids.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -28,6 +29,9 @@ struct StrengthGroup {
 // groups. When the target is one of the ships (or forts), only its group of
 // that list is made.
 std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target);
+// The first of those groups, none when there is none: the others are not
+// summed.
+std::optional<StrengthGroup> first_strength_group(const Scene& scene, Side side, ObjectId target);
 
 struct CellLabels {
     // Per input cell, in input order, 1 to count.

@@ -80,14 +80,24 @@ Refusal class_refusal(const Scene& scene, std::optional<Side> side, std::uint32_
 HeldBuildings held_buildings(const Scene& scene, std::optional<Side> side) {
     HeldBuildings held;
     for (const Object& o : scene.objects) {
-        auto type = building_kind_of(o);
-        if (!type || !is_settlement_building(*type) || !o.owner || o.owner != side) continue;
-        if (under_construction(scene, o.id)) continue;
-        held.settlement = held.settlement || is_settlement(*type);
-        held.town = held.town || is_type(*type, BuildingType::Town);
-        held.yard = held.yard || is_yard(*type);
-        held.workshop = held.workshop || is_type(*type, BuildingType::Workshop);
-        held.smithy = held.smithy || is_type(*type, BuildingType::Smithy);
+        const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
+        if (building == nullptr) continue;
+        const std::uint32_t type = building->type;
+        if (!is_settlement_building(type) || !o.owner || o.owner != side) continue;
+        // A building of kinds already held adds nothing, so whether it is
+        // finished need not be asked; once every kind is held the walk ends.
+        const bool adds = (!held.settlement && is_settlement(type)) ||
+                          (!held.town && is_type(type, BuildingType::Town)) ||
+                          (!held.yard && is_yard(type)) ||
+                          (!held.workshop && is_type(type, BuildingType::Workshop)) ||
+                          (!held.smithy && is_type(type, BuildingType::Smithy));
+        if (!adds || under_construction(scene, o.id)) continue;
+        held.settlement = held.settlement || is_settlement(type);
+        held.town = held.town || is_type(type, BuildingType::Town);
+        held.yard = held.yard || is_yard(type);
+        held.workshop = held.workshop || is_type(type, BuildingType::Workshop);
+        held.smithy = held.smithy || is_type(type, BuildingType::Smithy);
+        if (held.settlement && held.town && held.yard && held.workshop && held.smithy) break;
     }
     return held;
 }

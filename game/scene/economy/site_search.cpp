@@ -52,6 +52,10 @@ struct Search {
     std::vector<std::int32_t> score;
     std::vector<std::int32_t> water;
     std::vector<std::int32_t> land;
+    // The labels are read only by the lair and deposit terms, which most
+    // profiles and windows never reach: each is made when first read.
+    bool water_labelled = false;
+    bool land_labelled = false;
 
     bool on(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     std::size_t at(std::int64_t x, std::int64_t y) const {
@@ -156,6 +160,10 @@ std::array<bool, 4> half_walls(const Scene& scene, std::int32_t x, std::int32_t 
 // the scores.
 void lair_term(Search& s, Cell c, std::int32_t weight) {
     if (weight == 0 || !s.on(c.x, c.y)) return;
+    if (!s.land_labelled) {
+        label_land(s);
+        s.land_labelled = true;
+    }
     const std::int32_t label = s.land[s.at(c.x, c.y)];
     if (label == 0) return;
     std::int32_t bx0 = s.w, by0 = s.h, bx1 = -1, by1 = -1;
@@ -238,6 +246,10 @@ void lair_term(Search& s, Cell c, std::int32_t weight) {
 // A deposit's term reaches only the waters that touch its cell.
 void resource_term(Search& s, Cell c, Term t) {
     if (t.base == 0) return;
+    if (!s.water_labelled) {
+        label_water(s);
+        s.water_labelled = true;
+    }
     std::vector<std::int32_t> bodies;
     if (s.open(c.x, c.y) != 0) {
         bodies.push_back(s.water[s.at(c.x, c.y)]);
@@ -271,11 +283,30 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
     s.score.assign(n, 0);
     if (n == 0) return s.score;
 
+    const std::int64_t x0 = std::max<std::int64_t>(0, window.x);
+    const std::int64_t y0 = std::max<std::int64_t>(0, window.y);
+    const std::int64_t x1 = std::min<std::int64_t>(s.w, std::int64_t{window.x} + window.width);
+    const std::int64_t y1 = std::min<std::int64_t>(s.h, std::int64_t{window.y} + window.height);
+    // Only the window's cells are scanned, so what lies on a cell is kept
+    // for the window's cells alone: a window is a small part of the map.
+    const std::int64_t ww = std::max<std::int64_t>(x1 - x0, 0);
+    const std::int64_t wh = std::max<std::int64_t>(y1 - y0, 0);
+    const std::size_t wn = static_cast<std::size_t>(ww) * static_cast<std::size_t>(wh);
+    const auto in_window = [&](std::int64_t x, std::int64_t y) {
+        return x >= x0 && y >= y0 && x < x1 && y < y1;
+    };
+    const auto local = [&](std::int64_t x, std::int64_t y) {
+        return static_cast<std::size_t>(x - x0) +
+               static_cast<std::size_t>(y - y0) * std::size_t(ww);
+    };
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+
     const std::vector<Object>& objects = scene.objects;
-    std::vector<std::optional<std::size_t>> footprint(n);
-    std::vector<std::optional<std::size_t>> lava(n);
-    std::vector<std::optional<Term>> resource(n);
-    std::vector<std::vector<std::size_t>> listed(n);
+    std::vector<std::size_t> footprint(wn, none);
+    std::vector<std::size_t> lava(wn, none);
+    std::vector<std::optional<Term>> resource(wn);
+    // (window cell, object): the ships and monsters, in list order.
+    std::vector<std::pair<std::size_t, std::size_t>> listed;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (is_building_like(o)) {
@@ -285,20 +316,20 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
             const std::int64_t size = big ? 2 : 1;
             for (std::int64_t dy = 0; dy < size; ++dy)
                 for (std::int64_t dx = 0; dx < size; ++dx)
-                    if (s.on(o.cell.x + dx, o.cell.y + dy))
-                        footprint[s.at(o.cell.x + dx, o.cell.y + dy)] = i;
+                    if (in_window(o.cell.x + dx, o.cell.y + dy))
+                        footprint[local(o.cell.x + dx, o.cell.y + dy)] = i;
             continue;
         }
         const std::size_t k = kind_index(o);
         if (std::holds_alternative<ObjectKind::Lava>(o.kind.value)) {
             const std::int32_t x = signed_word(o, 6);
             const std::int32_t y = signed_word(o, 7);
-            if (s.on(x, y)) lava[s.at(x, y)] = i;
+            if (in_window(x, y)) lava[local(x, y)] = i;
         } else if (std::holds_alternative<ObjectKind::Amber>(o.kind.value)) {
             const std::int32_t x = signed_word(o, 6);
             const std::int32_t y = signed_word(o, 7);
-            if (o.record.fields.size() > 7 && s.on(x, y))
-                resource[s.at(x, y)] = term_at(profile, 15);
+            if (o.record.fields.size() > 7 && in_window(x, y))
+                resource[local(x, y)] = term_at(profile, 15);
         } else if (std::holds_alternative<ObjectKind::FishZone>(o.kind.value)) {
             if (o.record.fields.size() <= 7) continue;
             const std::int64_t x = signed_word(o, 6);
@@ -307,30 +338,28 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                 std::max<std::int64_t>(1, o.record.fields.size() > 8 ? signed_word(o, 8) : 1);
             const std::int64_t zh =
                 std::max<std::int64_t>(1, o.record.fields.size() > 9 ? signed_word(o, 9) : 1);
-            const std::int64_t y0 = std::max<std::int64_t>(0, y);
-            const std::int64_t y1 = std::min<std::int64_t>(s.h, y + zh);
-            const std::int64_t x0 = std::max<std::int64_t>(0, x);
-            const std::int64_t x1 = std::min<std::int64_t>(s.w, x + zw);
-            for (std::int64_t cy = y0; cy < y1; ++cy)
-                for (std::int64_t cx = x0; cx < x1; ++cx)
-                    resource[s.at(cx, cy)] = term_at(profile, 18);
+            const std::int64_t fy0 = std::max<std::int64_t>(y0, y);
+            const std::int64_t fy1 = std::min<std::int64_t>(y1, y + zh);
+            const std::int64_t fx0 = std::max<std::int64_t>(x0, x);
+            const std::int64_t fx1 = std::min<std::int64_t>(x1, x + zw);
+            for (std::int64_t cy = fy0; cy < fy1; ++cy)
+                for (std::int64_t cx = fx0; cx < fx1; ++cx)
+                    resource[local(cx, cy)] = term_at(profile, 18);
         } else if (std::holds_alternative<ObjectKind::WhaleZone>(o.kind.value)) {
             auto whale = scene.combat.leviathans.find(o.id);
             if (whale == scene.combat.leviathans.end() || whale->second.shown == 0) continue;
             const Cell c = whale->second.cell;
-            if (s.on(c.x, c.y)) resource[s.at(c.x, c.y)] = term_at(profile, 21);
+            if (in_window(c.x, c.y)) resource[local(c.x, c.y)] = term_at(profile, 21);
         } else if (k == 0 || std::holds_alternative<ObjectKind::Monster>(o.kind.value)) {
             const Cell c = position_cell(o);
-            if (s.on(c.x, c.y)) listed[s.at(c.x, c.y)].push_back(i);
+            if (in_window(c.x, c.y)) listed.emplace_back(local(c.x, c.y), i);
         }
     }
-    label_water(s);
-    label_land(s);
+    // In the scan's order, each cell's objects in list order.
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto next_listed = listed.begin();
 
-    const std::int64_t x0 = std::max<std::int64_t>(0, window.x);
-    const std::int64_t y0 = std::max<std::int64_t>(0, window.y);
-    const std::int64_t x1 = std::min<std::int64_t>(s.w, std::int64_t{window.x} + window.width);
-    const std::int64_t y1 = std::min<std::int64_t>(s.h, std::int64_t{window.y} + window.height);
     // A source of several cells counts once, at the first the scan meets.
     std::vector<std::uint8_t> counted(objects.size(), 0);
     const auto is_searcher = [&](const Object& o) {
@@ -340,11 +369,14 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
         for (std::int64_t x = x0; x < x1; ++x) {
             const auto cx = static_cast<std::int32_t>(x);
             const auto cy = static_cast<std::int32_t>(y);
+            const std::size_t i = local(x, y);
+            const auto first_listed = next_listed;
+            while (next_listed != listed.end() && next_listed->first == i)
+                ++next_listed;
             if (excluded && excluded(cx, cy)) continue;
-            const std::size_t i = s.at(x, y);
-            if (const auto b = footprint[i]; b && counted[*b] == 0) {
-                counted[*b] = 1;
-                const Object& o = objects[*b];
+            if (const std::size_t b = footprint[i]; b != none && counted[b] == 0) {
+                counted[b] = 1;
+                const Object& o = objects[b];
                 const Cell c = o.cell;
                 if (const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value)) {
                     if (o.owner) {
@@ -382,8 +414,8 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                 }
             }
             if (resource[i]) resource_term(s, {cx, cy}, *resource[i]);
-            for (std::size_t k : listed[i]) {
-                const Object& o = objects[k];
+            for (auto it = first_listed; it != next_listed; ++it) {
+                const Object& o = objects[it->second];
                 if (const auto type = monster_type(o)) {
                     if (*type == 506 || *type == 509) {
                         s.disc({cx, cy}, term_at(profile, 31));
@@ -406,8 +438,8 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                     s.disc({cx, cy}, term_at(profile, 12));
                 }
             }
-            if (const auto l = lava[i]) {
-                const Object& o = objects[*l];
+            if (const std::size_t l = lava[i]; l != none) {
+                const Object& o = objects[l];
                 if (o.record.fields.size() >= 9) {
                     const std::int32_t strength = signed_word(o, 8);
                     const std::int64_t half = signed_word(o, 9);

@@ -80,6 +80,21 @@ TEST(StrengthSums, WhatCountsAndTheTargetsGroup) {
     EXPECT_EQ(fleet_strength_sum(scene, greek, ObjectId{3}),
               (std::vector<StrengthGroup>{
                   {20, 2, 1, 1, 0, 0}, {2, 30, 1, 1, 30, 0}, {30, 30, 1, 1, 0, 0}}));
+    // The first group alone is the head of the whole list.
+    for (const ObjectId target : {no_object, ObjectId{1}, ObjectId{3}, ObjectId{7}}) {
+        SCOPED_TRACE(target.value);
+        EXPECT_EQ(first_strength_group(scene, greek, target),
+                  std::optional{fleet_strength_sum(scene, greek, target).front()});
+    }
+}
+
+TEST(StrengthSums, TheFirstGroupWithoutShipsIsAFortsAndWithoutEitherNone) {
+    Scene scene = economy_scene(40, 40);
+    EXPECT_EQ(first_strength_group(scene, greek, no_object), std::nullopt);
+    Object& camp = add_building(scene, ObjectId{8}, 64, {30, 30}, std::nullopt);
+    camp.kind.value = ObjectKind::Barbarian{64};
+    EXPECT_EQ(first_strength_group(scene, greek, no_object),
+              (std::optional<StrengthGroup>{{30, 30, 1, 1, 0, 0}}));
 }
 
 TEST(StrengthSums, AFarOffCellCostsNothing) {
