@@ -95,7 +95,7 @@ bool ShipMarks::sparse_has(ObjectId id, std::uint8_t marks) const {
     return false;
 }
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims) {
     ManoeuvreSnapshot snap;
     // An object is over two kilobytes, so the list is walked once for the
     // ships and the hazards, and the ships once more; what the claims after
@@ -112,7 +112,7 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         const auto& kind = o.kind.value;
         const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
         const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
-        if (!whirl && reef == nullptr) continue;
+        if (!claims || (!whirl && reef == nullptr)) continue;
         const auto hazard = scene.combat.hazards.find(o.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
@@ -135,7 +135,7 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     snap.marks.size_for(top, scene.objects.size());
     // Every ship holds its own cell and the ships under way claim one or two
     // more, about as many cells again as there are ships.
-    snap.reserved.reserve(2 * ships.size());
+    if (claims) snap.reserved.reserve(2 * ships.size());
     // The further claims of the ships with a route, in list order: the next
     // point's cell of a ship off its cell's centre, then the cell ahead.
     struct Further {
@@ -145,13 +145,15 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         std::optional<Cell> ahead;
     };
     std::vector<Further> further;
+    if (claims) further.reserve(ships.size());
     for (std::size_t i : ships) {
         const Object& o = scene.objects[i];
-        const Cell own = position_cell(o);
-        snap.reserved.claim_if_free(own, o.id);
         const Ship& s = *o.ship;
         std::uint8_t marks = 0;
-        if (!s.path.empty()) {
+        if (s.path.empty()) marks |= ShipMarks::no_route;
+        const Cell own = claims ? position_cell(o) : Cell{};
+        if (claims) snap.reserved.claim_if_free(own, o.id);
+        if (claims && !s.path.empty()) {
             const float ex = o.x - cell_centre(own.x);
             const float ey = o.y - cell_centre(own.y);
             Further f{.id = o.id,
@@ -162,8 +164,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
                 (*s.ahead == f.next || (s.path.size() > 1 && *s.ahead == point_cell(s.path[1]))))
                 f.ahead = s.ahead;
             if (f.off_centre || f.ahead) further.push_back(f);
-        } else {
-            marks |= ShipMarks::no_route;
         }
         if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
         if (s.stalled > 0.0F) marks |= ShipMarks::stalled;

@@ -154,7 +154,9 @@ struct ManoeuvreSnapshot {
     std::vector<std::size_t> ships;
 };
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene);
+// Without `claims` only the ships and their marks, all that sailing asks in
+// a call that takes no fixed step: no cell is claimed and no hazard listed.
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims = true);
 
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been

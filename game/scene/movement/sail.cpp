@@ -265,6 +265,7 @@ std::int32_t rounded_back(std::int32_t pixel, float stored) {
 // One ship's fixed steps along its route. `first_direction`, when known, is the
 // direction from the ship to its route's first point.
 void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction) {
+    if (c.steps == 0) return;
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
     // The ship's position rounded to whole pixels, kept as the steps move it.
@@ -445,7 +446,9 @@ bool is_cell_centre(Point p) {
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
-    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
+    // Without a fixed step no ship steps into a cell: only the ships held
+    // fast are asked of the snapshot.
+    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene, steps > 0);
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
