@@ -208,7 +208,9 @@ void step_glints(Scene& scene, float dt) {
     RngState& rng = scene.tick.gull_rng;
     std::vector<ObjectId> seen;
     for (const Object& object : scene.objects) {
-        if (!object.deposit || !std::holds_alternative<ObjectKind::Amber>(object.kind.value) ||
+        // The kind first: it lies at the head of the object, the deposit two
+        // kilobytes on, and most objects are no amber.
+        if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value) || !object.deposit ||
             object.frames.empty() || object.record.fields.size() < 8)
             continue;
         seen.push_back(object.id);

@@ -6,7 +6,9 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <memory>
 
 namespace saltmarch {
 
@@ -64,68 +66,122 @@ std::optional<std::uint32_t> cell_direction(Cell from, Cell to) {
     return std::nullopt;
 }
 
-std::optional<ObjectId> CellClaims::holder_other_than(Cell cell, ObjectId id) const {
-    const std::uint32_t* held = index_.find(cell);
-    if (held == nullptr || *held == id.value) return std::nullopt;
-    return ObjectId{*held};
+void CellClaims::grow(std::size_t at_least) {
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(at_least, 16));
+    std::unique_ptr<Slot[]> old_slots = std::move(slots_);
+    std::vector<std::uint8_t> old_used = std::move(used_);
+    slots_ = std::make_unique_for_overwrite<Slot[]>(capacity);
+    used_.assign(capacity, 0);
+    mask_ = capacity - 1;
+    for (std::size_t k = 0; k < old_used.size(); ++k) {
+        if (old_used[k] == 0) continue;
+        std::size_t i = home(old_slots[k].cell);
+        while (used_[i] != 0)
+            i = (i + 1) & mask_;
+        used_[i] = 1;
+        slots_[i] = old_slots[k];
+    }
 }
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
+bool ShipMarks::sparse_has(ObjectId id, std::uint8_t marks) const {
+    if (sparse_.empty()) return false;
+    if (!sorted_) {
+        std::ranges::sort(sparse_);
+        sorted_ = true;
+    }
+    auto at = std::ranges::lower_bound(sparse_, id, {}, &std::pair<ObjectId, std::uint8_t>::first);
+    for (; at != sparse_.end() && at->first == id; ++at)
+        if ((at->second & marks) != 0) return true;
+    return false;
+}
+
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims) {
     ManoeuvreSnapshot snap;
     // An object is over two kilobytes, so the list is walked once for the
-    // ships and the hazards, and after that only the ships are read.
+    // ships and the hazards, and the ships once more; what the claims after
+    // the first need is kept aside on that walk.
     std::vector<std::size_t>& ships = snap.ships;
     ships.reserve(scene.objects.size());
+    std::uint32_t top = 0;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        if (o.ship) ships.push_back(i);
+        if (o.ship) {
+            ships.push_back(i);
+            top = std::max(top, o.id.value);
+        }
         const auto& kind = o.kind.value;
         const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
         const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
-        if (!whirl && reef == nullptr) continue;
+        if (!claims || (!whirl && reef == nullptr)) continue;
         const auto hazard = scene.combat.hazards.find(o.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
-        snap.hazard_cells[o.cell] = whirl || reef->type == 602;
+        snap.hazard_cells.push_back({o.cell, whirl || reef->type == 602});
     }
+    // The last hazard of a cell stands, so after a stable sort by cell the
+    // last of each run is kept.
+    auto& hazards = snap.hazard_cells;
+    if (hazards.size() > 1) {
+        std::ranges::stable_sort(hazards, {}, &SailHazard::cell);
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < hazards.size(); ++k) {
+            if (kept > 0 && hazards[kept - 1].cell == hazards[k].cell)
+                hazards[kept - 1] = hazards[k];
+            else
+                hazards[kept++] = hazards[k];
+        }
+        hazards.resize(kept);
+    }
+    snap.marks.size_for(top, scene.objects.size());
     // Every ship holds its own cell and the ships under way claim one or two
     // more, about as many cells again as there are ships.
-    snap.reserved.reserve(2 * ships.size());
-    // The ships with a route, in list order, for the claims after the first.
-    std::vector<const Object*> routed;
+    if (claims) snap.reserved.reserve(2 * ships.size());
+    // The further claims of the ships with a route, in list order: the next
+    // point's cell of a ship off its cell's centre, then the cell ahead.
+    struct Further {
+        ObjectId id;
+        Cell next;
+        bool off_centre = false;
+        std::optional<Cell> ahead;
+    };
+    std::vector<Further> further;
+    if (claims) further.reserve(ships.size());
     for (std::size_t i : ships) {
         const Object& o = scene.objects[i];
-        snap.reserved.claim_if_free(position_cell(o), o.id);
         const Ship& s = *o.ship;
-        if (!s.path.empty())
-            routed.push_back(&o);
-        else
-            snap.no_route.add(o.id);
-        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.add(o.id);
-        if (s.stalled > 0.0F) snap.stalled.add(o.id);
+        std::uint8_t marks = 0;
+        if (s.path.empty()) marks |= ShipMarks::no_route;
+        const Cell own = claims ? position_cell(o) : Cell{};
+        if (claims) snap.reserved.claim_if_free(own, o.id);
+        if (claims && !s.path.empty()) {
+            const float ex = o.x - cell_centre(own.x);
+            const float ey = o.y - cell_centre(own.y);
+            Further f{.id = o.id,
+                      .next = point_cell(s.path.front()),
+                      .off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F,
+                      .ahead = std::nullopt};
+            if (s.ahead &&
+                (*s.ahead == f.next || (s.path.size() > 1 && *s.ahead == point_cell(s.path[1]))))
+                f.ahead = s.ahead;
+            if (f.off_centre || f.ahead) further.push_back(f);
+        }
+        if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
+        if (s.stalled > 0.0F) marks |= ShipMarks::stalled;
         const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
         const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
-        if (s.grapple || s.landing || loading || s.ram_hit || ramming) snap.busy.add(o.id);
-        if (s.ram_run && s.ram_run->stage == RamStage::Impact) snap.busy.add(s.ram_run->target);
-        if (s.ram_run && s.ram_run->stage == RamStage::Charge)
-            snap.charging[o.id] = s.ram_run->target;
+        if (s.grapple || s.landing || loading || s.ram_hit || ramming) marks |= ShipMarks::busy;
+        if (s.ram_run && s.ram_run->stage == RamStage::Impact)
+            snap.marks.add(s.ram_run->target, ShipMarks::busy);
+        if (s.ram_run && s.ram_run->stage == RamStage::Charge) {
+            snap.charging.emplace_back(o.id, s.ram_run->target);
+            marks |= ShipMarks::charging;
+        }
+        if (marks != 0) snap.marks.add(o.id, marks);
     }
-    for (const Object* r : routed) {
-        const Object& o = *r;
-        const Cell own = position_cell(o);
-        const float ex = o.x - cell_centre(own.x);
-        const float ey = o.y - cell_centre(own.y);
-        if (std::sqrt(ex * ex + ey * ey) > 0.5F)
-            snap.reserved.claim_if_free(point_cell(o.ship->path.front()), o.id);
-    }
-    for (const Object* r : routed) {
-        const Object& o = *r;
-        if (!o.ship->ahead) continue;
-        const auto& path = o.ship->path;
-        if (*o.ship->ahead == point_cell(path[0]) ||
-            (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
-            snap.reserved.claim_if_free(*o.ship->ahead, o.id);
-    }
+    for (const Further& f : further)
+        if (f.off_centre) snap.reserved.claim_if_free(f.next, f.id);
+    for (const Further& f : further)
+        if (f.ahead) snap.reserved.claim_if_free(*f.ahead, f.id);
     return snap;
 }
 
@@ -134,13 +190,20 @@ bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
     const std::optional<ObjectId> holder = snap.reserved.holder_other_than(cell, id);
     bool blocked = false;
     if (holder) {
-        auto charge = snap.charging.find(id);
-        blocked = charge == snap.charging.end() || charge->second != *holder;
+        blocked = true;
+        if (snap.marks.has(id, ShipMarks::charging)) {
+            const auto& charging = snap.charging;
+            const auto last = std::find_if(charging.rbegin(), charging.rend(),
+                                           [&](const auto& entry) { return entry.first == id; });
+            blocked = last == charging.rend() || last->second != *holder;
+        }
     }
     if (!blocked) {
-        if (auto h = snap.hazard_cells.find(cell); h != snap.hazard_cells.end()) {
+        const auto& hazards = snap.hazard_cells;
+        const auto h = std::ranges::lower_bound(hazards, cell, {}, &SailHazard::cell);
+        if (h != hazards.end() && h->cell == cell) {
             const bool hero0 = std::ranges::find(ship.heroes, 0) != ship.heroes.end();
-            if (h->second && hero0 && !snap.reserved.contains(cell))
+            if (h->passable && hero0 && !snap.reserved.contains(cell))
                 snap.noted.push_back(cell);
             else
                 blocked = true;
@@ -157,10 +220,10 @@ bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
         return false;
     }
     if (holder) {
-        if (snap.standing.contains(*holder)) {
+        if (snap.marks.has(*holder, ShipMarks::standing)) {
             snap.blockages.push_back({*holder, id, ship.waited});
             ship.waited += 0.04F;
-        } else if (snap.stalled.contains(*holder) || snap.busy.contains(*holder)) {
+        } else if (snap.marks.has(*holder, ShipMarks::stalled | ShipMarks::busy)) {
             ship.waited += 0.04F;
         }
     }

@@ -3,7 +3,6 @@
 // holds or is about to enter every cell (the snapshot), whether a ship may
 // step into a cell, and the standing ships that give way to a blocked one.
 
-#include "game/scene/cell_index.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/nav.hpp"
@@ -12,8 +11,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -23,41 +23,113 @@ struct Ship;
 
 // Cell to the ship that holds it or is about to enter it. Sailing builds
 // this for every ship each tick and asks it at every step a ship takes, so
-// it is a flat table rather than a tree.
+// it is a flat table probed in place, sized once for the call and asked
+// without a call out of line. It is only looked up, never walked, so the
+// placing of its cells cannot reach game state.
 class CellClaims {
 public:
     // The holder of the cell unless it is `id`.
-    std::optional<ObjectId> holder_other_than(Cell cell, ObjectId id) const;
-    bool contains(Cell cell) const { return index_.find(cell) != nullptr; }
+    std::optional<ObjectId> holder_other_than(Cell cell, ObjectId id) const {
+        const std::uint32_t* held = find(cell);
+        if (held == nullptr || *held == id.value) return std::nullopt;
+        return ObjectId{*held};
+    }
+    bool contains(Cell cell) const { return find(cell) != nullptr; }
     // The first claim of a cell stands.
-    void claim_if_free(Cell cell, ObjectId id) { index_.emplace(cell, id.value); }
+    void claim_if_free(Cell cell, ObjectId id) { place(cell, id.value); }
     // The cell goes to the ship whoever held it.
-    void claim(Cell cell, ObjectId id) { index_.emplace(cell, id.value).value = id.value; }
-    void reserve(std::size_t n) { index_.reserve(n); }
+    void claim(Cell cell, ObjectId id) { *place(cell, id.value) = id.value; }
+    // Room for n cells without growing.
+    void reserve(std::size_t n) {
+        if (2 * n > used_.size()) grow(2 * n);
+    }
 
 private:
-    CellIndex index_;
+    // Scratch slots: only those `used_` marks are ever read, so they are
+    // left unset when the table is made.
+    struct Slot {
+        Cell cell;
+        std::uint32_t holder;
+    };
+
+    std::size_t home(Cell cell) const {
+        std::uint32_t h = static_cast<std::uint32_t>(cell.x) * 0x9E3779B1U ^
+                          static_cast<std::uint32_t>(cell.y) * 0x85EBCA77U;
+        h ^= h >> 15;
+        return static_cast<std::size_t>(h) & mask_;
+    }
+    const std::uint32_t* find(Cell cell) const {
+        if (used_.empty()) return nullptr;
+        for (std::size_t i = home(cell);; i = (i + 1) & mask_) {
+            if (used_[i] == 0) return nullptr;
+            if (slots_[i].cell == cell) return &slots_[i].holder;
+        }
+    }
+    // The holder kept for the cell, `holder` when the cell is new.
+    std::uint32_t* place(Cell cell, std::uint32_t holder) {
+        // At most half full, so that probes stay short and always end.
+        if (2 * (size_ + 1) > used_.size()) grow(2 * (size_ + 1));
+        for (std::size_t i = home(cell);; i = (i + 1) & mask_) {
+            if (used_[i] == 0) {
+                used_[i] = 1;
+                slots_[i] = Slot{cell, holder};
+                ++size_;
+                return &slots_[i].holder;
+            }
+            if (slots_[i].cell == cell) return &slots_[i].holder;
+        }
+    }
+    void grow(std::size_t at_least);
+
+    std::unique_ptr<Slot[]> slots_;
+    std::vector<std::uint8_t> used_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
 };
 
-// Ids gathered in any order, then only asked. Sorted at the first question:
-// most of a snapshot's sets are never asked about in a tick.
-class IdSet {
+// What a ship is known for in one snapshot, by id. Ids that the game gives
+// lie close together, so they index a table of their own; an id beyond what
+// the list's length bounds is kept in a list searched by id instead.
+class ShipMarks {
 public:
-    void add(ObjectId id) {
-        ids_.push_back(id);
-        sorted_ = false;
+    static constexpr std::uint8_t standing = 1;
+    static constexpr std::uint8_t no_route = 2;
+    static constexpr std::uint8_t stalled = 4;
+    static constexpr std::uint8_t busy = 8;
+    static constexpr std::uint8_t charging = 16;
+
+    // Ids up to `top` and the ids a list of `objects` objects makes dense
+    // go to the table.
+    void size_for(std::uint32_t top, std::size_t objects) {
+        const std::size_t bound = 2 * objects + 64;
+        dense_.assign(std::min<std::size_t>(std::size_t{top} + 1, bound), 0);
     }
-    bool contains(ObjectId id) const {
-        if (!sorted_) {
-            std::ranges::sort(ids_);
-            sorted_ = true;
+    void add(ObjectId id, std::uint8_t marks) {
+        if (id.value < dense_.size()) {
+            dense_[id.value] |= marks;
+        } else {
+            sparse_.push_back({id, marks});
+            sorted_ = false;
         }
-        return std::ranges::binary_search(ids_, id);
+    }
+    // Whether the id has any of the marks.
+    bool has(ObjectId id, std::uint8_t marks) const {
+        if (id.value < dense_.size()) return (dense_[id.value] & marks) != 0;
+        return sparse_has(id, marks);
     }
 
 private:
-    mutable std::vector<ObjectId> ids_;
+    bool sparse_has(ObjectId id, std::uint8_t marks) const;
+
+    std::vector<std::uint8_t> dense_;
+    mutable std::vector<std::pair<ObjectId, std::uint8_t>> sparse_;
     mutable bool sorted_ = true;
+};
+
+// A hazard's cell; true where a ship with hero 0 aboard may pass.
+struct SailHazard {
+    Cell cell{};
+    bool passable = false;
 };
 
 // Built fresh for one use. Its tables are only looked up, never iterated
@@ -65,18 +137,15 @@ private:
 struct ManoeuvreSnapshot {
     // The first holder is kept.
     CellClaims reserved;
-    // Ships without a route or stalled for two seconds and more.
-    IdSet standing;
-    // Ships without a route.
-    IdSet no_route;
-    IdSet stalled;
-    // Ships bound in grappling, landing, loading or ramming, and the ships
-    // being rammed.
-    IdSet busy;
-    // A ramming ship and the one object whose cell it may run into.
-    std::map<ObjectId, ObjectId> charging;
-    // Hazard cells; true where a ship with hero 0 aboard may pass.
-    std::map<Cell, bool> hazard_cells;
+    // Standing: ships without a route or stalled for two seconds and more.
+    // No route, stalled. Busy: ships bound in grappling, landing, loading
+    // or ramming, and the ships being rammed. Charging: in `charging`.
+    ShipMarks marks;
+    // A ramming ship and the one object whose cell it may run into; the
+    // last entry of a ship stands.
+    std::vector<std::pair<ObjectId, ObjectId>> charging;
+    // By cell, one per cell: the last hazard on it in list order.
+    std::vector<SailHazard> hazard_cells;
     // Hazard cells entered by a ship with hero 0 aboard, in order.
     std::vector<Cell> noted;
     std::vector<Blockage> blockages;
@@ -85,7 +154,9 @@ struct ManoeuvreSnapshot {
     std::vector<std::size_t> ships;
 };
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene);
+// Without `claims` only the ships and their marks, all that sailing asks in
+// a call that takes no fixed step: no cell is claimed and no hazard listed.
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims = true);
 
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -29,6 +30,29 @@ constexpr float turn_period = 0.12F;
 
 Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
+}
+
+// fmod(v, 64) without the library's bit-by-bit loop, to the same bits but
+// the sign of a zero: below 64 the whole part is 0, and from 64 on v / 64 is
+// exact, so v - 64 * trunc(v / 64) is the exact remainder. Sailing asks it
+// of every ship under way at each step.
+float remainder_of_cell(float v) {
+    if (!(std::fabs(v) < 2147483648.0F)) return std::fmod(v, 64.0F);
+    const auto whole = saturating_cast<std::int32_t>(v / 64.0F);
+    return v - static_cast<float>(whole) * 64.0F;
+}
+
+// Whether the point is a cell's centre, for is_cell_centre and, inlined,
+// for every ship under way at each step.
+bool on_cell_centre(Point p) {
+    auto off = [](float v) {
+        // A zero of either sign stays a zero here and lands off the centre
+        // alike.
+        float m = remainder_of_cell(v);
+        if (m < 0.0F) m += 64.0F;
+        return std::fabs(m - 32.0F) < 0.5F;
+    };
+    return off(p.x) && off(p.y);
 }
 
 std::int32_t clamp_i32(std::int64_t v) {
@@ -108,7 +132,9 @@ void right_of_way(const Context& c, const Object& o, Ship& ship) {
 }
 
 // True when the ship stops here for this tick (a turn toward a far point).
-bool turn(const Context& c, Object& o, Ship& ship) {
+// The direction toward a far point is left in `first_direction`: the ship's first
+// step asks the same of the same points.
+bool turn(const Context& c, Object& o, Ship& ship, std::optional<std::uint8_t>& first_direction) {
     const Point here{o.x, o.y};
     bool far = false;
     if (!ship.path.empty()) {
@@ -119,6 +145,7 @@ bool turn(const Context& c, Object& o, Ship& ship) {
     if (far) {
         ship.face.reset();
         const std::uint8_t d = direction_toward(here, ship.path.front());
+        first_direction = d;
         const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
         if (current == d * 3U) {
             ship.rotation.reset();
@@ -165,7 +192,7 @@ void slide(const Context& c, Object& o, Ship& ship) {
         const std::int32_t m =
             round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
         c.out.ships_moved = true;
-        if (is_cell_centre(p)) {
+        if (on_cell_centre(p)) {
             const std::int32_t r = ship.slide_end ? 1 : 2;
             if (m <= r) {
                 o.x = p.x;
@@ -227,15 +254,26 @@ std::int32_t toward(std::int32_t from, std::int64_t step, std::int32_t limit) {
     return clamp_i32(to);
 }
 
-// One ship's fixed steps along its route.
-void sail(const Context& c, std::size_t index) {
+// What a coordinate just set from a whole pixel rounds back to: the pixel
+// itself wherever the float holds it exactly.
+std::int32_t rounded_back(std::int32_t pixel, float stored) {
+    constexpr std::int32_t exact = 1 << 24;
+    if (pixel >= -exact && pixel <= exact) return pixel;
+    return round_half_away<std::int32_t>(stored);
+}
+
+// One ship's fixed steps along its route. `first_direction`, when known, is the
+// direction from the ship to its route's first point.
+void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction) {
+    if (c.steps == 0) return;
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
+    // The ship's position rounded to whole pixels, kept as the steps move it.
+    std::int32_t rx = round_half_away<std::int32_t>(o.x);
+    std::int32_t ry = round_half_away<std::int32_t>(o.y);
     for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
         const Point p = ship.path.front();
         const Cell here = position_cell(o);
-        const std::int32_t rx = round_half_away<std::int32_t>(o.x);
-        const std::int32_t ry = round_half_away<std::int32_t>(o.y);
         const std::int32_t px = round_half_away<std::int32_t>(p.x);
         const std::int32_t py = round_half_away<std::int32_t>(p.y);
         if (ship.move_state == MoveState::Halting && !ship.between) {
@@ -261,8 +299,9 @@ void sail(const Context& c, std::size_t index) {
                 // A holder the ship may run into (its ram target) never
                 // blocks, so a blocked ship with a holder was blocked by it.
                 if (holder)
-                    c.out.blocked.push_back({o.id, q, c.snap.standing.contains(*holder),
-                                             c.snap.no_route.contains(*holder), *holder});
+                    c.out.blocked.push_back(
+                        {o.id, q, c.snap.marks.has(*holder, ShipMarks::standing),
+                         c.snap.marks.has(*holder, ShipMarks::no_route), *holder});
                 else
                     c.out.blocked.push_back({o.id, q, false, false, no_object});
                 if (!ship.between) note_goal(c, o.id, ship, here);
@@ -270,7 +309,13 @@ void sail(const Context& c, std::size_t index) {
             }
         }
         const bool on_point = rx == px && ry == py;
-        const std::uint32_t h = on_point ? heading_of(ship) : direction_toward({o.x, o.y}, p);
+        std::uint32_t h = 0;
+        if (on_point)
+            h = heading_of(ship);
+        else if (k == 0 && first_direction)
+            h = *first_direction;
+        else
+            h = direction_toward({o.x, o.y}, p);
         gather_way(c, index, o, ship);
 
         const std::int64_t t = std::int64_t{ship.way_rest} + ship.way;
@@ -289,6 +334,8 @@ void sail(const Context& c, std::size_t index) {
             if (h == 0 || h == 4) ny = py;
             o.x = static_cast<float>(nx);
             o.y = static_cast<float>(ny);
+            rx = rounded_back(nx, o.x);
+            ry = rounded_back(ny, o.y);
             c.out.ships_moved = true;
         }
 
@@ -310,13 +357,12 @@ void sail(const Context& c, std::size_t index) {
             if (stop) {
                 if (ship.move_state != MoveState::Stopping) {
                     ship.move_state = MoveState::Stopping;
-                    brake_against(ship, round_half_away<std::int32_t>(o.x),
-                                  round_half_away<std::int32_t>(o.y), here);
+                    brake_against(ship, rx, ry, here);
                 }
                 if (!arrived && !ship.between) note_goal(c, o.id, ship, here);
             }
         }
-        if (round_half_away<std::int32_t>(o.x) == px && round_half_away<std::int32_t>(o.y) == py) {
+        if (rx == px && ry == py) {
             ship.path.pop_front();
             ship.between = true;
             if (ship.path.empty()) {
@@ -347,11 +393,12 @@ void sail_ship(const Context& c, std::size_t index) {
     Ship& ship = *o.ship;
     right_of_way(c, o, ship);
     if (o.combat && o.combat->stone_len != 0) return;
-    if (c.snap.busy.contains(o.id)) {
+    if (c.snap.marks.has(o.id, ShipMarks::busy)) {
         ship.way = 0;
         return;
     }
-    if (turn(c, o, ship)) return;
+    std::optional<std::uint8_t> first_direction;
+    if (turn(c, o, ship, first_direction)) return;
     if (ship.move_state == MoveState::Turning) {
         ship.move_state = ship.path.empty() ? MoveState::Still : MoveState::UnderWay;
         ship.between = true;
@@ -365,14 +412,15 @@ void sail_ship(const Context& c, std::size_t index) {
         return;
     }
     const Point p = ship.path.front();
-    const bool in_own_cell = point_cell(p) == position_cell(o);
-    const bool centre = is_cell_centre(p);
-    if (in_own_cell && ((!centre && ship.path.size() == 1) ||
-                        (centre && !is_cell_centre({o.x, o.y}) && ship.way == 0))) {
-        slide(c, o, ship);
-        return;
+    if (point_cell(p) == position_cell(o)) {
+        const bool centre = on_cell_centre(p);
+        if ((!centre && ship.path.size() == 1) ||
+            (centre && ship.way == 0 && !on_cell_centre({o.x, o.y}))) {
+            slide(c, o, ship);
+            return;
+        }
     }
-    sail(c, index);
+    sail(c, index, first_direction);
 }
 
 } // namespace
@@ -392,34 +440,15 @@ std::uint8_t direction_toward(Point from, Point to) {
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
-namespace {
-
-// fmod(v, 64) without the library's bit-by-bit loop, to the same bits but
-// the sign of a zero: below 64 the whole part is 0, and from 64 on v / 64 is
-// exact, so v - 64 * trunc(v / 64) is the exact remainder. Sailing asks it
-// of every ship under way at each step.
-float remainder_of_cell(float v) {
-    if (!(std::fabs(v) < 2147483648.0F)) return std::fmod(v, 64.0F);
-    const auto whole = saturating_cast<std::int32_t>(v / 64.0F);
-    return v - static_cast<float>(whole) * 64.0F;
-}
-
-} // namespace
-
 bool is_cell_centre(Point p) {
-    auto off = [](float v) {
-        // A zero of either sign stays a zero here and lands off the centre
-        // alike.
-        float m = remainder_of_cell(v);
-        if (m < 0.0F) m += 64.0F;
-        return std::fabs(m - 32.0F) < 0.5F;
-    };
-    return off(p.x) && off(p.y);
+    return on_cell_centre(p);
 }
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
-    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
+    // Without a fixed step no ship steps into a cell: only the ships held
+    // fast are asked of the snapshot.
+    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene, steps > 0);
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)

@@ -28,7 +28,12 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
         Ship& ship = *o.ship;
         const std::array<std::uint8_t, 4> key{static_cast<std::uint8_t>(ship.argo ? 1 : 0),
                                               damage_stage(o), ship.ram, ship.armour};
-        if (ship.picture_key == key) continue;
+        // Element by element: every ship is asked at every step, and the
+        // array's own comparison calls out to memcmp for four bytes.
+        if (ship.picture_key && (*ship.picture_key)[0] == key[0] &&
+            (*ship.picture_key)[1] == key[1] && (*ship.picture_key)[2] == key[2] &&
+            (*ship.picture_key)[3] == key[3])
+            continue;
         const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
                                     std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
         auto frames =
