@@ -287,11 +287,11 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 namespace {
 
-void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, const GameData& data,
-               SpriteTables& sprites) {
+void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit,
+               DepositLookup& deposits, const GameData& data, SpriteTables& sprites) {
     const Object& s = scene.objects[index];
     const Cell cell = s.ship->gathered->cell;
-    auto d = deposit_at(scene, cell);
+    auto d = deposits.at(scene, cell);
     if (!d || kind_index(scene.objects[*d]) != 7 || scene.objects[*d].id != deposit ||
         !scene.objects[*d].deposit) {
         l.porters.reset();
@@ -328,8 +328,8 @@ void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, co
     }
 }
 
-void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameData& data,
-                SpriteTables& sprites) {
+void amber_step(Scene& scene, std::size_t index, ObjectId deposit, DepositLookup& deposits,
+                const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[index].id;
     Landing l = *scene.objects[index].ship->landing;
     l.hull_ticks += 1;
@@ -356,7 +356,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             l.state = l.abort ? LandingState::SlidingBack : LandingState::TakingLoad;
         break;
     case LandingState::TakingLoad:
-        take_load(scene, index, l, deposit, data, sprites);
+        take_load(scene, index, l, deposit, deposits, data, sprites);
         break;
     case LandingState::Porters: {
         if (l.abort) {
@@ -421,6 +421,9 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
                o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
     });
+    // Nothing here adds, moves or changes a deposit; a bank taken whole
+    // leaves the list, and the lookup lists the deposits again.
+    DepositLookup deposits;
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -429,11 +432,11 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
         if (g == nullptr || !s.ship->gathered) continue;
         const ObjectId deposit = g->deposit;
         if (s.ship->landing) {
-            amber_step(scene, *index, deposit, data, sprites);
+            amber_step(scene, *index, deposit, deposits, data, sprites);
             continue;
         }
         const Gathered gathered = *s.ship->gathered;
-        auto d = deposit_at(scene, gathered.cell);
+        auto d = deposits.at(scene, gathered.cell);
         if (!d || kind_index(scene.objects[*d]) != 7) {
             auto picked = pick_gather_cell(scene, *index, gathered.rect.x, gathered.rect.y,
                                            gathered.rect.last_x(), gathered.rect.last_y(),
