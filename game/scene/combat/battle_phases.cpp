@@ -317,6 +317,13 @@ void step_ship_spell_spans(Scene& scene) {
 }
 
 void heal_forts(Scene& scene, float dt) {
+    // Only a held healing treasure heals a fort: without one no fort has a
+    // rate, and the walk over the list would find nothing to do.
+    const auto& held = scene.script.held;
+    if (std::none_of(held.begin(), held.end(), [](const auto& entry) {
+            return entry.second.kind == 15 || entry.second.kind == 16;
+        }))
+        return;
     for (Object& object : scene.objects) {
         if (object.ship || !object.combat) continue;
         bool fort = std::holds_alternative<ObjectKind::Building>(object.kind.value)
