@@ -127,12 +127,8 @@ void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sp
     walk_parties(scene, data, sprites);
 }
 
-void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    gather_amber(scene, data, sprites);
-}
-
-void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    unload_at_ports(scene, data, sprites);
+void step_amber_gathering_and_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber_then_unload(scene, data, sprites);
 }
 
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,

@@ -411,16 +411,24 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, DepositLookup
     if (i) scene.objects[*i].ship->landing = l;
 }
 
-} // namespace
+// A ship of the list that gathers amber: on its way or at the bank.
+bool gathers_amber(const Object& o) {
+    const Task::Gather* g = gather_of(o);
+    return g != nullptr &&
+           (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
+            std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
+           o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
+}
 
-void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    const auto ids = ships_where(scene, [](const Object& o) {
-        const Task::Gather* g = gather_of(o);
-        return g != nullptr &&
-               (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
-                std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
-               o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
-    });
+// A ship of the list that takes its catch to port: on its way or unloading.
+bool unloads(const Object& o) {
+    const Task::Gather* g = gather_of(o);
+    return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
+                            std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
+}
+
+void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, const GameData& data,
+                       SpriteTables& sprites) {
     // Nothing here adds, moves or changes a deposit; a bank taken whole
     // leaves the list, and the lookup lists the deposits again.
     DepositLookup deposits;
@@ -466,6 +474,12 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             sh.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::Collecting{}}}};
         }
     }
+}
+
+} // namespace
+
+void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber_with(scene, ships_where(scene, gathers_amber), data, sprites);
 }
 
 namespace {
@@ -576,14 +590,7 @@ void unloading_step(Scene& scene, std::size_t index) {
     scene.objects[index].ship->landing = l;
 }
 
-} // namespace
-
-void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
-    const auto ids = ships_where(scene, [](const Object& o) {
-        const Task::Gather* g = gather_of(o);
-        return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
-                                std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
-    });
+void unload_with(Scene& scene, const std::vector<ObjectId>& ids) {
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -595,6 +602,29 @@ void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
             unloading_step(scene, *index);
         }
     }
+}
+
+} // namespace
+
+void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
+    unload_with(scene, ships_where(scene, unloads));
+}
+
+void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // The amber gatherers change only their own tasks, routes and landings,
+    // and none of them comes to take its catch to port (a full hold ends the
+    // task), and a bank taken whole leaves the list without reordering it:
+    // the ships that unload after the gathering are those listed before it,
+    // in the same order, so one walk lists both.
+    std::vector<ObjectId> gatherers;
+    std::vector<ObjectId> unloaders;
+    for (const Object& o : scene.objects) {
+        if (!o.ship) continue;
+        if (gathers_amber(o)) gatherers.push_back(o.id);
+        if (unloads(o)) unloaders.push_back(o.id);
+    }
+    gather_amber_with(scene, gatherers, data, sprites);
+    unload_with(scene, unloaders);
 }
 
 } // namespace saltmarch
