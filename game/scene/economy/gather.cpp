@@ -60,9 +60,8 @@ std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
         cells_.clear();
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (deposit_resource(objects[i])) cells_.emplace_back(deposit_cell(objects[i]), i);
-        // Stable: a cell's first deposit in object order stays its first.
-        std::stable_sort(cells_.begin(), cells_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // By cell, then place: a cell's first deposit in object order leads.
+        std::sort(cells_.begin(), cells_.end());
         data_ = objects.data();
         size_ = objects.size();
         listed_ = true;
