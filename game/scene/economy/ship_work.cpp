@@ -683,7 +683,13 @@ namespace {
 void heal_at_sea(ObjectList& objects, std::size_t i, std::vector<std::size_t>& healed) {
     const std::size_t at = objects.find(objects[i].id).value_or(i);
     Object& object = objects[at];
-    if (!object.ship || !object.combat) return;
+    if (!object.ship) return;
+    // Without a treasure, a heal count or a hero heal_one finds nothing to do
+    // and changes nothing: most ships are told apart by these alone, before
+    // the fields far into the object are read.
+    const Ship& ship = *object.ship;
+    if (ship.treasures.empty() && ship.heal_slots.empty() && ship.heroes.empty()) return;
+    if (!object.combat) return;
     if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) return;
     if (heal_one(object)) healed.push_back(at);
 }
