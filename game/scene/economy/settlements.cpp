@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <variant>
-#include <vector>
 
 namespace saltmarch {
 
@@ -291,27 +290,17 @@ void step_towns(Scene& scene) {
         const Object* o = object_by_id(scene.objects, id);
         return o == nullptr || !o->owner;
     };
-    // No object changes here, so whether an id is gone stays the same
-    // throughout: the buildings found standing in the first walk, in id
-    // order, answer for the members, which are nearly all of them, without
-    // asking the list again.
-    std::vector<ObjectId> standing;
-    standing.reserve(towns.of.size());
     for (auto it = towns.of.begin(); it != towns.of.end();) {
         if (gone(it->first)) {
             auto list = towns.lists.find(it->second);
             if (list != towns.lists.end()) std::erase(list->second, it->first);
             it = towns.of.erase(it);
         } else {
-            standing.push_back(it->first);
             ++it;
         }
     }
-    const auto member_gone = [&](ObjectId id) {
-        return !std::binary_search(standing.begin(), standing.end(), id) && gone(id);
-    };
     for (auto& [settlement, members] : towns.lists)
-        std::erase_if(members, member_gone);
+        std::erase_if(members, gone);
     std::erase_if(towns.pending, gone);
     std::vector<ObjectId> waiting(towns.pending.begin(), towns.pending.end());
     for (ObjectId id : waiting)
