@@ -14,6 +14,10 @@ bool listed(const std::vector<ObjectId>& ids, ObjectId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+bool in_list(const ObjectList& objects, ObjectId id) {
+    return objects.find(id).has_value();
+}
+
 constexpr std::size_t building_kind = 1;
 
 } // namespace
@@ -26,25 +30,21 @@ std::vector<ObjectId> all_object_ids(const std::vector<Object>& objects) {
     return ids;
 }
 
-void prune_constructions(std::vector<Construction>& constructions,
-                         const std::vector<Object>& objects) {
-    const auto ids = all_object_ids(objects);
+void prune_constructions(std::vector<Construction>& constructions, const ObjectList& objects) {
     std::erase_if(constructions, [&](const Construction& c) {
-        return !(c.frame < std::max<std::uint32_t>(c.frames, 1)) || !listed(ids, c.site);
+        return !(c.frame < std::max<std::uint32_t>(c.frames, 1)) || !in_list(objects, c.site);
     });
 }
 
-void prune_trainings(std::vector<Training>& trainings, const std::vector<Object>& objects) {
-    const auto ids = all_object_ids(objects);
+void prune_trainings(std::vector<Training>& trainings, const ObjectList& objects) {
     std::erase_if(trainings, [&](const Training& t) {
-        return !(t.head < t.queue.size()) || !listed(ids, t.site);
+        return !(t.head < t.queue.size()) || !in_list(objects, t.site);
     });
 }
 
-void keep_research_by_site(std::vector<Upgrading>& research, const std::vector<Object>& objects) {
-    const auto ids = all_object_ids(objects);
+void keep_research_by_site(std::vector<Upgrading>& research, const ObjectList& objects) {
     std::erase_if(research,
-                  [&](const Upgrading& entry) { return !listed(ids, std::get<0>(entry)); });
+                  [&](const Upgrading& entry) { return !in_list(objects, std::get<0>(entry)); });
 }
 
 float research_duration(const Upgrading& entry) {
@@ -60,9 +60,9 @@ void prune_finished_research(std::vector<Upgrading>& research) {
 }
 
 void keep_refits_by_site(std::vector<Upgrading>& refits, std::map<ObjectId, Batch>& batches,
-                         const std::vector<Object>& objects) {
-    const auto ids = all_object_ids(objects);
-    std::erase_if(refits, [&](const Upgrading& entry) { return !listed(ids, std::get<0>(entry)); });
+                         const ObjectList& objects) {
+    std::erase_if(refits,
+                  [&](const Upgrading& entry) { return !in_list(objects, std::get<0>(entry)); });
     std::erase_if(batches, [&](const auto& batch) {
         return std::none_of(refits.begin(), refits.end(), [&](const Upgrading& entry) {
             return std::get<0>(entry) == batch.first;

@@ -18,17 +18,17 @@ namespace saltmarch {
 std::vector<ObjectId> all_object_ids(const std::vector<Object>& objects);
 
 // Keeps constructions with a frame still to play (0 frames count as 1) whose
-// site exists.
-void prune_constructions(std::vector<Construction>& constructions,
-                         const std::vector<Object>& objects);
-void prune_trainings(std::vector<Training>& trainings, const std::vector<Object>& objects);
-void keep_research_by_site(std::vector<Upgrading>& research, const std::vector<Object>& objects);
+// site exists. These ask the scene's list for each site by its id index, so
+// a short list costs no walk over the objects.
+void prune_constructions(std::vector<Construction>& constructions, const ObjectList& objects);
+void prune_trainings(std::vector<Training>& trainings, const ObjectList& objects);
+void keep_research_by_site(std::vector<Upgrading>& research, const ObjectList& objects);
 // The duration of an entry: one step at its level less one (0 stays 0).
 float research_duration(const Upgrading& entry);
 void prune_finished_research(std::vector<Upgrading>& research);
 // Also cuts the batches to the smithies that still have a refit.
 void keep_refits_by_site(std::vector<Upgrading>& refits, std::map<ObjectId, Batch>& batches,
-                         const std::vector<Object>& objects);
+                         const ObjectList& objects);
 
 // Adds dt to every stock repair and returns the sites that are done; the
 // others get their progress in percent.

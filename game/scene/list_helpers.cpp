@@ -140,17 +140,32 @@ std::vector<Point> cell_centres(std::span<const Cell> cells, float size) {
     return points;
 }
 
+namespace {
+
+// Whether the plank goes: its ship (the first object with its id) is gone or
+// no longer collects, or collects fish.
+bool plank_goes(const Object* object) {
+    if (object == nullptr || !object->ship || !object->ship->task) return true;
+    const auto* gather = std::get_if<Task::Gather>(&object->ship->task->value);
+    return gather == nullptr ||
+           !std::holds_alternative<GatherPhase::Collecting>(gather->phase.value) ||
+           object->ship->cargo_kind == Resource::Fish;
+}
+
+} // namespace
+
 void retain_gathering_planks(std::vector<SavedPlank>& planks, const std::vector<Object>& objects) {
     std::erase_if(planks, [&](const SavedPlank& plank) {
-        for (const Object& object : objects) {
-            if (object.id != plank.ship) continue;
-            if (!object.ship || !object.ship->task) return true;
-            const auto* gather = std::get_if<Task::Gather>(&object.ship->task->value);
-            return gather == nullptr ||
-                   !std::holds_alternative<GatherPhase::Collecting>(gather->phase.value) ||
-                   object.ship->cargo_kind == Resource::Fish;
-        }
-        return true;
+        const auto at = std::find_if(objects.begin(), objects.end(),
+                                     [&](const Object& o) { return o.id == plank.ship; });
+        return plank_goes(at == objects.end() ? nullptr : &*at);
+    });
+}
+
+void retain_gathering_planks(std::vector<SavedPlank>& planks, const ObjectList& objects) {
+    std::erase_if(planks, [&](const SavedPlank& plank) {
+        const auto at = objects.find(plank.ship);
+        return plank_goes(at ? &objects[*at] : nullptr);
     });
 }
 

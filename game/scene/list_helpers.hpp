@@ -47,6 +47,8 @@ std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags,
                                             std::size_t end);
 std::vector<Point> cell_centres(std::span<const Cell> cells, float size);
 void retain_gathering_planks(std::vector<SavedPlank>& planks, const std::vector<Object>& objects);
+// The same over the scene's list, whose id index finds each plank's ship.
+void retain_gathering_planks(std::vector<SavedPlank>& planks, const ObjectList& objects);
 std::vector<std::size_t> yard_indices(const std::vector<Object>& objects,
                                       std::span<const std::size_t> indices);
 

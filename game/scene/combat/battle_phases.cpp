@@ -189,8 +189,10 @@ bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, 
 
 void renew_fort_draws(Scene& scene) {
     for (Object& object : scene.objects) {
-        if (object.ship || !object.combat || object.fixed_frame) continue;
+        // The class first: it lies at the head of the object, the other
+        // tests far into it, and most objects are no fort.
         if (!fort_class(object.kind.class_id)) continue;
+        if (object.ship || !object.combat || object.fixed_frame) continue;
         auto& states = scene.combat.building_lcgs;
         if (!states.contains(object.id)) {
             RngState s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
@@ -317,6 +319,13 @@ void step_ship_spell_spans(Scene& scene) {
 }
 
 void heal_forts(Scene& scene, float dt) {
+    // Only a held healing treasure heals a fort: without one no fort has a
+    // rate, and the walk over the list would find nothing to do.
+    const auto& held = scene.script.held;
+    if (std::none_of(held.begin(), held.end(), [](const auto& entry) {
+            return entry.second.kind == 15 || entry.second.kind == 16;
+        }))
+        return;
     for (Object& object : scene.objects) {
         if (object.ship || !object.combat) continue;
         bool fort = std::holds_alternative<ObjectKind::Building>(object.kind.value)

@@ -54,6 +54,24 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     return std::nullopt;
 }
 
+std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
+    const auto& objects = scene.objects;
+    if (!listed_ || data_ != objects.data() || size_ != objects.size()) {
+        cells_.clear();
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (deposit_resource(objects[i])) cells_.emplace_back(deposit_cell(objects[i]), i);
+        // By cell, then place: a cell's first deposit in object order leads.
+        std::sort(cells_.begin(), cells_.end());
+        data_ = objects.data();
+        size_ = objects.size();
+        listed_ = true;
+    }
+    auto found = std::lower_bound(cells_.begin(), cells_.end(), cell,
+                                  [](const auto& entry, Cell c) { return entry.first < c; });
+    if (found == cells_.end() || found->first != cell) return std::nullopt;
+    return found->second;
+}
+
 std::map<Cell, std::size_t> deposits_by_cell(const Scene& scene) {
     std::map<Cell, std::size_t> cells;
     for (std::size_t i = 0; i < scene.objects.size(); ++i)

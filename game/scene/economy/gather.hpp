@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -22,6 +24,22 @@ std::optional<Resource> deposit_resource(const Object& object);
 Cell deposit_cell(const Object& object);
 // The first deposit object (in object order) standing on the cell.
 std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
+
+// deposit_at asked again and again within one step of a list that may lose
+// objects but gains, moves and changes none: the deposits are listed by cell
+// once, and again whenever the list's length or storage is not the one they
+// were listed over.
+class DepositLookup {
+public:
+    std::optional<std::size_t> at(const Scene& scene, Cell cell);
+
+private:
+    // By cell, each cell's deposits in object order.
+    std::vector<std::pair<Cell, std::size_t>> cells_;
+    const Object* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool listed_ = false;
+};
 
 // Mode 2 draws among the first 24 found (n from the ship's generator when
 // negative); any other mode takes the one nearest the centre. x1 and y1 are

@@ -23,6 +23,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -70,33 +71,55 @@ void step_purse_counters(Scene& scene, float dt, const GameData&, SpriteTables&)
     count_purses(scene, dt);
 }
 
+namespace {
+
+// The gatherer's port when it is on its way there with no route left and has
+// not reached the port's quay.
+const GatherPhase::ToPort* stopped_short_of_port(const Scene& scene, const Object& s) {
+    if (!s.ship || !s.ship->task || !s.ship->path.empty()) return nullptr;
+    const auto* gather = std::get_if<Task::Gather>(&s.ship->task->value);
+    if (gather == nullptr) return nullptr;
+    const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
+    if (to_port == nullptr) return nullptr;
+    if (const Object* port = object_by_id(scene.objects, to_port->port)) {
+        auto quay = quay_cell(*port);
+        if (quay && position_cell(s) == *quay) return nullptr;
+    }
+    return to_port;
+}
+
+} // namespace
+
 // A gatherer on its way to port that has stopped short of the quay (blocked,
 // or its route ran out) is sent on again, every call until it moves.
 void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship && o.ship->task) ids.push_back(o.id);
-    for (ObjectId id : ids) {
-        auto index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) continue;
-        const Object& s = scene.objects[*index];
-        const auto* gather =
-            s.ship->task ? std::get_if<Task::Gather>(&s.ship->task->value) : nullptr;
-        if (gather == nullptr || !s.ship->path.empty()) continue;
-        const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
-        if (to_port == nullptr) continue;
-        if (const Object* port = object_by_id(scene.objects, to_port->port)) {
-            auto quay = quay_cell(*port);
-            if (quay && position_cell(s) == *quay) continue;
-        }
-        head_for_port(scene, *index, gather->deposit);
+    // Sending a ship on plans its route and sets its own task and route: no
+    // object joins, leaves or moves in the list and no other object changes.
+    // So a ship that is the first with its id can be judged in the one walk,
+    // and the ports are listed once for all of them. A ship whose id an
+    // earlier object holds stands for that object, which is judged at its
+    // turn, as ever.
+    auto& objects = scene.objects;
+    std::vector<std::size_t> ships;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Object& o = objects[i];
+        if (!o.ship || !o.ship->task) continue;
+        const std::size_t at = objects.find(o.id).value_or(i);
+        if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
+    }
+    std::optional<std::vector<PortCandidate>> ports;
+    for (std::size_t index : ships) {
+        const Object& s = objects[index];
+        if (stopped_short_of_port(scene, s) == nullptr) continue;
+        if (!ports) ports = port_candidates(scene);
+        const ObjectId deposit = std::get<Task::Gather>(s.ship->task->value).deposit;
+        head_for_port(scene, index, deposit, *ports);
     }
 }
 
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
     renew_fort_draws(scene);
-    heal_ships_at_sea(scene);
-    step_repairs_and_sales(scene, data, sprites);
+    heal_ships_then_repair_and_sell(scene, data, sprites);
 }
 
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -104,12 +127,8 @@ void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sp
     walk_parties(scene, data, sprites);
 }
 
-void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    gather_amber(scene, data, sprites);
-}
-
-void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    unload_at_ports(scene, data, sprites);
+void step_amber_gathering_and_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber_then_unload(scene, data, sprites);
 }
 
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,

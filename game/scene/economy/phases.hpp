@@ -33,8 +33,8 @@ void send_stopped_gatherers_to_port(Scene& scene, float dt, const GameData& data
 // The forts' fire draws, then ship healing, docking, mending and sales.
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites);
-void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites);
-void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites);
+// Amber carried aboard, then catches carried ashore at the ports.
+void step_amber_gathering_and_unloading(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // Once per call, after the fixed steps.
 // The sight points, then the stock repairs.

@@ -675,44 +675,83 @@ void reset_ship_accel(Object& object) {
     object.ship->accel = class_speed(c, round_half_away<std::int32_t>(hull), object.ship->armour);
 }
 
+namespace {
+
+// The ship at `i` heals, or the first object with its id, which the list's id
+// index names: healing moves no object and changes no id. Its place is kept
+// when it healed.
+void heal_at_sea(ObjectList& objects, std::size_t i, std::vector<std::size_t>& healed) {
+    const std::size_t at = objects.find(objects[i].id).value_or(i);
+    Object& object = objects[at];
+    if (!object.ship) return;
+    // Without a treasure, a heal count or a hero heal_one finds nothing to do
+    // and changes nothing: most ships are told apart by these alone, before
+    // the fields far into the object are read.
+    const Ship& ship = *object.ship;
+    if (ship.treasures.empty() && ship.heal_slots.empty() && ship.heroes.empty()) return;
+    if (!object.combat) return;
+    if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) return;
+    if (heal_one(object)) healed.push_back(at);
+}
+
+// Lists a ship that repairs or sells, and drops the dock step of one that
+// does not repair. That changes no task, so the ships listed are those the
+// list held before.
+void list_repair_or_sale(Object& object, Selection& repairing, Selection& selling) {
+    Ship& ship = *object.ship;
+    const bool repairs = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
+    if (repairs)
+        repairing.push_back(object.id);
+    else
+        ship.dock_step.reset();
+    if (ship.task && std::holds_alternative<Task::Sell>(ship.task->value))
+        selling.push_back(object.id);
+}
+
+void repair_and_sell(Scene& scene, const Selection& repairing, const Selection& selling,
+                     const GameData& data, SpriteTables& sprites) {
+    for (ObjectId id : repairing)
+        repair_step(scene, id);
+    for (ObjectId id : selling)
+        sale_step(scene, id, data, sprites);
+}
+
+} // namespace
+
 void heal_ships_at_sea(Scene& scene) {
-    // Healing moves no object and changes no id, so each ship's id names, as
-    // its first object, the ship itself unless an earlier object shares the
-    // id: the list's id index answers which.
     auto& objects = scene.objects;
     std::vector<std::size_t> healed;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (!objects[i].ship) continue;
-        const std::size_t at = objects.find(objects[i].id).value_or(i);
-        Object& object = objects[at];
-        if (!object.ship || !object.combat) continue;
-        if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) continue;
-        if (heal_one(object)) healed.push_back(at);
-    }
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].ship) heal_at_sea(objects, i, healed);
     for (std::size_t at : healed)
         reset_ship_accel(objects[at]);
 }
 
 void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    // One pass over the list: dropping a dock step changes no task, so the
-    // ships selling and repairing are those the list held before it.
     Selection selling;
     Selection repairing;
-    for (Object& object : scene.objects) {
-        if (!object.ship) continue;
-        Ship& ship = *object.ship;
-        const bool repairs = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
-        if (repairs)
-            repairing.push_back(object.id);
-        else
-            ship.dock_step.reset();
-        if (ship.task && std::holds_alternative<Task::Sell>(ship.task->value))
-            selling.push_back(object.id);
+    for (Object& object : scene.objects)
+        if (object.ship) list_repair_or_sale(object, repairing, selling);
+    repair_and_sell(scene, repairing, selling, data, sprites);
+}
+
+void heal_ships_then_repair_and_sell(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // Healing changes hulls, arms, heal counts and speeds, the listing for
+    // the docks reads tasks and drops dock steps: neither touches what the
+    // other reads, so one walk does both, and the healed ships' speeds are
+    // still set before the first repair step.
+    auto& objects = scene.objects;
+    std::vector<std::size_t> healed;
+    Selection selling;
+    Selection repairing;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i].ship) continue;
+        heal_at_sea(objects, i, healed);
+        list_repair_or_sale(objects[i], repairing, selling);
     }
-    for (ObjectId id : repairing)
-        repair_step(scene, id);
-    for (ObjectId id : selling)
-        sale_step(scene, id, data, sprites);
+    for (std::size_t at : healed)
+        reset_ship_accel(objects[at]);
+    repair_and_sell(scene, repairing, selling, data, sprites);
 }
 
 } // namespace saltmarch

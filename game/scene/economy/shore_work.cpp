@@ -287,11 +287,11 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 namespace {
 
-void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, const GameData& data,
-               SpriteTables& sprites) {
+void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit,
+               DepositLookup& deposits, const GameData& data, SpriteTables& sprites) {
     const Object& s = scene.objects[index];
     const Cell cell = s.ship->gathered->cell;
-    auto d = deposit_at(scene, cell);
+    auto d = deposits.at(scene, cell);
     if (!d || kind_index(scene.objects[*d]) != 7 || scene.objects[*d].id != deposit ||
         !scene.objects[*d].deposit) {
         l.porters.reset();
@@ -328,8 +328,8 @@ void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, co
     }
 }
 
-void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameData& data,
-                SpriteTables& sprites) {
+void amber_step(Scene& scene, std::size_t index, ObjectId deposit, DepositLookup& deposits,
+                const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[index].id;
     Landing l = *scene.objects[index].ship->landing;
     l.hull_ticks += 1;
@@ -356,7 +356,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             l.state = l.abort ? LandingState::SlidingBack : LandingState::TakingLoad;
         break;
     case LandingState::TakingLoad:
-        take_load(scene, index, l, deposit, data, sprites);
+        take_load(scene, index, l, deposit, deposits, data, sprites);
         break;
     case LandingState::Porters: {
         if (l.abort) {
@@ -411,16 +411,27 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
     if (i) scene.objects[*i].ship->landing = l;
 }
 
-} // namespace
+// A ship of the list that gathers amber: on its way or at the bank.
+bool gathers_amber(const Object& o) {
+    const Task::Gather* g = gather_of(o);
+    return g != nullptr &&
+           (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
+            std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
+           o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
+}
 
-void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    const auto ids = ships_where(scene, [](const Object& o) {
-        const Task::Gather* g = gather_of(o);
-        return g != nullptr &&
-               (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
-                std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
-               o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
-    });
+// A ship of the list that takes its catch to port: on its way or unloading.
+bool unloads(const Object& o) {
+    const Task::Gather* g = gather_of(o);
+    return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
+                            std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
+}
+
+void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, const GameData& data,
+                       SpriteTables& sprites) {
+    // Nothing here adds, moves or changes a deposit; a bank taken whole
+    // leaves the list, and the lookup lists the deposits again.
+    DepositLookup deposits;
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -429,11 +440,11 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
         if (g == nullptr || !s.ship->gathered) continue;
         const ObjectId deposit = g->deposit;
         if (s.ship->landing) {
-            amber_step(scene, *index, deposit, data, sprites);
+            amber_step(scene, *index, deposit, deposits, data, sprites);
             continue;
         }
         const Gathered gathered = *s.ship->gathered;
-        auto d = deposit_at(scene, gathered.cell);
+        auto d = deposits.at(scene, gathered.cell);
         if (!d || kind_index(scene.objects[*d]) != 7) {
             auto picked = pick_gather_cell(scene, *index, gathered.rect.x, gathered.rect.y,
                                            gathered.rect.last_x(), gathered.rect.last_y(),
@@ -463,6 +474,12 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             sh.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::Collecting{}}}};
         }
     }
+}
+
+} // namespace
+
+void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber_with(scene, ships_where(scene, gathers_amber), data, sprites);
 }
 
 namespace {
@@ -573,14 +590,7 @@ void unloading_step(Scene& scene, std::size_t index) {
     scene.objects[index].ship->landing = l;
 }
 
-} // namespace
-
-void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
-    const auto ids = ships_where(scene, [](const Object& o) {
-        const Task::Gather* g = gather_of(o);
-        return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
-                                std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
-    });
+void unload_with(Scene& scene, const std::vector<ObjectId>& ids) {
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -592,6 +602,29 @@ void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
             unloading_step(scene, *index);
         }
     }
+}
+
+} // namespace
+
+void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
+    unload_with(scene, ships_where(scene, unloads));
+}
+
+void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // The amber gatherers change only their own tasks, routes and landings,
+    // and none of them comes to take its catch to port (a full hold ends the
+    // task), and a bank taken whole leaves the list without reordering it:
+    // the ships that unload after the gathering are those listed before it,
+    // in the same order, so one walk lists both.
+    std::vector<ObjectId> gatherers;
+    std::vector<ObjectId> unloaders;
+    for (const Object& o : scene.objects) {
+        if (!o.ship) continue;
+        if (gathers_amber(o)) gatherers.push_back(o.id);
+        if (unloads(o)) unloaders.push_back(o.id);
+    }
+    gather_amber_with(scene, gatherers, data, sprites);
+    unload_with(scene, unloaders);
 }
 
 } // namespace saltmarch

@@ -13,5 +13,7 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites);
 void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites);
 void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites);
 void unload_at_ports(Scene& scene, const GameData& data, SpriteTables& sprites);
+// The two, one after the other, with the ships of both listed in one walk.
+void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

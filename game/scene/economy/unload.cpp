@@ -3,9 +3,11 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/sea_view.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace saltmarch {
@@ -85,11 +87,40 @@ Point port_water_point(const Scene& scene, std::size_t object) {
     return {o.x, o.y};
 }
 
-std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
+std::vector<PortCandidate> port_candidates(const Scene& scene) {
+    std::vector<PortCandidate> ports;
+    for (const Object& o : scene.objects) {
+        std::optional<Cell> cell;
+        bool barbarian = false;
+        if (barbarian_number(o) == 64u) {
+            cell = o.cell;
+            barbarian = true;
+        } else if (building_number(o) == 57u && !building_busy(o)) {
+            cell = quay_cell(o);
+        }
+        if (!cell || !on_map(scene, *cell)) continue;
+        ports.push_back({o.id, o.owner, *cell, barbarian});
+    }
+    return ports;
+}
+
+std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,
+                                         std::span<const PortCandidate> ports) {
     if (ship >= scene.objects.size()) return std::nullopt;
     const Object& s = scene.objects[ship];
     if (!s.owner || !s.ship) return std::nullopt;
+    const bool barbarian = *s.owner == barbarian_side;
+    const auto own = [&](const PortCandidate& p) {
+        return p.owner == s.owner && p.barbarian == barbarian;
+    };
+    const auto first = std::find_if(ports.begin(), ports.end(), own);
+    if (first == ports.end()) return std::nullopt;
     Cell at = position_cell(s);
+    // A lone port is the nearest however far it lies: the flood over the
+    // whole sea is only needed to weigh two or more, and to refuse a ship
+    // off the sea, as the flood would.
+    if (std::none_of(first + 1, ports.end(), own))
+        return sea_view(scene).inside(at) ? std::optional<ObjectId>{first->id} : std::nullopt;
     const auto wave = water_reach(scene, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
     if (!wave) return std::nullopt;
     auto value = [&](Cell c) -> std::int32_t {
@@ -98,27 +129,21 @@ std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
         return i < wave->size() ? (*wave)[i] : 0;
     };
     std::int32_t here = on_map(scene, at) ? value(at) : 0;
-    bool barbarian = *s.owner == barbarian_side;
     std::optional<ObjectId> best;
     std::int32_t best_cost = 0;
-    for (const Object& o : scene.objects) {
-        if (o.owner != s.owner) continue;
-        std::optional<Cell> cell;
-        if (barbarian) {
-            if (barbarian_number(o) != 64u) continue;
-            cell = o.cell;
-        } else {
-            if (building_number(o) != 57u || building_busy(o)) continue;
-            cell = quay_cell(o);
-        }
-        if (!cell || !on_map(scene, *cell)) continue;
-        std::int32_t cost = here - value(*cell);
+    for (auto p = first; p != ports.end(); ++p) {
+        if (!own(*p)) continue;
+        std::int32_t cost = here - value(p->cell);
         if (!best || cost < best_cost) {
-            best = o.id;
+            best = p->id;
             best_cost = cost;
         }
     }
     return best;
+}
+
+std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
+    return nearest_own_port(scene, ship, port_candidates(scene));
 }
 
 Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t prio) {
@@ -158,9 +183,10 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
     return std::nullopt;
 }
 
-void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit) {
+void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
+                   std::span<const PortCandidate> ports) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
-    if (auto port = nearest_own_port(scene, ship)) {
+    if (auto port = nearest_own_port(scene, ship, ports)) {
         if (auto p = find_object(scene.objects, *port)) {
             Point target = port_water_point(scene, *p);
             const Object& s = scene.objects[ship];
@@ -175,6 +201,11 @@ void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit) {
         }
     }
     scene.objects[ship].ship->task.reset();
+}
+
+void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit) {
+    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
+    head_for_port(scene, ship, deposit, port_candidates(scene));
 }
 
 SiteReach site_reach(const Scene& scene, std::size_t object) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -37,10 +38,27 @@ std::optional<Cell> dock_water_cell(const Scene& scene, std::size_t building);
 Point port_water_point(const Scene& scene, std::size_t object);
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship);
 
+// A port as the search for a ship's nearest weighs it: a Port that is not
+// busy, at its quay, or a barbarian port at its cell, on the map.
+struct PortCandidate {
+    ObjectId id;
+    std::optional<Side> owner;
+    Cell cell;
+    bool barbarian = false;
+};
+// Every side's ports in list order, for many searches over one unchanged
+// object list.
+std::vector<PortCandidate> port_candidates(const Scene& scene);
+std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,
+                                         std::span<const PortCandidate> ports);
+
 Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t prio);
 Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uint8_t prio);
 // Off to the nearest own port, or no task when there is none to reach.
 void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit);
+// The same with the ports listed over the object list as it stands.
+void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
+                   std::span<const PortCandidate> ports);
 
 struct SiteReach {
     std::int32_t x = 0;

@@ -17,5 +17,7 @@ void step_planks_and_sails(Scene& scene, float dt);
 // Rocking draws from `gull_rng`, one draw per 0.04 s of rest.
 void rock_idle_ships(Scene& scene, float dt);
 void regrow_deposits(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+// The three above, one after the other, in one walk over the list.
+void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

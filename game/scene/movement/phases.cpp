@@ -23,9 +23,7 @@ void step_routes(Scene& scene, const TickCall&, const GameData&, SpriteTables&) 
 
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,
                                    SpriteTables& sprites) {
-    step_planks_and_sails(scene, call.dt);
-    rock_idle_ships(scene, call.dt);
-    regrow_deposits(scene, call.dt, data, sprites);
+    step_moorings(scene, call.dt, data, sprites);
 }
 
 void step_sailing(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {

@@ -6,6 +6,7 @@
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -141,25 +142,27 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
     std::size_t index = *find_object(scene.objects, id);
     Ship& ship = *scene.objects[index].ship;
     auto found = scene.orders.tick_orders.find(id);
-    Ship before;
+    // The ship as the window found it, copied once: a ship is large.
+    std::optional<Ship> kept;
     if (found != scene.orders.tick_orders.end()) {
         if (const auto* ran = std::get_if<TickOrder::Ran>(&found->second.value)) {
             if (ran->rank < rank) return std::nullopt;
             ship = *ran->before;
-            before = *ran->before;
+            kept.emplace(*ran->before);
         } else {
             return std::nullopt;
         }
     } else {
-        before = ship;
         if (caught_mid_step(ship)) {
+            Boxed<Ship> before(ship);
             stop_ship(scene.objects, index);
-            scene.orders.tick_orders[id] = TickOrder{TickOrder::Dropped{Boxed<Ship>(before)}};
+            scene.orders.tick_orders[id] = TickOrder{TickOrder::Dropped{std::move(before)}};
             return std::nullopt;
         }
         settle_firing(ship);
-        before = ship;
+        kept.emplace(ship);
     }
+    Ship& before = *kept;
     Refusal result = dispatch_order(scene, order, data, images);
     // The handler may have added or removed objects: the ship is found again.
     if (result) {

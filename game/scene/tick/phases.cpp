@@ -30,8 +30,7 @@ void step_ship_pictures(Scene& scene, const TickCall&, const GameData& data,
 }
 
 void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
-    wear_off_ship_lime(scene, call.dt);
-    finish_fetch_tasks(scene);
+    wear_off_lime_and_finish_fetches(scene, call.dt);
     prune_load_links(scene);
 }
 

@@ -77,8 +77,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
         step_hunting_and_loading(scene, data, sprites);
         step_firing_pass(scene, data, sprites);
         step_founding_landings(scene, data, sprites);
-        step_amber_gathering(scene, data, sprites);
-        step_unloading(scene, data, sprites);
+        step_amber_gathering_and_unloading(scene, data, sprites);
         remove_finished_ruins(scene, data, sprites);
         run_queued_orders(scene, data, sprites);
     }

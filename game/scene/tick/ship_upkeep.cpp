@@ -7,24 +7,25 @@
 #include "game/scene/selections.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace saltmarch {
 
-void wear_off_ship_lime(Scene& scene, float dt) {
-    for (Object& o : scene.objects) {
-        if (!o.ship || !o.combat) continue;
-        Combatant& c = *o.combat;
-        if (!(c.lime > 0.0F)) continue;
-        c.lime -= dt;
-        if (c.lime <= 0.0F) {
-            c.lime = 0.0F;
-            c.lime_total = 0.0F;
-        }
+namespace {
+
+void wear_off_lime(Object& o, float dt) {
+    if (!o.ship || !o.combat) return;
+    Combatant& c = *o.combat;
+    if (!(c.lime > 0.0F)) return;
+    c.lime -= dt;
+    if (c.lime <= 0.0F) {
+        c.lime = 0.0F;
+        c.lime_total = 0.0F;
     }
 }
 
-void finish_fetch_tasks(Scene& scene) {
-    for (const FetchTask& fetch : fetch_tasks(scene.objects)) {
+void finish_fetches(Scene& scene, const std::vector<FetchTask>& fetches) {
+    for (const FetchTask& fetch : fetches) {
         const auto ship = find_object(scene.objects, fetch.ship);
         const auto site = find_object(scene.objects, fetch.site);
         if (!ship || !site || !scene.objects[*ship].ship) continue;
@@ -41,6 +42,30 @@ void finish_fetch_tasks(Scene& scene) {
         if (refusal && !refusal->empty() && scene.is_human(owner))
             scene.tick.messages.push_back(std::move(*refusal));
     }
+}
+
+} // namespace
+
+void wear_off_ship_lime(Scene& scene, float dt) {
+    for (Object& o : scene.objects)
+        wear_off_lime(o, dt);
+}
+
+void finish_fetch_tasks(Scene& scene) {
+    finish_fetches(scene, fetch_tasks(scene.objects));
+}
+
+void wear_off_lime_and_finish_fetches(Scene& scene, float dt) {
+    // Lime is no part of a fetch, so the fetches stopped after the lime wore
+    // off are those stopped before: one walk lists them.
+    std::vector<FetchTask> fetches;
+    for (Object& o : scene.objects) {
+        wear_off_lime(o, dt);
+        if (!o.ship || !o.ship->task || !o.ship->path.empty()) continue;
+        if (const auto* fetch = std::get_if<Task::Fetch>(&o.ship->task->value))
+            fetches.push_back({o.id, fetch->site, fetch->item});
+    }
+    finish_fetches(scene, fetches);
 }
 
 void prune_load_links(Scene& scene) {
