@@ -31,7 +31,7 @@ namespace {
 class RouteGrid final : public GridRest {
 public:
     RouteGrid(const SeaView& sea, Cell start, Cell goal, bool clear_water, const CellSet& blocked,
-              const CellSet& hazards, bool free_goal)
+              std::span<const Cell> hazards, bool free_goal)
         : sea_(sea), start_(start), goal_(goal), clear_water_(clear_water), blocked_(blocked),
           hazards_(hazards), free_goal_(free_goal) {
         if (!sea.valid()) return;
@@ -94,7 +94,7 @@ private:
     Cell goal_;
     bool clear_water_;
     const CellSet& blocked_;
-    const CellSet& hazards_;
+    std::span<const Cell> hazards_;
     bool free_goal_;
     std::span<std::int16_t> cells_;
     // The rows filled so far.
@@ -127,9 +127,18 @@ std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>
     return cells;
 }
 
+std::optional<std::vector<Cell>> exact_search(const SeaView& sea, Cell start, Cell goal,
+                                              bool clear_water, const CellSet& blocked,
+                                              std::span<const Cell> hazards) {
+    RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, true);
+    const WalkGrid walk = grid.walk();
+    if (shut_in(walk, start, goal)) return std::nullopt;
+    return cells_after_start(find_walk_path(walk, start, goal, 0, &grid));
+}
+
 std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cell goal,
                                              bool clear_water, const CellSet& blocked,
-                                             const CellSet& hazards, std::int32_t near,
+                                             std::span<const Cell> hazards, std::int32_t near,
                                              bool free_goal) {
     RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
     const WalkGrid walk = grid.walk();
@@ -180,22 +189,22 @@ std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell) {
 std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
                                                   bool clear_water, const CellSet& blocked,
                                                   const CellSet& hazards, std::int32_t) {
-    RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, true);
-    const WalkGrid walk = grid.walk();
-    if (shut_in(walk, start, goal)) return std::nullopt;
-    return cells_after_start(find_walk_path(walk, start, goal, 0, &grid));
+    const std::vector<Cell> cells(hazards.begin(), hazards.end());
+    return exact_search(sea, start, goal, clear_water, blocked, cells);
 }
 
 std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,
                                                  bool clear_water, const CellSet& blocked,
                                                  const CellSet& hazards, std::int32_t near) {
-    return near_search(sea, start, goal, clear_water, blocked, hazards, near, true);
+    const std::vector<Cell> cells(hazards.begin(), hazards.end());
+    return near_search(sea, start, goal, clear_water, blocked, cells, near, true);
 }
 
 std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start, Cell goal,
                                                      bool clear_water, const CellSet& blocked,
                                                      const CellSet& hazards, std::int32_t near) {
-    return near_search(sea, start, goal, clear_water, blocked, hazards, near, false);
+    const std::vector<Cell> cells(hazards.begin(), hazards.end());
+    return near_search(sea, start, goal, clear_water, blocked, cells, near, false);
 }
 
 namespace {
@@ -203,18 +212,18 @@ namespace {
 RouteAnswer route_path_of(const SeaView& sea, const RouteAsk& q) {
     switch (q.search) {
     case RouteSearch::Exact:
-        return route_path_exact(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near);
+        return exact_search(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards);
     case RouteSearch::NearFreeingGoal:
-        return route_path_near(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near);
+        return near_search(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near, true);
     case RouteSearch::NearKeepingGoal:
-        return route_path_approach(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards,
-                                   q.near);
+        return near_search(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near,
+                           false);
     }
     return std::nullopt;
 }
 
-RouteAsk ask_of(const RouteQuestion& q) {
-    return {q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, q.hazards};
+RouteAsk ask_of(const RouteQuestion& q, std::span<const Cell> hazards) {
+    return {q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, hazards};
 }
 
 // The searches read the map's size and its open and closed-to-large grids,
@@ -233,12 +242,14 @@ const RouteAnswer& kept_answer(SceneMemos& memos, std::uint64_t masks_generation
 } // namespace
 
 RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
-    return route_path_of(sea, ask_of(question));
+    const std::vector<Cell> hazards(question.hazards.begin(), question.hazards.end());
+    return route_path_of(sea, ask_of(question, hazards));
 }
 
 RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, const SeaView& sea,
                             RouteQuestion question) {
-    return kept_answer(memos, masks_generation, sea, ask_of(question));
+    const std::vector<Cell> hazards(question.hazards.begin(), question.hazards.end());
+    return kept_answer(memos, masks_generation, sea, ask_of(question, hazards));
 }
 
 } // namespace saltmarch
@@ -246,10 +257,6 @@ RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, c
 namespace saltmarch {
 
 namespace {
-
-bool in_cells(const CellSet& cells, Cell c) {
-    return cells.find(c) != cells.end();
-}
 
 Point centre_of(Cell c) {
     return {cell_centre(c.x), cell_centre(c.y)};
@@ -284,8 +291,10 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
     return nearest_open_cell(sea, {x, y});
 }
 
-CellSet hazard_cells(const Scene& scene) {
-    CellSet cells;
+namespace {
+
+template <typename Take>
+void each_hazard_cell(const Scene& scene, Take take) {
     for (const Object& object : scene.objects) {
         const auto& kind = object.kind.value;
         if (!std::holds_alternative<ObjectKind::Whirlpool>(kind) &&
@@ -294,14 +303,16 @@ CellSet hazard_cells(const Scene& scene) {
         const auto hazard = scene.combat.hazards.find(object.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
-        cells.insert(object.cell);
+        take(object.cell);
     }
-    return cells;
 }
 
-std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
-                                       float start_y, float goal_x, float goal_y,
-                                       const CellSet& blocked, RouteMode mode, std::int32_t near) {
+// The hazards are given by the caller or, when not, found here once the
+// planner knows it will search.
+std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index, float start_x,
+                                            float start_y, float goal_x, float goal_y,
+                                            const CellSet& blocked, RouteMode mode,
+                                            std::int32_t near, const RouteHazards* given) {
     const SeaView sea = sea_view(scene);
     Cell goal{cell_of(goal_x), cell_of(goal_y)};
     const bool goal_end = sea.is_route_end(goal.x, goal.y);
@@ -318,8 +329,8 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
     case RouteMode::ToCellOrApproach:
         if (!sea.inside(goal)) return std::nullopt;
         if (!goal_end)
-            return plan_route(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked,
-                              RouteMode::Approach, near);
+            return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked,
+                                   RouteMode::Approach, near, given);
         break;
     case RouteMode::Approach:
     case RouteMode::ApproachWithin:
@@ -348,9 +359,12 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
-    const CellSet hazards = hazard_cells(scene);
+    RouteHazards found;
+    if (!given) found = route_hazards(scene);
+    const std::vector<Cell>& hazards = given ? given->cells : found.cells;
     auto clean = [&](Cell c) {
-        return sea_cell_ok(sea, c.x, c.y, clear_water) && !in_cells(hazards, c);
+        return sea_cell_ok(sea, c.x, c.y, clear_water) &&
+               !std::binary_search(hazards.begin(), hazards.end(), c);
     };
 
     RouteSearch search = RouteSearch::Exact;
@@ -380,11 +394,45 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 
-    PlannedRoute route;
+    // Built where it is returned: a deque moved into the optional would
+    // set up a second one for the one moved from.
+    std::optional<PlannedRoute> route(std::in_place);
     for (const Cell& c : *path)
-        route.push_back(centre_of(c));
-    if (off_centre(start, start_x, start_y)) route.push_front(centre_of(start));
+        route->push_back(centre_of(c));
+    if (off_centre(start, start_x, start_y)) route->push_front(centre_of(start));
     return route;
+}
+
+} // namespace
+
+CellSet hazard_cells(const Scene& scene) {
+    CellSet cells;
+    each_hazard_cell(scene, [&](Cell c) { cells.insert(c); });
+    return cells;
+}
+
+RouteHazards route_hazards(const Scene& scene) {
+    RouteHazards hazards;
+    each_hazard_cell(scene, [&](Cell c) { hazards.cells.push_back(c); });
+    std::sort(hazards.cells.begin(), hazards.cells.end());
+    hazards.cells.erase(std::unique(hazards.cells.begin(), hazards.cells.end()),
+                        hazards.cells.end());
+    return hazards;
+}
+
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       const CellSet& blocked, RouteMode mode, std::int32_t near) {
+    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked, mode, near,
+                           nullptr);
+}
+
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       const CellSet& blocked, RouteMode mode, std::int32_t near,
+                                       const RouteHazards& hazards) {
+    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked, mode, near,
+                           &hazards);
 }
 
 } // namespace saltmarch

@@ -42,6 +42,15 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
 // state.
 CellSet hazard_cells(const Scene& scene);
 
+// The same cells in increasing order, each once, as the planner takes them.
+// Finding them reads every object of the scene, so a caller that plans many
+// routes while no whirlpool or reef comes, goes, moves or changes state finds
+// them once and hands them to each plan_route.
+struct RouteHazards {
+    std::vector<Cell> cells;
+};
+RouteHazards route_hazards(const Scene& scene);
+
 // A route for the object at ship_index from the start point to the goal
 // point (map pixels) by the goal rule; near is ApproachWithin's distance.
 // Clears a stationary ship's stale `between` flag; changes nothing else. An
@@ -49,6 +58,12 @@ CellSet hazard_cells(const Scene& scene);
 std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
                                        float start_y, float goal_x, float goal_y,
                                        const CellSet& blocked, RouteMode mode, std::int32_t near);
+// The same over hazards the caller found with route_hazards(scene), which
+// must be what it would give now.
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       const CellSet& blocked, RouteMode mode, std::int32_t near,
+                                       const RouteHazards& hazards);
 
 // The route grid's searches: the path's cells after its start (empty when the
 // ship is already there), or none.

@@ -18,12 +18,19 @@ std::uint64_t mix_cell(std::uint64_t h, Cell c) {
                       std::uint64_t{static_cast<std::uint32_t>(c.y)});
 }
 
-// The place a tag's search in the index starts at.
-std::size_t home_of(std::uint64_t tag, std::size_t mask) {
-    return static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+// The hash a tag's search in the index starts from, and the place it
+// starts at.
+std::uint32_t hash_of(std::uint64_t tag) {
+    return static_cast<std::uint32_t>((tag * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+std::size_t home_of(std::uint32_t hash, std::size_t mask) {
+    return std::size_t{hash} & mask;
 }
 
 bool same_cells(const std::vector<Cell>& kept, const CellSet& asked) {
+    return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
+}
+bool same_cells(const std::vector<Cell>& kept, std::span<const Cell> asked) {
     return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
 }
 
@@ -118,20 +125,21 @@ void RouteMemo::link_newest(std::uint32_t at) {
 
 std::size_t RouteMemo::index_place(std::uint64_t tag, std::uint32_t entry) const {
     const std::size_t mask = index_.size() - 1;
-    std::size_t p = home_of(tag, mask);
-    while (index_[p] != entry + 1)
+    std::size_t p = home_of(hash_of(tag), mask);
+    while (index_[p].entry != entry + 1)
         p = (p + 1) & mask;
     return p;
 }
 
 void RouteMemo::index_insert(std::uint32_t entry) {
     // Never more than half full, so a free place is always found.
-    if (index_.empty()) index_.assign(std::bit_ceil(2 * capacity_), 0);
+    if (index_.empty()) index_.assign(std::bit_ceil(2 * capacity_), Place{});
     const std::size_t mask = index_.size() - 1;
-    std::size_t p = home_of(entries_[entry].tag, mask);
-    while (index_[p] != 0)
+    const std::uint32_t hash = hash_of(entries_[entry].tag);
+    std::size_t p = home_of(hash, mask);
+    while (index_[p].entry != 0)
         p = (p + 1) & mask;
-    index_[p] = entry + 1;
+    index_[p] = {hash, entry + 1};
 }
 
 // Linear probing's deletion: the entries after the hole that may stand in
@@ -140,21 +148,23 @@ void RouteMemo::index_insert(std::uint32_t entry) {
 void RouteMemo::index_erase(std::uint32_t entry) {
     const std::size_t mask = index_.size() - 1;
     std::size_t hole = index_place(entries_[entry].tag, entry);
-    for (std::size_t p = (hole + 1) & mask; index_[p] != 0; p = (p + 1) & mask) {
-        const std::size_t home = home_of(entries_[index_[p] - 1].tag, mask);
+    for (std::size_t p = (hole + 1) & mask; index_[p].entry != 0; p = (p + 1) & mask) {
+        const std::size_t home = home_of(index_[p].hash, mask);
         if (((p - home) & mask) >= ((p - hole) & mask)) {
             index_[hole] = index_[p];
             hole = p;
         }
     }
-    index_[hole] = 0;
+    index_[hole] = Place{};
 }
 
 const RouteAnswer* RouteMemo::find(std::uint64_t tag, const RouteAsk& ask) {
     if (index_.empty()) return nullptr;
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t p = home_of(tag, mask); index_[p] != 0; p = (p + 1) & mask) {
-        const std::uint32_t at = index_[p] - 1;
+    const std::uint32_t hash = hash_of(tag);
+    for (std::size_t p = home_of(hash, mask); index_[p].entry != 0; p = (p + 1) & mask) {
+        if (index_[p].hash != hash) continue;
+        const std::uint32_t at = index_[p].entry - 1;
         const Entry& entry = entries_[at];
         if (entry.tag != tag || !same(entry, ask)) continue;
         if (newest_ != at) {

@@ -39,9 +39,10 @@ struct RouteQuestion {
 };
 using RouteAnswer = std::optional<std::vector<Cell>>;
 
-// A question as the planner asks it, over cell sets it does not own: the
-// memo compares it with what it keeps without copying the sets, and copies
-// them only into an answer it keeps.
+// A question as the planner asks it, over cells it does not own: the memo
+// compares it with what it keeps without copying them, and copies them only
+// into an answer it keeps. The hazards are in increasing order, each once,
+// as a CellSet would give them.
 struct RouteAsk {
     RouteSearch search = RouteSearch::Exact;
     Cell start{};
@@ -49,7 +50,7 @@ struct RouteAsk {
     bool clear_water = false;
     std::int32_t near = 0;
     const CellSet& blocked;
-    const CellSet& hazards;
+    std::span<const Cell> hazards;
 };
 
 // A number that equal questions share, for the memo's index.
@@ -116,13 +117,22 @@ private:
     void index_insert(std::uint32_t entry);
     void index_erase(std::uint32_t entry);
 
+    // A place of the index holds the hash its search starts from, so that
+    // a search passes the places of other tags, and a deletion moves them,
+    // without a look at their entries, which lie far apart in memory.
+    struct Place {
+        std::uint32_t hash = 0;
+        // The entry's number plus one, 0 for a free place.
+        std::uint32_t entry = 0;
+    };
+
     std::size_t capacity_;
     KeptInput input_;
     std::vector<Entry> entries_;
     std::uint32_t newest_ = none;
     std::uint32_t oldest_ = none;
-    // Open addressing by tag: an entry's number plus one, 0 for a free place.
-    std::vector<std::uint32_t> index_;
+    // Open addressing by tag.
+    std::vector<Place> index_;
 };
 
 } // namespace saltmarch

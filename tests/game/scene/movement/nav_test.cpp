@@ -86,8 +86,15 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, ObjectId{1}, kind, centre(0), centre(1));
         prepare(scene);
-        return plan_route(scene, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode,
-                          0);
+        // The hazards handed in plan the same route as the ones found.
+        Scene given = scene;
+        const RouteHazards hazards = route_hazards(given);
+        const auto route =
+            plan_route(scene, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode, 0);
+        EXPECT_EQ(plan_route(given, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode,
+                             0, hazards),
+                  route);
+        return route;
     };
     auto none = [](Scene&) {};
     auto passes = [](const PlannedRoute& route, Cell cell) {
@@ -138,6 +145,11 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         add_hazard(scene, ObjectId{10}, 601, {3, 0}, HazardState::Gone);
         add_hazard(scene, ObjectId{11}, 602, {4, 0}, HazardState::Active);
         EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {4, 0}}));
+        add_hazard(scene, ObjectId{12}, 600, {0, 2}, std::nullopt);
+        add_hazard(scene, ObjectId{13}, 601, {1, 2}, HazardState::Active);
+        const CellSet cells = hazard_cells(scene);
+        EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>(cells.begin(), cells.end())))
+            << "in the set's order, each once";
     }
 }
 

@@ -13,9 +13,17 @@
 namespace saltmarch {
 namespace {
 
-RouteAsk ask_of(const RouteQuestion& q) {
-    return {q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, q.hazards};
-}
+// A question as the planner asks it, its hazards in the set's order.
+struct Asked {
+    explicit Asked(const RouteQuestion& q)
+        : hazards(q.hazards.begin(), q.hazards.end()),
+          ask{q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, hazards} {}
+    Asked(const Asked&) = delete;
+    Asked& operator=(const Asked&) = delete;
+
+    std::vector<Cell> hazards;
+    RouteAsk ask;
+};
 
 RouteAnswer answer_for(std::int32_t n) {
     return std::vector<Cell>{{n, n + 1}};
@@ -55,7 +63,8 @@ TEST(RouteMemo, KeepsAndDropsAsAListOfTheLatelyAsked) {
             for (std::int32_t step = 0; step < 4000; ++step) {
                 draw = draw * 1103515245U + 12345U;
                 const std::size_t i = (draw >> 16) % questions.size();
-                const RouteAsk ask = ask_of(questions[i]);
+                const Asked asked(questions[i]);
+                const RouteAsk& ask = asked.ask;
                 const std::uint64_t tag = tags == 0 ? route_tag(ask) : i % tags;
                 const RouteAnswer* found = memo.find(tag, ask);
                 const auto at = std::find(kept.begin(), kept.end(), i);
@@ -80,13 +89,14 @@ TEST(RouteMemo, EqualQuestionsShareATag) {
     const RouteQuestion a{
         RouteSearch::NearFreeingGoal, {3, 4}, {9, 1}, true, 2, {{1, 1}, {0, 5}}, {{7, 7}}};
     const RouteQuestion b = a;
-    EXPECT_EQ(route_tag(ask_of(a)), route_tag(ask_of(b)));
+    EXPECT_EQ(route_tag(Asked(a).ask), route_tag(Asked(b).ask));
 }
 
 TEST(RouteMemo, ANewGenerationOrACopyStartsWithNothingKept) {
     const std::array<std::uint8_t, 2> input{1, 2};
     const RouteQuestion q{RouteSearch::Exact, {1, 0}, {5, 0}, false, 0, {{2, 0}}, {}};
-    const RouteAsk ask = ask_of(q);
+    const Asked asked(q);
+    const RouteAsk& ask = asked.ask;
     RouteMemo memo;
     memo.over(1, {std::as_bytes(std::span(input))});
     memo.keep(route_tag(ask), ask, answer_for(1));
