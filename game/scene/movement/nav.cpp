@@ -307,6 +307,18 @@ void each_hazard_cell(const Scene& scene, Take take) {
     }
 }
 
+// The points of a path from a start, built where they are returned: a
+// deque moved into the optional would set up a second one for the one
+// moved from.
+std::optional<PlannedRoute> route_along(const std::vector<Cell>& path, Cell start, float start_x,
+                                        float start_y) {
+    std::optional<PlannedRoute> route(std::in_place);
+    for (const Cell& c : path)
+        route->push_back(centre_of(c));
+    if (off_centre(start, start_x, start_y)) route->push_front(centre_of(start));
+    return route;
+}
+
 // The hazards are given by the caller or, when not, found here once the
 // planner knows it will search.
 std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index, float start_x,
@@ -394,13 +406,7 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 
-    // Built where it is returned: a deque moved into the optional would
-    // set up a second one for the one moved from.
-    std::optional<PlannedRoute> route(std::in_place);
-    for (const Cell& c : *path)
-        route->push_back(centre_of(c));
-    if (off_centre(start, start_x, start_y)) route->push_front(centre_of(start));
-    return route;
+    return route_along(*path, start, start_x, start_y);
 }
 
 } // namespace
