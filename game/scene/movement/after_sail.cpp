@@ -237,7 +237,8 @@ private:
     bool listed_ = false;
 };
 
-void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing) {
+void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
+             ReplanRoom& room) {
     if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
     std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
     if (!index || !scene.objects[*index].ship) return;
@@ -274,13 +275,13 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
             break;
         }
     } else {
-        route = replan_around_ships(scene, *index, last.x, last.y, standing.cells());
+        route = replan_around_ships(scene, *index, last.x, last.y, standing.cells(), room);
     }
     scene.objects[*index].ship->blocked = 0.0F;
     if (route) put_route(scene, *index, *route);
 }
 
-void replan_pending(Scene& scene, float dt, Standing& standing) {
+void replan_pending(Scene& scene, float dt, Standing& standing, ReplanRoom& room) {
     for (const StandingCells::ShipAt& at : standing.cells().ships()) {
         const std::size_t i = at.index;
         Object& o = scene.objects[i];
@@ -298,7 +299,7 @@ void replan_pending(Scene& scene, float dt, Standing& standing) {
             continue;
         }
         std::optional<PlannedRoute> route =
-            replan_around_ships(scene, i, target.x, target.y, standing.cells());
+            replan_around_ships(scene, i, target.x, target.y, standing.cells(), room);
         Ship& again = *scene.objects[i].ship;
         again.planned = 0.0F;
         if (route && !same_cells(*route, again.path)) {
@@ -326,7 +327,7 @@ bool crosses(const std::deque<Point>& path, std::span<const Cell> sorted) {
         path, [&](Point p) { return std::ranges::binary_search(sorted, point_cell(p)); });
 }
 
-void refresh_memories(Scene& scene, float dt, Standing& standing) {
+void refresh_memories(Scene& scene, float dt, Standing& standing, ReplanRoom& room) {
     const std::vector<std::size_t> due = due_ships(scene, dt, standing);
     std::vector<Cell> sorted;
     for (std::size_t index : due) {
@@ -339,12 +340,21 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         std::vector<Cell> kept = std::move(o.ship->remembered);
         std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
         // The square's cells are distinct: only the remembered ones can be
-        // there already.
-        CellsOnce once(std::move(kept));
-        occupied.around(here, 3, [&](Cell cell) {
-            if (cell != here) once.add_distinct(cell);
-        });
-        o.ship->remembered = std::move(once).take();
+        // there already, which the marks tell when they all lie on the map.
+        if (room.marks.mark_once(kept)) {
+            const std::size_t first = kept.size();
+            occupied.around(here, 3, [&](Cell cell) {
+                if (cell != here && !room.marks.marked(cell)) kept.push_back(cell);
+            });
+            room.marks.unmark(std::span(kept).first(first));
+            o.ship->remembered = std::move(kept);
+        } else {
+            CellsOnce once(std::move(kept));
+            occupied.around(here, 3, [&](Cell cell) {
+                if (cell != here) once.add_distinct(cell);
+            });
+            o.ship->remembered = std::move(once).take();
+        }
         if (o.ship->path.empty()) continue;
         // A route whose goal is itself taken is the blocked-ship rules' to
         // settle; a route crossing a remembered cell is planned anew.
@@ -356,9 +366,11 @@ void refresh_memories(Scene& scene, float dt, Standing& standing) {
         sorted = o.ship->remembered;
         std::ranges::sort(sorted);
         if (!crosses(o.ship->path, sorted)) continue;
-        const std::set<Cell> avoid(sorted.begin(), sorted.end());
+        CellSet avoid;
+        room.fill(avoid, sorted);
         std::optional<PlannedRoute> route =
             plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0);
+        room.drain(avoid);
         if (route) set_route(scene, index, *route);
     }
 }
@@ -385,12 +397,13 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
     ShipCourses courses;
     Standing standing(scene);
+    ReplanRoom room(scene.width(), scene.height());
     for (const BlockedShip& entry : lists.blocked) {
-        unblock(scene, entry, courses, standing);
+        unblock(scene, entry, courses, standing, room);
         courses.changed(scene.objects, entry.ship, entry.blocker);
     }
-    replan_pending(scene, dt, standing);
-    refresh_memories(scene, dt, standing);
+    replan_pending(scene, dt, standing, room);
+    refresh_memories(scene, dt, standing, room);
 
     std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();

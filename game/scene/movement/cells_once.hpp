@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,67 @@ private:
     std::size_t first_ = 0;
     // Those added after the first ones through `add`.
     std::vector<Cell> added_;
+};
+
+// One bit for each cell of a map, for the many short lists of one call: a
+// list's cells are marked as they come and cleared after it, so that keeping
+// each cell once costs the list's length rather than a sort. A cell off the
+// map has no mark.
+class CellMarks {
+public:
+    CellMarks(std::int64_t width, std::int64_t height) {
+        // A map far larger than any mission's gets no marks.
+        constexpr std::int64_t largest = std::int64_t{1} << 22;
+        if (width <= 0 || height <= 0 || width * height > largest) return;
+        width_ = width;
+        height_ = height;
+        bits_.assign(static_cast<std::size_t>((width * height + 63) / 64), 0);
+    }
+
+    bool covers(Cell cell) const {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < width_ && cell.y < height_;
+    }
+    bool marked(Cell cell) const {
+        if (!covers(cell)) return false;
+        const std::size_t at = place(cell);
+        return (bits_[at / 64] >> (at % 64) & 1U) != 0;
+    }
+    // Whether the cell, covered, was not marked before.
+    bool mark(Cell cell) {
+        const std::size_t at = place(cell);
+        std::uint64_t& word = bits_[at / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        const bool fresh = (word & bit) == 0;
+        word |= bit;
+        return fresh;
+    }
+    void unmark(std::span<const Cell> cells) {
+        for (Cell cell : cells) {
+            const std::size_t at = place(cell);
+            bits_[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+        }
+    }
+
+    // Keeps each cell of the list once, at its first place, as CellsOnce
+    // does, and marks the cells kept; false, leaving the list and the marks
+    // as they are, when a cell lies off the map.
+    bool mark_once(std::vector<Cell>& cells) {
+        if (!std::ranges::all_of(cells, [&](Cell cell) { return covers(cell); })) return false;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (mark(cells[i])) cells[kept++] = cells[i];
+        cells.resize(kept);
+        return true;
+    }
+
+private:
+    std::size_t place(Cell cell) const {
+        return static_cast<std::size_t>(cell.y * width_ + cell.x);
+    }
+
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    std::vector<std::uint64_t> bits_;
 };
 
 } // namespace saltmarch

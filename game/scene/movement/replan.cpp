@@ -17,12 +17,6 @@ namespace saltmarch {
 
 namespace {
 
-struct Yielding {
-    Cell cell{};
-    std::uint8_t priority = 0;
-    bool moves = false;
-};
-
 bool within(Cell a, Cell b, std::int64_t r) {
     return std::llabs(std::int64_t{a.x} - b.x) <= r && std::llabs(std::int64_t{a.y} - b.y) <= r;
 }
@@ -44,6 +38,13 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y, StandingCells& standing) {
+    ReplanRoom room(scene.width(), scene.height());
+    return replan_around_ships(scene, index, goal_x, goal_y, standing, room);
+}
+
+std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
+                                                float goal_y, StandingCells& standing,
+                                                ReplanRoom& room) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Object& self = scene.objects[index];
     const Cell here = position_cell(self);
@@ -52,8 +53,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     bool patient = waited <= 50;
     if (!patient) patient = draw(scene.tick.rng) % 30 + 50 >= waited;
 
-    std::vector<Cell> obstacles;
-    std::vector<Yielding> yielding;
+    std::vector<Cell>& obstacles = room.obstacles;
+    std::vector<ReplanRoom::Yielding>& yielding = room.yielding;
+    obstacles.clear();
+    yielding.clear();
     for (const StandingCells::ShipAt& at : standing.ships()) {
         if (!within(at.cell, here, 3) || at.id == self.id) continue;
         const Ship& ps = *scene.objects[at.index].ship;
@@ -70,22 +73,39 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;
     const StandingCells::Others held = standing.others_of(self.id);
-    std::vector<Cell> still_held;
-    still_held.reserve(memory.size());
+    std::vector<Cell>& still_held = room.remembered;
+    still_held.clear();
     for (const Cell cell : memory)
         if (held.contains(cell)) still_held.push_back(cell);
     // The cells kept off, put in order first: the set then takes each at its
     // end without a search.
-    std::vector<Cell> kept_off;
-    kept_off.reserve(obstacles.size() + still_held.size());
+    std::vector<Cell>& kept_off = room.kept_off;
+    kept_off.clear();
     kept_off.insert(kept_off.end(), obstacles.begin(), obstacles.end());
     kept_off.insert(kept_off.end(), still_held.begin(), still_held.end());
     std::ranges::sort(kept_off);
     kept_off.erase(std::ranges::unique(kept_off).begin(), kept_off.end());
-    CellSet avoid(kept_off.begin(), kept_off.end());
-    CellsOnce remembered(std::move(still_held));
+    CellSet avoid;
+    room.fill(avoid, kept_off);
+    // The new memory keeps each cell once through the marks when every cell
+    // that may join it lies on the map, and through CellsOnce otherwise:
+    // the two keep the same cells in the same order.
+    CellMarks& marks = room.marks;
+    const bool by_marks =
+        std::ranges::all_of(obstacles, [&](Cell cell) { return marks.covers(cell); }) &&
+        std::ranges::all_of(yielding,
+                            [&](const ReplanRoom::Yielding& y) { return marks.covers(y.cell); }) &&
+        marks.mark_once(still_held);
+    std::optional<CellsOnce> once;
+    if (!by_marks) once.emplace(still_held);
+    auto remember = [&](Cell cell) {
+        if (!by_marks)
+            once->add(cell);
+        else if (marks.mark(cell))
+            still_held.push_back(cell);
+    };
     for (Cell cell : obstacles)
-        remembered.add(cell);
+        remember(cell);
 
     const float sx = self.x;
     const float sy = self.y;
@@ -96,33 +116,46 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         // The detour keeps off the yielding ships that stand still as well;
         // they are put into the cells kept off for it and taken out again
         // for the direct route, rather than copying the set. When none is
-        // new to it the two questions are one, and so are their answers.
-        std::vector<Cell> added;
-        for (const Yielding& y : yielding)
+        // new to it the two questions are one, and so are their answers:
+        // the detour is then worth its length and is taken when there is one.
+        std::vector<Cell>& added = room.added;
+        added.clear();
+        for (const ReplanRoom::Yielding& y : yielding)
             if (!y.moves && y.priority >= own && avoid.insert(y.cell).second)
                 added.push_back(y.cell);
         std::optional<PlannedRoute> a =
             plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
-        std::optional<PlannedRoute> b;
         if (added.empty()) {
-            b = a;
+            if (a) {
+                answer = std::move(a);
+            } else {
+                for (const ReplanRoom::Yielding& y : yielding)
+                    remember(y.cell);
+            }
         } else {
             for (Cell cell : added)
                 avoid.erase(cell);
-            b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
-        }
-        const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
-        const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
-        if (a && detour_worth(la, lb)) {
-            if (b || la <= 7) answer = std::move(a);
-        } else {
-            answer = std::move(b);
-            for (const Yielding& y : yielding)
-                remembered.add(y.cell);
+            std::optional<PlannedRoute> b =
+                plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+            const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
+            const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
+            if (a && detour_worth(la, lb)) {
+                if (b || la <= 7) answer = std::move(a);
+            } else {
+                answer = std::move(b);
+                for (const ReplanRoom::Yielding& y : yielding)
+                    remember(y.cell);
+            }
         }
     }
-    if (Object& again = scene.objects[index]; again.ship)
-        again.ship->remembered = std::move(remembered).take();
+    room.drain(avoid);
+    if (by_marks) marks.unmark(still_held);
+    if (Object& again = scene.objects[index]; again.ship) {
+        if (by_marks)
+            again.ship->remembered.assign(still_held.begin(), still_held.end());
+        else
+            again.ship->remembered = std::move(*once).take();
+    }
     return answer;
 }
 

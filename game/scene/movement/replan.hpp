@@ -4,18 +4,65 @@
 // waited, and a free substitute for a goal cell that is taken.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/movement/cells_once.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_view.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace saltmarch {
 
 struct Scene;
 class StandingCells;
+
+// Room that the replanning of the ships of one call keeps from ship to ship:
+// lists that keep their storage, the marks of the map's cells by which a
+// ship's memory keeps each cell once, and the nodes of the planner's cell
+// sets, handed from one ship's set to the next instead of being freed and
+// taken again.
+class ReplanRoom {
+public:
+    ReplanRoom(std::int64_t width, std::int64_t height) : marks(width, height) {}
+
+    // Fills an empty set with cells in order, each at its end.
+    void fill(CellSet& set, std::span<const Cell> sorted) {
+        for (Cell cell : sorted) {
+            if (nodes_.empty()) {
+                set.emplace_hint(set.end(), cell);
+                continue;
+            }
+            CellSet::node_type node = std::move(nodes_.back());
+            nodes_.pop_back();
+            node.value() = cell;
+            set.insert(set.end(), std::move(node));
+        }
+    }
+    // Empties the set, keeping its nodes for the next.
+    void drain(CellSet& set) {
+        while (!set.empty())
+            nodes_.push_back(set.extract(std::prev(set.end())));
+    }
+
+    struct Yielding {
+        Cell cell{};
+        std::uint8_t priority = 0;
+        bool moves = false;
+    };
+    CellMarks marks;
+    std::vector<Cell> obstacles;
+    std::vector<Yielding> yielding;
+    std::vector<Cell> kept_off;
+    std::vector<Cell> remembered;
+    std::vector<Cell> added;
+
+private:
+    std::vector<CellSet::node_type> nodes_;
+};
 
 // Updates the ship's remembered obstacle cells whenever the ship exists; no
 // route for an object without a ship part or when the planner finds none.
@@ -25,6 +72,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 // since.
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y, StandingCells& standing);
+// The same with the room of the call's other ships.
+std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
+                                                float goal_y, StandingCells& standing,
+                                                ReplanRoom& room);
 
 // Whether a detour around the yielding ships (a points plus one) is taken
 // over the direct route (b points plus one, 0 when there is none).
