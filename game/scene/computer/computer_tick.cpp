@@ -32,12 +32,27 @@ constexpr std::uint32_t forts_block = 210;
 
 using Wants = std::vector<WishSlot>;
 
-// The ids of the side's fighting objects in list order: what
-// objects_of_side's indices name, read in one walk.
-std::vector<ObjectId> ids_of_side(const Scene& scene, Side side) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.owner == std::optional<Side>{side} && o.combat) ids.push_back(o.id);
+// The ids of the side's fighting objects in list order, what
+// objects_of_side's indices name, read in one walk; none when they are
+// `known` as it stands. Most ticks the walk only matches the known list, and
+// the list is written out only from the first id that differs.
+std::optional<std::vector<ObjectId>> changed_ids_of_side(const Scene& scene, Side side,
+                                                         const std::vector<ObjectId>& known) {
+    std::optional<std::vector<ObjectId>> ids;
+    std::size_t matched = 0;
+    for (const Object& o : scene.objects) {
+        if (o.owner != std::optional<Side>{side} || !o.combat) continue;
+        if (!ids) {
+            if (matched < known.size() && known[matched] == o.id) {
+                ++matched;
+                continue;
+            }
+            ids.emplace(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(matched));
+        }
+        ids->push_back(o.id);
+    }
+    if (!ids && matched != known.size())
+        ids.emplace(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(matched));
     return ids;
 }
 
@@ -159,12 +174,9 @@ std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
     return fresh;
 }
 
-void new_objects(Scene& scene, Computer& computer, const std::vector<ObjectId>& own,
-                 std::uint32_t tick) {
-    // Most ticks bring nothing new and keep the list as it was.
-    if (own == computer.known) return;
+void new_objects(Scene& scene, Computer& computer, std::vector<ObjectId> own, std::uint32_t tick) {
     const std::vector<ObjectId> fresh = unseen_ids(computer.known, own);
-    computer.known = own;
+    computer.known = std::move(own);
     for (const ObjectId id : fresh) {
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr) continue;
@@ -595,10 +607,11 @@ void computer_tick(Scene& scene, Computer& computer) {
             base.state = BaseState::Start;
             base.started = false;
         }
-    const std::vector<ObjectId> own = ids_of_side(scene, computer.owner);
-    new_objects(scene, computer, own, tick);
+    // Most ticks bring nothing new and keep the list as it was.
+    if (auto own = changed_ids_of_side(scene, computer.owner, computer.known))
+        new_objects(scene, computer, std::move(*own), tick);
     attack_reports(scene, computer, tick);
-    if (own.empty()) return;
+    if (computer.known.empty()) return;
     const std::size_t count = computer.flotillas.size();
     for (std::size_t i = 0; i < count; ++i)
         flotilla_turn(scene, computer, i, tick);

@@ -82,15 +82,19 @@ std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side) {
     const Object* s = object_by_id(scene.objects, site);
     if (s == nullptr) return {};
     Cell centre = building_cell_of(*s).value_or(position_cell(*s));
+    const auto near = [centre](Cell cell) {
+        return std::llabs(std::int64_t{cell.x} - centre.x) <= 4 &&
+               std::llabs(std::int64_t{cell.y} - centre.y) <= 4;
+    };
     std::vector<ObjectId> out;
     for (const Object& o : scene.objects) {
-        if (o.owner != side || !is_yard_building(o)) continue;
+        // A building's cell is the object's own, so an object whose cell
+        // lies off the window is passed over before its kind is read.
+        if (o.owner != side || !near(o.cell) || !is_yard_building(o)) continue;
         if (under_construction(scene, o.id)) continue;
         auto cell = building_cell_of(o);
         if (!cell) continue;
-        if (std::llabs(std::int64_t{cell->x} - centre.x) <= 4 &&
-            std::llabs(std::int64_t{cell->y} - centre.y) <= 4)
-            out.push_back(o.id);
+        if (near(*cell)) out.push_back(o.id);
     }
     return out;
 }

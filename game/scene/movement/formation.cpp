@@ -155,8 +155,11 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     const std::int64_t sweeps64 = 2 * (std::int64_t{width} + height);
     const std::int32_t sweeps = static_cast<std::int32_t>(
         std::min<std::int64_t>(sweeps64, std::numeric_limits<std::int32_t>::max()));
-    if (two && !reach_field(second_copy, width, height, target, sweeps))
-        return std::unexpected(FormationFailure{0});
+    std::optional<FieldGrid> second_reach;
+    if (two) {
+        second_reach = reach_field(second_copy, width, height, target, sweeps);
+        if (!second_reach) return std::unexpected(FormationFailure{0});
+    }
     const std::optional<FieldGrid> reach = reach_field(main_copy, width, height, target, sweeps);
     if (!reach) return std::unexpected(FormationFailure{0});
 
@@ -197,12 +200,26 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
         centre = *best;
     }
 
-    const std::optional<FieldGrid> main_centre =
-        centre_field(main_copy, width, height, centre, sweeps);
+    // A fleet already standing on its target spreads its centre's wave from
+    // the very cell the reach spread from. Over a grid free there, the reach
+    // opened nothing and the centre's field keeps nothing back, so the two
+    // waves ran over the same grid from the same cell: the reach is the
+    // centre's field, and the second wave over the whole map is not run.
+    const auto same_wave = [&](const FieldGrid& grid) {
+        return centre == target && grid[grid_index(target, width)] >= 0;
+    };
+    std::optional<FieldGrid> main_centre;
+    if (same_wave(main_copy))
+        main_centre = reach;
+    else
+        main_centre = centre_field(main_copy, width, height, centre, sweeps);
     if (!main_centre) return std::unexpected(FormationFailure{0});
     std::optional<FieldGrid> second_centre;
     if (two) {
-        second_centre = centre_field(second_copy, width, height, centre, sweeps);
+        if (same_wave(second_copy))
+            second_centre = std::move(second_reach);
+        else
+            second_centre = centre_field(second_copy, width, height, centre, sweeps);
         if (!second_centre) return std::unexpected(FormationFailure{0});
     }
 
