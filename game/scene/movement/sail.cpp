@@ -400,8 +400,15 @@ void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
     right_of_way(c, o, ship);
+    // A ship lying still without a route, a facing to turn to or a way to
+    // lose keeps all it has whether stoned or not, so its combat part, two
+    // lines off, is not read.
+    const bool busy = c.snap.marks.has(o.id, ShipMarks::busy);
+    if (ship.path.empty() && ship.move_state == MoveState::Still && !ship.face && !ship.rotation &&
+        (!busy || ship.way == 0))
+        return;
     if (o.combat && o.combat->stone_len != 0) return;
-    if (c.snap.marks.has(o.id, ShipMarks::busy)) {
+    if (busy) {
         ship.way = 0;
         return;
     }
