@@ -250,6 +250,10 @@ void step_glints(Scene& scene, float dt) {
     // Sorted, so that dropping the glints of gone deposits does not grow
     // with the square of the deposits.
     std::ranges::sort(seen);
+    // Every deposit seen has its glint by now, so as many glints as ids
+    // seen means that none is gone, as on most steps.
+    seen.erase(std::ranges::unique(seen).begin(), seen.end());
+    if (seen.size() == scene.tick.glints.size()) return;
     std::erase_if(scene.tick.glints, [&](const auto& entry) {
         return !std::ranges::binary_search(seen, entry.first);
     });

@@ -28,6 +28,14 @@ constexpr std::size_t take_index = 12;
 
 constexpr float turn_period = 0.12F;
 
+// The slopes tan(pi/8 -+ d) and tan(3 pi/8 -+ d), d a thousandth of an
+// eighth, rounded toward the turn they bound: between them the eighth of a
+// direction is left to the arc tangent.
+constexpr double slope_below_first_turn = 0.4134;
+constexpr double slope_above_first_turn = 0.4151;
+constexpr double slope_below_second_turn = 2.409;
+constexpr double slope_above_second_turn = 2.419;
+
 Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
@@ -392,8 +400,15 @@ void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
     right_of_way(c, o, ship);
+    // A ship lying still without a route, a facing to turn to or a way to
+    // lose keeps all it has whether stoned or not, so its combat part, two
+    // lines off, is not read.
+    const bool busy = c.snap.marks.has(o.id, ShipMarks::busy);
+    if (ship.path.empty() && ship.move_state == MoveState::Still && !ship.face && !ship.rotation &&
+        (!busy || ship.way == 0))
+        return;
     if (o.combat && o.combat->stone_len != 0) return;
-    if (c.snap.marks.has(o.id, ShipMarks::busy)) {
+    if (busy) {
         ship.way = 0;
         return;
     }
@@ -435,6 +450,31 @@ std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::u
 std::uint8_t direction_toward(Point from, Point to) {
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
+    // The eighth from the slope wherever it lies clear of the half-eighths
+    // where the rounding turns, a thousandth of an eighth either side:
+    // there the library's arc tangent, good to an ulp or two, rounds the
+    // same way, and it is the one call every ship under way makes twice a
+    // step. Near a turn, at the origin and off the finite floats the arc
+    // tangent decides.
+    if (std::isfinite(dx) && std::isfinite(dy) && (dx != 0.0F || dy != 0.0F)) {
+        const double ax = std::fabs(static_cast<double>(dx));
+        const double ay = std::fabs(static_cast<double>(dy));
+        int eighth = -1;
+        if (ay < ax * slope_below_first_turn)
+            eighth = 0;
+        else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
+            eighth = 1;
+        else if (ay > ax * slope_above_second_turn)
+            eighth = 2;
+        if (eighth >= 0) {
+            // The eighth within the quarter, turned into the quarter of
+            // (dx, -dy); a zero of either sign lands alike, as in the arc
+            // tangent.
+            if (dx < 0.0F) eighth = 4 - eighth;
+            if (dy > 0.0F) eighth = (8 - eighth) % 8;
+            return static_cast<std::uint8_t>(eighth);
+        }
+    }
     const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
     const std::int32_t d = round_half_away<std::int32_t>(eighths);
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace saltmarch {
@@ -49,6 +50,51 @@ TEST(Sailing, DirectionsAndCentres) {
     EXPECT_TRUE(is_cell_centre({-32.0F, -96.0F}));
     EXPECT_FALSE(is_cell_centre({32.5F, 32.0F}));
     EXPECT_FALSE(is_cell_centre({0.0F, 32.0F}));
+}
+
+// Directions are read from the slope away from the turns between eighths;
+// they must answer as the arc tangent does everywhere, at the turns, on the
+// axes, at the origin and for zeros of either sign.
+TEST(Sailing, DirectionsAgreeWithTheArcTangent) {
+    auto by_arc_tangent = [](Point from, Point to) {
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
+        const std::int32_t d = round_half_away<std::int32_t>(eighths);
+        return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
+    };
+    std::vector<Point> offsets;
+    for (float z : {0.0F, -0.0F})
+        for (float w : {1.0F, -1.0F, 64.0F, -64.0F, 0.0F, -0.0F})
+            offsets.insert(offsets.end(), {{z, w}, {w, z}});
+    // Around each turn, the slopes a few ulps either side of tan(k pi/8).
+    for (double turn : {std::tan(std::numbers::pi / 8.0), std::tan(3.0 * std::numbers::pi / 8.0)})
+        for (float run : {1.0F, 3.0F, 64.0F, 1000.0F, 4096.0F}) {
+            float rise = static_cast<float>(turn * run);
+            for (int k = 0; k < 400; ++k) {
+                rise = std::nextafter(rise, 0.0F);
+            }
+            for (int k = 0; k < 800; ++k, rise = std::nextafter(rise, 1e9F))
+                for (float sx : {1.0F, -1.0F})
+                    for (float sy : {1.0F, -1.0F})
+                        offsets.insert(offsets.end(),
+                                       {{sx * run, sy * rise}, {sy * rise, sx * run}});
+        }
+    RngState rng{12345};
+    for (int k = 0; k < 200000; ++k) {
+        const float a = static_cast<float>(draw(rng) % 20001) - 10000.0F;
+        const float b = static_cast<float>(draw(rng) % 20001) - 10000.0F;
+        offsets.push_back({a / 7.0F, b / 3.0F});
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    offsets.insert(offsets.end(),
+                   {{inf, 1.0F}, {1.0F, -inf}, {inf, inf}, {nan, 1.0F}, {1.0F, nan}});
+    for (Point from : {Point{0.0F, 0.0F}, Point{100.0F, 100.0F}, Point{-0.0F, 2000.5F}})
+        for (Point d : offsets) {
+            const Point to{from.x + d.x, from.y + d.y};
+            ASSERT_EQ(direction_toward(from, to), by_arc_tangent(from, to)) << d.x << " " << d.y;
+        }
 }
 
 // The centre test works the remainder by 64 out without the library; it must
