@@ -91,7 +91,9 @@ std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, s
     const CellMasks& masks = scene.map.masks;
     bool deep = deep_draught(object.ship->kind);
     static constexpr std::array<Cell, 4> beside{Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}};
-    std::vector<Cell> candidates;
+    // At most one per side: kept on the stack, the gatherers ask every step.
+    std::array<Cell, 4> candidates{};
+    std::size_t count = 0;
     for (Cell d : beside) {
         std::int64_t x = std::int64_t{a} + d.x;
         std::int64_t y = std::int64_t{b} + d.y;
@@ -100,15 +102,16 @@ std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, s
         std::uint8_t water = grid_at(masks.sea, i);
         if (water == 0) continue;
         if (deep && (water & 1U) != 0 && grid_at(masks.shallow, i) != 0) continue;
-        candidates.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+        candidates[count++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     }
-    if (candidates.empty()) return std::nullopt;
-    if (candidates.size() == 1) return candidates.front();
+    if (count == 0) return std::nullopt;
+    if (count == 1) return candidates.front();
     Cell from = object.cell;
     if (!is_building_like(object)) from = position_cell(object);
     std::optional<Cell> best;
     std::int64_t best_distance = 0;
-    for (Cell c : candidates) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const Cell c = candidates[k];
         if (c == Cell{0, 0}) continue;
         std::int64_t dx = std::llabs(std::int64_t{c.x} - from.x);
         std::int64_t dy = std::llabs(std::int64_t{c.y} - from.y);

@@ -455,8 +455,11 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, const Gam
             }
             continue;
         }
+        // A ship under way does nothing more this step, whatever its mooring:
+        // the mooring is sought only for a ship at rest.
+        if (!s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         auto mooring = deposit_mooring_cell(scene, *index, gathered.cell.x, gathered.cell.y);
-        if (!mooring || !s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
+        if (!mooring) continue;
         if (position_cell(s) != *mooring) {
             auto route = plan_route(
                 scene, *index, s.x, s.y, (static_cast<float>(mooring->x) + 0.5F) * 64.0F,

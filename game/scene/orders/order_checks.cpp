@@ -6,6 +6,7 @@
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -142,25 +143,27 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
     std::size_t index = *find_object(scene.objects, id);
     Ship& ship = *scene.objects[index].ship;
     auto found = scene.orders.tick_orders.find(id);
-    // The ship as the window found it, copied once: a ship is large.
-    std::optional<Ship> kept;
+    // The ship as the window found it, copied once into the box the record
+    // keeps: a ship is large, and moving one moves its deques, each of which
+    // leaves a new empty one behind.
+    std::unique_ptr<Ship> kept;
     if (found != scene.orders.tick_orders.end()) {
         if (const auto* ran = std::get_if<TickOrder::Ran>(&found->second.value)) {
             if (ran->rank < rank) return std::nullopt;
             ship = *ran->before;
-            kept.emplace(*ran->before);
+            kept = std::make_unique<Ship>(*ran->before);
         } else {
             return std::nullopt;
         }
     } else {
         if (caught_mid_step(ship)) {
-            Boxed<Ship> before(ship);
+            Boxed<Ship> before(std::make_unique<Ship>(ship));
             stop_ship(scene.objects, index);
             scene.orders.tick_orders[id] = TickOrder{TickOrder::Dropped{std::move(before)}};
             return std::nullopt;
         }
         settle_firing(ship);
-        kept.emplace(ship);
+        kept = std::make_unique<Ship>(ship);
     }
     Ship& before = *kept;
     Refusal result = dispatch_order(scene, order, data, images);
@@ -168,7 +171,7 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
     if (result) {
         if (Ship* now = ship_part(scene, id)) *now = undone(before);
     }
-    scene.orders.tick_orders[id] = TickOrder{TickOrder::Ran{rank, Boxed<Ship>(std::move(before))}};
+    scene.orders.tick_orders[id] = TickOrder{TickOrder::Ran{rank, Boxed<Ship>(std::move(kept))}};
     return result;
 }
 
