@@ -271,7 +271,7 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
             std::optional<Cell> cell = free_cell_on_ring(search, r);
             if (!cell) continue;
             route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->x), cell_centre(cell->y),
-                               CellSet{}, RouteMode::ToCell, 0);
+                               CellSet{}, RouteMode::ToCell, 0, room.hazards(scene));
             break;
         }
     } else {
@@ -369,7 +369,8 @@ void refresh_memories(Scene& scene, float dt, Standing& standing, ReplanRoom& ro
         CellSet avoid;
         room.fill(avoid, sorted);
         std::optional<PlannedRoute> route =
-            plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0);
+            plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0,
+                       room.hazards(scene));
         room.drain(avoid);
         if (route) set_route(scene, index, *route);
     }

@@ -111,7 +111,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     const float sy = self.y;
     std::optional<PlannedRoute> answer;
     if (yielding.empty()) {
-        answer = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        answer = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0,
+                            room.hazards(scene));
     } else {
         // The detour keeps off the yielding ships that stand still as well;
         // they are put into the cells kept off for it and taken out again
@@ -123,8 +124,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         for (const ReplanRoom::Yielding& y : yielding)
             if (!y.moves && y.priority >= own && avoid.insert(y.cell).second)
                 added.push_back(y.cell);
-        std::optional<PlannedRoute> a =
-            plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        std::optional<PlannedRoute> a = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
+                                                   RouteMode::Approach, 0, room.hazards(scene));
         if (added.empty()) {
             if (a) {
                 answer = std::move(a);
@@ -135,8 +136,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         } else {
             for (Cell cell : added)
                 avoid.erase(cell);
-            std::optional<PlannedRoute> b =
-                plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+            std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
+                                                       RouteMode::Approach, 0, room.hazards(scene));
             const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
             const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
             if (a && detour_worth(la, lb)) {

@@ -48,6 +48,14 @@ public:
             nodes_.push_back(set.extract(std::prev(set.end())));
     }
 
+    // The hazards the call's routes keep off, found for its first route:
+    // replanning changes ships' routes alone, so no whirlpool or reef comes,
+    // goes, moves or changes state until the call ends.
+    const RouteHazards& hazards(const Scene& scene) {
+        if (!hazards_) hazards_ = route_hazards(scene);
+        return *hazards_;
+    }
+
     struct Yielding {
         Cell cell{};
         std::uint8_t priority = 0;
@@ -62,6 +70,7 @@ public:
 
 private:
     std::vector<CellSet::node_type> nodes_;
+    std::optional<RouteHazards> hazards_;
 };
 
 // Updates the ship's remembered obstacle cells whenever the ship exists; no
