@@ -12,12 +12,13 @@ namespace saltmarch {
 namespace {
 
 void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    map.slots(cell)[static_cast<std::size_t>(layer)] = who;
+    map.slots(cell).set(static_cast<std::size_t>(layer), who);
 }
 
 void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    auto& slot = map.slots(cell)[static_cast<std::size_t>(layer)];
-    if (!slot) slot = who;
+    CellSlots& slots = map.slots(cell);
+    if (!slots.taken(static_cast<std::size_t>(layer)))
+        slots.set(static_cast<std::size_t>(layer), who);
 }
 
 Occupant object_at(std::size_t index) {
@@ -44,11 +45,7 @@ CellSlots& OccupancyMap::slots(Cell cell) {
         const auto found = index_.emplace(cell, next);
         if (!found.added) return entries_[found.value].second;
     }
-    // Copied from a blank rather than cleared: a slot array is 128 bytes,
-    // and every step fills hundreds.
-    static constexpr std::pair<Cell, CellSlots> blank{};
-    entries_.push_back(blank);
-    entries_.back().first = cell;
+    entries_.emplace_back(cell, CellSlots{});
     return entries_[next].second;
 }
 
