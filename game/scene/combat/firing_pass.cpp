@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 namespace saltmarch {
 
@@ -46,13 +47,17 @@ std::uint32_t candidate_class_bit(const Scene& scene, const Candidate& c) {
     return target_class_bit(t.kind.class_id, t.ship.has_value(), t.ship ? t.ship->kind : 0);
 }
 
-// The ids a candidate stands for: an object's own, or a jam's members.
-std::vector<ObjectId> candidate_ids(const Scene& scene, const Candidate& c) {
-    if (c.kind != OccupantKind::Jam) return {scene.objects[*c.index].id};
-    auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
-                            [&](const Jam& j) { return j.id == c.aux; });
-    if (jam != scene.combat.jams.end()) return jam->members;
-    return {scene.objects[*c.index].id};
+// The ids a candidate stands for: an object's own, or a jam's members. Read
+// in place, the object's id kept in `own`: a fleet's window holds dozens of
+// candidates, and a list of each one's ids cost an allocation apiece.
+std::span<const ObjectId> candidate_ids(const Scene& scene, const Candidate& c, ObjectId& own) {
+    if (c.kind == OccupantKind::Jam) {
+        auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
+                                [&](const Jam& j) { return j.id == c.aux; });
+        if (jam != scene.combat.jams.end()) return jam->members;
+    }
+    own = scene.objects[*c.index].id;
+    return {&own, 1};
 }
 
 std::uint8_t groups_with_candidates(const Scene& scene) {
@@ -86,7 +91,8 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
     for (const Candidate& c : around.candidates) {
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
         if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
-        const std::vector<ObjectId> ids = candidate_ids(scene, c);
+        ObjectId own = no_object;
+        const std::span<const ObjectId> ids = candidate_ids(scene, c, own);
         for (std::uint32_t g = 0; g < 4; ++g) {
             const ObjectId aim = behaviour.aims[g].target;
             if (c.kind == OccupantKind::Jam && aim == no_object) continue;
