@@ -156,9 +156,17 @@ bool is_immune(const Object& object) {
 
 Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
                       bool leviathans) {
+    Around out;
+    targets_around(scene, ship, map, leviathans, out);
+    return out;
+}
+
+void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
+                    Around& out) {
     const Object& o = scene.objects[ship];
     const Ship& s = *o.ship;
-    Around out;
+    out.candidates.clear();
+    out.group = 0;
     std::uint32_t scan = (s.behaviour.ram || s.behaviour.board) ? 4 : 0;
     for (std::int32_t g = has_special_group(s.kind) ? 3 : 2; g >= 0; --g) {
         const auto group = static_cast<std::uint32_t>(g);
@@ -210,7 +218,6 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
             found.index = taken.index;
         }
     }
-    return out;
 }
 
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,
