@@ -94,6 +94,7 @@ public:
 
 private:
     std::optional<std::size_t> bit(Cell cell) const;
+    CellSlots& slots_off_grid(Cell cell);
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
@@ -123,6 +124,18 @@ inline const CellSlots* OccupancyMap::find(Cell cell) const {
     }
     const std::uint32_t* at = index_.find(cell);
     return at == nullptr ? nullptr : &entries_[*at].second;
+}
+
+// Inline: the map's walk asks this of every object's cell.
+inline CellSlots& OccupancyMap::slots(Cell cell) {
+    const auto at = bit(cell);
+    if (!at) return slots_off_grid(cell);
+    std::uint64_t& word = marks_[*at / 64];
+    const std::uint64_t mark = std::uint64_t{1} << (*at % 64);
+    if ((word & mark) != 0) return entries_[places_[*at]].second;
+    word |= mark;
+    places_[*at] = static_cast<std::uint32_t>(entries_.size());
+    return entries_.emplace_back(cell, CellSlots{}).second;
 }
 
 inline std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {
