@@ -156,9 +156,17 @@ bool is_immune(const Object& object) {
 
 Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
                       bool leviathans) {
+    Around out;
+    targets_around(scene, ship, map, leviathans, out);
+    return out;
+}
+
+void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
+                    Around& out) {
     const Object& o = scene.objects[ship];
     const Ship& s = *o.ship;
-    Around out;
+    out.candidates.clear();
+    out.group = 0;
     std::uint32_t scan = (s.behaviour.ram || s.behaviour.board) ? 4 : 0;
     for (std::int32_t g = has_special_group(s.kind) ? 3 : 2; g >= 0; --g) {
         const auto group = static_cast<std::uint32_t>(g);
@@ -183,35 +191,33 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
             const Cell cell{static_cast<std::int32_t>(x), row};
             const CellSlots* slots = map.find(cell);
             if (slots == nullptr) continue;
-            // Pointed at, not copied: the slots are read in place.
-            const Occupant* taken = nullptr;
-            for (std::size_t layer = 0; layer < 3 && taken == nullptr; ++layer)
-                if ((*slots)[layer]) taken = &*(*slots)[layer];
-            if (taken == nullptr && leviathans) {
-                const auto& lev = (*slots)[static_cast<std::size_t>(Layer::Leviathan)];
-                if (lev && lev->index) {
-                    const Object& whale = scene.objects[*lev->index];
-                    bool take = true;
-                    if (class_of(whale) == 402) {
-                        auto it = scene.combat.leviathans.find(whale.id);
-                        take = it != scene.combat.leviathans.end() &&
-                               it->second.state == LeviathanState::Surface;
-                    }
-                    if (take) taken = &*lev;
+            std::size_t layer = 0;
+            while (layer < 3 && !slots->taken(layer))
+                ++layer;
+            if (layer == 3) {
+                constexpr auto deep = static_cast<std::size_t>(Layer::Leviathan);
+                if (!leviathans || !slots->taken(deep)) continue;
+                const Occupant lev = slots->occupant(deep);
+                if (!lev.index) continue;
+                const Object& whale = scene.objects[*lev.index];
+                if (class_of(whale) == 402) {
+                    auto it = scene.combat.leviathans.find(whale.id);
+                    if (it == scene.combat.leviathans.end() ||
+                        it->second.state != LeviathanState::Surface)
+                        continue;
                 }
             }
-            if (taken == nullptr) continue;
+            const Occupant taken = slots->occupant(layer);
             // Filled in place: a candidate built beside the list and copied
             // in stalls on reading back its own just-written fields.
             Candidate& found = out.candidates.emplace_back();
             found.x = cell.x;
             found.y = cell.y;
-            found.kind = taken->kind;
-            found.aux = taken->aux;
-            found.index = taken->index;
+            found.kind = taken.kind;
+            found.aux = taken.aux;
+            found.index = taken.index;
         }
     }
-    return out;
 }
 
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,

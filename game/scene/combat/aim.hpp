@@ -41,6 +41,10 @@ bool is_immune(const Object& object);
 
 Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
                       bool leviathans);
+// The same into `out`, its list emptied first and its room kept: a firing
+// pass asks this of many ships and fills one list for them all.
+void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
+                    Around& out);
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,
                 std::int32_t y);
 void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKind kind,

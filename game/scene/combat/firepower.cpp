@@ -96,13 +96,25 @@ std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uin
         owner_levels(scene, object).arms[std::min<std::uint32_t>(category / 3, 2)], 2);
     if (category <= 8) {
         const std::uint32_t e = arms_strength_of(category, level);
-        const ArmsConditions lists = ship_arms_conditions(object);
-        const auto& list = lists[category];
-        const auto n = static_cast<std::uint32_t>(list.size());
+        if (!object.ship) return 0;
+        // The category's list as ship_arms_conditions gives it, its kept
+        // conditions cut or made up with 100s to the arms aboard, summed in
+        // place: the copy of all nine lists cost more than the sum.
+        std::size_t aboard = 0;
+        if (category <= 2) {
+            aboard = object.ship->crew.squads[category];
+        } else if (object.combat) {
+            aboard = static_cast<std::size_t>(
+                std::count(object.combat->weapons.begin(), object.combat->weapons.end(), category));
+        }
+        const auto n = static_cast<std::uint32_t>(aboard);
         if (n == 0) return 0;
+        const std::vector<std::uint8_t>& kept = object.ship->conditions[category];
+        const std::size_t read = std::min(aboard, kept.size());
         std::uint32_t s = 0;
-        for (std::uint8_t c : list)
-            s += c;
+        for (std::size_t i = 0; i < read; ++i)
+            s += kept[i];
+        s += static_cast<std::uint32_t>(aboard - read) * 100U;
         return e * 1500U / 100U * n * (s / n) / 100U;
     }
     if (category <= 10) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 namespace saltmarch {
 
@@ -46,13 +47,17 @@ std::uint32_t candidate_class_bit(const Scene& scene, const Candidate& c) {
     return target_class_bit(t.kind.class_id, t.ship.has_value(), t.ship ? t.ship->kind : 0);
 }
 
-// The ids a candidate stands for: an object's own, or a jam's members.
-std::vector<ObjectId> candidate_ids(const Scene& scene, const Candidate& c) {
-    if (c.kind != OccupantKind::Jam) return {scene.objects[*c.index].id};
-    auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
-                            [&](const Jam& j) { return j.id == c.aux; });
-    if (jam != scene.combat.jams.end()) return jam->members;
-    return {scene.objects[*c.index].id};
+// The ids a candidate stands for: an object's own, or a jam's members. Read
+// in place, the object's id kept in `own`: a fleet's window holds dozens of
+// candidates, and a list of each one's ids cost an allocation apiece.
+std::span<const ObjectId> candidate_ids(const Scene& scene, const Candidate& c, ObjectId& own) {
+    if (c.kind == OccupantKind::Jam) {
+        auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
+                                [&](const Jam& j) { return j.id == c.aux; });
+        if (jam != scene.combat.jams.end()) return jam->members;
+    }
+    own = scene.objects[*c.index].id;
+    return {&own, 1};
 }
 
 std::uint8_t groups_with_candidates(const Scene& scene) {
@@ -72,21 +77,22 @@ std::uint8_t aimed_groups(const Ship& s, std::uint32_t count) {
 }
 
 void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const OccupancyMap& map,
-                const GameData& data, SpriteTables& sprites) {
+                Around& around, const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     std::uint8_t ready = bits.groups & 0x0F;
     Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard) clear_lists(scene, 12);
     const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
-    const Around around = targets_around(scene, ship, map, true);
+    targets_around(scene, ship, map, true, around);
     const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
     const std::uint8_t full = has_special_group(scene.objects[ship].ship->kind) ? 15 : 7;
     std::uint8_t matched = 0;
     for (const Candidate& c : around.candidates) {
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
         if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
-        const std::vector<ObjectId> ids = candidate_ids(scene, c);
+        ObjectId own = no_object;
+        const std::span<const ObjectId> ids = candidate_ids(scene, c, own);
         for (std::uint32_t g = 0; g < 4; ++g) {
             const ObjectId aim = behaviour.aims[g].target;
             if (c.kind == OccupantKind::Jam && aim == no_object) continue;
@@ -143,15 +149,15 @@ void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
     notify_ship_group(scene, o.id, notice::target_taken, target);
 }
 
-void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,
-                     SpriteTables& sprites) {
+void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& around,
+                     const GameData& data, SpriteTables& sprites) {
     if (!scene.objects[ship].ship->behaviour.guard) return;
     const ReadyBits again = refresh_ready_weapons(scene, ship);
-    if ((again.groups & 0x0F) != 0) ship_fire_pass(scene, ship, again, map, data, sprites);
+    if ((again.groups & 0x0F) != 0) ship_fire_pass(scene, ship, again, map, around, data, sprites);
 }
 
-void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,
-             SpriteTables& sprites) {
+void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& around,
+             const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     Ship& s = *scene.objects[ship].ship;
     s.attack_step = 1;
@@ -198,7 +204,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     }
     const Object& t = scene.objects[*target];
     if (plain_object_class(t)) {
-        refire_on_guard(scene, ship, map, data, sprites);
+        refire_on_guard(scene, ship, map, around, data, sprites);
         return;
     }
     const Cell tc = is_building_like(t) ? t.cell : position_cell(t);
@@ -234,21 +240,21 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
                         data, sprites);
         auto index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) return;
-        if (fired != 7) refire_on_guard(scene, *index, map, data, sprites);
+        if (fired != 7) refire_on_guard(scene, *index, map, around, data, sprites);
     }
 }
 
 } // namespace
 
 void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, const OccupancyMap& map,
-                    const GameData& data, SpriteTables& sprites) {
+                    Around& around, const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     const Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard)
         clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
     const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
-    const Around around = targets_around(scene, ship, map, false);
+    targets_around(scene, ship, map, false, around);
     const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
     for (const Candidate& c : around.candidates) {
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
@@ -268,7 +274,7 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, cons
         choose_at_will_target(scene, *index, at_will_list, ready.ram_due, ready.board_due);
 }
 
-void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, const GameData& data,
+void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& data,
                  SpriteTables& sprites) {
     auto index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].ship) return;
@@ -313,17 +319,18 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
     if (!eligible) return;
     const ReadyBits bits = refresh_ready_weapons(scene, ship);
     if (bits.groups == 0) return;
-    if (!map) map = occupied_cells(scene);
+    if (!turns.map) turns.map = occupied_cells(scene);
+    const OccupancyMap& map = *turns.map;
     switch (scene.objects[ship].ship->behaviour.fire_state) {
     case FireState::Aimed:
     case FireState::AimedOnSwitch:
-        aimed_fire(scene, ship, bits, *map, data, sprites);
+        aimed_fire(scene, ship, bits, map, turns.around, data, sprites);
         break;
     case FireState::Free:
-        ship_fire_pass(scene, ship, bits, *map, data, sprites);
+        ship_fire_pass(scene, ship, bits, map, turns.around, data, sprites);
         break;
     case FireState::Pursuit:
-        if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, *map, data, sprites);
+        if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, map, turns.around, data, sprites);
         break;
     default:
         break;
@@ -338,9 +345,9 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     ship_ids.reserve(scene.objects.size());
     for (const Object& o : scene.objects)
         if (o.ship) ship_ids.push_back(o.id);
-    std::optional<OccupancyMap> map;
+    FiringTurns turns;
     for (ObjectId id : ship_ids)
-        firing_turn(scene, id, map, data, sprites);
+        firing_turn(scene, id, turns, data, sprites);
 }
 
 } // namespace saltmarch

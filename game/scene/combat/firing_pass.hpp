@@ -2,6 +2,7 @@
 // Every tick each ship gets its firing turn: whether it shoots, at what and
 // with which arms groups, and whether it sails after its aims' target.
 
+#include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/occupancy.hpp"
 #include "game/scene/scene.hpp"
@@ -14,13 +15,19 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// One ship's turn. The occupancy map is built by the first turn of the tick
-// that needs it and serves the tick's later turns.
-void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, const GameData& data,
+// What a tick's firing turns share: the occupancy map, built by the first
+// turn that needs it, and one list that every turn's candidates are found in.
+struct FiringTurns {
+    std::optional<OccupancyMap> map;
+    Around around;
+};
+
+// One ship's turn.
+void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& data,
                  SpriteTables& sprites);
 
-// Free fire: only at targets found around the ship.
+// Free fire: only at targets found around the ship, listed in `around`.
 void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, const OccupancyMap& map,
-                    const GameData& data, SpriteTables& sprites);
+                    Around& around, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

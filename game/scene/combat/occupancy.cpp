@@ -12,12 +12,13 @@ namespace saltmarch {
 namespace {
 
 void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    map.slots(cell)[static_cast<std::size_t>(layer)] = who;
+    map.slots(cell).set(static_cast<std::size_t>(layer), who);
 }
 
 void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    auto& slot = map.slots(cell)[static_cast<std::size_t>(layer)];
-    if (!slot) slot = who;
+    CellSlots& slots = map.slots(cell);
+    if (!slots.taken(static_cast<std::size_t>(layer)))
+        slots.set(static_cast<std::size_t>(layer), who);
 }
 
 Occupant object_at(std::size_t index) {
@@ -32,24 +33,11 @@ OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
       places_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
                                                               static_cast<std::size_t>(height))) {}
 
-CellSlots& OccupancyMap::slots(Cell cell) {
+CellSlots& OccupancyMap::slots_off_grid(Cell cell) {
     const auto next = static_cast<std::uint32_t>(entries_.size());
-    if (const auto at = bit(cell)) {
-        std::uint64_t& word = marks_[*at / 64];
-        const std::uint64_t mark = std::uint64_t{1} << (*at % 64);
-        if ((word & mark) != 0) return entries_[places_[*at]].second;
-        word |= mark;
-        places_[*at] = next;
-    } else {
-        const auto found = index_.emplace(cell, next);
-        if (!found.added) return entries_[found.value].second;
-    }
-    // Copied from a blank rather than cleared: a slot array is 128 bytes,
-    // and every step fills hundreds.
-    static constexpr std::pair<Cell, CellSlots> blank{};
-    entries_.push_back(blank);
-    entries_.back().first = cell;
-    return entries_[next].second;
+    const auto found = index_.emplace(cell, next);
+    if (!found.added) return entries_[found.value].second;
+    return entries_.emplace_back(cell, CellSlots{}).second;
 }
 
 void OccupancyMap::reserve(std::size_t n) {
@@ -70,8 +58,12 @@ OccupancyMap occupied_cells(const Scene& scene) {
     // An object is over two kilobytes, so one walk notes the ships entering
     // a cell; their claims go in once every object holds its own.
     std::vector<std::size_t> entering;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Object& o = objects[i];
+    // Read once: the compiler cannot tell that the map's writes leave the
+    // list's bounds alone.
+    const std::size_t count = objects.size();
+    const Object* const listed = objects.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Object& o = listed[i];
         if (o.ship &&
             (o.ship->move_state == MoveState::Stopping ||
              o.ship->move_state == MoveState::Entering) &&

@@ -32,8 +32,44 @@ struct Occupant {
 
 enum class Layer : std::uint8_t { Air, Surface, Creature, Leviathan };
 
-// Four slots, in lookup order: air, surface, creature, leviathan.
-using CellSlots = std::array<std::optional<Occupant>, 4>;
+// Four slots, in lookup order: air, surface, creature, leviathan. Packed,
+// because a map fills hundreds a step and a firing turn reads them by the
+// dozen: a slot is its kind in the top two bits over the object's index plus
+// one (zero: no index), with a jam's id beside it; a slot of all zeros is
+// empty, which no occupant put in encodes to (an object always has its
+// index). No object list reaches the 2^30 objects the index bits hold.
+class CellSlots {
+public:
+    // The layer's occupant, if any.
+    std::optional<Occupant> operator[](std::size_t layer) const {
+        const Slot& slot = slots_[layer];
+        if (slot.code == 0) return std::nullopt;
+        return occupant(slot);
+    }
+    bool taken(std::size_t layer) const { return slots_[layer].code != 0; }
+    // The layer's occupant, which must be there.
+    Occupant occupant(std::size_t layer) const { return occupant(slots_[layer]); }
+    void set(std::size_t layer, const Occupant& who) {
+        const std::uint32_t index =
+            who.index ? static_cast<std::uint32_t>(*who.index + 1) & index_bits : 0;
+        slots_[layer] = {static_cast<std::uint32_t>(who.kind) << 30 | index, who.aux};
+    }
+    bool operator==(const CellSlots&) const = default;
+
+private:
+    static constexpr std::uint32_t index_bits = (std::uint32_t{1} << 30) - 1;
+    struct Slot {
+        std::uint32_t code = 0;
+        ObjectId aux = no_object;
+        bool operator==(const Slot&) const = default;
+    };
+    static Occupant occupant(const Slot& slot) {
+        Occupant who{static_cast<OccupantKind>(slot.code >> 30), slot.aux, std::nullopt};
+        if ((slot.code & index_bits) != 0) who.index = (slot.code & index_bits) - 1;
+        return who;
+    }
+    std::array<Slot, 4> slots_{};
+};
 
 // Built fresh for each use, so nothing in it outlives the scene it read.
 class OccupancyMap {
@@ -58,6 +94,7 @@ public:
 
 private:
     std::optional<std::size_t> bit(Cell cell) const;
+    CellSlots& slots_off_grid(Cell cell);
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
@@ -87,6 +124,18 @@ inline const CellSlots* OccupancyMap::find(Cell cell) const {
     }
     const std::uint32_t* at = index_.find(cell);
     return at == nullptr ? nullptr : &entries_[*at].second;
+}
+
+// Inline: the map's walk asks this of every object's cell.
+inline CellSlots& OccupancyMap::slots(Cell cell) {
+    const auto at = bit(cell);
+    if (!at) return slots_off_grid(cell);
+    std::uint64_t& word = marks_[*at / 64];
+    const std::uint64_t mark = std::uint64_t{1} << (*at % 64);
+    if ((word & mark) != 0) return entries_[places_[*at]].second;
+    word |= mark;
+    places_[*at] = static_cast<std::uint32_t>(entries_.size());
+    return entries_.emplace_back(cell, CellSlots{}).second;
 }
 
 inline std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {

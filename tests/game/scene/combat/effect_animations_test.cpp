@@ -86,7 +86,7 @@ TEST(EffectAnimations, EffectsWithACasterCloseTheirCells) {
     const OccupancyMap map = occupied_cells(scene);
     const CellSlots* spout = map.find({3, 4});
     ASSERT_NE(spout, nullptr);
-    EXPECT_EQ(spout->at(0), (Occupant{OccupantKind::Blocked, no_object, std::nullopt}));
+    EXPECT_EQ((*spout)[0], (Occupant{OccupantKind::Blocked, no_object, std::nullopt}));
     EXPECT_EQ(map.find({9, 9}), nullptr) << "the flash's cell";
 
     EXPECT_FALSE(flyer_cell_test(scene, 0, 3, 4));

@@ -138,10 +138,10 @@ TEST(ZoneFire, TheFiringTurnAimsAtTheZonesTarget) {
     k.scene.objects[0].ship->crew.squads = {1, 0, 0};
     k.scene.objects[0].ship->task = Task{Task::Zone{zone, false}};
     k.ship(persian, {7, 5});
-    std::optional<OccupancyMap> map;
+    FiringTurns turns;
     // Not a firing tick for the keeper: the zone is kept all the same.
     k.scene.tick.ticks = 2;
-    firing_turn(k.scene, ObjectId{1}, map, data, sprites);
+    firing_turn(k.scene, ObjectId{1}, turns, data, sprites);
     const auto& aims = k.scene.objects[0].ship->behaviour.aims;
     EXPECT_EQ(aims[0].target, ObjectId{2U});
     EXPECT_EQ(aims[0].player, 12);
