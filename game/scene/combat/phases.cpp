@@ -144,8 +144,11 @@ void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
             left = std::max(left - dt, 0.0F);
         }
     }
-    brew_tick(scene.script.brain_brews, scene.script.brain_flames,
-              limed_building_ids(scene.objects), dt);
+    // Without a brew the limed buildings are asked of none: the walk for
+    // them is spared.
+    if (!scene.script.brain_brews.empty())
+        brew_tick(scene.script.brain_brews, scene.script.brain_flames,
+                  limed_building_ids(scene.objects), dt);
 }
 
 } // namespace saltmarch
