@@ -252,13 +252,15 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene) {
             c.lime = c.lime_total = 0.0F;
             c.lime_span.reset();
         }
-        building_shield(scene, i, true);
+        // A shield is stepped only with its span or an entry of its own,
+        // and most steps no building has either: the calls are spared.
+        if (!scene.combat.shields.empty() || c.weapon_span) building_shield(scene, i, true);
         Combatant& w = *scene.objects[i].combat;
         if (building_span_over(w.weapon_span, now, false)) {
             w.protect_weapons = 0.0F;
             w.weapon_span.reset();
         }
-        building_shield(scene, i, false);
+        if (!scene.combat.shields.empty() || w.magic_span) building_shield(scene, i, false);
         Combatant& m = *scene.objects[i].combat;
         if (building_span_over(m.magic_span, now, false)) {
             m.protect_magic = 0.0F;

@@ -15,6 +15,7 @@
 #include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/combat/wrecks.hpp"
 #include "game/scene/expiry.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/script.hpp"
@@ -37,9 +38,28 @@ void wake_queued_hazards(Scene& scene) {
 }
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Only ships have lists; the test here spares the others a call.
-    for (Object& object : scene.objects)
-        if (object.ship) fit_arms_conditions(object);
+    // Only ships have lists; the test here spares the others a call. A
+    // ship's counts and lists lie in lines of their own, asked for once its
+    // flag is at hand.
+    ObjectList& objects = scene.objects;
+    const std::size_t n = objects.size();
+    constexpr std::size_t soon = 3;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) {
+            fetch_flag(objects[i + fetch_distance].ship);
+            fetch_head(objects[i + fetch_distance].combat);
+        }
+        if (i + soon < n) {
+            const Object& next = objects[i + soon];
+            if (next.ship) {
+                fetch_line(&next.ship->crew);
+                for (const auto& list : next.ship->conditions)
+                    fetch_line(&list);
+                if (next.combat) fetch_line(next.combat->weapons.data());
+            }
+        }
+        if (objects[i].ship) fit_arms_conditions(objects[i]);
+    }
 }
 
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -124,8 +144,11 @@ void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
             left = std::max(left - dt, 0.0F);
         }
     }
-    brew_tick(scene.script.brain_brews, scene.script.brain_flames,
-              limed_building_ids(scene.objects), dt);
+    // Without a brew the limed buildings are asked of none: the walk for
+    // them is spared.
+    if (!scene.script.brain_brews.empty())
+        brew_tick(scene.script.brain_brews, scene.script.brain_flames,
+                  limed_building_ids(scene.objects), dt);
 }
 
 } // namespace saltmarch

@@ -6,6 +6,8 @@
 #include "game/scene/selections.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace saltmarch {
 
@@ -100,22 +102,37 @@ std::optional<ObjectId> free_temple(const Scene& scene, std::span<const ObjectId
 }
 
 void step_spell_work(Scene& scene, float dt) {
-    const Selection limed = limed_building_ids(scene.objects);
-    study_step(scene.combat.magic, dt, limed, scene.mission.permits);
-    brew_step(scene.combat.magic, dt, limed);
+    // Only a study or a brew that runs at a building asks whether the
+    // building is limed, and these steps change no object: the list is
+    // walked for when the first one asks, and the others are given none.
+    std::optional<Selection> limed;
+    auto limed_if = [&](bool asks) -> std::span<const ObjectId> {
+        if (!asks) return {};
+        if (!limed) limed = limed_building_ids(scene.objects);
+        return *limed;
+    };
+    auto study = [&](Magic& magic, float seconds, uint128 allowance) {
+        const bool asks = (magic.at[0] && magic.learning[0]) || (magic.at[1] && magic.learning[1]);
+        study_step(magic, seconds, limed_if(asks), allowance);
+    };
+    auto brew = [&](Magic& magic) {
+        brew_step(magic, dt, limed_if(magic.flame_at && magic.flame_brew));
+    };
+    study(scene.combat.magic, dt, scene.mission.permits);
+    brew(scene.combat.magic);
     if (scene.computer.computers) {
         for (Computer& player : scene.computer.computers->players) {
             // Computer players learn at twice the pace, every spell allowed.
-            study_step(player.magic, dt * 2.0F, limed, all_permits);
-            brew_step(player.magic, dt, limed);
+            study(player.magic, dt * 2.0F, all_permits);
+            brew(player.magic);
             take_flames(player.flame, player.magic, dt);
         }
     }
     for (std::size_t s = 0; s < scene.sides.seats.size(); ++s) {
         if (s == scene.sides.acting_seat) continue;
         Seat& seat = scene.sides.seats[s];
-        study_step(seat.magic, dt, limed, seat.permits);
-        brew_step(seat.magic, dt, limed);
+        study(seat.magic, dt, seat.permits);
+        brew(seat.magic);
         take_flames(seat.flame, seat.magic, dt);
     }
     follow_objects(scene.combat.one_shots, scene.objects);

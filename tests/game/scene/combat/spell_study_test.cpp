@@ -192,5 +192,29 @@ TEST(SpellWork, LimeWornOffHandsBackTheFrozenTime) {
     EXPECT_FLOAT_EQ(scene.economy.trainings[0].elapsed, 9.0F + 0.04F * 245.0F);
 }
 
+TEST(SpellWork, OnlyTheWorkAtALimedTempleWaits) {
+    OrderWorld world;
+    Scene& scene = world.scene;
+    world.building(ObjectId{20}, 61).combat->lime = 5.0F;
+    world.building(ObjectId{21}, 61);
+    // The first study and the brew run at the limed temple, the second
+    // study at the other; a side with no work at any temple asks nothing.
+    scene.combat.magic = sea_study(0);
+    scene.combat.magic.learning[1] = 0.0F;
+    scene.combat.magic.at[1] = ObjectId{21};
+    scene.combat.magic.flame_brew = 1.0F;
+    scene.combat.magic.flame_at = ObjectId{20};
+    Seat acting{};
+    Seat idle{};
+    idle.magic.flames = 1;
+    scene.sides.seats = {acting, idle};
+    scene.sides.acting_seat = 0;
+    step_spell_work(scene, 2.0F);
+    EXPECT_EQ(scene.combat.magic.learning[0], std::optional<float>{0.0F});
+    EXPECT_EQ(scene.combat.magic.learning[1], std::optional<float>{2.0F});
+    EXPECT_EQ(scene.combat.magic.flame_brew, std::optional<float>{1.0F});
+    EXPECT_FLOAT_EQ(scene.sides.seats[1].flame, 60.0F);
+}
+
 } // namespace
 } // namespace saltmarch

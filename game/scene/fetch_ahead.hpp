@@ -1,0 +1,35 @@
+#pragma once
+// Walks over the object list that read a few fields of every object. An
+// object is over two kilobytes, farther apart than the processor's own
+// fetching ahead follows, and a walk's tests branch on what each object
+// holds, so every field read would otherwise be a wait of its own. These ask
+// for the lines such a walk reads some objects before it gets there; they
+// are hints only and change nothing that is read.
+
+#include <cstddef>
+#include <optional>
+
+namespace saltmarch {
+
+// How many objects ahead a walk asks for the lines it will read: a fetch
+// from the shared cache takes about as long as a walk's work on that many.
+inline constexpr std::size_t fetch_distance = 8;
+
+inline void fetch_line(const void* at) {
+    __builtin_prefetch(at);
+}
+
+// The line with an optional part's flag, which lies after the value: the
+// test of whether an object has the part.
+template <typename T>
+void fetch_flag(const std::optional<T>& part) {
+    fetch_line(reinterpret_cast<const char*>(&part) + sizeof(part) - 1);
+}
+
+// The line with an optional part's first fields, engaged or not.
+template <typename T>
+void fetch_head(const std::optional<T>& part) {
+    fetch_line(&part);
+}
+
+} // namespace saltmarch
