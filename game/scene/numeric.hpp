@@ -27,19 +27,13 @@ constexpr I saturating_cast(F value) {
 
 // Float to integer, rounding down. The same as saturating the floor, but
 // without std::floor, which is a library call on the baseline x86-64 and sits
-// in the tick's hottest walks: past the bounds every value of F is whole, and
-// within them truncation is exact and one below the floor only for a negative
-// fraction.
+// in the tick's hottest walks: truncation is one above the floor only for a
+// negative fraction, and a saturated minimum is the floor already.
 template <std::integral I, std::floating_point F>
 constexpr I saturating_floor(F value) {
-    if (value != value) return 0;
-    using Limits = std::numeric_limits<I>;
-    constexpr F low = static_cast<F>(Limits::min());
-    constexpr F high_excl = static_cast<F>(Limits::max() / 2 + 1) * F{2};
-    if (value <= low) return Limits::min();
-    if (value >= high_excl) return Limits::max();
-    I whole = static_cast<I>(value);
-    if (static_cast<F>(whole) > value) --whole;
+    const I whole = saturating_cast<I>(value);
+    if (whole != std::numeric_limits<I>::min() && static_cast<F>(whole) > value)
+        return static_cast<I>(whole - 1);
     return whole;
 }
 
