@@ -18,16 +18,14 @@ bool is_fort(const Object& object) {
     return type && is_fort_type(*type) && object.combat;
 }
 
-// Arms of category k aboard a ship: its squads for 0 to 2, its weapons of
-// that kind for 3 to 8.
+} // namespace
+
 std::size_t arms_count(const Object& object, std::size_t k) {
     if (k <= 2) return object.ship->crew.squads[k];
     if (!object.combat) return 0;
     return static_cast<std::size_t>(
         std::count(object.combat->weapons.begin(), object.combat->weapons.end(), k));
 }
-
-} // namespace
 
 std::vector<std::uint8_t> shooting_arms(const Object& object) {
     std::vector<std::uint8_t> arms;

@@ -28,6 +28,9 @@ std::optional<ArmsConditions> sync_arms_conditions(Object& object);
 // The same fitting of a ship's condition lists, for a caller that needs no
 // copy of them.
 void fit_arms_conditions(Object& object);
+// Arms of category k aboard a ship: its squads for 0 to 2, its weapons of
+// that kind for 3 to 8.
+std::size_t arms_count(const Object& ship, std::size_t k);
 ArmsConditions ship_arms_conditions(const Object& object);
 ArmsConditions fort_arms_conditions(const Object& object);
 void set_fort_arms(Object& object, const ArmsConditions& lists);

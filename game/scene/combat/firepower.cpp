@@ -100,13 +100,7 @@ std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uin
         // The category's list as ship_arms_conditions gives it, its kept
         // conditions cut or made up with 100s to the arms aboard, summed in
         // place: the copy of all nine lists cost more than the sum.
-        std::size_t aboard = 0;
-        if (category <= 2) {
-            aboard = object.ship->crew.squads[category];
-        } else if (object.combat) {
-            aboard = static_cast<std::size_t>(
-                std::count(object.combat->weapons.begin(), object.combat->weapons.end(), category));
-        }
+        const std::size_t aboard = arms_count(object, category);
         const auto n = static_cast<std::uint32_t>(aboard);
         if (n == 0) return 0;
         const std::vector<std::uint8_t>& kept = object.ship->conditions[category];
