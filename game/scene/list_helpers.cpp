@@ -154,14 +154,6 @@ bool plank_goes(const Object* object) {
 
 } // namespace
 
-void retain_gathering_planks(std::vector<SavedPlank>& planks, const std::vector<Object>& objects) {
-    std::erase_if(planks, [&](const SavedPlank& plank) {
-        const auto at = std::find_if(objects.begin(), objects.end(),
-                                     [&](const Object& o) { return o.id == plank.ship; });
-        return plank_goes(at == objects.end() ? nullptr : &*at);
-    });
-}
-
 void retain_gathering_planks(std::vector<SavedPlank>& planks, const ObjectList& objects) {
     std::erase_if(planks, [&](const SavedPlank& plank) {
         const auto at = objects.find(plank.ship);

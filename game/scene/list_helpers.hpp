@@ -46,8 +46,8 @@ std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::siz
 std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags, std::size_t first,
                                             std::size_t end);
 std::vector<Point> cell_centres(std::span<const Cell> cells, float size);
-void retain_gathering_planks(std::vector<SavedPlank>& planks, const std::vector<Object>& objects);
-// The same over the scene's list, whose id index finds each plank's ship.
+// Drops the planks whose ship (the first object of its id, found through the
+// list's id index) is gone, collects no more or collects fish.
 void retain_gathering_planks(std::vector<SavedPlank>& planks, const ObjectList& objects);
 std::vector<std::size_t> yard_indices(const std::vector<Object>& objects,
                                       std::span<const std::size_t> indices);

@@ -78,23 +78,6 @@ void regrow(Scene& scene, std::size_t i, float dt, const GameData& data, SpriteT
 
 } // namespace
 
-void step_planks_and_sails(Scene& scene, float dt) {
-    const std::vector<ObjectId> out = age_planks(scene, dt);
-    for (Object& object : scene.objects)
-        furl_sails(object, out, dt);
-}
-
-void rock_idle_ships(Scene& scene, float dt) {
-    RngState& rng = scene.tick.gull_rng;
-    for (Object& object : scene.objects)
-        if (object.ship) rock(*object.ship, rng, dt);
-}
-
-void regrow_deposits(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        regrow(scene, i, dt, data, sprites);
-}
-
 void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
     // The sails change only furls, the rocking only its own fields and the
     // way, and it alone draws; a deposit grows back into its own fields and

@@ -13,11 +13,9 @@ struct SpriteTables;
 // Seconds a used-up deposit waits before it grows back.
 inline constexpr float regrowth_seconds = 4.0F;
 
-void step_planks_and_sails(Scene& scene, float dt);
-// Rocking draws from `gull_rng`, one draw per 0.04 s of rest.
-void rock_idle_ships(Scene& scene, float dt);
-void regrow_deposits(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// The three above, one after the other, in one walk over the list.
+// The planks of gathering ships and the sails furled while one is out, idle
+// ships rocking (one draw from `gull_rng` per 0.04 s of rest), and deposits
+// growing back, in one walk over the list.
 void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

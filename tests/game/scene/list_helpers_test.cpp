@@ -81,8 +81,8 @@ TEST(ListHelpers, CellsHeldWithTheirFlagSetAreDropped) {
 }
 
 TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
-    std::vector<Object> objects{of_class(ObjectId{1}, 201), of_class(ObjectId{2}, 201),
-                                of_class(ObjectId{3}, 201), of_class(ObjectId{4}, 401)};
+    ObjectList objects{of_class(ObjectId{1}, 201), of_class(ObjectId{2}, 201),
+                       of_class(ObjectId{3}, 201), of_class(ObjectId{4}, 401)};
     for (std::size_t i = 0; i < 3; ++i) {
         objects[i].ship = Ship{};
         objects[i].ship->cargo_kind = Resource::Amber;

@@ -1,8 +1,10 @@
 // Planks, sails and rocking of ships at rest, deposits growing back, and
 // sleepers waking when their own side comes near.
 
+#include "game/assets/game_data.hpp"
 #include "game/scene/movement/moorings.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sprites.hpp"
 #include "game/scene/tick/sleepers.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/lcg.hpp"
@@ -13,6 +15,14 @@
 
 namespace saltmarch {
 namespace {
+
+// The ships' upkeep at rest, as the tick runs it; none of these scenes holds a
+// deposit to grow back, so no game data is read.
+void step(Small& s, float dt) {
+    const GameData data{};
+    SpriteTables sprites;
+    step_moorings(s.scene, dt, data, sprites);
+}
 
 Task gathering(GatherPhase phase) {
     return Task{Task::Gather{.deposit = ObjectId{50}, .phase = phase}};
@@ -36,14 +46,14 @@ TEST(Planks, KeptWhileCollectingAmberAndTheSailsFurlMeanwhile) {
                              {.ship = ObjectId{2}},
                              {.ship = ObjectId{3}},
                              {.ship = ObjectId{99}}};
-    step_planks_and_sails(s.scene, 0.04F);
+    step(s, 0.04F);
     ASSERT_EQ(s.scene.combat.planks.size(), 1U);
     EXPECT_EQ(s.scene.combat.planks[0].age_ms, 40.0F);
     EXPECT_FLOAT_EQ(s.scene.objects[0].ship->furl, 1.2F);
     EXPECT_FLOAT_EQ(s.scene.objects[1].ship->furl, 3.8F);
     EXPECT_EQ(s.scene.objects[3].ship->furl, 2.0F); // in a grapple: unchanged
     for (int i = 0; i < 15; ++i)
-        step_planks_and_sails(s.scene, 0.04F);
+        step(s, 0.04F);
     EXPECT_EQ(s.scene.objects[0].ship->furl, 4.0F);
 }
 
@@ -56,7 +66,7 @@ TEST(Rocking, AnIdleShipRocksOneDrawPerStepAndAMovingOneNever) {
     moving.ship->rock = 2;
     moving.ship->rock_ticks = 9;
     const std::uint32_t s0 = s.scene.tick.gull_rng.value;
-    rock_idle_ships(s.scene, 0.1F);
+    step(s, 0.1F);
     EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 2));
     EXPECT_NEAR(s.scene.objects[0].ship->rock_clock, 0.02F, 1e-6F);
     EXPECT_EQ(s.scene.objects[0].ship->rock_ticks, 2U);
@@ -67,7 +77,7 @@ TEST(Rocking, AnIdleShipRocksOneDrawPerStepAndAMovingOneNever) {
     std::vector<int> gaps;
     int since = 2;
     for (int i = 0; i < 400 && rocks.size() < 10; ++i) {
-        rock_idle_ships(s.scene, 0.04F);
+        step(s, 0.04F);
         ++since;
         const Ship& ship = *s.scene.objects[0].ship;
         if (ship.rock_ticks == 0) {

@@ -328,9 +328,9 @@ TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
     spent.kind.value = ObjectKind::Amber{};
     spent.dormant = std::pair{Deposit{.regrows = 0, .refill = 500.0F}, 0.0F};
     for (int i = 0; i < 3; ++i)
-        regrow_deposits(scene, 1.0F, data(), sprites);
+        step_moorings(scene, 1.0F, data(), sprites);
     EXPECT_TRUE(object_by_id(scene.objects, ObjectId{900})->dormant);
-    regrow_deposits(scene, 1.0F, data(), sprites);
+    step_moorings(scene, 1.0F, data(), sprites);
     const Object& back = *object_by_id(scene.objects, ObjectId{900});
     ASSERT_FALSE(back.dormant);
     ASSERT_TRUE(back.deposit);
