@@ -133,7 +133,7 @@ std::optional<std::vector<Cell>> exact_search(const SeaView& sea, Cell start, Ce
     RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, true);
     const WalkGrid walk = grid.walk();
     if (shut_in(walk, start, goal)) return std::nullopt;
-    return cells_after_start(find_walk_path(walk, start, goal, 0, &grid));
+    return cells_after_start(find_walk_path(walk, start, goal, 0, SearchWave::UntilSettled, &grid));
 }
 
 std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cell goal,
@@ -143,7 +143,7 @@ std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cel
     RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
     const WalkGrid walk = grid.walk();
     const auto found =
-        find_walk_path_near(walk, start, goal, 0, near, NearWave::UntilSettled, &grid);
+        find_walk_path_near(walk, start, goal, 0, near, SearchWave::UntilSettled, &grid);
     if (!found) return std::nullopt;
     return cells_after_start(found->path);
 }

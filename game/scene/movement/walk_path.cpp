@@ -501,9 +501,9 @@ constexpr std::int64_t settled_reads = 512;
 // never reach, under a ship or inland, thus costs the sweeps up to its
 // rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near, NearWave wave) {
+                                  std::int32_t near, SearchWave wave) {
     Wave::Settled settled;
-    if (wave == NearWave::UntilSettled)
+    if (wave == SearchWave::UntilSettled)
         settled = [&grid, goal, near](std::int32_t sweep) {
             if (near == 0 && value_at(grid, goal) == 0) return false;
             const Rings rings = search_rings(grid, goal, near, settled_reads);
@@ -672,14 +672,32 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
 // The line of plan_straight steps from start towards goal, never past
 // either's row, and the checks before it read only the two cells: these
 // rows are all a search reads before its wave.
+//
+// The wave from the goal ends when it reaches the start, but not when the
+// start is written as the back diagonal of a run: then it goes on, often
+// over the whole sea, until a later run passes the start or nothing is
+// left. The answer is the trace down from the start, which at each cell
+// takes the cheapest neighbour (one at least 2 cheaper, the one the cell
+// was written from, is always there). Over a grid that held no cost, a
+// cell written in sweep s costs at least 2s + 1, so once the start costs
+// 2s + 3 or less after sweep s, every cell written later is dearer than
+// any the trace would take, and among its candidates can change neither
+// the cheapest nor a tie: the trace takes the same way whether the wave
+// goes on or not.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir, GridRest* rest) {
+                                       std::uint8_t dir, SearchWave wave, GridRest* rest) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
     if (rest) rest->fill();
-    walk_search(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0);
+    Wave::Settled settled;
+    if (wave == SearchWave::UntilSettled)
+        settled = [&grid, start](std::int32_t sweep) {
+            const std::int16_t value = value_at(grid, start);
+            return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
+        };
+    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0, std::move(settled));
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
     const auto last = trace_down(grid, start, goal, dir, path);
@@ -689,7 +707,7 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
 }
 
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
-                                            std::uint8_t dir, std::int32_t near, NearWave wave,
+                                            std::uint8_t dir, std::int32_t near, SearchWave wave,
                                             GridRest* rest) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
@@ -715,7 +733,7 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Ce
 }
 
 std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near, NearWave wave) {
+                                  std::int32_t near, SearchWave wave) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);

@@ -81,10 +81,21 @@ protected:
     ~GridRest() = default;
 };
 
+// How far the wave of a path search runs. Whole leaves the costs of
+// every cell it reached in the grid. UntilSettled ends it once the answer
+// can no longer change, which is the same answer but leaves the cells past
+// it unwritten; it needs a grid that holds no cost yet (every cell 0 or
+// negative), as one built for the question does.
+enum class SearchWave : std::uint8_t {
+    Whole = 0,
+    UntilSettled = 1,
+};
+
 // The path between two free cells, straight when the line is clear. With a
 // rest, only the rows from start to goal need hold their cells at the call.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir, GridRest* rest = nullptr);
+                                       std::uint8_t dir, SearchWave wave = SearchWave::Whole,
+                                       GridRest* rest = nullptr);
 
 struct NearPath {
     WalkPath path;
@@ -92,27 +103,17 @@ struct NearPath {
     bool reached = false;
 };
 
-// How far the wave of a near operation runs. Whole leaves the costs of
-// every cell it reached in the grid. UntilSettled ends it once the answer
-// can no longer change, which is the same answer but leaves the cells past
-// it unwritten; it needs a grid that holds no cost yet (every cell 0 or
-// negative), as one built for the question does.
-enum class NearWave : std::uint8_t {
-    Whole = 0,
-    UntilSettled = 1,
-};
-
 // The path to the goal or, when it cannot be reached, to the best reached
 // cell around it; start and goal need not be free. A rest is as for
 // find_walk_path.
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near,
-                                            NearWave wave = NearWave::Whole,
+                                            SearchWave wave = SearchWave::Whole,
                                             GridRest* rest = nullptr);
 
 // The cell at which find_walk_path_near would end.
 std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near, NearWave wave = NearWave::Whole);
+                                  std::int32_t near, SearchWave wave = SearchWave::Whole);
 
 // The best cell holding a cost in the rings around centre (never centre).
 std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near);

@@ -238,7 +238,8 @@ RouteAnswer plain_route_path(const SeaView& sea, const RouteQuestion& q) {
     std::optional<WalkPath> path;
     if (q.search == RouteSearch::Exact) {
         path = find_walk_path(grid, q.start, q.goal, 0);
-    } else if (auto near = find_walk_path_near(grid, q.start, q.goal, 0, q.near, NearWave::Whole)) {
+    } else if (auto near =
+                   find_walk_path_near(grid, q.start, q.goal, 0, q.near, SearchWave::Whole)) {
         path = near->path;
     }
     if (!path) return std::nullopt;

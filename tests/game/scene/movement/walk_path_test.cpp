@@ -293,7 +293,9 @@ TEST(WalkPathNear, EndsNearTheGoal) {
 // wave never enters, at the grid's corners and edges, beside the start, for
 // several near distances and preferred directions, over hand-drawn and
 // scattered seas.
-TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
+// Hand-drawn seas and scattered islands, from a fixed generator, for the
+// checks that a wave ended early gives the whole wave's answer.
+std::vector<Rows> settle_maps() {
     std::vector<Rows> maps = {
         {"~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~.~~~~~~~~~", "~~~~~~~~~~~~~~~~",
          "~~~~~~~~~~~~.~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~"},
@@ -312,6 +314,11 @@ TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
             }
         maps.push_back(rows);
     }
+    return maps;
+}
+
+TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
+    const std::vector<Rows> maps = settle_maps();
     std::size_t shortened = 0;
     for (std::size_t m = 0; m < maps.size(); ++m) {
         const WalkField base(maps[m]);
@@ -333,9 +340,9 @@ TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
                         WalkField whole_wave = base;
                         WalkField settled = base;
                         const auto a = find_walk_path_near(whole_wave.view(), start, goal, dir,
-                                                           near, NearWave::Whole);
+                                                           near, SearchWave::Whole);
                         const auto b = find_walk_path_near(settled.view(), start, goal, dir, near,
-                                                           NearWave::UntilSettled);
+                                                           SearchWave::UntilSettled);
                         ASSERT_EQ(a.has_value(), b.has_value());
                         if (a) {
                             EXPECT_EQ(a->path, b->path);
@@ -343,9 +350,9 @@ TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
                         }
                         WalkField end = base;
                         EXPECT_EQ(near_end_cell(end.view(), start, goal, dir, near,
-                                                NearWave::UntilSettled),
+                                                SearchWave::UntilSettled),
                                   near_end_cell(WalkField(base).view(), start, goal, dir, near,
-                                                NearWave::Whole));
+                                                SearchWave::Whole));
                         if (std::ranges::count_if(settled.cells, [](auto v) { return v > 0; }) <
                             std::ranges::count_if(whole_wave.cells, [](auto v) { return v > 0; }))
                             ++shortened;
@@ -366,12 +373,47 @@ TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
     WalkField whole_wave = late;
     WalkField settled = late;
     const auto a = find_walk_path_near(whole_wave.view(), late.find('S'), late.find('G'),
-                                       no_direction, 1, NearWave::Whole);
+                                       no_direction, 1, SearchWave::Whole);
     const auto b = find_walk_path_near(settled.view(), late.find('S'), late.find('G'), no_direction,
-                                       1, NearWave::UntilSettled);
+                                       1, SearchWave::UntilSettled);
     ASSERT_TRUE(a);
     ASSERT_TRUE(b);
     EXPECT_EQ(a->path, b->path);
+}
+
+// The same for a path to a free goal, whose wave from the goal can pass the
+// start by and go on over the whole sea: every free start and a spread of
+// free goals, for both preferred directions.
+TEST(WalkPath, AWaveEndedOnceSettledGivesTheWholeWavesPath) {
+    std::size_t shortened = 0;
+    for (const Rows& map : settle_maps()) {
+        const WalkField base(map);
+        for (std::int32_t sy = 0; sy < base.height; ++sy)
+            for (std::int32_t sx = 0; sx < base.width; ++sx)
+                for (std::int32_t gy = 0; gy < base.height; ++gy)
+                    for (std::int32_t gx = 0; gx < base.width; ++gx) {
+                        if ((gx + 3 * gy + sx) % 5 != 0) continue;
+                        const Cell start{sx, sy};
+                        const Cell goal{gx, gy};
+                        if (base.at(sx, sy) != 0 || base.at(gx, gy) != 0) continue;
+                        for (const std::uint8_t dir : {std::uint8_t{3}, no_direction}) {
+                            SCOPED_TRACE(testing::Message()
+                                         << "from " << sx << "," << sy << " to " << gx << "," << gy
+                                         << " dir " << int{dir});
+                            WalkField whole_wave = base;
+                            WalkField settled = base;
+                            EXPECT_EQ(find_walk_path(whole_wave.view(), start, goal, dir),
+                                      find_walk_path(settled.view(), start, goal, dir,
+                                                     SearchWave::UntilSettled));
+                            if (std::ranges::count_if(settled.cells, [](auto v) { return v > 0; }) <
+                                std::ranges::count_if(whole_wave.cells,
+                                                      [](auto v) { return v > 0; }))
+                                ++shortened;
+                        }
+                    }
+    }
+    // The check is not idle: many of the waves ended early.
+    EXPECT_GT(shortened, 3000U);
 }
 
 TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
@@ -445,13 +487,14 @@ TEST(WalkPath, TheRestOfTheGridIsFilledOnlyForAWave) {
                     staged.cells[static_cast<std::size_t>(x + y * staged.width)] =
                         static_cast<std::int16_t>((x + y) % 2 == 0 ? 0 : -1);
         if (row.near) {
-            const auto expected = find_walk_path_near(whole.view(), s, g, 0, 1, NearWave::Whole);
-            const auto got = find_walk_path_near(staged.view(), s, g, 0, 1, NearWave::Whole, &rest);
+            const auto expected = find_walk_path_near(whole.view(), s, g, 0, 1, SearchWave::Whole);
+            const auto got =
+                find_walk_path_near(staged.view(), s, g, 0, 1, SearchWave::Whole, &rest);
             ASSERT_TRUE(expected && got);
             EXPECT_EQ(got->path, expected->path);
             EXPECT_EQ(got->reached, expected->reached);
         } else {
-            EXPECT_EQ(find_walk_path(staged.view(), s, g, 0, &rest),
+            EXPECT_EQ(find_walk_path(staged.view(), s, g, 0, SearchWave::Whole, &rest),
                       find_walk_path(whole.view(), s, g, 0));
         }
         EXPECT_EQ(rest.calls, row.calls);
