@@ -56,14 +56,10 @@ bool on_map(const Scene& scene, Cell cell) {
 
 std::optional<std::size_t> flotilla_zone(const Scene& scene, const Computer& computer,
                                          std::size_t flotilla) {
-    // The whole group's comparison, with the side worked out once and no
-    // visit of the variant for each of the zones every flotilla walks.
-    const std::uint32_t side = side_code(computer.owner);
+    const ZoneGroup group{ZoneGroup::Computer{side_code(computer.owner), flotilla}};
     const auto& zones = scene.groups.gather_zones;
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        const auto* group = std::get_if<ZoneGroup::Computer>(&zones[i].group.value);
-        if (group != nullptr && group->side == side && group->flotilla == flotilla) return i;
-    }
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        if (zones[i].group == group) return i;
     return std::nullopt;
 }
 
