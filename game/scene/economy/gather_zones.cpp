@@ -564,9 +564,18 @@ void gather_zone_step(Scene& scene, std::size_t index) {
                 }
     }
     if (owned != nullptr) take_unique(zone.ships, *owned);
-    std::erase_if(zone.ships,
-                  [&](ObjectId id) { return object_by_id(scene.objects, id) == nullptr; });
-    if (auto owner = first_owner(scene, zone.ships)) zone.owner = owner;
+    // The first kept ship with an owner is found by the same lookups that
+    // keep the ships.
+    std::optional<Side> owner;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < zone.ships.size(); ++k) {
+        const Object* o = object_by_id(scene.objects, zone.ships[k]);
+        if (o == nullptr) continue;
+        if (!owner) owner = o->owner;
+        zone.ships[kept++] = zone.ships[k];
+    }
+    zone.ships.resize(kept);
+    if (owner) zone.owner = owner;
     bool job_given = false;
     while (!zone.notices.empty()) {
         const Notice notice = zone.notices.back();

@@ -1,6 +1,5 @@
 #include "game/scene/economy/zone_queries.hpp"
 
-#include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/movement.hpp"
@@ -79,18 +78,28 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
             std::min<std::int64_t>(std::int64_t{zone.rect.x} + zone.rect.w, scene.width());
         const std::int64_t y1 =
             std::min<std::int64_t>(std::int64_t{zone.rect.y} + zone.rect.h, scene.height());
-        const std::map<Cell, std::size_t> deposits = deposits_by_cell(scene);
-        for (std::int64_t y = y0; y < y1; ++y)
-            for (std::int64_t x = x0; x < x1; ++x) {
-                Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-                const auto d = deposits.find(cell);
-                if (d == deposits.end() || !class_matches(zone, scene.objects[d->second])) continue;
-                const Object& o = scene.objects[d->second];
-                entries.push_back({cell.x, cell.y, amount_of(o), o.id});
-                if (std::find(zone.deposits.begin(), zone.deposits.end(), o.id) ==
-                    zone.deposits.end())
-                    zone.deposits.push_back(o.id);
-            }
+        // The deposits inside the rectangle in row order, each cell answered
+        // by its first deposit in list order, as a lookup per cell in the
+        // map of every deposit would answer: the rectangle's cells are many,
+        // its deposits few.
+        std::vector<std::pair<Cell, std::size_t>> inside;
+        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+            if (!deposit_resource(scene.objects[i])) continue;
+            const Cell c = deposit_cell(scene.objects[i]);
+            if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1) inside.emplace_back(c, i);
+        }
+        std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.first.y, a.first.x) < std::tie(b.first.y, b.first.x);
+        });
+        for (std::size_t k = 0; k < inside.size(); ++k) {
+            const auto [cell, index] = inside[k];
+            if (k > 0 && inside[k - 1].first == cell) continue;
+            const Object& o = scene.objects[index];
+            if (!class_matches(zone, o)) continue;
+            entries.push_back({cell.x, cell.y, amount_of(o), o.id});
+            if (std::find(zone.deposits.begin(), zone.deposits.end(), o.id) == zone.deposits.end())
+                zone.deposits.push_back(o.id);
+        }
     }
     if (zone.first_only && entries.size() > 1) entries.resize(1);
     return entries;

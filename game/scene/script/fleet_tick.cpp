@@ -49,13 +49,16 @@ std::optional<Cell> berth_of(const Scene& scene, ObjectId port_id) {
     return Cell{cell->x + step.x, cell->y + step.y};
 }
 
-std::optional<ObjectId> port_ahead(const Ship& ship) {
-    if (!ship.task) return std::nullopt;
+// The port the ship's gathering heads for, none when it heads for no port.
+// A pointer rather than an optional id: the walk asks this of every ship, and
+// the optional, built in pieces and read back whole, stalled each asking.
+const ObjectId* port_ahead(const Ship& ship) {
+    if (!ship.task) return nullptr;
     const auto* gather = std::get_if<Task::Gather>(&ship.task->value);
-    if (gather == nullptr) return std::nullopt;
+    if (gather == nullptr) return nullptr;
     const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
-    if (to_port == nullptr) return std::nullopt;
-    return to_port->port;
+    if (to_port == nullptr) return nullptr;
+    return &to_port->port;
 }
 
 std::int32_t free_berth_cells(const Scene& scene, Cell berth, const std::optional<Side>& owner) {
@@ -126,8 +129,8 @@ void watch_berths(Scene& scene) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& object = scene.objects[i];
         if (!object.ship) continue;
-        const std::optional<ObjectId> port = port_ahead(*object.ship);
-        if (!port) continue;
+        const ObjectId* port = port_ahead(*object.ship);
+        if (port == nullptr) continue;
         if (const std::optional<Cell> berth = berth_of(scene, *port)) watch_berth(scene, i, *berth);
     }
 }
