@@ -38,27 +38,36 @@ void wake_queued_hazards(Scene& scene) {
 }
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Only ships have lists; the test here spares the others a call. A
-    // ship's counts and lists lie in lines of their own, asked for once its
-    // flag is at hand.
+    // Only ships have lists; the ships are listed first, asking for each
+    // object's flag some objects ahead. A ship's counts and lists lie in
+    // lines of their own and its arms behind a pointer: over the list of
+    // ships, their lines are asked for some ships ahead, and the arms, whose
+    // address is then at hand, a few ships ahead, so neither waits on the
+    // other.
     ObjectList& objects = scene.objects;
     const std::size_t n = objects.size();
-    constexpr std::size_t soon = 3;
+    std::vector<std::size_t> ships;
+    ships.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) {
-            fetch_flag(objects[i + fetch_distance].ship);
-            fetch_head(objects[i + fetch_distance].combat);
+        if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].ship);
+        if (objects[i].ship) ships.push_back(i);
+    }
+    constexpr std::size_t soon = 3;
+    const std::size_t count = ships.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + fetch_distance < count) {
+            const Object& ahead = objects[ships[k + fetch_distance]];
+            fetch_line(&ahead.ship->crew);
+            for (const auto& list : ahead.ship->conditions)
+                fetch_line(&list);
+            fetch_flag(ahead.combat);
+            fetch_head(ahead.combat);
         }
-        if (i + soon < n) {
-            const Object& next = objects[i + soon];
-            if (next.ship) {
-                fetch_line(&next.ship->crew);
-                for (const auto& list : next.ship->conditions)
-                    fetch_line(&list);
-                if (next.combat) fetch_line(next.combat->weapons.data());
-            }
+        if (k + soon < count) {
+            const Object& next = objects[ships[k + soon]];
+            if (next.combat) fetch_line(next.combat->weapons.data());
         }
-        if (objects[i].ship) fit_arms_conditions(objects[i]);
+        fit_arms_conditions(objects[ships[k]]);
     }
 }
 
