@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 namespace saltmarch {
 
@@ -340,12 +341,27 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
 }
 
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // One walk of the objects lists the ships and notes the occupancy map:
+    // the turns before the first that asks for the map change only aims and
+    // ready arms, which the map does not read. A ship whose turn is not this
+    // tick and that keeps no zone does nothing in its turn, and no turn
+    // gives a ship a zone, so only the others are listed.
     std::vector<ObjectId> ship_ids;
     // Room for every object at once: most of a large mission's are ships.
     ship_ids.reserve(scene.objects.size());
-    for (const Object& o : scene.objects)
-        if (o.ship) ship_ids.push_back(o.id);
+    OccupancyWalk walk(scene);
+    const std::uint32_t ticks = scene.tick.ticks;
+    const std::size_t count = scene.objects.size();
+    const Object* const listed = scene.objects.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Object& o = listed[i];
+        walk.note(i, o);
+        if (!o.ship) continue;
+        const bool zone = o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value);
+        if (zone || firing_turn(ticks, o.id)) ship_ids.push_back(o.id);
+    }
     FiringTurns turns;
+    turns.map = std::move(walk).finish(scene);
     for (ObjectId id : ship_ids)
         firing_turn(scene, id, turns, data, sprites);
 }

@@ -15,8 +15,9 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// What a tick's firing turns share: the occupancy map, built by the first
-// turn that needs it, and one list that every turn's candidates are found in.
+// What a tick's firing turns share: the occupancy map, built in the pass's
+// walk of the objects (else by the first turn that needs it), and one list
+// that every turn's candidates are found in.
 struct FiringTurns {
     std::optional<OccupancyMap> map;
     Around around;

@@ -155,4 +155,20 @@ inline std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const
 
 OccupancyMap occupied_cells(const Scene& scene);
 
+// occupied_cells' walk in parts, for a caller whose own walk of the objects
+// can take the map's in passing: note every object in list order, then
+// finish once, before the scene changes anything the map reads.
+class OccupancyWalk {
+public:
+    explicit OccupancyWalk(const Scene& scene);
+    void note(std::size_t index, const Object& object);
+    OccupancyMap finish(const Scene& scene) &&;
+
+private:
+    OccupancyMap map_;
+    // The ships entering a cell: their claims go in once every object holds
+    // its own.
+    std::vector<std::size_t> entering_;
+};
+
 } // namespace saltmarch
