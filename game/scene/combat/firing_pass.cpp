@@ -158,7 +158,7 @@ void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, Ar
 }
 
 void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& around,
-             const GameData& data, SpriteTables& sprites) {
+             std::optional<RouteHazards>& hazards, const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     Ship& s = *scene.objects[ship].ship;
     s.attack_step = 1;
@@ -225,9 +225,10 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     const bool due = static_cast<std::int32_t>(scene.tick.ticks - plan.planned) >= 25;
     if (plan.first_plan || (due && ((moved && me.move_state != MoveState::Turning) ||
                                     (!moved && me.move_state == MoveState::Still)))) {
+        if (!hazards) hazards = route_hazards(scene);
         const Object& o = scene.objects[ship];
         auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.x), cell_centre(tc.y), {},
-                                RouteMode::ApproachWithin, best);
+                                RouteMode::ApproachWithin, best, *hazards);
         if (route) set_route(scene, ship, *route);
         RoutePlan& p = scene.objects[ship].ship->attack_plan;
         p.planned = scene.tick.ticks;
@@ -331,7 +332,8 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
         ship_fire_pass(scene, ship, bits, map, turns.around, data, sprites);
         break;
     case FireState::Pursuit:
-        if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, map, turns.around, data, sprites);
+        if ((bits.groups & 0x0F) != 0)
+            pursuit(scene, ship, map, turns.around, turns.hazards, data, sprites);
         break;
     default:
         break;
