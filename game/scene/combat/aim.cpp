@@ -184,39 +184,38 @@ void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& ma
     // Room for a candidate a cell at once: a fleet's window fills dozens,
     // and growing the list cost more than the scan.
     if (y1 > y0 && x1 > x0) out.candidates.reserve(static_cast<std::size_t>((y1 - y0) * (x1 - x0)));
+    const bool deep_too = leviathans;
+    auto take = [&](std::int64_t x, std::int32_t row, const CellSlots& slots) {
+        std::size_t layer = 0;
+        while (layer < 3 && !slots.taken(layer))
+            ++layer;
+        if (layer == 3) {
+            constexpr auto deep = static_cast<std::size_t>(Layer::Leviathan);
+            if (!deep_too || !slots.taken(deep)) return;
+            const Occupant lev = slots.occupant(deep);
+            if (!lev.index) return;
+            const Object& whale = scene.objects[*lev.index];
+            if (class_of(whale) == 402) {
+                auto it = scene.combat.leviathans.find(whale.id);
+                if (it == scene.combat.leviathans.end() ||
+                    it->second.state != LeviathanState::Surface)
+                    return;
+            }
+        }
+        const Occupant taken = slots.occupant(layer);
+        // Filled in place: a candidate built beside the list and copied
+        // in stalls on reading back its own just-written fields.
+        Candidate& found = out.candidates.emplace_back();
+        found.x = static_cast<std::int32_t>(x);
+        found.y = row;
+        found.kind = taken.kind;
+        found.aux = taken.aux;
+        found.index = taken.index;
+    };
     for (std::int64_t y = y0; y < y1; ++y) {
         const auto row = static_cast<std::int32_t>(y);
-        for (std::int64_t x = map.next_marked({static_cast<std::int32_t>(x0), row}, x1); x < x1;
-             x = map.next_marked({static_cast<std::int32_t>(x + 1), row}, x1)) {
-            const Cell cell{static_cast<std::int32_t>(x), row};
-            const CellSlots* slots = map.find(cell);
-            if (slots == nullptr) continue;
-            std::size_t layer = 0;
-            while (layer < 3 && !slots->taken(layer))
-                ++layer;
-            if (layer == 3) {
-                constexpr auto deep = static_cast<std::size_t>(Layer::Leviathan);
-                if (!leviathans || !slots->taken(deep)) continue;
-                const Occupant lev = slots->occupant(deep);
-                if (!lev.index) continue;
-                const Object& whale = scene.objects[*lev.index];
-                if (class_of(whale) == 402) {
-                    auto it = scene.combat.leviathans.find(whale.id);
-                    if (it == scene.combat.leviathans.end() ||
-                        it->second.state != LeviathanState::Surface)
-                        continue;
-                }
-            }
-            const Occupant taken = slots->occupant(layer);
-            // Filled in place: a candidate built beside the list and copied
-            // in stalls on reading back its own just-written fields.
-            Candidate& found = out.candidates.emplace_back();
-            found.x = cell.x;
-            found.y = cell.y;
-            found.kind = taken.kind;
-            found.aux = taken.aux;
-            found.index = taken.index;
-        }
+        map.each_in_row(row, x0, x1,
+                        [&](std::int64_t x, const CellSlots& slots) { take(x, row, slots); });
     }
 }
 

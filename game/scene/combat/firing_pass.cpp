@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 namespace saltmarch {
 
@@ -157,7 +158,7 @@ void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, Ar
 }
 
 void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& around,
-             const GameData& data, SpriteTables& sprites) {
+             std::optional<RouteHazards>& hazards, const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     Ship& s = *scene.objects[ship].ship;
     s.attack_step = 1;
@@ -224,9 +225,10 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     const bool due = static_cast<std::int32_t>(scene.tick.ticks - plan.planned) >= 25;
     if (plan.first_plan || (due && ((moved && me.move_state != MoveState::Turning) ||
                                     (!moved && me.move_state == MoveState::Still)))) {
+        if (!hazards) hazards = route_hazards(scene);
         const Object& o = scene.objects[ship];
         auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.x), cell_centre(tc.y), {},
-                                RouteMode::ApproachWithin, best);
+                                RouteMode::ApproachWithin, best, *hazards);
         if (route) set_route(scene, ship, *route);
         RoutePlan& p = scene.objects[ship].ship->attack_plan;
         p.planned = scene.tick.ticks;
@@ -330,7 +332,8 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
         ship_fire_pass(scene, ship, bits, map, turns.around, data, sprites);
         break;
     case FireState::Pursuit:
-        if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, map, turns.around, data, sprites);
+        if ((bits.groups & 0x0F) != 0)
+            pursuit(scene, ship, map, turns.around, turns.hazards, data, sprites);
         break;
     default:
         break;
@@ -340,12 +343,27 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
 }
 
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // One walk of the objects lists the ships and notes the occupancy map:
+    // the turns before the first that asks for the map change only aims and
+    // ready arms, which the map does not read. A ship whose turn is not this
+    // tick and that keeps no zone does nothing in its turn, and no turn
+    // gives a ship a zone, so only the others are listed.
     std::vector<ObjectId> ship_ids;
     // Room for every object at once: most of a large mission's are ships.
     ship_ids.reserve(scene.objects.size());
-    for (const Object& o : scene.objects)
-        if (o.ship) ship_ids.push_back(o.id);
+    OccupancyWalk walk(scene);
+    const std::uint32_t ticks = scene.tick.ticks;
+    const std::size_t count = scene.objects.size();
+    const Object* const listed = scene.objects.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Object& o = listed[i];
+        walk.note(i, o);
+        if (!o.ship) continue;
+        const bool zone = o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value);
+        if (zone || firing_turn(ticks, o.id)) ship_ids.push_back(o.id);
+    }
     FiringTurns turns;
+    turns.map = std::move(walk).finish(scene);
     for (ObjectId id : ship_ids)
         firing_turn(scene, id, turns, data, sprites);
 }

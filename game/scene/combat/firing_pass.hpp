@@ -5,6 +5,7 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/occupancy.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -15,11 +16,15 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// What a tick's firing turns share: the occupancy map, built by the first
-// turn that needs it, and one list that every turn's candidates are found in.
+// What a tick's firing turns share: the occupancy map, built in the pass's
+// walk of the objects (else by the first turn that needs it), one list that
+// every turn's candidates are found in, and the hazards the pursuits' routes
+// keep off, found by the first that plans: no turn moves, makes or changes a
+// whirlpool or reef.
 struct FiringTurns {
     std::optional<OccupancyMap> map;
     Around around;
+    std::optional<RouteHazards> hazards;
 };
 
 // One ship's turn.

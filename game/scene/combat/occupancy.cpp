@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace saltmarch {
 
@@ -47,47 +48,50 @@ void OccupancyMap::reserve(std::size_t n) {
     entries_.reserve(2 * n);
 }
 
-OccupancyMap occupied_cells(const Scene& scene) {
+namespace {
+
+OccupancyMap blank_map(const Scene& scene) {
     const CellMasks& masks = scene.map.masks;
     // The bit grid only for a map whose masks hold every cell it names.
     const bool whole = std::uint64_t{masks.width} * masks.height == masks.sea.size();
     OccupancyMap map(whole ? masks.width : 0, whole ? masks.height : 0);
-    const auto& objects = scene.objects;
     // Most objects hold a cell of their own, many none (deposits, zones).
-    map.reserve(objects.size());
-    // An object is over two kilobytes, so one walk notes the ships entering
-    // a cell; their claims go in once every object holds its own.
-    std::vector<std::size_t> entering;
-    // Read once: the compiler cannot tell that the map's writes leave the
-    // list's bounds alone.
-    const std::size_t count = objects.size();
-    const Object* const listed = objects.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Object& o = listed[i];
-        if (o.ship &&
-            (o.ship->move_state == MoveState::Stopping ||
-             o.ship->move_state == MoveState::Entering) &&
-            o.ship->between)
-            entering.push_back(i);
-        if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
-            const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
-                                          std::holds_alternative<Task::Repair>(o.ship->task->value);
-            if (!repairing_ashore) put(map, position_cell(o), Layer::Surface, object_at(i));
-        } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
-            // monster_type's answer, read in place: every object asks it.
-            const std::uint32_t type = monster->type;
-            if (type == 506 || type == 507 || type == 509)
-                put(map, position_cell(o), Layer::Creature, object_at(i));
-            else if (type == 504 || type == 505)
-                put(map, position_cell(o), Layer::Air, object_at(i));
-        } else if (is_building_like(o)) {
-            const std::int32_t side = is_settlement_object(o) ? 2 : 1;
-            for (std::int32_t dy = 0; dy < side; ++dy)
-                for (std::int32_t dx = 0; dx < side; ++dx)
-                    put_if_empty(map, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i));
-        }
+    map.reserve(scene.objects.size());
+    return map;
+}
+
+} // namespace
+
+OccupancyWalk::OccupancyWalk(const Scene& scene) : map_(blank_map(scene)) {}
+
+void OccupancyWalk::note(std::size_t i, const Object& o) {
+    if (o.ship &&
+        (o.ship->move_state == MoveState::Stopping || o.ship->move_state == MoveState::Entering) &&
+        o.ship->between)
+        entering_.push_back(i);
+    if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
+        const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
+                                      std::holds_alternative<Task::Repair>(o.ship->task->value);
+        if (!repairing_ashore) put(map_, position_cell(o), Layer::Surface, object_at(i));
+    } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
+        // monster_type's answer, read in place: every object asks it.
+        const std::uint32_t type = monster->type;
+        if (type == 506 || type == 507 || type == 509)
+            put(map_, position_cell(o), Layer::Creature, object_at(i));
+        else if (type == 504 || type == 505)
+            put(map_, position_cell(o), Layer::Air, object_at(i));
+    } else if (is_building_like(o)) {
+        const std::int32_t side = is_settlement_object(o) ? 2 : 1;
+        for (std::int32_t dy = 0; dy < side; ++dy)
+            for (std::int32_t dx = 0; dx < side; ++dx)
+                put_if_empty(map_, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i));
     }
-    for (std::size_t i : entering)
+}
+
+OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
+    const auto& objects = scene.objects;
+    OccupancyMap& map = map_;
+    for (std::size_t i : entering_)
         put_if_empty(map, objects[i].ship->entering, Layer::Surface, object_at(i));
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
@@ -106,7 +110,18 @@ OccupancyMap occupied_cells(const Scene& scene) {
         if (!index) continue;
         put(map, leviathan.cell, Layer::Leviathan, object_at(*index));
     }
-    return map;
+    return std::move(map_);
+}
+
+OccupancyMap occupied_cells(const Scene& scene) {
+    OccupancyWalk walk(scene);
+    // Read once: the compiler cannot tell that the map's writes leave the
+    // list's bounds alone.
+    const std::size_t count = scene.objects.size();
+    const Object* const listed = scene.objects.data();
+    for (std::size_t i = 0; i < count; ++i)
+        walk.note(i, listed[i]);
+    return std::move(walk).finish(scene);
 }
 
 } // namespace saltmarch

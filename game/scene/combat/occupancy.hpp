@@ -81,10 +81,11 @@ public:
 
     // The cell's slots, or none when nothing occupies it.
     const CellSlots* find(Cell cell) const;
-    // The first column from `from` on, before `end`, of a cell on its row
-    // that may be occupied (one the bit grid marks or does not cover); `end`
-    // when none. A window scan skips its empty sea a word at a time.
-    std::int64_t next_marked(Cell from, std::int64_t end) const;
+    // visit(x, slots) for each occupied cell of the row from column x0 on,
+    // before x1, in order. A window scan's rows read the bit grid a word at
+    // a time and a marked cell's slots without asking for them again.
+    template <typename Visit>
+    void each_in_row(std::int32_t row, std::int64_t x0, std::int64_t x1, Visit visit) const;
     // The cell's slots, made empty on first use.
     CellSlots& slots(Cell cell);
     // Every occupied cell with its slots, in the order they were first used.
@@ -138,21 +139,45 @@ inline CellSlots& OccupancyMap::slots(Cell cell) {
     return entries_.emplace_back(cell, CellSlots{}).second;
 }
 
-inline std::int64_t OccupancyMap::next_marked(Cell from, std::int64_t end) const {
-    const auto at = bit(from);
-    if (!at) return from.x;
-    const std::int64_t stop = std::min<std::int64_t>(end, width_);
-    if (stop <= from.x) return stop;
-    const std::size_t last = *at + static_cast<std::size_t>(stop - from.x);
-    for (std::size_t i = *at; i < last; i = (i / 64 + 1) * 64) {
-        const std::uint64_t word = marks_[i / 64] >> (i % 64);
-        if (word == 0) continue;
-        const std::size_t hit = i + static_cast<std::size_t>(std::countr_zero(word));
-        return hit < last ? from.x + static_cast<std::int64_t>(hit - *at) : stop;
+template <typename Visit>
+void OccupancyMap::each_in_row(std::int32_t row, std::int64_t x0, std::int64_t x1,
+                               Visit visit) const {
+    std::int64_t x = x0;
+    if (row >= 0 && static_cast<std::uint32_t>(row) < height_ && x0 >= 0 && x0 < width_) {
+        const std::int64_t stop = std::min<std::int64_t>(x1, width_);
+        const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
+        const std::size_t last = base + static_cast<std::size_t>(std::max(stop, x0));
+        for (std::size_t i = base + static_cast<std::size_t>(x0); i < last; i = (i / 64 + 1) * 64) {
+            std::uint64_t word = marks_[i / 64] >> (i % 64);
+            if (last - i < 64) word &= (std::uint64_t{1} << (last - i)) - 1;
+            for (; word != 0; word &= word - 1) {
+                const std::size_t hit = i + static_cast<std::size_t>(std::countr_zero(word));
+                visit(static_cast<std::int64_t>(hit - base), entries_[places_[hit]].second);
+            }
+        }
+        x = std::max(stop, x0);
     }
-    return stop;
+    // Cells off the grid, each asked of the index.
+    for (; x < x1; ++x)
+        if (const CellSlots* slots = find({static_cast<std::int32_t>(x), row})) visit(x, *slots);
 }
 
 OccupancyMap occupied_cells(const Scene& scene);
+
+// occupied_cells' walk in parts, for a caller whose own walk of the objects
+// can take the map's in passing: note every object in list order, then
+// finish once, before the scene changes anything the map reads.
+class OccupancyWalk {
+public:
+    explicit OccupancyWalk(const Scene& scene);
+    void note(std::size_t index, const Object& object);
+    OccupancyMap finish(const Scene& scene) &&;
+
+private:
+    OccupancyMap map_;
+    // The ships entering a cell: their claims go in once every object holds
+    // its own.
+    std::vector<std::size_t> entering_;
+};
 
 } // namespace saltmarch

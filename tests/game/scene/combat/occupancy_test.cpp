@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -131,9 +132,9 @@ TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
     }
 }
 
-// The skip over empty cells lands on the first cell a lookup finds, across
-// word edges of the grid, at the map's right edge and past it.
-TEST(OccupiedCells, NextMarkedMatchesACellByCellScan) {
+// A row's scan visits the cells a lookup finds, in order, with the slots it
+// finds: across word edges of the grid, at the map's edges and past them.
+TEST(OccupiedCells, RowScanMatchesACellByCellScan) {
     struct Row {
         const char* label;
         std::uint32_t width, height;
@@ -145,34 +146,26 @@ TEST(OccupiedCells, NextMarkedMatchesACellByCellScan) {
         {"the last cell of a word and the first of the next", 130, 2, {{63, 0}, {64, 0}}},
         {"both edges of a row", 70, 3, {{0, 2}, {69, 2}}},
         {"rows of odd width", 9, 9, {{8, 0}, {0, 1}, {4, 4}, {3, 8}}},
-        {"a cell off the grid", 10, 2, {{12, 1}, {2, 1}}},
-        {"no grid", 0, 0, {{5, 1}, {7, 1}}},
+        {"a cell off the grid", 10, 2, {{12, 1}, {2, 1}, {-1, 1}, {3, 2}}},
+        {"no grid", 0, 0, {{5, 1}, {7, 1}, {-2, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OccupancyMap map(row.width, row.height);
         for (Cell cell : row.cells)
             map.slots(cell);
-        for (std::int32_t y = 0; y < 3; ++y) {
-            for (std::int32_t x0 = 0; x0 < 140; ++x0) {
+        for (std::int32_t y = -1; y < 4; ++y) {
+            for (std::int32_t x0 = -3; x0 < 140; ++x0) {
                 for (std::int64_t end : {std::int64_t{x0}, std::int64_t{x0} + 1,
                                          std::int64_t{x0} + 9, std::int64_t{140}}) {
-                    std::int64_t want = end;
-                    for (std::int64_t x = x0; x < end; ++x) {
-                        if (map.find({static_cast<std::int32_t>(x), y}) != nullptr) {
-                            want = x;
-                            break;
-                        }
-                    }
-                    std::int64_t got = map.next_marked({x0, y}, end);
-                    if (got < end && got < std::int64_t{row.width} &&
-                        y < static_cast<std::int32_t>(row.height)) {
-                        EXPECT_NE(map.find({static_cast<std::int32_t>(got), y}), nullptr);
-                    }
-                    // A column the grid does not cover may be named even
-                    // when empty; the scan then asks it and moves on.
-                    while (got < end && map.find({static_cast<std::int32_t>(got), y}) == nullptr)
-                        got = map.next_marked({static_cast<std::int32_t>(got + 1), y}, end);
+                    std::vector<std::pair<std::int64_t, const CellSlots*>> want;
+                    for (std::int64_t x = x0; x < end; ++x)
+                        if (const CellSlots* slots = map.find({static_cast<std::int32_t>(x), y}))
+                            want.emplace_back(x, slots);
+                    std::vector<std::pair<std::int64_t, const CellSlots*>> got;
+                    map.each_in_row(y, x0, end, [&](std::int64_t x, const CellSlots& slots) {
+                        got.emplace_back(x, &slots);
+                    });
                     ASSERT_EQ(got, want) << x0 << ", " << y << " to " << end;
                 }
             }
