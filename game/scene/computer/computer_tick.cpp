@@ -142,34 +142,77 @@ void new_building(Scene& scene, Computer& computer, const Object& object, std::u
     }
 }
 
-// The ids of `own` missing from `known`, in the order of `own`. Only
-// membership is asked, so an open-addressed table of the known ids answers
-// it without sorting them; the list is reordered whenever ships move, so a
-// sort ran on most ticks.
+// Whether `id` is among `ids`, through an open-addressed table of them that
+// is built on the first question: a membership test that needs no sorting.
+class IdTable {
+public:
+    explicit IdTable(const std::vector<ObjectId>& ids) : ids_(ids) {}
+
+    bool holds(ObjectId id) {
+        if (slots_.empty()) build();
+        std::size_t at = home(id);
+        while (slots_[at] != 0 && slots_[at] != (present | id.value))
+            at = (at + 1) & (slots_.size() - 1);
+        return slots_[at] != 0;
+    }
+
+private:
+    // An id is stored with a set 33rd bit, so that 0 marks an empty slot.
+    static constexpr std::uint64_t present = std::uint64_t{1} << 32;
+
+    std::size_t home(ObjectId id) const {
+        return static_cast<std::size_t>((id.value * 2654435769U) >> (32 - bits_));
+    }
+
+    void build() {
+        while (bits_ < 32 && (std::size_t{1} << bits_) < ids_.size() * 2)
+            ++bits_;
+        slots_.assign(std::size_t{1} << bits_, 0);
+        for (const ObjectId id : ids_) {
+            std::size_t at = home(id);
+            while (slots_[at] != 0 && slots_[at] != (present | id.value))
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = present | id.value;
+        }
+    }
+
+    const std::vector<ObjectId>& ids_;
+    unsigned bits_ = 4;
+    std::vector<std::uint64_t> slots_;
+};
+
+// The ids of `own` missing from `known`, in the order of `own`. The list is
+// kept in the order of the objects' rows, so most changes are a few ships
+// passing each other: the two lists then share a head and a tail, whose ids
+// are known where they stand, and only the stretch between them is asked
+// for. A short stretch is looked for among known's own stretch first, and
+// through all of known only when it is not there; a long one through a table.
 std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
                                  const std::vector<ObjectId>& own) {
-    unsigned bits = 4;
-    while (bits < 32 && (std::size_t{1} << bits) < known.size() * 2)
-        ++bits;
-    // An id is stored with a set 33rd bit, so that 0 marks an empty slot.
-    constexpr std::uint64_t present = std::uint64_t{1} << 32;
-    std::vector<std::uint64_t> slots(std::size_t{1} << bits, 0);
-    const std::size_t mask = slots.size() - 1;
-    const auto home = [bits](ObjectId id) {
-        return static_cast<std::size_t>((id.value * 2654435769U) >> (32 - bits));
-    };
-    for (const ObjectId id : known) {
-        std::size_t at = home(id);
-        while (slots[at] != 0 && slots[at] != (present | id.value))
-            at = (at + 1) & mask;
-        slots[at] = present | id.value;
-    }
+    const std::size_t shorter = std::min(known.size(), own.size());
+    std::size_t head = 0;
+    while (head < shorter && known[head] == own[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && known[known.size() - 1 - tail] == own[own.size() - 1 - tail])
+        ++tail;
+    const auto known_from = known.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto known_to = known.end() - static_cast<std::ptrdiff_t>(tail);
+    const auto own_from = own.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto own_to = own.end() - static_cast<std::ptrdiff_t>(tail);
+    constexpr std::size_t most_pairs = 1024;
+    const bool short_stretch = static_cast<std::size_t>(own_to - own_from) *
+                                   static_cast<std::size_t>(known_to - known_from) <=
+                               most_pairs;
+    IdTable table(known);
     std::vector<ObjectId> fresh;
-    for (const ObjectId id : own) {
-        std::size_t at = home(id);
-        while (slots[at] != 0 && slots[at] != (present | id.value))
-            at = (at + 1) & mask;
-        if (slots[at] == 0) fresh.push_back(id);
+    for (auto it = own_from; it != own_to; ++it) {
+        const ObjectId id = *it;
+        const bool seen = short_stretch
+                              ? std::find(known_from, known_to, id) != known_to ||
+                                    std::find(known.begin(), known.end(), id) != known.end()
+                              : table.holds(id);
+        if (!seen) fresh.push_back(id);
     }
     return fresh;
 }
@@ -600,6 +643,12 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
 
 void computer_tick(Scene& scene, Computer& computer) {
     const std::uint32_t tick = scene.computer.computers ? scene.computer.computers->tick : 0;
+    // Most ticks bring nothing new and keep the list as it was. The walk
+    // comes before the pruning and the bases, which change only the
+    // computer's flotillas and bases, never what it reads; the pruning's
+    // lookups then find the side's objects in the lines the walk brought in.
+    std::optional<std::vector<ObjectId>> own =
+        changed_ids_of_side(scene, computer.owner, computer.known);
     prune_flotilla_ships(scene.objects, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
@@ -607,9 +656,7 @@ void computer_tick(Scene& scene, Computer& computer) {
             base.state = BaseState::Start;
             base.started = false;
         }
-    // Most ticks bring nothing new and keep the list as it was.
-    if (auto own = changed_ids_of_side(scene, computer.owner, computer.known))
-        new_objects(scene, computer, std::move(*own), tick);
+    if (own) new_objects(scene, computer, std::move(*own), tick);
     attack_reports(scene, computer, tick);
     if (computer.known.empty()) return;
     const std::size_t count = computer.flotillas.size();
