@@ -186,7 +186,7 @@ private:
 // passing each other: the two lists then share a head and a tail, whose ids
 // are known where they stand, and only the stretch between them is asked
 // for. A short stretch is looked for among known's own stretch first, and
-// through all of known only when it is not there; a long one through a table.
+// through all of known only when it is not there.
 std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
                                  const std::vector<ObjectId>& own) {
     const std::size_t shorter = std::min(known.size(), own.size());
@@ -200,20 +200,31 @@ std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
     const auto known_to = known.end() - static_cast<std::ptrdiff_t>(tail);
     const auto own_from = own.begin() + static_cast<std::ptrdiff_t>(head);
     const auto own_to = own.end() - static_cast<std::ptrdiff_t>(tail);
-    constexpr std::size_t most_pairs = 1024;
+    constexpr std::size_t most_pairs = 256;
     const bool short_stretch = static_cast<std::size_t>(own_to - own_from) *
                                    static_cast<std::size_t>(known_to - known_from) <=
                                most_pairs;
-    IdTable table(known);
     std::vector<ObjectId> fresh;
-    for (auto it = own_from; it != own_to; ++it) {
-        const ObjectId id = *it;
-        const bool seen = short_stretch
-                              ? std::find(known_from, known_to, id) != known_to ||
-                                    std::find(known.begin(), known.end(), id) != known.end()
-                              : table.holds(id);
-        if (!seen) fresh.push_back(id);
+    if (short_stretch) {
+        for (auto it = own_from; it != own_to; ++it)
+            if (std::find(known_from, known_to, *it) == known_to &&
+                std::find(known.begin(), known.end(), *it) == known.end())
+                fresh.push_back(*it);
+        return fresh;
     }
+    // A long stretch marks known's ids by value, as far as the lists' lengths
+    // bound the marks; an id the marks miss is asked of a table of all of
+    // known, which the few new ones and any id past the bound need.
+    const std::size_t bound = 16 * (known.size() + own.size()) + 1024;
+    std::size_t top = 0;
+    for (auto it = known_from; it != known_to; ++it)
+        if (it->value < bound) top = std::max<std::size_t>(top, std::size_t{it->value} + 1);
+    std::vector<std::uint8_t> marks(top, 0);
+    for (auto it = known_from; it != known_to; ++it)
+        if (it->value < top) marks[it->value] = 1;
+    IdTable table(known);
+    for (auto it = own_from; it != own_to; ++it)
+        if ((it->value >= top || marks[it->value] == 0) && !table.holds(*it)) fresh.push_back(*it);
     return fresh;
 }
 
