@@ -307,10 +307,9 @@ bool free_to_help(const Flotilla& g) {
     return guarding_warships(g) && (g.role != 6 || g.ships.size() > 3);
 }
 
-void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacker,
-          std::uint32_t tick) {
+void help(Scene& scene, Computer& computer, std::size_t f, ObjectId attacker, std::uint32_t tick) {
     const std::optional<StrengthGroup> first =
-        first_strength_group(scene, computer.owner, attacker.id);
+        first_strength_group(scene, computer.owner, attacker);
     if (!first) return;
     const StrengthGroup& g = *first;
     const std::int64_t w = scene.width();
@@ -361,14 +360,17 @@ void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
         const Object* victim = object_by_id(scene.objects, report.attacked);
         const Object* attacker = object_by_id(scene.objects, report.attacker);
         if (victim == nullptr || attacker == nullptr) continue;
-        // Copies: weighing and help may queue orders but never move objects;
-        // the copies keep that from mattering.
-        const Object a = *attacker;
+        // Copies of what is read of the attacker: weighing and help may queue
+        // orders but never move objects; the copies keep that from mattering.
+        const ObjectId attacker_id = attacker->id;
+        const std::optional<Side> attacker_owner = attacker->owner;
+        const Cell attacker_cell = object_cell(*attacker);
         const bool victim_ship = victim->ship.has_value();
         const ObjectId victim_id = victim->id;
         const std::optional<std::uint32_t> type = building_type(*victim);
         const bool victim_site = building_or_barbarian(*victim) && (type == 50U || type == 51U);
-        if (a.owner && a.owner->nation <= 4) weigh_enemy(scene, computer, side_code(*a.owner));
+        if (attacker_owner && attacker_owner->nation <= 4)
+            weigh_enemy(scene, computer, side_code(*attacker_owner));
         if (!victim_ship) {
             if (!victim_site) continue;
             const auto base =
@@ -377,7 +379,7 @@ void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
             if (base != computer.bases.end())
                 base_attacked(scene, computer,
                               static_cast<std::size_t>(base - computer.bases.begin()),
-                              object_cell(a), tick);
+                              attacker_cell, tick);
             continue;
         }
         const auto holder = std::find_if(
@@ -389,7 +391,7 @@ void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
         if (std::any_of(computer.helps.begin(), computer.helps.end(),
                         [f](const auto& pair) { return pair.first == f || pair.second == f; }))
             continue;
-        help(scene, computer, f, a, tick);
+        help(scene, computer, f, attacker_id, tick);
     }
 }
 
