@@ -142,35 +142,89 @@ void new_building(Scene& scene, Computer& computer, const Object& object, std::u
     }
 }
 
-// The ids of `own` missing from `known`, in the order of `own`. Only
-// membership is asked, so an open-addressed table of the known ids answers
-// it without sorting them; the list is reordered whenever ships move, so a
-// sort ran on most ticks.
+// Whether `id` is among `ids`, through an open-addressed table of them that
+// is built on the first question: a membership test that needs no sorting.
+class IdTable {
+public:
+    explicit IdTable(const std::vector<ObjectId>& ids) : ids_(ids) {}
+
+    bool holds(ObjectId id) {
+        if (slots_.empty()) build();
+        std::size_t at = home(id);
+        while (slots_[at] != 0 && slots_[at] != (present | id.value))
+            at = (at + 1) & (slots_.size() - 1);
+        return slots_[at] != 0;
+    }
+
+private:
+    // An id is stored with a set 33rd bit, so that 0 marks an empty slot.
+    static constexpr std::uint64_t present = std::uint64_t{1} << 32;
+
+    std::size_t home(ObjectId id) const {
+        return static_cast<std::size_t>((id.value * 2654435769U) >> (32 - bits_));
+    }
+
+    void build() {
+        while (bits_ < 32 && (std::size_t{1} << bits_) < ids_.size() * 2)
+            ++bits_;
+        slots_.assign(std::size_t{1} << bits_, 0);
+        for (const ObjectId id : ids_) {
+            std::size_t at = home(id);
+            while (slots_[at] != 0 && slots_[at] != (present | id.value))
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = present | id.value;
+        }
+    }
+
+    const std::vector<ObjectId>& ids_;
+    unsigned bits_ = 4;
+    std::vector<std::uint64_t> slots_;
+};
+
+// The ids of `own` missing from `known`, in the order of `own`. The list is
+// kept in the order of the objects' rows, so most changes are a few ships
+// passing each other: the two lists then share a head and a tail, whose ids
+// are known where they stand, and only the stretch between them is asked
+// for. A short stretch is looked for among known's own stretch first, and
+// through all of known only when it is not there.
 std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
                                  const std::vector<ObjectId>& own) {
-    unsigned bits = 4;
-    while (bits < 32 && (std::size_t{1} << bits) < known.size() * 2)
-        ++bits;
-    // An id is stored with a set 33rd bit, so that 0 marks an empty slot.
-    constexpr std::uint64_t present = std::uint64_t{1} << 32;
-    std::vector<std::uint64_t> slots(std::size_t{1} << bits, 0);
-    const std::size_t mask = slots.size() - 1;
-    const auto home = [bits](ObjectId id) {
-        return static_cast<std::size_t>((id.value * 2654435769U) >> (32 - bits));
-    };
-    for (const ObjectId id : known) {
-        std::size_t at = home(id);
-        while (slots[at] != 0 && slots[at] != (present | id.value))
-            at = (at + 1) & mask;
-        slots[at] = present | id.value;
-    }
+    const std::size_t shorter = std::min(known.size(), own.size());
+    std::size_t head = 0;
+    while (head < shorter && known[head] == own[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && known[known.size() - 1 - tail] == own[own.size() - 1 - tail])
+        ++tail;
+    const auto known_from = known.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto known_to = known.end() - static_cast<std::ptrdiff_t>(tail);
+    const auto own_from = own.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto own_to = own.end() - static_cast<std::ptrdiff_t>(tail);
+    constexpr std::size_t most_pairs = 256;
+    const bool short_stretch = static_cast<std::size_t>(own_to - own_from) *
+                                   static_cast<std::size_t>(known_to - known_from) <=
+                               most_pairs;
     std::vector<ObjectId> fresh;
-    for (const ObjectId id : own) {
-        std::size_t at = home(id);
-        while (slots[at] != 0 && slots[at] != (present | id.value))
-            at = (at + 1) & mask;
-        if (slots[at] == 0) fresh.push_back(id);
+    if (short_stretch) {
+        for (auto it = own_from; it != own_to; ++it)
+            if (std::find(known_from, known_to, *it) == known_to &&
+                std::find(known.begin(), known.end(), *it) == known.end())
+                fresh.push_back(*it);
+        return fresh;
     }
+    // A long stretch marks known's ids by value, as far as the lists' lengths
+    // bound the marks; an id the marks miss is asked of a table of all of
+    // known, which the few new ones and any id past the bound need.
+    const std::size_t bound = 16 * (known.size() + own.size()) + 1024;
+    std::size_t top = 0;
+    for (auto it = known_from; it != known_to; ++it)
+        if (it->value < bound) top = std::max<std::size_t>(top, std::size_t{it->value} + 1);
+    std::vector<std::uint8_t> marks(top, 0);
+    for (auto it = known_from; it != known_to; ++it)
+        if (it->value < top) marks[it->value] = 1;
+    IdTable table(known);
+    for (auto it = own_from; it != own_to; ++it)
+        if ((it->value >= top || marks[it->value] == 0) && !table.holds(*it)) fresh.push_back(*it);
     return fresh;
 }
 
@@ -253,10 +307,9 @@ bool free_to_help(const Flotilla& g) {
     return guarding_warships(g) && (g.role != 6 || g.ships.size() > 3);
 }
 
-void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacker,
-          std::uint32_t tick) {
+void help(Scene& scene, Computer& computer, std::size_t f, ObjectId attacker, std::uint32_t tick) {
     const std::optional<StrengthGroup> first =
-        first_strength_group(scene, computer.owner, attacker.id);
+        first_strength_group(scene, computer.owner, attacker);
     if (!first) return;
     const StrengthGroup& g = *first;
     const std::int64_t w = scene.width();
@@ -307,14 +360,17 @@ void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
         const Object* victim = object_by_id(scene.objects, report.attacked);
         const Object* attacker = object_by_id(scene.objects, report.attacker);
         if (victim == nullptr || attacker == nullptr) continue;
-        // Copies: weighing and help may queue orders but never move objects;
-        // the copies keep that from mattering.
-        const Object a = *attacker;
+        // Copies of what is read of the attacker: weighing and help may queue
+        // orders but never move objects; the copies keep that from mattering.
+        const ObjectId attacker_id = attacker->id;
+        const std::optional<Side> attacker_owner = attacker->owner;
+        const Cell attacker_cell = object_cell(*attacker);
         const bool victim_ship = victim->ship.has_value();
         const ObjectId victim_id = victim->id;
         const std::optional<std::uint32_t> type = building_type(*victim);
         const bool victim_site = building_or_barbarian(*victim) && (type == 50U || type == 51U);
-        if (a.owner && a.owner->nation <= 4) weigh_enemy(scene, computer, side_code(*a.owner));
+        if (attacker_owner && attacker_owner->nation <= 4)
+            weigh_enemy(scene, computer, side_code(*attacker_owner));
         if (!victim_ship) {
             if (!victim_site) continue;
             const auto base =
@@ -323,7 +379,7 @@ void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
             if (base != computer.bases.end())
                 base_attacked(scene, computer,
                               static_cast<std::size_t>(base - computer.bases.begin()),
-                              object_cell(a), tick);
+                              attacker_cell, tick);
             continue;
         }
         const auto holder = std::find_if(
@@ -335,7 +391,7 @@ void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
         if (std::any_of(computer.helps.begin(), computer.helps.end(),
                         [f](const auto& pair) { return pair.first == f || pair.second == f; }))
             continue;
-        help(scene, computer, f, a, tick);
+        help(scene, computer, f, attacker_id, tick);
     }
 }
 
@@ -600,6 +656,12 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
 
 void computer_tick(Scene& scene, Computer& computer) {
     const std::uint32_t tick = scene.computer.computers ? scene.computer.computers->tick : 0;
+    // Most ticks bring nothing new and keep the list as it was. The walk
+    // comes before the pruning and the bases, which change only the
+    // computer's flotillas and bases, never what it reads; the pruning's
+    // lookups then find the side's objects in the lines the walk brought in.
+    std::optional<std::vector<ObjectId>> own =
+        changed_ids_of_side(scene, computer.owner, computer.known);
     prune_flotilla_ships(scene.objects, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
@@ -607,9 +669,7 @@ void computer_tick(Scene& scene, Computer& computer) {
             base.state = BaseState::Start;
             base.started = false;
         }
-    // Most ticks bring nothing new and keep the list as it was.
-    if (auto own = changed_ids_of_side(scene, computer.owner, computer.known))
-        new_objects(scene, computer, std::move(*own), tick);
+    if (own) new_objects(scene, computer, std::move(*own), tick);
     attack_reports(scene, computer, tick);
     if (computer.known.empty()) return;
     const std::size_t count = computer.flotillas.size();

@@ -39,7 +39,7 @@ TaskStatus attack_order_status(const Scene& scene, std::span<const ObjectId> shi
         if (object == nullptr || !fighting_ship(*object)) continue;
         const std::array<std::uint32_t, 3> masks =
             behaviour.value_or(std::array<std::uint32_t, 3>{});
-        if (strongest_target(scene, side, masks[0], masks[1], area)) return {status_go_on, 0};
+        if (any_target(scene, side, masks[0], masks[1], area)) return {status_go_on, 0};
         return {status_finished, 10};
     }
     return {status_finished, 1};

@@ -44,6 +44,26 @@ bool is_busy_closing(const Object& object) {
     return std::holds_alternative<Task::Ram>(task) || std::holds_alternative<Task::Board>(task);
 }
 
+// The targets in the rect's part on the map, in the ranking's order.
+std::vector<RectTarget> rect_targets(const Scene& scene, const CellRect& rect) {
+    auto [x, y, w, h] = rect;
+    const std::int32_t x0 = std::max(x, 0);
+    const std::int32_t y0 = std::max(y, 0);
+    const auto x1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + w, scene.width()));
+    const auto y1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + h, scene.height()));
+    return targets_in_rect(scene, x0, y0, x1, y1);
+}
+
+bool enemy_of_choice(const Object& object, Side own, std::uint32_t players, std::uint32_t classes) {
+    if (!object.owner || *object.owner == own) return false;
+    if ((players & side_bit(*object.owner)) == 0) return false;
+    const std::uint32_t bit = target_class_bit(object.kind.class_id, object.ship.has_value(),
+                                               object.ship ? object.ship->kind : 0);
+    return (bit & classes) != 0;
+}
+
 } // namespace
 
 void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, Cell cell,
@@ -58,26 +78,15 @@ void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, C
 
 std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::uint32_t players,
                                             std::uint32_t classes, const CellRect& rect) {
-    auto [x, y, w, h] = rect;
-    const std::int32_t x0 = std::max(x, 0);
-    const std::int32_t y0 = std::max(y, 0);
-    const auto x1 =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + w, scene.width()));
-    const auto y1 =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + h, scene.height()));
     // Equal values keep the earlier object ahead, so the head of the ranking
     // is the first object of the highest value; the ranking's later places
     // never change the answer.
     std::optional<std::size_t> best;
     std::int32_t best_value = 0;
     std::optional<std::size_t> lair;
-    for (const RectTarget& t : targets_in_rect(scene, x0, y0, x1, y1)) {
+    for (const RectTarget& t : rect_targets(scene, rect)) {
         const Object& object = scene.objects[t.index];
-        if (!object.owner || *object.owner == own) continue;
-        if ((players & side_bit(*object.owner)) == 0) continue;
-        const std::uint32_t bit = target_class_bit(object.kind.class_id, object.ship.has_value(),
-                                                   object.ship ? object.ship->kind : 0);
-        if ((bit & classes) == 0) continue;
+        if (!enemy_of_choice(object, own, players, classes)) continue;
         const std::int32_t value = threat_value(scene, t.index);
         if (!best || value > best_value) {
             best = t.index;
@@ -86,6 +95,14 @@ std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::u
         if (is_lair(object)) lair = t.index;
     }
     return lair ? lair : best;
+}
+
+bool any_target(const Scene& scene, Side own, std::uint32_t players, std::uint32_t classes,
+                const CellRect& rect) {
+    const std::vector<RectTarget> targets = rect_targets(scene, rect);
+    return std::any_of(targets.begin(), targets.end(), [&](const RectTarget& t) {
+        return enemy_of_choice(scene.objects[t.index], own, players, classes);
+    });
 }
 
 } // namespace saltmarch

@@ -1,5 +1,5 @@
 #pragma once
-// The two target tests the fleet tasks and combat share: whether a guarding
+// The target tests the fleet tasks and combat share: whether a guarding
 // ship notes a possible target, and the strongest enemy in a rectangle.
 
 #include "game/scene/cell_rect.hpp"
@@ -23,5 +23,9 @@ void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, C
 // threat, not of the own side; a creature lair there wins over everything.
 std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::uint32_t players,
                                             std::uint32_t classes, const CellRect& rect);
+
+// Whether strongest_target finds any object, without weighing them.
+bool any_target(const Scene& scene, Side own, std::uint32_t players, std::uint32_t classes,
+                const CellRect& rect);
 
 } // namespace saltmarch

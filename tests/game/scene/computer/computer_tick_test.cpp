@@ -72,6 +72,42 @@ TEST(ComputerTick, NewSettlementsTakeABaseOrFoundOne) {
     }
 }
 
+TEST(ComputerTick, ANewShipAmongReorderedOnesJoinsTheReserve) {
+    // The new ship lies amid a stretch of reordered known ships, a short
+    // stretch when two neighbours swap and a long one when all forty turn
+    // round; a known ship never counts as new, however far it moved.
+    struct Row {
+        std::string name;
+        bool reverse;
+    };
+    for (const Row& row : std::vector<Row>{{"two swapped", false}, {"all reversed", true}}) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_scene();
+        Computer c = made(scene);
+        for (std::uint32_t k = 0; k < 40; ++k)
+            test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
+                           persian);
+        computer_tick(scene, c);
+        const std::vector<ObjectId> reserve = c.flotillas[c.reserve].ships;
+        ASSERT_EQ(reserve.size(), 40U);
+        if (row.reverse)
+            std::reverse(scene.objects.begin() + 1, scene.objects.end());
+        else
+            std::swap(scene.objects[20], scene.objects[21]);
+        scene.objects.changed();
+        Object fresh = scene.objects[21];
+        fresh.id = ObjectId{300};
+        scene.objects.insert(scene.objects.begin() + 21, fresh);
+        computer_tick(scene, c);
+        std::vector<ObjectId> expected = reserve;
+        expected.push_back(ObjectId{300});
+        EXPECT_EQ(c.flotillas[c.reserve].ships, expected);
+        ASSERT_EQ(c.known.size(), 42U);
+        for (std::size_t i = 0; i < c.known.size(); ++i)
+            EXPECT_EQ(c.known[i], scene.objects[i].id) << i;
+    }
+}
+
 TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
     Scene scene = open_scene();
     Computer c = made(scene);

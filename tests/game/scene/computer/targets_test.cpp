@@ -120,6 +120,8 @@ TEST(StrongestTarget, RankingLairsAndMasks) {
         lair.combat->hull = 10.0F;
         gunship(scene, ObjectId{6}, {5, 3}, persian, 2);
         EXPECT_EQ(strongest_target(scene, greek, row.players, row.classes, row.rect), row.answer);
+        EXPECT_EQ(any_target(scene, greek, row.players, row.classes, row.rect),
+                  row.answer.has_value());
     }
 }
 
