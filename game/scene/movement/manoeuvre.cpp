@@ -56,6 +56,12 @@ void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 
 } // namespace
 
+bool bound_in_place(const Ship& s) {
+    const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
+    const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
+    return s.grapple || s.landing || loading || s.ram_hit || ramming;
+}
+
 std::optional<std::uint32_t> cell_direction(Cell from, Cell to) {
     const std::int64_t dx = std::int64_t{to.x} - from.x;
     const std::int64_t dy = std::int64_t{to.y} - from.y;
@@ -136,9 +142,9 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
     }
     if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
     if (s.stalled > 0.0F) marks |= ShipMarks::stalled;
-    const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
-    const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
-    if (s.grapple || s.landing || loading || s.ram_hit || ramming) marks |= ShipMarks::busy;
+    // A standing ship is never asked whether it is bound, and the bonds lie
+    // four lines and more into the ship.
+    if (!s.path.empty() && bound_in_place(s)) marks |= ShipMarks::busy;
     if (s.ram_run && s.ram_run->stage == RamStage::Impact)
         snap.marks.add(s.ram_run->target, ShipMarks::busy);
     if (s.ram_run && s.ram_run->stage == RamStage::Charge) {

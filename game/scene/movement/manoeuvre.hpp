@@ -134,8 +134,9 @@ struct ManoeuvreSnapshot {
     // The first holder is kept.
     CellClaims reserved;
     // Standing: ships without a route or stalled for two seconds and more.
-    // No route, stalled. Busy: ships bound in grappling, landing, loading
-    // or ramming, and the ships being rammed. Charging: in `charging`.
+    // No route, stalled. Busy: ships with a route bound in place (a ship
+    // without one is standing, and its bonds are not asked), and the ships
+    // being rammed. Charging: in `charging`.
     ShipMarks marks;
     // A ramming ship and the one object whose cell it may run into; the
     // last entry of a ship stands.
@@ -189,6 +190,10 @@ void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted);
 // Replaces the ship's route and decides how it starts on it: straight on,
 // turning in place, or, under way, by claiming its next cell or braking.
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
+
+// Whether the ship is held where it is by grappling, landing, loading or
+// ramming.
+bool bound_in_place(const Ship& ship);
 
 // The direction 0 to 7 of a step between two cells, by the signs of the
 // differences; none for the same cell.

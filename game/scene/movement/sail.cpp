@@ -432,8 +432,10 @@ void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
     // A ship lying still with way to lose keeps it unless it is bound, and
-    // its combat part, two lines off, is not read.
-    const bool busy = c.snap.marks.has(o.id, ShipMarks::busy);
+    // its combat part, two lines off, is not read. The snapshot marks the
+    // bonds of the ships with a route only.
+    const bool busy =
+        c.snap.marks.has(o.id, ShipMarks::busy) || (ship.path.empty() && bound_in_place(ship));
     if (!busy && lying_still(ship)) return;
     if (o.combat && o.combat->stone_len != 0) return;
     if (busy) {
