@@ -56,6 +56,12 @@ void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 
 } // namespace
 
+bool bound_in_place(const Ship& s) {
+    const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
+    const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
+    return s.grapple || s.landing || loading || s.ram_hit || ramming;
+}
+
 std::optional<std::uint32_t> cell_direction(Cell from, Cell to) {
     const std::int64_t dx = std::int64_t{to.x} - from.x;
     const std::int64_t dy = std::int64_t{to.y} - from.y;
@@ -95,24 +101,88 @@ bool ShipMarks::sparse_has(ObjectId id, std::uint8_t marks) const {
     return false;
 }
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims) {
+namespace {
+
+// The further claims of a ship with a route, taken after every ship has
+// claimed its own cell: the next point's cell of a ship off its cell's
+// centre, then the cell ahead. The route's points lie outside the object,
+// a miss apiece, so the walk keeps where they are and reads them after it,
+// all at once.
+struct Further {
+    ObjectId id;
+    const Point* next_point = nullptr;
+    // The point after it, when the route has one.
+    const Point* second_point = nullptr;
+    bool off_centre = false;
+    std::optional<Cell> ahead;
+    Cell next{};
+};
+
+// One ship's part of the snapshot: its own cell, its marks and what its
+// further claims need.
+void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Object& o,
+               bool claims) {
+    const Ship& s = *o.ship;
+    std::uint8_t marks = 0;
+    if (s.path.empty()) marks |= ShipMarks::no_route;
+    if (claims) {
+        const Cell own = position_cell(o);
+        snap.reserved.claim_if_free(own, o.id);
+        if (!s.path.empty()) {
+            const float ex = o.x - cell_centre(own.x);
+            const float ey = o.y - cell_centre(own.y);
+            const bool off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F;
+            if (off_centre || s.ahead)
+                further.push_back({.id = o.id,
+                                   .next_point = &s.path.front(),
+                                   .second_point = s.path.size() > 1 ? &s.path[1] : nullptr,
+                                   .off_centre = off_centre,
+                                   .ahead = s.ahead});
+        }
+    }
+    if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
+    if (s.stalled > 0.0F) marks |= ShipMarks::stalled;
+    // A standing ship is never asked whether it is bound, and the bonds lie
+    // four lines and more into the ship.
+    if (!s.path.empty() && bound_in_place(s)) marks |= ShipMarks::busy;
+    if (s.ram_run && s.ram_run->stage == RamStage::Impact)
+        snap.marks.add(s.ram_run->target, ShipMarks::busy);
+    if (s.ram_run && s.ram_run->stage == RamStage::Charge) {
+        snap.charging.emplace_back(o.id, s.ram_run->target);
+        marks |= ShipMarks::charging;
+    }
+    if (marks != 0) snap.marks.add(o.id, marks);
+}
+
+} // namespace
+
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisitor* visitor) {
     ManoeuvreSnapshot snap;
-    // An object is over two kilobytes, so the list is walked once for the
-    // ships and the hazards, and the ships once more; what the claims after
-    // the first need is kept aside on that walk.
-    std::vector<std::size_t>& ships = snap.ships;
-    ships.reserve(scene.objects.size());
-    std::uint32_t top = 0;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    // An object is over two kilobytes, so the list is walked once: the
+    // ships, their claims of their own cells and their marks, and the
+    // hazards are all taken on that walk, and what the claims after the
+    // first need is kept aside.
+    const std::size_t n = scene.objects.size();
+    snap.ships.reserve(n);
+    snap.marks.size_for(n);
+    // Every ship holds its own cell and the ships under way claim one or two
+    // more, and half the list or more is not ships: about as many cells as
+    // the list has objects.
+    if (claims) snap.reserved.reserve(n);
+    std::vector<Further> further;
+    if (claims) further.reserve(n / 2);
+    for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
         if (o.ship) {
-            ships.push_back(i);
-            top = std::max(top, o.id.value);
+            snap.ships.push_back(i);
+            note_ship(snap, further, o, claims);
+            if (visitor != nullptr) visitor->visit(i);
         }
+        if (!claims) continue;
         const auto& kind = o.kind.value;
         const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
         const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
-        if (!claims || (!whirl && reef == nullptr)) continue;
+        if (!whirl && reef == nullptr) continue;
         const auto hazard = scene.combat.hazards.find(o.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
@@ -132,51 +202,13 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims) {
         }
         hazards.resize(kept);
     }
-    snap.marks.size_for(top, scene.objects.size());
-    // Every ship holds its own cell and the ships under way claim one or two
-    // more, about as many cells again as there are ships.
-    if (claims) snap.reserved.reserve(2 * ships.size());
-    // The further claims of the ships with a route, in list order: the next
-    // point's cell of a ship off its cell's centre, then the cell ahead.
-    struct Further {
-        ObjectId id;
-        Cell next;
-        bool off_centre = false;
-        std::optional<Cell> ahead;
-    };
-    std::vector<Further> further;
-    if (claims) further.reserve(ships.size());
-    for (std::size_t i : ships) {
-        const Object& o = scene.objects[i];
-        const Ship& s = *o.ship;
-        std::uint8_t marks = 0;
-        if (s.path.empty()) marks |= ShipMarks::no_route;
-        const Cell own = claims ? position_cell(o) : Cell{};
-        if (claims) snap.reserved.claim_if_free(own, o.id);
-        if (claims && !s.path.empty()) {
-            const float ex = o.x - cell_centre(own.x);
-            const float ey = o.y - cell_centre(own.y);
-            Further f{.id = o.id,
-                      .next = point_cell(s.path.front()),
-                      .off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F,
-                      .ahead = std::nullopt};
-            if (s.ahead &&
-                (*s.ahead == f.next || (s.path.size() > 1 && *s.ahead == point_cell(s.path[1]))))
-                f.ahead = s.ahead;
-            if (f.off_centre || f.ahead) further.push_back(f);
-        }
-        if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
-        if (s.stalled > 0.0F) marks |= ShipMarks::stalled;
-        const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
-        const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
-        if (s.grapple || s.landing || loading || s.ram_hit || ramming) marks |= ShipMarks::busy;
-        if (s.ram_run && s.ram_run->stage == RamStage::Impact)
-            snap.marks.add(s.ram_run->target, ShipMarks::busy);
-        if (s.ram_run && s.ram_run->stage == RamStage::Charge) {
-            snap.charging.emplace_back(o.id, s.ram_run->target);
-            marks |= ShipMarks::charging;
-        }
-        if (marks != 0) snap.marks.add(o.id, marks);
+    // The cell ahead stands only while it is the next point's or the one
+    // after.
+    for (Further& f : further) {
+        f.next = point_cell(*f.next_point);
+        if (f.ahead && *f.ahead != f.next &&
+            (f.second_point == nullptr || *f.ahead != point_cell(*f.second_point)))
+            f.ahead.reset();
     }
     for (const Further& f : further)
         if (f.off_centre) snap.reserved.claim_if_free(f.next, f.id);

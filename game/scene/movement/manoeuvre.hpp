@@ -98,12 +98,8 @@ public:
     static constexpr std::uint8_t busy = 8;
     static constexpr std::uint8_t charging = 16;
 
-    // Ids up to `top` and the ids a list of `objects` objects makes dense
-    // go to the table.
-    void size_for(std::uint32_t top, std::size_t objects) {
-        const std::size_t bound = 2 * objects + 64;
-        dense_.assign(std::min<std::size_t>(std::size_t{top} + 1, bound), 0);
-    }
+    // The ids a list of `objects` objects makes dense go to the table.
+    void size_for(std::size_t objects) { dense_.assign(2 * objects + 64, 0); }
     void add(ObjectId id, std::uint8_t marks) {
         if (id.value < dense_.size()) {
             dense_[id.value] |= marks;
@@ -138,8 +134,9 @@ struct ManoeuvreSnapshot {
     // The first holder is kept.
     CellClaims reserved;
     // Standing: ships without a route or stalled for two seconds and more.
-    // No route, stalled. Busy: ships bound in grappling, landing, loading
-    // or ramming, and the ships being rammed. Charging: in `charging`.
+    // No route, stalled. Busy: ships with a route bound in place (a ship
+    // without one is standing, and its bonds are not asked), and the ships
+    // being rammed. Charging: in `charging`.
     ShipMarks marks;
     // A ramming ship and the one object whose cell it may run into; the
     // last entry of a ship stands.
@@ -154,9 +151,26 @@ struct ManoeuvreSnapshot {
     std::vector<std::size_t> ships;
 };
 
+// Told of every ship, in list order, on the snapshot's walk of the list:
+// an object is over two kilobytes, so whoever reads the ships while the
+// snapshot is made reads each one while it is at hand. It must not change
+// what the snapshot reads: the ship's place, route, stalling, ahead cell and
+// runs.
+class ShipVisitor {
+public:
+    virtual void visit(std::size_t index) = 0;
+
+protected:
+    ShipVisitor() = default;
+    ShipVisitor(const ShipVisitor&) = default;
+    ShipVisitor& operator=(const ShipVisitor&) = default;
+    ~ShipVisitor() = default;
+};
+
 // Without `claims` only the ships and their marks, all that sailing asks in
 // a call that takes no fixed step: no cell is claimed and no hazard listed.
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims = true);
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims = true,
+                                     ShipVisitor* visitor = nullptr);
 
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been
@@ -176,6 +190,10 @@ void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted);
 // Replaces the ship's route and decides how it starts on it: straight on,
 // turning in place, or, under way, by claiming its next cell or braking.
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
+
+// Whether the ship is held where it is by grappling, landing, loading or
+// ramming.
+bool bound_in_place(const Ship& ship);
 
 // The direction 0 to 7 of a step between two cells, by the signs of the
 // differences; none for the same cell.

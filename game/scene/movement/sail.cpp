@@ -117,17 +117,16 @@ void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
-    const std::vector<Side>& played;
     SailLists& out;
     float dt;
     std::uint32_t steps;
 };
 
-void right_of_way(const Context& c, const Object& o, Ship& ship) {
+void right_of_way(const std::vector<Side>& played, const Object& o, Ship& ship) {
     if (ship.task) {
         const std::size_t k = ship.task->value.index();
         std::uint8_t priority = task_priority[k];
-        if (k == take_index && o.owner && std::ranges::find(c.played, *o.owner) != c.played.end())
+        if (k == take_index && o.owner && std::ranges::find(played, *o.owner) != played.end())
             priority = 0;
         if (task_tag[k] != ship.order_tag) {
             ship.order_tag = task_tag[k];
@@ -396,17 +395,48 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
     }
 }
 
+// Whether the ship lies still without a route or a facing to turn to: with
+// no way to lose, or none that a bond would stop, it keeps all it has
+// whether stoned or not.
+bool lying_still(const Ship& ship) {
+    return ship.path.empty() && ship.move_state == MoveState::Still && !ship.face && !ship.rotation;
+}
+
+// The ships' right of way, given on the snapshot's walk, and the ships that
+// may sail, in list order. A ship's right of way is its own, read by no
+// other ship's sailing, so giving every ship its own before any sails
+// leaves the same.
+class RightOfWay final : public ShipVisitor {
+public:
+    RightOfWay(Scene& scene, const std::vector<Side>& played) : scene_(scene), played_(played) {
+        may_sail.reserve(scene.objects.size());
+    }
+
+    void visit(std::size_t index) override {
+        Object& o = scene_.objects[index];
+        Ship& ship = *o.ship;
+        right_of_way(played_, o, ship);
+        // A ship lying still without way keeps all it has, whatever the
+        // snapshot says of it: it is not read again.
+        if (!(lying_still(ship) && ship.way == 0)) may_sail.push_back(index);
+    }
+
+    std::vector<std::size_t> may_sail;
+
+private:
+    Scene& scene_;
+    const std::vector<Side>& played_;
+};
+
 void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
-    right_of_way(c, o, ship);
-    // A ship lying still without a route, a facing to turn to or a way to
-    // lose keeps all it has whether stoned or not, so its combat part, two
-    // lines off, is not read.
-    const bool busy = c.snap.marks.has(o.id, ShipMarks::busy);
-    if (ship.path.empty() && ship.move_state == MoveState::Still && !ship.face && !ship.rotation &&
-        (!busy || ship.way == 0))
-        return;
+    // A ship lying still with way to lose keeps it unless it is bound, and
+    // its combat part, two lines off, is not read. The snapshot marks the
+    // bonds of the ships with a route only.
+    const bool busy =
+        c.snap.marks.has(o.id, ShipMarks::busy) || (ship.path.empty() && bound_in_place(ship));
+    if (!busy && lying_still(ship)) return;
     if (o.combat && o.combat->stone_len != 0) return;
     if (busy) {
         ship.way = 0;
@@ -486,17 +516,17 @@ bool is_cell_centre(Point p) {
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
-    // Without a fixed step no ship steps into a cell: only the ships held
-    // fast are asked of the snapshot.
-    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene, steps > 0);
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
-    const Context c{scene, snap, played, scene.tick.sailed, dt, steps};
-    // Sailing adds and removes no objects, so the snapshot's ship indices
-    // stay good.
-    for (std::size_t i : snap.ships)
+    // Without a fixed step no ship steps into a cell: only the ships held
+    // fast are asked of the snapshot.
+    RightOfWay ways(scene, played);
+    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene, steps > 0, &ways);
+    const Context c{scene, snap, scene.tick.sailed, dt, steps};
+    // Sailing adds and removes no objects, so the ship indices stay good.
+    for (std::size_t i : ways.may_sail)
         sail_ship(c, i);
     scene.tick.sailed.hazard_cells = std::move(snap.noted);
     scene.tick.sailed.blockages = std::move(snap.blockages);
