@@ -38,10 +38,18 @@ constexpr I saturating_floor(F value) {
 }
 
 // Float to integer, rounding to the nearest whole number and a half away from
-// zero (2.5 gives 3, -2.5 gives -3).
+// zero (2.5 gives 3, -2.5 gives -3). The same as saturating std::round, which
+// is a library call on the baseline x86-64: the fraction left by truncation
+// is exact, so it tells whether to step away from zero, and a saturated end
+// is the rounded answer already.
 template <std::integral I, std::floating_point F>
-I round_half_away(F value) {
-    return saturating_cast<I>(std::round(value));
+constexpr I round_half_away(F value) {
+    using Limits = std::numeric_limits<I>;
+    const I whole = saturating_cast<I>(value);
+    const F fraction = value - static_cast<F>(whole);
+    if (fraction >= F{0.5} && whole != Limits::max()) return static_cast<I>(whole + 1);
+    if (fraction <= F{-0.5} && whole != Limits::min()) return static_cast<I>(whole - 1);
+    return whole;
 }
 
 // Integer division rounding toward minus infinity; b must not be 0. The one

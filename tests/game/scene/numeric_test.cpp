@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -69,16 +70,27 @@ TEST(Rounding, FloorAndHalfAwayFromZero) {
     }
 }
 
-// The floor without the library call, against the library's floor saturated,
-// for every integer width it serves and both float widths, near every bound.
+// The floor and the rounding without the library calls, against the
+// library's floor and round saturated, for every integer width they serve and
+// both float widths, near every bound.
 template <std::integral I, std::floating_point F>
 void expect_floor_as_library(F value) {
     EXPECT_EQ(saturating_floor<I>(value), saturating_cast<I>(std::floor(value))) << value;
+    EXPECT_EQ(round_half_away<I>(value), saturating_cast<I>(std::round(value))) << value;
 }
 
 template <std::floating_point F>
 void expect_floors_as_library() {
-    std::vector<F> values{0, -0.0F, 0.5F, -0.5F, 1, -1, 63.999F, -64.001F, 1e20F, -1e20F};
+    std::vector<F> values{0,      -0.0F,   0.5F, -0.5F, 1.5F, -1.5F, 2.5F, -2.5F,
+                          1,      -1,      63.999F, -64.001F, 1e20F, -1e20F};
+    // The largest value below a half, and a spread of ordinary values from
+    // tiny to huge by their bit patterns.
+    values.push_back(std::nextafter(F{0.5}, F{0}));
+    values.push_back(-std::nextafter(F{0.5}, F{0}));
+    for (std::uint32_t bits = 0; bits < 0x7F800000U; bits += 0x13579U) {
+        const F value = static_cast<F>(std::bit_cast<float>(bits));
+        values.insert(values.end(), {value, -value});
+    }
     values.push_back(std::numeric_limits<F>::quiet_NaN());
     values.push_back(std::numeric_limits<F>::infinity());
     values.push_back(-std::numeric_limits<F>::infinity());
@@ -106,7 +118,7 @@ void expect_floors_as_library() {
     }
 }
 
-TEST(Rounding, FloorAgreesWithTheLibraryAtEveryBound) {
+TEST(Rounding, FloorAndRoundAgreeWithTheLibraryAtEveryBound) {
     expect_floors_as_library<float>();
     expect_floors_as_library<double>();
 }
