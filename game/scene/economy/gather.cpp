@@ -54,17 +54,25 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     return std::nullopt;
 }
 
+void DepositLookup::note(const Object& object, std::size_t i) {
+    if (deposit_resource(object)) cells_.emplace_back(deposit_cell(object), i);
+}
+
+void DepositLookup::noted(const Scene& scene) {
+    // By cell, then place: a cell's first deposit in object order leads.
+    std::sort(cells_.begin(), cells_.end());
+    data_ = scene.objects.data();
+    size_ = scene.objects.size();
+    listed_ = true;
+}
+
 std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     const auto& objects = scene.objects;
     if (!listed_ || data_ != objects.data() || size_ != objects.size()) {
         cells_.clear();
         for (std::size_t i = 0; i < objects.size(); ++i)
-            if (deposit_resource(objects[i])) cells_.emplace_back(deposit_cell(objects[i]), i);
-        // By cell, then place: a cell's first deposit in object order leads.
-        std::sort(cells_.begin(), cells_.end());
-        data_ = objects.data();
-        size_ = objects.size();
-        listed_ = true;
+            note(objects[i], i);
+        noted(scene);
     }
     auto found = std::lower_bound(cells_.begin(), cells_.end(), cell,
                                   [](const auto& entry, Cell c) { return entry.first < c; });

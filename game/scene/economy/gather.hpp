@@ -32,6 +32,11 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
 class DepositLookup {
 public:
     std::optional<std::size_t> at(const Scene& scene, Cell cell);
+    // For a caller's own walk over the list: the object at `i` is taken in
+    // if it is a deposit, and, once every object is noted, `noted` makes
+    // the listing the one `at` would have made over the list as it stands.
+    void note(const Object& object, std::size_t i);
+    void noted(const Scene& scene);
 
 private:
     // By cell, each cell's deposits in object order.
