@@ -87,8 +87,15 @@ void step_ship_spells(Scene& scene) {
     // at its turn of one walk, and the fires after it.
     const std::uint32_t now = scene.tick.ticks;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        // Both pass over all but ships in combat: the calls are spared.
+        const Object& o = scene.objects[i];
+        if (!o.combat || !o.ship) continue;
         ship_spell_spans(scene.objects[i], now);
-        step_ship_shield(scene, i);
+        // Without a protection or a shield in the list a ship's shield
+        // step finds nothing to do.
+        const Combatant& c = *scene.objects[i].combat;
+        if (c.weapon_span || c.magic_span || !scene.combat.shields.empty())
+            step_ship_shield(scene, i);
     }
     step_ship_fires(scene);
 }

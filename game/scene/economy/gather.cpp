@@ -27,19 +27,6 @@ std::int64_t half_distance(std::int64_t dx, std::int64_t dy) {
 
 } // namespace
 
-std::optional<Resource> deposit_resource(const Object& object) {
-    switch (kind_index(object)) {
-    case 7:
-        return Resource::Amber;
-    case 8:
-        return Resource::Fish;
-    case 9:
-        return Resource::Leviathan;
-    default:
-        return std::nullopt;
-    }
-}
-
 Cell deposit_cell(const Object& object) {
     if (kind_index(object) == 7 && object.record.fields.size() > 7)
         return {static_cast<std::int32_t>(object.record.fields[6]),
@@ -52,10 +39,6 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
         if (deposit_resource(scene.objects[i]) && deposit_cell(scene.objects[i]) == cell) return i;
     return std::nullopt;
-}
-
-void DepositLookup::note(const Object& object, std::size_t i) {
-    if (deposit_resource(object)) cells_.emplace_back(deposit_cell(object), i);
 }
 
 void DepositLookup::noted(const Scene& scene) {

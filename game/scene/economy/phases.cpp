@@ -98,23 +98,22 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     // So a ship that is the first with its id can be judged in the one walk,
     // and the ports are listed once for all of them. A ship whose id an
     // earlier object holds stands for that object, which is judged at its
-    // turn, as ever. The same walk lists the ports, whose heads it reads
-    // anyway: the list they would be found in later is this one.
+    // turn, as ever.
     auto& objects = scene.objects;
     std::vector<std::size_t> ships;
-    std::vector<PortCandidate> ports;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
-        if (auto port = port_candidate(scene, o)) ports.push_back(*port);
         if (!o.ship || !o.ship->task) continue;
         const std::size_t at = objects.find(o.id).value_or(i);
         if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
     }
+    std::optional<std::vector<PortCandidate>> ports;
     for (std::size_t index : ships) {
         const Object& s = objects[index];
         if (stopped_short_of_port(scene, s) == nullptr) continue;
+        if (!ports) ports = port_candidates(scene);
         const ObjectId deposit = std::get<Task::Gather>(s.ship->task->value).deposit;
-        head_for_port(scene, index, deposit, ports);
+        head_for_port(scene, index, deposit, *ports);
     }
 }
 

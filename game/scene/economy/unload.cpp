@@ -87,23 +87,20 @@ Point port_water_point(const Scene& scene, std::size_t object) {
     return {o.x, o.y};
 }
 
-std::optional<PortCandidate> port_candidate(const Scene& scene, const Object& o) {
-    std::optional<Cell> cell;
-    bool barbarian = false;
-    if (barbarian_number(o) == 64u) {
-        cell = o.cell;
-        barbarian = true;
-    } else if (building_number(o) == 57u && !building_busy(o)) {
-        cell = quay_cell(o);
-    }
-    if (!cell || !on_map(scene, *cell)) return std::nullopt;
-    return PortCandidate{o.id, o.owner, *cell, barbarian};
-}
-
 std::vector<PortCandidate> port_candidates(const Scene& scene) {
     std::vector<PortCandidate> ports;
-    for (const Object& o : scene.objects)
-        if (auto port = port_candidate(scene, o)) ports.push_back(*port);
+    for (const Object& o : scene.objects) {
+        std::optional<Cell> cell;
+        bool barbarian = false;
+        if (barbarian_number(o) == 64u) {
+            cell = o.cell;
+            barbarian = true;
+        } else if (building_number(o) == 57u && !building_busy(o)) {
+            cell = quay_cell(o);
+        }
+        if (!cell || !on_map(scene, *cell)) continue;
+        ports.push_back({o.id, o.owner, *cell, barbarian});
+    }
     return ports;
 }
 

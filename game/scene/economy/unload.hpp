@@ -49,8 +49,6 @@ struct PortCandidate {
 // Every side's ports in list order, for many searches over one unchanged
 // object list.
 std::vector<PortCandidate> port_candidates(const Scene& scene);
-// The object as a port of that list, if it is one.
-std::optional<PortCandidate> port_candidate(const Scene& scene, const Object& o);
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,
                                          std::span<const PortCandidate> ports);
 
