@@ -187,23 +187,26 @@ bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, 
 
 } // namespace
 
-void renew_fort_draws(Scene& scene) {
-    for (Object& object : scene.objects) {
-        // The class first: it lies at the head of the object, the other
-        // tests far into it, and most objects are no fort.
-        if (!fort_class(object.kind.class_id)) continue;
-        if (object.ship || !object.combat || object.fixed_frame) continue;
-        auto& states = scene.combat.building_lcgs;
-        if (!states.contains(object.id)) {
-            RngState s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
-            if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
-            // The fire control's own generator starts from one draw of the
-            // building's.
-            object.combat->fire.seed = RngState{draw(s)};
-            states[object.id] = s;
-        }
-        if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
+void renew_fort_draw(Scene& scene, Object& object) {
+    // The class first: it lies at the head of the object, the other tests
+    // far into it, and most objects are no fort.
+    if (!fort_class(object.kind.class_id)) return;
+    if (object.ship || !object.combat || object.fixed_frame) return;
+    auto& states = scene.combat.building_lcgs;
+    if (!states.contains(object.id)) {
+        RngState s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
+        if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
+        // The fire control's own generator starts from one draw of the
+        // building's.
+        object.combat->fire.seed = RngState{draw(s)};
+        states[object.id] = s;
     }
+    if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
+}
+
+void renew_fort_draws(Scene& scene) {
+    for (Object& object : scene.objects)
+        renew_fort_draw(scene, object);
 }
 
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -224,21 +227,28 @@ void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprit
     }
 }
 
-void end_stone(Scene& scene) {
-    std::uint32_t now = scene.tick.ticks;
-    for (Object& object : scene.objects) {
-        if (!object.combat) continue;
-        Combatant& c = *object.combat;
-        if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
-    }
+namespace {
+
+void end_stone_of(Combatant& c, std::uint32_t now) {
+    if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
 }
 
-std::vector<LimeWornOff> step_building_spells(Scene& scene) {
+} // namespace
+
+void end_stone(Scene& scene) {
+    std::uint32_t now = scene.tick.ticks;
+    for (Object& object : scene.objects)
+        if (object.combat) end_stone_of(*object.combat, now);
+}
+
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first) {
     std::uint32_t now = scene.tick.ticks;
     std::vector<LimeWornOff> worn_off;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        if (!scene.objects[i].combat || scene.objects[i].ship) continue;
+        if (!scene.objects[i].combat) continue;
         Combatant& c = *scene.objects[i].combat;
+        if (end_stone_first) end_stone_of(c, now);
+        if (scene.objects[i].ship) continue;
         start_span(c.phantom, c.phantom_span, now);
         start_span(c.lime, c.lime_span, now);
         start_span(c.protect_weapons, c.weapon_span, now);
@@ -270,33 +280,40 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene) {
     return worn_off;
 }
 
-void step_ship_spell_spans(Scene& scene) {
-    std::uint32_t now = scene.tick.ticks;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        Object& object = scene.objects[i];
-        if (!object.combat || !object.ship) continue;
-        Combatant& c = *object.combat;
-        start_span(c.phantom, c.phantom_span, now);
-        start_span(c.protect_weapons, c.weapon_span, now);
-        start_span(c.protect_magic, c.magic_span, now);
-        auto over = [now](const std::optional<TickSpan>& span) {
-            return span && now - span->first >= span->second;
-        };
-        if (over(c.phantom_span)) {
-            c.phantom = 0.0F;
-            c.phantom_span.reset();
-        }
-        if (over(c.weapon_span)) {
-            c.protect_weapons = 0.0F;
-            c.weapon_span.reset();
-        }
-        if (over(c.magic_span)) {
-            c.protect_magic = 0.0F;
-            c.magic_span.reset();
-            // Protection against weapons lapses with it, one tick later.
-            if (c.weapon_span) c.weapon_span->second = 0;
-        }
+void ship_spell_spans(Object& object, std::uint32_t now) {
+    if (!object.combat || !object.ship) return;
+    Combatant& c = *object.combat;
+    start_span(c.phantom, c.phantom_span, now);
+    start_span(c.protect_weapons, c.weapon_span, now);
+    start_span(c.protect_magic, c.magic_span, now);
+    auto over = [now](const std::optional<TickSpan>& span) {
+        return span && now - span->first >= span->second;
+    };
+    if (over(c.phantom_span)) {
+        c.phantom = 0.0F;
+        c.phantom_span.reset();
     }
+    if (over(c.weapon_span)) {
+        c.protect_weapons = 0.0F;
+        c.weapon_span.reset();
+    }
+    if (over(c.magic_span)) {
+        c.protect_magic = 0.0F;
+        c.magic_span.reset();
+        // Protection against weapons lapses with it, one tick later.
+        if (c.weapon_span) c.weapon_span->second = 0;
+    }
+}
+
+void step_ship_spell_spans(Scene& scene) {
+    const std::uint32_t now = scene.tick.ticks;
+    for (Object& object : scene.objects)
+        ship_spell_spans(object, now);
+    step_ship_fires(scene);
+}
+
+void step_ship_fires(Scene& scene) {
+    const std::uint32_t now = scene.tick.ticks;
     auto& fires = scene.combat.fires;
     if (fires.empty()) return;
     // A fire burns on while some ship has its id. The list's id index answers

@@ -15,6 +15,9 @@ struct SpriteTables;
 // Every fort gets its own generator once and renews its fire draws each
 // step, unless limed.
 void renew_fort_draws(Scene& scene);
+// The same for one object, which need be no fort: what the walk above does
+// at each object, for a walk that has other work there too.
+void renew_fort_draw(Scene& scene, Object& object);
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Stone that has run out.
 void end_stone(Scene& scene);
@@ -25,10 +28,16 @@ struct LimeWornOff {
     bool operator==(const LimeWornOff&) const = default;
 };
 // The spans of the spells laid on buildings and their shields; what lime
-// wore off, in object order.
-std::vector<LimeWornOff> step_building_spells(Scene& scene);
+// wore off, in object order. With `end_stone_first` the walk ends each
+// object's stone first, as end_stone would before it: neither reads what
+// the other writes.
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first = false);
 // The spans of the spells laid on ships, their shields, and ship fires.
 void step_ship_spell_spans(Scene& scene);
+// The spans of one object's spells, if it is a ship, at step `now`.
+void ship_spell_spans(Object& object, std::uint32_t now);
+// The ship fires: those of ships gone are put out, the others burn on.
+void step_ship_fires(Scene& scene);
 void heal_forts(Scene& scene, float dt);
 // Every sea monster rests, hunts, eats or roams in steps of 0.04 s.
 void step_sea_monster_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);

@@ -76,15 +76,37 @@ void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
 }
 
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    end_stone(scene);
-    step_charms(scene, data, sprites);
-    for (const LimeWornOff& thawed : step_building_spells(scene))
+    // Without a charmed ship the charms have nothing to do, and the stone
+    // ends in the spells' walk; a charm reads the stone, and may sink a ship,
+    // so with one the stone ends before it and the spells wait for it.
+    const bool charms = !scene.combat.charmed.empty();
+    if (charms) {
+        end_stone(scene);
+        step_charms(scene, data, sprites);
+    }
+    for (const LimeWornOff& thawed : step_building_spells(scene, !charms))
         lime_worn_off(scene, thawed.building, thawed.seconds);
 }
 
 void step_ship_spells(Scene& scene) {
-    step_ship_spell_spans(scene);
-    step_ship_shields(scene);
+    // A ship's shields read its own spans and its own picture and place, and
+    // write only the shields' list, which neither the spans nor the fires
+    // read; the fires read only the objects' ids and ship parts, which
+    // neither changes. So each ship's spans and then its shields are stepped
+    // at its turn of one walk, and the fires after it.
+    const std::uint32_t now = scene.tick.ticks;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        // Both pass over all but ships in combat: the calls are spared.
+        const Object& o = scene.objects[i];
+        if (!o.combat || !o.ship) continue;
+        ship_spell_spans(scene.objects[i], now);
+        // Without a protection or a shield in the list a ship's shield
+        // step finds nothing to do.
+        const Combatant& c = *scene.objects[i].combat;
+        if (c.weapon_span || c.magic_span || !scene.combat.shields.empty())
+            step_ship_shield(scene, i);
+    }
+    step_ship_fires(scene);
 }
 
 void step_building_fires(Scene& scene, const GameData&, SpriteTables&) {

@@ -149,23 +149,26 @@ void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
 }
 
 void step_ship_shields(Scene& scene) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& ship = scene.objects[i];
-        if (!ship.combat || !ship.ship) continue;
-        const bool weapons = ship.combat->weapon_span.has_value();
-        const bool magic = ship.combat->magic_span.has_value();
-        auto shown = [&](bool w) {
-            const ShieldEntry* entry = find_shield(scene, scene.objects[i].id);
-            return entry != nullptr && (w ? entry->weapons : entry->magic).pictures.has_value();
-        };
-        if (weapons && !shown(true)) add_shield(scene, i, true);
-        if (magic && !shown(false)) add_shield(scene, i, false);
-        if (find_shield(scene, scene.objects[i].id) == nullptr) continue;
-        const ShieldBox box = shield_box(scene.objects[i]);
-        ShieldEntry& entry = shield_entry(scene, scene.objects[i].id);
-        advance_shield_frames(entry.magic, magic, scene.tick.ticks, box, 42, 13);
-        advance_shield_frames(entry.weapons, weapons, scene.tick.ticks, box, 45, 14);
-    }
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        step_ship_shield(scene, i);
+}
+
+void step_ship_shield(Scene& scene, std::size_t i) {
+    const Object& ship = scene.objects[i];
+    if (!ship.combat || !ship.ship) return;
+    const bool weapons = ship.combat->weapon_span.has_value();
+    const bool magic = ship.combat->magic_span.has_value();
+    auto shown = [&](bool w) {
+        const ShieldEntry* entry = find_shield(scene, scene.objects[i].id);
+        return entry != nullptr && (w ? entry->weapons : entry->magic).pictures.has_value();
+    };
+    if (weapons && !shown(true)) add_shield(scene, i, true);
+    if (magic && !shown(false)) add_shield(scene, i, false);
+    if (find_shield(scene, scene.objects[i].id) == nullptr) return;
+    const ShieldBox box = shield_box(scene.objects[i]);
+    ShieldEntry& entry = shield_entry(scene, scene.objects[i].id);
+    advance_shield_frames(entry.magic, magic, scene.tick.ticks, box, 42, 13);
+    advance_shield_frames(entry.weapons, weapons, scene.tick.ticks, box, 45, 14);
 }
 
 } // namespace saltmarch

@@ -59,5 +59,7 @@ void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
 // The tick's shields of every ship: started for a running protection that
 // shows none, and placed and stepped over the ship.
 void step_ship_shields(Scene& scene);
+// The same for the object at `i`, if it is a ship.
+void step_ship_shield(Scene& scene, std::size_t i);
 
 } // namespace saltmarch

@@ -27,19 +27,6 @@ std::int64_t half_distance(std::int64_t dx, std::int64_t dy) {
 
 } // namespace
 
-std::optional<Resource> deposit_resource(const Object& object) {
-    switch (kind_index(object)) {
-    case 7:
-        return Resource::Amber;
-    case 8:
-        return Resource::Fish;
-    case 9:
-        return Resource::Leviathan;
-    default:
-        return std::nullopt;
-    }
-}
-
 Cell deposit_cell(const Object& object) {
     if (kind_index(object) == 7 && object.record.fields.size() > 7)
         return {static_cast<std::int32_t>(object.record.fields[6]),
@@ -54,17 +41,21 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     return std::nullopt;
 }
 
+void DepositLookup::noted(const Scene& scene) {
+    // By cell, then place: a cell's first deposit in object order leads.
+    std::sort(cells_.begin(), cells_.end());
+    data_ = scene.objects.data();
+    size_ = scene.objects.size();
+    listed_ = true;
+}
+
 std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     const auto& objects = scene.objects;
     if (!listed_ || data_ != objects.data() || size_ != objects.size()) {
         cells_.clear();
         for (std::size_t i = 0; i < objects.size(); ++i)
-            if (deposit_resource(objects[i])) cells_.emplace_back(deposit_cell(objects[i]), i);
-        // By cell, then place: a cell's first deposit in object order leads.
-        std::sort(cells_.begin(), cells_.end());
-        data_ = objects.data();
-        size_ = objects.size();
-        listed_ = true;
+            note(objects[i], i);
+        noted(scene);
     }
     auto found = std::lower_bound(cells_.begin(), cells_.end(), cell,
                                   [](const auto& entry, Cell c) { return entry.first < c; });

@@ -5,6 +5,7 @@
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/orders/refusal.hpp"
 
 #include <cstddef>
@@ -16,10 +17,20 @@
 namespace saltmarch {
 
 struct Scene;
-struct Object;
 
 // The resource of a deposit object's kind; none for other objects.
-std::optional<Resource> deposit_resource(const Object& object);
+inline std::optional<Resource> deposit_resource(const Object& object) {
+    switch (kind_index(object)) {
+    case 7:
+        return Resource::Amber;
+    case 8:
+        return Resource::Fish;
+    case 9:
+        return Resource::Leviathan;
+    default:
+        return std::nullopt;
+    }
+}
 // An amber bank's record cell, or the cell of the position.
 Cell deposit_cell(const Object& object);
 // The first deposit object (in object order) standing on the cell.
@@ -32,6 +43,13 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
 class DepositLookup {
 public:
     std::optional<std::size_t> at(const Scene& scene, Cell cell);
+    // For a caller's own walk over the list: the object at `i` is taken in
+    // if it is a deposit, and, once every object is noted, `noted` makes
+    // the listing the one `at` would have made over the list as it stands.
+    void note(const Object& object, std::size_t i) {
+        if (deposit_resource(object)) cells_.emplace_back(deposit_cell(object), i);
+    }
+    void noted(const Scene& scene);
 
 private:
     // By cell, each cell's deposits in object order.

@@ -118,8 +118,7 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
 }
 
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    renew_fort_draws(scene);
-    heal_ships_then_repair_and_sell(scene, data, sprites);
+    renew_fort_draws_heal_ships_then_repair_and_sell(scene, data, sprites);
 }
 
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {

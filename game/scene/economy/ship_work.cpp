@@ -735,17 +735,26 @@ void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sp
     repair_and_sell(scene, repairing, selling, data, sprites);
 }
 
-void heal_ships_then_repair_and_sell(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameData& data,
+                                                      SpriteTables& sprites) {
     // Healing changes hulls, arms, heal counts and speeds, the listing for
     // the docks reads tasks and drops dock steps: neither touches what the
     // other reads, so one walk does both, and the healed ships' speeds are
-    // still set before the first repair step.
+    // still set before the first repair step. The forts' draws are renewed
+    // in the same walk: they change only a fort's own sleep, fire draws and
+    // generator, none of which the ships' work reads, and draw from no
+    // generator but the fort's own.
     auto& objects = scene.objects;
     std::vector<std::size_t> healed;
     Selection selling;
     Selection repairing;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (!objects[i].ship) continue;
+        if (!objects[i].ship) {
+            // The class, at the object's head, tells most objects apart
+            // without a call.
+            if (is_fort_type(objects[i].kind.class_id)) renew_fort_draw(scene, objects[i]);
+            continue;
+        }
         heal_at_sea(objects, i, healed);
         list_repair_or_sale(objects[i], repairing, selling);
     }

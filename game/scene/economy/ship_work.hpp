@@ -34,7 +34,9 @@ void reset_ship_accel(Object& ship);
 
 void heal_ships_at_sea(Scene& scene);
 void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites);
-// The two, one after the other, in one walk over the list.
-void heal_ships_then_repair_and_sell(Scene& scene, const GameData& data, SpriteTables& sprites);
+// The forts' fire draws renewed, then the two, one after the other, all in
+// one walk over the list.
+void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameData& data,
+                                                      SpriteTables& sprites);
 
 } // namespace saltmarch

@@ -427,11 +427,10 @@ bool unloads(const Object& o) {
                             std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
 }
 
-void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, const GameData& data,
-                       SpriteTables& sprites) {
-    // Nothing here adds, moves or changes a deposit; a bank taken whole
-    // leaves the list, and the lookup lists the deposits again.
-    DepositLookup deposits;
+// Nothing here adds, moves or changes a deposit; a bank taken whole leaves
+// the list, and the lookup lists the deposits again.
+void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLookup& deposits,
+                       const GameData& data, SpriteTables& sprites) {
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -482,7 +481,8 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, const Gam
 } // namespace
 
 void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    gather_amber_with(scene, ships_where(scene, gathers_amber), data, sprites);
+    DepositLookup deposits;
+    gather_amber_with(scene, ships_where(scene, gathers_amber), deposits, data, sprites);
 }
 
 namespace {
@@ -618,15 +618,22 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     // and none of them comes to take its catch to port (a full hold ends the
     // task), and a bank taken whole leaves the list without reordering it:
     // the ships that unload after the gathering are those listed before it,
-    // in the same order, so one walk lists both.
+    // in the same order, so one walk lists both. It lists the deposits too,
+    // as the gathering's first look-up would over the same list.
     std::vector<ObjectId> gatherers;
     std::vector<ObjectId> unloaders;
-    for (const Object& o : scene.objects) {
+    DepositLookup deposits;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        deposits.note(o, i);
         if (!o.ship) continue;
         if (gathers_amber(o)) gatherers.push_back(o.id);
         if (unloads(o)) unloaders.push_back(o.id);
     }
-    gather_amber_with(scene, gatherers, data, sprites);
+    if (!gatherers.empty()) {
+        deposits.noted(scene);
+        gather_amber_with(scene, gatherers, deposits, data, sprites);
+    }
     unload_with(scene, unloaders);
 }
 
