@@ -81,8 +81,8 @@ void expect_floor_as_library(F value) {
 
 template <std::floating_point F>
 void expect_floors_as_library() {
-    std::vector<F> values{0,      -0.0F,   0.5F, -0.5F, 1.5F, -1.5F, 2.5F, -2.5F,
-                          1,      -1,      63.999F, -64.001F, 1e20F, -1e20F};
+    std::vector<F> values{0,     -0.0F, 0.5F, -0.5F,   1.5F,     -1.5F, 2.5F,
+                          -2.5F, 1,     -1,   63.999F, -64.001F, 1e20F, -1e20F};
     // The largest value below a half, and a spread of ordinary values from
     // tiny to huge by their bit patterns.
     values.push_back(std::nextafter(F{0.5}, F{0}));
