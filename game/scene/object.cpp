@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <variant>
 
 namespace saltmarch {
@@ -40,16 +43,12 @@ std::optional<Cell> lying_cell(const Object& object) {
     return std::nullopt;
 }
 
-namespace {
-
 // The IEEE total order of binary32 as a signed key: negative values have
 // their magnitude bits flipped so that they sort below, -0 just below +0.
-std::int32_t total_order_key(float value) {
-    auto bits = std::bit_cast<std::int32_t>(value);
+std::int32_t object_sort_key(float y) {
+    auto bits = std::bit_cast<std::int32_t>(y);
     return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
 }
-
-} // namespace
 
 void sort_objects(std::vector<Object>& objects) {
     std::vector<std::size_t> moved;
@@ -57,16 +56,26 @@ void sort_objects(std::vector<Object>& objects) {
 }
 
 void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved) {
+    std::vector<std::int32_t> keys(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        keys[i] = object_sort_key(objects[i].y);
+    sort_objects(objects, keys, moved);
+}
+
+void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
+                  std::vector<std::size_t>& moved) {
     // Objects are big and most ticks leave the list in order, or nearly: the
     // keys are sorted, not the objects, and only the displaced ones move.
     moved.clear();
     const std::size_t n = objects.size();
-    std::vector<std::int32_t> keys(n);
+    assert(keys.size() == n);
+#ifndef NDEBUG
+    for (std::size_t i = 0; i < n; ++i)
+        assert(keys[i] == object_sort_key(objects[i].y));
+#endif
     bool sorted = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        keys[i] = total_order_key(objects[i].y);
-        if (i > 0 && keys[i] < keys[i - 1]) sorted = false;
-    }
+    for (std::size_t i = 1; i < n && sorted; ++i)
+        sorted = keys[i] >= keys[i - 1];
     if (sorted) return;
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -94,10 +103,16 @@ void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved)
     for (std::size_t i = 0; i < n; ++i)
         moved[order[i]] = i;
     // Place position i's object, order[i], following each cycle of the
-    // permutation once.
+    // permutation once. The one object held out of the list serves every
+    // cycle: moved into again, it keeps the storage a ship's deques took
+    // when it was first moved into, instead of making new ones each cycle.
+    std::optional<Object> held;
     for (std::size_t start = 0; start < n; ++start) {
         if (order[start] == start) continue;
-        Object held = std::move(objects[start]);
+        if (held)
+            *held = std::move(objects[start]);
+        else
+            held.emplace(std::move(objects[start]));
         std::size_t at = start;
         while (order[at] != start) {
             const std::size_t from = order[at];
@@ -105,7 +120,7 @@ void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved)
             order[at] = at;
             at = from;
         }
-        objects[at] = std::move(held);
+        objects[at] = std::move(*held);
         order[at] = at;
     }
 }

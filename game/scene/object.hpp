@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,14 @@ void sort_objects(std::vector<Object>& objects);
 // The same, leaving in `moved` each object's new place by its old one, or
 // nothing when the list was in order already.
 void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved);
+
+// The key sort_objects orders an object by, from its y.
+std::int32_t object_sort_key(float y);
+// The same sort over the objects' keys read already, one an object in list
+// order: a caller that has just read every object's y spares the sort a
+// walk over the whole list.
+void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
+                  std::vector<std::size_t>& moved);
 
 // The frame's parts to draw at t milliseconds; empty without frames.
 Frame animation_frame(const Object& object, std::uint64_t t);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace saltmarch {
@@ -88,12 +89,19 @@ std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
 }
 
 void sort_objects(ObjectList& objects) {
+    std::vector<std::int32_t> keys(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        keys[i] = object_sort_key(objects[i].y);
+    sort_objects(objects, keys);
+}
+
+void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     // Only an index that was right before the sort is carried; a stale one
     // stays stale and is built again at the next lookup, as before.
     const bool kept = objects.indexed_ && objects.indexed_data_ == objects.data() &&
                       objects.indexed_size_ == objects.size();
     std::vector<std::size_t> moved;
-    sort_objects(static_cast<std::vector<Object>&>(objects), moved);
+    sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
     if (moved.empty() || !kept) return;
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still

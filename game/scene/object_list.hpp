@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -181,7 +182,7 @@ private:
     // An id between the list's ids that no object has, in a dense index.
     static constexpr std::size_t absent = static_cast<std::size_t>(-2);
 
-    friend void sort_objects(ObjectList& objects);
+    friend void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys);
 
     std::optional<std::size_t> look_up(ObjectId id) const;
     void build_index() const;
@@ -199,5 +200,8 @@ private:
 // the objects' new places: the sort after sailing comes every step the ships
 // move, and would otherwise cost the next lookup a new index.
 void sort_objects(ObjectList& objects);
+// The same over the objects' keys (object_sort_key of each y, in list order)
+// read already.
+void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys);
 
 } // namespace saltmarch

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <utility>
 
 namespace saltmarch {
 
@@ -119,13 +120,13 @@ bool asks_for_turn(const Object& o, const PlannedRoute& route) {
     return false;
 }
 
-void put_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
+void put_route(Scene& scene, std::size_t index, PlannedRoute&& route) {
     if (asks_for_turn(scene.objects[index], route)) {
         set_route(scene, index, route);
         return;
     }
     Ship& ship = *scene.objects[index].ship;
-    ship.path = route;
+    ship.path = std::move(route);
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
 }
 
@@ -237,6 +238,27 @@ private:
     bool listed_ = false;
 };
 
+// A route to the free cell nearest the ship on the first ring round its goal
+// that has one. Only ships and the cells they are bound for keep a ship off a
+// substitute goal; the rings reach no farther than the last one.
+std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Cell goal,
+                                             ShipCourses& courses, Standing& standing,
+                                             ReplanRoom& room) {
+    const Object& o = scene.objects[index];
+    constexpr std::int32_t rings = 8;
+    const std::span<const Cell> occupied =
+        courses.cells_near(scene.objects, standing, o.id, goal, rings);
+    const RingSearch search{
+        goal, sea_view(scene), needs_clear_water(o.ship->kind), occupied, {o.x, o.y}};
+    for (std::int32_t r = 1; r <= rings; ++r) {
+        const std::optional<Cell> cell = free_cell_on_ring(search, r);
+        if (!cell) continue;
+        return plan_route(scene, index, o.x, o.y, cell_centre(cell->x), cell_centre(cell->y),
+                          CellSet{}, RouteMode::ToCell, 0, room.hazards(scene));
+    }
+    return std::nullopt;
+}
+
 void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
              ReplanRoom& room) {
     if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
@@ -258,77 +280,81 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
     const bool at_goal = entry.cell == point_cell(last) && entry.blocker_without_route;
     if (!at_goal && !(ship.blocked > 1.0F)) return;
     const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
-    std::optional<PlannedRoute> route;
-    if (at_goal && !repairing) {
-        // Only ships and the cells they are bound for keep a ship off a
-        // substitute goal; the rings reach no farther than the last one.
-        constexpr std::int32_t rings = 8;
-        const std::span<const Cell> occupied =
-            courses.cells_near(scene.objects, standing, o.id, point_cell(last), rings);
-        const RingSearch search{
-            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), occupied, {o.x, o.y}};
-        for (std::int32_t r = 1; r <= rings && !route; ++r) {
-            std::optional<Cell> cell = free_cell_on_ring(search, r);
-            if (!cell) continue;
-            route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->x), cell_centre(cell->y),
-                               CellSet{}, RouteMode::ToCell, 0, room.hazards(scene));
-            break;
-        }
-    } else {
-        route = replan_around_ships(scene, *index, last.x, last.y, standing.cells(), room);
-    }
+    // The planner's route is built in place: a route moved into another
+    // optional would leave the planner's a new empty deque to free.
+    std::optional<PlannedRoute> route =
+        at_goal && !repairing
+            ? substitute_route(scene, *index, point_cell(last), courses, standing, room)
+            : replan_around_ships(scene, *index, last.x, last.y, standing.cells(), room);
     scene.objects[*index].ship->blocked = 0.0F;
-    if (route) put_route(scene, *index, *route);
+    if (route) put_route(scene, *index, std::move(*route));
 }
 
-void replan_pending(Scene& scene, float dt, Standing& standing, ReplanRoom& room) {
-    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
-        const std::size_t i = at.index;
-        Object& o = scene.objects[i];
-        if (!o.ship || !o.ship->pending) continue;
-        Ship& ship = *o.ship;
-        if (ship.task) {
-            ship.pending.reset();
-            continue;
-        }
-        if (!(ship.planned + dt >= 1.0F)) continue;
-        const Point target = *ship.pending;
-        if (ship.waited >= 6.0F || position_cell(o) == point_cell(target)) {
-            ship.pending.reset();
-            ship.waited = 0.0F;
-            continue;
-        }
-        std::optional<PlannedRoute> route =
-            replan_around_ships(scene, i, target.x, target.y, standing.cells(), room);
-        Ship& again = *scene.objects[i].ship;
-        again.planned = 0.0F;
-        if (route && !same_cells(*route, again.path)) {
-            set_route(scene, i, *route);
-            scene.objects[i].ship->pending.reset();
-        } else {
-            again.waited += 0.04F;
-        }
+// A standing ship's pending replan, when it is due.
+void replan_pending(Scene& scene, std::size_t i, float dt, Standing& standing, ReplanRoom& room) {
+    Object& o = scene.objects[i];
+    if (!o.ship || !o.ship->pending) return;
+    Ship& ship = *o.ship;
+    if (ship.task) {
+        ship.pending.reset();
+        return;
+    }
+    if (!(ship.planned + dt >= 1.0F)) return;
+    const Point target = *ship.pending;
+    if (ship.waited >= 6.0F || position_cell(o) == point_cell(target)) {
+        ship.pending.reset();
+        ship.waited = 0.0F;
+        return;
+    }
+    std::optional<PlannedRoute> route =
+        replan_around_ships(scene, i, target.x, target.y, standing.cells(), room);
+    Ship& again = *scene.objects[i].ship;
+    again.planned = 0.0F;
+    if (route && !same_cells(*route, again.path)) {
+        set_route(scene, i, *route);
+        scene.objects[i].ship->pending.reset();
+    } else {
+        again.waited += 0.04F;
     }
 }
 
-// The ships whose memories are due, their timers advanced: the standing
-// ships are the list's ships in list order, so this is the whole list's
-// timer walk without the walk over every other object.
-std::vector<std::size_t> due_ships(Scene& scene, float dt, Standing& standing) {
+// The pending replans, then the ships whose memories are due, their timers
+// advanced. The standing ships are the list's ships in list order, so the
+// timers' walk is the whole list's without the walk over every other object;
+// and it is the pending replans' walk as well: a ship's replan changes its
+// own route, memory and timer alone, and reads no other ship's timer, while
+// a timer's advance reads its own ship's route, hold and timer, after that
+// ship's replan as before.
+std::vector<std::size_t> replan_pending_and_time(Scene& scene, float dt, Standing& standing,
+                                                 ReplanRoom& room) {
     std::vector<std::size_t> due;
-    for (const StandingCells::ShipAt& at : standing.cells().ships())
+    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
+        replan_pending(scene, at.index, dt, standing, room);
         if (advance_ship_timer(*scene.objects[at.index].ship, dt, 1.0F)) due.push_back(at.index);
+    }
     return due;
 }
 
-// Whether a route point lies on one of the cells, sorted.
-bool crosses(const std::deque<Point>& path, std::span<const Cell> sorted) {
+// Whether a route point lies on one of the cells, each there once: through
+// the marks when they all lie on the map, else through a sorted copy.
+bool crosses(const std::deque<Point>& path, std::span<const Cell> cells, CellMarks& marks,
+             std::vector<Cell>& sorted) {
+    if (std::ranges::all_of(cells, [&](Cell cell) { return marks.covers(cell); })) {
+        for (Cell cell : cells)
+            marks.mark(cell);
+        const bool any =
+            std::ranges::any_of(path, [&](Point p) { return marks.marked(point_cell(p)); });
+        marks.unmark(cells);
+        return any;
+    }
+    sorted.assign(cells.begin(), cells.end());
+    std::ranges::sort(sorted);
     return std::ranges::any_of(
         path, [&](Point p) { return std::ranges::binary_search(sorted, point_cell(p)); });
 }
 
-void refresh_memories(Scene& scene, float dt, Standing& standing, ReplanRoom& room) {
-    const std::vector<std::size_t> due = due_ships(scene, dt, standing);
+void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& standing,
+                      ReplanRoom& room) {
     std::vector<Cell> sorted;
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
@@ -363,9 +389,9 @@ void refresh_memories(Scene& scene, float dt, Standing& standing, ReplanRoom& ro
         // Few routes cross a remembered cell: the planner's set is made for
         // those alone.
         if (o.ship->remembered.empty()) continue;
+        if (!crosses(o.ship->path, o.ship->remembered, room.marks, sorted)) continue;
         sorted = o.ship->remembered;
         std::ranges::sort(sorted);
-        if (!crosses(o.ship->path, sorted)) continue;
         CellSet avoid;
         room.fill(avoid, sorted);
         std::optional<PlannedRoute> route =
@@ -403,15 +429,17 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
         unblock(scene, entry, courses, standing, room);
         courses.changed(scene.objects, entry.ship, entry.blocker);
     }
-    replan_pending(scene, dt, standing, room);
-    refresh_memories(scene, dt, standing, room);
+    const std::vector<std::size_t> due = replan_pending_and_time(scene, dt, standing, room);
+    refresh_memories(scene, due, standing, room);
 
     std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();
     for (ObjectId id : wakes)
         if (find_object(scene.objects, id)) wake_hazard(scene, id);
 
-    if (lists.ships_moved) sort_objects(scene.objects);
+    // The hazards woken change their pictures alone: the objects still stand
+    // where the standing cells saw them, whose keys spare the sort its walk.
+    if (lists.ships_moved) sort_objects(scene.objects, standing.cells().sort_keys());
 }
 
 } // namespace saltmarch

@@ -109,16 +109,14 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 
     const float sx = self.x;
     const float sy = self.y;
-    std::optional<PlannedRoute> answer;
-    if (yielding.empty()) {
-        answer = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0,
-                            room.hazards(scene));
-    } else {
-        // The detour keeps off the yielding ships that stand still as well;
-        // they are put into the cells kept off for it and taken out again
-        // for the direct route, rather than copying the set. When none is
-        // new to it the two questions are one, and so are their answers:
-        // the detour is then worth its length and is taken when there is one.
+    // The detour keeps off the yielding ships that stand still as well; they
+    // are put into the cells kept off for it and taken out again for the
+    // direct route, rather than copying the set. When none is new to it the
+    // two questions are one, and so are their answers: the detour is then
+    // worth its length and is taken when there is one. The answer is the
+    // planner's route itself, or swapped into it: moved into an empty
+    // optional, a deque leaves a new empty one behind to free.
+    auto detour_or_direct = [&]() -> std::optional<PlannedRoute> {
         std::vector<Cell>& added = room.added;
         added.clear();
         for (const ReplanRoom::Yielding& y : yielding)
@@ -127,28 +125,36 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         std::optional<PlannedRoute> a = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
                                                    RouteMode::Approach, 0, room.hazards(scene));
         if (added.empty()) {
-            if (a) {
-                answer = std::move(a);
-            } else {
+            if (!a) {
                 for (const ReplanRoom::Yielding& y : yielding)
                     remember(y.cell);
             }
-        } else {
-            for (Cell cell : added)
-                avoid.erase(cell);
-            std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
-                                                       RouteMode::Approach, 0, room.hazards(scene));
-            const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
-            const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
-            if (a && detour_worth(la, lb)) {
-                if (b || la <= 7) answer = std::move(a);
-            } else {
-                answer = std::move(b);
-                for (const ReplanRoom::Yielding& y : yielding)
-                    remember(y.cell);
-            }
+            return a;
         }
-    }
+        for (Cell cell : added)
+            avoid.erase(cell);
+        std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
+                                                   RouteMode::Approach, 0, room.hazards(scene));
+        const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
+        const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
+        if (a && detour_worth(la, lb)) {
+            if (!b && la > 7) a.reset();
+            return a;
+        }
+        for (const ReplanRoom::Yielding& y : yielding)
+            remember(y.cell);
+        if (!b)
+            a.reset();
+        else if (a)
+            a->swap(*b);
+        else
+            a = std::move(b);
+        return a;
+    };
+    std::optional<PlannedRoute> answer =
+        yielding.empty() ? plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
+                                      RouteMode::Approach, 0, room.hazards(scene))
+                         : detour_or_direct();
     room.drain(avoid);
     if (by_marks) marks.unmark(still_held);
     if (Object& again = scene.objects[index]; again.ship) {

@@ -29,6 +29,7 @@ StandingCells::StandingCells(const Scene& scene) {
     // call's largest, and a growing list would check its room at each.
     ids_.resize(n);
     cells_.resize(n);
+    keys_.resize(n);
     ships_.reserve(n);
     std::vector<Cell> outside;
     for (std::size_t i = 0; i < n; ++i) {
@@ -36,6 +37,7 @@ StandingCells::StandingCells(const Scene& scene) {
         const Cell cell = position_cell(o);
         ids_[i] = o.id;
         cells_[i] = cell;
+        keys_[i] = object_sort_key(o.y);
         if (o.ship) ships_.push_back({i, o.id, cell});
         if (on_grid(cell)) {
             // A second object on the cell finds its bit held already.

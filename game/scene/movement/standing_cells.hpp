@@ -34,6 +34,8 @@ public:
         Cell cell{};
     };
     std::span<const ShipAt> ships() const { return ships_; }
+    // Every object's key for sort_objects, in list order.
+    std::span<const std::int32_t> sort_keys() const { return keys_; }
 
     // The cells objects of other ids than one hold.
     class Others {
@@ -90,6 +92,7 @@ private:
     // Every object's id and cell, in list order.
     std::vector<ObjectId> ids_;
     std::vector<Cell> cells_;
+    std::vector<std::int32_t> keys_;
     std::vector<ShipAt> ships_;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
