@@ -233,8 +233,12 @@ bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return false;
     std::vector<NeighbourCell> around = neighbour_cells(scene, ship);
     std::vector<Cell> pool;
+    // Nothing moves before the cell is chosen: one walk answers every
+    // neighbour and corner asked about.
+    const FirstShipsNear near(scene, position_cell(scene.objects[ship]));
+    auto first_on = [&](Cell cell) { return near.on(cell); };
     for (const NeighbourCell& n : around)
-        if (cell_free_for_ship(scene, ship, n.cell.x, n.cell.y, n.direction))
+        if (cell_free_with(scene, ship, n.cell.x, n.cell.y, n.direction, first_on))
             pool.push_back(n.cell);
     if (pool.empty()) {
         const Object& s = scene.objects[ship];
@@ -243,7 +247,7 @@ bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority) {
         while (k < around.size()) {
             std::int32_t row = around[k].cell.y;
             for (; k < around.size() && around[k].cell.y == row; ++k) {
-                auto other = first_ship_on(scene, around[k].cell);
+                auto other = near.on(around[k].cell);
                 if (!other) continue;
                 const Object& o = scene.objects[*other];
                 if (o.owner == s.owner && o.ship->priority <= own) pool.push_back(around[k].cell);

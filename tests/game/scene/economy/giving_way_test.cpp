@@ -75,6 +75,44 @@ TEST(GivingWay, WithNoFreeCellALowerShipOfTheSideIsChosen) {
     EXPECT_EQ(pick_aside_cell(scene, 0, 10), std::nullopt);
 }
 
+// A ship in a pocket of four water cells, its two neighbours taken by ships
+// of its side and the diagonal between them.
+TEST(GivingWay, SteppingAsideTakesTheFreeDiagonalOrALowerShipsCell) {
+    struct Case {
+        const char* label;
+        bool locked;
+        Cell cell;
+        std::uint8_t priority;
+    };
+    const Case cases[] = {
+        {"the diagonal is open", false, {1, 1}, 50},
+        // Locked together, the neighbours close the diagonal: the lower
+        // ship's cell is taken, the priority raised for each row after it.
+        {"the neighbours are locked", true, {1, 0}, 53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scene scene = water();
+        for (std::uint32_t x = 0; x < 8; ++x)
+            for (std::uint32_t y = 0; y < 8; ++y)
+                if (x > 1 || y > 1) scene.map.terrain.words[y * 8 + x] = 8;
+        add_ship(scene, ObjectId{1}, {0, 0}, 50);
+        Object& b = add_ship(scene, ObjectId{2}, {1, 0}, 10);
+        if (c.locked) {
+            b.ship->move_state = MoveState::Held;
+            b.ship->grapple = Grapple{};
+            b.ship->grapple->with = ObjectId{3};
+        }
+        add_ship(scene, ObjectId{3}, {0, 1}, 90);
+        ASSERT_TRUE(step_aside(scene, 0, 50));
+        const Ship& s = *scene.objects[0].ship;
+        ASSERT_EQ(s.path.size(), 1U);
+        EXPECT_EQ(s.path.front(), (Point{static_cast<float>(c.cell.x * 64 + 32),
+                                         static_cast<float>(c.cell.y * 64 + 32)}));
+        EXPECT_EQ(s.priority, c.priority);
+    }
+}
+
 TEST(GivingWay, PatienceTriplesBelow200AndSaturates) {
     struct Case {
         std::uint8_t from, to;
