@@ -89,6 +89,7 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
     // or give or take one's ship or combat part, so the list is the one a
     // walk of the ships would find.
     std::vector<std::size_t> ships;
+    ships.reserve(scene.objects.size());
     for (const LimeWornOff& thawed : step_building_spells(scene, !charms, &ships))
         lime_worn_off(scene, thawed.building, thawed.seconds);
 
