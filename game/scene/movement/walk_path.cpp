@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -37,6 +38,55 @@ struct WalkRun {
     std::int32_t smallest = 0;
 };
 
+// A list of runs that grows only when full and never shrinks: a wave adds
+// runs in its innermost loops, where the library's push_back was left a call
+// of its own for every run. Its storage holds its size's worth of runs and
+// more, so an addition with room is a store.
+class RunList {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const WalkRun* begin() const { return runs_.data(); }
+    const WalkRun* end() const { return runs_.data() + size_; }
+    const WalkRun& back() const { return runs_[size_ - 1]; }
+    void clear() { size_ = 0; }
+
+    [[gnu::always_inline]] void push_back(const WalkRun& run) {
+        if (size_ == runs_.size()) [[unlikely]]
+            grow(size_ + 1);
+        runs_[size_++] = run;
+    }
+    // Puts the run before the first run that it goes before by `goes_before`,
+    // after every run it ties with.
+    template <typename GoesBefore>
+    void insert_before_first(const WalkRun& run, GoesBefore goes_before) {
+        if (size_ == runs_.size()) grow(size_ + 1);
+        WalkRun* const first = runs_.data();
+        WalkRun* const last = first + size_;
+        WalkRun* const at = std::upper_bound(first, last, run, goes_before);
+        std::move_backward(at, last, last + 1);
+        *at = run;
+        ++size_;
+    }
+    void append(const RunList& other) {
+        if (size_ + other.size_ > runs_.size()) grow(size_ + other.size_);
+        std::copy(other.begin(), other.end(), runs_.data() + size_);
+        size_ += other.size_;
+    }
+    void swap(RunList& other) noexcept {
+        runs_.swap(other.runs_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t least) {
+        runs_.resize(std::max({least, runs_.size() * 2, std::size_t{64}}));
+    }
+
+    std::vector<WalkRun> runs_;
+    std::size_t size_ = 0;
+};
+
 // One run of the wave from its source. The next sweep's list is kept as two
 // lists, advance runs sorted by smallest cost and turn runs in the order of
 // making: turn runs carry a cost above any cost the grid can hold, so this is
@@ -52,9 +102,9 @@ public:
     // and planner question, so the lists are kept from one wave to the next
     // instead of grown anew each time; a wave starts by emptying them.
     struct Lists {
-        std::vector<WalkRun> current;
-        std::vector<WalkRun> advances;
-        std::vector<WalkRun> turns;
+        RunList current;
+        RunList advances;
+        RunList turns;
     };
 
     // The bounds are cut to the grid: cells inside them are read unchecked.
@@ -66,7 +116,7 @@ public:
           turns_(lists.turns) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
-        std::vector<WalkRun>& current = current_;
+        RunList& current = current_;
         current.clear();
         for (const std::uint8_t dir :
              {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{6}})
@@ -99,7 +149,7 @@ public:
             if (sweep >= limit) return sweep;
             if (settled_ && settled_(sweep)) return sweep;
             current.swap(advances_);
-            current.insert(current.end(), turns_.begin(), turns_.end());
+            current.append(turns_);
         }
     }
 
@@ -135,10 +185,9 @@ private:
     }
 
     [[gnu::noinline]] void insert_sorted(const WalkRun& run) {
-        auto after = std::upper_bound(
-            advances_.begin(), advances_.end(), run.smallest,
-            [](std::int32_t cost, const WalkRun& other) { return cost < other.smallest; });
-        advances_.insert(after, run);
+        advances_.insert_before_first(run, [](const WalkRun& added, const WalkRun& other) {
+            return added.smallest < other.smallest;
+        });
     }
 
     // Whether the cell one step on from a cell inside the bounds is inside
@@ -354,9 +403,9 @@ private:
     Settled settled_;
     bool reached_ = false;
     bool stopped_ = false;
-    std::vector<WalkRun>& current_;
-    std::vector<WalkRun>& advances_;
-    std::vector<WalkRun>& turns_;
+    RunList& current_;
+    RunList& advances_;
+    RunList& turns_;
 };
 
 Cell offsets(Cell start, Cell goal) {
