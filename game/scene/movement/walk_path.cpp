@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -95,8 +94,24 @@ private:
 class Wave {
 public:
     // Asked after each whole sweep the wave would go on from, with the
-    // sweep's number: true ends the wave there.
-    using Settled = std::function<bool(std::int32_t)>;
+    // sweep's number: true ends the wave there. It refers to the caller's
+    // check, which outlives the wave, instead of holding a copy: a copy of
+    // the near check was put on the heap for every search.
+    class Settled {
+    public:
+        Settled() = default;
+        template <typename Check>
+        explicit Settled(const Check& check)
+            : check_(&check), ask_([](const void* c, std::int32_t sweep) {
+                  return (*static_cast<const Check*>(c))(sweep);
+              }) {}
+        explicit operator bool() const { return ask_ != nullptr; }
+        bool operator()(std::int32_t sweep) const { return ask_(check_, sweep); }
+
+    private:
+        const void* check_ = nullptr;
+        bool (*ask_)(const void*, std::int32_t) = nullptr;
+    };
 
     // The lists a wave builds its sweeps in. A wave runs for every route
     // and planner question, so the lists are kept from one wave to the next
@@ -112,7 +127,7 @@ public:
          Settled settled, Lists& lists)
         : cells_(grid.cells.data()), width_(grid.width), x0_(bounds.x), y0_(bounds.y),
           x1_(bounds.last_x()), y1_(bounds.last_y()), target_(target), cap_(cap), extra_(extra),
-          settled_(std::move(settled)), current_(lists.current), advances_(lists.advances),
+          settled_(settled), current_(lists.current), advances_(lists.advances),
           turns_(lists.turns) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
@@ -527,7 +542,7 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
     if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
     thread_local Wave::Lists lists;
     Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
-              extra_sweeps, std::move(settled), lists);
+              extra_sweeps, settled, lists);
     return wave.run(source, limit, bias);
 }
 
@@ -551,15 +566,14 @@ constexpr std::int64_t settled_reads = 512;
 // rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                                   std::int32_t near, SearchWave wave) {
-    Wave::Settled settled;
-    if (wave == SearchWave::UntilSettled)
-        settled = [&grid, goal, near](std::int32_t sweep) {
-            if (near == 0 && value_at(grid, goal) == 0) return false;
-            const Rings rings = search_rings(grid, goal, near, settled_reads);
-            return rings.settled && rings.best &&
-                   walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
-        };
-    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0, std::move(settled));
+    const auto settled = [&grid, goal, near](std::int32_t sweep) {
+        if (near == 0 && value_at(grid, goal) == 0) return false;
+        const Rings rings = search_rings(grid, goal, near, settled_reads);
+        return rings.settled && rings.best &&
+               walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
+    };
+    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
+             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
     if (near == 0 && value_at(grid, goal) > 0) return goal;
     return nearest_reached_cell(grid, goal, near);
 }
@@ -740,13 +754,12 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
     if (rest) rest->fill();
-    Wave::Settled settled;
-    if (wave == SearchWave::UntilSettled)
-        settled = [&grid, start](std::int32_t sweep) {
-            const std::int16_t value = value_at(grid, start);
-            return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
-        };
-    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0, std::move(settled));
+    const auto settled = [&grid, start](std::int32_t sweep) {
+        const std::int16_t value = value_at(grid, start);
+        return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
+    };
+    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,
+             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
     const auto last = trace_down(grid, start, goal, dir, path);
