@@ -6,7 +6,10 @@
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -206,21 +209,42 @@ std::uint32_t glint_class(std::uint32_t kind) {
 void step_glints(Scene& scene, float dt) {
     const std::size_t frames = frame_count(scene.sprites.stars);
     RngState& rng = scene.tick.gull_rng;
-    std::vector<ObjectId> seen;
+    // The glints as they stand, in id order in one block: a deposit's glint
+    // is found there instead of down the tree, and is marked seen.
+    auto& glints = scene.tick.glints;
+    using GlintAt = std::map<ObjectId, Glint>::iterator;
+    std::vector<ObjectId> ids;
+    std::vector<GlintAt> known;
+    ids.reserve(glints.size());
+    known.reserve(glints.size());
+    for (auto it = glints.begin(); it != glints.end(); ++it) {
+        ids.push_back(it->first);
+        known.push_back(it);
+    }
+    std::vector<bool> seen(known.size(), false);
     for (const Object& object : scene.objects) {
         // The kind first: it lies at the head of the object, the deposit two
         // kilobytes on, and most objects are no amber.
         if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value) || !object.deposit ||
             object.frames.empty() || object.record.fields.size() < 8)
             continue;
-        seen.push_back(object.id);
         std::uint32_t level = 2;
         if (object.deposit->remaining) {
             std::int32_t p =
                 saturating_cast<std::int32_t>(*object.deposit->remaining * 100.0F / 1000.0F);
             level = p < 36 ? 0 : p < 71 ? 1 : 2;
         }
-        auto [it, made] = scene.tick.glints.try_emplace(object.id);
+        const auto at = std::ranges::lower_bound(ids, object.id);
+        GlintAt it;
+        bool made = false;
+        if (at != ids.end() && *at == object.id) {
+            const auto k = static_cast<std::size_t>(at - ids.begin());
+            it = known[k];
+            seen[k] = true;
+        } else {
+            // A deposit met twice in the walk finds its new glint made.
+            std::tie(it, made) = glints.try_emplace(object.id);
+        }
         Glint& glint = it->second;
         if (made) glint.wait = glint_wait(rng, level);
         if (!made && glint.active) {
@@ -247,16 +271,10 @@ void step_glints(Scene& scene, float dt) {
         glint.active = true;
         glint.elapsed = 0.0F;
     }
-    // Sorted, so that dropping the glints of gone deposits does not grow
-    // with the square of the deposits.
-    std::ranges::sort(seen);
-    // Every deposit seen has its glint by now, so as many glints as ids
-    // seen means that none is gone, as on most steps.
-    seen.erase(std::ranges::unique(seen).begin(), seen.end());
-    if (seen.size() == scene.tick.glints.size()) return;
-    std::erase_if(scene.tick.glints, [&](const auto& entry) {
-        return !std::ranges::binary_search(seen, entry.first);
-    });
+    // Every deposit seen has its glint by now: those of the glints there
+    // before that no deposit saw are gone, and on most steps there are none.
+    for (std::size_t k = 0; k < known.size(); ++k)
+        if (!seen[k]) glints.erase(known[k]);
 }
 
 std::uint32_t counter_step(std::uint32_t shown, std::uint32_t target) {

@@ -241,14 +241,18 @@ void end_stone(Scene& scene) {
         if (object.combat) end_stone_of(*object.combat, now);
 }
 
-std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first) {
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first,
+                                              std::vector<std::size_t>* ships) {
     std::uint32_t now = scene.tick.ticks;
     std::vector<LimeWornOff> worn_off;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         if (!scene.objects[i].combat) continue;
         Combatant& c = *scene.objects[i].combat;
         if (end_stone_first) end_stone_of(c, now);
-        if (scene.objects[i].ship) continue;
+        if (scene.objects[i].ship) {
+            if (ships != nullptr) ships->push_back(i);
+            continue;
+        }
         start_span(c.phantom, c.phantom_span, now);
         start_span(c.lime, c.lime_span, now);
         start_span(c.protect_weapons, c.weapon_span, now);

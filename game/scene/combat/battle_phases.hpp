@@ -30,8 +30,10 @@ struct LimeWornOff {
 // The spans of the spells laid on buildings and their shields; what lime
 // wore off, in object order. With `end_stone_first` the walk ends each
 // object's stone first, as end_stone would before it: neither reads what
-// the other writes.
-std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first = false);
+// the other writes. With `ships` the places of the ships in combat are
+// listed too, in list order, for a ships' walk to follow.
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first = false,
+                                              std::vector<std::size_t>* ships = nullptr);
 // The spans of the spells laid on ships, their shields, and ship fires.
 void step_ship_spell_spans(Scene& scene);
 // The spans of one object's spells, if it is a ship, at step `now`.

@@ -75,7 +75,7 @@ void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_castle_records(scene, data, sprites);
 }
 
-void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTables& sprites) {
     // Without a charmed ship the charms have nothing to do, and the stone
     // ends in the spells' walk; a charm reads the stone, and may sink a ship,
     // so with one the stone ends before it and the spells wait for it.
@@ -84,21 +84,22 @@ void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& spr
         end_stone(scene);
         step_charms(scene, data, sprites);
     }
-    for (const LimeWornOff& thawed : step_building_spells(scene, !charms))
+    // The buildings' walk lists the ships in combat: neither it, nor what
+    // thaws, nor the ships' spells and shields add, remove or move an object
+    // or give or take one's ship or combat part, so the list is the one a
+    // walk of the ships would find.
+    std::vector<std::size_t> ships;
+    ships.reserve(scene.objects.size());
+    for (const LimeWornOff& thawed : step_building_spells(scene, !charms, &ships))
         lime_worn_off(scene, thawed.building, thawed.seconds);
-}
 
-void step_ship_spells(Scene& scene) {
     // A ship's shields read its own spans and its own picture and place, and
     // write only the shields' list, which neither the spans nor the fires
     // read; the fires read only the objects' ids and ship parts, which
     // neither changes. So each ship's spans and then its shields are stepped
     // at its turn of one walk, and the fires after it.
     const std::uint32_t now = scene.tick.ticks;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        // Both pass over all but ships in combat: the calls are spared.
-        const Object& o = scene.objects[i];
-        if (!o.combat || !o.ship) continue;
+    for (std::size_t i : ships) {
         ship_spell_spans(scene.objects[i], now);
         // Without a protection or a shield in the list a ship's shield
         // step finds nothing to do.

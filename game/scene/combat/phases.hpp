@@ -16,10 +16,9 @@ void fit_arms_condition_lists(Scene& scene, float dt, const GameData& data, Spri
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Stone, the charmed ships, the spells on buildings and what thawed when
-// quick lime wore off.
-void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
-// Ship spells and ship fires, then the shield pictures.
-void step_ship_spells(Scene& scene);
+// quick lime wore off; then the ship spells and their shield pictures, and
+// the ship fires.
+void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Counts its timers by the call's whole dt, at every fixed step.
 void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,

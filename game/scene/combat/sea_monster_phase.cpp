@@ -27,8 +27,10 @@ namespace {
 constexpr std::uint32_t blocking_terrain = 0xC8;
 constexpr std::array<std::uint32_t, 6> move_weights{100, 70, 80, 90, 60, 50};
 
+// monster_type's answer, read in place: the phase asks it of every object.
 bool is_sea_monster(const Object& object) {
-    return monster_type(object) == 507U;
+    const auto* m = std::get_if<ObjectKind::Monster>(&object.kind.value);
+    return m != nullptr && m->type == 507U;
 }
 
 std::int64_t strength_of(const Object& object) {

@@ -107,13 +107,16 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
         const std::size_t at = objects.find(o.id).value_or(i);
         if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
     }
+    // For the same reason the hazards, found by the first ship that plans
+    // its route, serve every ship after it.
     std::optional<std::vector<PortCandidate>> ports;
+    std::optional<RouteHazards> hazards;
     for (std::size_t index : ships) {
         const Object& s = objects[index];
         if (stopped_short_of_port(scene, s) == nullptr) continue;
         if (!ports) ports = port_candidates(scene);
         const ObjectId deposit = std::get<Task::Gather>(s.ship->task->value).deposit;
-        head_for_port(scene, index, deposit, *ports);
+        head_for_port(scene, index, deposit, *ports, hazards);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace saltmarch {
@@ -413,7 +414,8 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
 
 // ---- Docking ----
 
-void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) {
+void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair,
+                   std::optional<RouteHazards>& hazards) {
     const Object& ship = scene.objects[index];
     const ObjectId id = ship.id;
     if (!ship.ship->path.empty() || ship.ship->move_state != MoveState::Still) return;
@@ -427,8 +429,9 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     auto quay = quay_cell(dock);
     if (!quay) return;
     if (position_cell(ship) != *quay) {
+        if (!hazards) hazards = route_hazards(scene);
         auto route = plan_route(scene, index, ship.x, ship.y, cell_centre(quay->x),
-                                cell_centre(quay->y), {}, RouteMode::Approach, 0);
+                                cell_centre(quay->y), {}, RouteMode::Approach, 0, *hazards);
         if (route) set_route(scene, index, *route);
         return;
     }
@@ -521,7 +524,12 @@ void dock_step(Scene& scene, std::size_t index) {
         scene.objects[*at].ship->landing = l;
 }
 
-void repair_step(Scene& scene, ObjectId id) {
+// A dock step does much (mending, refits, a ship stepping aside, fleets): the
+// hazards are found again after one. Approaching changes only the ship's own
+// route, task, landing and place (x, y) and the groups' notices, none of them
+// a whirlpool's or reef's kind, cell or state, so the hazards found for one
+// approach serve the next.
+void repair_step(Scene& scene, ObjectId id, std::optional<RouteHazards>& hazards) {
     auto index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].ship) return;
     const Ship& ship = *scene.objects[*index].ship;
@@ -529,9 +537,10 @@ void repair_step(Scene& scene, ObjectId id) {
     if (repair == nullptr) return;
     if (ship.landing) {
         dock_step(scene, *index);
+        hazards.reset();
     } else {
         const Task::Repair copy = *repair;
-        approach_dock(scene, *index, copy);
+        approach_dock(scene, *index, copy, hazards);
     }
 }
 
@@ -710,8 +719,9 @@ void list_repair_or_sale(Object& object, Selection& repairing, Selection& sellin
 
 void repair_and_sell(Scene& scene, const Selection& repairing, const Selection& selling,
                      const GameData& data, SpriteTables& sprites) {
+    std::optional<RouteHazards> hazards;
     for (ObjectId id : repairing)
-        repair_step(scene, id);
+        repair_step(scene, id, hazards);
     for (ObjectId id : selling)
         sale_step(scene, id, data, sprites);
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace saltmarch {
 
@@ -429,8 +430,17 @@ bool unloads(const Object& o) {
 
 // Nothing here adds, moves or changes a deposit; a bank taken whole leaves
 // the list, and the lookup lists the deposits again.
+//
+// The routes to the moorings are planned over hazards found once, by the
+// first ship that plans. Between two plans the loop changes only ships: a
+// route, a task, a landing begun, a place set to its cell's centre, none of
+// which is a whirlpool's or reef's kind, cell or state. A landing step also
+// changes deposits, and can take a bank whole off the list, with every
+// object of its id: the hazards are found again after a step that shortened
+// the list. A new gather order does more, so they are found again after one.
 void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLookup& deposits,
                        const GameData& data, SpriteTables& sprites) {
+    std::optional<RouteHazards> hazards;
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -439,7 +449,9 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLo
         if (g == nullptr || !s.ship->gathered) continue;
         const ObjectId deposit = g->deposit;
         if (s.ship->landing) {
+            const std::size_t before = scene.objects.size();
             amber_step(scene, *index, deposit, deposits, data, sprites);
+            if (scene.objects.size() != before) hazards.reset();
             continue;
         }
         const Gathered gathered = *s.ship->gathered;
@@ -452,6 +464,7 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLo
                 order_gather(scene, id, scene.objects[*picked].id, no_object).has_value()) {
                 if (auto i = find_object(scene.objects, id)) scene.objects[*i].ship->task.reset();
             }
+            hazards.reset();
             continue;
         }
         // A ship under way does nothing more this step, whatever its mooring:
@@ -460,9 +473,11 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLo
         auto mooring = deposit_mooring_cell(scene, *index, gathered.cell.x, gathered.cell.y);
         if (!mooring) continue;
         if (position_cell(s) != *mooring) {
-            auto route = plan_route(
-                scene, *index, s.x, s.y, (static_cast<float>(mooring->x) + 0.5F) * 64.0F,
-                (static_cast<float>(mooring->y) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+            if (!hazards) hazards = route_hazards(scene);
+            auto route =
+                plan_route(scene, *index, s.x, s.y, (static_cast<float>(mooring->x) + 0.5F) * 64.0F,
+                           (static_cast<float>(mooring->y) + 0.5F) * 64.0F, {}, RouteMode::ToCell,
+                           0, *hazards);
             if (route) set_route(scene, *index, *route);
             continue;
         }

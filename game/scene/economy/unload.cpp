@@ -8,6 +8,7 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace saltmarch {
@@ -184,14 +185,15 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
 }
 
 void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
-                   std::span<const PortCandidate> ports) {
+                   std::span<const PortCandidate> ports, std::optional<RouteHazards>& hazards) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
     if (auto port = nearest_own_port(scene, ship, ports)) {
         if (auto p = find_object(scene.objects, *port)) {
             Point target = port_water_point(scene, *p);
+            if (!hazards) hazards = route_hazards(scene);
             const Object& s = scene.objects[ship];
             auto route = plan_route(scene, ship, s.x, s.y, target.x, target.y, {},
-                                    RouteMode::NearestOpen, 0);
+                                    RouteMode::NearestOpen, 0, *hazards);
             if (route) {
                 scene.objects[ship].ship->task =
                     Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToPort{*port}}}};
@@ -205,7 +207,8 @@ void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
 
 void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
-    head_for_port(scene, ship, deposit, port_candidates(scene));
+    std::optional<RouteHazards> hazards;
+    head_for_port(scene, ship, deposit, port_candidates(scene), hazards);
 }
 
 SiteReach site_reach(const Scene& scene, std::size_t object) {

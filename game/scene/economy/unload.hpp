@@ -16,6 +16,8 @@
 
 namespace saltmarch {
 
+struct RouteHazards;
+
 struct Scene;
 struct Object;
 
@@ -56,9 +58,13 @@ Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t pr
 Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uint8_t prio);
 // Off to the nearest own port, or no task when there is none to reach.
 void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit);
-// The same with the ports listed over the object list as it stands.
+// The same with the ports listed over the object list as it stands, and the
+// route planned over the hazards given or, when none are, over those found
+// here and left in `hazards`. A caller sending several ships on while no
+// whirlpool or reef comes, goes, moves or changes state passes the same
+// hazards to each.
 void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
-                   std::span<const PortCandidate> ports);
+                   std::span<const PortCandidate> ports, std::optional<RouteHazards>& hazards);
 
 struct SiteReach {
     std::int32_t x = 0;

@@ -54,16 +54,28 @@ public:
         return {cells_.empty() ? 0 : sea_.width, cells_.empty() ? 0 : sea_.height, cells_};
     }
 
+    // The rows above the band and those below it take their marks in one
+    // walk of the hazards and the blocked cells, as two fills of their own
+    // would have written them.
     void fill() override {
         if (cells_.empty()) return;
-        fill_rows(0, first_ - 1);
-        fill_rows(last_ + 1, sea_.height - 1);
+        fill_open(0, first_ - 1);
+        fill_open(last_ + 1, sea_.height - 1);
+        const std::int32_t band0 = first_;
+        const std::int32_t band1 = last_;
+        mark([&](Cell c) { return sea_.inside(c) && (c.y < band0 || c.y > band1); });
         first_ = 0;
         last_ = sea_.height - 1;
     }
 
 private:
     void fill_rows(std::int32_t row0, std::int32_t row1) {
+        if (row0 > row1) return;
+        fill_open(row0, row1);
+        mark([&](Cell c) { return sea_.inside(c) && c.y >= row0 && c.y <= row1; });
+    }
+
+    void fill_open(std::int32_t row0, std::int32_t row1) {
         if (row0 > row1) return;
         const std::size_t from =
             static_cast<std::size_t>(row0) * static_cast<std::size_t>(sea_.width);
@@ -80,7 +92,10 @@ private:
             for (std::size_t i = from; i < to; ++i)
                 cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
         }
-        auto in_rows = [&](Cell c) { return sea_.inside(c) && c.y >= row0 && c.y <= row1; };
+    }
+
+    template <typename InRows>
+    void mark(InRows in_rows) {
         for (const Cell& c : hazards_)
             if (in_rows(c)) cells_[sea_.index(c.x, c.y)] = -1;
         for (const Cell& c : blocked_) {

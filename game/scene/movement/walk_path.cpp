@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -37,6 +37,55 @@ struct WalkRun {
     std::int32_t smallest = 0;
 };
 
+// A list of runs that grows only when full and never shrinks: a wave adds
+// runs in its innermost loops, where the library's push_back was left a call
+// of its own for every run. Its storage holds its size's worth of runs and
+// more, so an addition with room is a store.
+class RunList {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const WalkRun* begin() const { return runs_.data(); }
+    const WalkRun* end() const { return runs_.data() + size_; }
+    const WalkRun& back() const { return runs_[size_ - 1]; }
+    void clear() { size_ = 0; }
+
+    [[gnu::always_inline]] void push_back(const WalkRun& run) {
+        if (size_ == runs_.size()) [[unlikely]]
+            grow(size_ + 1);
+        runs_[size_++] = run;
+    }
+    // Puts the run before the first run that it goes before by `goes_before`,
+    // after every run it ties with.
+    template <typename GoesBefore>
+    void insert_before_first(const WalkRun& run, GoesBefore goes_before) {
+        if (size_ == runs_.size()) grow(size_ + 1);
+        WalkRun* const first = runs_.data();
+        WalkRun* const last = first + size_;
+        WalkRun* const at = std::upper_bound(first, last, run, goes_before);
+        std::move_backward(at, last, last + 1);
+        *at = run;
+        ++size_;
+    }
+    void append(const RunList& other) {
+        if (size_ + other.size_ > runs_.size()) grow(size_ + other.size_);
+        std::copy(other.begin(), other.end(), runs_.data() + size_);
+        size_ += other.size_;
+    }
+    void swap(RunList& other) noexcept {
+        runs_.swap(other.runs_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t least) {
+        runs_.resize(std::max({least, runs_.size() * 2, std::size_t{64}}));
+    }
+
+    std::vector<WalkRun> runs_;
+    std::size_t size_ = 0;
+};
+
 // One run of the wave from its source. The next sweep's list is kept as two
 // lists, advance runs sorted by smallest cost and turn runs in the order of
 // making: turn runs carry a cost above any cost the grid can hold, so this is
@@ -45,16 +94,32 @@ struct WalkRun {
 class Wave {
 public:
     // Asked after each whole sweep the wave would go on from, with the
-    // sweep's number: true ends the wave there.
-    using Settled = std::function<bool(std::int32_t)>;
+    // sweep's number: true ends the wave there. It refers to the caller's
+    // check, which outlives the wave, instead of holding a copy: a copy of
+    // the near check was put on the heap for every search.
+    class Settled {
+    public:
+        Settled() = default;
+        template <typename Check>
+        explicit Settled(const Check& check)
+            : check_(&check), ask_([](const void* c, std::int32_t sweep) {
+                  return (*static_cast<const Check*>(c))(sweep);
+              }) {}
+        explicit operator bool() const { return ask_ != nullptr; }
+        bool operator()(std::int32_t sweep) const { return ask_(check_, sweep); }
+
+    private:
+        const void* check_ = nullptr;
+        bool (*ask_)(const void*, std::int32_t) = nullptr;
+    };
 
     // The lists a wave builds its sweeps in. A wave runs for every route
     // and planner question, so the lists are kept from one wave to the next
     // instead of grown anew each time; a wave starts by emptying them.
     struct Lists {
-        std::vector<WalkRun> current;
-        std::vector<WalkRun> advances;
-        std::vector<WalkRun> turns;
+        RunList current;
+        RunList advances;
+        RunList turns;
     };
 
     // The bounds are cut to the grid: cells inside them are read unchecked.
@@ -62,11 +127,11 @@ public:
          Settled settled, Lists& lists)
         : cells_(grid.cells.data()), width_(grid.width), x0_(bounds.x), y0_(bounds.y),
           x1_(bounds.last_x()), y1_(bounds.last_y()), target_(target), cap_(cap), extra_(extra),
-          settled_(std::move(settled)), current_(lists.current), advances_(lists.advances),
+          settled_(settled), current_(lists.current), advances_(lists.advances),
           turns_(lists.turns) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
-        std::vector<WalkRun>& current = current_;
+        RunList& current = current_;
         current.clear();
         for (const std::uint8_t dir :
              {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{6}})
@@ -99,7 +164,7 @@ public:
             if (sweep >= limit) return sweep;
             if (settled_ && settled_(sweep)) return sweep;
             current.swap(advances_);
-            current.insert(current.end(), turns_.begin(), turns_.end());
+            current.append(turns_);
         }
     }
 
@@ -135,10 +200,9 @@ private:
     }
 
     [[gnu::noinline]] void insert_sorted(const WalkRun& run) {
-        auto after = std::upper_bound(
-            advances_.begin(), advances_.end(), run.smallest,
-            [](std::int32_t cost, const WalkRun& other) { return cost < other.smallest; });
-        advances_.insert(after, run);
+        advances_.insert_before_first(run, [](const WalkRun& added, const WalkRun& other) {
+            return added.smallest < other.smallest;
+        });
     }
 
     // Whether the cell one step on from a cell inside the bounds is inside
@@ -354,9 +418,9 @@ private:
     Settled settled_;
     bool reached_ = false;
     bool stopped_ = false;
-    std::vector<WalkRun>& current_;
-    std::vector<WalkRun>& advances_;
-    std::vector<WalkRun>& turns_;
+    RunList& current_;
+    RunList& advances_;
+    RunList& turns_;
 };
 
 Cell offsets(Cell start, Cell goal) {
@@ -478,7 +542,7 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
     if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
     thread_local Wave::Lists lists;
     Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
-              extra_sweeps, std::move(settled), lists);
+              extra_sweeps, settled, lists);
     return wave.run(source, limit, bias);
 }
 
@@ -502,15 +566,14 @@ constexpr std::int64_t settled_reads = 512;
 // rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                                   std::int32_t near, SearchWave wave) {
-    Wave::Settled settled;
-    if (wave == SearchWave::UntilSettled)
-        settled = [&grid, goal, near](std::int32_t sweep) {
-            if (near == 0 && value_at(grid, goal) == 0) return false;
-            const Rings rings = search_rings(grid, goal, near, settled_reads);
-            return rings.settled && rings.best &&
-                   walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
-        };
-    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0, std::move(settled));
+    const auto settled = [&grid, goal, near](std::int32_t sweep) {
+        if (near == 0 && value_at(grid, goal) == 0) return false;
+        const Rings rings = search_rings(grid, goal, near, settled_reads);
+        return rings.settled && rings.best &&
+               walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
+    };
+    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
+             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
     if (near == 0 && value_at(grid, goal) > 0) return goal;
     return nearest_reached_cell(grid, goal, near);
 }
@@ -691,13 +754,12 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
     if (rest) rest->fill();
-    Wave::Settled settled;
-    if (wave == SearchWave::UntilSettled)
-        settled = [&grid, start](std::int32_t sweep) {
-            const std::int16_t value = value_at(grid, start);
-            return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
-        };
-    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0, std::move(settled));
+    const auto settled = [&grid, start](std::int32_t sweep) {
+        const std::int16_t value = value_at(grid, start);
+        return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
+    };
+    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,
+             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
     const auto last = trace_down(grid, start, goal, dir, path);

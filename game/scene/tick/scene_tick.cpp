@@ -61,8 +61,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
         step_castles(scene, data, sprites);
         step_sinkings(scene, data, sprites);
         step_lairs(scene, data, sprites);
-        step_stone_and_charms(scene, data, sprites);
-        step_ship_spells(scene);
+        step_stone_charms_and_spells(scene, data, sprites);
         step_computer_players(scene, data, sprites);
         step_settlement_membership(scene, data, sprites);
         step_shipyards(scene, data, sprites);
