@@ -61,7 +61,15 @@ std::uint32_t shooting_kinds(const Object& object) {
 }
 
 bool has_shooting_arms(const Object& object) {
-    return shooting_kinds(object) != 0;
+    // shooting_kinds' answer, the crew asked first: a ship with shooters
+    // aboard leaves its weapons' list, one more block to read, alone.
+    if (!object.combat) return false;
+    if (object.ship && (object.ship->crew.squads[0] > 0 || object.ship->crew.squads[1] > 0))
+        return true;
+    std::uint32_t kinds = 0;
+    for (std::uint8_t w : object.combat->weapons)
+        if (shoots(w)) kinds |= 1U << w;
+    return kinds != 0;
 }
 
 std::uint32_t arms_groups(const Object& object) {

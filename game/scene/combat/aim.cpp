@@ -202,15 +202,12 @@ void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& ma
                     return;
             }
         }
-        const Occupant taken = slots.occupant(layer);
         // Filled in place: a candidate built beside the list and copied
         // in stalls on reading back its own just-written fields.
         Candidate& found = out.candidates.emplace_back();
         found.x = static_cast<std::int32_t>(x);
         found.y = row;
-        found.kind = taken.kind;
-        found.aux = taken.aux;
-        found.index = taken.index;
+        slots.occupant_into(layer, found);
     };
     for (std::int64_t y = y0; y < y1; ++y) {
         const auto row = static_cast<std::int32_t>(y);

@@ -49,6 +49,19 @@ public:
     bool taken(std::size_t layer) const { return slots_[layer].code != 0; }
     // The layer's occupant, which must be there.
     Occupant occupant(std::size_t layer) const { return occupant(slots_[layer]); }
+    // The same written into a record's kind, aux and index fields, one at a
+    // time: an Occupant built on the stack and copied over stalls on reading
+    // back its index, written in two parts a moment before.
+    template <typename Record>
+    void occupant_into(std::size_t layer, Record& into) const {
+        const Slot& slot = slots_[layer];
+        into.kind = static_cast<OccupantKind>(slot.code >> 30);
+        into.aux = slot.aux;
+        if ((slot.code & index_bits) != 0)
+            into.index = std::size_t{slot.code & index_bits} - 1;
+        else
+            into.index.reset();
+    }
     void set(std::size_t layer, const Occupant& who) {
         const std::uint32_t index =
             who.index ? static_cast<std::uint32_t>(*who.index + 1) & index_bits : 0;
