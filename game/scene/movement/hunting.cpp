@@ -563,15 +563,17 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
     };
     // The other ships' cells in the window, marked in one pass over the
     // objects rather than one per cell: the window is asked for every hunter
-    // on every step.
+    // on every step. Whether a ship lies on a repair landing, lines further
+    // into it, is asked only of the few inside the window.
     std::vector<std::uint8_t> held(window.values.size(), 0);
     for (std::size_t k = 0; k < scene.objects.size(); ++k) {
         const Object& o = scene.objects[k];
-        if (k == index || !o.ship || on_repair_landing(*o.ship)) continue;
+        if (k == index || !o.ship) continue;
         const Cell c = position_cell(o);
         const std::int64_t x = std::int64_t{c.x} - rect.x;
         const std::int64_t y = std::int64_t{c.y} - rect.y;
         if (x < 0 || y < 0 || x >= window.width || y >= window.height) continue;
+        if (on_repair_landing(*o.ship)) continue;
         held[window_index(x, y)] = 1;
     }
     for (std::int32_t y = 0; y < window.height; ++y) {

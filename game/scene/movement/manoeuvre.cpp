@@ -163,7 +163,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisito
     // hazards are all taken on that walk, and what the claims after the
     // first need is kept aside.
     const std::size_t n = scene.objects.size();
-    snap.ships.reserve(n);
     snap.marks.size_for(n);
     // Every ship holds its own cell and the ships under way claim one or two
     // more, and half the list or more is not ships: about as many cells as
@@ -174,7 +173,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisito
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
         if (o.ship) {
-            snap.ships.push_back(i);
             note_ship(snap, further, o, claims);
             if (visitor != nullptr) visitor->visit(i);
         }

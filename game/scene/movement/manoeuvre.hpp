@@ -146,9 +146,6 @@ struct ManoeuvreSnapshot {
     // Hazard cells entered by a ship with hero 0 aboard, in order.
     std::vector<Cell> noted;
     std::vector<Blockage> blockages;
-    // The indices of the ships in list order, good while no object is added
-    // or removed.
-    std::vector<std::size_t> ships;
 };
 
 // Told of every ship, in list order, on the snapshot's walk of the list:

@@ -80,8 +80,10 @@ void keep_each(Scene& scene, const std::vector<ObjectId>& ids,
 } // namespace
 
 void keep_task_routes(Scene& scene) {
+    // The task first: the route lies a line further into the ship, and only
+    // the few scouts and patrols are sent home by it.
     const auto sends_home = [](const Ship& ship) {
-        return ship.path.empty() && (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship));
+        return (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship)) && ship.path.empty();
     };
     // Each pass acts only on ships holding its kind of task, and its ships
     // are listed in one walk before the first: a pass touches only its own
@@ -92,7 +94,7 @@ void keep_task_routes(Scene& scene) {
     std::vector<ObjectId> zones;
     std::vector<ObjectId> home;
     for (const Object& o : scene.objects) {
-        if (!o.ship) continue;
+        if (!o.ship || !o.ship->task) continue;
         if (holds<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
         if (holds<Task::Zone>(*o.ship)) zones.push_back(o.id);
         if (sends_home(*o.ship)) home.push_back(o.id);
