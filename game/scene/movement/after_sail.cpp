@@ -154,9 +154,13 @@ public:
     // The ships of the list are the standing ones, in the same order.
     std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
-            courses_.clear();
-            for (const StandingCells::ShipAt& at : standing.cells().ships())
-                courses_.push_back(standing_course(objects, at));
+            // Written field by field in place: a course put together on the
+            // stack and copied in would be read back before its parts are
+            // stored, which stalls on every ship.
+            const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
+            courses_.resize(ships.size());
+            for (std::size_t k = 0; k < ships.size(); ++k)
+                write_course(objects, ships[k], courses_[k]);
             own_ids_.reset();
             count_ = objects.size();
             listed_ = true;
@@ -210,10 +214,23 @@ private:
 
     // A course as ship_course reads it: a standing ship's cell is the one it
     // stood on, as no object moves, and only its route's end is read.
-    static ShipCourse standing_course(const ObjectList& objects, const StandingCells::ShipAt& at) {
-        if (at.index >= objects.size() || objects[at.index].id != at.id || !objects[at.index].ship)
-            return ship_course(objects, at.index, 64.0F);
-        return {at.index, at.id, at.cell, route_end(*objects[at.index].ship)};
+    static void write_course(const ObjectList& objects, const StandingCells::ShipAt& at,
+                             ShipCourse& course) {
+        if (at.index >= objects.size() || objects[at.index].id != at.id ||
+            !objects[at.index].ship) {
+            course = ship_course(objects, at.index, 64.0F);
+            return;
+        }
+        course.index = at.index;
+        course.id = at.id;
+        course.at = at.cell;
+        write_end(*objects[at.index].ship, course.end);
+    }
+    static void write_end(const Ship& ship, std::optional<Cell>& end) {
+        if (ship.path.empty())
+            end.reset();
+        else
+            end = point_cell(ship.path.back());
     }
     static void read_end(const ObjectList& objects, ShipCourse& course) {
         const Object& o = objects[course.index];
