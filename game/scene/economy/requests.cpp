@@ -126,17 +126,21 @@ std::uint32_t study_building_of(const UpgradeKind& kind) {
 RequestResult ship_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
                            std::uint8_t ship_class) {
     if (request.state == JobState::UnderWay) return {0};
-    if (check_ship_class(scene, side, ship_class)) return {6};
+    std::optional<HeldBuildings> held;
+    if (!ship_class_open(scene, side, ship_class, held)) return {6};
     if (under_construction(scene, site)) return {8};
     if (!request.free) {
         const ShipClassFacts& facts = class_facts(ship_class);
         if (!purse_holds(scene, side, facts.amber, facts.fish * 100)) return {7};
     }
+    // Nothing below changes an object, so the yards and the ships in front
+    // of them are read in one walk.
+    const YardSiteView view = view_yard_site(scene, site, side);
     bool any_taken = false;
-    for (ObjectId yard : yards_near(scene, site, side)) {
+    for (ObjectId yard : view.yards) {
         std::optional<std::size_t> index = find_object(scene.objects, yard);
         if (!index) continue;
-        std::int32_t state = yard_launch_state(scene, *index, true, ship_class);
+        std::int32_t state = yard_launch_state(scene, *index, true, ship_class, view);
         if (state == 0) {
             scene.orders.outbox.push_back(
                 Order{Order::YardShip{yard, ship_class, !request.free, true}});

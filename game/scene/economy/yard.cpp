@@ -7,7 +7,9 @@
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/queries.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <variant>
 
 namespace saltmarch {
@@ -52,8 +54,17 @@ std::optional<Cell> building_front_cell(const std::vector<Object>& objects, std:
     return Cell{cell->x + facing_steps[facing].x, cell->y + facing_steps[facing].y};
 }
 
-std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,
-                               std::uint32_t ship_class) {
+namespace {
+
+bool within(Cell cell, Cell centre, std::int64_t reach) {
+    return std::llabs(std::int64_t{cell.x} - centre.x) <= reach &&
+           std::llabs(std::int64_t{cell.y} - centre.y) <= reach;
+}
+
+// `occupied(cell)` tells whether a ship stands on the cell.
+template <typename Occupied>
+std::int32_t launch_state_with(const Scene& scene, std::size_t yard, bool depth_check,
+                               std::uint32_t ship_class, Occupied occupied) {
     if (yard >= scene.objects.size()) return -1;
     if (under_construction(scene, scene.objects[yard].id)) return -5;
     auto front = building_front_cell(scene.objects, yard);
@@ -63,11 +74,77 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
     std::uint32_t kind = (word >> 4) & 0xF;
     if (depth_check && on_map && deep_draught(ship_class) && kind == 3) return -5;
     if (!on_map || (word & 8) != 0 || (kind >= 4 && kind <= 6)) return -1;
-    for (const Object& o : scene.objects)
-        if (occupied_cell(o) == front) return -1;
+    if (occupied(*front)) return -1;
     for (const Launch& l : scene.economy.launches)
         if (l.cell == *front) return -1;
     return 0;
+}
+
+bool any_ship_on(const Scene& scene, Cell cell) {
+    for (const Object& o : scene.objects)
+        if (occupied_cell(o) == cell) return true;
+    return false;
+}
+
+// The pixels, on one axis, of a ship that may stand within `reach` cells of
+// the centre: a cell wider on each side than the window, so that only a
+// ship near it has its cell worked out. A centre too far out for the bounds
+// to be exact lets every pixel in, and a NaN pixel is always in.
+struct PixelSpan {
+    float low = -std::numeric_limits<float>::infinity();
+    float high = std::numeric_limits<float>::infinity();
+
+    PixelSpan(std::int32_t centre, std::int64_t reach) {
+        if (std::llabs(std::int64_t{centre}) > (std::int64_t{1} << 16)) return;
+        const auto cell = [&](std::int64_t d) { return static_cast<std::int32_t>(centre + d); };
+        low = cell_centre(cell(-reach - 1)) - 32.0F;
+        high = cell_centre(cell(reach + 1)) + 32.0F;
+    }
+    bool holds(float pixel) const { return !(pixel < low || pixel > high); }
+};
+
+} // namespace
+
+std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,
+                               std::uint32_t ship_class) {
+    return launch_state_with(scene, yard, depth_check, ship_class,
+                             [&scene](Cell cell) { return any_ship_on(scene, cell); });
+}
+
+std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,
+                               std::uint32_t ship_class, const YardSiteView& view) {
+    return launch_state_with(scene, yard, depth_check, ship_class, [&](Cell cell) {
+        // A front beyond the view's cells (a yard not of its listing) is
+        // asked of the list.
+        if (!view.has_centre || !within(cell, view.centre, occupied_reach))
+            return any_ship_on(scene, cell);
+        return std::find(view.occupied.begin(), view.occupied.end(), cell) != view.occupied.end();
+    });
+}
+
+YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side) {
+    YardSiteView view;
+    if (const Object* s = object_by_id(scene.objects, site)) {
+        view.centre = building_cell_of(*s).value_or(position_cell(*s));
+        view.has_centre = true;
+    }
+    if (!view.has_centre) return view;
+    const std::optional<Side> owner = side;
+    const PixelSpan span_x(view.centre.x, occupied_reach);
+    const PixelSpan span_y(view.centre.y, occupied_reach);
+    for (const Object& o : scene.objects) {
+        // occupied_cell is the position's cell, or none.
+        if (o.ship && span_x.holds(o.x) && span_y.holds(o.y) &&
+            within(position_cell(o), view.centre, occupied_reach))
+            if (auto cell = occupied_cell(o)) view.occupied.push_back(*cell);
+        // As yards_near: a building's cell is the object's own.
+        if (o.owner != owner || !within(o.cell, view.centre, 4) || !is_yard_building(o)) continue;
+        if (under_construction(scene, o.id)) continue;
+        auto cell = building_cell_of(o);
+        if (!cell) continue;
+        if (within(*cell, view.centre, 4)) view.yards.push_back(o.id);
+    }
+    return view;
 }
 
 std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id) {

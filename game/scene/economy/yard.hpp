@@ -25,6 +25,24 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
                                std::uint32_t ship_class);
 std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id);
 std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side);
+// What a ship ordered at a site reads of every object, read in one walk:
+// yards_near's yards, and the cells the ships stand on around them, which
+// the launch check of each of those yards asks.
+struct YardSiteView {
+    std::vector<ObjectId> yards;
+    // occupied_cell of each object standing within `occupied_reach` of the
+    // centre, in list order.
+    std::vector<Cell> occupied;
+    Cell centre{};
+    bool has_centre = false;
+};
+// A near yard lies within 4 of the centre and its front one further.
+inline constexpr std::int64_t occupied_reach = 5;
+YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side);
+// yard_launch_state with the ships' cells taken from the view, which stays
+// true while nothing moves, joins or leaves the list.
+std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,
+                               std::uint32_t ship_class, const YardSiteView& view);
 Refusal order_cancel_ship(Scene& scene, ObjectId site, std::uint8_t kind);
 // With pay the class must also be affordable; without it only allowed.
 Refusal order_build_ship(Scene& scene, ObjectId site, std::uint8_t kind, bool pay, bool arm);

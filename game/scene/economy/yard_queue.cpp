@@ -51,7 +51,8 @@ void work_queue(Scene& scene, ObjectId yard_id, Side owner, ObjectId settlement)
     while (std::optional<std::size_t> k = first_order_of(scene, yard_id)) {
         ShipOrder order = scene.economy.ship_orders[*k];
         Verdict verdict = Verdict::Refund;
-        if (!check_ship_class(scene, owner, order.ship) &&
+        std::optional<HeldBuildings> held;
+        if (ship_class_open(scene, owner, order.ship, held) &&
             (!order.default_arming || can_arm_ship_class(scene, owner, settlement, order.ship))) {
             if (under_construction(scene, settlement)) return;
             verdict = ask_yards(scene, settlement, order);
