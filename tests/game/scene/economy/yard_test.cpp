@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
@@ -62,6 +65,53 @@ TEST(Yard, YardsNearASite) {
     EXPECT_EQ(yards_near(scene, ObjectId{1}, greek),
               (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
     EXPECT_TRUE(yards_near(scene, ObjectId{99}, greek).empty());
+}
+
+// The one walk a ship request makes answers as the walks it stands for:
+// the near yards, and each yard's launch state with a ship on its front, a
+// ship just beyond the view's window, one at a position with no cell, or
+// none.
+TEST(Yard, TheSitesViewAnswersAsTheWalks) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* label;
+        std::vector<Point> ships;
+    };
+    const Case cases[] = {
+        {"no ship", {}},
+        {"on the first yard's front", {{6 * 64 + 10, 5 * 64 + 10}}},
+        {"on the second yard's front", {{9 * 64 + 63, 3 * 64}}},
+        {"on the edge of the window and beyond it",
+         {{9 * 64 + 32, 9 * 64 + 32}, {10 * 64, 4 * 64}}},
+        {"without a cell", {{nan, 5 * 64 + 10}, {6 * 64 + 10, nan}}},
+        {"far off the map", {{-3e9F, 3e9F}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scene scene = yard_scene(6);
+        Object& second = test::add_building(scene, ObjectId{3}, 58, {9, 4});
+        second.frames.resize(11);
+        second.record.fields[10] = 2;
+        test::add_building(scene, ObjectId{4}, 58, {5, 5}, test::persian);
+        std::uint32_t id = 40;
+        for (Point p : c.ships) {
+            Object ship;
+            ship.id = ObjectId{id++};
+            ship.kind.value = ObjectKind::Ship{};
+            ship.ship = Ship{};
+            ship.x = p.x;
+            ship.y = p.y;
+            scene.objects.push_back(ship);
+        }
+        for (ObjectId site : {ObjectId{1}, ObjectId{99}}) {
+            const YardSiteView view = view_yard_site(scene, site, greek);
+            EXPECT_EQ(view.yards, yards_near(scene, site, greek));
+            for (std::size_t i = 0; i < scene.objects.size(); ++i)
+                EXPECT_EQ(yard_launch_state(scene, i, false, 0, view),
+                          yard_launch_state(scene, i, false, 0))
+                    << i;
+        }
+    }
 }
 
 TEST(Yard, CancelTakesTheNewestAndRefundsWhatItPaid) {
