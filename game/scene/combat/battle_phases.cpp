@@ -188,25 +188,42 @@ bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, 
 } // namespace
 
 void renew_fort_draw(Scene& scene, Object& object) {
+    FortDrawWalk(scene).renew(object);
+}
+
+FortDrawWalk::FortDrawWalk(Scene& scene) : scene_(scene), at_(scene.combat.building_lcgs.begin()) {}
+
+void FortDrawWalk::renew(Object& object) {
     // The class first: it lies at the head of the object, the other tests
     // far into it, and most objects are no fort.
     if (!fort_class(object.kind.class_id)) return;
     if (object.ship || !object.combat || object.fixed_frame) return;
-    auto& states = scene.combat.building_lcgs;
-    if (!states.contains(object.id)) {
-        RngState s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
+    auto& states = scene_.combat.building_lcgs;
+    const ObjectId id = object.id;
+    // A few steps on from the last fort's; a fort out of order, or one not
+    // met there, is searched for. Only a match found on the way is taken, so
+    // the answer never rests on the order.
+    constexpr int steps = 4;
+    auto it = at_;
+    for (int k = 0; k < steps && it != states.end() && it->first < id; ++k)
+        ++it;
+    if (it == states.end() || it->first != id) it = states.lower_bound(id);
+    if (it == states.end() || it->first != id) {
+        RngState s = object_seed(id, scene_.tick.rnd_init, scene_.tick.rng);
         if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
         // The fire control's own generator starts from one draw of the
         // building's.
         object.combat->fire.seed = RngState{draw(s)};
-        states[object.id] = s;
+        it = states.emplace_hint(it, id, s);
     }
+    at_ = it;
     if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
 }
 
 void renew_fort_draws(Scene& scene) {
+    FortDrawWalk walk(scene);
     for (Object& object : scene.objects)
-        renew_fort_draw(scene, object);
+        walk.renew(object);
 }
 
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {

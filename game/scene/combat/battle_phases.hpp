@@ -5,6 +5,7 @@
 
 #include "game/scene/scene.hpp"
 
+#include <map>
 #include <vector>
 
 namespace saltmarch {
@@ -18,6 +19,19 @@ void renew_fort_draws(Scene& scene);
 // The same for one object, which need be no fort: what the walk above does
 // at each object, for a walk that has other work there too.
 void renew_fort_draw(Scene& scene, Object& object);
+// The same for a walk that visits the objects in list order: the forts come
+// mostly in the order of their ids, so each fort's generator is most often
+// found a step or two on from the last one's, where a search from the top
+// of the map waits on a node at every level.
+class FortDrawWalk {
+public:
+    explicit FortDrawWalk(Scene& scene);
+    void renew(Object& object);
+
+private:
+    Scene& scene_;
+    std::map<ObjectId, RngState>::iterator at_;
+};
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Stone that has run out.
 void end_stone(Scene& scene);
