@@ -187,10 +187,6 @@ bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, 
 
 } // namespace
 
-void renew_fort_draw(Scene& scene, Object& object) {
-    FortDrawWalk(scene).renew(object);
-}
-
 FortDrawWalk::FortDrawWalk(Scene& scene) : scene_(scene), at_(scene.combat.building_lcgs.begin()) {}
 
 void FortDrawWalk::renew(Object& object) {
@@ -218,12 +214,6 @@ void FortDrawWalk::renew(Object& object) {
     }
     at_ = it;
     if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
-}
-
-void renew_fort_draws(Scene& scene) {
-    FortDrawWalk walk(scene);
-    for (Object& object : scene.objects)
-        walk.renew(object);
 }
 
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -324,13 +314,6 @@ void ship_spell_spans(Object& object, std::uint32_t now) {
         // Protection against weapons lapses with it, one tick later.
         if (c.weapon_span) c.weapon_span->second = 0;
     }
-}
-
-void step_ship_spell_spans(Scene& scene) {
-    const std::uint32_t now = scene.tick.ticks;
-    for (Object& object : scene.objects)
-        ship_spell_spans(object, now);
-    step_ship_fires(scene);
 }
 
 void step_ship_fires(Scene& scene) {

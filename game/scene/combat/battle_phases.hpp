@@ -14,12 +14,8 @@ struct GameData;
 struct SpriteTables;
 
 // Every fort gets its own generator once and renews its fire draws each
-// step, unless limed.
-void renew_fort_draws(Scene& scene);
-// The same for one object, which need be no fort: what the walk above does
-// at each object, for a walk that has other work there too.
-void renew_fort_draw(Scene& scene, Object& object);
-// The same for a walk that visits the objects in list order: the forts come
+// step, unless limed: `renew` at each object of a walk over the list, which
+// may have other work there too and need meet no fort. The forts come
 // mostly in the order of their ids, so each fort's generator is most often
 // found a step or two on from the last one's, where a search from the top
 // of the map waits on a node at every level.
@@ -46,10 +42,8 @@ struct LimeWornOff {
 // object's stone first, as end_stone would before it: neither reads what
 // the other writes. With `ships` the places of the ships in combat are
 // listed too, in list order, for a ships' walk to follow.
-std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first = false,
-                                              std::vector<std::size_t>* ships = nullptr);
-// The spans of the spells laid on ships, their shields, and ship fires.
-void step_ship_spell_spans(Scene& scene);
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first,
+                                              std::vector<std::size_t>* ships);
 // The spans of one object's spells, if it is a ship, at step `now`.
 void ship_spell_spans(Object& object, std::uint32_t now);
 // The ship fires: those of ships gone are put out, the others burn on.

@@ -148,11 +148,6 @@ void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
     }
 }
 
-void step_ship_shields(Scene& scene) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        step_ship_shield(scene, i);
-}
-
 void step_ship_shield(Scene& scene, std::size_t i) {
     const Object& ship = scene.objects[i];
     if (!ship.combat || !ship.ship) return;

@@ -56,10 +56,8 @@ void shield_anim_step(ShieldSlot& slot, bool present, std::uint32_t ticks, const
 void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
                            const ShieldBox& box, std::uint32_t loop_end, std::uint32_t loop_start);
 
-// The tick's shields of every ship: started for a running protection that
-// shows none, and placed and stepped over the ship.
-void step_ship_shields(Scene& scene);
-// The same for the object at `i`, if it is a ship.
+// The shields of the object at `i`, if it is a ship: started for a running
+// protection that shows none, and placed and stepped over the ship.
 void step_ship_shield(Scene& scene, std::size_t i);
 
 } // namespace saltmarch

@@ -1,5 +1,8 @@
 #include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/phases.hpp"
+#include "game/scene/economy/ship_work.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -18,8 +21,15 @@ TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
     a.asleep = 2.0F;
     world.building(ObjectId{8}, 54, rival, {6, 6}).combat->lime = 0.3F;
     world.building(ObjectId{9}, 55, human, {8, 8});
+    // A fort out of the order of the ids: its generator is searched for.
+    world.building(ObjectId{3}, 53, rival, {9, 9}).combat->lime = 0.3F;
+    SpriteTables sprites;
+    // The draws are renewed in the walk that heals and repairs the ships.
+    auto renew_fort_draws = [&] {
+        renew_fort_draws_heal_ships_then_repair_and_sell(scene, world.data, sprites);
+    };
     RngState rng = scene.tick.rng;
-    renew_fort_draws(scene);
+    renew_fort_draws();
 
     std::optional<std::uint32_t> base;
     RngState expect_rng = rng;
@@ -41,8 +51,11 @@ TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
     // draw is the third state's upper half.
     world.get(ObjectId{7}).combat->fire.seed = RngState{0};
     RngState kept = scene.combat.building_lcgs.at(ObjectId{7});
-    renew_fort_draws(scene);
+    const RngState kept_out_of_order = scene.combat.building_lcgs.at(ObjectId{3});
+    renew_fort_draws();
     EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{7}), kept);
+    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{3}), kept_out_of_order);
+    EXPECT_EQ(scene.combat.building_lcgs.size(), 3U);
     EXPECT_EQ(world.get(ObjectId{7}).combat->fire.draws[0], 0xA704U);
 }
 
@@ -94,17 +107,14 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
     stone.combat->stone_since = 90;
     stone.combat->stone_len = 60;
     scene.tick.ticks = 100;
-    step_ship_spell_spans(scene);
-    end_stone(scene);
-    step_building_spells(scene);
+    SpriteTables sprites;
+    step_stone_charms_and_spells(scene, world.data, sprites);
     EXPECT_EQ(world.get(ObjectId{1}).combat->magic_span, (TickSpan{100, 50}));
     EXPECT_EQ(world.get(ObjectId{1}).combat->weapon_span, (TickSpan{100, 100}));
     EXPECT_EQ(world.get(ObjectId{2}).combat->phantom_span, (TickSpan{100, 50}));
     for (std::uint32_t t = 101; t <= 152; ++t) {
         scene.tick.ticks = t;
-        step_ship_spell_spans(scene);
-        end_stone(scene);
-        step_building_spells(scene);
+        step_stone_charms_and_spells(scene, world.data, sprites);
         const Combatant& s = *world.get(ObjectId{1}).combat;
         const Combatant& b = *world.get(ObjectId{2}).combat;
         // The ship's span ends at 150, the building's phantom one tick later
@@ -124,9 +134,10 @@ TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
     world.ship(ObjectId{1}, 4);
     scene.combat.fires = {SavedFire{ObjectId{1}, 0, 0, 100}, SavedFire{ObjectId{9}, 0, 0, 100}};
     std::vector<std::uint64_t> frames;
+    SpriteTables sprites;
     for (std::uint32_t t = 101; t <= 106; ++t) {
         scene.tick.ticks = t;
-        step_ship_spell_spans(scene);
+        step_stone_charms_and_spells(scene, world.data, sprites);
         frames.push_back(scene.combat.fires[0].frame);
     }
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{0, 1, 1, 2, 2, 3}));

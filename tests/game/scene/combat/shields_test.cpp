@@ -1,4 +1,5 @@
 #include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/sprites.hpp"
@@ -124,8 +125,8 @@ TEST(ShipShields, ProtectionShowsAndTheSpanEnds) {
     ShieldEntry& entry = shield_entry(scene, ObjectId{1});
     entry.magic.pictures = frames(50, 64, 64);
     scene.tick.ticks = 6;
-    step_ship_spell_spans(scene);
-    step_ship_shields(scene);
+    SpriteTables sprites;
+    step_stone_charms_and_spells(scene, world.data, sprites);
     EXPECT_EQ(scene.combat.shields[0].magic.frame, 1U);
     // The ship's picture box is centred on it: (320 - 20, 320 - 10, 40, 20).
     EXPECT_EQ(scene.combat.shields[0].magic.x, 300 - 12);
