@@ -155,11 +155,11 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     const std::int64_t sweeps64 = 2 * (std::int64_t{width} + height);
     const std::int32_t sweeps = static_cast<std::int32_t>(
         std::min<std::int64_t>(sweeps64, std::numeric_limits<std::int32_t>::max()));
-    std::optional<FieldGrid> second_reach;
-    if (two) {
-        second_reach = reach_field(second_copy, width, height, target, sweeps);
-        if (!second_reach) return std::unexpected(FormationFailure{0});
-    }
+    // The second grid's reach is read only when it is also its centre's
+    // field (below); otherwise only whether its wave would run matters,
+    // which its first sweep alone decides.
+    if (two && !reach_spreads(second_copy, width, height, target))
+        return std::unexpected(FormationFailure{0});
     const std::optional<FieldGrid> reach = reach_field(main_copy, width, height, target, sweeps);
     if (!reach) return std::unexpected(FormationFailure{0});
 
@@ -217,7 +217,7 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     std::optional<FieldGrid> second_centre;
     if (two) {
         if (same_wave(second_copy))
-            second_centre = std::move(second_reach);
+            second_centre = reach_field(second_copy, width, height, target, sweeps);
         else
             second_centre = centre_field(second_copy, width, height, centre, sweeps);
         if (!second_centre) return std::unexpected(FormationFailure{0});

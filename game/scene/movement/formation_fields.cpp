@@ -60,6 +60,20 @@ std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, 
     return field;
 }
 
+bool reach_spreads(const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell target) {
+    if (!fits(grid, width, height) || !grid_inside(target, width, height)) return false;
+    // A blocked target's stretch takes in every blocked neighbour.
+    const bool opens = grid[index_of(target.x, target.y, width)] == -1;
+    for (std::uint8_t dir = 0; dir < 8; ++dir) {
+        const Cell step = direction_step(dir);
+        const Cell n{target.x + step.x, target.y + step.y};
+        if (!grid_inside(n, width, height)) continue;
+        const std::int16_t v = grid[index_of(n.x, n.y, width)];
+        if (v == 0 || (opens && v == -1)) return true;
+    }
+    return false;
+}
+
 std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
                                       std::int32_t height, Cell centre, std::int32_t sweeps) {
     if (!fits(grid, width, height) || !grid_inside(centre, width, height)) return std::nullopt;

@@ -30,6 +30,11 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
 std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
                                      Cell target, std::int32_t sweeps);
 
+// Whether reach_field gives a field: its wave's first sweep writes every
+// free neighbour of the target, so it runs exactly when one is free once a
+// blocked target has opened its stretch. It asks only those eight cells.
+bool reach_spreads(const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell target);
+
 // The field spread from the fleet's centre; a blocked centre keeps its
 // blocked value. None when the wave cannot run.
 std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,

@@ -56,6 +56,27 @@ TEST(FormationFields, WalledStartFailsAndIslandTargetOpensItsLand) {
     EXPECT_EQ(value(*centre, 7, 1, 1), 4);
 }
 
+// The eight-cell test agrees with the wave it stands for, on small grids
+// of free, blocked and other values, at every cell including the edges and a
+// blocked target whose land opens.
+TEST(FormationFields, SpreadsExactlyWhenTheReachRuns) {
+    test::Lcg lcg{12345};
+    const std::int16_t values[] = {0, 0, -1, -1, -1, -2, 5};
+    for (int round = 0; round < 200; ++round) {
+        const std::int32_t w = 1 + static_cast<std::int32_t>(lcg.next(5));
+        const std::int32_t h = 1 + static_cast<std::int32_t>(lcg.next(5));
+        FieldGrid grid(static_cast<std::size_t>(w * h));
+        for (std::int16_t& v : grid)
+            v = values[lcg.next(7)];
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x)
+                EXPECT_EQ(reach_spreads(grid, w, h, {x, y}),
+                          reach_field(grid, w, h, {x, y}, 2 * (w + h)).has_value());
+    }
+    EXPECT_FALSE(reach_spreads(open_sea(3, 3), 3, 3, {3, 0}));
+    EXPECT_FALSE(reach_spreads(FieldGrid(4, 0), 3, 3, {1, 1}));
+}
+
 TEST(FormationLayout, OctagonHoldsItsCellsPerBand) {
     // On open sea a band takes cells out to ring 10 with pos ≤ 21 and
     // pos / 2 ≥ band: 309 for band 0, 104 for band 9; one more fails.
