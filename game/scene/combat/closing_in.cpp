@@ -114,8 +114,11 @@ Window window_around(const Scene& scene, Cell c) {
 }
 
 // Which cells of a window some ship takes, found in one pass over the objects
-// instead of one per cell asked. marks(k, mark) calls mark for each cell that
-// object k takes; a cell outside the window is asked of the objects again.
+// instead of one per cell asked. marks(k, mark) calls mark(cell, counts) for
+// each cell that object k may take, counts() telling whether it does; counts
+// is asked only for a cell that matters, so a test of fields further into
+// the object is made for the few ships near the cells asked. A cell outside
+// the window is asked of the objects again.
 template <typename Marks>
 class TakenCells {
 public:
@@ -125,8 +128,8 @@ public:
         const std::int32_t height = std::max(window.y1 - window.y0, 0);
         taken_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), 0);
         for (std::size_t k = 0; k < count_; ++k)
-            marks_(k, [&](Cell c) {
-                if (window_.contains(c)) taken_[slot(c)] = 1;
+            marks_(k, [&](Cell c, auto counts) {
+                if (window_.contains(c) && counts()) taken_[slot(c)] = 1;
             });
     }
 
@@ -134,7 +137,7 @@ public:
         if (window_.contains(cell)) return taken_[slot(cell)] != 0;
         bool found = false;
         for (std::size_t k = 0; k < count_ && !found; ++k)
-            marks_(k, [&](Cell c) { found = found || c == cell; });
+            marks_(k, [&](Cell c, auto counts) { found = found || (c == cell && counts()); });
         return found;
     }
 
@@ -150,6 +153,8 @@ private:
     Marks marks_;
     std::vector<std::uint8_t> taken_;
 };
+
+constexpr auto always = [] { return true; };
 
 template <typename Blocked>
 RouteWindow route_window(const Window& w, Cell goal, Blocked blocked) {
@@ -434,7 +439,7 @@ void ram_step(Scene& scene, std::size_t index) {
         if (std::optional<std::size_t>* slot = beside_slot(position_cell(other)); slot && !*slot)
             *slot = k;
         if (k == index || k == ti || other.ship->move_state != MoveState::Still) return;
-        mark(position_cell(other));
+        mark(position_cell(other), always);
     });
     auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
@@ -609,9 +614,12 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     if (chebyshev(goal, own) > allowed) {
         const std::uint8_t cls = o.ship->kind;
         const TakenCells ships(scene, w, [&](std::size_t k, auto mark) {
-            if (k == index || !scene.objects[k].ship) return;
-            mark(position_cell(scene.objects[k]));
-            if (const std::optional<Cell> entering = entering_cell(scene, k)) mark(*entering);
+            const Object& other = scene.objects[k];
+            if (k == index || !other.ship) return;
+            mark(position_cell(other), always);
+            // Read in place: an optional cell made and read back whole here
+            // stalled the walk on every ship.
+            if (stepping_between(*other.ship)) mark(other.ship->entering, always);
         });
         auto blocked = [&](Cell cell) {
             if (!window_cell_open(scene, cell, cls)) return true;
@@ -812,10 +820,14 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
     const TakenCells ships(scene, w, [&](std::size_t k, auto mark) {
         const Object& other = scene.objects[k];
         if (k == index || !other.ship) return;
-        const bool repairing = other.ship->landing && other.ship->task &&
-                               std::holds_alternative<Task::Repair>(other.ship->task->value);
-        if (!repairing) mark(position_cell(other));
-        if (const std::optional<Cell> entering = entering_cell(scene, k)) mark(*entering);
+        const Ship& ship = *other.ship;
+        mark(position_cell(other), [&] {
+            return !(ship.landing && ship.task &&
+                     std::holds_alternative<Task::Repair>(ship.task->value));
+        });
+        // Read in place: an optional cell made and read back whole here
+        // stalled the walk on every ship.
+        if (stepping_between(ship)) mark(ship.entering, always);
     });
     auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
