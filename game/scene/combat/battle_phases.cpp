@@ -22,10 +22,6 @@ namespace saltmarch {
 
 namespace {
 
-bool fort_class(std::uint32_t c) {
-    return is_fort_type(c);
-}
-
 // The per-frame time of a castle's picture by state mod 5.
 constexpr std::uint32_t castle_periods[5] = {300, 20, 100, 75, 64};
 constexpr Side castle_caster{99, 0};
@@ -187,32 +183,23 @@ bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, 
 
 } // namespace
 
-FortDrawWalk::FortDrawWalk(Scene& scene) : scene_(scene), at_(scene.combat.building_lcgs.begin()) {}
-
-void FortDrawWalk::renew(Object& object) {
+void renew_fort_draw(Scene& scene, Object& object) {
     // The class first: it lies at the head of the object, the other tests
     // far into it, and most objects are no fort.
-    if (!fort_class(object.kind.class_id)) return;
+    if (!is_fort_type(object.kind.class_id)) return;
     if (object.ship || !object.combat || object.fixed_frame) return;
-    auto& states = scene_.combat.building_lcgs;
+    auto& states = scene.combat.building_lcgs;
     const ObjectId id = object.id;
-    // A few steps on from the last fort's; a fort out of order, or one not
-    // met there, is searched for. Only a match found on the way is taken, so
-    // the answer never rests on the order.
-    constexpr int steps = 4;
-    auto it = at_;
-    for (int k = 0; k < steps && it != states.end() && it->first < id; ++k)
-        ++it;
-    if (it == states.end() || it->first != id) it = states.lower_bound(id);
+    // One search finds the generator or the place a new one goes.
+    auto it = states.lower_bound(id);
     if (it == states.end() || it->first != id) {
-        RngState s = object_seed(id, scene_.tick.rnd_init, scene_.tick.rng);
+        RngState s = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
         if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
         // The fire control's own generator starts from one draw of the
         // building's.
         object.combat->fire.seed = RngState{draw(s)};
-        it = states.emplace_hint(it, id, s);
+        states.emplace_hint(it, id, s);
     }
-    at_ = it;
     if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
 }
 

@@ -5,7 +5,6 @@
 
 #include "game/scene/scene.hpp"
 
-#include <map>
 #include <vector>
 
 namespace saltmarch {
@@ -14,20 +13,9 @@ struct GameData;
 struct SpriteTables;
 
 // Every fort gets its own generator once and renews its fire draws each
-// step, unless limed: `renew` at each object of a walk over the list, which
-// may have other work there too and need meet no fort. The forts come
-// mostly in the order of their ids, so each fort's generator is most often
-// found a step or two on from the last one's, where a search from the top
-// of the map waits on a node at every level.
-class FortDrawWalk {
-public:
-    explicit FortDrawWalk(Scene& scene);
-    void renew(Object& object);
-
-private:
-    Scene& scene_;
-    std::map<ObjectId, RngState>::iterator at_;
-};
+// step, unless limed: this at each object of a walk over the list that has
+// other work there too; other objects are passed over.
+void renew_fort_draw(Scene& scene, Object& object);
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Stone that has run out.
 void end_stone(Scene& scene);

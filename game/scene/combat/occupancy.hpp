@@ -54,13 +54,7 @@ public:
     // back its index, written in two parts a moment before.
     template <typename Record>
     void occupant_into(std::size_t layer, Record& into) const {
-        const Slot& slot = slots_[layer];
-        into.kind = static_cast<OccupantKind>(slot.code >> 30);
-        into.aux = slot.aux;
-        if ((slot.code & index_bits) != 0)
-            into.index = std::size_t{slot.code & index_bits} - 1;
-        else
-            into.index.reset();
+        decode(slots_[layer], into);
     }
     void set(std::size_t layer, const Occupant& who) {
         const std::uint32_t index =
@@ -76,9 +70,18 @@ private:
         ObjectId aux = no_object;
         bool operator==(const Slot&) const = default;
     };
+    template <typename Record>
+    static void decode(const Slot& slot, Record& into) {
+        into.kind = static_cast<OccupantKind>(slot.code >> 30);
+        into.aux = slot.aux;
+        if ((slot.code & index_bits) != 0)
+            into.index = std::size_t{slot.code & index_bits} - 1;
+        else
+            into.index.reset();
+    }
     static Occupant occupant(const Slot& slot) {
-        Occupant who{static_cast<OccupantKind>(slot.code >> 30), slot.aux, std::nullopt};
-        if ((slot.code & index_bits) != 0) who.index = (slot.code & index_bits) - 1;
+        Occupant who{};
+        decode(slot, who);
         return who;
     }
     std::array<Slot, 4> slots_{};

@@ -758,12 +758,9 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     std::vector<std::size_t> healed;
     Selection selling;
     Selection repairing;
-    FortDrawWalk forts(scene);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i].ship) {
-            // The class, at the object's head, tells most objects apart
-            // without a call.
-            if (is_fort_type(objects[i].kind.class_id)) forts.renew(objects[i]);
+            renew_fort_draw(scene, objects[i]);
             continue;
         }
         heal_at_sea(objects, i, healed);

@@ -61,6 +61,23 @@ bool within(Cell cell, Cell centre, std::int64_t reach) {
            std::llabs(std::int64_t{cell.y} - centre.y) <= reach;
 }
 
+// The cell a site's near yards are counted around; none without the site.
+std::optional<Cell> site_centre(const Scene& scene, ObjectId site) {
+    const Object* s = object_by_id(scene.objects, site);
+    if (s == nullptr) return std::nullopt;
+    return building_cell_of(*s).value_or(position_cell(*s));
+}
+
+// A finished yard of the side within 4 of the centre. A building's cell is
+// the object's own, so an object whose cell lies off the window is passed
+// over before its kind is read.
+bool near_yard(const Scene& scene, const Object& o, Cell centre, std::optional<Side> side) {
+    if (o.owner != side || !within(o.cell, centre, 4) || !is_yard_building(o)) return false;
+    if (under_construction(scene, o.id)) return false;
+    const std::optional<Cell> cell = building_cell_of(o);
+    return cell && within(*cell, centre, 4);
+}
+
 // `occupied(cell)` tells whether a ship stands on the cell.
 template <typename Occupied>
 std::int32_t launch_state_with(const Scene& scene, std::size_t yard, bool depth_check,
@@ -116,7 +133,7 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
     return launch_state_with(scene, yard, depth_check, ship_class, [&](Cell cell) {
         // A front beyond the view's cells (a yard not of its listing) is
         // asked of the list.
-        if (!view.has_centre || !within(cell, view.centre, occupied_reach))
+        if (!view.centre || !within(cell, *view.centre, occupied_reach))
             return any_ship_on(scene, cell);
         return std::find(view.occupied.begin(), view.occupied.end(), cell) != view.occupied.end();
     });
@@ -124,25 +141,17 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
 
 YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side) {
     YardSiteView view;
-    if (const Object* s = object_by_id(scene.objects, site)) {
-        view.centre = building_cell_of(*s).value_or(position_cell(*s));
-        view.has_centre = true;
-    }
-    if (!view.has_centre) return view;
-    const std::optional<Side> owner = side;
-    const PixelSpan span_x(view.centre.x, occupied_reach);
-    const PixelSpan span_y(view.centre.y, occupied_reach);
+    view.centre = site_centre(scene, site);
+    if (!view.centre) return view;
+    const Cell centre = *view.centre;
+    const PixelSpan span_x(centre.x, occupied_reach);
+    const PixelSpan span_y(centre.y, occupied_reach);
     for (const Object& o : scene.objects) {
         // occupied_cell is the position's cell, or none.
         if (o.ship && span_x.holds(o.x) && span_y.holds(o.y) &&
-            within(position_cell(o), view.centre, occupied_reach))
+            within(position_cell(o), centre, occupied_reach))
             if (auto cell = occupied_cell(o)) view.occupied.push_back(*cell);
-        // As yards_near: a building's cell is the object's own.
-        if (o.owner != owner || !within(o.cell, view.centre, 4) || !is_yard_building(o)) continue;
-        if (under_construction(scene, o.id)) continue;
-        auto cell = building_cell_of(o);
-        if (!cell) continue;
-        if (within(*cell, view.centre, 4)) view.yards.push_back(o.id);
+        if (near_yard(scene, o, centre, side)) view.yards.push_back(o.id);
     }
     return view;
 }
@@ -156,23 +165,11 @@ std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id) {
 }
 
 std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side) {
-    const Object* s = object_by_id(scene.objects, site);
-    if (s == nullptr) return {};
-    Cell centre = building_cell_of(*s).value_or(position_cell(*s));
-    const auto near = [centre](Cell cell) {
-        return std::llabs(std::int64_t{cell.x} - centre.x) <= 4 &&
-               std::llabs(std::int64_t{cell.y} - centre.y) <= 4;
-    };
+    const std::optional<Cell> centre = site_centre(scene, site);
+    if (!centre) return {};
     std::vector<ObjectId> out;
-    for (const Object& o : scene.objects) {
-        // A building's cell is the object's own, so an object whose cell
-        // lies off the window is passed over before its kind is read.
-        if (o.owner != side || !near(o.cell) || !is_yard_building(o)) continue;
-        if (under_construction(scene, o.id)) continue;
-        auto cell = building_cell_of(o);
-        if (!cell) continue;
-        if (near(*cell)) out.push_back(o.id);
-    }
+    for (const Object& o : scene.objects)
+        if (near_yard(scene, o, *centre, side)) out.push_back(o.id);
     return out;
 }
 

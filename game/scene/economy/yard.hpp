@@ -33,8 +33,8 @@ struct YardSiteView {
     // occupied_cell of each object standing within `occupied_reach` of the
     // centre, in list order.
     std::vector<Cell> occupied;
-    Cell centre{};
-    bool has_centre = false;
+    // None when the site is not on the list.
+    std::optional<Cell> centre;
 };
 // A near yard lies within 4 of the centre and its front one further.
 inline constexpr std::int64_t occupied_reach = 5;

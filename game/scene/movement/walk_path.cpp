@@ -250,37 +250,28 @@ private:
     // inside the bounds needs only the one or two sides it moves towards
     // checked, and every neighbour is an index offset.
     void advance(const WalkRun& run) {
-        switch (run.dir) {
-        case 0:
-            advance_in<0>(run);
-            break;
-        case 2:
-            advance_in<2>(run);
-            break;
-        case 4:
-            advance_in<4>(run);
-            break;
-        case 6:
-            advance_in<6>(run);
-            break;
-        default:
-            break;
-        }
+        in_direction(run.dir, [&]<std::uint8_t D>() { advance_in<D>(run); });
     }
 
     void turn_ends(const WalkRun& run) {
-        switch (run.dir) {
+        in_direction(run.dir, [&]<std::uint8_t D>() { turn_ends_in<D>(run); });
+    }
+
+    // Calls step.template operator()<D>() with the straight direction D.
+    template <typename Step>
+    static void in_direction(std::uint8_t dir, Step&& step) {
+        switch (dir) {
         case 0:
-            turn_ends_in<0>(run);
+            step.template operator()<0>();
             break;
         case 2:
-            turn_ends_in<2>(run);
+            step.template operator()<2>();
             break;
         case 4:
-            turn_ends_in<4>(run);
+            step.template operator()<4>();
             break;
         case 6:
-            turn_ends_in<6>(run);
+            step.template operator()<6>();
             break;
         default:
             break;
