@@ -164,15 +164,24 @@ TEST(ObjectList, SortsAsTheStableSort) {
         ASSERT_TRUE(find_object(objects, objects[0].id));
         std::vector<Object> expected = objects;
         std::ranges::stable_sort(expected, {}, key);
+        // The sort after sailing is given the keys a walk took of the list.
+        ObjectList keyed = objects;
+        ASSERT_TRUE(find_object(keyed, keyed[0].id));
+        std::vector<std::int32_t> keys;
+        for (const Object& o : keyed)
+            keys.push_back(object_sort_key(o.y));
         sort_objects(objects);
-        ASSERT_EQ(objects.size(), expected.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(objects[i].id, expected[i].id) << i;
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(objects[i].y),
-                      std::bit_cast<std::uint32_t>(expected[i].y))
-                << i;
+        sort_objects(keyed, keys);
+        for (const ObjectList* sorted : {&objects, &keyed}) {
+            ASSERT_EQ(sorted->size(), expected.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ((*sorted)[i].id, expected[i].id) << i;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>((*sorted)[i].y),
+                          std::bit_cast<std::uint32_t>(expected[i].y))
+                    << i;
+            }
+            expect_as_the_walk(*sorted, static_cast<std::uint32_t>(n + 4));
         }
-        expect_as_the_walk(objects, static_cast<std::uint32_t>(n + 4));
     }
 }
 
