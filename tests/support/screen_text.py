@@ -7,7 +7,7 @@
 #
 # As a module (python3 with Pillow and numpy):
 #   grab(x, y, w, h)                       the display's pixels there ($DISPLAY)
-#   read_text(image, box=None, scale=3)    the text read, white space folded
+#   read_text(image, box=None)             the text read, white space folded
 #   find_text(image, box, expected)        true when the expected words are read
 # `image` is a PNG's path or a Pillow image; `box` is (x0, y0, x1, y1) in its
 # pixels, x1 and y1 excluded.
@@ -86,10 +86,35 @@ def _separation(values):
     return t, float(between[t] / (total * variance))
 
 
-def _ink_on_white(image):
-    """Black ink on white: the channel (red, green, blue or grey) that best
+def _as_ink(ink):
+    return Image.fromarray(np.where(ink, 0, 255).astype(np.uint8), mode="L")
+
+
+def _inks(rgb):
+    """The colours that are likely a text's ink: the game draws a text in one
+    exact colour, which fills much of the region but little of its rim, while
+    the ground round the text reaches the rim. The most frequent first."""
+    packed = (rgb[:, :, 0].astype(np.int64) << 16) | (rgb[:, :, 1].astype(np.int64) << 8) | rgb[
+        :, :, 2
+    ]
+    rim = np.concatenate([packed[0, :], packed[-1, :], packed[:, 0], packed[:, -1]])
+    colours, counts = np.unique(packed, return_counts=True)
+    rim_colours, rim_counts = np.unique(rim, return_counts=True)
+    on_rim = dict(zip(rim_colours.tolist(), rim_counts.tolist()))
+    least = max(8, packed.size // 400)
+    found = []
+    for colour, count in sorted(zip(colours.tolist(), counts.tolist()), key=lambda c: -c[1]):
+        if count < least:
+            break
+        if on_rim.get(colour, 0) <= 0.04 * rim.size:
+            found.append(colour)
+    return packed, found[:2]
+
+
+def _split(image):
+    """Black ink on white by the channel (red, green, blue or grey) that best
     splits the region into two classes, cut at Otsu's threshold; the class
-    that holds most of the region's rim is the background."""
+    that holds most of the region's rim is the ground."""
     rgb = np.asarray(image, dtype=np.uint8)
     grey = np.asarray(image.convert("L"), dtype=np.uint8)
     channels = [rgb[:, :, 0], rgb[:, :, 1], rgb[:, :, 2], grey]
@@ -97,15 +122,30 @@ def _ink_on_white(image):
     threshold, _ = _separation(best)
     high = best > threshold
     rim = np.concatenate([high[0, :], high[-1, :], high[:, 0], high[:, -1]])
-    ink = ~high if rim.mean() >= 0.5 else high
-    return Image.fromarray(np.where(ink, 0, 255).astype(np.uint8), mode="L")
+    return _as_ink(~high if rim.mean() >= 0.5 else high)
 
 
-def _prepared(image, box, scale, resample):
-    cut = _cut(image, box)
+def _framed(ink, scale):
     if scale != 1:
-        cut = cut.resize((cut.width * scale, cut.height * scale), resample)
-    return ImageOps.expand(_ink_on_white(cut), border=12, fill=255)
+        ink = ink.resize((ink.width * scale, ink.height * scale), Image.Resampling.NEAREST)
+    return ImageOps.expand(ink, border=12, fill=255)
+
+
+def _prepared(image, box):
+    """The region made ready for tesseract in several ways, the likeliest
+    first: each ink colour alone, then the best two-class split, scaled 3
+    and 4 times (the split also after a smooth scaling)."""
+    cut = _cut(image, box)
+    packed, inks = _inks(np.asarray(cut, dtype=np.uint8))
+    for colour in inks:
+        ink = _as_ink(packed == colour)
+        yield _framed(ink, 3)
+        yield _framed(ink, 4)
+    split = _split(cut)
+    yield _framed(split, 3)
+    yield _framed(split, 4)
+    smooth = cut.resize((cut.width * 4, cut.height * 4), Image.Resampling.LANCZOS)
+    yield _framed(_split(smooth), 1)
 
 
 def _tesseract(image, psm):
@@ -126,40 +166,39 @@ def _tesseract(image, psm):
     return fold(done.stdout)
 
 
-def read_text(image, box=None, scale=3, psm=6, resample=Image.Resampling.NEAREST):
-    """The text of the region, white space folded: psm 6 reads a block of
-    lines, 7 a single line."""
-    return _tesseract(_prepared(_opened(image), box, scale, resample), psm)
+def read_text(image, box=None, psm=6):
+    """The text of the region, white space folded, read the likeliest way:
+    psm 6 reads a block of lines, 7 a single line."""
+    return _tesseract(next(_prepared(_opened(image), box)), psm)
 
 
 def readings(image, box=None):
-    """The region read in several ways (one line or a block, scaled 3 or 4
-    times, nearest or Lanczos), each folded, without repeats."""
-    opened = _opened(image)
-    seen = []
-    for scale, resample in ((3, Image.Resampling.NEAREST), (4, Image.Resampling.LANCZOS)):
-        prepared = _prepared(opened, box, scale, resample)
+    """The region read in every way of _prepared, as one line and as a
+    block, each folded, without repeats, one at a time."""
+    seen = set()
+    for prepared in _prepared(_opened(image), box):
         for psm in (7, 6):
             text = _tesseract(prepared, psm)
             if text not in seen:
-                seen.append(text)
-    return seen
+                seen.add(text)
+                yield text
 
 
 def find_text(image, box, expected):
-    """True when one of the readings of the region holds the expected words,
-    white space folded on both sides."""
+    """True when a reading of the region holds the expected words, white
+    space folded on both sides."""
     return find_reading(image, box, expected)[0]
 
 
 def find_reading(image, box, expected):
-    """(found, what was read): the reading that holds the words, else every
-    reading joined by " | "."""
+    """(found, what was read): the first reading that holds the words, else
+    every reading joined by " | "."""
     want = fold(expected)
-    tried = readings(image, box)
-    for text in tried:
+    tried = []
+    for text in readings(image, box):
         if want in text:
             return True, text
+        tried.append(text)
     return False, " | ".join(tried)
 
 
