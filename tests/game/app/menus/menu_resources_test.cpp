@@ -1,6 +1,7 @@
 #include "formats/files.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "tests/support/archive_writer.hpp"
+#include "tests/support/font_raster.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
@@ -15,9 +16,19 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
+
+// The colour a font's ink becomes: the menu palette's (background 0's)
+// nearest to it.
+Rgb menu_ink(Rgb wanted) {
+    std::vector<Rgb> palette;
+    for (unsigned i = 0; i < 256; ++i)
+        palette.push_back(test::menu_colour(0, static_cast<std::uint8_t>(i)));
+    return palette[test::nearest_colour(palette, wanted)];
+}
 
 std::uint32_t colour_of(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
@@ -121,9 +132,9 @@ TEST(MenuResources, TheWholeWorldLoadsEveryPictureAndFont) {
         }
         return count > 0;
     };
-    EXPECT_TRUE(inked(bs2, test::kInkGold));
-    EXPECT_TRUE(inked(menus->label_lit_font, test::kInkWhite));
-    EXPECT_TRUE(inked(menus->label_shadow_font, test::kInkShadow));
+    EXPECT_TRUE(inked(bs2, menu_ink(test::kInkGold)));
+    EXPECT_TRUE(inked(menus->label_lit_font, menu_ink(test::kInkWhite)));
+    EXPECT_TRUE(inked(menus->label_shadow_font, menu_ink(test::kInkShadow)));
     // A text's width is its glyphs' and the variant's spacing between them.
     const TextFont& mh = menus->fonts.at(TextStyle{"MH", 0, 2});
     const auto advance = [&](char c) {
@@ -176,13 +187,13 @@ TEST(MenuResources, WithoutABackgroundTheGeneralLoaderColoursThePictures) {
     for (const std::string& flag : test::menu_flag_names())
         EXPECT_FALSE(menus->pictures.contains(flag));
     EXPECT_EQ(menus->pictures.size(), 67u);
-    // The fonts take their atlases' own colours: the caption's gold, which
-    // the game palette does not hold.
+    // The fonts take their atlases' own colours: the menu palette's gold
+    // they were drawn for.
     std::size_t inked = 0, gold = 0;
     for (const auto& pixel : menus->label_font.pixels) {
         if (!pixel) continue;
         ++inked;
-        gold += *pixel == colour_of(test::kInkGold) ? 1 : 0;
+        gold += *pixel == colour_of(menu_ink(test::kInkGold)) ? 1 : 0;
     }
     EXPECT_GT(inked, 0u);
     EXPECT_EQ(gold, inked);
