@@ -51,11 +51,13 @@ EntryData coloured(const WorldFont& font, const std::vector<Rgb>& palette) {
 
 std::vector<EntryData> world_menu_fonts(const std::vector<Rgb>& menu_palette) {
     const std::vector<Rgb> inks{kInkBody, kInkDim, kInkGold, kInkWhite};
-    const std::vector<Rgb> shadowed{kInkShadow, kInkDim, kInkGold, kInkWhite};
+    // The buttons' captions: light on the buttons' pictures, white when lit
+    // over a black shadow.
+    const std::vector<Rgb> captions{kInkShadow, kInkDim, kInkBody, kInkWhite};
     const WorldFont fonts[] = {
         {"0S_FNT_LH", TypeFace::SansBold, 20, 0, inks},
         {"0S_FNT_BH", TypeFace::SansBold, 15, 0, inks},
-        {"0S_FNT_BS", TypeFace::Sans, 15, 0, shadowed},
+        {"0S_FNT_BS", TypeFace::Sans, 15, 0, captions},
         {"0S_FNT_MH", TypeFace::SansBold, 12, 0, inks},
         {"0S_FNT_MS", TypeFace::Sans, 12, 0, inks},
         {"0S_FNT_SH", TypeFace::SansBold, 11, 0, inks},

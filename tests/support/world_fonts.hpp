@@ -6,8 +6,9 @@
 // The menus' fonts "0S_FNT_" + two letters: the first the size (L large, B
 // big, M middle, S small), the second the weight (H heavy, DejaVu Sans Bold;
 // S standard, DejaVu Sans). Their four atlases are the menus' four inks: 0
-// the shadow behind a lit button caption (black) in "BS", a light body ink
-// in the others; 1 dim (grey), 2 normal (gold), 3 lit (white). The
+// a light body ink, 1 dim (grey), 2 chosen (gold), 3 lit (white); the button
+// captions' "BS" has the shadow behind a lit caption (black) in atlas 0 and
+// the caption's light ink in atlas 2. The
 // interface's fonts are light inks for dark panels; a disabled caption's
 // atlas is grey.
 //

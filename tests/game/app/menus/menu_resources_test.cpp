@@ -121,8 +121,8 @@ TEST(MenuResources, TheWholeWorldLoadsEveryPictureAndFont) {
     EXPECT_TRUE(same_font(menus->caption_dim_font, menus->fonts.at(TextStyle{"BH", 1, 1})));
     EXPECT_TRUE(same_font(menus->version_font, menus->fonts.at(TextStyle{"SH", 0, 1})));
     EXPECT_TRUE(same_font(menus->notice_font, menus->fonts.at(TextStyle{"SH", 2, 2})));
-    // Each atlas is one ink through the menu palette: the caption's gold,
-    // the lit caption's white, the shadow's black.
+    // Each atlas is one ink through the menu palette: the caption's light
+    // ink, the lit caption's white, the shadow's black.
     const auto inked = [](const TextFont& font, Rgb ink) {
         std::size_t count = 0;
         for (const auto& pixel : font.pixels) {
@@ -132,7 +132,7 @@ TEST(MenuResources, TheWholeWorldLoadsEveryPictureAndFont) {
         }
         return count > 0;
     };
-    EXPECT_TRUE(inked(bs2, menu_ink(test::kInkGold)));
+    EXPECT_TRUE(inked(bs2, menu_ink(test::kInkBody)));
     EXPECT_TRUE(inked(menus->label_lit_font, menu_ink(test::kInkWhite)));
     EXPECT_TRUE(inked(menus->label_shadow_font, menu_ink(test::kInkShadow)));
     // A text's width is its glyphs' and the variant's spacing between them.
@@ -187,16 +187,16 @@ TEST(MenuResources, WithoutABackgroundTheGeneralLoaderColoursThePictures) {
     for (const std::string& flag : test::menu_flag_names())
         EXPECT_FALSE(menus->pictures.contains(flag));
     EXPECT_EQ(menus->pictures.size(), 67u);
-    // The fonts take their atlases' own colours: the menu palette's gold
-    // they were drawn for.
-    std::size_t inked = 0, gold = 0;
+    // The fonts take their atlases' own colours: the menu palette's light
+    // ink the captions were drawn for.
+    std::size_t inked = 0, light = 0;
     for (const auto& pixel : menus->label_font.pixels) {
         if (!pixel) continue;
         ++inked;
-        gold += *pixel == colour_of(menu_ink(test::kInkGold)) ? 1 : 0;
+        light += *pixel == colour_of(menu_ink(test::kInkBody)) ? 1 : 0;
     }
     EXPECT_GT(inked, 0u);
-    EXPECT_EQ(gold, inked);
+    EXPECT_EQ(light, inked);
 }
 
 std::vector<test::EntryData> menu_fonts() {
