@@ -7,7 +7,7 @@
 #
 # As a module (python3 with Pillow and numpy):
 #   grab(x, y, w, h)                       the display's pixels there ($DISPLAY)
-#   read_text(image, box=None)             the text read, white space folded
+#   read_text(image, box=None, scale=3)    the text read, white space folded
 #   find_text(image, box, expected)        true when the expected words are read
 # `image` is a PNG's path or a Pillow image; `box` is (x0, y0, x1, y1) in its
 # pixels, x1 and y1 excluded.
@@ -16,7 +16,8 @@
 #   screen_text.py IMAGE X0 Y0 X1 Y1                  prints the text read
 #   screen_text.py --expect "TEXT" IMAGE X0 Y0 X1 Y1  exit 0 when TEXT is read,
 #                                                     1 when not (prints what was)
-# Exit 2 on a usage error or when tesseract is missing.
+# Exit 2 on a usage error, a box outside the image, an image that does not
+# open, or when tesseract is missing.
 import os
 import shutil
 import subprocess
@@ -166,10 +167,14 @@ def _tesseract(image, psm):
     return fold(done.stdout)
 
 
-def read_text(image, box=None, psm=6):
-    """The text of the region, white space folded, read the likeliest way:
-    psm 6 reads a block of lines, 7 a single line."""
-    return _tesseract(next(_prepared(_opened(image), box)), psm)
+def read_text(image, box=None, scale=3, psm=6):
+    """The text of the region, white space folded, read the likeliest way
+    (its likeliest ink alone, else the best two-class split) scaled `scale`
+    times: psm 6 reads a block of lines, 7 a single line."""
+    cut = _cut(_opened(image), box)
+    packed, inks = _inks(np.asarray(cut, dtype=np.uint8))
+    ink = _as_ink(packed == inks[0]) if inks else _split(cut)
+    return _tesseract(_framed(ink, max(int(scale), 1)), psm)
 
 
 def readings(image, box=None):
@@ -220,8 +225,8 @@ def main(arguments):
             print(read_text(path, box))
             return 0
         found, said = find_reading(path, box, expected)
-    except MissingTool as missing:
-        print(f"screen_text: {missing}", file=sys.stderr)
+    except (MissingTool, ValueError, OSError) as failed:
+        print(f"screen_text: {failed}", file=sys.stderr)
         return 2
     print(said)
     if not found:
