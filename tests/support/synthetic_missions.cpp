@@ -32,10 +32,10 @@ MissionText first_campaign() {
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0})},
             .views = {{{{19, 1}, {0, 0}, {0, 0}, {0, 0}}}},
             .briefing = {"\"The first voyage\"",
-                         "Barbarian raiders have come down on the Greek town in the north-east "
+                         "@Barbarian raiders have come down on the Greek town in the north-east "
                          "of the bay; its fleet of four ships lies at sea below it, and amber "
                          "waits in the open water.",
-                         "@Sink the raiders."}};
+                         "@   ", "@Sink the raiders."}};
 }
 
 // The second: 30 × 20 cells, barbarian camps C on land in the north-east
@@ -61,10 +61,10 @@ MissionText second_campaign() {
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0}, 5000, 500)},
             .views = {{{{1, 2}, {0, 0}, {0, 0}, {0, 0}}}},
             .briefing = {"\"The second voyage\"",
-                         "Barbarian camps stand on the land in the north-east, guarded by two "
+                         "@Barbarian camps stand on the land in the north-east, guarded by two "
                          "of their ships; the Greek town lies on the western shore, and a "
                          "hero's house stands alone in the middle of the sea.",
-                         "@Burn the camps."}};
+                         "@   ", "@Burn the camps."}};
 }
 
 // The custom mission's object list: the two towns (large markers), the
@@ -110,10 +110,10 @@ MissionText single_mission() {
         // island and its boat.
         .views = {{{{3, 2}, {20, 2}, {0, 0}, {0, 0}}}, {{{0, 2}, {0, 0}, {0, 0}, {0, 0}}}},
         .briefing = {"\"A lone voyage\"",
-                     "Two islands face each other across a strait: the Greek one in the west "
+                     "@Two islands face each other across a strait: the Greek one in the west "
                      "with a town, a port and a boat, the Persian one in the east the same, "
                      "and amber between them.",
-                     "@Hold your island."},
+                     "@   ", "@Hold your island."},
         .custom_header = {1, 0, 4},
         .listed = single_listed(),
     };

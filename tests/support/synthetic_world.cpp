@@ -996,8 +996,8 @@ MissionText empty_sea() {
             .sides = {human_side({1, 0}, 1000, 200)},
             .views = {{{{4, 4}, {8, 8}, {0, 0}, {0, 0}}}},
             .briefing = {"\"An empty sea\"",
-                         "Open water sixteen cells square, with no island, no ship and no rival.",
-                         "@Sail where you like."}};
+                         "@Open water sixteen cells square, with no island, no ship and no rival.",
+                         "@   ", "@Sail where you like."}};
 }
 
 // Greek ships B (boat), M (merchant), R (royal ship), Persian b, m, r; towns
@@ -1025,9 +1025,9 @@ MissionText two_sides() {
         .sides = {human_side({1, 0}, 1500, 300), computer_side({3, 0}, 1500, 300)},
         .views = {{{{4, 4}, {27, 4}, {0, 0}, {0, 0}}}},
         .briefing = {"\"Two islands\"",
-                     "A Greek island in the west and a Persian one in the east, each with a "
+                     "@A Greek island in the west and a Persian one in the east, each with a "
                      "town, a port and three ships, and amber in the water between them.",
-                     "@Take the other island."},
+                     "@   ", "@Take the other island."},
     };
 }
 
@@ -1072,10 +1072,10 @@ MissionText campaign() {
                   computer_side({4, 0}, 1000, 0), computer_side({0, 0}), computer_side({2, 0})},
         .views = {{{{8, 8}, {50, 10}, {28, 50}, {0, 0}}}},
         .briefing = {"\"The fourth voyage\"",
-                     "Four islands in a wide sea: a Greek town in the north-west, a Persian "
+                     "@Four islands in a wide sea: a Greek town in the north-west, a Persian "
                      "one in the north-east, barbarians in the south, and a hero's house on "
                      "the smallest island.",
-                     "@Hold the sea."},
+                     "@   ", "@Hold the sea."},
         .heroes = {0, 0, 0, 1},
     };
 }
@@ -1163,9 +1163,9 @@ namespace {
 MissionText battle() {
     MissionText text = two_sides();
     text.briefing = {"\"Two islands at war\"",
-                     "The two islands of the strait with their towns, ports and fleets, for "
+                     "@The two islands of the strait with their towns, ports and fleets, for "
                      "up to three players.",
-                     "@Sink the other fleet."};
+                     "@   ", "@Sink the other fleet."};
     text.sides.push_back(computer_side({2, 0}, 500, 100));
     text.sides.push_back(computer_side({4, 0}));
     return text;
@@ -1177,10 +1177,10 @@ MissionText large() {
     text.cloud = 1;
     text.coast = true;
     text.briefing = {"\"Sixty-four islands\"",
-                     "A sea of sixty-four islands under clouds, the western half Greek and the "
+                     "@A sea of sixty-four islands under clouds, the western half Greek and the "
                      "eastern half Persian, each island with a town or a smithy, a port and "
                      "three ships.",
-                     "@Take every island."};
+                     "@   ", "@Take every island."};
     return text;
 }
 
@@ -1188,9 +1188,9 @@ MissionText large() {
 MissionText next_campaign() {
     MissionText text = campaign();
     text.briefing = {"\"The fifth voyage\"",
-                     "The four islands again, the Persians and the barbarians stronger than "
+                     "@The four islands again, the Persians and the barbarians stronger than "
                      "before.",
-                     "@Hold the sea again."};
+                     "@   ", "@Hold the sea again."};
     return text;
 }
 

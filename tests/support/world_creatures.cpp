@@ -460,10 +460,10 @@ SpritePicture named_picture(const std::string& entry, unsigned frame, unsigned f
         d.ellipse(b.w / 2, b.h * 0.5F, b.w * 0.35F, b.h * 0.25F, shade(Ramp::Stone, 8));
         d.ellipse(b.w / 2, b.h * 0.7F, b.w * 0.12F, b.h * 0.18F, kInk);
     } else if (starts(name, "HHOUSE")) {
+        d.ellipse(36, 52, 22, 6, kShadowKey);
         d.rect(14, 24, 36, 28, shade(Ramp::Gold, 12));
         d.polygon({{10, 26}, {32, 10}, {54, 26}}, shade(Ramp::Gold, 6));
         d.rect(28, 38, 8, 14, shade(Ramp::Wood, 2));
-        shadowed(20, 6);
     } else if (starts(name, "0OBL") || starts(name, "1OBL")) {
         clouds(d, b, width < 32 || height < 32);
     } else if (starts(name, "WPDIG")) {

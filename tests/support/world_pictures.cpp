@@ -364,8 +364,9 @@ struct Sketch {
 
     // On the plot a shadow is darker earth; beyond it the map's shadow.
     void shadow(float x, float y, float w, float h) {
-        d.polygon_over({{x + 4, y + 4}, {x + w + 6, y + 4}, {x + w + 6, y + h + 3}, {x + 4, y + h + 3}},
-                       shade(Ramp::Sand, 4), kShadowKey);
+        d.polygon_over(
+            {{x + 4, y + 4}, {x + w + 6, y + 4}, {x + w + 6, y + h + 3}, {x + 4, y + h + 3}},
+            shade(Ramp::Sand, 4), kShadowKey);
     }
     void wall(float x, float y, float w, float h, std::uint8_t face, std::uint8_t edge) {
         d.rect(x, y, w, h, edge);
