@@ -4,9 +4,14 @@
 # tracked and new files, no build folder), the way a newcomer meets them:
 # each must succeed. ~ is a home folder of the run's own, and the README's
 # /tmp/ and /media/cdrom (the CD) are folders of the run's own too.
-# Usage: tests/readme_commands.sh [repository]   (default: the one holding this script)
+# A game line (`./run.sh --data ...`) runs the game program given as the
+# second argument, the one this test run built, rather than a release build
+# of the whole game once more; without it such a line is built and run as
+# written.
+# Usage: tests/readme_commands.sh [repository [game program]]   (default: the one holding this script)
 set -euo pipefail
 source_dir=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+game_program=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 copy="$work/saltmarch"
@@ -35,6 +40,9 @@ run() {
   local line=$1 command
   command=${line//\/media\/cdrom/\/tmp\/harrowmere-cd}
   command=${command//\/tmp\//$work\/tmp\/}
+  if [ -n "$game_program" ] && [[ $command == "./run.sh --data "* ]]; then
+    command="SDL_AUDIODRIVER=dummy '$game_program' ${command#./run.sh }"
+  fi
   echo "readme_commands: $line"
   if ! (cd "$copy" && HOME="$work/home" bash -euo pipefail -c "$command") >"$log" 2>&1 </dev/null; then
     tail -n 40 "$log" >&2
@@ -54,7 +62,8 @@ run "./run.sh dump --help"
 # What the commands were to make is there.
 home="$work/home/harrowmere"
 for made in "$home/maplib.dkx" "$home/data/objects.dkx" "$home/video/intro.avi" \
-  "$copy/frames/intro_00000.png" "$copy/frames/intro_00025.png"; do
+  "$copy/frames/intro_00000.png" "$copy/frames/intro_00025.png" \
+  "$work/tmp/harrowmere-menu.png" "$work/tmp/harrowmere-game.png"; do
   if [ ! -f "$made" ]; then
     echo "readme_commands: missing after the commands: ${made#"$work"/}" >&2
     exit 1

@@ -4,6 +4,7 @@
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
+#include "tests/support/world_fonts.hpp"
 #include "tests/support/world_pictures.hpp"
 
 #include <fmt/format.h>
@@ -641,8 +642,9 @@ void add_menus(Content& out) {
     }
     for (const std::string& name : menu_flag_names())
         out.sprite(name, menu_sprite(index_for(name)));
-    for (const char* font : {"LH", "BH", "BS", "MH", "MS", "SH", "SS"})
-        out.add(menu_font_entry(fmt::format("0S_FNT_{}", font), 4));
+    // The menus colour their fonts with background 0's palette.
+    for (EntryData& font : world_menu_fonts(menu_background(0).colours))
+        out.add(std::move(font));
     out.add(bitmap_entry("0LOADING", bitmap_of(8, 6, std::vector<std::uint8_t>(48, 90))));
 }
 
@@ -703,6 +705,10 @@ const std::array<Content, kParts>& world_content() {
         add_ships(out[kObjects]);
         add_creatures(out[kObjects]);
         add_scene_sets(out[kObjects]);
+        // The world's legible fonts come first: an entry already there is
+        // not written again.
+        for (EntryData& font : world_interface_fonts(bitmap_of(1, 1, {0}).colours))
+            out[kControlg].add(std::move(font));
         // The interface's required pictures and fonts and a few optional ones.
         for (EntryData& entry : interface_entries())
             out[kControlg].add(std::move(entry));
@@ -719,7 +725,6 @@ const std::array<Content, kParts>& world_content() {
         // eleven indicators.
         out[kControlg].sprite("0CHT_BKINFO", solid(200, 60, 84));
         out[kControlg].sprite("0GAME_INDOBJ", solid(40, 40, 85));
-        out[kControlg].add(interface_font("0IND_FONT", 1));
         for (unsigned n = 0; n <= 10; ++n)
             out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n),
                                   solid(12, 12, static_cast<std::uint8_t>(100 + n)));
@@ -763,6 +768,10 @@ Rgb world_colour(std::uint8_t index) {
 }
 
 Rgb menu_colour(std::uint8_t background, std::uint8_t index) {
+    // The fonts' inks, the same in every background, so that the menus'
+    // texts keep their colours whatever the pictures around them.
+    constexpr std::array<Rgb, 5> inks{kInkShadow, kInkBody, kInkDim, kInkGold, kInkWhite};
+    if (index >= 1 && index <= inks.size()) return inks[index - 1];
     if (index < kMenuShades || index >= kMenuShades + 35) return world_colour(index);
     // Each screen's own dark tint, deepening from the top.
     constexpr std::array<std::array<int, 6>, 6> tints{{{8, 16, 40, 40, 80, 130},

@@ -68,16 +68,17 @@ inline constexpr std::uint8_t kAnimatedEntries[] = {240, 241, 242, 243, 244, 245
 
 // controlm's front end: the backgrounds "0M_BKGND_00" to "05" (800 × 600,
 // stored compressed), each with a palette of its own, colour i of
-// background k menu_colour(k, i), pixel (x, y) menu_background_index(k, x, y);
+// background k menu_colour(k, i) (entries 1 to 5 the fonts' inks of
+// world_fonts.hpp), pixel (x, y) menu_background_index(k, x, y);
 // the buttons (menu_button) and the check boxes (menu_check) drawn; the
 // other named pictures as sprites of a 6 × 4
 // box at (2, 3) in a 12 × 10 frame, the box's every fifth pixel transparent,
 // except "0MP_MAP", a Bitmap alone; the flag sprites of menu_flag_names();
-// the fonts "0S_FNT_LH" to "0S_FNT_SS" with four atlases (menu_font_entry);
+// the fonts "0S_FNT_LH" to "0S_FNT_SS" with four atlases (world_menu_fonts);
 // the Bitmap "0LOADING". The folder also holds id_cd.dsk (world_table_titles),
 // unless "id_cd.dsk" is left out.
-// The menu palettes are the game palette's but for the 35 entries from
-// kMenuShades on, each background's own tint.
+// The menu palettes are the game palette's but for the fonts' inks and the
+// 35 entries from kMenuShades on, each background's own tint.
 inline constexpr std::uint8_t kMenuShades = 200;
 Rgb menu_colour(std::uint8_t background, std::uint8_t index);
 inline constexpr std::uint32_t kMenuBackgroundWidth = 800;
@@ -86,8 +87,9 @@ inline constexpr std::uint32_t kMenuBackgroundHeight = 600;
 // low waves: indices 200 to 234.
 std::uint8_t menu_background_index(std::uint8_t background, std::uint32_t x, std::uint32_t y);
 std::vector<std::string> menu_flag_names();
-// Glyphs for the codes 32 to 126, 4 pixels apart, 5 to 7 high; a text's
-// width is 4 a character (the space 3) and the spacing between.
+// A small font for the menus' loader tests: glyphs for the codes 32 to 126,
+// 4 pixels apart, 5 to 7 high; a text's width is 4 a character (the space 3)
+// and the spacing between.
 EntryData menu_font_entry(std::string name, unsigned atlases);
 // Mask 0x01 and the title "Aegean".
 std::vector<std::uint8_t> world_table_titles();

@@ -251,8 +251,13 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
     first.pictures = {help_picture(20, 40, 2), help_picture(20, 100, 2, 2),
                       help_picture(20, 160, 9)};
     world.app.ui->panel_images.help_pages = {first, HelpPagePictures{}, HelpPagePictures{}};
-    // Thirty short lines: 22 show at a line height of 20, so 8 lines scroll.
-    world.app.task_lines.assign(30, "Sail");
+    // Forty short lines, a line the help font's height and 2 more apart:
+    // what does not fit in the page's 447 pixels scrolls.
+    world.app.task_lines.assign(40, "Sail");
+    ASSERT_TRUE(world.app.ui->panel_images.help_font);
+    const std::uint64_t shown = 447 / (world.app.ui->panel_images.help_font->height + 2);
+    ASSERT_LT(shown, 39u);
+    const std::uint64_t last = 40 - shown;
     test::InputScript script{world};
     const auto press = [&](double x, double y) { script.click(script.bar_point(x, y)); };
     const auto pointer = [&](double x, double y) {
@@ -263,11 +268,11 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
     press(180, 580);
     ASSERT_EQ(world.app.panel_tab, 4);
     // The task text scrolls down to its last full page and no further.
-    for (int i = 0; i < 12; ++i)
+    for (std::uint64_t i = 0; i < last + 4; ++i)
         press(150, 480);
-    EXPECT_EQ(world.app.help_scroll, 8u);
+    EXPECT_EQ(world.app.help_scroll, last);
     press(50, 480);
-    EXPECT_EQ(world.app.help_scroll, 7u);
+    EXPECT_EQ(world.app.help_scroll, last - 1);
     // A link only answers in the pictures mode.
     EXPECT_EQ(pointer(30, 45), PointerKind::Standard);
     press(30, 45);

@@ -1,4 +1,5 @@
 #include "formats/anim.hpp"
+#include "formats/font.hpp"
 #include "formats/map.hpp"
 #include "formats/mask_bit.hpp"
 #include "formats/mission.hpp"
@@ -6,6 +7,7 @@
 #include "game/assets/image.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <fmt/format.h>
@@ -343,6 +345,100 @@ TEST(SyntheticWorld, ToolWritesAWorldTheEngineOpens) {
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), test::shipped_missions().size());
     EXPECT_NE(std::system(fmt::format("'{}' >/dev/null 2>&1", tool).c_str()), 0);
+}
+
+// Two runs of the tool write the same files, byte for byte: the fonts drawn
+// by FreeType and every picture are made afresh each time.
+TEST(SyntheticWorld, TwoRunsOfTheToolWriteTheSameBytes) {
+    test::TempDir dir;
+    const std::string tool =
+        std::string(SALTMARCH_BINARY_DIR) + "/tests/support/make_synthetic_world";
+    const fs::path first = dir / "first", second = dir / "second";
+    for (const fs::path& world : {first, second})
+        ASSERT_EQ(std::system(fmt::format("'{}' '{}' >/dev/null", tool, world.string()).c_str()),
+                  0);
+    const auto files = [](const fs::path& root) {
+        std::set<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) found.insert(fs::relative(entry.path(), root));
+        return found;
+    };
+    const std::set<fs::path> written = files(first);
+    EXPECT_EQ(files(second), written);
+    std::uintmax_t total = 0;
+    for (const fs::path& file : written) {
+        SCOPED_TRACE(file.string());
+        // Compared whole, never printed: a world file is megabytes long.
+        EXPECT_TRUE(test::file_text(first / file) == test::file_text(second / file));
+        total += fs::file_size(first / file);
+    }
+    // Small enough to copy for every test that plays in a world of its own.
+    EXPECT_LT(total, 12'000'000u);
+}
+
+// Every font the menus and the interface load by name holds the printable
+// Latin-1 characters, in atlases of the entry's own, and is tall enough to
+// read and short enough for the rows it is set in.
+TEST(SyntheticWorld, TheFontsHoldTheLatin1Characters) {
+    const test::SyntheticGame game;
+    struct FontCase {
+        bool menus;
+        const char* name;
+        std::size_t atlases;
+        std::uint16_t least_height, most_height;
+    };
+    const FontCase cases[] = {
+        {true, "0S_FNT_LH", 4, 20, 30},     {true, "0S_FNT_BH", 4, 15, 24},
+        {true, "0S_FNT_BS", 4, 15, 24},     {true, "0S_FNT_MH", 4, 12, 18},
+        {true, "0S_FNT_MS", 4, 12, 18},     {true, "0S_FNT_SH", 4, 10, 16},
+        {true, "0S_FNT_SS", 4, 10, 16},     {false, "NUMBER_FONT", 1, 9, 14},
+        {false, "MONEY_FONT", 1, 12, 24},   {false, "FISH_FONT", 1, 12, 24},
+        {false, "BUT_FONT", 2, 12, 18},     {false, "MESS_FONT", 1, 12, 20},
+        {false, "0SYSTEM_FONT", 8, 12, 20}, {false, "0INT_FONT", 2, 11, 18},
+        {false, "0LITTLE_FONT", 2, 9, 14},  {false, "0HELP_FONT", 1, 11, 18},
+        {false, "BSLT_FONT", 1, 9, 14},     {false, "0IND_FONT", 1, 10, 16},
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Archive& archive = c.menus ? *game.data.controlm : game.data.controlg;
+        const auto bytes = load_entry(archive, c.name, EntryKind::Font);
+        ASSERT_TRUE(bytes) << bytes.error().display();
+        const auto font = decode_font(*bytes);
+        ASSERT_TRUE(font) << font.error().display();
+        EXPECT_EQ(font->atlas_offsets.size(), c.atlases);
+        EXPECT_GE(font->header_word, c.least_height);
+        EXPECT_LE(font->header_word, c.most_height);
+        for (unsigned code = 32; code < 256; ++code) {
+            if (code >= 127 && code < 160) continue;
+            const auto glyph = font->glyphs.find(static_cast<std::uint8_t>(code));
+            ASSERT_NE(glyph, font->glyphs.end()) << "no glyph " << code;
+            EXPECT_GT(glyph->second.width, 0u) << code;
+        }
+        // The space comes first: a character without a glyph advances as far.
+        EXPECT_EQ(font->missing_glyph_width, font->glyphs.at(' ').width);
+        EXPECT_LT(font->glyphs.at('i').width, font->glyphs.at('W').width);
+        for (std::uint32_t a = 0; a < c.atlases; ++a) {
+            const auto atlas = font_atlas(*font, *bytes, a);
+            ASSERT_TRUE(atlas) << atlas.error().display();
+            // Every glyph's rectangle lies inside the atlas and holds ink,
+            // but for the space's.
+            for (const auto& [code, g] : font->glyphs) {
+                ASSERT_LE(std::uint32_t{g.x} + g.width, atlas->width) << int{code};
+                ASSERT_LE(std::uint32_t{g.y} + g.height, atlas->height) << int{code};
+                std::size_t ink = 0;
+                for (std::uint32_t y = g.y; y < std::uint32_t{g.y} + g.height; ++y)
+                    for (std::uint32_t x = g.x; x < std::uint32_t{g.x} + g.width; ++x)
+                        ink += atlas->pixels[std::size_t{y} * atlas->width + x] !=
+                                       font->transparent_index
+                                   ? 1
+                                   : 0;
+                if (code == ' ' || code == 160)
+                    EXPECT_EQ(ink, 0u) << int{code};
+                else
+                    EXPECT_GT(ink, 0u) << int{code};
+            }
+        }
+    }
 }
 
 } // namespace

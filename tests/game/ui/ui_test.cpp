@@ -5,15 +5,18 @@
 #include "game/assets/game_data.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/support/archive_writer.hpp"
+#include "tests/support/font_raster.hpp"
 #include "tests/support/help_writer.hpp"
 #include "tests/support/interface_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/world_fonts.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace saltmarch {
 namespace {
@@ -91,7 +94,8 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     ASSERT_EQ(ui->special_buttons.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(ui->special_buttons[i].has_value(), i == 1 || i == 5) << i;
-    EXPECT_EQ(ui->system_fonts.size(), 3u);
+    // 0SYSTEM_FONT's atlases 1 to 7: the inks of a line's coloured stretches.
+    EXPECT_EQ(ui->system_fonts.size(), 7u);
     EXPECT_TRUE(ui->message_font);
     EXPECT_TRUE(ui->small_slot);
     EXPECT_FALSE(ui->clear_defaults[0]);
@@ -104,13 +108,21 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     EXPECT_FALSE(ui->group.big_slot);
     EXPECT_EQ(ui->colour_remap.size(), 256u);
     EXPECT_EQ(ui->ui_colours.size(), 6u);
-    // Fonts in the game palette: the atlases' ink 10 and 11 by the game's colours.
-    const auto game_colour = [&](std::uint8_t i) {
-        const Rgb& c = data->palette[i];
+    // Fonts in the game palette: each atlas one ink, the game's colour nearest
+    // to the white of an enabled caption and the grey of a disabled one.
+    const std::vector<Rgb> palette(data->palette.begin(), data->palette.end());
+    const auto game_colour = [&](Rgb wanted) {
+        const Rgb& c = palette[test::nearest_colour(palette, wanted)];
         return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     };
-    EXPECT_EQ(ui->button_fonts[0].pixels[1], game_colour(10));
-    EXPECT_EQ(ui->button_fonts[1].pixels[1], game_colour(11));
+    const auto inks = [](const TextFont& font) {
+        std::set<std::uint32_t> found;
+        for (const auto& pixel : font.pixels)
+            if (pixel) found.insert(*pixel);
+        return found;
+    };
+    EXPECT_EQ(inks(ui->button_fonts[0]), std::set{game_colour(test::kInkWhite)});
+    EXPECT_EQ(inks(ui->button_fonts[1]), std::set{game_colour(test::kInkDim)});
     EXPECT_FALSE(ui->button_fonts[0].pixels[0]);
 }
 

@@ -257,10 +257,11 @@ TEST(MenuDrawing, WrapKeyedText) {
         std::vector<std::string> paragraphs;
         std::vector<std::string> lines;
     };
-    // Letters 4 wide, the space 3, spacing 1: "ab cd " measures 27.
+    // A line is measured with its trailing space.
+    const float fit = style_text_width(menus.fonts, style->style, "ab cd ");
     const Case cases[] = {
-        {"fits with its trailing space", 27, {"ab cd"}, {"ab cd"}},
-        {"one pixel short", 26, {"ab cd"}, {"ab", "cd"}},
+        {"fits with its trailing space", fit, {"ab cd"}, {"ab cd"}},
+        {"one pixel short", fit - 1, {"ab cd"}, {"ab", "cd"}},
         {"a long word alone", 10, {"a abcdefgh b"}, {"a", "abcdefgh", "b"}},
         {"blank paragraphs dropped at the end", 500, {"a b", "", " "}, {"a b"}},
         {"an empty paragraph before text", 500, {"", "x"}, {"", "x"}},
@@ -305,8 +306,9 @@ TEST(MenuDrawing, TextBlockLines) {
         for (std::uint32_t y = 0; y < 600; y += 1)
             rows += inked(canvas, 0, y, 800, y + 1) && !inked(canvas, 0, y - 1, 800, y);
         EXPECT_EQ(rows, c.tops.size());
+        // A line's ink lies within its font's height below its top.
         for (const std::uint32_t top : c.tops)
-            EXPECT_TRUE(inked(canvas, 20, top, 40, top + 5));
+            EXPECT_TRUE(inked(canvas, 20, top, 60, top + menus.default_font.height));
     }
 }
 

@@ -3,10 +3,12 @@
 #include "formats/image.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "tests/support/archive_writer.hpp"
+#include "tests/support/font_raster.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
 #include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_fonts.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -16,9 +18,19 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
+
+// The colour a font's ink becomes: the menu palette's (background 0's)
+// nearest to it.
+Rgb menu_ink(Rgb wanted) {
+    std::vector<Rgb> palette;
+    for (unsigned i = 0; i < 256; ++i)
+        palette.push_back(test::menu_colour(0, static_cast<std::uint8_t>(i)));
+    return palette[test::nearest_colour(palette, wanted)];
+}
 
 std::uint32_t colour_of(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
@@ -113,9 +125,27 @@ TEST(MenuResources, TheWholeWorldLoadsEveryPictureAndFont) {
     EXPECT_TRUE(same_font(menus->caption_dim_font, menus->fonts.at(TextStyle{"BH", 1, 1})));
     EXPECT_TRUE(same_font(menus->version_font, menus->fonts.at(TextStyle{"SH", 0, 1})));
     EXPECT_TRUE(same_font(menus->notice_font, menus->fonts.at(TextStyle{"SH", 2, 2})));
-    // Atlas 2's first opaque pixel, index 1 + 20 + 1, through the menu palette.
-    EXPECT_EQ(bs2.pixels[1], colour_of(test::menu_colour(0, 22)));
-    EXPECT_EQ(style_text_width(menus->fonts, {"MH", 0, 2}, "Ab c"), 4.0F * 3 + 3 + 3 * 2);
+    // Each atlas is one ink through the menu palette: the caption's gold,
+    // the lit caption's white, the shadow's black.
+    const auto inked = [](const TextFont& font, Rgb ink) {
+        std::size_t count = 0;
+        for (const auto& pixel : font.pixels) {
+            if (!pixel) continue;
+            if (*pixel != colour_of(ink)) return false;
+            ++count;
+        }
+        return count > 0;
+    };
+    EXPECT_TRUE(inked(bs2, menu_ink(test::kInkGold)));
+    EXPECT_TRUE(inked(menus->label_lit_font, menu_ink(test::kInkWhite)));
+    EXPECT_TRUE(inked(menus->label_shadow_font, menu_ink(test::kInkShadow)));
+    // A text's width is its glyphs' and the variant's spacing between them.
+    const TextFont& mh = menus->fonts.at(TextStyle{"MH", 0, 2});
+    const auto advance = [&](char c) {
+        return static_cast<float>(mh.glyphs[static_cast<std::uint8_t>(c)]->width);
+    };
+    EXPECT_EQ(style_text_width(menus->fonts, {"MH", 0, 2}, "Ab c"),
+              advance('A') + advance('b') + advance(' ') + advance('c') + 3 * 2);
 
     ASSERT_TRUE(menus->loading);
     EXPECT_EQ(menus->loading->width, 8u);
@@ -165,8 +195,16 @@ TEST(MenuResources, WithoutABackgroundTheGeneralLoaderColoursThePictures) {
     for (const std::string& flag : test::menu_flag_names())
         EXPECT_FALSE(menus->pictures.contains(flag));
     EXPECT_EQ(menus->pictures.size(), 67u);
-    // The fonts take their atlases' own colours.
-    EXPECT_EQ(menus->label_font.pixels[1], colour_of(test::world_colour(22)));
+    // The fonts take their atlases' own colours: the menu palette's gold
+    // they were drawn for.
+    std::size_t inked = 0, gold = 0;
+    for (const auto& pixel : menus->label_font.pixels) {
+        if (!pixel) continue;
+        ++inked;
+        gold += *pixel == colour_of(menu_ink(test::kInkGold)) ? 1 : 0;
+    }
+    EXPECT_GT(inked, 0u);
+    EXPECT_EQ(gold, inked);
 }
 
 std::vector<test::EntryData> menu_fonts() {
