@@ -2,19 +2,22 @@
 
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/image_writer.hpp"
+#include "tests/support/shapes.hpp"
+#include "tests/support/world_pictures.hpp"
 
 #include <fmt/format.h>
 
 namespace saltmarch::test {
 
-namespace {
-
 std::vector<Rgb> frame_colours() {
+    // The game's own colours, with index 0 black: the holes and keys.
     std::vector<Rgb> colours(256);
     for (std::size_t i = 1; i < colours.size(); ++i)
-        colours[i] = {static_cast<std::uint8_t>(i), 40, static_cast<std::uint8_t>(255 - i)};
+        colours[i] = palette_colour(static_cast<std::uint8_t>(i));
     return colours;
 }
+
+namespace {
 
 ByteVec glyph_atlas(std::uint8_t ink) {
     constexpr std::uint16_t width = 12;
@@ -35,10 +38,24 @@ const InterfacePicture& interface_picture(const std::string& name) {
 }
 
 EntryData frame_bitmap(std::string name) {
-    return frame_bitmap(std::move(name), kFrameWidth, kFrameHeight,
-                        {kFrameBorder, kFrameBorder, kFrameWidth - 2 * kFrameBorder,
-                         kFrameHeight - 2 * kFrameBorder},
-                        0, false);
+    // A button: bronze, lit along its top and left edges and dark along the
+    // others, round its black face.
+    ByteVec pixels;
+    pixels.reserve(std::size_t{kFrameWidth} * kFrameHeight);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const bool face = x >= kFrameBorder && x < kFrameWidth - kFrameBorder &&
+                              y >= kFrameBorder && y < kFrameHeight - kFrameBorder;
+            const bool lit = x == 0 || y == 0;
+            const bool dark = x == kFrameWidth - 1 || y == kFrameHeight - 1;
+            pixels.push_back(face ? 0 : lit ? kButtonLit : dark ? kButtonDark : kButtonBody);
+        }
+    return bitmap_entry(std::move(name),
+                        {.width = kFrameWidth,
+                         .height = kFrameHeight,
+                         .colours = frame_colours(),
+                         .pixels = pixels},
+                        false);
 }
 
 EntryData frame_bitmap(std::string name, std::uint16_t width, std::uint16_t height, FrameHole hole,
@@ -67,6 +84,40 @@ EntryData frame_bitmap(std::string name, std::uint16_t width, std::uint16_t heig
         std::move(name),
         {.width = width, .height = height, .colours = frame_colours(), .pixels = pixels},
         compressed);
+}
+
+std::vector<EntryData> message_box_entries() {
+    std::vector<EntryData> entries;
+    {
+        Drawing d(kMessageWidth, kMessageHeight);
+        const auto w = static_cast<float>(kMessageWidth), h = static_cast<float>(kMessageHeight);
+        d.rect(0, 0, w, h, kFrameRim);
+        d.rect(2, 2, w - 4, h - 4, shade(Ramp::Wood, 1));
+        d.rect(4, 4, w - 8, h - 8, kMessageFace);
+        d.rect(4, 146, w - 8, 1, shade(Ramp::Gold, 6));
+        entries.push_back(bitmap_entry("MESS_BKGND", {.width = kMessageWidth,
+                                                      .height = kMessageHeight,
+                                                      .colours = frame_colours(),
+                                                      .pixels = d.indices()}));
+    }
+    for (const char* series : {"MESS_BUT01", "MESS_BUT11", "MESS_BUT12"}) {
+        for (unsigned n = 0; n < 3; ++n) {
+            // Picture 1 is the button held down: its light and dark edges swap.
+            const bool down = n == 1;
+            Drawing d(kMessageButtonWidth, kMessageButtonHeight);
+            const auto w = static_cast<float>(kMessageButtonWidth);
+            const auto h = static_cast<float>(kMessageButtonHeight);
+            d.rect(0, 0, w, h, down ? kButtonDark : kButtonLit);
+            d.rect(1, 1, w - 1, h - 1, down ? kButtonLit : kButtonDark);
+            d.rect(1, 1, w - 2, h - 2, down ? shade(Ramp::Gold, 3) : kButtonBody);
+            entries.push_back(
+                bitmap_entry(fmt::format("{}{:02}", series, n), {.width = kMessageButtonWidth,
+                                                                 .height = kMessageButtonHeight,
+                                                                 .colours = frame_colours(),
+                                                                 .pixels = d.indices()}));
+        }
+    }
+    return entries;
 }
 
 EntryData interface_font(std::string name, std::size_t atlases) {
@@ -98,6 +149,8 @@ std::vector<EntryData> interface_entries() {
                              "CBUT_SPEC_05", "0COBJ_BKSMSLOT"})
         entries.push_back(frame_bitmap(name));
     entries.push_back(interface_font("MESS_FONT", 1));
+    for (EntryData& entry : message_box_entries())
+        entries.push_back(std::move(entry));
     // The money counter's three frames; the second is missing and left out.
     entries.push_back(sequence_entry("GAME_MONEY", "GAME_MONEY", 3));
     for (const char* name : {"GAME_MONEY00", "GAME_MONEY02"}) {

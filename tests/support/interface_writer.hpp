@@ -1,10 +1,13 @@
 #pragma once
 // The interface archive's entries the interface loads by name: the fourteen
-// required pictures and fonts and a few optional sets. A frame picture is
-// drawn in colour index 5 with a black hole (index 0) and may have a rim of
-// index 40 round the hole (or, without one, just inside its edge); the
-// fonts hold glyphs 'A' (5 wide) and 'B' (6 wide) in two atlases.
+// required pictures and fonts and a few optional sets. A panel's frame
+// picture is drawn in dark wood (kFrameBody) with a black hole (index 0) and
+// may have a gold rim (kFrameRim) round the hole (or, without one, just
+// inside its edge); a small frame is a bronze button round a black face; the
+// fonts hold glyphs 'A' (5 wide) and 'B' (6 wide) in two atlases. Their
+// colour tables are the game palette's with index 0 black (frame_colours).
 
+#include "formats/image.hpp"
 #include "tests/support/archive_writer.hpp"
 
 #include <array>
@@ -20,9 +23,22 @@ inline constexpr std::uint16_t kFrameWidth = 40;
 inline constexpr std::uint16_t kFrameHeight = 30;
 inline constexpr std::uint16_t kFrameBorder = 4;
 
-// The palette index of a frame picture's body and of its rim.
-inline constexpr std::uint8_t kFrameBody = 5;
-inline constexpr std::uint8_t kFrameRim = 40;
+// The palette index of a frame picture's body and of its rim: dark wood and
+// gold; a button's body, lit and dark edges: bronze, light gold, near black.
+inline constexpr std::uint8_t kFrameBody = 18;
+inline constexpr std::uint8_t kFrameRim = 121;
+inline constexpr std::uint8_t kButtonBody = 116;
+inline constexpr std::uint8_t kButtonLit = 124;
+inline constexpr std::uint8_t kButtonDark = 17;
+
+// The question box: its background (a face of kMessageFace inside a gold
+// rim) and the buttons its answers are drawn on, at the places the box
+// puts them.
+inline constexpr std::uint16_t kMessageWidth = 205;
+inline constexpr std::uint16_t kMessageHeight = 197;
+inline constexpr std::uint8_t kMessageFace = 66;
+inline constexpr std::uint16_t kMessageButtonWidth = 90;
+inline constexpr std::uint16_t kMessageButtonHeight = 36;
 
 struct FrameHole {
     std::uint16_t x = 0, y = 0, width = 0, height = 0;
@@ -56,6 +72,11 @@ const InterfacePicture& interface_picture(const std::string& name);
 EntryData frame_bitmap(std::string name);
 EntryData frame_bitmap(std::string name, std::uint16_t width, std::uint16_t height, FrameHole hole,
                        std::uint8_t rim, bool compressed);
+// The colour table of the frame pictures.
+std::vector<Rgb> frame_colours();
+// MESS_BKGND and the three buttons' series MESS_BUT01, 11 and 12 (pictures
+// 00 to 02, 01 held down).
+std::vector<EntryData> message_box_entries();
 // A Font entry of `atlases` atlases (1 or more).
 EntryData interface_font(std::string name, std::size_t atlases = 2);
 

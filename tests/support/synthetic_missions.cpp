@@ -31,7 +31,11 @@ MissionText first_campaign() {
                        {'b', ship(0, {1, 0})}},
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0})},
             .views = {{{{19, 1}, {0, 0}, {0, 0}, {0, 0}}}},
-            .briefing = {"\"The first voyage\"", "@Sink the raiders."}};
+            .briefing = {"\"The first voyage\"",
+                         "@Barbarian raiders have come down on the Greek town in the north-east "
+                         "of the bay; its fleet of four ships lies at sea below it, and amber "
+                         "waits in the open water.",
+                         "@   ", "@Sink the raiders."}};
 }
 
 // The second: 30 × 20 cells, barbarian camps C on land in the north-east
@@ -56,7 +60,11 @@ MissionText second_campaign() {
                        {'T', building(51, {1, 0})}},
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0}, 5000, 500)},
             .views = {{{{1, 2}, {0, 0}, {0, 0}, {0, 0}}}},
-            .briefing = {"\"The second voyage\"", "@Burn the camps."}};
+            .briefing = {"\"The second voyage\"",
+                         "@Barbarian camps stand on the land in the north-east, guarded by two "
+                         "of their ships; the Greek town lies on the western shore, and a "
+                         "hero's house stands alone in the middle of the sea.",
+                         "@   ", "@Burn the camps."}};
 }
 
 // The custom mission's object list: the two towns (large markers), the
@@ -98,8 +106,14 @@ MissionText single_mission() {
                    {'A', amber(20)}},
         .sides = {human_side({1, 0}, 1000, 200), computer_side({3, 0}, 1000, 200),
                   computer_side({2, 0}, 500, 100)},
-        .views = {{{{3, 2}, {20, 2}, {0, 0}, {0, 0}}}},
-        .briefing = {"\"A lone voyage\"", "@Hold your island."},
+        // The Greek side's view starts at the west end of the map, over its
+        // island and its boat.
+        .views = {{{{3, 2}, {20, 2}, {0, 0}, {0, 0}}}, {{{0, 2}, {0, 0}, {0, 0}, {0, 0}}}},
+        .briefing = {"\"A lone voyage\"",
+                     "@Two islands face each other across a strait: the Greek one in the west "
+                     "with a town, a port and a boat, the Persian one in the east the same, "
+                     "and amber between them.",
+                     "@   ", "@Hold your island."},
         .custom_header = {1, 0, 4},
         .listed = single_listed(),
     };

@@ -5,6 +5,7 @@
 #include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
 #include "tests/support/world_fonts.hpp"
+#include "tests/support/world_pictures.hpp"
 
 #include <fmt/format.h>
 
@@ -48,6 +49,35 @@ std::uint8_t index_for(const std::string& name) {
     return static_cast<std::uint8_t>(16 + h % 200);
 }
 
+// The ground's colour by tile set: sea, shelf water, grass, shallows,
+// the dark water of a whirlpool, reef rock, sand, rock; the shelf's tiles
+// two shades apart, so that the 17th (the drawn bitmap) stands out.
+std::uint8_t tile_index(std::uint8_t set, const std::string& name) {
+    switch (set) {
+    case 0:
+    case 1:
+        return shade(Ramp::Sea, 8);
+    case 2:
+        return name == "b_shelf_017" ? shade(Ramp::Sea, 11) : shade(Ramp::Sea, 9);
+    case 3:
+        return shade(Ramp::Grass, 7);
+    case 4:
+        return shade(Ramp::Sand, 11);
+    case 5:
+        return shade(Ramp::Sea, 5);
+    case 6:
+        return shade(Ramp::Stone, 6);
+    case 7:
+    case 8:
+    case 9:
+        return shade(Ramp::Sand, static_cast<unsigned>(12 - (set - 7)));
+    case 10:
+        return shade(Ramp::Sea, 6);
+    default:
+        return shade(Ramp::Stone, 8);
+    }
+}
+
 BitmapSpec bitmap_of(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels) {
     BitmapSpec b;
     b.width = static_cast<std::int32_t>(width);
@@ -72,13 +102,21 @@ public:
     void sprite(const std::string& name, const SpritePicture& picture) {
         if (!has(name, 6)) add(sprite_entry(name, picture));
     }
-    // A Sequence entry whose frames are sprites named after it.
+    // A Sequence entry whose frames are sprites named after it, drawn as
+    // what the name shows.
     void sequence(const std::string& name, std::uint16_t frames, std::uint32_t width,
                   std::uint32_t height, bool shadow = true) {
         add(sequence_entry(name, name, frames));
-        const std::uint8_t index = index_for(name);
-        for (std::uint16_t f = 0; f < frames; ++f)
-            sprite(fmt::format("{}{:02}", name, f), solid(width, height, index, shadow));
+        for (std::uint16_t f = 0; f < frames; ++f) {
+            const std::string frame = fmt::format("{}{:02}", name, f);
+            if (!has(frame, 6))
+                sprite(frame, named_picture(name, f, frames, width, height, shadow));
+        }
+    }
+    // A picture of the family its name gives.
+    void named(const std::string& name, std::uint32_t width, std::uint32_t height,
+               unsigned frame = 0) {
+        if (!has(name, 6)) sprite(name, named_picture(name, frame, 1, width, height, true));
     }
     // A Composite of `frames` rows of the given parts (one column each).
     void composite(const std::string& name, std::uint16_t frames,
@@ -142,23 +180,25 @@ void add_maplib(Content& out) {
     std::vector<std::uint8_t> small_sea(8 * 8, kAnimatedEntries[0]);
     out.add(bitmap_entry("s_sea00_001", bitmap_of(8, 8, small_sea)));
     // The shelf ground exists as both forms, and the bitmap is the one drawn.
-    out.add(bitmap_entry("b_shelf_017", bitmap_of(64, 64, std::vector<std::uint8_t>(64 * 64, 60))));
+    out.add(
+        bitmap_entry("b_shelf_017",
+                     bitmap_of(64, 64, std::vector<std::uint8_t>(64 * 64, shade(Ramp::Sea, 10)))));
     for (const WorldTileSet& set : kWorldTileSets) {
         const std::string rest = std::string(set.name).substr(2);
         for (unsigned tile = 1; tile <= set.tiles; ++tile) {
             const std::string name = fmt::format("{}{:03}", set.name, tile);
             const std::string small = fmt::format("s_{}{:03}", rest, tile);
             if (!out.has(name, 1) || name == "b_shelf_017")
-                out.sprite(name, solid(64, 64, index_for(name)));
-            if (!out.has(small, 1)) out.sprite(small, solid(8, 8, index_for(name)));
+                out.sprite(name, solid(64, 64, tile_index(set.id, name)));
+            if (!out.has(small, 1)) out.sprite(small, solid(8, 8, tile_index(set.id, name)));
         }
     }
 
-    out.sprite("0OBL_BIG", solid(128, 64, 250));
-    out.sprite("0OBL_SM", solid(16, 8, 250));
+    out.named("0OBL_BIG", 128, 64);
+    out.named("0OBL_SM", 16, 8);
     // The clouds of cloud number 1, which the large mission names.
-    out.sprite("1OBL_BIG", solid(128, 128, 251));
-    out.sprite("1OBL_SM", solid(8, 16, 251));
+    out.named("1OBL_BIG", 128, 128);
+    out.named("1OBL_SM", 8, 16);
     for (unsigned n = 0; n < 16; ++n) {
         // The bits of code n name the cell's seen corners; its mask covers
         // the others, so 15 is clear and 0 wholly covered, as in the game.
@@ -235,9 +275,14 @@ std::pair<std::uint32_t, std::uint32_t> building_size(std::uint32_t type) {
 void add_buildings(Content& out) {
     for (std::uint32_t type : kBuildingTypes) {
         const auto [w, h] = building_size(type);
-        const std::string picture = fmt::format("BLD{}_", type);
-        for (std::uint16_t f = 0; f < 4; ++f)
-            out.sprite(fmt::format("{}{}", picture, f), solid(w, h, index_for(picture), true));
+        // The sites going up, then the finished building by nation.
+        for (unsigned stage = 1; stage <= 2; ++stage)
+            out.sprite(fmt::format("BLD{}S{}", type, stage),
+                       building_picture(type, Ramp::Grey, stage, 0, w, h));
+        for (std::uint32_t nation = 0; nation <= 4; ++nation)
+            for (unsigned f = 0; f < 4; ++f)
+                out.sprite(fmt::format("BLD{}_{}{}", type, nation, f),
+                           building_picture(type, side_ramp(nation, 0), 3, f, w, h));
         const BuildingName n = building_name(type);
         const std::vector<std::uint32_t> levels =
             n.level ? std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}
@@ -258,42 +303,107 @@ void add_buildings(Content& out) {
                     const std::uint16_t frames = full ? kFullYardFrames : 4;
                     std::vector<CellSpec> cells;
                     for (std::uint16_t f = 0; f < frames; ++f)
-                        cells.push_back({fmt::format("{}{}", picture, f % 4), 0, 0, 0});
+                        cells.push_back({stage == 3 ? fmt::format("BLD{}_{}{}", type, nation, f % 4)
+                                                    : fmt::format("BLD{}S{}", type, stage),
+                                         0, 0, 0});
                     out.add(composite_entry(name, 1, frames, cells));
                 }
             }
         }
     }
+    // The neutral flag is FLAG_0; the others by side and frame.
+    out.sprite("FLAG_0", flag_picture(side_ramp(0, 0), 0));
     for (std::uint32_t nation = 0; nation <= 3; ++nation) {
-        for (std::uint32_t player = 0; player <= 3; ++player)
-            out.composite(fmt::format("FLAGSPR_{}{}", nation, player), 4, {{"FLAG_0", 0, 0, 0}});
+        for (std::uint32_t player = 0; player <= 3; ++player) {
+            std::vector<CellSpec> cells;
+            for (unsigned f = 0; f < 4; ++f) {
+                const std::string name = nation == 0 && player == 0 && f == 0
+                                             ? std::string("FLAG_0")
+                                             : fmt::format("FLAG_{}{}_{}", nation, player, f);
+                out.sprite(name, flag_picture(side_ramp(nation, player), f));
+                cells.push_back({name, 0, 0, 0});
+            }
+            out.add(composite_entry(fmt::format("FLAGSPR_{}{}", nation, player), 1, 4, cells));
+        }
     }
-    out.sprite("FLAG_0", solid(16, 24, 200));
+}
+
+// A ship's 88 frames: sailing (4 a heading), the 24 turning steps, then
+// lying still (4 a heading), as the ships' animation picks them. Each frame
+// holds the eleven parts by position: hull; oars for the first two hull
+// stages and for the third; rams 1 and 2; armour 1 and 2; sails for stages
+// 1 and 2, then the same two for the alternative rigging.
+std::vector<CellSpec> ship_cells(char letter, const std::string& sails) {
+    std::vector<CellSpec> cells;
+    const auto frame = [&](unsigned angle, bool swept, std::int32_t dy) {
+        const std::string a = fmt::format("{:02}", angle);
+        const std::string oars = fmt::format("SHP{}O{}{}", letter, swept ? 'b' : 'a', a);
+        const std::array<std::string, 11> parts{fmt::format("SHP{}H{}", letter, a),
+                                                oars,
+                                                oars,
+                                                fmt::format("SHP{}R{}", letter, a),
+                                                fmt::format("SHP{}Q{}", letter, a),
+                                                fmt::format("SHP{}M{}", letter, a),
+                                                fmt::format("SHP{}N{}", letter, a),
+                                                sails + a,
+                                                sails + a,
+                                                sails + a,
+                                                sails + a};
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            cells.push_back({parts[p], 0, dy, static_cast<std::int32_t>(p)});
+    };
+    for (unsigned heading = 0; heading < 8; ++heading)
+        for (unsigned step = 0; step < 4; ++step)
+            frame(3 * heading, step % 2 == 1, 0);
+    for (unsigned r = 0; r < kShipAngles; ++r)
+        frame(r, false, 0);
+    // Still water rocks the ship a pixel up and down.
+    for (unsigned heading = 0; heading < 8; ++heading)
+        for (const std::int32_t dy : {0, 1, 0, -1})
+            frame(3 * heading, false, dy);
+    return cells;
 }
 
 void add_ships(Content& out) {
-    // Parts 0 to 10: hull, sails by hull stage, rams 3 and 4, armour 5 and 6.
     constexpr std::uint16_t kParts = 11;
     constexpr std::uint16_t kFrames = 88;
-    for (std::uint32_t c = 0; c < 12; ++c) {
+    for (std::uint32_t c = 0; c < kShipClasses; ++c) {
         const char letter = static_cast<char>('A' + c);
-        std::vector<CellSpec> parts;
-        for (std::uint16_t p = 0; p < kParts; ++p) {
-            const std::string name = fmt::format("SHP{}{:02}", letter, p);
-            out.sprite(name, p == 0 ? solid(64, 64, index_for(name), true)
-                                    : solid(32, 32, index_for(name)));
-            parts.push_back({name, 0, 0, p});
+        for (unsigned a = 0; a < kShipAngles; ++a) {
+            const auto part = [&](char code, ShipPart p) {
+                out.sprite(fmt::format("SHP{}{}{:02}", letter, code, a), ship_part(c, a, p));
+            };
+            part('H', ShipPart::Hull);
+            out.sprite(fmt::format("SHP{}Oa{:02}", letter, a), ship_part(c, a, ShipPart::Oars));
+            // Only a ship under way sweeps its oars, on its eight headings.
+            if (a % 3 == 0)
+                out.sprite(fmt::format("SHP{}Ob{:02}", letter, a),
+                           ship_part(c, a, ShipPart::OarsSwept));
+            part('R', ShipPart::Ram1);
+            part('Q', ShipPart::Ram2);
+            part('M', ShipPart::Armour1);
+            part('N', ShipPart::Armour2);
         }
         for (const auto& [nation, players] :
              {std::pair{0u, 1u}, std::pair{1u, 4u}, std::pair{3u, 4u}, std::pair{4u, 1u}}) {
             for (std::uint32_t player = 0; player < players; ++player) {
-                out.composite(fmt::format("SHIP_{}{}{}{}0", letter, nation, nation, player),
-                              kFrames, parts);
+                const std::string sails = fmt::format("SHP{}S{}{}", letter, nation, player);
+                for (unsigned a = 0; a < kShipAngles; ++a)
+                    out.sprite(fmt::format("{}{:02}", sails, a),
+                               ship_sails(c, a, side_ramp(nation, player)));
+                out.add(
+                    composite_entry(fmt::format("SHIP_{}{}{}{}0", letter, nation, nation, player),
+                                    kParts, kFrames, ship_cells(letter, sails)));
             }
         }
         // The sinking animation of every class, by the owner's nation.
-        for (std::uint32_t nation : {1u, 3u, 4u})
-            out.sequence(fmt::format("SHIP_{}{}001", letter, nation), 4, 64, 64);
+        for (std::uint32_t nation : {1u, 3u, 4u}) {
+            const std::string name = fmt::format("SHIP_{}{}001", letter, nation);
+            out.add(sequence_entry(name, name, 4));
+            for (unsigned f = 0; f < 4; ++f)
+                out.sprite(fmt::format("{}{:02}", name, f),
+                           ship_sinking(c, side_ramp(nation, 0), f, 64, 64));
+        }
     }
     // Selection frames, frames 0 to 9 as a sequence: the ships' 64 x 64
     // pictures and the three building sizes.
@@ -321,17 +431,17 @@ void add_creatures(Content& out) {
     out.sequence("HNIDSPR", 2, 64, 64);
     for (const char* lair : {"CLPFSPR_413", "MNTFSPR_413", "AMZFSPR_413"})
         out.composite(lair, 4, {{"LAIR_0", 0, 0, 0}});
-    out.sprite("LAIR_0", solid(96, 64, 90, true));
+    out.named("LAIR_0", 96, 64);
     for (unsigned hero = 0; hero <= 8; ++hero) {
         out.composite(fmt::format("HHOUSE{}SPR_013", hero), 4, {{"HHOUSE_0", 0, 0, 0}});
         // The later pictures of a fading house.
         out.composite(fmt::format("HHOUSE{}SPR_053", hero), 3, {{"HHOUSE_0", 0, 0, 0}});
         out.composite(fmt::format("HHOUSE{}SPR_023", hero), 2, {{"HHOUSE_0", 0, 0, 0}});
     }
-    out.sprite("HHOUSE_0", solid(64, 64, 95, true));
+    out.named("HHOUSE_0", 64, 64);
     out.sequence("AMBER_", 8, 48, 48, false);
     out.composite("WHALE_00", 4, {{"WHALE_0", 0, 0, 0}});
-    out.sprite("WHALE_0", solid(64, 32, 97));
+    out.named("WHALE_0", 64, 32);
     for (const char* base : {"CLPSPR", "MNTSPR", "AMZSPR"}) {
         // Throwing runs long enough to reach the frame the missile leaves at.
         for (unsigned state = 0; state <= 5; ++state) {
@@ -468,7 +578,7 @@ void add_scene_sets(Content& out) {
     std::vector<CellSpec> pieces;
     for (std::int32_t v = 0; v < 8; ++v) {
         const std::string name = fmt::format("MOSTP_{}", v);
-        out.sprite(name, solid(64, 32, index_for(name)));
+        out.named(name, 64, 32);
         pieces.push_back({name, 0, 0, v});
     }
     out.composite("MOST0_", 18, pieces);
@@ -517,11 +627,11 @@ void add_menus(Content& out) {
     for (std::uint8_t n = 0; n < 6; ++n)
         out.add(bitmap_entry(fmt::format("0M_BKGND_{:02}", n), menu_background(n), true));
     for (unsigned b = 0; b < 4; ++b) {
-        for (unsigned lit = 0; lit < 2; ++lit) {
-            const std::string name = fmt::format("0M_BUT{}_{:02}", b, lit);
-            out.sprite(name, menu_sprite(index_for(name)));
-        }
+        for (unsigned lit = 0; lit < 2; ++lit)
+            out.sprite(fmt::format("0M_BUT{}_{:02}", b, lit), menu_button(b, lit != 0));
     }
+    out.sprite("0M_CHECK0", menu_check(false));
+    out.sprite("0M_CHECK1", menu_check(true));
     // One named picture is a Bitmap only: the sprite loader finds none.
     out.add(bitmap_entry("0MP_MAP", bitmap_of(4, 3, std::vector<std::uint8_t>(12, 77))));
     for (std::string_view name : menu_picture_names) {
@@ -540,7 +650,7 @@ void add_menus(Content& out) {
 
 void add_controlm(Content& out) {
     for (unsigned d = 0; d <= 9; ++d)
-        out.sprite(fmt::format("WPDIG{}", d), solid(8, 12, static_cast<std::uint8_t>(30 + d)));
+        out.named(fmt::format("WPDIG{}", d), 8, 12);
     for (const char* marker : {"WPAMBER", "WPFISH", "WPWHALE", "WPREPAIR", "WPBOARD", "WPRAM",
                                "WPFIRE", "WPLOAD", "WPTREAS", "WPMOVE"}) {
         // Positions 0 to 9 the tens digit, 10 to 19 the units, 20 the marker.
@@ -552,7 +662,7 @@ void add_controlm(Content& out) {
                 first.push_back({fmt::format("{}_M", marker), 0, 0, 0});
         }
         out.composite(marker, 2, first);
-        out.sprite(fmt::format("{}_M", marker), solid(32, 32, index_for(marker)));
+        out.named(fmt::format("{}_M", marker), 32, 32);
     }
     // Marker sheets: a column of square markers, 20 of them.
     out.sprite("LMAP8X8", solid(8, 8 * 20, 180));
@@ -560,14 +670,11 @@ void add_controlm(Content& out) {
     // Cursors: the standard one in four frames, the attack cursor's G
     // variant in six, the help text cursor (no variant letter) in two.
     for (unsigned n = 0; n < 4; ++n)
-        out.sprite(fmt::format("CUR_STD_N{:02}", n),
-                   solid(16, 16, static_cast<std::uint8_t>(190 + n)));
+        out.named(fmt::format("CUR_STD_N{:02}", n), 16, 16, n);
     for (unsigned n = 0; n < 6; ++n)
-        out.sprite(fmt::format("CUR_ATAK_G{:02}", n),
-                   solid(48, 48, static_cast<std::uint8_t>(200 + n)));
+        out.named(fmt::format("CUR_ATAK_G{:02}", n), 48, 48, n);
     for (unsigned n = 0; n < 2; ++n)
-        out.sprite(fmt::format("CUR_HTEXT_{:02}", n),
-                   solid(20, 8, static_cast<std::uint8_t>(210 + n)));
+        out.named(fmt::format("CUR_HTEXT_{:02}", n), 20, 8, n);
     add_menus(out);
 }
 
@@ -657,7 +764,7 @@ bool floats(std::uint32_t c) {
 } // namespace
 
 Rgb world_colour(std::uint8_t index) {
-    return {index, static_cast<std::uint8_t>(3 * index), static_cast<std::uint8_t>(255 - index)};
+    return palette_colour(index);
 }
 
 Rgb menu_colour(std::uint8_t background, std::uint8_t index) {
@@ -665,15 +772,31 @@ Rgb menu_colour(std::uint8_t background, std::uint8_t index) {
     // texts keep their colours whatever the pictures around them.
     constexpr std::array<Rgb, 5> inks{kInkShadow, kInkBody, kInkDim, kInkGold, kInkWhite};
     if (index >= 1 && index <= inks.size()) return inks[index - 1];
-    return {static_cast<std::uint8_t>(255 - index),
-            static_cast<std::uint8_t>(index + 50 * background),
-            static_cast<std::uint8_t>(7 * index + 40 * background)};
+    if (index < kMenuShades || index >= kMenuShades + 35) return world_colour(index);
+    // Each screen's own dark tint, deepening from the top.
+    constexpr std::array<std::array<int, 6>, 6> tints{{{8, 16, 40, 40, 80, 130},
+                                                       {24, 10, 40, 90, 50, 120},
+                                                       {8, 30, 20, 40, 100, 70},
+                                                       {40, 10, 10, 120, 50, 40},
+                                                       {20, 24, 30, 80, 90, 110},
+                                                       {6, 30, 36, 40, 110, 120}}};
+    const std::array<int, 6>& t = tints[background % 6];
+    const int j = index - kMenuShades;
+    const auto mix = [&](int a, int b) {
+        const int v = j < 25 ? b + (a - b) * j / 24 : b + 40 + (j - 25) * 6;
+        return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+    };
+    return {mix(t[0], t[3]), mix(t[1], t[4]), mix(t[2], t[5])};
 }
 
 std::uint8_t menu_background_index(std::uint8_t background, std::uint32_t x, std::uint32_t y) {
-    const std::uint32_t band = std::min<std::uint32_t>(y, kMenuBackgroundHeight - 1) / 40;
-    const std::uint32_t column = (x / 200 + background) % 2;
-    return static_cast<std::uint8_t>(100 + band + 20 * column);
+    y = std::min<std::uint32_t>(y, kMenuBackgroundHeight - 1);
+    // Two light lines under the title and over the notices, and low waves
+    // in the lower half.
+    if ((y >= 44 && y < 46) || (y >= 538 && y < 540)) return kMenuShades + 30;
+    const std::uint32_t ripple = (x / 6 + 5 * background) % 16;
+    if (y > 400 && (y + (ripple < 8 ? ripple : 16 - ripple)) % 36 == 0) return kMenuShades + 26;
+    return static_cast<std::uint8_t>(kMenuShades + y * 25 / kMenuBackgroundHeight);
 }
 
 std::vector<std::string> menu_flag_names() {
@@ -880,7 +1003,10 @@ namespace {
 MissionText empty_sea() {
     return {.map = std::vector<std::string>(16, std::string(16, kSea)),
             .sides = {human_side({1, 0}, 1000, 200)},
-            .views = {{{{4, 4}, {8, 8}, {0, 0}, {0, 0}}}}};
+            .views = {{{{4, 4}, {8, 8}, {0, 0}, {0, 0}}}},
+            .briefing = {"\"An empty sea\"",
+                         "@Open water sixteen cells square, with no island, no ship and no rival.",
+                         "@   ", "@Sail where you like."}};
 }
 
 // Greek ships B (boat), M (merchant), R (royal ship), Persian b, m, r; towns
@@ -907,7 +1033,10 @@ MissionText two_sides() {
                    {'a', amber(20)}},
         .sides = {human_side({1, 0}, 1500, 300), computer_side({3, 0}, 1500, 300)},
         .views = {{{{4, 4}, {27, 4}, {0, 0}, {0, 0}}}},
-        .briefing = {"\"Two islands\"", "@Take the other island."},
+        .briefing = {"\"Two islands\"",
+                     "@A Greek island in the west and a Persian one in the east, each with a "
+                     "town, a port and three ships, and amber in the water between them.",
+                     "@   ", "@Take the other island."},
     };
 }
 
@@ -951,7 +1080,11 @@ MissionText campaign() {
         .sides = {human_side({1, 0}, 2000, 500), computer_side({3, 0}, 3000, 500),
                   computer_side({4, 0}, 1000, 0), computer_side({0, 0}), computer_side({2, 0})},
         .views = {{{{8, 8}, {50, 10}, {28, 50}, {0, 0}}}},
-        .briefing = {"\"The fourth voyage\"", "@Hold the sea."},
+        .briefing = {"\"The fourth voyage\"",
+                     "@Four islands in a wide sea: a Greek town in the north-west, a Persian "
+                     "one in the north-east, barbarians in the south, and a hero's house on "
+                     "the smallest island.",
+                     "@   ", "@Hold the sea."},
         .heroes = {0, 0, 0, 1},
     };
 }
@@ -1038,7 +1171,10 @@ namespace {
 // nation 2 for other players, and a free barbarian one no player takes.
 MissionText battle() {
     MissionText text = two_sides();
-    text.briefing = {"\"Two islands at war\"", "@Sink the other fleet."};
+    text.briefing = {"\"Two islands at war\"",
+                     "@The two islands of the strait with their towns, ports and fleets, for "
+                     "up to three players.",
+                     "@   ", "@Sink the other fleet."};
     text.sides.push_back(computer_side({2, 0}, 500, 100));
     text.sides.push_back(computer_side({4, 0}));
     return text;
@@ -1049,13 +1185,21 @@ MissionText large() {
     MissionText text = island_grid(128);
     text.cloud = 1;
     text.coast = true;
+    text.briefing = {"\"Sixty-four islands\"",
+                     "@A sea of sixty-four islands under clouds, the western half Greek and the "
+                     "eastern half Persian, each island with a town or a smithy, a port and "
+                     "three ships.",
+                     "@   ", "@Take every island."};
     return text;
 }
 
 // The campaign mission after miss004.
 MissionText next_campaign() {
     MissionText text = campaign();
-    text.briefing = {"\"The fifth voyage\"", "@Hold the sea again."};
+    text.briefing = {"\"The fifth voyage\"",
+                     "@The four islands again, the Persians and the barbarians stronger than "
+                     "before.",
+                     "@   ", "@Hold the sea again."};
     return text;
 }
 

@@ -60,8 +60,9 @@ inline constexpr WorldTileSet kWorldTileSets[] = {
 // than ten as the game's full sets have; every other building set has 4.
 inline constexpr std::uint16_t kFullYardFrames = 12;
 
-// The game palette: colour i is (i, 3i mod 256, 255 - i), every entry
-// different; the palette animation cycles these entries.
+// The game palette (palette_colour of world_pictures.hpp): ramps of wood,
+// sand, grass, sea, the sides' colours and stone, every entry different;
+// the palette animation cycles these entries of the sea.
 Rgb world_colour(std::uint8_t index);
 inline constexpr std::uint8_t kAnimatedEntries[] = {240, 241, 242, 243, 244, 245, 246, 247};
 
@@ -69,16 +70,21 @@ inline constexpr std::uint8_t kAnimatedEntries[] = {240, 241, 242, 243, 244, 245
 // stored compressed), each with a palette of its own, colour i of
 // background k menu_colour(k, i) (entries 1 to 5 the fonts' inks of
 // world_fonts.hpp), pixel (x, y) menu_background_index(k, x, y);
-// the buttons, the check boxes and the named pictures as sprites of a 6 × 4
+// the buttons (menu_button) and the check boxes (menu_check) drawn; the
+// other named pictures as sprites of a 6 × 4
 // box at (2, 3) in a 12 × 10 frame, the box's every fifth pixel transparent,
 // except "0MP_MAP", a Bitmap alone; the flag sprites of menu_flag_names();
 // the fonts "0S_FNT_LH" to "0S_FNT_SS" with four atlases (world_menu_fonts);
 // the Bitmap "0LOADING". The folder also holds id_cd.dsk (world_table_titles),
 // unless "id_cd.dsk" is left out.
+// The menu palettes are the game palette's but for the fonts' inks and the
+// 35 entries from kMenuShades on, each background's own tint.
+inline constexpr std::uint8_t kMenuShades = 200;
 Rgb menu_colour(std::uint8_t background, std::uint8_t index);
 inline constexpr std::uint32_t kMenuBackgroundWidth = 800;
 inline constexpr std::uint32_t kMenuBackgroundHeight = 600;
-// Bands 40 rows high in two columns 200 wide: 30 colours, indices 100 to 134.
+// A tint deepening from top to bottom over 25 colours, two light lines and
+// low waves: indices 200 to 234.
 std::uint8_t menu_background_index(std::uint8_t background, std::uint32_t x, std::uint32_t y);
 std::vector<std::string> menu_flag_names();
 // A small font for the menus' loader tests: glyphs for the codes 32 to 126,

@@ -73,10 +73,15 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     EXPECT_FALSE(at(ui->game_field, 296, 300));
     EXPECT_FALSE(at(ui->game_field_fs, 400, 300));
     EXPECT_EQ(at(ui->lmap_back, 100, 100), 0u);
-    // Bitmaps take their own palette: the body's index 5 is (5, 40, 250),
-    // the rim's index 40 is (40, 40, 215).
-    constexpr std::uint32_t body = (5u << 16) | (40u << 8) | 250u;
-    constexpr std::uint32_t rim = (40u << 16) | (40u << 8) | 215u;
+    // Bitmaps take their own palette: the body's and the rim's colours are
+    // the frames' colour table's.
+    const auto own = [](std::uint8_t index) {
+        const Rgb c = test::frame_colours()[index];
+        return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+    };
+    const std::uint32_t body = own(test::kFrameBody);
+    const std::uint32_t rim = own(test::kFrameRim);
+    ASSERT_NE(body, rim);
     EXPECT_EQ(ui->ctrlbar.pixels[0], body);
     EXPECT_EQ(at(ui->ctrlbar, 3, 300), rim);
     EXPECT_EQ(at(ui->ctrlbar, 100, 300), body);

@@ -1,4 +1,6 @@
+#include "formats/archive.hpp"
 #include "formats/files.hpp"
+#include "formats/image.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/font_raster.hpp"
@@ -34,34 +36,35 @@ std::uint32_t colour_of(Rgb c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
-// The sprite entry's index of box pixel i, as the world wrote it.
-std::uint8_t world_index(const std::string& entry) {
-    std::uint32_t h = 0;
-    for (char c : entry)
-        h = h * 31 + static_cast<unsigned char>(c);
-    return static_cast<std::uint8_t>(16 + h % 200);
-}
-
-// A 12 × 10 frame, transparent but for the marked pixels of the 6 × 4 box at
-// (2, 3), each through `colour`.
+// The world's sprite entry of that name, each opaque pixel of its box
+// through `colour`, the rest of its frame transparent.
 template <typename Colour>
-void expect_world_sprite(const std::optional<Image>& image, const std::string& entry,
-                         Colour colour) {
+void expect_world_sprite(const Archive& archive, const std::optional<Image>& image,
+                         const std::string& entry, Colour colour) {
     ASSERT_TRUE(image) << entry;
-    ASSERT_EQ(image->width, 12u);
-    ASSERT_EQ(image->height, 10u);
-    std::size_t wrong = 0;
-    for (std::uint32_t y = 0; y < 10; ++y) {
-        for (std::uint32_t x = 0; x < 12; ++x) {
+    const ArchiveEntry* found = find_entry(archive, entry, EntryKind::Sprite);
+    ASSERT_NE(found, nullptr) << entry;
+    const auto bytes = read_entry(archive, *found);
+    ASSERT_TRUE(bytes) << entry;
+    const auto sprite = decode_sprite(*bytes);
+    ASSERT_TRUE(sprite) << entry;
+    ASSERT_EQ(image->width, sprite->frame_width) << entry;
+    ASSERT_EQ(image->height, sprite->frame_height) << entry;
+    std::size_t wrong = 0, drawn = 0;
+    for (std::uint32_t y = 0; y < image->height; ++y) {
+        for (std::uint32_t x = 0; x < image->width; ++x) {
             std::optional<std::uint32_t> want;
-            if (x >= 2 && x < 8 && y >= 3 && y < 7) {
-                const std::uint32_t i = (x - 2) + (y - 3) * 6;
-                if (i % 5 != 0)
-                    want = colour(static_cast<std::uint8_t>(world_index(entry) + i % 4));
+            if (x >= sprite->box_x && x < sprite->box_x + sprite->box_width && y >= sprite->box_y &&
+                y < sprite->box_y + sprite->box_height) {
+                const std::size_t i =
+                    (x - sprite->box_x) + std::size_t{y - sprite->box_y} * sprite->box_width;
+                if (sprite->mask[i] != 0) want = colour(sprite->pixels[i]);
             }
-            wrong += image->pixels[x + y * 12] != StoredPixel{want};
+            drawn += want.has_value();
+            wrong += image->pixels[x + std::size_t{y} * image->width] != StoredPixel{want};
         }
     }
+    EXPECT_GT(drawn, 0u) << entry;
     EXPECT_EQ(wrong, 0u) << entry;
 }
 
@@ -91,16 +94,17 @@ TEST(MenuResources, TheWholeWorldLoadsEveryPictureAndFont) {
         EXPECT_EQ((*menus->background_palettes[k])[251], colour_of(test::menu_colour(k, 251)));
         // Each background's buttons and check boxes in its own colours.
         const auto own = [k](std::uint8_t index) { return colour_of(test::menu_colour(k, index)); };
-        expect_world_sprite(menus->button_pictures[k][3].second, "0M_BUT3_01", own);
-        expect_world_sprite(menus->check_pictures[k].first, "0M_CHECK0", own);
-        expect_world_sprite(menus->check_pictures[k].second, "0M_CHECK1", own);
+        expect_world_sprite(*game.data.controlm, menus->button_pictures[k][3].second, "0M_BUT3_01",
+                            own);
+        expect_world_sprite(*game.data.controlm, menus->check_pictures[k].first, "0M_CHECK0", own);
+        expect_world_sprite(*game.data.controlm, menus->check_pictures[k].second, "0M_CHECK1", own);
     }
 
     // The named pictures through the menu palette, background 0's; the
     // Bitmap-only one is absent; the flags that exist, under their names.
     const auto menu = [](std::uint8_t index) { return colour_of(test::menu_colour(0, index)); };
-    expect_world_sprite(menus->pictures.at("M_SBUT_DN2"), "0M_SBUT_DN2", menu);
-    expect_world_sprite(menus->pictures.at("M_FLAGS007"), "M_FLAGS007", menu);
+    expect_world_sprite(*game.data.controlm, menus->pictures.at("M_SBUT_DN2"), "0M_SBUT_DN2", menu);
+    expect_world_sprite(*game.data.controlm, menus->pictures.at("M_FLAGS007"), "M_FLAGS007", menu);
     EXPECT_FALSE(menus->pictures.contains("MP_MAP"));
     std::set<std::string> keys;
     for (const auto& [name, image] : menus->pictures)
@@ -158,10 +162,12 @@ TEST(MenuResources, TheMenuPaletteIsTheLowestBackgroundsThatDecoded) {
     EXPECT_TRUE(menus->backgrounds[2]);
     const auto second = [](std::uint8_t index) { return colour_of(test::menu_colour(2, index)); };
     const auto fifth = [](std::uint8_t index) { return colour_of(test::menu_colour(5, index)); };
-    expect_world_sprite(menus->button_pictures[0][1].first, "0M_BUT1_00", second);
-    expect_world_sprite(menus->check_pictures[1].second, "0M_CHECK1", second);
-    expect_world_sprite(menus->button_pictures[5][1].first, "0M_BUT1_00", fifth);
-    expect_world_sprite(menus->pictures.at("RAM_BEST"), "0RAM_BEST", second);
+    expect_world_sprite(*game.data.controlm, menus->button_pictures[0][1].first, "0M_BUT1_00",
+                        second);
+    expect_world_sprite(*game.data.controlm, menus->check_pictures[1].second, "0M_CHECK1", second);
+    expect_world_sprite(*game.data.controlm, menus->button_pictures[5][1].first, "0M_BUT1_00",
+                        fifth);
+    expect_world_sprite(*game.data.controlm, menus->pictures.at("RAM_BEST"), "0RAM_BEST", second);
     EXPECT_TRUE(menus->pictures.contains("M_FLAGS159"));
 }
 
@@ -178,9 +184,11 @@ TEST(MenuResources, WithoutABackgroundTheGeneralLoaderColoursThePictures) {
     for (std::size_t k = 0; k < 6; ++k) {
         EXPECT_FALSE(menus->backgrounds[k]);
         EXPECT_FALSE(menus->background_palettes[k]);
-        expect_world_sprite(menus->button_pictures[k][0].second, "0M_BUT0_01", game_colour);
+        expect_world_sprite(*game.data.controlm, menus->button_pictures[k][0].second, "0M_BUT0_01",
+                            game_colour);
     }
-    expect_world_sprite(menus->pictures.at("LPLAY_NPM"), "0LPLAY_NPM", game_colour);
+    expect_world_sprite(*game.data.controlm, menus->pictures.at("LPLAY_NPM"), "0LPLAY_NPM",
+                        game_colour);
     // The general loader finds the Bitmap; no flag without a menu palette.
     ASSERT_TRUE(menus->pictures.contains("MP_MAP"));
     EXPECT_EQ(menus->pictures.at("MP_MAP").pixels[0], colour_of(test::world_colour(77)));

@@ -209,6 +209,7 @@ TEST_F(Screenshot, TheMenuAndTheGameShowTheWorldsPictures) {
         const char* filter;
     } dumps[] = {
         {w / "controlm.dkx", "0M_BKGND_00", "0M_BKGND_00"},
+        {w / "controlm.dkx", "0M_BKGND_00", "0M_BUT"},
         {w / "maplib.dkx", "PALETTE", "b_sea00_001"},
         {w / "maplib.dkx", "PALETTE", "b_land00_001"},
         {w / "data/controlg.dkx", "0GAME_CTRLBAR", "0GAME_CTRLBAR"},

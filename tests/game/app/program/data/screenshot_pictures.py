@@ -1,5 +1,5 @@
 # Checks what the program's screenshots show, against the world's own
-# pictures exported by the extractor. Arguments: the main menu's shot, the
+# pictures exported by the extractor (the menu's background and buttons). Arguments: the main menu's shot, the
 # game screen's shot (800 x 600, no fog, camera on the west island), the
 # folder of the exported entries, the world palette as lines "r g b".
 import pathlib
@@ -46,20 +46,27 @@ if menu.shape != (600, 800, 3) or background.shape != (600, 800, 3):
     failures.append(f"menu {menu.shape}, background {background.shape}")
 else:
     differs = (menu != background).any(axis=2)
+    buttons = set()
+    for found in sorted(entries.glob("0M_BUT*.png")):
+        buttons |= colours(np.asarray(Image.open(found).convert("RGBA"), dtype=np.int32))
+    if not buttons:
+        failures.append("no button picture was exported")
     if differs.mean() > 0.1:
         failures.append(f"{differs.mean():.1%} of the menu is not its background")
     # Rows the drawing may write on: the version line, the six buttons of
-    # the staircase (each 52 rows below the last) and the two notice lines.
+    # the staircase (each 52 rows below the last, their pictures 36 rows
+    # high) and the two notice lines.
     allowed = np.zeros((600, 800), dtype=bool)
     allowed[:30, :] = True
     allowed[555:, :] = True
     for i in range(6):
         top = 232 + 52 * i
-        allowed[top - 4 : top + 20, :] = True
-        band = differs[top - 4 : top + 20, :]
+        allowed[top - 4 : top + 40, :] = True
+        band = differs[top - 4 : top + 40, :]
         if band.sum() < 20:
             failures.append(f"button {i}: {band.sum()} pixels of label or picture")
-        inks = {tuple(c) for c in menu[top - 4 : top + 20][band]}
+        # The label's inks: what is neither background nor button picture.
+        inks = {tuple(c) for c in menu[top - 4 : top + 40][band]} - buttons
         if len(inks) > 12:
             failures.append(f"button {i}: {len(inks)} colours where a label is drawn")
     if (differs & ~allowed).any():
