@@ -202,6 +202,7 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.start_time = a.monotonic_ns();
     a.last_frame_time = a.start_time;
     a.cursor = std::make_unique<CursorSet>();
+    a.cursor_covered = std::make_unique<CoveredPixels>();
     a.frame = std::make_unique<Canvas>();
     a.map_colours = std::make_unique<MapColours>();
     a.map_colours->shades = make_shade_tables(a.game_data->palette);

@@ -47,6 +47,7 @@ struct CargoPanelState;
 struct Canvas;
 struct CdTracks;
 struct CueState;
+struct CoveredPixels;
 struct CursorSet;
 struct GameData;
 struct GroupPanelState;
@@ -487,13 +488,16 @@ struct App {
     std::optional<std::string> loop_error{};
     bool quit_requested = false;
     std::unique_ptr<CursorSet> cursor;
+    // What the cursor covered of the frame it was drawn on.
+    std::unique_ptr<CoveredPixels> cursor_covered;
     // Monotonic nanoseconds.
     std::uint64_t start_time = 0;
     std::uint64_t last_frame_time = 0;
     std::uint64_t now_ms = 0;
     std::unique_ptr<Transition> transition;
-    // The last finished frame and the screen it showed (255 the game).
-    std::vector<std::uint32_t> snapshot{};
+    // The last finished frame is the frame canvas itself, the cursor taken
+    // off it after presenting: its size and the screen it showed (255 the
+    // game). A fade copies it when it starts.
     WindowSize snapshot_size{};
     std::optional<std::uint8_t> snapshot_screen{};
     std::optional<FadeIn> fade_in{};

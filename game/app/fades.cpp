@@ -31,6 +31,16 @@ std::uint8_t shown_kind(const App& app) {
     return menu_shown(app) ? static_cast<std::uint8_t>(app.screen.screen) : kSnapshotGame;
 }
 
+// A copy of the last finished frame, which the frame canvas holds between
+// frames; none when no frame of that size was kept.
+std::optional<std::vector<std::uint32_t>> last_frame(const App& app, WindowSize size) {
+    if (!app.snapshot_screen || !app.frame || app.snapshot_size != size ||
+        app.frame->width != size.width || app.frame->height != size.height ||
+        app.frame->pixels.size() != std::size_t{size.width} * size.height)
+        return std::nullopt;
+    return app.frame->pixels;
+}
+
 void draw_faded(Canvas& canvas, const std::vector<std::uint32_t>& pixels,
                 std::optional<std::uint8_t> level) {
     Fade fade = make_fade(level);
@@ -80,11 +90,9 @@ void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
     }
     const std::uint8_t now_shown = shown_kind(app);
     if (*app.snapshot_screen == now_shown) return;
+    auto pixels = last_frame(app, WindowSize{width, height});
     app.snapshot_screen.reset();
-    const bool fits = app.snapshot_size == WindowSize{width, height} &&
-                      app.snapshot.size() == std::size_t{width} * height;
-    if (!fits) {
-        app.snapshot.clear();
+    if (!pixels) {
         fade_in_menu_screen(app, width, height);
         return;
     }
@@ -95,12 +103,11 @@ void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
                                                         : TransitionNext::End;
     app.loading_picture = false;
     app.loading_black = false;
-    start_transition(app, std::move(app.snapshot), width, height, 0, next);
-    app.snapshot.clear();
+    start_transition(app, std::move(*pixels), width, height, 0, next);
 }
 
+// The canvas keeps the frame: only what it showed is noted.
 void keep_snapshot(App& app, const Canvas& canvas) {
-    app.snapshot.assign(canvas.pixels.begin(), canvas.pixels.end());
     app.snapshot_size = WindowSize{canvas.width, canvas.height};
     app.snapshot_screen = shown_kind(app);
 }
@@ -134,18 +141,16 @@ std::optional<std::uint8_t> transition_level(std::uint64_t elapsed_ms, std::uint
 }
 
 void begin_fade(App& app, TransitionNext next) {
-    const bool usable =
-        app.snapshot_screen && !app.snapshot.empty() &&
-        app.snapshot.size() == std::size_t{app.snapshot_size.width} * app.snapshot_size.height;
-    if (!usable) {
-        app.snapshot.clear();
+    const WindowSize size = app.snapshot_size;
+    auto pixels = size.width > 0 && size.height > 0 ? last_frame(app, size) : std::nullopt;
+    if (!pixels) {
         app.snapshot_screen.reset();
         if (next == TransitionNext::Quit) app.quit_requested = true;
         return;
     }
-    const WindowSize size = app.snapshot_size;
-    start_transition(app, std::move(app.snapshot), size.width, size.height, 0, next);
-    app.snapshot.clear();
+    // The frame is taken: a second fade finds none.
+    app.snapshot_size = WindowSize{};
+    start_transition(app, std::move(*pixels), size.width, size.height, 0, next);
 }
 
 void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
@@ -185,6 +190,8 @@ bool draw_with_transitions(App& app, Canvas& canvas, void (*draw_screen)(App&, C
         app.now_ms - app.transition->started_ms >= kTransitionMs)
         app.quit_requested = true;
     if (app.transition) {
+        // The canvas no longer holds a finished frame.
+        app.snapshot_size = WindowSize{};
         const Transition& t = *app.transition;
         draw_faded(canvas, t.pixels, transition_level(app.now_ms - t.started_ms, t.direction));
         return false;

@@ -195,7 +195,6 @@ std::expected<void, std::string> draw_frame(App& app) {
     bool cursor = true;
     if (app.playing_video) {
         draw_video_frame(*app.playing_video, canvas);
-        app.snapshot.clear();
         app.snapshot_screen.reset();
         app.transition.reset();
     } else {
@@ -207,9 +206,12 @@ std::expected<void, std::string> draw_frame(App& app) {
                     action.forbidden, app.now_ms,
                     Pixel{static_cast<std::int32_t>(app.pointer->x),
                           static_cast<std::int32_t>(app.pointer->y)},
-                    layout_zoom(app.view, size.height));
+                    layout_zoom(app.view, size.height), app.cursor_covered.get());
     }
     app.window->present(FramePixels{canvas.pixels, canvas.width, canvas.height});
+    // The canvas goes on holding the frame without the cursor: it is the
+    // picture a fade starts from.
+    if (app.cursor_covered) uncover(canvas, *app.cursor_covered);
     return {};
 }
 

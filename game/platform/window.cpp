@@ -186,6 +186,14 @@ std::vector<WindowEvent> NullWindow::poll_events() {
 
 void NullWindow::present(FramePixels frame) {
     if (size_.width == 0 || size_.height == 0) return;
+    // A frame of the window's size is copied over what was shown, in place.
+    if (frame.width == size_.width && frame.height == size_.height && whole(frame)) {
+        shown.assign(frame.pixels.begin(),
+                     frame.pixels.begin() +
+                         static_cast<std::ptrdiff_t>(std::size_t{frame.width} * frame.height));
+        ++presents;
+        return;
+    }
     auto laid = frame_on_window(frame, size_);
     if (laid.empty()) return;
     shown = std::move(laid);

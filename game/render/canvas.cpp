@@ -1,6 +1,7 @@
 #include "game/render/canvas.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/render/pixel_layer.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <algorithm>
@@ -246,6 +247,97 @@ void map_pixel(MapColours& colours, const SpriteOptions& options, std::uint32_t 
         }
     }
     d = (value & kPaletteEntry) != 0 ? colours.palette[value & 0xFF] : value;
+}
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// How many darkenings take white to `colour`; none when no number does.
+std::optional<std::uint32_t> darkenings_of(std::uint32_t colour) {
+    std::uint32_t shade = kWhite;
+    for (std::uint32_t k = 1; shade != 0; ++k) {
+        shade = darken(shade);
+        if (shade == colour) return k;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PixelLayer> record_layer(std::uint32_t width, std::uint32_t height,
+                                       const std::function<void(Canvas&)>& draw) {
+    Canvas white{.pixels = std::vector<std::uint32_t>(std::size_t{width} * height, kWhite),
+                 .width = width,
+                 .height = height};
+    Canvas black = make_canvas(width, height);
+    draw(white);
+    draw(black);
+    if (white.pixels.size() != std::size_t{width} * height ||
+        black.pixels.size() != white.pixels.size() || white.width != width ||
+        white.height != height || black.width != width || black.height != height)
+        return std::nullopt;
+    PixelLayer layer{.width = width, .height = height, .runs = {}, .values = {}};
+    // Per pixel: 0 leaves it, 1 writes a value, k + 2 darkens it k times
+    // (a darkening that ends in black on white ends in black everywhere, so
+    // it is the value 0).
+    constexpr std::uint32_t kLeft = 0;
+    constexpr std::uint32_t kValue = 1;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::optional<PixelLayer::Run> run;
+        std::uint32_t run_kind = kLeft;
+        const auto close = [&] {
+            if (run && run_kind != kLeft) layer.runs.push_back(*run);
+            run.reset();
+        };
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t{y} * width + x;
+            const std::uint32_t w = white.pixels[i];
+            const std::uint32_t b = black.pixels[i];
+            std::uint32_t kind = kValue;
+            if (w != b) {
+                if (b != 0) return std::nullopt;
+                if (w == kWhite) {
+                    kind = kLeft;
+                } else {
+                    const auto k = darkenings_of(w);
+                    if (!k) return std::nullopt;
+                    kind = *k + 2;
+                }
+            }
+            if (!run || kind != run_kind) {
+                close();
+                run = PixelLayer::Run{.at = static_cast<std::uint32_t>(i),
+                                      .length = 0,
+                                      .darkenings = kind >= 2 ? kind - 2 : 0,
+                                      .value = static_cast<std::uint32_t>(layer.values.size())};
+                run_kind = kind;
+            }
+            ++run->length;
+            if (kind == kValue) layer.values.push_back(b);
+        }
+        close();
+    }
+    return layer;
+}
+
+void lay(const PixelLayer& layer, Canvas& canvas) {
+    if (canvas.width != layer.width || canvas.height != layer.height ||
+        canvas.pixels.size() != std::size_t{layer.width} * layer.height)
+        return;
+    std::uint32_t* out = canvas.pixels.data();
+    for (const PixelLayer::Run& run : layer.runs) {
+        if (run.darkenings == 0) {
+            std::copy_n(layer.values.data() + run.value, run.length, out + run.at);
+            continue;
+        }
+        for (std::uint32_t i = run.at; i < run.at + run.length; ++i) {
+            std::uint32_t v = out[i];
+            for (std::uint32_t k = 0; k < run.darkenings; ++k)
+                v = darken(v);
+            out[i] = v;
+        }
+    }
 }
 
 } // namespace saltmarch

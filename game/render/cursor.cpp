@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace saltmarch {
 
 const std::array<CursorKindInfo, 21> cursor_kinds = {{
@@ -90,13 +93,57 @@ const Image* shown_cursor(CursorSet& set, const GameData& data, std::uint8_t kin
 }
 
 void draw_cursor(Canvas& canvas, CursorSet& set, const GameData& data, std::uint8_t kind,
-                 bool variant, std::uint64_t millis, Pixel pointer, float zoom) {
+                 bool variant, std::uint64_t millis, Pixel pointer, float zoom,
+                 CoveredPixels* covered) {
+    if (covered != nullptr) *covered = CoveredPixels{.pixels = std::move(covered->pixels)};
     const Image* frame = shown_cursor(set, data, kind, variant, millis);
     if (frame == nullptr) return;
     Pixel hot = cursor_hot_spot(kind);
     float x = static_cast<float>(pointer.x) + static_cast<float>(hot.x) * zoom;
     float y = static_cast<float>(pointer.y) + static_cast<float>(hot.y) * zoom;
+    if (covered != nullptr && std::isfinite(x) && std::isfinite(y) && std::isfinite(zoom)) {
+        // A pixel beyond the blit's own rounding on every side.
+        const float w = static_cast<float>(frame->width) * zoom;
+        const float h = static_cast<float>(frame->height) * zoom;
+        const auto edge = [](float v, std::uint32_t limit) {
+            return static_cast<std::uint32_t>(std::clamp(v, 0.0F, static_cast<float>(limit)));
+        };
+        const std::uint32_t x0 = edge(std::floor(x) - 1.0F, canvas.width);
+        const std::uint32_t y0 = edge(std::floor(y) - 1.0F, canvas.height);
+        const std::uint32_t x1 = edge(std::ceil(x + w) + 1.0F, canvas.width);
+        const std::uint32_t y1 = edge(std::ceil(y + h) + 1.0F, canvas.height);
+        if (x1 > x0 && y1 > y0 &&
+            canvas.pixels.size() >= std::size_t{canvas.width} * canvas.height) {
+            covered->x = x0;
+            covered->y = y0;
+            covered->width = x1 - x0;
+            covered->height = y1 - y0;
+            covered->pixels.resize(std::size_t{covered->width} * covered->height);
+            for (std::uint32_t r = 0; r < covered->height; ++r) {
+                const std::uint32_t* row =
+                    canvas.pixels.data() + std::size_t{y0 + r} * canvas.width + x0;
+                std::copy_n(row, covered->width,
+                            covered->pixels.data() + std::size_t{r} * covered->width);
+            }
+        }
+    }
     draw_image_rect(canvas, *frame, whole(*frame), x, y, zoom);
+}
+
+void uncover(Canvas& canvas, CoveredPixels& covered) {
+    const bool fits = covered.width > 0 && covered.height > 0 &&
+                      covered.pixels.size() == std::size_t{covered.width} * covered.height &&
+                      std::uint64_t{covered.x} + covered.width <= canvas.width &&
+                      std::uint64_t{covered.y} + covered.height <= canvas.height &&
+                      canvas.pixels.size() >= std::size_t{canvas.width} * canvas.height;
+    if (fits) {
+        for (std::uint32_t r = 0; r < covered.height; ++r)
+            std::copy_n(covered.pixels.data() + std::size_t{r} * covered.width, covered.width,
+                        canvas.pixels.data() + std::size_t{covered.y + r} * canvas.width +
+                            covered.x);
+    }
+    covered.width = 0;
+    covered.height = 0;
 }
 
 } // namespace saltmarch

@@ -59,9 +59,24 @@ const Image* cursor_frame_at(const std::vector<Image>& frames, std::uint64_t mil
 const Image* shown_cursor(CursorSet& set, const GameData& data, std::uint8_t kind, bool variant,
                           std::uint64_t millis);
 
+// The canvas pixels a cursor covered, as they were before it was drawn.
+struct CoveredPixels {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint32_t> pixels{};
+};
+
 // Draws the shown cursor at the pointer, its hot spot and picture scaled by
-// the zoom.
+// the zoom; what it covered is kept in `covered`, when given, for
+// `uncover`.
 void draw_cursor(Canvas& canvas, CursorSet& set, const GameData& data, std::uint8_t kind,
-                 bool variant, std::uint64_t millis, Pixel pointer, float zoom);
+                 bool variant, std::uint64_t millis, Pixel pointer, float zoom,
+                 CoveredPixels* covered = nullptr);
+
+// Puts back what the cursor covered, so that the canvas again holds the
+// frame without it; nothing for a rectangle the canvas no longer holds.
+void uncover(Canvas& canvas, CoveredPixels& covered);
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/render/fog_edges.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -168,8 +169,13 @@ void refresh_fog_edges(FogEdges& edges, const Scene& scene) {
     const std::uint32_t width = scene.width();
     const std::uint32_t height = scene.height();
     if (map.sight.size() != std::size_t{width} * height) return;
+    const std::size_t cells = map.sight.size();
+    if (edges.sight.size() == cells && edges.seen.size() == cells && edges.now.size() == cells &&
+        std::ranges::equal(edges.sight, map.sight))
+        return;
     fog_edge_grid(map.sight, width, height, false, true, edges.seen);
     fog_edge_grid(map.sight, width, height, true, false, edges.now);
+    edges.sight.assign(map.sight.begin(), map.sight.end());
 }
 
 } // namespace saltmarch

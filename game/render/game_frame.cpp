@@ -79,8 +79,13 @@ OverviewRect radar_rect(float scale, const ViewRect& map_view, std::uint32_t map
 void draw_game_frame(Canvas& canvas, MapColours& colours, const GameFrame& frame,
                      const GameViewDraw& game_view, const InterfaceDraw& interface) {
     const GameFrameLayout& layout = frame.layout;
-    colours.palette = frame_palette(frame.data.palette, frame.data.cycles, frame.clock);
-    colours.nearest = NearestCache{};
+    // The nearest-colour memo holds while the palette does: most frames
+    // show the palette of the frame before.
+    const FramePalette palette = frame_palette(frame.data.palette, frame.data.cycles, frame.clock);
+    if (palette != colours.palette || !colours.nearest.filled) {
+        colours.palette = palette;
+        colours.nearest = NearestCache{};
+    }
     OverviewRect overview = layout.overview;
     const ViewRect& map_view = layout.map_view;
     if (!frame.radar) {

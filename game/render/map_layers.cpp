@@ -96,6 +96,21 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
         }
         std::fill(out, out + area.first, kOffMapColour);
         const Held* row = pixels + std::size_t(my) * tw;
+        if (!area.consecutive && area.first < area.end && r + 2 < rows) {
+            // Shrunk, the rows drawn lie map rows apart and the processor
+            // cannot guess them: the row two on is asked for across its
+            // span while this one is drawn.
+            const std::int32_t ahead =
+                saturating_floor<std::int32_t>((static_cast<float>(r + 2) + 0.5F) / s + view.y);
+            if (ahead >= 0 && static_cast<std::uint32_t>(ahead) < th) {
+                const Held* next = pixels + std::size_t(ahead) * tw;
+                constexpr std::int32_t line = 64 / sizeof(Held);
+                for (std::int32_t c = area.columns[area.first]; c <= area.columns[area.end - 1];
+                     c += line)
+                    __builtin_prefetch(next + c);
+                __builtin_prefetch(next + area.columns[area.end - 1]);
+            }
+        }
         const auto cell_row = static_cast<std::uint32_t>(my >> 6);
         const bool fogged = fog_after != nullptr && cell_row < fog_after->height;
         for (const TerrainRun& run : area.runs) {

@@ -3,6 +3,7 @@
 
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/object_info.hpp"
+#include "game/render/pixel_layer.hpp"
 #include "game/render/portraits.hpp"
 #include "game/render/text.hpp"
 #include "game/render/view.hpp"
@@ -78,6 +79,73 @@ void draw_frame_bands(Canvas& canvas, const Place& p, const Image& image) {
         }
     }
     band(std::max<std::int64_t>(w - 100, 0), std::min<std::int64_t>(100, w), l - 100);
+}
+
+// What the backdrop's pictures are drawn with: the canvas and the layout.
+struct BackdropKey {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    float z = 1.0F;
+    float ox = 0.0F;
+    std::int64_t l = 0;
+    float bar_x = 0.0F;
+    bool full = false;
+    bool operator==(const BackdropKey&) const = default;
+};
+
+// The pictures under everything else of the interface, which change only
+// with the layout: drawn from the key and the interface's own pictures
+// alone, so that the key is all they depend on.
+void draw_backdrop(const Ui& ui, Canvas& canvas, const BackdropKey& key) {
+    Place p;
+    p.z = key.z;
+    p.full = key.full;
+    p.ox = key.ox;
+    p.l = key.l;
+    p.bar = PanelOrigin{key.bar_x, 0.0F, p.z};
+    p.frame = PanelOrigin{p.ox * p.z, 0.0F, p.z};
+    draw_frame_bands(canvas, p, p.full ? ui.game_field_fs : ui.game_field);
+    const float money_x = f(std::max<std::int64_t>(p.l - 106, 0));
+    draw_at(canvas, p.frame, ui.money_back, money_x, 527.0F);
+    draw_at(canvas, p.frame, ui.rose_wind, 3.0F, 527.0F);
+    draw_at(canvas, p.frame, p.full ? ui.medit_fs : ui.medit, 107.0F, 568.0F);
+    if (!p.full) {
+        draw_at(canvas, p.bar, ui.ctrlbar, 0.0F, 0.0F);
+        draw_at(canvas, p.bar, ui.lmap_back, 4.0F, 4.0F);
+    }
+}
+
+} // namespace
+
+// The backdrop as the interface last laid it, kept with the interface's
+// pictures.
+struct InterfaceBackdrop {
+    BackdropKey key{};
+    // None: the pictures do more than write and darken, and are drawn.
+    std::optional<PixelLayer> layer;
+};
+
+namespace {
+
+void lay_backdrop(const Ui& ui, Canvas& canvas, const Place& p) {
+    const BackdropKey key{.width = canvas.width,
+                          .height = canvas.height,
+                          .z = p.z,
+                          .ox = p.ox,
+                          .l = p.l,
+                          .bar_x = p.bar.x,
+                          .full = p.full};
+    if (!ui.backdrop || ui.backdrop->key != key) {
+        auto made = std::make_shared<InterfaceBackdrop>();
+        made->key = key;
+        made->layer =
+            record_layer(key.width, key.height, [&](Canvas& c) { draw_backdrop(ui, c, key); });
+        ui.backdrop = std::move(made);
+    }
+    if (ui.backdrop->layer)
+        lay(*ui.backdrop->layer, canvas);
+    else
+        draw_backdrop(ui, canvas, key);
 }
 
 void draw_amount(Canvas& canvas, const Place& p, float mx, float by, std::uint32_t amount, float dy,
@@ -469,19 +537,15 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
     else if (std::holds_alternative<GroupSelected>(content))
         mode = PanelMode::Group;
 
-    // 2 to 4. The frame, the bottom strip, the message strip.
-    draw_frame_bands(canvas, p, p.full ? ui.game_field_fs : ui.game_field);
+    // 2 to 5. The frame, the bottom strip, the message strip and the
+    // control bar's pictures.
+    lay_backdrop(ui, canvas, p);
     const float money_x = f(std::max<std::int64_t>(p.l - 106, 0));
-    draw_at(canvas, p.frame, ui.money_back, money_x, 527.0F);
-    draw_at(canvas, p.frame, ui.rose_wind, 3.0F, 527.0F);
     const float mx = (p.ox + money_x) * p.z;
     const float by = 527.0F * p.z;
-    draw_at(canvas, p.frame, p.full ? ui.medit_fs : ui.medit, 107.0F, 568.0F);
 
     // 5. The control bar.
     if (!p.full) {
-        draw_at(canvas, p.bar, ui.ctrlbar, 0.0F, 0.0F);
-        draw_at(canvas, p.bar, ui.lmap_back, 4.0F, 4.0F);
         draw_panels(in, canvas, p, content, mode, load);
         // An open page of the settings panel takes the overview box's place.
         const bool page_open = in.settings_panel && in.settings_panel->tab != PanelTab::Object;

@@ -19,6 +19,8 @@
 
 namespace saltmarch {
 
+struct InterfaceBackdrop;
+
 // One font entry in its atlases 0 and 1 (those that load), each with the
 // set's letter spacing.
 struct FontSet {
@@ -150,6 +152,9 @@ struct Ui {
     mutable std::map<std::string, std::optional<SharedImage>, std::less<>> bitmap_cache;
     mutable std::map<std::string, std::shared_ptr<const std::vector<SharedImage>>, std::less<>>
         frames_cache;
+    // The interface's backdrop pictures as last laid, for the layout they
+    // were laid in.
+    mutable std::shared_ptr<const InterfaceBackdrop> backdrop;
 };
 
 // The first required resource that cannot be read or decoded is the error.

@@ -656,7 +656,6 @@ TEST(FrontEndInput, TheMultiplayerScreenHostsAndJoinsOrSaysWhy) {
 TEST(FrontEndInput, QuitGameEndsTheProgram) {
     Session s;
     s.app->snapshot_screen.reset();
-    s.app->snapshot.clear();
     s.click("Quit game");
     EXPECT_TRUE(s.app->quit_requested || s.app->transition != nullptr);
 }

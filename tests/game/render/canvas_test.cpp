@@ -1,5 +1,6 @@
 #include "game/assets/image.hpp"
 #include "game/render/canvas.hpp"
+#include "game/render/pixel_layer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,53 @@ TEST(DrawImageRect, ShadowDarkensTransparentLeaves) {
     Image marks = filled(1, 1, kPaletteEntry | 7);
     draw_image_rect(canvas, marks, whole(marks), 2.0F, 0.0F, 1.0F);
     EXPECT_EQ(canvas.pixels[2], kPaletteEntry | 7);
+}
+
+// Kept as a layer, blits with holes and shadows (overlapping, scaled, one
+// shadow over another) do to any canvas what drawing them does.
+TEST(PixelLayer, LaysWhatTheBlitsWouldDraw) {
+    Image frame = ramp(9, 7);
+    for (std::uint32_t y = 2; y < 5; ++y)
+        for (std::uint32_t x = 2; x < 7; ++x)
+            frame.pixels[y * 9 + x] = std::nullopt;
+    frame.pixels[1 * 9 + 3] = kShadow;
+    frame.pixels[5 * 9 + 4] = kShadow;
+    frame.pixels[0] = kPaletteEntry | 7;
+    Image shade = filled(3, 3, kShadow);
+    shade.pixels[4] = std::nullopt;
+    const auto draw = [&](Canvas& c) {
+        draw_image_rect(c, frame, whole(frame), 1.5F, 0.0F, 1.7F);
+        draw_image_rect(c, shade, whole(shade), 4.0F, 3.0F, 2.0F);
+        draw_image_rect(c, shade, whole(shade), 5.0F, 4.0F, 1.0F);
+    };
+    const auto layer = record_layer(20, 14, draw);
+    ASSERT_TRUE(layer);
+    for (const std::uint32_t seed : {0U, 1U, 77U}) {
+        Canvas drawn = make_canvas(20, 14);
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+            drawn.pixels[i] = (static_cast<std::uint32_t>(i) * 2654435761U + seed) & 0xFFFFFFU;
+        Canvas laid = drawn;
+        draw(drawn);
+        lay(*layer, laid);
+        EXPECT_EQ(laid.pixels, drawn.pixels) << seed;
+    }
+    // A canvas of another size is left as it is.
+    Canvas other = make_canvas(19, 14);
+    lay(*layer, other);
+    EXPECT_EQ(other.pixels, make_canvas(19, 14).pixels);
+}
+
+TEST(PixelLayer, ADrawingThatIsNoBlitIsNotKept) {
+    const auto invert = [](Canvas& c) {
+        for (std::uint32_t& v : c.pixels)
+            v ^= 0x00FF00U;
+    };
+    EXPECT_FALSE(record_layer(4, 3, invert));
+    const auto lighten = [](Canvas& c) {
+        for (std::uint32_t& v : c.pixels)
+            v = v == 0 ? 0x101010U : v;
+    };
+    EXPECT_FALSE(record_layer(4, 3, lighten));
 }
 
 // Scaled up, each canvas row shows its own source row over what lay under

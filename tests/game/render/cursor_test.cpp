@@ -160,6 +160,22 @@ TEST(CursorFrames, HotSpotsScaleWithTheZoom) {
             EXPECT_EQ(canvas.pixels[x + y * 8],
                       (x >= 3 && x < 5 && y >= 3 && y < 5) ? 0x123456u : 0u)
                 << x << "," << y;
+
+    // What a cursor covers is put back, at the canvas edge as inside it.
+    for (const Pixel pointer : {Pixel{43, 23}, Pixel{40, 20}, Pixel{47, 27}, Pixel{-100, 9}}) {
+        Canvas under = make_canvas(8, 8);
+        for (std::size_t i = 0; i < under.pixels.size(); ++i)
+            under.pixels[i] = static_cast<std::uint32_t>(i) * 0x010203u;
+        Canvas drawn = under;
+        CoveredPixels covered;
+        draw_cursor(drawn, set, d.data, 9, false, 0, pointer, 2.0f, &covered);
+        uncover(drawn, covered);
+        EXPECT_EQ(drawn.pixels, under.pixels) << pointer.x << "," << pointer.y;
+        // Once put back, a second call changes nothing.
+        drawn.pixels[0] = 1;
+        uncover(drawn, covered);
+        EXPECT_EQ(drawn.pixels[0], 1u);
+    }
 }
 
 TEST(CursorFrames, TheWorldsCursors) {
