@@ -2,9 +2,9 @@
 
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
+#include "game/app/panel_effects.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/points.hpp"
-#include "game/app/startup/settings_file.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -37,42 +37,6 @@ void show(App& app, const Refusal& refusal) {
     if (refusal) set_status(app, *refusal);
 }
 
-PanelFields fields_of(const App& app) {
-    PanelFields f;
-    f.panel_tab = static_cast<PanelTab>(app.panel_tab);
-    f.file_mode = app.file_mode;
-    f.save_names = app.save_names;
-    f.chosen_save = app.chosen_save;
-    f.save_name = app.save_name;
-    f.save_scroll = app.save_scroll;
-    f.active_slider = app.active_slider;
-    f.help_mode = app.help_mode;
-    f.help_page = app.help_page;
-    f.help_scroll = app.help_scroll;
-    f.pending_confirm = app.pending_confirm;
-    f.panels = app.panels;
-    f.modern_mouse = app.modern_mouse;
-    f.panel_pressed = app.panel_pressed;
-    return f;
-}
-
-void store_fields(App& app, const PanelFields& f) {
-    app.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
-    app.file_mode = f.file_mode;
-    app.save_names = f.save_names;
-    app.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
-    app.save_name = f.save_name;
-    app.save_scroll = f.save_scroll;
-    app.active_slider = f.active_slider;
-    app.help_mode = f.help_mode;
-    app.help_page = f.help_page;
-    app.help_scroll = f.help_scroll;
-    app.pending_confirm = f.pending_confirm;
-    app.panels = f.panels;
-    app.modern_mouse = f.modern_mouse;
-    app.panel_pressed = f.panel_pressed;
-}
-
 // Step 1: the tab row and an open page; true when it took the press.
 bool press_bar_pages(Play& play, WindowPoint at) {
     App& app = play.app;
@@ -80,23 +44,13 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     if (!bar) return false;
     const BarHit& hit = bar->hit;
     if (std::holds_alternative<NoBarHit>(hit)) return bar->y < tab_row_top && app.panel_tab != 0;
-    PanelFields fields = fields_of(app);
-    PanelActions actions;
-    const SettingsPlace place = app.settings_place();
-    actions.set_status = [&app](std::string_view text) { set_status(app, text); };
-    actions.save_panel_settings = [place](const PanelSettings& p) {
-        save_panel_settings(place, p);
-    };
-    actions.save_modern_mouse = [place](bool modern) { save_modern_mouse(place, modern); };
-    actions.apply_volumes = [&app](const PanelSettings& p) {
-        app.panels = p;
-        apply_app_volumes(app);
-    };
+    PanelFields fields = panel_fields(app);
     const HelpCounts help =
         app.ui ? help_counts(app.ui->panel_images, app.task_lines, app.system_font.get())
                : HelpCounts{};
-    press_settings_panel(fields, hit, help, actions);
-    store_fields(app, fields);
+    const PanelEffects effects = press_settings_panel(fields, hit, help);
+    store_panel_fields(app, fields);
+    carry_out_panel_effects(app, effects);
     return true;
 }
 
@@ -454,13 +408,6 @@ void press_game_screen(Play& play, WindowPoint at) {
         }
     }
     plain_click(play, at);
-}
-
-void apply_slider(App& app, std::uint8_t slider, std::uint32_t step) {
-    const std::int32_t s = static_cast<std::int32_t>(std::min<std::uint32_t>(step, 1'000'000));
-    set_slider_step(app.panels, slider > 8 ? 0 : slider, s);
-    save_panel_settings(app.settings_place(), app.panels);
-    apply_app_volumes(app);
 }
 
 std::uint8_t dialog_button_at(const Play& play) {

@@ -123,7 +123,7 @@ bool save_name_key(App& app, const Key& key) {
     if (key.code == "Backspace") {
         remove_last_character(app.save_name);
     } else if (is_enter(key.code)) {
-        file_panel_action(app);
+        file_panel_action(app, 0, app.save_name);
     } else if (save_name_takes(app.save_name)) {
         app.save_name += text;
     }

@@ -7,6 +7,7 @@
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
+#include "game/app/panel_effects.hpp"
 #include "game/app/play.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -14,7 +15,6 @@
 #include "game/app/selection.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/shell/input_rules.hpp"
-#include "game/app/startup/settings_file.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/scene/scene.hpp"
 
@@ -54,9 +54,10 @@ void follow_settings_slider(App& app, WindowPoint p) {
     const std::int64_t position =
         slider_position_at(p.x, layout.bar_x, layout.zoom, slider_track, slider_knob,
                            slider_positions(app.active_slider));
-    if (!set_slider_setting(app.panels, app.active_slider, position)) return;
-    save_panel_settings(app.settings_place(), app.panels);
-    apply_app_volumes(app);
+    PanelFields fields = panel_fields(app);
+    const PanelEffects effects = drag_settings_slider(fields, static_cast<std::int32_t>(position));
+    store_panel_fields(app, fields);
+    carry_out_panel_effects(app, effects);
 }
 
 // Moving over the radar map brings the pointed cell to the view's middle.

@@ -8,6 +8,7 @@
 #include "tests/game/app/input_script.hpp"
 #include "tests/support/temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -251,8 +252,6 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
     first.pictures = {help_picture(20, 40, 2), help_picture(20, 100, 2, 2),
                       help_picture(20, 160, 9)};
     world.app.ui->panel_images.help_pages = {first, HelpPagePictures{}, HelpPagePictures{}};
-    // Thirty short lines: 22 show at a line height of 20, so 8 lines scroll.
-    world.app.task_lines.assign(30, "Sail");
     test::InputScript script{world};
     const auto press = [&](double x, double y) { script.click(script.bar_point(x, y)); };
     const auto pointer = [&](double x, double y) {
@@ -262,6 +261,9 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
 
     press(180, 580);
     ASSERT_EQ(world.app.panel_tab, 4);
+    // The tab press read the mission's lines; thirty short ones instead: 22
+    // show at a line height of 20, so 8 lines scroll.
+    world.app.task_lines.assign(30, "Sail");
     // The task text scrolls down to its last full page and no further.
     for (int i = 0; i < 12; ++i)
         press(150, 480);
@@ -310,18 +312,21 @@ TEST(MouseCommands, SlidersAreSavedAtOnce) {
     test::PlayWorld world;
     test::TempDir config;
     world.app.services.config_home = config.path();
-    struct Case {
-        std::uint8_t slider;
-        std::uint32_t step;
-        std::uint8_t chat_speed;
-    };
-    for (const Case c : {Case{3, 11, 4}, Case{3, 12, 3}, Case{12, 0, 3}}) {
-        apply_slider(world.app, c.slider, c.step);
-        EXPECT_EQ(world.app.panels.chat_speed, c.chat_speed);
+    test::InputScript script{world};
+    script.click(script.bar_point(100, 580));
+    ASSERT_EQ(world.app.panel_tab, 2);
+    // The chat-speed track runs from 33 to 174 at y 260: its two ends.
+    const auto file = config.path() / "Saltmarch" / "config.json";
+    for (const auto& [x, chat_speed] : {std::pair{173.0, 3}, std::pair{34.0, 15}}) {
+        script.click(script.bar_point(x, 265));
+        EXPECT_EQ(world.app.panels.chat_speed, chat_speed) << x;
+        ASSERT_TRUE(std::filesystem::exists(file));
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(fmt::format("\"chat_speed\": {}", chat_speed)), std::string::npos)
+            << text.str();
     }
-    // Slider 12 is taken as the game speed's: step 0 is the slowest.
-    EXPECT_EQ(world.app.panels.game_speed, 9);
-    EXPECT_TRUE(std::filesystem::exists(config.path() / "Saltmarch" / "config.json"));
 }
 
 TEST(MouseCommands, TheConfirmationBoxsButtons) {
