@@ -155,6 +155,24 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     answer_dialog(*app, true);
     EXPECT_EQ(app->scene->tick.clock, 9.0F);
 
+    // A file that does not read leaves the game as it was and says why; a
+    // file that cannot be deleted says so too.
+    const auto broken = world.data / "saves" / "broken.json";
+    std::ofstream(broken) << "{ not a saved game";
+    const auto gone = world.data / "saves" / "gone.json";
+    app->saved_games = {{.path = broken, .mission = {}, .label = "broken"},
+                        {.path = gone, .mission = {}, .label = "gone"}};
+    app->chosen_save.reset();
+    file_panel_action(*app, 1, "broken");
+    answer_dialog(*app, true);
+    ASSERT_TRUE(app->status);
+    EXPECT_TRUE(app->status->starts_with("Could not load: ")) << *app->status;
+    EXPECT_EQ(app->scene->tick.clock, 9.0F);
+    file_panel_action(*app, 2, "gone");
+    answer_dialog(*app, true);
+    ASSERT_TRUE(app->status);
+    EXPECT_TRUE(app->status->starts_with("Could not delete ")) << *app->status;
+
     app->pending_confirm = 0;
     app->snapshot_screen.reset();
     answer_dialog(*app, true);

@@ -129,12 +129,13 @@ TEST_F(Panel, EachPageShowsWhatItDrawsAndTheFilePageSavesLoadsAndDeletes) {
     const std::string modes = fmt::format("[{}, {}, {}]", points_.hit(1, 38, 420, ChooserHit{0}),
                                           points_.hit(1, 104, 420, ChooserHit{1}),
                                           points_.hit(1, 170, 420, ChooserHit{2}));
+    // The rows lie 17 game pixels apart.
+    (void)points_.hit(1, 84, 52 + 17, SavedGameHit{1}, 2);
     const std::string config = fmt::format(
         R"({{{}, "shots": {{{}}},
-"file": {{"action": {}, "modes": {}, "row": {}, "row_step": {}, "second_row": {}}}}})",
+"file": {{"action": {}, "modes": {}, "row": {}, "row_step": {}}}}})",
         common("pages", ""), shots, points_.hit(1, 20, 351, FileActionHit{}), modes,
-        points_.hit(1, 84, 52, SavedGameHit{0}, 2), 17 * double{points_.layout.zoom},
-        points_.box(14, 61, 154, 78));
+        points_.hit(1, 84, 52, SavedGameHit{0}, 2), 17 * double{points_.layout.zoom});
     walk(config, "SDL_AUDIODRIVER=dummy");
     EXPECT_FALSE(fs::exists(data_ / "saves" / "alpha.json"));
 }

@@ -185,31 +185,34 @@ def file_walk():
     if saved == 0:
         fail("the mission never ticked before the save")
 
-    # The quick save joins the list only when the tab is pressed again.
+    # A quick save joins the list only when a tab is pressed again: its row
+    # can be loaded then, and the scene is the quick save's.
     time.sleep(3)
-    move(cfg["field"])
-    listed = region(grab(), page["second_row"])
-    later = quick_ticks()
-    if later <= saved:
-        fail(f"the quick save holds tick {later}, not past {saved}")
+    quick = quick_ticks()
+    if quick <= saved:
+        fail(f"the quick save holds tick {quick}, not past {saved}")
+    time.sleep(4)
     click(tabs["file"])
-    move(cfg["field"])
-    time.sleep(0.4)
-    if same(region(grab(), page["second_row"]), listed) == 1.0:
-        fail("the tab press did not show the quick save in the list")
     names = sorted(p.stem for p in saves.glob("*.json"))
-    at = names.index("alpha")
 
-    # Load: the scene is the saved one again.
-    click(page["modes"][1])
-    click(row(at))
-    click(page["action"])
-    key("y")
-    time.sleep(2)
-    loaded = quick_ticks()
-    say(f"loaded, then quick-saved at tick {loaded}")
-    if not saved <= loaded < later:
-        fail(f"after the load the scene is at tick {loaded}, not from {saved} before {later}")
+    def load(name):
+        click(page["modes"][1])
+        click(row(names.index(name)))
+        click(page["action"])
+        key("y")
+        time.sleep(2)
+        return quick_ticks()
+
+    loaded = load("quick")
+    say(f"quick loaded, then quick-saved at tick {loaded}")
+    if not quick <= loaded < quick + 100:
+        fail(f"after loading the quick save the scene is at tick {loaded}, not near {quick}")
+    # The saved game under the typed name: the scene goes back to its tick.
+    click(tabs["file"])
+    loaded = load("alpha")
+    say(f"alpha loaded, then quick-saved at tick {loaded}")
+    if not saved <= loaded < quick:
+        fail(f"after loading alpha the scene is at tick {loaded}, not from {saved} before {quick}")
 
     # Delete: No keeps the file, Yes deletes it.
     click(tabs["file"])
