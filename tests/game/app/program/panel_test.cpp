@@ -8,6 +8,8 @@
 
 #include "game/render/screen_layout.hpp"
 #include "game/ui/bar_hit.hpp"
+#include "game/ui/game_screen.hpp"
+#include "game/ui/ui.hpp"
 #include "tests/game/app/program/program_run.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <stdexcept>
 #include <string>
 
 namespace saltmarch {
@@ -37,11 +41,28 @@ bool oracles() {
 constexpr std::uint32_t kWidth = 1000;
 constexpr std::uint32_t kHeight = 750;
 
-// The bar's points for the window: the layout gives the bar's left edge and
-// the zoom; a point of the bar is its pixel's middle.
+// The world's interface, for the holes of its frame and its box's pictures.
+const Ui& world_ui(const test::SyntheticGame& world) {
+    static const Ui ui = [&] {
+        auto loaded = load_ui(world.data, '0');
+        if (!loaded) throw std::runtime_error(loaded.error().joined());
+        return std::move(*loaded);
+    }();
+    return ui;
+}
+
+ScreenLayout layout_of(const Ui& ui) {
+    const ScreenHoles holes{
+        .view_hole = {ui.view_hole.x, ui.view_hole.y, ui.view_hole.width, ui.view_hole.height},
+        .overview_hole = {ui.lmap_hole.x, ui.lmap_hole.y, ui.lmap_hole.width, ui.lmap_hole.height}};
+    return screen_layout(holes, kWidth, kHeight, View{}, MapExtent{}, false, false);
+}
+
+// The window's points: the layout gives the bar's left edge, the zoom and
+// the map view; a point of the bar is its pixel's middle.
 struct BarPoints {
-    ScreenLayout layout =
-        screen_layout(ScreenHoles{}, kWidth, kHeight, View{}, MapExtent{}, false, false);
+    const Ui& ui;
+    ScreenLayout layout = layout_of(ui);
 
     double x_of(double x) const { return layout.bar_x + x * double{layout.zoom}; }
     double y_of(double y) const { return y * double{layout.zoom}; }
@@ -60,6 +81,28 @@ struct BarPoints {
                          BarPictures{}, Pixel{x, y});
         EXPECT_EQ(got, want) << x << ", " << y;
         return at(x, y);
+    }
+    std::string field() const {
+        const ViewRect view = view_rect(layout);
+        return fmt::format("[{}, {}]", view.x + view.width / 2, view.y + view.height / 2);
+    }
+    // The question box's button (1 Yes, 0 No) at its middle, after the box's
+    // own hit test has said so: the box is centred in the map view, Yes at
+    // (7, 152) of it and No at (99, 152).
+    std::string answer(std::uint8_t button) const {
+        const ViewRect view = view_rect(layout);
+        const double z = layout.zoom;
+        const Image* back = ui.panel_images.message_back ? &*ui.panel_images.message_back : nullptr;
+        const double bw = back != nullptr ? back->width : 205.0;
+        const double bh = back != nullptr ? back->height : 197.0;
+        const auto& picture = ui.panel_images.message_buttons[button == 1 ? 1 : 2][0];
+        const double w = picture ? picture->width : 91.0;
+        const double h = picture ? picture->height : 46.0;
+        const double x =
+            view.x + (view.width - bw * z) / 2.0 + ((button == 1 ? 7 : 99) + w / 2) * z;
+        const double y = view.y + (view.height - bh * z) / 2.0 + (152 + h / 2) * z;
+        EXPECT_EQ(message_box_button_at(view, back, layout.zoom, true, x, y), button);
+        return fmt::format("[{:.2f}, {:.2f}]", x, y);
     }
 };
 
@@ -83,16 +126,15 @@ protected:
     }
 
     std::string common(const std::string& walk, const std::string& more) const {
-        const int field_x = static_cast<int>(points_.layout.bar_x / 2);
         return fmt::format(
             R"("walk": "{}", "program": "{}", "world": "{}", "home": "{}",
-"arguments": {}, "size": [{}, {}], "field": [{}, {}], "bar": {},
+"arguments": {}, "size": [{}, {}], "field": {}, "yes": {}, "no": {}, "bar": {},
 "tabs": {{"object": {}, "file": {}, "settings": {}, "sound": {}, "help": {}}})",
             walk, SALTMARCH_PROGRAM, data_.path().string(), home_.path().string(), arguments(more),
-            kWidth, kHeight, field_x, kHeight / 2, points_.box(0, 0, 208, 558),
-            points_.hit(1, 22, 578, TabHit{0}), points_.hit(0, 64, 578, TabHit{1}),
-            points_.hit(0, 105, 578, TabHit{2}), points_.hit(0, 146, 578, TabHit{3}),
-            points_.hit(0, 187, 578, TabHit{4}));
+            kWidth, kHeight, points_.field(), points_.answer(1), points_.answer(0),
+            points_.box(0, 0, 208, 558), points_.hit(1, 22, 578, TabHit{0}),
+            points_.hit(0, 64, 578, TabHit{1}), points_.hit(0, 105, 578, TabHit{2}),
+            points_.hit(0, 146, 578, TabHit{3}), points_.hit(0, 187, 578, TabHit{4}));
     }
 
     // Runs the walk under a display of its own; its log says each step.
@@ -104,13 +146,15 @@ protected:
             "-s '-screen 0 1024x768x24' /usr/bin/python3 "
             "'{}/tests/game/app/program/data/panel_walk.py' '{}' >'{}/walk.log' 2>&1",
             environment(audio), SALTMARCH_SOURCE_DIR, file.string(), home_.path().string()));
-        EXPECT_EQ(code, 0) << test::slurp(home_ / "walk.log") << test::slurp(home_ / "stderr");
+        const std::string log = test::slurp(home_ / "walk.log");
+        EXPECT_EQ(code, 0) << log << test::slurp(home_ / "stderr");
+        std::cout << log;
         EXPECT_EQ(test::slurp(home_ / "stdout"), "");
     }
 
     const test::SyntheticGame world_;
     test::TempDir data_, home_;
-    BarPoints points_;
+    BarPoints points_{world_ui(world_)};
 };
 
 TEST_F(Panel, EachPageShowsWhatItDrawsAndTheFilePageSavesLoadsAndDeletes) {

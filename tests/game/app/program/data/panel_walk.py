@@ -128,8 +128,15 @@ def start():
     click(cfg["field"])
 
 
+def answer(yes):
+    """Presses the question box's Yes or No where the box draws it."""
+    time.sleep(0.5)
+    click(cfg["yes" if yes else "no"])
+
+
 def finish():
-    key("alt+q", "y")
+    key("alt+q")
+    answer(True)
     try:
         code = program.wait(timeout=30)
     except subprocess.TimeoutExpired:
@@ -189,6 +196,7 @@ def file_walk():
     # can be loaded then, and the scene is the quick save's.
     time.sleep(3)
     quick = quick_ticks()
+    say(f"quick-saved at tick {quick}")
     if quick <= saved:
         fail(f"the quick save holds tick {quick}, not past {saved}")
     time.sleep(4)
@@ -199,7 +207,7 @@ def file_walk():
         click(page["modes"][1])
         click(row(names.index(name)))
         click(page["action"])
-        key("y")
+        answer(True)
         time.sleep(2)
         return quick_ticks()
 
@@ -220,12 +228,12 @@ def file_walk():
     click(page["modes"][2])
     click(row(names.index("alpha")))
     click(page["action"])
-    key("n")
+    answer(False)
     time.sleep(1)
     if not alpha.exists():
         fail("No deleted the saved game")
     click(page["action"])
-    key("y")
+    answer(True)
     wait_for(lambda: not alpha.exists(), 10, "Yes did not delete the saved game")
     say("deleted")
 
