@@ -156,11 +156,16 @@ def pages_walk():
     for page in ("file", "settings", "sound", "help"):
         click(tabs[page])
         move(cfg["field"])
-        time.sleep(0.6)
-        shown = grab()
-        save_png(shown, page)
         drawn = np.asarray(Image.open(cfg["shots"][page]).convert("RGB"), dtype=np.int32)
-        kept = same(region(shown, bar), region(drawn, bar))
+        # A loaded machine draws late: the page has ten seconds to show.
+        end = time.monotonic() + 10
+        while True:
+            time.sleep(0.3)
+            shown = grab()
+            kept = same(region(shown, bar), region(drawn, bar))
+            if kept >= 0.995 or time.monotonic() > end:
+                break
+        save_png(shown, page)
         if kept < 0.995:
             fail(f"{page}: the window's bar keeps {kept:.2%} of the page as drawn")
         changed = 1.0 - same(region(shown, bar), region(closed, bar))
