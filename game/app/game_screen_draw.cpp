@@ -74,6 +74,28 @@ std::optional<BarPointer> bar_pointer(const App& app, const ScreenLayout& layout
     return BarPointer{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
 }
 
+// The frame's read-only view of the panel's fields; the lists and texts
+// stay the application's.
+SettingsPanelState settings_panel_state(const App& app) {
+    return SettingsPanelState{
+        .tab = static_cast<PanelTab>(std::min<std::uint8_t>(app.panel_tab, 4)),
+        .selected = app.chosen_save ? std::optional<std::uint64_t>(*app.chosen_save) : std::nullopt,
+        .help_mode = app.help_mode,
+        .help_page = app.help_page,
+        .pressed = app.panel_pressed,
+        .saves = app.save_names,
+        .save_name = app.save_name,
+        .settings = app.panels,
+        .music_titles = app.music_titles,
+        .task_lines = app.task_lines,
+        .save_scroll = app.save_scroll,
+        .help_scroll = app.help_scroll,
+        .now_ms = app.now_ms,
+        .modern_mouse = app.modern_mouse,
+        .file_mode = app.file_mode,
+    };
+}
+
 // The preview of the site under the pointer; the building shown on an
 // allowed site is made again only when the site's key changes.
 std::optional<SitePreview> site_preview(App& app) {
@@ -239,6 +261,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
                                        .age_ms = app.now_ms >= app.order_marker->at_ms
                                                      ? app.now_ms - app.order_marker->at_ms
                                                      : 0};
+    input.settings_panel = settings_panel_state(app);
     input.bar_pointer = bar_pointer(app, layout);
     if (app.cargo_panel && app.selected && app.cargo_panel->owner == *app.selected)
         input.cargo_panel = *app.cargo_panel;

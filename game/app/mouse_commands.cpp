@@ -2,13 +2,14 @@
 
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
+#include "game/app/panel_effects.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/points.hpp"
-#include "game/app/startup/settings_file.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/command_codes.hpp"
+#include "game/ui/game_screen.hpp"
 #include "game/ui/key_tables.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/ui.hpp"
@@ -37,42 +38,6 @@ void show(App& app, const Refusal& refusal) {
     if (refusal) set_status(app, *refusal);
 }
 
-PanelFields fields_of(const App& app) {
-    PanelFields f;
-    f.panel_tab = static_cast<PanelTab>(app.panel_tab);
-    f.file_mode = app.file_mode;
-    f.save_names = app.save_names;
-    f.chosen_save = app.chosen_save;
-    f.save_name = app.save_name;
-    f.save_scroll = app.save_scroll;
-    f.active_slider = app.active_slider;
-    f.help_mode = app.help_mode;
-    f.help_page = app.help_page;
-    f.help_scroll = app.help_scroll;
-    f.pending_confirm = app.pending_confirm;
-    f.panels = app.panels;
-    f.modern_mouse = app.modern_mouse;
-    f.panel_pressed = app.panel_pressed;
-    return f;
-}
-
-void store_fields(App& app, const PanelFields& f) {
-    app.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
-    app.file_mode = f.file_mode;
-    app.save_names = f.save_names;
-    app.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
-    app.save_name = f.save_name;
-    app.save_scroll = f.save_scroll;
-    app.active_slider = f.active_slider;
-    app.help_mode = f.help_mode;
-    app.help_page = f.help_page;
-    app.help_scroll = f.help_scroll;
-    app.pending_confirm = f.pending_confirm;
-    app.panels = f.panels;
-    app.modern_mouse = f.modern_mouse;
-    app.panel_pressed = f.panel_pressed;
-}
-
 // Step 1: the tab row and an open page; true when it took the press.
 bool press_bar_pages(Play& play, WindowPoint at) {
     App& app = play.app;
@@ -80,23 +45,13 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     if (!bar) return false;
     const BarHit& hit = bar->hit;
     if (std::holds_alternative<NoBarHit>(hit)) return bar->y < tab_row_top && app.panel_tab != 0;
-    PanelFields fields = fields_of(app);
-    PanelActions actions;
-    const SettingsPlace place = app.settings_place();
-    actions.set_status = [&app](std::string_view text) { set_status(app, text); };
-    actions.save_panel_settings = [place](const PanelSettings& p) {
-        save_panel_settings(place, p);
-    };
-    actions.save_modern_mouse = [place](bool modern) { save_modern_mouse(place, modern); };
-    actions.apply_volumes = [&app](const PanelSettings& p) {
-        app.panels = p;
-        apply_app_volumes(app);
-    };
+    PanelFields fields = panel_fields(app);
     const HelpCounts help =
         app.ui ? help_counts(app.ui->panel_images, app.task_lines, app.system_font.get())
                : HelpCounts{};
-    press_settings_panel(fields, hit, help, actions);
-    store_fields(app, fields);
+    const PanelEffects effects = press_settings_panel(fields, hit, help);
+    store_panel_fields(app, fields);
+    carry_out_panel_effects(app, effects);
     return true;
 }
 
@@ -456,38 +411,20 @@ void press_game_screen(Play& play, WindowPoint at) {
     plain_click(play, at);
 }
 
-void apply_slider(App& app, std::uint8_t slider, std::uint32_t step) {
-    const std::int32_t s = static_cast<std::int32_t>(std::min<std::uint32_t>(step, 1'000'000));
-    set_slider_step(app.panels, slider > 8 ? 0 : slider, s);
-    save_panel_settings(app.settings_place(), app.panels);
-    apply_app_volumes(app);
-}
-
 std::uint8_t dialog_button_at(const Play& play) {
     const App& app = play.app;
     if (!app.pointer) return 2;
-    double width = 205.0;
-    double height = 197.0;
-    if (app.ui && app.ui->panel_images.message_back) {
-        width = app.ui->panel_images.message_back->width;
-        height = app.ui->panel_images.message_back->height;
-    }
-    const ScreenLayout& l = play.layout;
-    const double z = l.zoom > 0.0F ? l.zoom : 1.0;
     const WindowSize window = app.window_px;
     if (app.pointer->x < 0 || app.pointer->y < 0 || app.pointer->x >= window.width ||
         app.pointer->y >= window.height)
         return 2;
-    const double left = l.field_offset + (l.game_width - width) / 2.0;
-    const double top = (600.0 - height) / 2.0;
-    const double x = std::floor(app.pointer->x / z - left);
-    const double y = std::floor(app.pointer->y / z - top);
-    if (x < 0 || y < 0 || y < 152 || y > 197) return 2;
+    // The box as it is drawn: one with a single button for the notices.
     const std::uint8_t box = app.pending_confirm;
-    if (box == 6 || box == 7 || box == 255) return x >= 53 && x <= 143 ? 1 : 2;
-    if (x >= 7 && x <= 97) return 1;
-    if (x >= 99 && x <= 189) return 0;
-    return 2;
+    const bool two_buttons = box <= 5;
+    const Image* back =
+        app.ui && app.ui->panel_images.message_back ? &*app.ui->panel_images.message_back : nullptr;
+    return message_box_button_at(view_rect(play.layout), back, play.layout.zoom, two_buttons,
+                                 app.pointer->x, app.pointer->y);
 }
 
 } // namespace saltmarch

@@ -14,9 +14,6 @@ void press_game_screen(Play& play, WindowPoint at);
 bool overview_click(Play& play, WindowPoint at);
 void centre_on_object(Play& play, ObjectId id);
 
-// Sets a slider's option from a step (a kind above 8 counts as 0), writes
-// the panel options into the settings file and applies the volumes.
-void apply_slider(App& app, std::uint8_t slider, std::uint32_t step);
 // The confirmation box's button under the pointer: 1 the left or only one,
 // 0 the right one, 2 none.
 std::uint8_t dialog_button_at(const Play& play);

@@ -63,6 +63,8 @@ std::vector<std::string> tune_titles(const std::vector<std::filesystem::path>& t
 }
 
 void start_music(App& app) {
+    // The running player goes first, its sink leaving the mixer with it.
+    app.music_player.reset();
     app.music_titles.clear();
     if (!app.audio) return;
     const Music choice = app.panels.music;

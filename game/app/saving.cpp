@@ -83,6 +83,17 @@ std::string typed_name(const App& app) {
     return clean_save_name(trim_spaces(app.save_name));
 }
 
+// A saved game's name stays a file of the saves folder: no folder separator
+// and no "..".
+bool plain_save_name(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+std::string refused_name(std::string_view name) {
+    return fmt::format("Could not save: \"{}\" cannot name a saved game", name);
+}
+
 } // namespace
 
 std::string clean_save_name(std::string_view text) {
@@ -110,6 +121,10 @@ void quick_load(App& app) {
 
 void save_game(App& app) {
     const std::string name = typed_name(app);
+    if (!plain_save_name(name)) {
+        set_status(app, refused_name(name));
+        return;
+    }
     if (auto saved = write_running_game(app, app.saves_folder() / (name + ".json")); !saved) {
         set_status(app, fmt::format("Could not save: {}", saved.error()));
         app.pending_confirm = 7;
@@ -162,25 +177,37 @@ void load_game(App& app, const std::filesystem::path& path) {
     set_status(app, "Game loaded");
 }
 
-void file_panel_action(App& app) {
-    if (app.file_mode == 1 || app.file_mode == 2) {
-        if (!app.chosen_save) return;
-        app.pending_confirm = app.file_mode == 1 ? 4 : 5;
-        // The entry is the one chosen now: the lists may be rebuilt before
-        // the answer comes.
-        app.confirm_path = *app.chosen_save < app.saved_games.size()
-                               ? std::optional(app.saved_games[*app.chosen_save].path)
-                               : std::nullopt;
+void file_panel_action(App& app, std::uint8_t mode, std::string_view name) {
+    if (mode == 1 || mode == 2) {
+        if (!plain_save_name(name)) {
+            set_status(app, fmt::format("Not a saved game: {}", name));
+            return;
+        }
+        // The entry is the one named now: the lists may be rebuilt before
+        // the answer comes. The chosen row wins over another of its name.
+        std::optional<std::size_t> at;
+        if (app.chosen_save && *app.chosen_save < app.saved_games.size() &&
+            app.saved_games[*app.chosen_save].label == name)
+            at = app.chosen_save;
+        else if (auto found = std::ranges::find(app.saved_games, name, &SavedGameEntry::label);
+                 found != app.saved_games.end())
+            at = static_cast<std::size_t>(found - app.saved_games.begin());
+        if (!at) return;
+        app.pending_confirm = mode == 1 ? 4 : 5;
+        app.confirm_path = app.saved_games[*at].path;
         return;
     }
     if (app.session) {
         set_status(app, "Multiplayer games cannot be saved");
         return;
     }
-    const std::string name = typed_name(app);
-    if (name.empty())
+    app.save_name = std::string(name);
+    const std::string cleaned = typed_name(app);
+    if (cleaned.empty())
         app.pending_confirm = 6;
-    else if (std::ranges::find(app.save_names, name) != app.save_names.end())
+    else if (!plain_save_name(cleaned))
+        set_status(app, refused_name(cleaned));
+    else if (std::ranges::find(app.save_names, cleaned) != app.save_names.end())
         app.pending_confirm = 3;
     else
         save_game(app);

@@ -590,6 +590,8 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     app.awaiting_begin = false;
     app.panels.bar_left = args.bar_left;
     app.panel_tab = static_cast<std::uint8_t>(args.panel);
+    // The pages show the lists the game screen reads when a tab opens.
+    refresh_lists(app);
     app.panel_page = page_number(args.page);
     if (args.help_page) app.help_page = *args.help_page;
     if (args.hover_button && *args.hover_button < 256)

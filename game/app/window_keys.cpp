@@ -85,6 +85,21 @@ bool question_key(App& app, const Key& key) {
     return true;
 }
 
+// Alt+B shows or hides the begin overlay; while it is shown, the keys that
+// begin clear it and do nothing else.
+bool begin_overlay_key(App& app, const Key& key) {
+    if (!app.screen.game()) return false;
+    if (key.code == "KeyB" && has(app, window_modifier::alt)) {
+        app.awaiting_begin = !app.awaiting_begin;
+        return true;
+    }
+    if (!app.awaiting_begin) return false;
+    if (!is_enter(key.code) && key.code != "Space" && key.code != "Escape") return false;
+    app.awaiting_begin = false;
+    release_key(app, key);
+    return true;
+}
+
 bool chat_key(App& app, const Key& key) {
     if (!app.screen.game() || app.session == nullptr) return false;
     if (!app.chat_line) {
@@ -123,7 +138,7 @@ bool save_name_key(App& app, const Key& key) {
     if (key.code == "Backspace") {
         remove_last_character(app.save_name);
     } else if (is_enter(key.code)) {
-        file_panel_action(app);
+        file_panel_action(app, 0, app.save_name);
     } else if (save_name_takes(app.save_name)) {
         app.save_name += text;
     }
@@ -230,14 +245,6 @@ void zoom(App& app, float factor, const ScreenLayout& layout) {
 
 void game_key(App& app, const Key& key) {
     const std::string_view code = key.code;
-    if (code == "KeyB" && has(app, window_modifier::alt)) {
-        app.objectives_shown = !app.objectives_shown;
-        return;
-    }
-    if (app.objectives_shown && (is_enter(code) || code == "Space" || code == "Escape")) {
-        app.objectives_shown = false;
-        return;
-    }
     const ScreenLayout layout = current_layout(app);
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
@@ -296,6 +303,7 @@ void route_press(App& app, const Key& key) {
         stop_video(app, key.code == "Escape");
         return;
     }
+    if (begin_overlay_key(app, key)) return;
     if (chat_key(app, key)) return;
     if (save_name_key(app, key)) return;
     if (!app.screen.game() && menus) {

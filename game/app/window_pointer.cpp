@@ -7,6 +7,7 @@
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
+#include "game/app/panel_effects.hpp"
 #include "game/app/play.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -14,7 +15,6 @@
 #include "game/app/selection.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/shell/input_rules.hpp"
-#include "game/app/startup/settings_file.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/scene/scene.hpp"
 
@@ -54,9 +54,10 @@ void follow_settings_slider(App& app, WindowPoint p) {
     const std::int64_t position =
         slider_position_at(p.x, layout.bar_x, layout.zoom, slider_track, slider_knob,
                            slider_positions(app.active_slider));
-    if (!set_slider_setting(app.panels, app.active_slider, position)) return;
-    save_panel_settings(app.settings_place(), app.panels);
-    apply_app_volumes(app);
+    PanelFields fields = panel_fields(app);
+    const PanelEffects effects = drag_settings_slider(fields, static_cast<std::int32_t>(position));
+    store_panel_fields(app, fields);
+    carry_out_panel_effects(app, effects);
 }
 
 // Moving over the radar map brings the pointed cell to the view's middle.
@@ -119,8 +120,8 @@ void left_pressed(App& app) {
         return;
     }
     if (app.screen.game() || app.menus == nullptr) {
-        if (app.objectives_shown) {
-            app.objectives_shown = false;
+        if (app.awaiting_begin) {
+            app.awaiting_begin = false;
             return;
         }
         if (!app.pointer) return;
@@ -139,7 +140,7 @@ void left_released(App& app) {
         const std::uint8_t pressed = app.dialog_button;
         app.dialog_button = no_answer;
         if (pressed < no_answer && app.pointer && question_button_at(app) == pressed)
-            answer_dialog(app, pressed == 0);
+            answer_dialog(app, pressed == 1);
         return;
     }
     const bool front_end_press = app.pressed_button || app.pressed_seat || app.map_tick_armed ||

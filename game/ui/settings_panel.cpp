@@ -14,19 +14,6 @@ struct Overloaded : F... {
     using F::operator()...;
 };
 
-void call(const std::function<void()>& f) {
-    if (f) f();
-}
-template <class A>
-void call(const std::function<void(A)>& f, A a) {
-    if (f) f(a);
-}
-
-void save_and_apply(const PanelFields& fields, const PanelActions& actions) {
-    call<const PanelSettings&>(actions.save_panel_settings, fields.panels);
-    call<const PanelSettings&>(actions.apply_volumes, fields.panels);
-}
-
 // The option a check box switches; none for the mouse mode, which is not a
 // panel option.
 bool* option_of(PanelSettings& s, std::uint8_t code) {
@@ -135,108 +122,109 @@ std::string ui_text(const PanelImages& images, std::uint32_t id, std::string_vie
     return std::string{fallback};
 }
 
-void press_settings_panel(PanelFields& f, const PanelHit& hit, const HelpCounts& help,
-                          const PanelActions& actions) {
+PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const HelpCounts& help) {
     f.panel_pressed = hit;
     const std::uint64_t n = f.save_names.size();
-    std::visit(
-        Overloaded{
-            [](const NoBarHit&) {},
-            [&](const TabHit& h) {
-                f.panel_tab = static_cast<PanelTab>(std::min<std::uint8_t>(h.panel, 4));
-                if (!actions.refresh_lists) return;
-                // The chosen saved game keeps its place by name, or is let go.
-                std::optional<std::string> chosen;
-                if (f.chosen_save && *f.chosen_save < n) chosen = f.save_names[*f.chosen_save];
-                f.save_names = actions.refresh_lists();
-                f.chosen_save.reset();
-                if (chosen) {
-                    auto at = std::find(f.save_names.begin(), f.save_names.end(), *chosen);
-                    if (at != f.save_names.end())
-                        f.chosen_save = static_cast<std::uint64_t>(at - f.save_names.begin());
-                }
-                const std::uint64_t rows = f.save_names.size();
-                f.save_scroll = std::min<std::uint64_t>(f.save_scroll, rows > 16 ? rows - 16 : 0);
-            },
-            [&](const ChooserHit& h) { f.file_mode = std::min<std::uint8_t>(h.action, 2); },
-            [&](const SavedGameHit& h) {
-                if (h.row >= n) return;
-                f.chosen_save = h.row;
-                f.save_name = f.save_names[h.row];
-            },
-            [&](const ScrollArrowHit& h) {
-                f.save_scroll = clamped_step(f.save_scroll, h.step, n > 16 ? n - 16 : 0);
-            },
-            [&](const ScrollTrackHit& h) { f.save_scroll = h.first_row; },
-            [&](const FileActionHit&) { call<std::uint8_t>(actions.file_action, f.file_mode); },
-            [&](const RestartHit&) { f.pending_confirm = 2; },
-            [&](const MainMenuHit&) { f.pending_confirm = 1; },
-            [&](const QuitHit&) { f.pending_confirm = 0; },
-            [&](const SliderHit& h) {
-                f.active_slider = h.slider;
-                set_slider_step(f.panels, h.slider, h.step);
-                save_and_apply(f, actions);
-            },
-            [&](const CheckBoxHit& h) {
-                if (h.box == 6) {
-                    f.modern_mouse = !f.modern_mouse;
-                    call<bool>(actions.save_modern_mouse, f.modern_mouse);
-                    call<std::string_view>(actions.set_status,
-                                           f.modern_mouse
-                                               ? "Modern mouse: right click gives orders"
-                                               : "Original mouse: right click changes the pointer");
-                    return;
-                }
-                bool* option = option_of(f.panels, h.box);
-                if (option == nullptr) return;
-                *option = !*option;
-                save_and_apply(f, actions);
-            },
-            [&](const ChoiceHit& h) {
-                f.panels.bar_left = h.upper;
-                save_and_apply(f, actions);
-            },
-            [&](const MusicHit& h) {
-                if (h.music == f.panels.music) return;
-                f.panels.music = h.music;
-                save_and_apply(f, actions);
-                call(actions.restart_music);
-            },
-            [&](const HelpLeftHit&) {
-                if (f.help_mode == 0)
-                    f.help_scroll = clamped_step(f.help_scroll, -1, f.help_scroll);
-                else
-                    f.help_page = clamped_step(f.help_page, -1, f.help_page);
-            },
-            [&](const HelpRightHit&) {
-                if (f.help_mode == 1) {
-                    f.help_page = help.pages == 0 ? 0 : std::min(f.help_page + 1, help.pages - 1);
-                } else {
-                    const std::uint64_t last =
-                        help.lines > help.lines_per_page ? help.lines - help.lines_per_page : 0;
-                    f.help_scroll = clamped_step(f.help_scroll, 1, last);
-                }
-            },
-            [&](const HelpBottomHit& h) {
-                const std::uint8_t mode = h.right ? 1 : 0;
-                if (mode == f.help_mode) return;
-                f.help_mode = mode;
-                f.help_page = 0;
-            },
-            [&](const HelpLinkHit& h) {
-                f.help_mode = 1;
-                f.help_page = h.target;
-            },
-        },
-        hit);
+    PanelEffects effects;
+    const auto settings_changed = [&] {
+        effects.emplace_back(panel_effects::SettingsChanged{f.panels});
+    };
+    std::visit(Overloaded{
+                   [](const NoBarHit&) {},
+                   [&](const TabHit& h) {
+                       f.panel_tab = static_cast<PanelTab>(std::min<std::uint8_t>(h.panel, 4));
+                       effects.emplace_back(panel_effects::ListsStale{});
+                   },
+                   [&](const ChooserHit& h) { f.file_mode = std::min<std::uint8_t>(h.action, 2); },
+                   [&](const SavedGameHit& h) {
+                       if (h.row >= n) return;
+                       f.chosen_save = h.row;
+                       f.save_name = f.save_names[h.row];
+                   },
+                   [&](const ScrollArrowHit& h) {
+                       f.save_scroll = clamped_step(f.save_scroll, h.step, n > 16 ? n - 16 : 0);
+                   },
+                   [&](const ScrollTrackHit& h) { f.save_scroll = h.first_row; },
+                   [&](const FileActionHit&) {
+                       if (f.file_mode == 0) {
+                           effects.emplace_back(panel_effects::FileAction{0, f.save_name});
+                           return;
+                       }
+                       // Load and delete act on the chosen saved game only.
+                       if (!f.chosen_save || *f.chosen_save >= n) return;
+                       effects.emplace_back(
+                           panel_effects::FileAction{f.file_mode, f.save_names[*f.chosen_save]});
+                   },
+                   [&](const RestartHit&) { f.pending_confirm = 2; },
+                   [&](const MainMenuHit&) { f.pending_confirm = 1; },
+                   [&](const QuitHit&) { f.pending_confirm = 0; },
+                   [&](const SliderHit& h) {
+                       f.active_slider = h.slider;
+                       set_slider_step(f.panels, h.slider, h.step);
+                       settings_changed();
+                   },
+                   [&](const CheckBoxHit& h) {
+                       if (h.box == 6) {
+                           f.modern_mouse = !f.modern_mouse;
+                           effects.emplace_back(panel_effects::MouseModeChanged{f.modern_mouse});
+                           effects.emplace_back(panel_effects::StatusText{
+                               f.modern_mouse ? "Modern mouse: right click gives orders"
+                                              : "Original mouse: right click changes the pointer"});
+                           return;
+                       }
+                       bool* option = option_of(f.panels, h.box);
+                       if (option == nullptr) return;
+                       *option = !*option;
+                       settings_changed();
+                   },
+                   [&](const ChoiceHit& h) {
+                       f.panels.bar_left = h.upper;
+                       settings_changed();
+                   },
+                   [&](const MusicHit& h) {
+                       if (h.music == f.panels.music) return;
+                       f.panels.music = h.music;
+                       settings_changed();
+                       effects.emplace_back(panel_effects::MusicChanged{h.music});
+                   },
+                   [&](const HelpLeftHit&) {
+                       if (f.help_mode == 0)
+                           f.help_scroll = clamped_step(f.help_scroll, -1, f.help_scroll);
+                       else
+                           f.help_page = clamped_step(f.help_page, -1, f.help_page);
+                   },
+                   [&](const HelpRightHit&) {
+                       if (f.help_mode == 1) {
+                           f.help_page =
+                               help.pages == 0 ? 0 : std::min(f.help_page + 1, help.pages - 1);
+                       } else {
+                           const std::uint64_t last = help.lines > help.lines_per_page
+                                                          ? help.lines - help.lines_per_page
+                                                          : 0;
+                           f.help_scroll = clamped_step(f.help_scroll, 1, last);
+                       }
+                   },
+                   [&](const HelpBottomHit& h) {
+                       const std::uint8_t mode = h.right ? 1 : 0;
+                       if (mode == f.help_mode) return;
+                       f.help_mode = mode;
+                       f.help_page = 0;
+                   },
+                   [&](const HelpLinkHit& h) {
+                       f.help_mode = 1;
+                       f.help_page = h.target;
+                   },
+               },
+               hit);
+    return effects;
 }
 
-void drag_settings_slider(PanelFields& f, std::int32_t step, const PanelActions& actions) {
-    if (f.active_slider > 8) return;
+PanelEffects drag_settings_slider(PanelFields& f, std::int32_t step) {
+    if (f.active_slider > 8) return {};
     const PanelSettings before = f.panels;
     set_slider_step(f.panels, f.active_slider, step);
-    if (f.panels == before) return;
-    save_and_apply(f, actions);
+    if (f.panels == before) return {};
+    return {panel_effects::SettingsChanged{f.panels}};
 }
 
 } // namespace saltmarch

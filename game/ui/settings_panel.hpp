@@ -7,11 +7,11 @@
 #include "game/ui/bar_hit.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -82,19 +82,47 @@ struct PanelFields {
     bool modern_mouse = false;
 };
 
-// What the panel asks of the application; an empty operation does nothing.
-struct PanelActions {
-    // Reads the saved-game names again (and the task lines).
-    std::function<std::vector<std::string>()> refresh_lists{};
-    // The file page's action in its mode, for the chosen saved game.
-    std::function<void(std::uint8_t mode)> file_action{};
-    std::function<void(std::string_view)> set_status{};
-    // Writes the panel options, or the mouse mode, into the settings file.
-    std::function<void(const PanelSettings&)> save_panel_settings{};
-    std::function<void(bool)> save_modern_mouse{};
-    std::function<void(const PanelSettings&)> apply_volumes{};
-    std::function<void()> restart_music{};
+// What a press asks of the application, in the order it is to be done.
+namespace panel_effects {
+// The file page's action button in its mode (0 save, 1 load, 2 delete), with
+// the typed name in save mode and the chosen saved game's name otherwise.
+struct FileAction {
+    std::uint8_t mode = 0;
+    std::string name;
+    bool operator==(const FileAction&) const = default;
 };
+// The saved games and the task lines are to be read again.
+struct ListsStale {
+    bool operator==(const ListsStale&) const = default;
+};
+// The panel options changed: to be written into the settings file and the
+// volumes applied.
+struct SettingsChanged {
+    PanelSettings settings{};
+    bool operator==(const SettingsChanged&) const = default;
+};
+// The mouse mode changed: to be written into the settings file.
+struct MouseModeChanged {
+    bool modern = false;
+    bool operator==(const MouseModeChanged&) const = default;
+};
+// The music source changed: the running music stops and the chosen one
+// starts.
+struct MusicChanged {
+    Music music = Music::None;
+    bool operator==(const MusicChanged&) const = default;
+};
+// A text for the status line.
+struct StatusText {
+    std::string text;
+    bool operator==(const StatusText&) const = default;
+};
+} // namespace panel_effects
+
+using PanelEffect = std::variant<panel_effects::FileAction, panel_effects::ListsStale,
+                                 panel_effects::SettingsChanged, panel_effects::MouseModeChanged,
+                                 panel_effects::MusicChanged, panel_effects::StatusText>;
+using PanelEffects = std::vector<PanelEffect>;
 
 // What the help page's hit test and its scrolling count.
 struct HelpCounts {
@@ -123,13 +151,14 @@ BarPictures bar_pictures(const PanelImages& images);
 // picture's number is its period, so it links nowhere.
 std::vector<BarLink> help_links(const HelpPagePictures& page);
 
-// The effect of a press on `hit` (stored in `panel_pressed` first).
-void press_settings_panel(PanelFields& fields, const PanelHit& hit, const HelpCounts& help,
-                          const PanelActions& actions);
+// The effect of a press on `hit` (stored in `panel_pressed` first): the
+// fields it changes, and what the application is to do.
+[[nodiscard]] PanelEffects press_settings_panel(PanelFields& fields, const PanelHit& hit,
+                                                const HelpCounts& help);
 
-// A drag of the active slider to a step: sets, saves and applies only when
-// the setting changes.
-void drag_settings_slider(PanelFields& fields, std::int32_t step, const PanelActions& actions);
+// A drag of the active slider to a step: the settings change only when the
+// setting does.
+[[nodiscard]] PanelEffects drag_settings_slider(PanelFields& fields, std::int32_t step);
 
 // The setting slider `kind` (0 to 8) takes at `step`, and the step it shows.
 void set_slider_step(PanelSettings& settings, std::uint8_t kind, std::int32_t step);

@@ -14,14 +14,6 @@ namespace {
 constexpr std::array<std::int64_t, settings_slider_kinds> positions_of = {9,    10,   10,   13,  23,
                                                                           4001, 4001, 4001, 4001};
 
-template <typename T>
-bool store(T& field, std::int64_t value) {
-    const auto narrowed = static_cast<T>(value);
-    if (field == narrowed) return false;
-    field = narrowed;
-    return true;
-}
-
 std::size_t characters(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -44,32 +36,6 @@ std::int64_t slider_position_at(double pointer_x, double bar_x, double zoom, std
     if (r <= half) return 0;
     if (r >= half + span) return positions - 1;
     return std::min(positions - 1, positions * (r - half) / span);
-}
-
-bool set_slider_setting(PanelSettings& panels, std::uint8_t kind, std::int64_t position) {
-    const std::int64_t n = slider_positions(kind);
-    if (n == 0) return false;
-    const std::int64_t i = std::clamp<std::int64_t>(position, 0, n - 1);
-    switch (kind) {
-    case 0:
-        return store(panels.game_speed, 9 - i);
-    case 1:
-        return store(panels.mouse_scroll, 200 - 19 * i);
-    case 2:
-        return store(panels.key_scroll, 95 - 9 * i);
-    case 3:
-        return store(panels.chat_speed, 15 - i);
-    case 4:
-        return store(panels.chat_lines, i + 3);
-    case 5:
-        return store(panels.music_volume, i);
-    case 6:
-        return store(panels.effects_volume, i);
-    case 7:
-        return store(panels.wave_volume, i);
-    default:
-        return store(panels.master_volume, i);
-    }
 }
 
 std::int64_t wheel_list_steps(float& carry, float lines) {

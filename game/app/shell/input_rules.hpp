@@ -24,10 +24,6 @@ std::int64_t slider_positions(std::uint8_t kind);
 std::int64_t slider_position_at(double pointer_x, double bar_x, double zoom, std::int64_t track,
                                 std::int64_t knob, std::int64_t positions);
 
-// Stores the setting of position `position`; whether the value changed. A
-// kind beyond the nine changes nothing.
-bool set_slider_setting(PanelSettings& panels, std::uint8_t kind, std::int64_t position);
-
 // Whole steps of a front-end list for a wheel turn of `lines` (pixels / 60
 // where the wheel gives pixels): the carried fraction is added, the whole
 // part taken toward zero, the rest kept. Turning away from the user scrolls

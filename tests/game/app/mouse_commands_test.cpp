@@ -8,6 +8,7 @@
 #include "tests/game/app/input_script.hpp"
 #include "tests/support/temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -251,13 +252,6 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
     first.pictures = {help_picture(20, 40, 2), help_picture(20, 100, 2, 2),
                       help_picture(20, 160, 9)};
     world.app.ui->panel_images.help_pages = {first, HelpPagePictures{}, HelpPagePictures{}};
-    // Forty short lines, a line the help font's height and 2 more apart:
-    // what does not fit in the page's 447 pixels scrolls.
-    world.app.task_lines.assign(40, "Sail");
-    ASSERT_TRUE(world.app.ui->panel_images.help_font);
-    const std::uint64_t shown = 447 / (world.app.ui->panel_images.help_font->height + 2);
-    ASSERT_LT(shown, 39u);
-    const std::uint64_t last = 40 - shown;
     test::InputScript script{world};
     const auto press = [&](double x, double y) { script.click(script.bar_point(x, y)); };
     const auto pointer = [&](double x, double y) {
@@ -267,6 +261,14 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
 
     press(180, 580);
     ASSERT_EQ(world.app.panel_tab, 4);
+    // The tab press read the mission's lines; forty short ones instead, a
+    // line the help font's height and 2 more apart: what does not fit in the
+    // page's 447 pixels scrolls.
+    world.app.task_lines.assign(40, "Sail");
+    ASSERT_TRUE(world.app.ui->panel_images.help_font);
+    const std::uint64_t shown = 447 / (world.app.ui->panel_images.help_font->height + 2);
+    ASSERT_LT(shown, 39u);
+    const std::uint64_t last = 40 - shown;
     // The task text scrolls down to its last full page and no further.
     for (std::uint64_t i = 0; i < last + 4; ++i)
         press(150, 480);
@@ -315,26 +317,32 @@ TEST(MouseCommands, SlidersAreSavedAtOnce) {
     test::PlayWorld world;
     test::TempDir config;
     world.app.services.config_home = config.path();
-    struct Case {
-        std::uint8_t slider;
-        std::uint32_t step;
-        std::uint8_t chat_speed;
-    };
-    for (const Case c : {Case{3, 11, 4}, Case{3, 12, 3}, Case{12, 0, 3}}) {
-        apply_slider(world.app, c.slider, c.step);
-        EXPECT_EQ(world.app.panels.chat_speed, c.chat_speed);
+    test::InputScript script{world};
+    script.click(script.bar_point(100, 580));
+    ASSERT_EQ(world.app.panel_tab, 2);
+    // The chat-speed track runs from 33 to 174 at y 260: its two ends.
+    const auto file = config.path() / "Saltmarch" / "config.json";
+    for (const auto& [x, chat_speed] : {std::pair{173.0, 3}, std::pair{34.0, 15}}) {
+        script.click(script.bar_point(x, 265));
+        EXPECT_EQ(world.app.panels.chat_speed, chat_speed) << x;
+        ASSERT_TRUE(std::filesystem::exists(file));
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(fmt::format("\"chat_speed\": {}", chat_speed)), std::string::npos)
+            << text.str();
     }
-    // Slider 12 is taken as the game speed's: step 0 is the slowest.
-    EXPECT_EQ(world.app.panels.game_speed, 9);
-    EXPECT_TRUE(std::filesystem::exists(config.path() / "Saltmarch" / "config.json"));
 }
 
 TEST(MouseCommands, TheConfirmationBoxsButtons) {
     test::PlayWorld world;
     Play play = world.play();
-    // The box of 205 × 197 game pixels centred in the map area of 1392.
-    const double left = (1392 - 205) / 2.0;
-    const double top = (600 - 197) / 2.0;
+    // The box of 205 × 197 game pixels centred in the map view, where it is
+    // drawn.
+    const ViewRect view = view_rect(world.layout);
+    ASSERT_EQ(world.layout.zoom, 1.0F);
+    const double left = view.x + (view.width - 205.0) / 2.0;
+    const double top = view.y + (view.height - 197.0) / 2.0;
     struct Case {
         std::uint8_t box;
         double x;

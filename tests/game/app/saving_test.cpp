@@ -76,9 +76,7 @@ TEST(QuickSave, AMultiplayerGameIsNeitherSavedNorLoaded) {
     EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "quick.json"));
     quick_load(*app);
     EXPECT_EQ(app->status, "Not in a multiplayer game");
-    app->file_mode = 0;
-    app->save_name = "slot";
-    file_panel_action(*app);
+    file_panel_action(*app, 0, "slot");
     EXPECT_EQ(app->status, "Multiplayer games cannot be saved");
 }
 
@@ -92,18 +90,27 @@ TEST(FileTab, TheTypedNameIsCleanedAndAskedAbout) {
     app->save_names = {"abc"};
     for (const Row row : {Row{"   ", 6}, Row{"  a:b?c ", 3}, Row{"*?", 6}}) {
         app->pending_confirm = 255;
-        app->save_name = row.typed;
-        file_panel_action(*app);
+        file_panel_action(*app, 0, row.typed);
         EXPECT_EQ(app->pending_confirm, row.dialog) << row.typed;
     }
     answer_dialog(*app, true);
     app->pending_confirm = 255;
-    app->save_name = "  a:b?c ";
     app->save_names.clear();
-    file_panel_action(*app);
+    file_panel_action(*app, 0, "  a:b?c ");
     EXPECT_EQ(app->pending_confirm, 255);
     EXPECT_TRUE(std::filesystem::exists(world.data / "saves" / "abc.json"));
     EXPECT_EQ(app->status, "Game saved");
+    // A name that could step out of the saves folder is refused, and says so.
+    for (const char* typed : {"../up", "a..b", ".."}) {
+        app->status.reset();
+        file_panel_action(*app, 0, typed);
+        EXPECT_EQ(app->pending_confirm, 255) << typed;
+        ASSERT_TRUE(app->status) << typed;
+        EXPECT_TRUE(app->status->starts_with("Could not save: ")) << *app->status;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(world.data / "saves"),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
@@ -115,8 +122,8 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     save_game(*app);
     const auto first = world.data / "saves" / "first.json";
     const auto second = world.data / "saves" / "second.json";
-    app->saved_games = {{.path = first, .mission = {}, .label = {}},
-                        {.path = second, .mission = {}, .label = {}}};
+    app->saved_games = {{.path = first, .mission = {}, .label = "first"},
+                        {.path = second, .mission = {}, .label = "second"}};
 
     app->pending_confirm = 2;
     app->scene->tick.clock = 9.0F;
@@ -125,24 +132,46 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     EXPECT_EQ(app->dialog_button, 2);
     EXPECT_EQ(app->scene->tick.clock, 9.0F);
 
-    app->file_mode = 2;
+    // A name that is not in the list, or could leave the folder, asks nothing.
+    for (const char* name : {"third", "../first", "x/first"}) {
+        file_panel_action(*app, 2, name);
+        EXPECT_EQ(app->pending_confirm, 255) << name;
+    }
     app->chosen_save = 1;
-    file_panel_action(*app);
+    file_panel_action(*app, 2, "second");
     ASSERT_EQ(app->pending_confirm, 5);
     // The lists are read again while the question shows.
-    app->saved_games = {{.path = second, .mission = {}, .label = {}},
-                        {.path = first, .mission = {}, .label = {}}};
+    app->saved_games = {{.path = second, .mission = {}, .label = "second"},
+                        {.path = first, .mission = {}, .label = "first"}};
     answer_dialog(*app, true);
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_FALSE(app->chosen_save);
 
     app->chosen_save = 5;
-    app->saved_games = {{.path = first, .mission = {}, .label = {}}};
-    app->file_mode = 1;
-    file_panel_action(*app);
+    app->saved_games = {{.path = first, .mission = {}, .label = "first"}};
+    file_panel_action(*app, 1, "second");
+    EXPECT_EQ(app->pending_confirm, 255);
     answer_dialog(*app, true);
     EXPECT_EQ(app->scene->tick.clock, 9.0F);
+
+    // A file that does not read leaves the game as it was and says why; a
+    // file that cannot be deleted says so too.
+    const auto broken = world.data / "saves" / "broken.json";
+    std::ofstream(broken) << "{ not a saved game";
+    const auto gone = world.data / "saves" / "gone.json";
+    app->saved_games = {{.path = broken, .mission = {}, .label = "broken"},
+                        {.path = gone, .mission = {}, .label = "gone"}};
+    app->chosen_save.reset();
+    file_panel_action(*app, 1, "broken");
+    answer_dialog(*app, true);
+    ASSERT_TRUE(app->status);
+    EXPECT_TRUE(app->status->starts_with("Could not load: ")) << *app->status;
+    EXPECT_EQ(app->scene->tick.clock, 9.0F);
+    file_panel_action(*app, 2, "gone");
+    answer_dialog(*app, true);
+    ASSERT_TRUE(app->status);
+    EXPECT_TRUE(app->status->starts_with("Could not delete ")) << *app->status;
 
     app->pending_confirm = 0;
     app->snapshot_screen.reset();
@@ -263,6 +292,8 @@ TEST(GameStart, AMenuStartShowsTheBriefingAndClearsTheOutcomeSeen) {
     start_mission(*app, world.index_of("miss004"), std::nullopt);
     EXPECT_EQ(app->screen.screen, MenuScreen::Briefing);
     EXPECT_EQ(app->scene->mission.mission, "miss004");
+    // After the briefing the game waits under the begin overlay.
+    EXPECT_TRUE(app->awaiting_begin);
     EXPECT_FALSE(app->outcome_seen_at);
     EXPECT_FALSE(app->selected);
     EXPECT_EQ(app->campaign_mask, 1U);

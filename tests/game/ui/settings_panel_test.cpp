@@ -1,5 +1,5 @@
-// What a press on the settings panel does to the application's fields, seen
-// through a table of operations that records every call.
+// What a press on the settings panel does to the application's fields, and
+// the effects it hands the application.
 
 #include "game/render/canvas.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -7,34 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace saltmarch {
 namespace {
 
-struct Recorder {
-    std::vector<std::string> calls;
-    std::vector<std::string> saves{"alpha", "beta", "gamma"};
-    PanelActions actions() {
-        return PanelActions{
-            .refresh_lists =
-                [this] {
-                    calls.push_back("refresh");
-                    return saves;
-                },
-            .file_action =
-                [this](std::uint8_t mode) { calls.push_back("file " + std::to_string(mode)); },
-            .set_status =
-                [this](std::string_view text) { calls.push_back("status " + std::string{text}); },
-            .save_panel_settings = [this](const PanelSettings&) { calls.push_back("save"); },
-            .save_modern_mouse =
-                [this](bool on) { calls.push_back(on ? "mouse on" : "mouse off"); },
-            .apply_volumes = [this](const PanelSettings&) { calls.push_back("volumes"); },
-            .restart_music = [this] { calls.push_back("music"); },
-        };
-    }
-};
+namespace fx = panel_effects;
 
 PanelFields with_saves(std::size_t n) {
     PanelFields f;
@@ -43,17 +24,26 @@ PanelFields with_saves(std::size_t n) {
     return f;
 }
 
-TEST(SettingsPress, EachKindChangesItsFieldsAndCallsItsActions) {
+PanelSettings with_settings(void (*set)(PanelSettings&)) {
+    PanelSettings s;
+    set(s);
+    return s;
+}
+
+TEST(SettingsPress, EachKindChangesItsFieldsAndReturnsItsEffects) {
     struct Row {
         const char* label;
         PanelHit hit;
-        std::vector<std::string> calls;
+        PanelEffects effects;
         std::function<void(const PanelFields&)> check;
+        // Set before the press.
+        std::optional<std::uint64_t> chosen{};
+        std::uint8_t mode = 0;
     };
     const std::vector<Row> rows{
         {"tab",
          TabHit{3},
-         {"refresh"},
+         {fx::ListsStale{}},
          [](const PanelFields& f) { EXPECT_EQ(f.panel_tab, PanelTab::Sound); }},
         {"mode", ChooserHit{2}, {}, [](const PanelFields& f) { EXPECT_EQ(f.file_mode, 2); }},
         {"row",
@@ -79,7 +69,24 @@ TEST(SettingsPress, EachKindChangesItsFieldsAndCallsItsActions) {
          ScrollTrackHit{4},
          {},
          [](const PanelFields& f) { EXPECT_EQ(f.save_scroll, 4U); }},
-        {"action", FileActionHit{}, {"file 0"}, [](const PanelFields&) {}},
+        {"save under the typed name",
+         FileActionHit{},
+         {fx::FileAction{0, "typed"}},
+         [](const PanelFields&) {}},
+        {"load the chosen game",
+         FileActionHit{},
+         {fx::FileAction{1, "save 2"}},
+         [](const PanelFields&) {},
+         2,
+         1},
+        {"delete the chosen game",
+         FileActionHit{},
+         {fx::FileAction{2, "save 16"}},
+         [](const PanelFields&) {},
+         16,
+         2},
+        {"load without a choice", FileActionHit{}, {}, [](const PanelFields&) {}, {}, 1},
+        {"delete past the list", FileActionHit{}, {}, [](const PanelFields&) {}, 17, 2},
         {"restart",
          RestartHit{},
          {},
@@ -91,35 +98,36 @@ TEST(SettingsPress, EachKindChangesItsFieldsAndCallsItsActions) {
         {"quit", QuitHit{}, {}, [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 0); }},
         {"slider",
          SliderHit{1, 9},
-         {"save", "volumes"},
+         {fx::SettingsChanged{with_settings([](PanelSettings& s) { s.mouse_scroll = 29; })}},
          [](const PanelFields& f) {
              EXPECT_EQ(f.active_slider, 1);
              EXPECT_EQ(f.panels.mouse_scroll, 29U);
          }},
         {"check box",
          CheckBoxHit{4},
-         {"save", "volumes"},
+         {fx::SettingsChanged{with_settings([](PanelSettings& s) { s.lighting = false; })}},
          [](const PanelFields& f) { EXPECT_FALSE(f.panels.lighting); }},
         {"sound box",
          CheckBoxHit{9},
-         {"save", "volumes"},
+         {fx::SettingsChanged{with_settings([](PanelSettings& s) { s.ambient_sounds = false; })}},
          [](const PanelFields& f) { EXPECT_FALSE(f.panels.ambient_sounds); }},
         {"modern mouse",
          CheckBoxHit{6},
-         {"mouse on", "status Modern mouse: right click gives orders"},
+         {fx::MouseModeChanged{true}, fx::StatusText{"Modern mouse: right click gives orders"}},
          [](const PanelFields& f) { EXPECT_TRUE(f.modern_mouse); }},
         {"bar left",
          ChoiceHit{true},
-         {"save", "volumes"},
+         {fx::SettingsChanged{with_settings([](PanelSettings& s) { s.bar_left = true; })}},
          [](const PanelFields& f) { EXPECT_TRUE(f.panels.bar_left); }},
         {"same music",
          MusicHit{Music::Cd},
          {},
          [](const PanelFields& f) { EXPECT_EQ(f.panels.music, Music::Cd); }},
         {"other music",
-         MusicHit{Music::Midi},
-         {"save", "volumes", "music"},
-         [](const PanelFields& f) { EXPECT_EQ(f.panels.music, Music::Midi); }},
+         MusicHit{Music::None},
+         {fx::SettingsChanged{with_settings([](PanelSettings& s) { s.music = Music::None; })},
+          fx::MusicChanged{Music::None}},
+         [](const PanelFields& f) { EXPECT_EQ(f.panels.music, Music::None); }},
         {"help up at 0",
          HelpLeftHit{},
          {},
@@ -146,73 +154,87 @@ TEST(SettingsPress, EachKindChangesItsFieldsAndCallsItsActions) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Recorder recorder;
         PanelFields fields = with_saves(17);
-        recorder.saves = fields.save_names;
-        press_settings_panel(fields, row.hit,
-                             HelpCounts{.pages = 5, .lines = 30, .lines_per_page = 22},
-                             recorder.actions());
+        fields.save_name = "typed";
+        fields.chosen_save = row.chosen;
+        fields.file_mode = row.mode;
+        const PanelEffects effects = press_settings_panel(
+            fields, row.hit, HelpCounts{.pages = 5, .lines = 30, .lines_per_page = 22});
         EXPECT_EQ(fields.panel_pressed, row.hit);
-        EXPECT_EQ(recorder.calls, row.calls);
+        EXPECT_EQ(effects, row.effects);
         row.check(fields);
     }
 }
 
 TEST(SettingsPress, SixteenSavesDoNotScrollSeventeenScrollByOne) {
-    Recorder recorder;
     PanelFields sixteen = with_saves(16);
-    press_settings_panel(sixteen, ScrollArrowHit{1}, {}, recorder.actions());
+    EXPECT_TRUE(press_settings_panel(sixteen, ScrollArrowHit{1}, {}).empty());
     EXPECT_EQ(sixteen.save_scroll, 0U);
     PanelFields seventeen = with_saves(17);
     for (int i = 0; i < 3; ++i)
-        press_settings_panel(seventeen, ScrollArrowHit{1}, {}, recorder.actions());
+        (void)press_settings_panel(seventeen, ScrollArrowHit{1}, {});
     EXPECT_EQ(seventeen.save_scroll, 1U);
-    press_settings_panel(seventeen, ScrollArrowHit{-1}, {}, recorder.actions());
-    press_settings_panel(seventeen, ScrollArrowHit{-1}, {}, recorder.actions());
+    (void)press_settings_panel(seventeen, ScrollArrowHit{-1}, {});
+    (void)press_settings_panel(seventeen, ScrollArrowHit{-1}, {});
     EXPECT_EQ(seventeen.save_scroll, 0U);
 }
 
-TEST(SettingsPress, ReReadingTheListsKeepsTheChosenSaveByName) {
-    Recorder recorder;
-    PanelFields fields = with_saves(0);
-    fields.save_names = {"alpha", "beta", "gamma"};
-    fields.chosen_save = 1;
-    recorder.saves = {"aardvark", "alpha", "beta"};
-    press_settings_panel(fields, TabHit{1}, {}, recorder.actions());
-    EXPECT_EQ(fields.chosen_save, 2U);
-    recorder.saves = {"delta"};
-    press_settings_panel(fields, TabHit{1}, {}, recorder.actions());
-    EXPECT_FALSE(fields.chosen_save);
-}
-
 TEST(SettingsPress, HelpPagesAndTaskLinesStopAtTheirEnds) {
-    Recorder recorder;
     PanelFields fields;
     fields.help_mode = 1;
     const HelpCounts counts{.pages = 2, .lines = 10, .lines_per_page = 22};
     for (int i = 0; i < 4; ++i)
-        press_settings_panel(fields, HelpRightHit{}, counts, recorder.actions());
+        (void)press_settings_panel(fields, HelpRightHit{}, counts);
     EXPECT_EQ(fields.help_page, 1U);
-    press_settings_panel(fields, HelpRightHit{}, HelpCounts{}, recorder.actions());
+    (void)press_settings_panel(fields, HelpRightHit{}, HelpCounts{});
     EXPECT_EQ(fields.help_page, 0U);
     fields.help_mode = 0;
-    press_settings_panel(fields, HelpRightHit{}, counts, recorder.actions());
+    (void)press_settings_panel(fields, HelpRightHit{}, counts);
     EXPECT_EQ(fields.help_scroll, 0U);
 }
 
-TEST(SettingsDrag, WritesOnlyWhenTheSettingChanges) {
-    Recorder recorder;
+TEST(SettingsDrag, ChangesTheSettingsOnlyWhenTheSettingChanges) {
     PanelFields fields;
-    press_settings_panel(fields, SliderHit{5, 100}, {}, recorder.actions());
-    recorder.calls.clear();
-    drag_settings_slider(fields, 100, recorder.actions());
-    EXPECT_TRUE(recorder.calls.empty());
-    drag_settings_slider(fields, 200, recorder.actions());
+    (void)press_settings_panel(fields, SliderHit{5, 100}, {});
+    EXPECT_TRUE(drag_settings_slider(fields, 100).empty());
+    const PanelEffects moved = drag_settings_slider(fields, 200);
     EXPECT_EQ(fields.panels.music_volume, 200);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"save", "volumes"}));
+    EXPECT_EQ(moved, (PanelEffects{fx::SettingsChanged{fields.panels}}));
     fields.active_slider = 255;
-    drag_settings_slider(fields, 300, recorder.actions());
+    EXPECT_TRUE(drag_settings_slider(fields, 300).empty());
     EXPECT_EQ(fields.panels.music_volume, 200);
+}
+
+// Each slider from its first step to its last, past the last, and the same
+// step again, which changes nothing and so writes nothing.
+TEST(SettingsDrag, TheNineSlidersFromFirstToLastStep) {
+    struct Row {
+        std::uint8_t kind;
+        std::uint32_t first, last;
+    };
+    const auto value = [](const PanelSettings& p, std::uint8_t kind) -> std::uint32_t {
+        const std::uint32_t values[] = {p.game_speed,     p.mouse_scroll, p.key_scroll,
+                                        p.chat_speed,     p.chat_lines,   p.music_volume,
+                                        p.effects_volume, p.wave_volume,  p.master_volume};
+        return values[kind];
+    };
+    for (const Row& row :
+         {Row{0, 9, 1}, Row{1, 200, 29}, Row{2, 95, 14}, Row{3, 15, 3}, Row{4, 3, 25},
+          Row{5, 0, 4000}, Row{6, 0, 4000}, Row{7, 0, 4000}, Row{8, 0, 4000}}) {
+        SCOPED_TRACE(int{row.kind});
+        PanelFields fields;
+        fields.active_slider = row.kind;
+        (void)drag_settings_slider(fields, 0);
+        EXPECT_EQ(value(fields.panels, row.kind), row.first);
+        const auto last = static_cast<std::int32_t>(slider_steps[row.kind] - 1);
+        EXPECT_EQ(drag_settings_slider(fields, last).size(), 1U);
+        EXPECT_EQ(value(fields.panels, row.kind), row.last);
+        EXPECT_TRUE(drag_settings_slider(fields, last).empty());
+        EXPECT_TRUE(drag_settings_slider(fields, last + 50).empty());
+    }
+    PanelFields fields;
+    fields.active_slider = 9;
+    EXPECT_TRUE(drag_settings_slider(fields, 3).empty());
 }
 
 } // namespace

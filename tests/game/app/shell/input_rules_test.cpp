@@ -30,49 +30,10 @@ TEST(InputRules, SliderEndsAndSteps) {
     EXPECT_EQ(slider_position_at(at(50), 100, 2, 141, 20, 0), 0);
 }
 
-TEST(InputRules, TheNineSlidersSettings) {
-    const struct {
-        std::uint8_t kind;
-        std::int64_t positions, first, last;
-    } cases[] = {
-        {0, 9, 9, 1},       {1, 10, 200, 29},   {2, 10, 95, 14},
-        {3, 13, 15, 3},     {4, 23, 3, 25},     {5, 4001, 0, 4000},
-        {6, 4001, 0, 4000}, {7, 4001, 0, 4000}, {8, 4001, 0, 4000},
-    };
-    const auto value = [](const PanelSettings& p, std::uint8_t kind) -> std::int64_t {
-        switch (kind) {
-        case 0:
-            return p.game_speed;
-        case 1:
-            return p.mouse_scroll;
-        case 2:
-            return p.key_scroll;
-        case 3:
-            return p.chat_speed;
-        case 4:
-            return p.chat_lines;
-        case 5:
-            return p.music_volume;
-        case 6:
-            return p.effects_volume;
-        case 7:
-            return p.wave_volume;
-        default:
-            return p.master_volume;
-        }
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(slider_positions(c.kind), c.positions) << int(c.kind);
-        PanelSettings panels;
-        set_slider_setting(panels, c.kind, 0);
-        EXPECT_EQ(value(panels, c.kind), c.first) << int(c.kind);
-        EXPECT_TRUE(set_slider_setting(panels, c.kind, c.positions - 1)) << int(c.kind);
-        EXPECT_EQ(value(panels, c.kind), c.last) << int(c.kind);
-        // The same position again changes nothing, so nothing is written.
-        EXPECT_FALSE(set_slider_setting(panels, c.kind, c.positions - 1)) << int(c.kind);
-    }
-    PanelSettings panels;
-    EXPECT_FALSE(set_slider_setting(panels, 9, 3));
+TEST(InputRules, TheNineSlidersPositions) {
+    const std::int64_t positions[] = {9, 10, 10, 13, 23, 4001, 4001, 4001, 4001};
+    for (std::uint8_t kind = 0; kind < 9; ++kind)
+        EXPECT_EQ(slider_positions(kind), positions[kind]) << int(kind);
     EXPECT_EQ(slider_positions(9), 0);
 }
 

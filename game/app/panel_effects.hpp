@@ -1,0 +1,17 @@
+#pragma once
+// The settings panel's presses and slider drags as the application carries
+// them out: the panel's fields are lent to the panel and taken back, then
+// every effect the panel returned is done in its order.
+
+#include "game/ui/settings_panel.hpp"
+
+namespace saltmarch {
+
+struct App;
+
+PanelFields panel_fields(const App& app);
+void store_panel_fields(App& app, const PanelFields& fields);
+
+void carry_out_panel_effects(App& app, const PanelEffects& effects);
+
+} // namespace saltmarch
