@@ -239,6 +239,60 @@ TEST_F(Screenshot, TheMenuAndTheGameShowTheWorldsPictures) {
         << test::slurp(said);
 }
 
+// A data folder whose archive is damaged: the program's error names the file
+// before the reader's own words.
+TEST(ScreenshotData, ADamagedArchiveIsNamedInTheError) {
+    const test::SyntheticGame world;
+    for (const char* archive : {"maplib.dkx", "data/objects.dkx", "data/controlg.dkx"}) {
+        SCOPED_TRACE(archive);
+        test::TempDir data;
+        std::filesystem::copy(world.dir(), data.path(), std::filesystem::copy_options::recursive);
+        // The index cut in its first page.
+        std::filesystem::resize_file(data / archive, 10);
+        test::TempDir home;
+        const test::ProgramRun ran = test::run_program(
+            home.path(), fmt::format("--data '{}' --mission two_sides --screenshot '{}'",
+                                     data.path().string(), (home / "shot.png").string()));
+        EXPECT_EQ(ran.code, 1);
+        const std::string named = fmt::format("{}: invalid ", (data / archive).string());
+        EXPECT_NE(ran.err.find(named), std::string::npos) << ran.err;
+        EXPECT_FALSE(std::filesystem::exists(home / "shot.png"));
+    }
+}
+
+// A saved game that does not read is listed on the load screen, marked with
+// its reason, where it once was left out: the list differs from an empty
+// one.
+TEST(ScreenshotData, AnUnreadableSaveIsListedOnTheLoadScreen) {
+    SALTMARCH_NEED_ORACLE(pillow_present(), "python3-pil");
+    const test::SyntheticGame world;
+    test::TempDir data;
+    std::filesystem::copy(world.dir(), data.path(), std::filesystem::copy_options::recursive);
+    test::TempDir home;
+    const auto shot = [&](const char* name) {
+        const auto png = home / name;
+        const test::ProgramRun ran = test::run_program(
+            home.path(), fmt::format("--data '{}' --window 800x600 --menu-shot load "
+                                     "--screenshot '{}'",
+                                     data.path().string(), png.string()));
+        EXPECT_EQ(ran.code, 0) << ran.err;
+        return png;
+    };
+    const auto empty = shot("empty.png");
+    std::filesystem::create_directories(data / "saves");
+    std::ofstream(data / "saves" / "broken.json") << "{\"version\":";
+    const auto listed = shot("listed.png");
+    const auto said = home / "compared";
+    EXPECT_EQ(test::run_command(fmt::format(
+                  "/usr/bin/python3 -c 'import sys; from PIL import Image, ImageChops; "
+                  "a = Image.open(sys.argv[1]).convert(\"RGB\"); "
+                  "b = Image.open(sys.argv[2]).convert(\"RGB\"); "
+                  "sys.exit(ImageChops.difference(a, b).getbbox() is None)' '{}' '{}' >'{}' 2>&1",
+                  empty.string(), listed.string(), said.string())),
+              0)
+        << test::slurp(said);
+}
+
 TEST_F(Screenshot, AnUnknownScreenWordIsFatalAndWritesNothing) {
     const test::ProgramRun ran =
         run(fmt::format("--menu-shot nowhere@1,2+3,4 --screenshot '{}'", png().string()));
