@@ -117,8 +117,8 @@ TEST(MenuPages, BestPlayers) {
     give_menus(app);
     app.game_data = std::make_unique<GameData>();
     app.game_data->strings[1045] = "Masters of the sea";
-    app.cd_identity.flags = 0x01;
-    app.cd_identity.texts[0] = "Aegean";
+    app.table_titles.mask = 0x01;
+    app.table_titles.titles[0] = "Aegean";
     auto& table = app.best_tables.types;
     table[3][0] = {"Ariadne", 900, 1};
     table[3][1] = {"Minos", 800, 2};
