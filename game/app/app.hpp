@@ -484,6 +484,9 @@ struct App {
     std::uint64_t start_time = 0;
     std::uint64_t last_frame_time = 0;
     std::uint64_t now_ms = 0;
+    // When the typing caret's blink began: a key typed into a field starts
+    // it over in its shown phase.
+    std::uint64_t caret_from_ms = 0;
     std::unique_ptr<Transition> transition;
     // The last finished frame and the screen it showed (255 the game).
     std::vector<std::uint32_t> snapshot{};

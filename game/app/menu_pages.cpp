@@ -92,8 +92,13 @@ std::string table_title(const App& app, std::uint32_t k) {
     return {};
 }
 
+// The caret blinks: shown for half a second, hidden for half a second.
+constexpr std::uint64_t caret_phase_ms = 500;
+
 void typed_caret(ScreenPage& page, const App& app, std::size_t background, float x, float y,
                  float height) {
+    const std::uint64_t since = app.now_ms - std::min(app.caret_from_ms, app.now_ms);
+    if (since / caret_phase_ms % 2 != 0) return;
     if (const auto colour = caret_colour(app, background))
         page.rects.push_back({x, y, 2, height, *colour});
 }

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -237,6 +240,53 @@ TEST_F(Screenshot, TheMenuAndTheGameShowTheWorldsPictures) {
                   palette.string(), said.string())),
               0)
         << test::slurp(said);
+}
+
+// A menu shot at three window sizes is one picture scaled: its clicks are in
+// the menu's 800 x 600 space at every size. The custom screen's click on the
+// kind cell of the second seat (the cells 110 wide from x 230, the second
+// row's at y 288) opens its list below it at every size; the custom and load
+// screens show the first row's preview at once; the multiplayer screen lists
+// the world's battle.
+TEST_F(Screenshot, MenuShotsAreTheSamePictureAtEveryWindowSize) {
+    SALTMARCH_NEED_ORACLE(pillow_present(), "python3-pil");
+    struct SizesCase {
+        const char* shot;
+        const char* checks;
+    };
+    const SizesCase cases[] = {
+        {"custom+240,288", "--unclicked {unclicked} --box 217,288,61,107 --varied 10,30,152,152"},
+        {"load", "--varied 10,30,152,152"},
+        {"multiplayer", ""},
+    };
+    for (const SizesCase& c : cases) {
+        std::vector<std::string> shots;
+        for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
+            shots.push_back((home_ / fmt::format("{}-{}.png", shots.size(), size)).string());
+            const test::ProgramRun ran = run(fmt::format(
+                "--window {} --menu-shot '{}' --screenshot '{}'", size, c.shot, shots.back()));
+            ASSERT_EQ(ran.code, 0) << c.shot << " " << size << "\n" << ran.err;
+        }
+        const std::string word(c.shot, std::string_view(c.shot).find('+') == std::string_view::npos
+                                           ? std::strlen(c.shot)
+                                           : std::string_view(c.shot).find('+'));
+        const auto unclicked = home_ / "unclicked.png";
+        ASSERT_EQ(run(fmt::format("--window 800x600 --menu-shot '{}' --screenshot '{}'", word,
+                                  unclicked.string()))
+                      .code,
+                  0);
+        const auto said = home_ / "sizes";
+        EXPECT_EQ(
+            test::run_command(fmt::format(
+                "/usr/bin/python3 '{}/tests/game/app/program/data/menu_sizes.py' '{}' '{}' "
+                "'{}' {} >'{}' 2>&1",
+                SALTMARCH_SOURCE_DIR, shots[0], shots[1], shots[2],
+                fmt::format(fmt::runtime(c.checks), fmt::arg("unclicked", unclicked.string())),
+                said.string())),
+            0)
+            << c.shot << "\n"
+            << test::slurp(said);
+    }
 }
 
 // A data folder whose archive is damaged: the program's error names the file
