@@ -159,7 +159,7 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.missions = std::move(missions);
     // 2, 3.
     a.best_tables = load_config(a.settings_place(), a.err()).best;
-    a.cd_identity = read_cd_identity(a.data_folder);
+    a.table_titles = read_table_titles(a.data_folder);
     // 4.
     if (auto menus = load_menus(*a.game_data, '0'))
         a.menus = std::make_unique<Menus>(std::move(*menus));

@@ -5,6 +5,7 @@
 // pointers to types declared elsewhere, so that every file of the application
 // can include this one cheaply; a null pointer is an absent part.
 
+#include "game/app/shell/table_titles.hpp"
 #include "game/app/sinput/controls.hpp"
 #include "game/app/startup/args.hpp"
 #include "game/app/startup/settings_file.hpp"
@@ -285,14 +286,6 @@ struct FadeIn {
     std::uint64_t last_ms = 0;
 };
 
-// What the CD's identity file says: four texts and the flags byte; all
-// empty without the file.
-struct CdIdentity {
-    std::array<std::string, 4> texts{};
-    std::uint8_t flags = 0;
-    bool operator==(const CdIdentity&) const = default;
-};
-
 // The archive of the task pictures, opened on first use.
 struct TasksNotTried {};
 struct TasksFailed {};
@@ -465,7 +458,7 @@ struct App {
     std::string player_name{};
     std::unique_ptr<TextFont> system_font;
     std::unique_ptr<Ui> ui;
-    CdIdentity cd_identity{};
+    TableTitles table_titles{};
 
     // Media.
     std::unique_ptr<Audio> audio;
@@ -499,6 +492,9 @@ struct App {
     std::uint64_t start_time = 0;
     std::uint64_t last_frame_time = 0;
     std::uint64_t now_ms = 0;
+    // When the typing caret's blink began: a key typed into a field starts
+    // it over in its shown phase.
+    std::uint64_t caret_from_ms = 0;
     std::unique_ptr<Transition> transition;
     // The last finished frame is the frame canvas itself, the cursor taken
     // off it after presenting: its size and the screen it showed (255 the
@@ -557,8 +553,5 @@ std::uint32_t difficulty_value(Difficulty difficulty);
 
 // The settings' volumes on the effects, the music and the cue.
 void apply_app_volumes(App& app);
-
-// The CD identity file of the data folder; empty when it does not read.
-CdIdentity read_cd_identity(const std::filesystem::path& data_folder);
 
 } // namespace saltmarch

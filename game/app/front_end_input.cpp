@@ -8,6 +8,7 @@
 #include "game/app/mission_panel.hpp"
 #include "game/app/mission_preview.hpp"
 #include "game/app/shell/menu_rules.hpp"
+#include "game/app/startup/settings_file.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/app/window_pointer.hpp"
 #include "game/ui/hotkeys.hpp"
@@ -139,14 +140,9 @@ std::string_view label_of(const ControlAction& action) {
     return text ? *text : std::string_view{};
 }
 
-void flip_map_tick(App& app) {
-    app.panels.map_tick = !app.panels.map_tick;
-    build_preview_overlay(app);
-    if (app.screen.screen == MenuScreen::MissionList) human_start_view(app);
-}
-
 void edit_field(App& app, std::uint8_t action) {
     if (!app.menus) return;
+    app.caret_from_ms = app.now_ms;
     const TextFont& font = app.menus->body_font;
     if (app.screen.screen == MenuScreen::Connection && app.name_editing) {
         edit_text_field(action, app.name_field, app.name_field_state, font, name_field_width);
@@ -265,6 +261,14 @@ void repeat_dropdown(App& app) {
 }
 
 } // namespace
+
+void flip_map_tick(App& app) {
+    app.panels.map_tick = !app.panels.map_tick;
+    // A choice made in the menus is kept as the settings panel's are.
+    save_panel_settings(app.settings_place(), app.panels);
+    build_preview_overlay(app);
+    if (app.screen.screen == MenuScreen::MissionList) human_start_view(app);
+}
 
 KeyState held_scan_codes(const App& app) {
     KeyState keys{};

@@ -41,5 +41,8 @@ void open_dropdown(App& app, std::uint64_t seat);
 void close_dropdown(App& app);
 // Row `row` of the open seat-kind list applied to its seat.
 void pick_choice(App& app, std::uint64_t row);
+// The markers toggle (its corner box or Alt+A): the choice flipped and saved
+// with the settings, the preview's markers and start view redone.
+void flip_map_tick(App& app);
 
 } // namespace saltmarch

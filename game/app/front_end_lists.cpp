@@ -36,8 +36,12 @@ std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind) {
         return rows;
     }
     for (std::size_t i = 0; i < app.saved_games.size(); ++i) {
-        const bool campaign = campaign_digits(app.saved_games[i].mission).has_value();
-        if (campaign == (kind == 0)) rows.push_back({false, i, app.saved_games[i].label});
+        const std::string& mission = app.saved_games[i].mission;
+        const bool campaign = campaign_digits(mission).has_value();
+        // A file that does not read names no mission: it is listed, marked,
+        // on both tabs of saved games, for the player to learn why.
+        if (mission.empty() || campaign == (kind == 0))
+            rows.push_back({false, i, app.saved_games[i].label});
     }
     return rows;
 }

@@ -244,11 +244,7 @@ void menu_release(App& app, WindowPoint menu_point) {
     }
     if (app.map_tick_armed) {
         app.map_tick_armed = false;
-        if (std::holds_alternative<CornerAction>(hit)) {
-            app.panels.map_tick = !app.panels.map_tick;
-            build_preview_overlay(app);
-            if (state.screen == MenuScreen::MissionList) human_start_view(app);
-        }
+        if (std::holds_alternative<CornerAction>(hit)) flip_map_tick(app);
         return;
     }
     if (!app.pressed_button) return;

@@ -31,14 +31,17 @@ namespace saltmarch {
 
 namespace {
 
+// A network game's brain seed is the host's, the same on every machine; a
+// game of one machine takes it from the clock.
 DataExpected<Scene> build_for(App& app, const std::string& mission, std::uint32_t difficulty,
-                              const Carry* carry, std::optional<std::vector<Side>> sides) {
+                              const Carry* carry, std::optional<std::vector<Side>> sides,
+                              std::optional<std::uint32_t> brain_seed = std::nullopt) {
     return build_scene(*app.game_data, *app.sprite_caches,
                        SceneRequest{.mission = mission,
                                     .difficulty = difficulty,
                                     .carry = carry,
                                     .sides = std::move(sides),
-                                    .brain_seed = std::nullopt,
+                                    .brain_seed = brain_seed,
                                     .computer_sides = {},
                                     .computers_off = {}},
                        app.err());
@@ -79,7 +82,7 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     if (session.seat >= setup.seats.size())
         return std::unexpected(
             ErrorChain(fmt::format("no seat {} among {}", session.seat + 1, setup.seats.size())));
-    auto scene = build_for(app, setup.mission, difficulty, nullptr, std::nullopt);
+    auto scene = build_for(app, setup.mission, difficulty, nullptr, std::nullopt, setup.brain_seed);
     if (!scene) return std::unexpected(ErrorChain(scene.error()));
     scene->map.fog = setup.fog;
     auto archive = open_mission(*app.game_data, setup.mission);
@@ -90,7 +93,10 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     if (matched.size() < setup.seats.size())
         return std::unexpected(ErrorChain(fmt::format("{} has no such players", setup.mission)));
     set_seats(*scene, matched);
-    switch_seat(*scene, session.seat);
+    // Each machine's player looks on from a seat of its own between turns,
+    // as every turn leaves it: the shared state comes back whole at the next
+    // turn, so that the machines stay alike.
+    view_seat(*scene, session.seat);
     update_sight(*scene);
     if (auto found = std::ranges::find(app.missions, setup.mission); found != app.missions.end())
         app.mission_pick = static_cast<std::size_t>(found - app.missions.begin());

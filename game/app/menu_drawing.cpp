@@ -73,9 +73,10 @@ std::vector<SavedGameEntry> read_saved_games(const fs::path& folder) {
     for (const fs::directory_entry& entry : listing(folder)) {
         const fs::path& path = entry.path();
         if (!json_named(path) || !small_enough(path, unpacked_save_limit)) continue;
-        if (auto read = load_panel_entry(path))
-            games.push_back(
-                {std::move(read->path), std::move(read->mission), std::move(read->name)});
+        if (auto read = load_panel_entry(path)) {
+            std::string label = read->label();
+            games.push_back({std::move(read->path), std::move(read->mission), std::move(label)});
+        }
     }
     std::ranges::stable_sort(games, [](const SavedGameEntry& a, const SavedGameEntry& b) {
         return less_ignoring_case(a.label, b.label);

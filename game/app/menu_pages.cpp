@@ -83,8 +83,8 @@ bool empty_row(const Row& row) {
 // The text of table kind k: its title when present, else the executable's
 // string 1038 + k.
 std::string table_title(const App& app, std::uint32_t k) {
-    if (k <= 3 && (app.cd_identity.flags >> k & 1) != 0 && !app.cd_identity.texts[k].empty())
-        return app.cd_identity.texts[k];
+    if (k <= 3 && (app.table_titles.mask >> k & 1) != 0 && !app.table_titles.titles[k].empty())
+        return app.table_titles.titles[k];
     if (app.game_data) {
         const auto found = app.game_data->strings.find(1038 + k);
         if (found != app.game_data->strings.end()) return found->second;
@@ -92,8 +92,13 @@ std::string table_title(const App& app, std::uint32_t k) {
     return {};
 }
 
+// The caret blinks: shown for half a second, hidden for half a second.
+constexpr std::uint64_t caret_phase_ms = 500;
+
 void typed_caret(ScreenPage& page, const App& app, std::size_t background, float x, float y,
                  float height) {
+    const std::uint64_t since = app.now_ms - std::min(app.caret_from_ms, app.now_ms);
+    if (since / caret_phase_ms % 2 != 0) return;
     if (const auto colour = caret_colour(app, background))
         page.rects.push_back({x, y, 2, height, *colour});
 }
@@ -215,7 +220,7 @@ std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, boo
 
 void best_players_page(ScreenPage& page, const App& app) {
     const std::uint32_t k = table_kind(app.campaign_mask, true).value_or(0);
-    const std::uint8_t c = k < 8 && (app.cd_identity.flags >> k & 1) != 0 ? 2 : 0;
+    const std::uint8_t c = k < 8 && (app.table_titles.mask >> k & 1) != 0 ? 2 : 0;
     const TextStyle style{"BH", c, 1};
     page.texts.push_back({table_title(app, k), std::nullopt, style, 24, 306});
     page.images.push_back({"RAM_BEST", 15, 305});

@@ -257,9 +257,23 @@ void answer_dialog(App& app, bool yes) {
     }
 }
 
+std::string LoadPanelEntry::label() const {
+    return unreadable.empty() ? name : fmt::format("{} (cannot be read: {})", name, unreadable);
+}
+
 std::optional<LoadPanelEntry> load_panel_entry(const std::filesystem::path& path) {
+    if (!path.has_filename()) return std::nullopt;
     auto save = read_save_file(path);
-    if (!save || !path.has_filename()) return std::nullopt;
+    if (!save) {
+        // The list names the file already: the reason alone follows.
+        std::string reason = save.error().text();
+        const std::string named = path.string() + ": ";
+        if (reason.starts_with(named)) reason.erase(0, named.size());
+        return LoadPanelEntry{.path = path,
+                              .name = display_path(path.stem()),
+                              .mission = {},
+                              .unreadable = std::move(reason)};
+    }
     return LoadPanelEntry{
         .path = path, .name = display_path(path.stem()), .mission = save->mission};
 }

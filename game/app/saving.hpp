@@ -37,8 +37,14 @@ struct LoadPanelEntry {
     std::filesystem::path path;
     std::string name;
     std::string mission;
+    // Why the file does not read as a saved game; empty when it reads.
+    std::string unreadable{};
+    // The name, and for a file that does not read, the mark and the reason.
+    std::string label() const;
     bool operator==(const LoadPanelEntry&) const = default;
 };
+// The entry of any file with a name: one that does not read is listed with
+// its reason rather than left out, so that the player learns why.
 std::optional<LoadPanelEntry> load_panel_entry(const std::filesystem::path& path);
 
 struct MissionSaveLabel {

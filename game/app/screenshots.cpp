@@ -5,10 +5,13 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/game_screen_draw.hpp"
 #include "game/app/key_services.hpp"
+#include "game/app/menu_actions.hpp"
 #include "game/app/menu_drawing.hpp"
 #include "game/app/menus/menu_panels.hpp"
+#include "game/app/mission_preview.hpp"
 #include "game/app/start_up.hpp"
 #include "game/app/startup/rgb_png.hpp"
 #include "game/assets/game_data.hpp"
@@ -68,16 +71,27 @@ WindowPoint window_point(const MenuScale& scale, ShotPoint point) {
             static_cast<double>(point.y) * scale.f + scale.h};
 }
 
+// The first row chosen as a click would choose it, and its preview shown
+// now rather than after the player's short wait.
+void select_first_row(App& app, const ScreenState& list) {
+    select_row(app, list, 0);
+    if (!app.preview_request) return;
+    app.preview_request->due_ms = app.now_ms;
+    load_mission_preview(app);
+}
+
 // Sets the screen a shot word names; false for a word it does not know.
 bool set_shot_screen(App& app, std::string_view word) {
     ScreenState state;
     if (word == "main") {
         state.screen = MenuScreen::Main;
     } else if (word == "custom") {
-        state = {MenuScreen::MissionList, 1, 0};
+        select_first_row(app, {MenuScreen::MissionList, 1, std::nullopt});
+        return true;
     } else if (word == "load") {
         refresh_lists(app);
-        state = {MenuScreen::SavedGames, 0, 0};
+        select_first_row(app, {MenuScreen::SavedGames, 0, std::nullopt});
+        return true;
     } else if (word == "briefing") {
         state.screen = MenuScreen::Briefing;
     } else if (word == "victory" || word == "defeat") {
@@ -90,6 +104,7 @@ bool set_shot_screen(App& app, std::string_view word) {
         app.name_field_state = {};
         app.name_editing = true;
     } else if (word == "multiplayer") {
+        ensure_host_maps(app);
         state = {MenuScreen::MultiplayerSetup, 0, 4};
         // A documentation address of a private network, never dialled here.
         app.address_input = "192.168.0.10";
@@ -530,7 +545,9 @@ std::expected<void, ErrorChain> menu_shot(App& app, std::string_view shot,
     const std::uint32_t height = app.start_options.window_size.height;
     const MenuScale scale = menu_scale(width, height);
     for (const ShotPoint click : clicks) {
-        const WindowPoint point = window_point(scale, click);
+        // The clicks are in the menu's own 800 x 600 space, as the press
+        // and release take them, whatever the window's size.
+        const WindowPoint point{static_cast<double>(click.x), static_cast<double>(click.y)};
         menu_press(app, point);
         menu_release(app, point);
         app.pressed_control = 255;

@@ -153,6 +153,7 @@ bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
     const bool best =
         app.screen.screen == MenuScreen::Outcome && app.best_entry && app.best_entry->editing;
     if (!connect && !best) return false;
+    app.caret_from_ms = app.now_ms;
     if ((app.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
         window_key == key_enter || window_key == key_keypad_enter || window_key == key_escape)
         return true;

@@ -147,8 +147,14 @@ bool save_name_key(App& app, const Key& key) {
     return true;
 }
 
+void front_end_key(App& app, const Key& key);
+
+// The address field takes the typed text; the screen's own keys (Escape back
+// to the main menu, F11) still act while it has them.
 void address_key(App& app, const Key& key) {
-    if (key.code == "Backspace") {
+    if (key.code == "Escape" || key.code == "F11") {
+        front_end_key(app, key);
+    } else if (key.code == "Backspace") {
         remove_last_character(app.address_input);
     } else if (key.text && address_takes(app.address_input, *key.text)) {
         app.address_input += *key.text;

@@ -20,7 +20,9 @@ std::string entry_text(const ErrorChain::Entry& entry) {
 } // namespace
 
 ErrorChain::ErrorChain(const DataError& error) {
-    if (const auto* format = std::get_if<FormatError>(&error.value))
+    if (!error.file.empty())
+        entries_.emplace_back(error.display());
+    else if (const auto* format = std::get_if<FormatError>(&error.value))
         entries_.emplace_back(*format);
     else
         entries_.emplace_back(std::get<std::string>(error.value));

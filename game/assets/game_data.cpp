@@ -2,6 +2,7 @@
 
 #include "formats/files.hpp"
 #include "formats/try.hpp"
+#include "formats/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -27,6 +28,19 @@ std::unexpected<DataError> failure(std::string text) {
     return std::unexpected(DataError(std::move(text)));
 }
 
+// The reader's errors name the structure, the boundary names the file.
+DataExpected<Archive> open_named(const fs::path& path) {
+    Expected<Archive> archive = open_archive(path);
+    if (!archive) return std::unexpected(DataError(std::move(archive.error())).in_file(path));
+    return std::move(*archive);
+}
+
+template <typename T>
+DataExpected<T> of_file(Expected<T> read, const fs::path& path) {
+    if (!read) return std::unexpected(DataError(std::move(read.error())).in_file(path));
+    return std::move(*read);
+}
+
 // A subfolder of the data folder is looked up like any file, so a copy made
 // from the CD with capitalised folder names reads the same. A subfolder that
 // is not there is the same as a file that is not there.
@@ -41,8 +55,7 @@ DataExpected<Archive> open_required(const fs::path& dir, std::string_view folder
                                     std::string_view name) {
     SALTMARCH_TRY(const std::optional<fs::path> path, find_in_subfolder(dir, folder, name));
     if (!path) return failure(fmt::format("{}/{} missing from the game data", folder, name));
-    SALTMARCH_TRY(Archive archive, open_archive(*path));
-    return archive;
+    return open_named(*path);
 }
 
 // A missing or unlisted file leaves the archive out; one that is there but
@@ -50,7 +63,7 @@ DataExpected<Archive> open_required(const fs::path& dir, std::string_view folder
 DataExpected<std::optional<Archive>>
 open_optional(const DataExpected<std::optional<fs::path>>& found) {
     if (!found || !*found) return std::nullopt;
-    SALTMARCH_TRY(Archive archive, open_archive(**found));
+    SALTMARCH_TRY(Archive archive, open_named(**found));
     return std::optional<Archive>(std::move(archive));
 }
 
@@ -102,8 +115,21 @@ bool could_leave_folder(std::string_view name) {
 } // namespace
 
 std::string DataError::display() const {
-    if (const auto* format = std::get_if<FormatError>(&value)) return format->display();
-    return std::get<std::string>(value);
+    const auto* format = std::get_if<FormatError>(&value);
+    std::string text = format != nullptr ? format->display() : std::get<std::string>(value);
+    return file.empty() ? text : fmt::format("{}: {}", file, text);
+}
+
+DataError DataError::in_file(const fs::path& path) && {
+    const auto* format = std::get_if<FormatError>(&value);
+    // An I/O error with its path, and a missing entry (named with its
+    // archive), say where already.
+    const auto* io = format != nullptr ? std::get_if<FormatError::Io>(&format->value) : nullptr;
+    const bool missing =
+        format != nullptr && std::holds_alternative<FormatError::NotFound>(format->value);
+    if (file.empty() && !missing && (io == nullptr || io->path.empty()))
+        file = replace_invalid_utf8(path.native());
+    return std::move(*this);
 }
 
 DataExpected<std::optional<fs::path>> find_file(const fs::path& folder, std::string_view name) {
@@ -123,27 +149,31 @@ DataExpected<GameData> open_game_data(const fs::path& dir) {
                                    "`saltmarch-extract install <cd> {}` first",
                                    dir.string(), dir.string()));
     }
-    SALTMARCH_TRY(data.maplib, open_archive(*maplib));
+    SALTMARCH_TRY(data.maplib, open_named(*maplib));
+    const fs::path& maplib_file = *maplib;
     SALTMARCH_TRY(data.objects, open_required(dir, "data", "objects.dkx"));
     SALTMARCH_TRY(data.controlg, open_required(dir, "data", "controlg.dkx"));
     SALTMARCH_TRY(data.controlm, open_optional(find_file(dir, "controlm.dkx")));
     SALTMARCH_TRY(data.sounds, open_optional(find_in_subfolder(dir, "sound", "sounds.dkx")));
 
     SALTMARCH_TRY(const std::vector<std::uint8_t> palette,
-                  load_entry(data.maplib, "PALETTE", EntryKind::Bitmap));
-    SALTMARCH_TRY(data.palette, palette_from_bitmap(palette));
+                  of_file(load_entry(data.maplib, "PALETTE", EntryKind::Bitmap), maplib_file));
+    SALTMARCH_TRY(data.palette, of_file(palette_from_bitmap(palette), maplib_file));
 
     data.strings = exe_strings_of(dir);
 
     const ArchiveEntry* cycles =
         find_entry(data.maplib, "ANIM_PALETTE", EntryKind::PaletteAnimation);
     if (cycles == nullptr) return failure("ANIM_PALETTE missing from maplib");
-    SALTMARCH_TRY(const std::vector<std::uint8_t> cycle_bytes, read_entry(data.maplib, *cycles));
-    SALTMARCH_TRY(data.cycles, decode_palette_animation(cycle_bytes, cycles->param_a));
+    SALTMARCH_TRY(const std::vector<std::uint8_t> cycle_bytes,
+                  of_file(read_entry(data.maplib, *cycles), maplib_file));
+    SALTMARCH_TRY(data.cycles,
+                  of_file(decode_palette_animation(cycle_bytes, cycles->param_a), maplib_file));
 
-    SALTMARCH_TRY(const std::vector<std::uint8_t> library,
-                  load_entry(data.maplib, "b_ALIB", EntryKind::TileSetLibrary));
-    SALTMARCH_TRY(data.tile_sets, decode_tile_sets(library));
+    SALTMARCH_TRY(
+        const std::vector<std::uint8_t> library,
+        of_file(load_entry(data.maplib, "b_ALIB", EntryKind::TileSetLibrary), maplib_file));
+    SALTMARCH_TRY(data.tile_sets, of_file(decode_tile_sets(library), maplib_file));
 
     for (const PaletteCycle& cycle : data.cycles)
         data.animated[cycle.palette_index] = true;
@@ -176,16 +206,15 @@ DataExpected<Archive> open_mission(const GameData& data, std::string_view name) 
     SALTMARCH_TRY(const std::optional<fs::path> path,
                   find_file(data.dir, fmt::format("{}.dkx", name)));
     if (!path) return not_found();
-    SALTMARCH_TRY(Archive archive, open_archive(*path));
-    return archive;
+    return open_named(*path);
 }
 
 DataExpected<CellGrid> load_terrain_map(const Archive& mission, std::string_view name) {
     const ArchiveEntry* entry = find_entry(mission, "b_MAPA", EntryKind::MapGrid);
     if (entry == nullptr) return failure(fmt::format("{} has no terrain map", name));
-    SALTMARCH_TRY(const std::vector<std::uint8_t> bytes, read_entry(mission, *entry));
-    SALTMARCH_TRY(CellGrid grid, decode_map_grid(bytes, entry->param_a, entry->param_b));
-    return grid;
+    SALTMARCH_TRY(const std::vector<std::uint8_t> bytes,
+                  of_file(read_entry(mission, *entry), mission.path()));
+    return of_file(decode_map_grid(bytes, entry->param_a, entry->param_b), mission.path());
 }
 
 std::optional<fs::path> video_path(const GameData& data, std::string_view file) {

@@ -27,12 +27,17 @@ namespace saltmarch {
 // exactly as the reader gave it, or one of the data set's own messages.
 struct DataError {
     std::variant<FormatError, std::string> value;
+    // The file the reader was reading, as shown, when the reader's own text
+    // does not name it: messages then read "<file>: <text>".
+    std::string file{};
 
     DataError(FormatError error) : value(std::move(error)) {}
     DataError(std::string text) : value(std::move(text)) {}
 
-    // The reader's display text, or the message.
+    // The reader's display text, or the message, after the file.
     std::string display() const;
+    // The same error said of `path`, unless it names a file already.
+    DataError in_file(const std::filesystem::path& path) &&;
 
     bool operator==(const DataError&) const = default;
 };

@@ -17,6 +17,7 @@
 //           field("rng", &Wind::rng).defaulted(),  // absent in either form: Wind{}'s value
 //           field("gust", &Wind::gust).defaulted(3u),           // ... or the value given
 //           field("seen", &Wind::seen).defaulted().not_written(), // read, never written
+//           field("seed", &Wind::seed).only_when_held(), // std::optional: no key when none
 //           field<AsTuple<Rect>>("rect", &Wind::rect),         // a codec other than the type's
 //           field("frame", &Wind::clock, &Clock::frame), // a sub-struct's member, saved flat
 //       };
@@ -113,6 +114,13 @@ void with_part(std::size_t index, Each&& each) {
 }
 } // namespace json_detail
 
+namespace json_detail {
+template <typename M>
+struct is_optional : std::false_type {};
+template <typename M>
+struct is_optional<std::optional<M>> : std::true_type {};
+} // namespace json_detail
+
 // How a field may be left out when it is read.
 enum class FieldRule : std::uint8_t {
     Required,         // in both forms
@@ -157,6 +165,8 @@ struct Field {
     FieldRule rule = FieldRule::Required;
     bool written = true;
     [[no_unique_address]] Fallback fallback{};
+    // An optional value that has no key at all when it holds none.
+    bool only_held = false;
 
     constexpr M& of(T& value) const { return access.of(value); }
     constexpr const M& of(const T& value) const { return access.of(value); }
@@ -185,6 +195,25 @@ struct Field {
         return copy;
     }
 
+    // An optional value written only when it holds one, and none when its key
+    // is absent in either form: a field added to a record that readers of
+    // the record without it skip, and whose text stays the same without it.
+    constexpr Field only_when_held() const {
+        static_assert(json_detail::is_optional<M>::value, "only an optional value can be left out");
+        Field copy = *this;
+        copy.rule = FieldRule::Defaulted;
+        copy.only_held = true;
+        return copy;
+    }
+
+    // Whether the field has a key and value in the text of `value`.
+    constexpr bool writes(const T& value) const {
+        if (!written) return false;
+        if constexpr (json_detail::is_optional<M>::value)
+            if (only_held) return of(value).has_value();
+        return true;
+    }
+
     constexpr bool names(std::string_view k) const {
         if (k.size() == key.size() && k == key) return true;
         for (std::size_t i = 0; i < alias_count; ++i)
@@ -192,13 +221,6 @@ struct Field {
         return false;
     }
 };
-
-namespace json_detail {
-template <typename M>
-struct is_optional : std::false_type {};
-template <typename M>
-struct is_optional<std::optional<M>> : std::true_type {};
-} // namespace json_detail
 
 template <typename Codec = void, typename T, typename M>
 constexpr auto field(std::string_view key, M T::* member) {
@@ -348,7 +370,7 @@ struct FieldsOf {
 
     template <typename F>
     static void write_field(RecordWriter& record, const T& value, const F& f) {
-        if (!f.written) return;
+        if (!f.writes(value)) return;
         record.key(f.key);
         F::CodecType::write(record.out(), f.of(value));
     }
@@ -356,7 +378,7 @@ struct FieldsOf {
         RecordWriter record(out);
         if constexpr (compiled_parts<T>() > 1) {
             for (std::size_t i = 0; i < count; ++i) {
-                if (!written_at(fields, i)) continue;
+                if (!written_at(fields, i, value)) continue;
                 record.key(key_of(fields, i));
                 with_part<T, count>(i, [&](auto part) {
                     JsonCompiledPart<T, decltype(part)::value>::write(out, i, value);
@@ -367,10 +389,10 @@ struct FieldsOf {
         }
         record.close();
     }
-    static bool written_at(const Fields& fields, std::size_t i) {
+    static bool written_at(const Fields& fields, std::size_t i, const T& value) {
         bool written = false;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((i == I ? (written = std::get<I>(fields).written, true) : false) || ...);
+            (void)((i == I ? (written = std::get<I>(fields).writes(value), true) : false) || ...);
         }(std::make_index_sequence<count>{});
         return written;
     }

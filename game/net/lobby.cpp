@@ -1,6 +1,7 @@
 #include "game/net/lobby.hpp"
 
 #include "formats/try.hpp"
+#include "game/scene/build_scene.hpp"
 
 #include <fmt/format.h>
 
@@ -38,6 +39,10 @@ void greet(HostLobby& lobby, Connection conn, const Msg& first) {
 } // namespace
 
 NetResult<HostLobby> open_host_lobby(std::uint16_t port, Setup setup, std::string_view interface) {
+    // Every machine's script must draw as the host's does: the host's clock
+    // gives the seed once, and the set-up carries it to the others.
+    if (!setup.brain_seed && brain_seeded_by_clock(setup.mission))
+        setup.brain_seed = mission_time_seed(setup.mission);
     auto listener = listen_tcp(interface, port, listen_backlog);
     if (!listener)
         return std::unexpected(

@@ -52,6 +52,8 @@ struct HostLobby {
 // Nothing yet, or the session of a game that begins.
 using LobbyPoll = NetResult<std::optional<NetSession>>;
 
+// A mission whose script seeds itself from the clock gets the host's seed in
+// the set-up, unless the set-up holds one already.
 NetResult<HostLobby> open_host_lobby(std::uint16_t port, Setup setup,
                                      std::string_view interface = all_interfaces);
 LobbyPoll poll_host_lobby(HostLobby& lobby);

@@ -18,7 +18,8 @@ struct JsonRecord<Setup> {
     static constexpr std::string_view name = "Setup";
     static constexpr auto fields =
         std::tuple{field("mission", &Setup::mission), field("seats", &Setup::seats),
-                   field("difficulty", &Setup::difficulty), field("fog", &Setup::fog)};
+                   field("difficulty", &Setup::difficulty), field("fog", &Setup::fog),
+                   field("brain_seed", &Setup::brain_seed).only_when_held()};
 };
 
 template <>

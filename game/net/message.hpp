@@ -8,6 +8,7 @@
 #include "game/scene/turn.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,10 @@ struct Setup {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> seats;
     std::uint64_t difficulty = 1;
     bool fog = true;
+    // The mission script's seed, drawn by the host for a mission whose
+    // script would take it from each machine's clock; written last and only
+    // when held, so that a peer that does not know it skips it.
+    std::optional<std::uint32_t> brain_seed = std::nullopt;
     bool operator==(const Setup&) const = default;
 };
 

@@ -103,8 +103,15 @@ void pump_client(NetSession& session, NetRole::Client& client) {
                 session.chat.emplace_back(
                     chat->seat, std::string(first_characters(chat->text, max_chat_characters)));
         } else if (auto* turn = std::get_if<Msg::Turn>(&message->value)) {
-            if (acceptable_turn(session, *turn))
+            if (acceptable_turn(session, *turn)) {
                 session.turns[turn->turn] = std::move(turn->orders);
+            } else if (turn->turn >= session.turn && !client.turn_refused) {
+                // A list for a turn already run is never used anyway; one
+                // still to come leaves the game standing, and the player is
+                // told why.
+                client.turn_refused = true;
+                session.notices.emplace_back(turn_refused_notice);
+            }
         }
     }
     for (const auto& [turn, check] : client.acks)
@@ -180,6 +187,8 @@ std::optional<std::vector<TurnItem>> next_turn(NetSession& session) {
         auto& turn = std::get<Msg::Turn>(message.value);
         session.turns[turn.turn] = std::move(turn.orders);
     }
+    if (const auto* client = client_role(session); client && client->turn_refused)
+        return std::nullopt;
     auto found = session.turns.find(session.turn);
     if (found == session.turns.end()) return std::nullopt;
     std::vector<TurnItem> items = std::move(found->second);

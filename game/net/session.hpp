@@ -47,6 +47,9 @@ struct Host {
 struct Client {
     Connection host;
     std::deque<std::pair<std::uint64_t, std::uint64_t>> acks;
+    // The host sent a list for a turn still to come that this machine cannot
+    // hold: that turn never runs here, so no turn runs any more.
+    bool turn_refused = false;
 };
 } // namespace net_roles
 
@@ -65,6 +68,9 @@ struct NetSession {
     std::uint64_t turn = 0;
     std::map<std::uint64_t, std::vector<TurnItem>> turns;
 };
+
+// Said once when a client refuses the host's list of a turn still to come.
+inline constexpr std::string_view turn_refused_notice = "The host sent a turn this game cannot run";
 
 // A fresh session: turn 0 and empty lists for turns 0, 1 and 2.
 NetSession new_session(Setup setup, NetRole role, std::uint64_t seat);

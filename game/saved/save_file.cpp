@@ -170,7 +170,12 @@ SaveFileResult<SaveGame> read_save_file(const std::filesystem::path& path) {
     auto content = read_file(path);
     if (!content)
         return chain({fmt::format("reading {}", path.string()), system_text(content.error())});
-    return read_save_bytes(*content);
+    auto save = read_save_bytes(*content);
+    // The bytes' reader knows no file: the error names it here.
+    if (!save && !save.error().messages.empty())
+        save.error().messages.front() =
+            fmt::format("{}: {}", path.string(), save.error().messages.front());
+    return save;
 }
 
 } // namespace saltmarch

@@ -532,10 +532,13 @@ std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height) {
     return gulls;
 }
 
+bool brain_seeded_by_clock(std::string_view mission) {
+    return mission == "miss007" || mission == "miss008" || mission == "miss009" ||
+           mission == "miss010";
+}
+
 std::uint32_t mission_time_seed(std::string_view mission) {
-    if (mission != "miss007" && mission != "miss008" && mission != "miss009" &&
-        mission != "miss010")
-        return 0;
+    if (!brain_seeded_by_clock(mission)) return 0;
     auto since = std::chrono::system_clock::now().time_since_epoch();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
     return ms < 0 ? 0 : static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));

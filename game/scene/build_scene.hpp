@@ -42,8 +42,11 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
 uint128 campaign_permits(std::uint32_t number);
 // The gulls of a map of width x height cells, with their start timers.
 std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height);
-// The milliseconds of the clock since 1970 truncated to 32 bits for "miss007"
-// to "miss010", 0 for other missions.
+// Whether the mission's script takes its seed from the clock: "miss007" to
+// "miss010".
+bool brain_seeded_by_clock(std::string_view mission);
+// The milliseconds of the clock since 1970 truncated to 32 bits for those
+// missions, 0 for other missions.
 std::uint32_t mission_time_seed(std::string_view mission);
 
 } // namespace saltmarch

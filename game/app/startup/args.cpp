@@ -83,7 +83,7 @@ constexpr std::array<OptionRow, 44> options = {{
      "raiding, and how soon",
      {},
      "normal"},
-    {"mute", Kind::Flag, "", "Start with sound off (M toggles it)"},
+    {"mute", Kind::Flag, "", "Start with sound off (Alt+M toggles it in the game)"},
     {"window",
      Kind::Pair,
      "WINDOW",
@@ -91,7 +91,8 @@ constexpr std::array<OptionRow, 44> options = {{
      {},
      "1280x720"},
     {"screenshot", Kind::Path, "PNG",
-     "Render one frame of the given size (e.g. 1920x1080) to a PNG and exit"},
+     "Render one frame of the game screen (or of `--menu-shot`'s screen), at the `--window` "
+     "size, to this PNG file and exit"},
     {"bar-hidden", Kind::Flag, "", "The control bar hidden in the screenshot (Space)"},
     {"focus", Kind::Pair, "X,Y",
      "Map cell to centre the screenshot on, e.g. 12,30 (default: map centre)"},
@@ -99,7 +100,7 @@ constexpr std::array<OptionRow, 44> options = {{
      Kind::Text,
      "MENU_SHOT",
      "Render a front-end screen instead of the game (main, custom, load, briefing, victory, "
-     "defeat)",
+     "defeat, best, connect, multiplayer)",
      {},
      {},
      true},

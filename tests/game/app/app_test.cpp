@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace saltmarch {
 namespace {
@@ -107,6 +108,25 @@ TEST(AppConstruction, WithoutMenusItStillStartsAndSaysWhy) {
     const auto app = world.make("two_sides", true);
     EXPECT_EQ(app->menus, nullptr);
     EXPECT_TRUE(world.errors.str().starts_with("no menus: ")) << world.errors.str();
+}
+
+TEST(AppConstruction, TheTableTitlesAreReadWhateverTheFileNamesCase) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        TableTitles titles;
+    };
+    const std::string aegean(std::string("\x01\0\0\0Aegean\0", 11));
+    for (const Row& row : {Row{"id_cd.dsk", aegean, {{"Aegean", "", "", ""}, 0x01}},
+                           Row{"ID_CD.DSK", aegean, {{"Aegean", "", "", ""}, 0x01}},
+                           // Below four bytes the file says nothing, mask 0.
+                           Row{"Id_Cd.Dsk", std::string("\x01\0\0", 3), {}}}) {
+        SCOPED_TRACE(row.name);
+        test::AppWorld world;
+        std::filesystem::remove(world.data / "id_cd.dsk");
+        std::ofstream(world.data / row.name, std::ios::binary) << row.bytes;
+        EXPECT_EQ(world.make()->table_titles, row.titles);
+    }
 }
 
 TEST(AppConstruction, AMissionThatDoesNotBuildOrAStartPastTheListFails) {

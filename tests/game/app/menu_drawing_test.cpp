@@ -58,10 +58,16 @@ TEST(RefreshLists, SavedGamesByLabelIgnoringCase) {
     write_bytes(saves / "broken.json", {'{', 'x'});
     write_bytes(saves / "notes.txt", {'h', 'i'});
     refresh_lists(app);
-    EXPECT_EQ(labels(app), (std::vector<std::string>{"A", "b"}));
-    EXPECT_EQ(app.save_names, (std::vector<std::string>{"A", "b"}));
+    // The file that does not read is listed too, marked with its reason.
+    const std::vector<std::string> listed = labels(app);
+    ASSERT_EQ(listed.size(), 3U);
+    EXPECT_EQ(listed[0], "A");
+    EXPECT_EQ(listed[1], "b");
+    EXPECT_TRUE(listed[2].starts_with("broken (cannot be read: not a saved game: ")) << listed[2];
+    EXPECT_EQ(app.save_names, listed);
     EXPECT_EQ(app.saved_games[0].mission, "miss000");
     EXPECT_EQ(app.saved_games[1].path, saves / "b.json");
+    EXPECT_EQ(app.saved_games[2].mission, "");
     // A missing MISSIONS folder: no reports, nothing said.
     EXPECT_TRUE(app.start_reports.empty());
     EXPECT_EQ(app.chosen_save, std::nullopt);

@@ -117,8 +117,8 @@ TEST(MenuPages, BestPlayers) {
     give_menus(app);
     app.game_data = std::make_unique<GameData>();
     app.game_data->strings[1045] = "Masters of the sea";
-    app.cd_identity.flags = 0x01;
-    app.cd_identity.texts[0] = "Aegean";
+    app.table_titles.mask = 0x01;
+    app.table_titles.titles[0] = "Aegean";
     auto& table = app.best_tables.types;
     table[3][0] = {"Ariadne", 900, 1};
     table[3][1] = {"Minos", 800, 2};
@@ -248,6 +248,21 @@ TEST(MenuPages, Connection) {
         {"New", 60, 510, 2}, {"Join", 215, 510, 3}, {"Cancel", 365, 510, 2}};
     EXPECT_EQ(page.buttons, buttons);
     EXPECT_EQ(page.frame, 1);
+    // The caret blinks by half seconds from the last key typed.
+    struct Phase {
+        std::uint64_t from, now;
+        bool shown;
+    };
+    for (const Phase phase :
+         {Phase{0, 499, true}, Phase{0, 500, false}, Phase{0, 1000, true}, Phase{700, 1000, true},
+          Phase{700, 1200, false}, Phase{2000, 1000, true}}) {
+        app.caret_from_ms = phase.from;
+        app.now_ms = phase.now;
+        EXPECT_EQ(build_page(app, {MenuScreen::Connection}).rects.size(), phase.shown ? 1U : 0U)
+            << phase.from << " " << phase.now;
+    }
+    app.caret_from_ms = 0;
+    app.now_ms = 0;
     // Without the menus the caret has no colour and is left out.
     app.menus.reset();
     EXPECT_TRUE(build_page(app, {MenuScreen::Connection}).rects.empty());

@@ -179,7 +179,7 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     EXPECT_TRUE(app->quit_requested);
 }
 
-TEST(LoadPanelEntry, NamesTheFileAndItsMissionAndSkipsWhatDoesNotRead) {
+TEST(LoadPanelEntry, NamesTheFileAndItsMissionAndMarksWhatDoesNotRead) {
     test::AppWorld world;
     auto app = world.make();
     app->save_name = "slot one";
@@ -188,8 +188,14 @@ TEST(LoadPanelEntry, NamesTheFileAndItsMissionAndSkipsWhatDoesNotRead) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "slot one");
     EXPECT_EQ(entry->mission, "two_sides");
+    EXPECT_EQ(entry->label(), "slot one");
     std::ofstream(world.data / "saves" / "bad.json") << "{\"version\":7}";
-    EXPECT_FALSE(load_panel_entry(world.data / "saves" / "bad.json"));
+    const auto bad = load_panel_entry(world.data / "saves" / "bad.json");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->name, "bad");
+    EXPECT_EQ(bad->mission, "");
+    EXPECT_FALSE(bad->unreadable.empty());
+    EXPECT_EQ(bad->label(), "bad (cannot be read: " + bad->unreadable + ")");
 }
 
 TEST(MissionSaveLabel, IsTheNameTheDateAndTheTitle) {

@@ -94,7 +94,7 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
              write_text(d / "maplib.dkx", "garbage, not an index");
              remove_pair(d / "data" / "objects");
          },
-         "invalid DKX index: bad magic"},
+         "{dir}/maplib.dkx: invalid DKX index: bad magic"},
         {"folders in capitals",
          [](const fs::path& d) {
              fs::rename(d / "data", d / "DATA");
@@ -109,7 +109,7 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
          "", [](const GameData& data) { EXPECT_FALSE(data.controlm.has_value()); }},
         {"damaged controlm",
          [](const fs::path& d) { write_text(d / "controlm.dkx", "garbage, not an index"); },
-         "invalid DKX index: bad magic"},
+         "{dir}/controlm.dkx: invalid DKX index: bad magic"},
         {"no sound folder", [](const fs::path& d) { fs::remove_all(d / "sound"); }, "",
          [](const GameData& data) {
              EXPECT_FALSE(data.sounds.has_value());
@@ -117,7 +117,7 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
          }},
         {"damaged sounds",
          [](const fs::path& d) { write_text(d / "sound" / "sounds.dkd", "garbage"); },
-         "invalid DKD file: bad magic"},
+         "{dir}/sound/sounds.dkx: invalid DKD file: bad magic"},
         {"no palette",
          [](const fs::path&) {},
          "resource not found: PALETTE (Bitmap) in {dir}/maplib.dkd",
@@ -310,7 +310,9 @@ TEST_F(MissionFolder, OpensMissionsByNameAndRefusesPathLikeNames) {
     }
     const auto broken = open_mission(data_, "broken");
     ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().display(), "invalid DKD file: bad magic");
+    // The file is named before the reader's words.
+    EXPECT_EQ(broken.error().display(),
+              (dir_ / "broken.dkx").string() + ": invalid DKD file: bad magic");
 }
 
 TEST_F(MissionFolder, LoadsTheTerrainMap) {
@@ -332,7 +334,8 @@ TEST_F(MissionFolder, LoadsTheTerrainMap) {
     ASSERT_TRUE(badmap);
     const auto bad = load_terrain_map(*badmap, "badmap");
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().display(), "invalid map grid: 4 bytes for a 2x2 grid");
+    EXPECT_EQ(bad.error().display(),
+              badmap->path().string() + ": invalid map grid: 4 bytes for a 2x2 grid");
 }
 
 TEST_F(MissionFolder, FindsVideosAndTunes) {

@@ -37,6 +37,27 @@ TEST(HostLobby, HostAndTwoClientsGetSeatsWelcomeThenStart) {
     }
 }
 
+TEST(HostLobby, TheHostSeedsAClockSeededScriptForEveryMachine) {
+    struct Row {
+        const char* mission;
+        std::optional<std::uint32_t> given;
+        bool seeded;
+    };
+    for (const Row& row : {Row{"miss007", std::nullopt, true}, Row{"miss010", std::nullopt, true},
+                           Row{"miss010", 99U, true}, Row{"miss011", std::nullopt, false},
+                           Row{"two_sides", std::nullopt, false}}) {
+        SCOPED_TRACE(row.mission);
+        saltmarch::Setup setup = sample_setup(2);
+        setup.mission = row.mission;
+        setup.brain_seed = row.given;
+        test::Game game = test::start_game(1, setup);
+        ASSERT_EQ(game.clients.size(), 1U);
+        EXPECT_EQ(game.host.setup.brain_seed.has_value(), row.seeded);
+        if (row.given) EXPECT_EQ(game.host.setup.brain_seed, row.given);
+        EXPECT_EQ(game.clients[0].setup, game.host.setup);
+    }
+}
+
 // A client joined by hand, so that it can say what a program would not.
 Connection raw_client(std::uint16_t port, std::optional<Msg> first) {
     auto addresses = resolve_address(loopback(port));

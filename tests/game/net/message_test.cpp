@@ -202,5 +202,30 @@ TEST(Message, SetupReadsBothForms) {
     EXPECT_FALSE(read_setup(R"(["battle01",[[1,0],[3,1]],1])"));
 }
 
+TEST(Message, TheBrainSeedIsWrittenLastAndOnlyWhenHeld) {
+    saltmarch::Setup seeded = battle_setup();
+    seeded.brain_seed = 4294967295U;
+    std::string text;
+    write_setup(seeded, text);
+    EXPECT_EQ(text, R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,"fog":true,)"
+                    R"("brain_seed":4294967295})");
+    EXPECT_EQ(read_setup(text), seeded);
+    EXPECT_EQ(read_setup(R"(["battle01",[[1,0],[3,1]],1,true,4294967295])"), seeded);
+    // A set-up from a host that sends none reads as having none.
+    EXPECT_EQ(read_setup(R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,)"
+                         R"("fog":true})"),
+              battle_setup());
+    EXPECT_FALSE(read_setup(R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,)"
+                            R"("fog":true,"brain_seed":4294967296})"));
+    // A reader that knows no seed skips the key as any unknown one, at any
+    // depth: the Welcome reads as the same game without it.
+    const std::string welcome =
+        R"({"Welcome":{"seat":1,"setup":{"mission":"battle01","seats":[[1,0],[3,1]],)"
+        R"("difficulty":1,"fog":true,"brain_seed":7,"colour":"red"}}})";
+    auto read = read_message(welcome);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::get<Msg::Welcome>(read->value).setup.brain_seed, 7U);
+}
+
 } // namespace
 } // namespace saltmarch

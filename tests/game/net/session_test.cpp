@@ -241,6 +241,12 @@ TEST(Session, TurnsFromTheHostTable) {
             << row.label;
     }
     EXPECT_EQ(client.turns.at(5), (std::vector<TurnItem>{{1, stop_2}}));
+    // The first list for a turn to come that it cannot hold leaves the game
+    // standing, said once; a list for a turn already run is not worth a word.
+    EXPECT_EQ(client.notices, std::vector<std::string>{std::string(turn_refused_notice)});
+    EXPECT_TRUE(client.turns.contains(2));
+    EXPECT_FALSE(next_turn(client));
+    EXPECT_EQ(client.turn, 2U);
     // Chat in the name of a seat the game does not have is dropped.
     send_message(host_side, Msg{Msg::Chat{2, "nobody"}});
     send_message(host_side, Msg{Msg::Chat{1, "somebody"}});

@@ -150,6 +150,11 @@ TEST(SaveFile, FileErrorsNameThePath) {
     test::TempDir dir;
     const auto missing = dir / "missing.json";
     EXPECT_EQ(load_error(missing), "reading " + missing.string() + ": No such file or directory");
+    // Bytes that are no saved game: the file, then the reader's words.
+    put_file(dir / "broken.json", "{");
+    const std::string broken = load_error(dir / "broken.json");
+    EXPECT_TRUE(broken.starts_with((dir / "broken.json").string() + ": not a saved game: EOF"))
+        << broken;
 
     // A folder that cannot be made gives the system's text alone.
     put_file(dir / "file", "x");

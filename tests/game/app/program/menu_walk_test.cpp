@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace saltmarch {
@@ -122,6 +123,125 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
             SALTMARCH_SOURCE_DIR, home.path().string(), entries.path().string(), said.string())),
         0)
         << test::slurp(said);
+}
+
+// The keys of the front end in the real program: Alt+M opens the connection
+// screen, whose New button (its picture, 12 x 10 at (60, 510), pressed in its
+// middle) the multiplayer screen; Escape leaves that screen, whose address
+// field takes every other key, for the main menu; Alt+A on the custom missions switches the
+// preview's markers off and the choice is in config.json at once, after the quit, and after a
+// second start and quit. The screens are told apart by grabs of the window: the multiplayer screen
+// differs from the main menu, and Escape brings back the main menu's picture.
+constexpr const char* kKeys = R"sh(set -u
+config='{home}/config/Saltmarch/config.json'
+play() {{
+  env --default-signal=INT '{program}' --data '{world}' --window 800x600 --no-intro \
+    >>'{home}/stdout' 2>>'{home}/stderr' </dev/null &
+  pid=$!
+  w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
+  [ -n "$w" ] || {{ kill $pid; exit 3; }}
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  /usr/bin/python3 '{wait}' '{home}/'"main$1.png" "$(ls '{entries}/'0M_BKGND_00.*.png)" 0.3 0 1 60 \
+    "$X" "$Y" "$WIDTH" "$HEIGHT" || {{ echo "no main menu"; kill $pid; exit 4; }}
+  timeout 5 xdotool windowfocus --sync "$w"
+}}
+grab() {{
+  sleep 1.5
+  /usr/bin/python3 -c 'import os, sys; from PIL import ImageGrab; x, y, w, h = map(int, sys.argv[2:]); ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=os.environ["DISPLAY"]).save(sys.argv[1])' \
+    '{home}/'"$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}}
+click() {{ xdotool mousemove --window "$w" "$1" "$2"; sleep 0.2; xdotool click 1; }}
+# The screens' keys are read as held once a frame: each is held a while.
+alt() {{
+  xdotool keydown alt; sleep 0.15; xdotool keydown "$1"; sleep 0.3
+  xdotool keyup "$1"; sleep 0.15; xdotool keyup alt
+}}
+quit() {{
+  alt q
+  for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+  kill -0 $pid 2>/dev/null && kill -9 $pid
+  wait $pid
+  echo $? >>'{home}/status'
+}}
+play 1
+# The pointer rests where the click below leaves it, for grabs alike.
+xdotool mousemove --window "$w" 66 515
+grab before
+alt m
+grab connection
+click 66 515
+grab multiplayer
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+grab back
+alt c
+grab custom
+alt a
+sleep 1
+cp "$config" '{home}/chosen.json' 2>/dev/null
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+grab left
+quit
+cp "$config" '{home}/quit.json' 2>/dev/null
+play 2
+quit
+cp "$config" '{home}/again.json' 2>/dev/null
+)sh";
+
+// Whether two grabs differ, by Pillow, but for the pointer's picture (at
+// most 32 x 32 from where the script leaves the pointer, (66, 515)), which
+// may show another frame; 2 when one does not open.
+int grabs_differ(const fs::path& a, const fs::path& b) {
+    return test::run_command(fmt::format(
+        "/usr/bin/python3 -c 'import sys; from PIL import Image, ImageChops; "
+        "a, b = (Image.open(p).convert(\"RGB\") for p in sys.argv[1:]); "
+        "[i.paste((0, 0, 0), (66, 515, 98, 547)) for i in (a, b)]; "
+        "sys.exit(0 if ImageChops.difference(a, b).getbbox() else 1)' '{}' '{}' 2>/dev/null",
+        a.string(), b.string()));
+}
+
+TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
+    SALTMARCH_NEED_ORACLE(
+        have("xvfb-run") && have("xdotool") &&
+            test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
+                              "features; exit(not features.check(\"xcb\"))'") == 0,
+        "xvfb xauth xdotool python3-numpy python3-pil");
+    const test::SyntheticGame world;
+    test::TempDir data;
+    fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
+    test::TempDir home;
+    test::TempDir entries;
+    ASSERT_EQ(test::run_command(fmt::format(
+                  "'{0}' dump '{1}' '{2}' --palette '{1}:0M_BKGND_00' --filter 0M_BKGND_00 "
+                  ">/dev/null",
+                  SALTMARCH_EXTRACT_PROGRAM, (world.dir() / "controlm.dkx").string(),
+                  entries.path().string())),
+              0);
+    const fs::path script = home / "keys.sh";
+    std::ofstream(script) << fmt::format(
+        kKeys, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
+        fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
+        fmt::arg("wait",
+                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
+    const int code = test::run_command(
+        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a -n "
+                    "$((100 + $$ % 20000)) "
+                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/keys.log' 2>&1",
+                    home.path().string(), script.string()));
+    ASSERT_EQ(code, 0) << test::slurp(home / "keys.log") << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "status"), "0\n0\n") << test::slurp(home / "stderr");
+
+    EXPECT_EQ(grabs_differ(home / "connection.png", home / "multiplayer.png"), 0)
+        << "New showed no other screen";
+    EXPECT_EQ(grabs_differ(home / "before.png", home / "multiplayer.png"), 0);
+    EXPECT_EQ(grabs_differ(home / "before.png", home / "back.png"), 1)
+        << "Escape did not bring back the main menu";
+    EXPECT_EQ(grabs_differ(home / "back.png", home / "custom.png"), 0);
+    for (const char* file : {"chosen.json", "quit.json", "again.json"}) {
+        const std::string text = test::slurp(home / file);
+        EXPECT_TRUE(std::regex_search(text, std::regex(R"re("map_tick"\s*:\s*false)re")))
+            << file << ": " << text;
+    }
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -236,6 +239,107 @@ TEST_F(Screenshot, TheMenuAndTheGameShowTheWorldsPictures) {
                   "'{}' '{}' '{}' >'{}' 2>&1",
                   SALTMARCH_SOURCE_DIR, menu.string(), game.string(), entries.path().string(),
                   palette.string(), said.string())),
+              0)
+        << test::slurp(said);
+}
+
+// A menu shot at three window sizes is one picture scaled: its clicks are in
+// the menu's 800 x 600 space at every size. The custom screen's click on the
+// kind cell of the second seat (the cells 110 wide from x 230, the second
+// row's at y 288) opens its list below it at every size; the custom and load
+// screens show the first row's preview at once; the multiplayer screen lists
+// the world's battle.
+TEST_F(Screenshot, MenuShotsAreTheSamePictureAtEveryWindowSize) {
+    SALTMARCH_NEED_ORACLE(pillow_present(), "python3-pil");
+    struct SizesCase {
+        const char* shot;
+        const char* checks;
+    };
+    const SizesCase cases[] = {
+        {"custom+240,288", "--unclicked {unclicked} --box 217,288,61,107 --varied 10,30,152,152"},
+        {"load", "--varied 10,30,152,152"},
+        {"multiplayer", ""},
+    };
+    for (const SizesCase& c : cases) {
+        std::vector<std::string> shots;
+        for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
+            shots.push_back((home_ / fmt::format("{}-{}.png", shots.size(), size)).string());
+            const test::ProgramRun ran = run(fmt::format(
+                "--window {} --menu-shot '{}' --screenshot '{}'", size, c.shot, shots.back()));
+            ASSERT_EQ(ran.code, 0) << c.shot << " " << size << "\n" << ran.err;
+        }
+        const std::string word(c.shot, std::string_view(c.shot).find('+') == std::string_view::npos
+                                           ? std::strlen(c.shot)
+                                           : std::string_view(c.shot).find('+'));
+        const auto unclicked = home_ / "unclicked.png";
+        ASSERT_EQ(run(fmt::format("--window 800x600 --menu-shot '{}' --screenshot '{}'", word,
+                                  unclicked.string()))
+                      .code,
+                  0);
+        const auto said = home_ / "sizes";
+        EXPECT_EQ(
+            test::run_command(fmt::format(
+                "/usr/bin/python3 '{}/tests/game/app/program/data/menu_sizes.py' '{}' '{}' "
+                "'{}' {} >'{}' 2>&1",
+                SALTMARCH_SOURCE_DIR, shots[0], shots[1], shots[2],
+                fmt::format(fmt::runtime(c.checks), fmt::arg("unclicked", unclicked.string())),
+                said.string())),
+            0)
+            << c.shot << "\n"
+            << test::slurp(said);
+    }
+}
+
+// A data folder whose archive is damaged: the program's error names the file
+// before the reader's own words.
+TEST(ScreenshotData, ADamagedArchiveIsNamedInTheError) {
+    const test::SyntheticGame world;
+    for (const char* archive : {"maplib.dkx", "data/objects.dkx", "data/controlg.dkx"}) {
+        SCOPED_TRACE(archive);
+        test::TempDir data;
+        std::filesystem::copy(world.dir(), data.path(), std::filesystem::copy_options::recursive);
+        // The index cut in its first page.
+        std::filesystem::resize_file(data / archive, 10);
+        test::TempDir home;
+        const test::ProgramRun ran = test::run_program(
+            home.path(), fmt::format("--data '{}' --mission two_sides --screenshot '{}'",
+                                     data.path().string(), (home / "shot.png").string()));
+        EXPECT_EQ(ran.code, 1);
+        const std::string named = fmt::format("{}: invalid ", (data / archive).string());
+        EXPECT_NE(ran.err.find(named), std::string::npos) << ran.err;
+        EXPECT_FALSE(std::filesystem::exists(home / "shot.png"));
+    }
+}
+
+// A saved game that does not read is listed on the load screen, marked with
+// its reason, where it once was left out: the list differs from an empty
+// one.
+TEST(ScreenshotData, AnUnreadableSaveIsListedOnTheLoadScreen) {
+    SALTMARCH_NEED_ORACLE(pillow_present(), "python3-pil");
+    const test::SyntheticGame world;
+    test::TempDir data;
+    std::filesystem::copy(world.dir(), data.path(), std::filesystem::copy_options::recursive);
+    test::TempDir home;
+    const auto shot = [&](const char* name) {
+        const auto png = home / name;
+        const test::ProgramRun ran = test::run_program(
+            home.path(), fmt::format("--data '{}' --window 800x600 --menu-shot load "
+                                     "--screenshot '{}'",
+                                     data.path().string(), png.string()));
+        EXPECT_EQ(ran.code, 0) << ran.err;
+        return png;
+    };
+    const auto empty = shot("empty.png");
+    std::filesystem::create_directories(data / "saves");
+    std::ofstream(data / "saves" / "broken.json") << "{\"version\":";
+    const auto listed = shot("listed.png");
+    const auto said = home / "compared";
+    EXPECT_EQ(test::run_command(fmt::format(
+                  "/usr/bin/python3 -c 'import sys; from PIL import Image, ImageChops; "
+                  "a = Image.open(sys.argv[1]).convert(\"RGB\"); "
+                  "b = Image.open(sys.argv[2]).convert(\"RGB\"); "
+                  "sys.exit(ImageChops.difference(a, b).getbbox() is None)' '{}' '{}' >'{}' 2>&1",
+                  empty.string(), listed.string(), said.string())),
               0)
         << test::slurp(said);
 }

@@ -95,7 +95,9 @@ TEST_F(StartUp, ASavedGameThatDoesNotRead) {
         run(with_world(fmt::format("--load '{}'", (home_ / "broken.sav").string())));
     EXPECT_EQ(ran.code, 1);
     EXPECT_EQ(ran.out, "");
-    EXPECT_TRUE(ran.err.starts_with("Error: ")) << ran.err;
+    EXPECT_TRUE(
+        ran.err.starts_with("Error: " + (home_ / "broken.sav").string() + ": not a saved game"))
+        << ran.err;
 }
 
 } // namespace
