@@ -1,6 +1,6 @@
 // The real program in a virtual display, played with the pointer as a
 // person would on the lone voyage: the overview map dragged, the boat sent
-// to load at its port, a piece moved across on the load panel and the
+// to load at its port (the map all in sight), a piece moved across on the load panel and the
 // loading ended with Escape, and a rectangle dragged over the map with the
 // modern mouse. Every point is worked out here from the window's size, the
 // world's interface pictures and the screen layout; the driver grabs the
@@ -123,7 +123,8 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
     const auto panel = load_panel_lists(alongside, boat.id, CargoPanelState{.owner = boat.id});
     ASSERT_TRUE(panel);
     std::optional<std::pair<std::uint8_t, std::size_t>> piece;
-    for (const std::uint8_t k : {std::uint8_t{1}, std::uint8_t{0}}) {
+    // The settlement's pieces, which its stock counts in the saved game.
+    for (const std::uint8_t k : {std::uint8_t{1}}) {
         const auto& entries = panel->lists[k];
         for (std::size_t i = 0; i < entries.size() && !piece; ++i)
             if (entries[i].cargo && std::holds_alternative<Cargo::Unit>(entries[i].cargo->value) &&
@@ -146,9 +147,23 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
     // The overview's three places across the map, and a rectangle on the
     // open sea of the view.
     const float mid_y = static_cast<float>(v.map.map_height) / 2.0F;
-    const Point across[] = {{2 * 64.0F, mid_y},
-                            {static_cast<float>(v.map.map_width) / 2.0F, mid_y},
-                            {static_cast<float>(v.map.map_width) - 2 * 64.0F, mid_y}};
+    const auto wide = static_cast<float>(v.map.map_width);
+    const Point across[] = {{wide * 0.35F, mid_y}, {wide * 0.5F, mid_y}, {wide * 0.65F, mid_y}};
+    // A ship seen in two neighbouring views, at its window points in both:
+    // the Greek boat in the first two, the other side's boat in the last two.
+    const Object& other_boat = [&]() -> const Object& {
+        for (const Object& o : v.scene.objects)
+            if (o.ship && o.owner != greek) return o;
+        throw std::runtime_error("no other boat");
+    }();
+    std::string marks;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Object& seen = i == 0 ? boat : other_boat;
+        const Point at{seen.x, seen.y};
+        marks +=
+            fmt::format("{}[{}, {}]", i == 0 ? "" : ", ", json(v.on_map(v.centred(across[i]), at)),
+                        json(v.on_map(v.centred(across[i + 1]), at)));
+    }
     const Spot drag_from{v.rect.x + v.rect.width * 0.25, v.rect.y + v.rect.height * 0.3};
     const Spot drag_to{v.rect.x + v.rect.width * 0.7, v.rect.y + v.rect.height * 0.75};
 
@@ -156,8 +171,8 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
     fs::copy(v.game.dir(), data.path(), fs::copy_options::recursive);
     const fs::path plan = home / "plan.json";
     std::ofstream(plan) << fmt::format(
-        R"({{"saves": "{saves}", "view": [{vx}, {vy}, {vw}, {vh}], "bar": [{bx}, 0, {bw}, {bh}],
-"begin": {begin}, "across": [{a0}, {a1}, {a2}], "boat_overview": {bo}, "boat": {boat},
+        R"({{"saves": "{saves}", "view": [{vx}, {vy}, {vw}, {vh}], "bar": [{bx}, 0, {bw}, {bh}], "lower_list": [{lx}, {ly}, {lw}, {lh}],
+"begin": {begin}, "across": [{a0}, {a1}, {a2}], "marks": [{marks}], "boat_overview": {bo}, "boat": {boat},
 "load_button": {load}, "port": {port}, "piece": {piece}, "end": {end},
 "boat_id": {boat_id}, "holders": [{h0}, {h1}], "from": {from_list}, "item": {item},
 "settings_tab": {stab}, "modern_box": {mbox}, "object_tab": {otab},
@@ -167,9 +182,16 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
         fmt::arg("bx", std::lround(v.layout.bar_x)),
         fmt::arg("bw", std::lround(208 * v.layout.zoom)),
         fmt::arg("bh", std::lround(600 * v.layout.zoom)),
+        // The partner's list of the load panel, where the command buttons
+        // stand without one: from the list's top to the tab row.
+        fmt::arg("lx", std::lround(v.layout.bar_x + 3 * v.layout.zoom)),
+        fmt::arg("ly", std::lround(static_cast<float>(load_list_base[1]) * v.layout.zoom)),
+        fmt::arg("lw", std::lround(202 * v.layout.zoom)),
+        fmt::arg("lh", std::lround(static_cast<float>(558 - load_list_base[1]) * v.layout.zoom)),
         fmt::arg("begin", json({v.rect.x + v.rect.width / 2.0, v.rect.y + v.rect.height / 2.0})),
         fmt::arg("a0", json(v.overview(across[0]))), fmt::arg("a1", json(v.overview(across[1]))),
-        fmt::arg("a2", json(v.overview(across[2]))), fmt::arg("bo", json(v.overview(boat_at))),
+        fmt::arg("a2", json(v.overview(across[2]))), fmt::arg("marks", marks),
+        fmt::arg("bo", json(v.overview(boat_at))),
         fmt::arg("boat", json(v.on_map(near_boat, boat_at))), fmt::arg("load", json(load_button)),
         fmt::arg("port", json(v.on_map(near_boat, {port.x, port.y}))),
         fmt::arg("piece", json(piece_at)), fmt::arg("end", json(end_button)),
@@ -185,7 +207,7 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
     std::ofstream(script) << fmt::format(
         R"(set -u
 env --default-signal=INT '{program}' --data '{world}' --window {w}x{h} --no-intro \
-  --mission single01 >'{home}/stdout' 2>'{home}/stderr' </dev/null &
+  --no-fog --mission single01 >'{home}/stdout' 2>'{home}/stderr' </dev/null &
 pid=$!
 w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
 [ -n "$w" ] || {{ kill $pid; exit 3; }}
@@ -210,6 +232,15 @@ echo $? >'{home}/status'
                     ">'{0}/run.log' 2>&1",
                     home.path().string(), script.string()));
     ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
+    if (test::slurp(home / "driver.status") != "0\n") {
+        // The grabs of a failed play stay in the build folder.
+        const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / "play_pointer";
+        fs::create_directories(kept);
+        for (const auto& file : fs::directory_iterator(home.path()))
+            if (file.path().extension() == ".png" || file.path().extension() == ".json")
+                fs::copy_file(file.path(), kept / file.path().filename(),
+                              fs::copy_options::overwrite_existing);
+    }
     EXPECT_EQ(test::slurp(home / "driver.status"), "0\n")
         << test::slurp(home / "driver.log") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "driver.log"), "the overview drag moved the view\n"

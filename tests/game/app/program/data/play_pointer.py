@@ -99,39 +99,46 @@ view, bar = plan["view"], plan["bar"]
 # The game screen, its control bar drawn.
 wait_until(lambda: part(grab(), bar).std() > 0, 60, "the game screen never showed")
 time.sleep(1)
-# The first click begins the mission.
+# The first click begins the mission; paused, the views below keep still.
 click(plan["begin"], 1.0)
+key("alt+p")
 
-# The overview pressed on its left, dragged to its middle and its right:
-# the view follows the pointer all the way; clicks on the same places show
-# the same views.
-a = plan["across"]
+# The overview pressed left of its middle and dragged to the middle and to
+# the right of it: the view follows the pointer all the way. A ship seen in
+# two neighbouring views shows where the plan puts it in each, and its
+# place in the first view shows something else in the second.
+a, marks = plan["across"], plan["marks"]
+
+
+def patch(image, p):
+    x, y = round(p[0]), round(p[1])
+    return image[y - 3 : y + 4, x - 3 : x + 4]
+
+
 move(a[0])
 xdo("mousedown", "1")
 time.sleep(0.6)
-dragged = [part(grab("drag0"), view)]
+before = grab("drag0")
 for i, p in enumerate(a[1:], 1):
     move(p)
     time.sleep(0.6)
-    dragged.append(part(grab(f"drag{i}"), view))
+    now = grab(f"drag{i}")
+    was, comes = marks[i - 1]
+    ship = patch(before, was)
+    if alike(ship, patch(now, comes)) < 0.9:
+        fail(f"the view did not follow the pointer to drag point {i}")
+    if alike(ship, patch(now, was)) > 0.5:
+        fail(f"the view stayed put at drag point {i}")
+    before = now
 xdo("mouseup", "1")
 time.sleep(0.3)
-clicked = []
-for i, p in enumerate(a):
-    click(p, 0.6)
-    clicked.append(part(grab(f"click{i}"), view))
-for i in range(3):
-    if alike(dragged[i], clicked[i]) < 0.9:
-        fail(f"the drag's view {i} is not the view a click there shows")
-for i in range(2):
-    if alike(dragged[i], dragged[i + 1]) > 0.8:
-        fail(f"the view stayed put between drag points {i} and {i + 1}")
 print("the overview drag moved the view")
 
 # The boat selected near its port and sent there with its Load button.
+key("alt+p")
 click(plan["boat_overview"], 0.6)
 click(plan["boat"], 0.6)
-buttons = part(grab("selected"), bar)
+buttons = part(grab("selected"), plan["lower_list"])
 click(plan["load_button"], 0.6)
 click(plan["port"], 0.6)
 
@@ -149,13 +156,18 @@ def saved_alongside():
 wait_until(saved_alongside, 90, "the boat never got alongside its port")
 print("the boat is alongside its port")
 time.sleep(0.5)
-panel = part(grab("load_panel"), bar)
-if alike(panel, buttons) > 0.7:
+panel = part(grab("load_panel"), plan["lower_list"])
+if alike(panel, buttons) > 0.9:
     fail("the bar still shows the command buttons")
 print("the load panel is drawn")
 
 
-def pieces(game, holder, item):
+def stock(game, holder, item):
+    """The pieces of a stock item a settlement holds."""
+    return game.get("garrisons", {}).get(str(holder), [0] * 9)[item]
+
+
+def record(game, holder):
     return json.dumps([o for o in game["objects"] if o.get("id") == holder])
 
 
@@ -164,14 +176,16 @@ click(plan["piece"], 0.5)
 click(plan["piece"], 0.8)
 after = quick_save()
 giver, taker = plan["holders"][plan["from"]], plan["holders"][1 - plan["from"]]
-if pieces(before, giver, plan["item"]) == pieces(after, giver, plan["item"]):
-    fail("the piece did not leave its holder")
+if stock(after, giver, plan["item"]) != stock(before, giver, plan["item"]) - 1:
+    fail("the piece did not leave the settlement")
+if record(after, taker) == record(before, taker):
+    fail("the boat took nothing")
 print("a piece moved across")
 
 key("Escape", 1.0)
 wait_until(lambda: not saved_alongside(), 60, "the loading never ended")
 time.sleep(0.5)
-if alike(part(grab("ended"), bar), panel) > 0.9:
+if alike(part(grab("ended"), plan["lower_list"]), panel) > 0.9:
     fail("the load panel is still drawn")
 print("Escape ended the loading")
 
