@@ -331,7 +331,12 @@ struct App {
     std::uint32_t game_id = 0;
     std::uint32_t campaign_mask = 0;
     std::unique_ptr<Carry> campaign_carry;
-    bool awaiting_begin = true;
+    // The begin overlay with the mission's goals covers the game screen: set
+    // at every single-player start that is not a load, it holds the
+    // single-player tick until a left press on the game screen, Enter,
+    // Space or Escape clears it; Alt+B shows it again. The construction sets
+    // it; a bare record has none.
+    bool awaiting_begin = false;
     bool in_game = false;
     bool paused = false;
     std::optional<float> outcome_seen_at{};
@@ -513,7 +518,6 @@ struct App {
     bool shift_mode = false;
     // The chat line being typed; none while it is closed.
     std::optional<std::string> chat_line{};
-    bool objectives_shown = false;
     // The part of a wheel line a front-end list has not scrolled yet.
     float wheel_carry = 0.0F;
     // The right or middle button is held: the camera follows the pointer

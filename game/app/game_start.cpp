@@ -137,7 +137,9 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     app.panel_page = 0;
     app.panel_tab = 0;
     app.center_camera = true;
-    app.awaiting_begin = false;
+    // A menu start shows the briefing first, then the game screen waits for
+    // the player's press under the begin overlay.
+    app.awaiting_begin = true;
     refresh_lists(app);
     update_window_title(app);
     app.screen = ScreenState{.screen = MenuScreen::Briefing};

@@ -10,6 +10,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/command_codes.hpp"
+#include "game/ui/game_screen.hpp"
 #include "game/ui/key_tables.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/ui.hpp"
@@ -468,28 +469,17 @@ void apply_slider(App& app, std::uint8_t slider, std::uint32_t step) {
 std::uint8_t dialog_button_at(const Play& play) {
     const App& app = play.app;
     if (!app.pointer) return 2;
-    double width = 205.0;
-    double height = 197.0;
-    if (app.ui && app.ui->panel_images.message_back) {
-        width = app.ui->panel_images.message_back->width;
-        height = app.ui->panel_images.message_back->height;
-    }
-    const ScreenLayout& l = play.layout;
-    const double z = l.zoom > 0.0F ? l.zoom : 1.0;
     const WindowSize window = app.window_px;
     if (app.pointer->x < 0 || app.pointer->y < 0 || app.pointer->x >= window.width ||
         app.pointer->y >= window.height)
         return 2;
-    const double left = l.field_offset + (l.game_width - width) / 2.0;
-    const double top = (600.0 - height) / 2.0;
-    const double x = std::floor(app.pointer->x / z - left);
-    const double y = std::floor(app.pointer->y / z - top);
-    if (x < 0 || y < 0 || y < 152 || y > 197) return 2;
+    // The box as it is drawn: one with a single button for the notices.
     const std::uint8_t box = app.pending_confirm;
-    if (box == 6 || box == 7 || box == 255) return x >= 53 && x <= 143 ? 1 : 2;
-    if (x >= 7 && x <= 97) return 1;
-    if (x >= 99 && x <= 189) return 0;
-    return 2;
+    const bool two_buttons = box <= 5;
+    const Image* back =
+        app.ui && app.ui->panel_images.message_back ? &*app.ui->panel_images.message_back : nullptr;
+    return message_box_button_at(view_rect(play.layout), back, play.layout.zoom, two_buttons,
+                                 app.pointer->x, app.pointer->y);
 }
 
 } // namespace saltmarch

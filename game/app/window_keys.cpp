@@ -84,6 +84,21 @@ bool question_key(App& app, const Key& key) {
     return true;
 }
 
+// Alt+B shows or hides the begin overlay; while it is shown, the keys that
+// begin clear it and do nothing else.
+bool begin_overlay_key(App& app, const Key& key) {
+    if (!app.screen.game()) return false;
+    if (key.code == "KeyB" && has(app, window_modifier::alt)) {
+        app.awaiting_begin = !app.awaiting_begin;
+        return true;
+    }
+    if (!app.awaiting_begin) return false;
+    if (!is_enter(key.code) && key.code != "Space" && key.code != "Escape") return false;
+    app.awaiting_begin = false;
+    release_key(app, key);
+    return true;
+}
+
 bool chat_key(App& app, const Key& key) {
     if (!app.screen.game() || app.session == nullptr) return false;
     if (!app.chat_line) {
@@ -228,14 +243,6 @@ void zoom(App& app, float factor, const ScreenLayout& layout) {
 
 void game_key(App& app, const Key& key) {
     const std::string_view code = key.code;
-    if (code == "KeyB" && has(app, window_modifier::alt)) {
-        app.objectives_shown = !app.objectives_shown;
-        return;
-    }
-    if (app.objectives_shown && (is_enter(code) || code == "Space" || code == "Escape")) {
-        app.objectives_shown = false;
-        return;
-    }
     const ScreenLayout layout = current_layout(app);
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
@@ -294,6 +301,7 @@ void route_press(App& app, const Key& key) {
         stop_video(app, key.code == "Escape");
         return;
     }
+    if (begin_overlay_key(app, key)) return;
     if (chat_key(app, key)) return;
     if (save_name_key(app, key)) return;
     if (!app.screen.game() && menus) {

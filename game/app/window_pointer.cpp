@@ -121,8 +121,8 @@ void left_pressed(App& app) {
         return;
     }
     if (app.screen.game() || app.menus == nullptr) {
-        if (app.objectives_shown) {
-            app.objectives_shown = false;
+        if (app.awaiting_begin) {
+            app.awaiting_begin = false;
             return;
         }
         if (!app.pointer) return;
@@ -141,7 +141,7 @@ void left_released(App& app) {
         const std::uint8_t pressed = app.dialog_button;
         app.dialog_button = no_answer;
         if (pressed < no_answer && app.pointer && question_button_at(app) == pressed)
-            answer_dialog(app, pressed == 0);
+            answer_dialog(app, pressed == 1);
         return;
     }
     const bool front_end_press = app.pressed_button || app.pressed_seat || app.map_tick_armed ||

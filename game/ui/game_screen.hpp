@@ -32,6 +32,7 @@ struct TextFont;
 struct HotkeyTable;
 struct Ui;
 struct Object;
+struct Image;
 
 // Where the last order was given, and how long ago.
 struct OrderMark {
@@ -134,6 +135,13 @@ float shake_offset(std::optional<float> shake_ms);
 // Everything of the screen that is not the map, over what is drawn.
 void draw_interface(const GameScreenInput& input, Canvas& canvas, const ScreenLayout& layout,
                     const InterfaceFrame& frame);
+
+// The confirmation dialog's button under a window point, on the box as it is
+// drawn: centred in the game view's rectangle at the zoom, the size of its
+// background picture (205 × 197 game pixels without one). 1 is Yes (or the
+// single OK), 0 No, 2 none.
+std::uint8_t message_box_button_at(const ViewRect& view, const Image* back, float zoom,
+                                   bool two_buttons, double x, double y);
 
 // The two drawings `draw_game_frame` takes, for this input and layout; both
 // must outlive the call.

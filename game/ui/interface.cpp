@@ -327,13 +327,20 @@ void draw_panels(const GameScreenInput& in, Canvas& canvas, const Place& p,
         draw_group_panel(in, canvas, p, *group);
 }
 
+// The message box's top-left corner: centred in the game view.
+PanelOrigin message_box_origin(const Place& p, const Image* back) {
+    const float width = back != nullptr ? f(back->width) : 205.0F;
+    const float height = back != nullptr ? f(back->height) : 197.0F;
+    return PanelOrigin{f(p.vx) + (f(p.vw) - width * p.z) / 2.0F,
+                       f(p.vy) + (f(p.vh) - height * p.z) / 2.0F, p.z};
+}
+
 void draw_message_box(const GameScreenInput& in, Canvas& canvas, const Place& p) {
     const PanelImages& images = in.ui.panel_images;
     if (!in.message_box || !images.message_back) return;
     const MessageBox& box = *in.message_box;
     const Image& back = *images.message_back;
-    const PanelOrigin origin{f(p.vx) + (f(p.vw) - f(back.width) * p.z) / 2.0F,
-                             f(p.vy) + (f(p.vh) - f(back.height) * p.z) / 2.0F, p.z};
+    const PanelOrigin origin = message_box_origin(p, &back);
     draw_at(canvas, origin, back, 0.0F, 0.0F);
     if (images.system_font_wide) {
         draw_button_label(origin, canvas, *images.system_font_wide, 0,
@@ -365,9 +372,34 @@ void draw_message_box(const GameScreenInput& in, Canvas& canvas, const Place& p)
     }
 }
 
+} // namespace
+
+std::uint8_t message_box_button_at(const ViewRect& view, const Image* back, float zoom,
+                                   bool two_buttons, double x, double y) {
+    Place p;
+    p.z = zoom > 0.0F ? zoom : 1.0F;
+    p.vx = view.x;
+    p.vy = view.y;
+    p.vw = view.width;
+    p.vh = view.height;
+    const PanelOrigin origin = message_box_origin(p, back);
+    const double z = p.z;
+    const double bx = std::floor((x - origin.x) / z);
+    const double by = std::floor((y - origin.y) / z);
+    if (!(bx >= 0) || !(by >= 152) || by > 197) return 2;
+    if (!two_buttons) return bx >= 53 && bx <= 143 ? 1 : 2;
+    if (bx >= 7 && bx <= 97) return 1;
+    if (bx >= 99 && bx <= 189) return 0;
+    return 2;
+}
+
+namespace {
+
 void draw_begin_overlay(const GameScreenInput& in, Canvas& canvas, const Place& p) {
+    // Shown also for a mission without goals: the prompt alone tells why the
+    // game waits.
     const std::vector<std::string>& goals = in.scene.mission.description_lines;
-    if (!in.awaiting_begin || goals.empty()) return;
+    if (!in.awaiting_begin) return;
     const TextFont& font = in.font;
     const std::int64_t s = p.s;
     const std::int64_t tw = std::max<std::int64_t>(p.vw * 3 / 5, 200 * s);
@@ -380,7 +412,7 @@ void draw_begin_overlay(const GameScreenInput& in, Canvas& canvas, const Place& 
         for (std::string& line : wrap_text(font, goal, static_cast<std::uint32_t>(tw / s)))
             lines.push_back(std::move(line));
     }
-    lines.emplace_back();
+    if (!lines.empty()) lines.emplace_back();
     lines.emplace_back("Click or press Enter to begin (B shows this again)");
     const std::int64_t lh = std::int64_t{font.height} * s;
     const std::int64_t th = std::min<std::int64_t>(std::max<std::int64_t>(p.vh - 24 * s, 0),

@@ -6,10 +6,12 @@
 #include "game/app/frame.hpp"
 #include "game/app/pacing.hpp"
 #include "game/app/transition.hpp"
+#include "game/app/window_keys.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/app/app_world.hpp"
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -24,8 +26,12 @@ struct Playing {
     test::AppWorld world;
     std::unique_ptr<App> app = world.make("two_sides", false);
 
+    // The mission waits under its begin overlay until Enter.
     Playing() {
-        app->awaiting_begin = false;
+        EXPECT_TRUE(app->awaiting_begin);
+        key_event(*app,
+                  window_events::Key{"Enter", SDL_SCANCODE_RETURN, std::nullopt, true, false});
+        EXPECT_FALSE(app->awaiting_begin);
         frame(16.7);
     }
     void frame(double ms) {

@@ -511,9 +511,12 @@ TEST(MouseCommands, SlidersAreSavedAtOnce) {
 TEST(MouseCommands, TheConfirmationBoxsButtons) {
     test::PlayWorld world;
     Play play = world.play();
-    // The box of 205 × 197 game pixels centred in the map area of 1392.
-    const double left = (1392 - 205) / 2.0;
-    const double top = (600 - 197) / 2.0;
+    // The box of 205 × 197 game pixels centred in the map view, where it is
+    // drawn.
+    const ViewRect view = view_rect(world.layout);
+    ASSERT_EQ(world.layout.zoom, 1.0F);
+    const double left = view.x + (view.width - 205.0) / 2.0;
+    const double top = view.y + (view.height - 197.0) / 2.0;
     struct Case {
         std::uint8_t box;
         double x;

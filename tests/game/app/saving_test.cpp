@@ -263,6 +263,8 @@ TEST(GameStart, AMenuStartShowsTheBriefingAndClearsTheOutcomeSeen) {
     start_mission(*app, world.index_of("miss004"), std::nullopt);
     EXPECT_EQ(app->screen.screen, MenuScreen::Briefing);
     EXPECT_EQ(app->scene->mission.mission, "miss004");
+    // After the briefing the game waits under the begin overlay.
+    EXPECT_TRUE(app->awaiting_begin);
     EXPECT_FALSE(app->outcome_seen_at);
     EXPECT_FALSE(app->selected);
     EXPECT_EQ(app->campaign_mask, 1U);

@@ -265,21 +265,50 @@ TEST(WindowKeys, TheEscapeCascade) {
     EXPECT_TRUE(app.quit_requested);
 }
 
-TEST(WindowKeys, PauseObjectivesAndTransitions) {
+TEST(WindowKeys, PauseAndTheBeginOverlay) {
     App app = game_screen();
     key_event(app, press("Pause", SDL_SCANCODE_PAUSE));
     EXPECT_TRUE(app.paused);
     modifiers_changed(app, window_modifier::alt);
     key_event(app, press("KeyP", SDL_SCANCODE_P));
     EXPECT_FALSE(app.paused);
+    // Alt+B shows the overlay and hides it again.
     key_event(app, press("KeyB", SDL_SCANCODE_B));
-    EXPECT_TRUE(app.objectives_shown);
+    EXPECT_TRUE(app.awaiting_begin);
+    key_event(app, press("KeyB", SDL_SCANCODE_B));
+    EXPECT_FALSE(app.awaiting_begin);
     modifiers_changed(app, 0);
-    // While the box shows, Escape closes it and does nothing else.
-    app.selected = ObjectId{1};
-    key_event(app, press("Escape", SDL_SCANCODE_ESCAPE));
-    EXPECT_FALSE(app.objectives_shown);
-    EXPECT_TRUE(app.selected);
+    // While it shows, each of the keys that begin clears it and does nothing
+    // else: the selection stays, the bar stays, nothing is typed.
+    const struct {
+        std::string_view code;
+        std::uint32_t number;
+    } begins[] = {{"Enter", SDL_SCANCODE_RETURN},
+                  {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
+                  {"Space", SDL_SCANCODE_SPACE},
+                  {"Escape", SDL_SCANCODE_ESCAPE}};
+    for (const auto& key : begins) {
+        SCOPED_TRACE(key.code);
+        app.awaiting_begin = true;
+        app.selected = ObjectId{1};
+        key_event(app, press(key.code, key.number));
+        EXPECT_FALSE(app.awaiting_begin);
+        EXPECT_TRUE(app.selected);
+        EXPECT_FALSE(app.bar_hidden);
+        key_event(app, release(key.code, key.number));
+    }
+    // Another key leaves it shown.
+    app.awaiting_begin = true;
+    key_event(app, press("KeyZ", SDL_SCANCODE_Z, "z"));
+    EXPECT_TRUE(app.awaiting_begin);
+    // A front-end screen has no overlay to show.
+    app.awaiting_begin = false;
+    app.screen = ScreenState{.screen = MenuScreen::Main};
+    modifiers_changed(app, window_modifier::alt);
+    key_event(app, press("KeyB", SDL_SCANCODE_B));
+    EXPECT_FALSE(app.awaiting_begin);
+    modifiers_changed(app, 0);
+    app.screen = ScreenState{.screen = MenuScreen::None};
     // Repetitions stop before the game keys.
     key_event(app, press("Pause", SDL_SCANCODE_PAUSE, {}, true));
     EXPECT_FALSE(app.paused);

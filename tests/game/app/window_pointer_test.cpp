@@ -92,24 +92,27 @@ TEST(WindowPointer, ALeftPressBecomesADragPastFivePixelsWithTheModernMouse) {
     EXPECT_FALSE(app.deferred_click);
 }
 
-TEST(WindowPointer, LeftPressesCloseTheObjectivesAndAskTheQuestion) {
+TEST(WindowPointer, LeftPressesBeginTheMissionAndAskTheQuestion) {
     test::PlayWorld world;
     App& app = world.app;
     pointer_moved(app, {100, 100});
-    app.objectives_shown = true;
+    // The press that begins does nothing else, nor does its release.
+    app.awaiting_begin = true;
     button_event(app, MouseButton::Left, true);
-    EXPECT_FALSE(app.objectives_shown);
+    EXPECT_FALSE(app.awaiting_begin);
     EXPECT_FALSE(app.deferred_click);
+    button_event(app, MouseButton::Left, false);
+    EXPECT_FALSE(app.selected);
     app.pending_confirm = 0;
     app.dialog_button = 0;
     button_event(app, MouseButton::Left, true);
     EXPECT_EQ(app.dialog_button, 2);
     // During a transition buttons do nothing.
     app.pending_confirm = 255;
-    app.objectives_shown = true;
+    app.awaiting_begin = true;
     app.transition = std::make_unique<Transition>();
     button_event(app, MouseButton::Left, true);
-    EXPECT_TRUE(app.objectives_shown);
+    EXPECT_TRUE(app.awaiting_begin);
 }
 
 TEST(WindowPointer, WheelAndPinchZoomTheGameScreenAboutThePointer) {

@@ -490,13 +490,17 @@ TEST(GameScreen, WhatDrawsNothing) {
     same("a message box without its background",
          [](GameScreenInput& in) { in.message_box = MessageBox{"Quit?", true, 2}; });
     w.ui.panel_images.message_back = back;
+    // Without goal lines, or with empty ones, the overlay holds its prompt
+    // alone.
     const std::vector<std::string> goals = w.scene.mission.description_lines;
     w.scene.mission.description_lines.clear();
-    same("a mission without goal lines", [](GameScreenInput& in) { in.awaiting_begin = true; });
+    const Frame no_goals =
+        draw_shot({.name = "no goals"}, [](GameScreenInput& in) { in.awaiting_begin = true; });
+    EXPECT_NE(no_goals.canvas.pixels, plain.canvas.pixels);
     w.scene.mission.description_lines = {"", ""};
     const Frame empty_goals =
         draw_shot({.name = "empty goals"}, [](GameScreenInput& in) { in.awaiting_begin = true; });
-    EXPECT_NE(empty_goals.canvas.pixels, plain.canvas.pixels);
+    EXPECT_EQ(empty_goals.canvas.pixels, no_goals.canvas.pixels);
     w.scene.mission.description_lines = goals;
     same("an order marker past its last picture",
          [](GameScreenInput& in) { in.order_marker = OrderMark{Point{500.0F, 500.0F}, 100000}; });

@@ -1,0 +1,157 @@
+// The real program in a virtual display, begun, held and answered as a
+// person would: a mission waits under its begin overlay until a click, Alt+B
+// shows the overlay again and holds the game, Enter resumes; the question
+// box answers No and Yes where they are drawn. Every position comes from the
+// window's size and the screen layout; the ticks from the quick saves.
+
+#include "game/render/overview.hpp"
+#include "game/render/screen_layout.hpp"
+#include "game/ui/interface_parts.hpp"
+#include "game/ui/ui.hpp"
+#include "tests/game/app/program/program_run.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have(const char* tool) {
+    return fs::exists(std::string("/usr/bin/") + tool);
+}
+
+bool can_grab() {
+    return have("xvfb-run") && have("xdotool") &&
+           test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
+                             "features; exit(not features.check(\"xcb\"))'") == 0;
+}
+
+constexpr const char* kGrabTools = "xvfb xauth xdotool python3-numpy python3-pil";
+
+struct Point2 {
+    double x = 0, y = 0;
+};
+
+std::string json_point(Point2 p) {
+    return fmt::format("[{}, {}]", p.x, p.y);
+}
+
+std::string json_rect(double x, double y, double w, double h) {
+    return fmt::format("[{}, {}, {}, {}]", x, y, w, h);
+}
+
+// Where a picture of the interface lies, or the size the hit tests take
+// without it.
+std::pair<double, double> picture_size(const std::optional<Image>& image, double w, double h) {
+    if (!image) return {w, h};
+    return {static_cast<double>(image->width), static_cast<double>(image->height)};
+}
+
+// What a walk of the session script needs of the game screen of a window
+// of `width` × `height` showing a map of `cells` × `cells`.
+std::string screen_plan(const Ui& ui, std::uint32_t width, std::uint32_t height,
+                        std::uint32_t cells_w, std::uint32_t cells_h) {
+    const ScreenHoles holes{
+        .view_hole = {ui.view_hole.x, ui.view_hole.y, ui.view_hole.width, ui.view_hole.height},
+        .overview_hole = {ui.lmap_hole.x, ui.lmap_hole.y, ui.lmap_hole.width, ui.lmap_hole.height}};
+    const MapExtent map{.map_width = cells_w * 64,
+                        .map_height = cells_h * 64,
+                        .overview_width = cells_w * 8,
+                        .overview_height = cells_h * 8,
+                        .overview_origin = {0, 0}};
+    const ScreenLayout layout = screen_layout(holes, width, height, View{}, map, false, false);
+    const ViewRect view = view_rect(layout);
+    const double z = layout.zoom;
+    const double s = text_scale(layout.zoom);
+    // The begin overlay is centred in the map view, as wide as three fifths
+    // of it (200 text pixels at the least): a band through its middle, and
+    // above it a patch of the map it leaves alone.
+    const double tw = std::max(std::floor(view.width * 3.0 / 5.0), 200.0 * s);
+    const double mid = view.y + view.height / 2.0;
+    const double ox = view.x + std::max(view.width - tw, 0.0) / 2.0;
+    // The question box, centred in the map view, its buttons at (7, 152) and
+    // (99, 152) of it.
+    const PanelImages& images = ui.panel_images;
+    const auto [bw, bh] = picture_size(images.message_back, 205, 197);
+    const double bx = view.x + (view.width - bw * z) / 2.0;
+    const double by = view.y + (view.height - bh * z) / 2.0;
+    const auto [yw, yh] = picture_size(images.message_buttons[1][0], 91, 46);
+    const auto [nw, nh] = picture_size(images.message_buttons[2][0], 91, 46);
+    // The file tab and its Restart button on the control bar.
+    const auto [rw, rh] = picture_size(images.restart_button[0], 22, 22);
+    return fmt::format(
+        R"("size": [{}, {}], "view_centre": {}, "overlay": {}, "above": {},
+"box_drawn": {}, "yes_centre": {}, "no_centre": {}, "no_button": {},
+"file_tab": {}, "restart": {}, "overview": {}, "overview_cell": {},
+"camera_colour": [{}, {}, {}])",
+        width, height, json_point({view.x + view.width / 2.0, mid}),
+        json_rect(ox + 4, mid - 8, tw - 8, 16), json_rect(ox + 4, mid - 110, tw - 8, 40),
+        images.message_back ? "true" : "false",
+        json_point({bx + (7 + yw / 2) * z, by + (152 + yh / 2) * z}),
+        json_point({bx + (99 + nw / 2) * z, by + (152 + nh / 2) * z}),
+        json_rect(bx + 99 * z, by + 152 * z, nw * z, nh * z),
+        json_point({layout.bar_x + 64.5 * z, 579 * z}),
+        json_point({layout.bar_x + (4 + rw / 2) * z, (461 + rh / 2) * z}),
+        json_rect(layout.overview_x, layout.overview_y, layout.overview_width,
+                  layout.overview_height),
+        8.0 * layout.overview_scale, (kCameraRectColour >> 16) & 0xFF,
+        (kCameraRectColour >> 8) & 0xFF, kCameraRectColour & 0xFF);
+}
+
+struct Session {
+    test::TempDir data, home;
+    std::string log;
+    int code = -1;
+
+    // Runs one walk of the session script on a copy of the world (the game
+    // writes its quick saves into its data folder) on a screen of that size.
+    Session(const test::SyntheticGame& world, const std::string& walk, const std::string& fields,
+            const std::string& screen = "1024x768") {
+        fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
+        const fs::path plan = home / "plan.json";
+        std::ofstream(plan) << fmt::format(
+            R"({{"program": "{}", "world": "{}", "home": "{}", "walk": "{}", "wait_shown": "{}", {}}})",
+            SALTMARCH_PROGRAM, data.path().string(), home.path().string(), walk,
+            std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py",
+            fields);
+        code = test::run_command(fmt::format(
+            "env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -n "
+            "$((100 + $$ % 20000)) -s '-screen 0 {1}x24' /usr/bin/python3 "
+            "'{2}/tests/game/app/program/data/play_session.py' '{3}' >'{0}/walk.log' 2>&1",
+            home.path().string(), screen, SALTMARCH_SOURCE_DIR, plan.string()));
+        log = test::slurp(home / "walk.log") + test::slurp(home / "stderr");
+    }
+};
+
+const Ui& world_ui(const test::SyntheticGame& world) {
+    static const Ui ui = [&] {
+        auto loaded = load_ui(world.data, '0');
+        if (!loaded) throw std::runtime_error(loaded.error().joined());
+        return std::move(*loaded);
+    }();
+    return ui;
+}
+
+TEST(Begin, AClickBeginsAltBHoldsEnterResumesAndTheBoxAnswersWhereItIsDrawn) {
+    SALTMARCH_NEED_ORACLE(can_grab(), kGrabTools);
+    const test::SyntheticGame world;
+    const test::MissionText single = test::front_end_missions().at("single01");
+    const Session run(
+        world, "begin",
+        fmt::format(R"("mission": "single01", "window": "800x600", "no_fog": true, {})",
+                    screen_plan(world_ui(world), 800, 600,
+                                static_cast<std::uint32_t>(single.map[0].size()),
+                                static_cast<std::uint32_t>(single.map.size()))));
+    EXPECT_EQ(run.code, 0) << run.log;
+}
+
+} // namespace
+} // namespace saltmarch
