@@ -1,10 +1,11 @@
 // The real program in a virtual display, played with the pointer as a
-// person would on the lone voyage: the overview map dragged, the boat sent
-// to load at its port (the map all in sight), a piece moved across on the load panel and the
-// loading ended with Escape, and a rectangle dragged over the map with the
-// modern mouse. Every point is worked out here from the window's size, the
-// world's interface pictures and the screen layout; the driver grabs the
-// window and reads the quick saves.
+// person would on the lone voyage, the map all in sight: the overview map
+// dragged, the boat sent to load at its port, a piece moved across on the
+// load panel and the loading ended with Escape, a rectangle dragged over
+// the map with the modern mouse, and the boat's group held up for view with
+// Shift. Every point is worked out here from the window's size, the world's
+// interface pictures and the screen layout; the driver grabs the window and
+// reads the quick saves.
 
 #include "game/render/map_view.hpp"
 #include "game/render/screen_layout.hpp"
@@ -95,7 +96,7 @@ bool have(const char* tool) {
     return fs::exists(std::string("/usr/bin/") + tool);
 }
 
-TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
+TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoARectangleShowsAndShiftMarksTheGroup) {
     SALTMARCH_NEED_ORACLE(
         have("xvfb-run") && have("xdotool") &&
             test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
@@ -167,6 +168,20 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
     const Spot drag_from{v.rect.x + v.rect.width * 0.25, v.rect.y + v.rect.height * 0.3};
     const Spot drag_to{v.rect.x + v.rect.width * 0.7, v.rect.y + v.rect.height * 0.75};
 
+    // Two waypoints on the open sea south of the island and their cells'
+    // boxes, in the view centred on the boat.
+    std::string waypoints, waypoint_boxes;
+    for (const Cell cell : {Cell{6, 6}, Cell{11, 6}}) {
+        const Point centre{cell.x * 64.0F + 32.0F, cell.y * 64.0F + 32.0F};
+        const Spot corner = v.on_map(near_boat, {cell.x * 64.0F, cell.y * 64.0F});
+        const double side = 64 * view_scale(near_boat, v.rect);
+        waypoints +=
+            fmt::format("{}{}", waypoints.empty() ? "" : ", ", json(v.on_map(near_boat, centre)));
+        waypoint_boxes += fmt::format("{}[{}, {}, {}, {}]", waypoint_boxes.empty() ? "" : ", ",
+                                      std::lround(corner.x), std::lround(corner.y),
+                                      std::lround(side), std::lround(side));
+    }
+
     test::TempDir home, data;
     fs::copy(v.game.dir(), data.path(), fs::copy_options::recursive);
     const fs::path plan = home / "plan.json";
@@ -176,7 +191,8 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
 "load_button": {load}, "port": {port}, "piece": {piece}, "end": {end},
 "boat_id": {boat_id}, "holders": [{h0}, {h1}], "from": {from_list}, "item": {item},
 "settings_tab": {stab}, "modern_box": {mbox}, "object_tab": {otab},
-"drag": [{d0}, {d1}], "drag_colour": [240, 232, 160]}})",
+"drag": [{d0}, {d1}], "drag_colour": [240, 232, 160],
+"waypoints": [{waypoints}], "waypoint_boxes": [{boxes}]}})",
         fmt::arg("saves", (data / "saves").string()), fmt::arg("vx", v.rect.x),
         fmt::arg("vy", v.rect.y), fmt::arg("vw", v.rect.width), fmt::arg("vh", v.rect.height),
         fmt::arg("bx", std::lround(v.layout.bar_x)),
@@ -201,7 +217,8 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoAndARectangleIsDrawn) {
         // The settings tab, the mouse-mode box of its page and the object tab.
         fmt::arg("stab", json(v.bar(105, 579))), fmt::arg("mbox", json(v.bar(27, 525))),
         fmt::arg("otab", json(v.bar(22, 579))), fmt::arg("d0", json(drag_from)),
-        fmt::arg("d1", json(drag_to)));
+        fmt::arg("d1", json(drag_to)), fmt::arg("waypoints", waypoints),
+        fmt::arg("boxes", waypoint_boxes));
 
     const fs::path script = home / "play.sh";
     std::ofstream(script) << fmt::format(
@@ -248,7 +265,8 @@ echo $? >'{home}/status'
                                                 "the load panel is drawn\n"
                                                 "a piece moved across\n"
                                                 "Escape ended the loading\n"
-                                                "the drag rectangle is drawn\n");
+                                                "the drag rectangle is drawn\n"
+                                                "holding Shift marks the group's plan\n");
     EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
 }
 

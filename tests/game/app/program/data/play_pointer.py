@@ -138,6 +138,7 @@ print("the overview drag moved the view")
 key("alt+p")
 click(plan["boat_overview"], 0.6)
 click(plan["boat"], 0.6)
+key("ctrl+1")
 buttons = part(grab("selected"), plan["lower_list"])
 click(plan["load_button"], 0.6)
 click(plan["port"], 0.6)
@@ -217,3 +218,44 @@ for edge in edges:
 if (released[y0, x0 + 4 : x1 - 4] == colour).all(axis=1).mean() > 0.5:
     fail("the rectangle stayed after the release")
 print("the drag rectangle is drawn")
+
+# The boat, kept as group 1 when it was selected, recalled in the view
+# the loading began in and given two waypoints with Shift and the right
+# button; dropped and recalled again, it shows its plan only while Shift
+# holds it up for view. The sea's colours cycle: the colours seen in the
+# waypoints' cells for a while without Shift are all the sea shows, and
+# holding Shift brings others.
+key("Escape")
+click(plan["boat_overview"], 0.6)
+key("1", 0.5)
+xdo("keydown", "shift")
+time.sleep(0.3)
+for w in plan["waypoints"]:
+    move(w)
+    xdo("click", "3")
+    time.sleep(0.4)
+xdo("keyup", "shift")
+time.sleep(0.3)
+key("Escape")
+key("1", 0.5)
+
+
+def cell_colours(seconds, name):
+    seen = []
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        image = grab(name)
+        for box in plan["waypoint_boxes"]:
+            seen.extend(map(tuple, part(image, box).reshape(-1, 3)))
+        time.sleep(0.05)
+    return seen
+
+
+plain = set(cell_colours(1.5, "unmarked"))
+xdo("keydown", "shift")
+time.sleep(0.4)
+marked = cell_colours(1.5, "marked")
+xdo("keyup", "shift")
+if sum(1 for c in marked if c not in plain) < 20:
+    fail("holding Shift shows no plan of the group")
+print("holding Shift marks the group's plan")
