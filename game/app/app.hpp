@@ -422,6 +422,9 @@ struct App {
     std::unique_ptr<CargoPanelState> cargo_panel;
     std::unique_ptr<CargoControl> pressed_cargo_control;
     std::unique_ptr<GroupPanelState> group_panel_state;
+    // The focus object and the selection's size the group panel's state was
+    // made for; another selection starts it fresh.
+    std::pair<std::optional<ObjectId>, std::size_t> group_panel_key{};
     PanelSettings panels{};
     HotkeyTable key_table{};
     bool modern_mouse = false;

@@ -255,6 +255,34 @@ void menu_release(App& app, WindowPoint menu_point) {
     menu_action(app, state, page.buttons[pressed].text);
 }
 
+void follow_menu_presses(App& app, WindowPoint menu_point) {
+    if (app.dropdown) {
+        Dropdown& open = *app.dropdown;
+        const auto row = dropdown_row(open, menu_point);
+        if (!row || open.state != 1 || open.pressed_row != open.highlighted) return;
+        if (*row + 1 == open.highlighted || open.highlighted + 1 == *row) {
+            open.highlighted = *row;
+            open.pressed_row = *row;
+        }
+        return;
+    }
+    if (!app.pressed_button && !app.pressed_seat && !app.map_tick_armed) return;
+    if (app.screen.game() || !app.menus) return;
+    const MenuAction hit = hit_at(app, build_page(app, app.screen), menu_point);
+    if (app.pressed_seat) {
+        const auto* seat = std::get_if<SeatCellAction>(&hit);
+        if (!seat || seat->seat != app.pressed_seat->value ||
+            seat->column != app.pressed_seat->byte)
+            app.pressed_seat.reset();
+    }
+    if (app.map_tick_armed && !std::holds_alternative<CornerAction>(hit))
+        app.map_tick_armed = false;
+    if (app.pressed_button) {
+        const auto* button = std::get_if<ButtonAction>(&hit);
+        if (!button || button->index != *app.pressed_button) app.pressed_button.reset();
+    }
+}
+
 void drag_menu_slider(App& app, WindowPoint menu_point) {
     if (app.pressed_control == 255 || app.screen.game() || !app.menus) return;
     const ScreenPage page = build_page(app, app.screen);

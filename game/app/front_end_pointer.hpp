@@ -24,4 +24,9 @@ void select_row(App& app, const ScreenState& state, std::uint64_t row);
 // The page slider pressed follows the pointer, in menu-canvas coordinates.
 void drag_menu_slider(App& app, WindowPoint menu_point);
 
+// The pointer moved, in menu-canvas coordinates: a press that the pointer
+// left is dropped and does nothing on its release; a row of the seat-kind
+// chooser held down follows the pointer onto a neighbouring row.
+void follow_menu_presses(App& app, WindowPoint menu_point);
+
 } // namespace saltmarch

@@ -1,6 +1,7 @@
 #include "game/app/game_screen_draw.hpp"
 
 #include "game/app/camera.hpp"
+#include "game/app/object_panel_press.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/assets/fog_pictures.hpp"
@@ -57,8 +58,11 @@ std::vector<ObjectId> selected_list(const App& app) {
     return ids;
 }
 
+// A rectangle drag shows its rectangle while it may still become a zone of
+// an armed command or, with the modern mouse, a selection.
 std::optional<DragRect> drag_rect(const App& app, const ScreenLayout&) {
-    if (!app.pointer || !app.drag_start || !app.pending_command) return std::nullopt;
+    if (!app.pointer || !app.drag_start || !(app.pending_command || app.modern_mouse))
+        return std::nullopt;
     const double moved =
         std::abs(app.pointer->x - app.drag_start->x) + std::abs(app.pointer->y - app.drag_start->y);
     if (moved <= 6.0) return std::nullopt;
@@ -233,6 +237,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
     const WindowSize size{canvas.width, canvas.height};
     const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
     note_selection_times(app);
+    open_loading_panel(app);
     const std::vector<ObjectId> ids = selected_list(app);
     const bool radar = app.radar_shown && !app.bar_hidden;
     GameScreenInput input{
@@ -248,7 +253,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
         .sprite_tables = app.sprite_caches.get(),
         .order_markers = order_markers(app),
     };
-    input.group_panel_state = *app.group_panel_state;
+    input.group_panel_state = group_panel_of(app);
     input.site_preview = site_preview(app);
     input.hovered_object =
         app.shown_object ? std::optional(HoveredObject{.id = *app.shown_object, .shown = true})

@@ -1,5 +1,6 @@
 #include "game/app/mouse_commands.hpp"
 
+#include "game/app/object_panel_press.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/panel_effects.hpp"
@@ -370,6 +371,7 @@ void centre_on_object(Play& play, ObjectId id) {
 void press_game_screen(Play& play, WindowPoint at) {
     App& app = play.app;
     if (press_bar_pages(play, at)) return;
+    if (press_load_panel(play, at) || press_group_panel(play, at)) return;
     if (auto slot = command_slot_at(play, at)) {
         press_command_button(play, *slot);
         return;

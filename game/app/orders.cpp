@@ -84,6 +84,8 @@ Refusal fire_at(Play& play, ObjectId target) {
                                                       order_keys(play.app)}});
 }
 
+// The scene keeps no pairs of an object and the object that an attack on it
+// aims at, nor partner records: every target is its own aim.
 ObjectId attack_substitute(const Play&, ObjectId target) {
     return target;
 }

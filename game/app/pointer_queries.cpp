@@ -129,6 +129,12 @@ std::optional<LoadPanel> load_panel_of_selection(const App& app) {
     return load_panel_lists(*app.scene, *app.selected, app.cargo_panel ? *app.cargo_panel : fresh);
 }
 
+void open_loading_panel(App& app) {
+    if (!app.selected || (app.cargo_panel && app.cargo_panel->owner == *app.selected)) return;
+    if (!load_panel_of_selection(app)) return;
+    app.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *app.selected});
+}
+
 std::optional<std::uint32_t> command_button_at(const App& app, float x, float y) {
     if (app.bar_hidden || app.panel_tab != 0 || !app.scene) return std::nullopt;
     if (load_panel_of_selection(app)) return std::nullopt;

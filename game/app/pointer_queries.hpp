@@ -51,6 +51,10 @@ void shift_key(App& app, std::uint8_t side, bool down);
 // panel.
 std::optional<LoadPanel> load_panel_of_selection(const App& app);
 
+// A loading session of the selected object has begun: its panel state is
+// made fresh unless the kept one is the object's own.
+void open_loading_panel(App& app);
+
 // The command slot under the window point, while the bar shows its Object
 // panel and the selection has no loading panel open.
 std::optional<std::uint32_t> command_button_at(const App& app, float x, float y);

@@ -381,6 +381,7 @@ void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& e
         }
         state.chosen_slot = cell;
     }
+    app.group_panel_key = {app.selected, app.selection.size()};
 }
 
 // The first aid given of the four; the ship that acted.

@@ -42,6 +42,7 @@ void toggle_radar(App& app) {
 void toggle_bar(App& app) {
     if (app.group_marked) mark_selection_group(app, false);
     app.map_drag = false;
+    app.pan_from.reset();
     app.overview_drag = false;
     app.drag_start.reset();
     if (app.radar_shown) toggle_radar(app);
@@ -76,9 +77,11 @@ void mark_selection_group(App& app, bool on) {
     show_selection_plan(app, on);
 }
 
+// Holding Shift holds the selection's group up for view: its command is
+// marked while the mode is on.
 void set_shift_mode(App& app, bool on) {
     app.shift_mode = on;
-    show_selection_plan(app, on);
+    mark_selection_group(app, on);
 }
 
 void stop_video(App& app, bool skip_all) {

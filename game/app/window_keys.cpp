@@ -20,7 +20,6 @@
 #include "game/net/session.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/key_tables.hpp"
-#include "game/ui/load_panel_lists.hpp"
 
 #include <fmt/format.h>
 
@@ -172,8 +171,7 @@ void front_end_key(App& app, const Key& key) {
 }
 
 bool loading_panel_open(const App& app) {
-    if (!app.scene || !app.selected || !app.cargo_panel) return false;
-    return load_panel_lists(*app.scene, *app.selected, *app.cargo_panel).has_value();
+    return load_panel_of_selection(app).has_value();
 }
 
 // Whether the key pressed any command button of the focus object's panel.

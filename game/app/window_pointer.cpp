@@ -87,6 +87,8 @@ void release_presses(App& app) {
     app.overview_drag = false;
     app.active_slider = no_slider;
     app.panel_pressed = BarHit{};
+    *app.pressed_cargo_control = CargoControl{};
+    app.group_panel_state->pressed = PanelControl{};
 }
 
 // The confirmation box's button under the pointer; none without a game
@@ -197,6 +199,7 @@ WindowPoint menu_point(const App& app, WindowPoint point) {
 
 void pointer_moved(App& app, WindowPoint p) {
     if (front_end(app)) drag_menu_slider(app, menu_point(app, p));
+    follow_menu_presses(app, menu_point(app, p));
     follow_settings_slider(app, p);
     if (app.deferred_click && app.modern_mouse &&
         moved_past_click(app.deferred_click->x, app.deferred_click->y, p.x, p.y)) {
@@ -212,6 +215,10 @@ void pointer_moved(App& app, WindowPoint p) {
             pan_view(app.view, static_cast<float>(app.pan_from->x - p.x),
                      static_cast<float>(app.pan_from->y - p.y), layout, map_size(*app.scene));
             app.pan_from = p;
+        } else if (app.overview_drag) {
+            // The view follows the pointer over the overview map for as long
+            // as the left button stays down.
+            if (auto play = play_of(app)) overview_click(*play, p);
         }
         follow_radar(app, p, layout);
     }
@@ -236,7 +243,9 @@ void button_event(App& app, MouseButton button, bool pressed) {
             if (button == MouseButton::Right) close_popup(app);
             return;
         }
+        // While the map is dragged the window's edges do not scroll it.
         app.pan_from = app.pointer;
+        app.map_drag = app.pan_from.has_value();
         if (button == MouseButton::Right) {
             app.right_press = app.pointer;
             app.right_press_state = app.pointer ? 0 : 2;
@@ -244,6 +253,7 @@ void button_event(App& app, MouseButton button, bool pressed) {
         return;
     }
     app.pan_from.reset();
+    app.map_drag = false;
     if (button == MouseButton::Right) right_released(app);
 }
 

@@ -90,15 +90,30 @@ std::vector<ListedObjectSpec> single_listed() {
             item(0xFFFFFFFF, 11, 5, 2, 1, 1, 0)};
 }
 
+// A building of a settlement, placed on the settlement's cell words.
+Thing of_settlement(Thing outbuilding, std::uint32_t x, std::uint32_t y) {
+    outbuilding.words[8] = x;
+    outbuilding.words[9] = y;
+    return outbuilding;
+}
+
+// A settlement with pieces of its first two stock items (words 14 and 15).
+Thing stocked(Thing settlement, std::uint32_t first, std::uint32_t second) {
+    settlement.words[14] = first;
+    settlement.words[15] = second;
+    return settlement;
+}
+
 // A custom mission of three sides whose Human seat is fixed at the Greek
-// side (header 1, 0, 4), its title in quotes.
+// side (header 1, 0, 4), its title in quotes. The Greek boat lies beside
+// the port of its stocked settlement, where it loads.
 MissionText single_mission() {
     return {
         .map = {"~~~~~~~~~~~~~~~~~~~~~~~~", "~------~~~~~~~~~~------~", "~-.T..-~~~~~~~~~~-..t.-~",
                 "~-....P~B~~~~~~b~p....-~", "~------~~~~~~~~~~------~", "~~~~~~~~~~~A~~~~~~~~~~~~",
                 "~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~"},
-        .things = {{'T', building(50, {1, 0})},
-                   {'P', building(57, {1, 0}, 0)},
+        .things = {{'T', stocked(building(50, {1, 0}), 4, 2)},
+                   {'P', of_settlement(building(57, {1, 0}, 0), 3, 2)},
                    {'B', ship(0, {1, 0})},
                    {'t', building(50, {3, 0})},
                    {'p', building(57, {3, 0}, 4)},

@@ -1,9 +1,15 @@
 // Scripted sessions on the two islands: presses, drags, right clicks and
 // keys select, order, build, found and gather, in both mouse modes.
 
+#include "game/app/object_panel_press.hpp"
 #include "game/app/pointer_action.hpp"
+#include "game/app/pointer_queries.hpp"
+#include "game/render/map_view.hpp"
+#include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/load_panel.hpp"
+#include "game/ui/object_panel.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/input_script.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -186,6 +192,184 @@ TEST(MouseCommands, GatheringZoneDragAndAGatherButtonOnTheWrongDeposit) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->ships, std::vector<ObjectId>{boat});
     EXPECT_EQ(area->resource, Resource::Amber);
+}
+
+// The human boat lying at the human port of the lone voyage, in loading
+// contact, and selected.
+struct LoadingWorld {
+    test::PlayWorld world{"single01"};
+    ObjectId boat = world.ship(human, 0);
+    ObjectId port = world.building(human, 57);
+
+    LoadingWorld() {
+        world.scene.orders.loads.push_back(LoadLink{boat, port});
+        set_selection(world.app, {boat});
+    }
+    LoadPanel panel() const {
+        const auto shown = load_panel_of_selection(world.app);
+        if (!shown) throw std::runtime_error("no load panel");
+        return *shown;
+    }
+    // The window point at the middle of an entry's slot.
+    WindowPoint slot(const test::InputScript& script, std::uint8_t list, std::size_t entry) const {
+        const CargoPanelState state =
+            world.app.cargo_panel ? *world.app.cargo_panel : CargoPanelState{};
+        for (const LoadSlot& s : load_slots(panel().lists[list], list, state.scroll[list]))
+            if (s.entry == entry)
+                return script.bar_point(static_cast<double>(s.x) + 23,
+                                        static_cast<double>(s.y) + 25);
+        throw std::runtime_error("entry not shown");
+    }
+};
+
+// The first entry of a list that a press moves across.
+std::optional<std::size_t> movable(const LoadPanel& panel, std::uint8_t list) {
+    const auto& entries = panel.lists[list];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].cargo && (entries[i].flags & (1 | 8)) == 0 && (entries[i].flags & 4) == 0)
+            return i;
+    return std::nullopt;
+}
+
+TEST(MouseCommands, TheLoadPanelChoosesTransfersDiscardsAndEnds) {
+    LoadingWorld loading;
+    test::PlayWorld& world = loading.world;
+    std::vector<Order> queued;
+    test::InputScript script{world, &queued};
+    // The session opens the panel's state for the boat, and the command
+    // buttons give way to it.
+    ASSERT_FALSE(world.app.cargo_panel);
+    open_loading_panel(world.app);
+    ASSERT_TRUE(world.app.cargo_panel);
+    EXPECT_EQ(world.app.cargo_panel->owner, loading.boat);
+    EXPECT_EQ(command_slot_at(script.play(), script.slot_point(8)), std::nullopt);
+
+    const LoadPanel panel = loading.panel();
+    std::optional<std::uint8_t> list;
+    std::optional<std::size_t> entry;
+    for (const std::uint8_t k : {std::uint8_t{1}, std::uint8_t{0}})
+        if (!entry && (entry = movable(panel, k))) list = k;
+    ASSERT_TRUE(entry) << "nothing to move on either side";
+    const std::uint8_t k = *list;
+    const Cargo cargo = *panel.lists[k][*entry].cargo;
+
+    // The first press chooses, the second moves it to the other side.
+    script.click(loading.slot(script, k, *entry));
+    EXPECT_EQ(world.app.cargo_panel->chosen_list, k);
+    EXPECT_EQ(world.app.cargo_panel->chosen_entry, *entry);
+    EXPECT_TRUE(queued.empty());
+    EXPECT_EQ(*world.app.pressed_cargo_control,
+              (CargoControl{.kind = 0, .list = k, .entry = *entry}));
+    script.click(loading.slot(script, k, *entry));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (Order{Order::Transfer{panel.holders[k], panel.holders[1 - k], cargo}}));
+
+    // The chosen entry discarded, then the session ended.
+    queued.clear();
+    for (std::int64_t y = 0; y < 600 && queued.empty(); ++y)
+        for (std::int64_t x = 0; x < 208 && queued.empty(); ++x)
+            if (load_panel_hit(panel, {0, 0}, x, y).kind == 1)
+                script.click(script.bar_point(static_cast<double>(x), static_cast<double>(y)));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (Order{Order::Discard{panel.holders[k], cargo}}));
+    queued.clear();
+    for (std::int64_t y = 0; y < 600 && queued.empty(); ++y)
+        for (std::int64_t x = 0; x < 208 && queued.empty(); ++x)
+            if (load_panel_hit(panel, {0, 0}, x, y).kind == 2)
+                script.click(script.bar_point(static_cast<double>(x), static_cast<double>(y)));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (Order{Order::EndLoad{loading.boat}}));
+
+    // Off the panel's elements the press goes on to the map.
+    const std::uint8_t before = world.app.cargo_panel->chosen_list;
+    script.click(world.at(loading.port));
+    EXPECT_EQ(world.app.cargo_panel->chosen_list, before);
+}
+
+TEST(MouseCommands, AnotherObjectsPanelStateIsNotTheSelectionsOwn) {
+    LoadingWorld loading;
+    test::PlayWorld& world = loading.world;
+    world.app.cargo_panel = std::make_unique<CargoPanelState>(
+        CargoPanelState{.chosen_entry = 3, .owner = loading.port});
+    open_loading_panel(world.app);
+    EXPECT_EQ(*world.app.cargo_panel, (CargoPanelState{.owner = loading.boat}));
+    // An enemy's ship at the player's port opens nothing for the player.
+    world.app.cargo_panel.reset();
+    const ObjectId enemy = world.ship(computer, 0);
+    world.scene.orders.loads = {LoadLink{enemy, loading.port}};
+    set_selection(world.app, {enemy});
+    open_loading_panel(world.app);
+    EXPECT_FALSE(world.app.cargo_panel);
+}
+
+TEST(MouseCommands, TheGroupPanelsIconsCentreTheViewAndItsStateBelongsToTheSelection) {
+    test::PlayWorld world;
+    test::InputScript script{world};
+    const std::vector<ObjectId> ships = world.ships(human);
+    ASSERT_GE(ships.size(), 2u);
+    set_selection(world.app, ships);
+    // The second icon of the group: the view comes to that ship.
+    const ObjectId second = ships[1];
+    const Object* ship = object_by_id(world.scene.objects, second);
+    world.app.view.x = 0.0F;
+    world.app.view.y = 0.0F;
+    script.click(script.bar_point(10 + 48 + 20, 211 + 20));
+    const ViewRect rect = view_rect(world.layout);
+    const float s = view_scale(world.app.view, rect);
+    View expected = world.app.view;
+    expected.x = ship->x - static_cast<float>(rect.width) / s * 0.5F;
+    expected.y = ship->y - static_cast<float>(rect.height) / s * 0.5F;
+    clamp_camera(expected, rect, world.scene.width() * 64, world.scene.height() * 64);
+    EXPECT_FLOAT_EQ(world.app.view.x, expected.x);
+    EXPECT_FLOAT_EQ(world.app.view.y, expected.y);
+    EXPECT_EQ(world.app.group_panel_state->pressed, (PanelControl{.kind = 1, .index = 1}));
+    EXPECT_EQ(group_panel_of(world.app).pressed.kind, 1);
+    // Another selection starts the panel fresh.
+    set_selection(world.app, {ships[0]});
+    EXPECT_EQ(group_panel_of(world.app), GroupPanelState{});
+}
+
+TEST(MouseCommands, AHeadingOpensAndAnArmedSellSellsTheSitesPiece) {
+    test::PlayWorld world{"single01"};
+    std::vector<Order> queued;
+    test::InputScript script{world, &queued};
+    // The settlement of the lone voyage with its stock shown.
+    const ObjectId town = world.building(human, 50);
+    set_selection(world.app, {town});
+    const auto entries = [&] {
+        const PanelContent content =
+            selection_panel(world.scene, std::vector<ObjectId>{town}, group_panel_of(world.app));
+        return std::get<OneSelected>(content).entries;
+    };
+    const auto at = [&](std::size_t entry) {
+        for (const LoadSlot& s : load_slots(entries(), 0, 0))
+            if (s.entry == entry)
+                return script.bar_point(static_cast<double>(s.x) + 23,
+                                        static_cast<double>(s.y) + 25);
+        throw std::runtime_error("entry not shown");
+    };
+    // The first stock item's heading opens.
+    const auto shut = entries();
+    ASSERT_FALSE(shut.empty());
+    ASSERT_EQ(shut[0].flags, 6);
+    script.click(at(0));
+    EXPECT_EQ(world.app.group_panel_state->heading,
+              (OpenHeading{.open = true, .cat = shut[0].cat, .sub = shut[0].sub}));
+    std::optional<std::size_t> piece;
+    const auto open = entries();
+    for (std::size_t i = 0; i < open.size() && !piece; ++i)
+        if (open[i].flags == 2 && open[i].cat == 1) piece = i;
+    ASSERT_TRUE(piece) << "the heading shows no piece";
+    // Unarmed, a piece is only chosen; armed, it is sold and the command
+    // stays armed.
+    script.click(at(*piece));
+    EXPECT_TRUE(queued.empty());
+    EXPECT_EQ(world.app.group_panel_state->chosen_slot, piece);
+    world.app.pending_command = 18;
+    script.click(at(*piece));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (Order{Order::SellItem{town, open[*piece].sub}}));
+    EXPECT_EQ(world.app.pending_command, 18);
 }
 
 TEST(MouseCommands, DragsSelectInTheModernModeOnly) {

@@ -75,6 +75,8 @@ TEST(ViewModes, TheShiftModeShowsThePlanOfTheSelectionWhileAShiftKeyIsHeld) {
     app->selection = {second, ObjectId{999'999}};
     key_event(*app, shift_press("ShiftLeft", SDL_SCANCODE_LSHIFT, true));
     EXPECT_TRUE(app->shift_mode);
+    // Held up for view, the selection's group command is marked.
+    EXPECT_TRUE(app->group_marked);
     EXPECT_EQ(app->scene_view->plan.selection, (std::vector<ObjectId>{first, second}));
     EXPECT_TRUE(app->scene_view->plan.show_plans);
     // The other side's key keeps the mode until both are up.

@@ -6,6 +6,7 @@
 #include "game/app/startup/settings_file.hpp"
 #include "game/app/transition.hpp"
 #include "game/app/window_pointer.hpp"
+#include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/play_world.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -44,6 +45,30 @@ TEST(WindowPointer, RightPressesPanAndCountOnlyWhenStill) {
     pointer_left(app);
     button_event(app, MouseButton::Right, true);
     EXPECT_EQ(app.right_press_state, 2);
+}
+
+TEST(WindowPointer, ThePanHoldsTheEdgesStillAndAReleaseLetsGoOfThePanelsPresses) {
+    test::PlayWorld world;
+    App& app = world.app;
+    pointer_moved(app, {300, 300});
+    for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+        button_event(app, button, true);
+        EXPECT_TRUE(app.map_drag);
+        button_event(app, button, false);
+        EXPECT_FALSE(app.map_drag);
+    }
+    // Without a pointer there is nothing to pan from.
+    pointer_left(app);
+    button_event(app, MouseButton::Right, true);
+    EXPECT_FALSE(app.map_drag);
+    button_event(app, MouseButton::Right, false);
+
+    *app.pressed_cargo_control = CargoControl{.kind = 2, .list = 1, .entry = 0};
+    app.group_panel_state->pressed = PanelControl{.kind = 3, .index = 20};
+    app.group_panel_state->first_shown = 6;
+    button_event(app, MouseButton::Left, false);
+    EXPECT_EQ(*app.pressed_cargo_control, CargoControl{});
+    EXPECT_EQ(*app.group_panel_state, (GroupPanelState{.first_shown = 6}));
 }
 
 TEST(WindowPointer, ALeftPressBecomesADragPastFivePixelsWithTheModernMouse) {
