@@ -716,18 +716,15 @@ const std::array<Content, kParts>& world_content() {
             bitmap_entry("PANEL", bitmap_of(4, 4, std::vector<std::uint8_t>(16, 3))));
         // The selection panel's ship pictures by class and its special marks.
         for (unsigned c = 0; c < 12; ++c)
-            out[kControlg].sprite(fmt::format("COBJ_SSLOT_{:02}", c),
-                                  solid(43, 36, static_cast<std::uint8_t>(60 + c)));
+            out[kControlg].sprite(fmt::format("COBJ_SSLOT_{:02}", c), ship_slot(c));
         for (unsigned n = 0; n < 4; ++n)
-            out[kControlg].sprite(fmt::format("COBJ_SSPEC_{:02}", n),
-                                  solid(10, 10, static_cast<std::uint8_t>(80 + n)));
+            out[kControlg].sprite(fmt::format("COBJ_SSPEC_{:02}", n), mark_picture(n, 10));
         // The information panel: its background, object picture and the
         // eleven indicators.
-        out[kControlg].sprite("0CHT_BKINFO", solid(200, 60, 84));
-        out[kControlg].sprite("0GAME_INDOBJ", solid(40, 40, 85));
+        out[kControlg].sprite("0CHT_BKINFO", panel_picture(200, 60));
+        out[kControlg].sprite("0GAME_INDOBJ", panel_picture(40, 40));
         for (unsigned n = 0; n <= 10; ++n)
-            out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n),
-                                  solid(12, 12, static_cast<std::uint8_t>(100 + n)));
+            out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n), mark_picture(n, 12));
         add_controlm(out[kControlm]);
         for (EntryData& sheet : world_marker_sheets())
             out[kControlm].add(std::move(sheet));

@@ -680,4 +680,43 @@ SpritePicture menu_check(bool ticked) {
     return d.sprite();
 }
 
+SpritePicture ship_slot(unsigned ship_class) {
+    Drawing d(43, 36);
+    const ShipLook& look = kShipLooks[ship_class % kShipClasses];
+    const bool dead = ship_class % kShipClasses == 11;
+    const Ramp wood = dead ? Ramp::Grey : Ramp::Wood;
+    d.rect(0, 0, 43, 36, shade(Ramp::Gold, 6));
+    d.rect(1, 1, 41, 34, shade(Ramp::Sea, 2));
+    const Point2 c{21.5F, 18.0F};
+    constexpr float k = 0.7F;
+    d.polygon(hull_outline(0, look.length * k, look.beam * k, c), shade(wood, 2));
+    d.polygon(hull_outline(0, look.length * k - 2, look.beam * k - 2, c), shade(wood, 7));
+    const float half = (look.beam * 0.85F + 2) * k;
+    for (const float f : mast_positions(look)) {
+        d.rect(c.x + f * k - 1.5F, c.y - half, 3, 2 * half, shade(Ramp::Red, 9));
+        d.rect(c.x + f * k - 0.5F, c.y - half, 1, 2 * half, shade(Ramp::Red, 13));
+    }
+    return d.sprite();
+}
+
+SpritePicture panel_picture(std::uint32_t width, std::uint32_t height) {
+    Drawing d(width, height);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    d.rect(0, 0, w, h, shade(Ramp::Gold, 9));
+    d.rect(1, 1, w - 2, h - 2, shade(Ramp::Wood, 1));
+    d.rect(2, 2, w - 4, h - 4, shade(Ramp::Sea, 2));
+    return d.sprite();
+}
+
+SpritePicture mark_picture(unsigned n, std::uint32_t side) {
+    constexpr std::array<Ramp, 6> ramps{Ramp::Gold, Ramp::Red,    Ramp::Grass,
+                                        Ramp::Teal, Ramp::Purple, Ramp::Orange};
+    Drawing d(side, side);
+    const float c = static_cast<float>(side) / 2, r = c - 0.5F;
+    d.polygon({{c, c - r}, {c + r, c}, {c, c + r}, {c - r, c}}, shade(ramps[n % 6], 3));
+    d.polygon({{c, c - r + 1.5F}, {c + r - 1.5F, c}, {c, c + r - 1.5F}, {c - r + 1.5F, c}},
+              shade(ramps[n % 6], n / 6 % 2 == 0 ? 10 : 13));
+    return d.sprite();
+}
+
 } // namespace saltmarch::test

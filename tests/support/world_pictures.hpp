@@ -89,6 +89,17 @@ SpritePicture flag_picture(Ramp side, unsigned frame);
 SpritePicture named_picture(const std::string& name, unsigned frame, unsigned frames,
                             std::uint32_t width, std::uint32_t height, bool shadow);
 
+// ---- the interface's small pictures ----
+
+// The selection panel's picture of a ship class, 43 × 36: the ship seen
+// from above on a dark ground inside a gold edge.
+SpritePicture ship_slot(unsigned ship_class);
+// A dark panel of that size inside a gold rim.
+SpritePicture panel_picture(std::uint32_t width, std::uint32_t height);
+// Mark `n` of a run of small marks (indicators, special marks): a diamond
+// in a colour of its own.
+SpritePicture mark_picture(unsigned n, std::uint32_t side);
+
 // ---- the front end ----
 
 // A menu button of style 0 to 3 (plain, plain, confirming, cancelling),
