@@ -365,8 +365,6 @@ struct App {
     std::optional<WindowPoint> right_press{};
     std::optional<GivenOrderMark> order_marker{};
     std::uint32_t modifiers = 0;
-    // The left and the right Shift key held, as the shift mode saw them.
-    std::array<bool, 2> shift_held{};
     std::set<std::uint32_t> held_keys{};
     std::optional<WindowPoint> pointer{};
     bool map_drag = false;
@@ -510,7 +508,7 @@ struct App {
     // Keyboard and pointer state of the window-event handling.
     // Scan codes of the keys' automatic repetitions since the last frame.
     std::vector<std::uint8_t> repeat_keys{};
-    // Left and right Shift held, and the Shift mode last passed on.
+    // Left and right Shift held, as the shift mode saw them, and the mode.
     std::array<bool, 2> shift_down{};
     bool shift_mode = false;
     // The chat line being typed; none while it is closed.
