@@ -73,6 +73,9 @@ struct StartOptions {
     std::optional<std::filesystem::path> soundfont{};
     std::optional<std::filesystem::path> cd_audio{};
     WindowSize window_size{.width = 1280, .height = 720};
+    // The size was asked for: the window opens at it even when the display
+    // is smaller.
+    bool window_given = true;
     Difficulty difficulty = Difficulty::Normal;
     bool fullscreen = false;
     bool edge_scroll = false;
