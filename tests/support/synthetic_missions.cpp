@@ -30,7 +30,8 @@ MissionText first_campaign() {
                        {'5', ship(5, {1, 0})},
                        {'b', ship(0, {1, 0})}},
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0})},
-            .views = {{{{19, 1}, {0, 0}, {0, 0}, {0, 0}}}},
+            // Row 1 for the Greek side: the fleet and the town in view.
+            .views = {{}, {{{12, 0}, {0, 0}, {0, 0}, {0, 0}}}},
             .briefing = {"\"The first voyage\"", "@Sink the raiders."}};
 }
 
@@ -55,7 +56,7 @@ MissionText second_campaign() {
                        {'H', thing(73, {{22, 0}}, 25)},
                        {'T', building(51, {1, 0})}},
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0}, 5000, 500)},
-            .views = {{{{1, 2}, {0, 0}, {0, 0}, {0, 0}}}},
+            .views = {{}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
             .briefing = {"\"The second voyage\"", "@Burn the camps."}};
 }
 
@@ -98,7 +99,7 @@ MissionText single_mission() {
                    {'A', amber(20)}},
         .sides = {human_side({1, 0}, 1000, 200), computer_side({3, 0}, 1000, 200),
                   computer_side({2, 0}, 500, 100)},
-        .views = {{{{3, 2}, {20, 2}, {0, 0}, {0, 0}}}},
+        .views = {{}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}, {}, {{{15, 0}, {0, 0}, {0, 0}, {0, 0}}}},
         .briefing = {"\"A lone voyage\"", "@Hold your island."},
         .custom_header = {1, 0, 4},
         .listed = single_listed(),
