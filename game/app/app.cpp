@@ -1,6 +1,7 @@
 #include "game/app/app.hpp"
 
 #include "formats/mission.hpp"
+#include "game/app/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/startup/settings_file.hpp"
@@ -237,6 +238,9 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.start_options = std::move(options);
     // 17.
     a.campaign_mask = show_menus ? 0 : campaign_bit(start_name);
+    // A start from the command line fills the file page's list and the
+    // objective lines as every other start does.
+    refresh_lists(a);
     // 18.
     apply_app_volumes(a);
     start_music(a);

@@ -75,6 +75,9 @@ struct StartOptions {
     std::optional<std::filesystem::path> soundfont{};
     std::optional<std::filesystem::path> cd_audio{};
     WindowSize window_size{.width = 1280, .height = 720};
+    // The size was asked for: the window opens at it even when the display
+    // is smaller.
+    bool window_given = true;
     Difficulty difficulty = Difficulty::Normal;
     bool fullscreen = false;
     bool edge_scroll = false;
@@ -359,8 +362,6 @@ struct App {
     std::optional<WindowPoint> right_press{};
     std::optional<GivenOrderMark> order_marker{};
     std::uint32_t modifiers = 0;
-    // The left and the right Shift key held, as the shift mode saw them.
-    std::array<bool, 2> shift_held{};
     std::set<std::uint32_t> held_keys{};
     std::optional<WindowPoint> pointer{};
     bool map_drag = false;
@@ -513,7 +514,7 @@ struct App {
     // Keyboard and pointer state of the window-event handling.
     // Scan codes of the keys' automatic repetitions since the last frame.
     std::vector<std::uint8_t> repeat_keys{};
-    // Left and right Shift held, and the Shift mode last passed on.
+    // Left and right Shift held, as the shift mode saw them, and the mode.
     std::array<bool, 2> shift_down{};
     bool shift_mode = false;
     // The chat line being typed; none while it is closed.

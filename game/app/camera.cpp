@@ -4,10 +4,13 @@
 #include "game/app/shell/camera_moves.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/hotkey_slots.hpp"
+#include "game/ui/hotkeys.hpp"
 #include "game/ui/ui.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -21,8 +24,15 @@ float sign(std::int32_t direction) {
     return direction > 0 ? 1.0F : (direction < 0 ? -1.0F : 0.0F);
 }
 
-std::int32_t axis(const App& app, std::uint32_t minus, std::uint32_t plus) {
-    return (app.held_keys.contains(plus) ? 1 : 0) - (app.held_keys.contains(minus) ? 1 : 0);
+// Whether the key of that code is held: `held_keys` keeps the window layer's
+// numbers, which the key-name table gives for each code.
+bool held(const App& app, std::string_view code) {
+    const KeyName* key = key_of_code(code);
+    return key != nullptr && app.held_keys.contains(key->window_key);
+}
+
+std::int32_t axis(const App& app, std::string_view minus, std::string_view plus) {
+    return (held(app, plus) ? 1 : 0) - (held(app, minus) ? 1 : 0);
 }
 
 // Where the scene's start table places the human side, in cells.
@@ -89,8 +99,8 @@ void move_camera(App& app, float step) {
             app.view.y = 0.0F;
         }
     }
-    const std::int32_t kx = axis(app, kKeyLeft, kKeyRight);
-    const std::int32_t ky = axis(app, kKeyUp, kKeyDown);
+    const std::int32_t kx = axis(app, "ArrowLeft", "ArrowRight");
+    const std::int32_t ky = axis(app, "ArrowUp", "ArrowDown");
     std::int32_t ex = 0;
     std::int32_t ey = 0;
     const bool fullscreen = app.window ? app.window->fullscreen() : app.start_options.fullscreen;

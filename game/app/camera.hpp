@@ -13,12 +13,6 @@ struct App;
 struct MapSize;
 struct Scene;
 
-// Key codes of the arrow keys as `held_keys` keeps them.
-inline constexpr std::uint32_t kKeyLeft = 0xCB;
-inline constexpr std::uint32_t kKeyRight = 0xCD;
-inline constexpr std::uint32_t kKeyUp = 0xC8;
-inline constexpr std::uint32_t kKeyDown = 0xD0;
-
 // The window's size with no side below 1 (the window itself, else the
 // start options' size when no window is open).
 WindowSize frame_size(const App& app);

@@ -27,6 +27,7 @@ void resume(App& app, LoopControl& control) {
         .mode = options.fullscreen ? WindowMode::Fullscreen : WindowMode::Windowed,
         .min_width = 400,
         .min_height = 300,
+        .within_display = !options.window_given,
     };
     auto window = app.services.open_window(attributes);
     if (!window) {

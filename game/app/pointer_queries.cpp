@@ -110,7 +110,7 @@ bool not_in_selection(std::span<const ObjectId> ids, ObjectId id) {
 }
 
 void shift_key(App& app, std::uint8_t side, bool down) {
-    bool& held = app.shift_held[side == 0 ? 0 : 1];
+    bool& held = app.shift_down[side == 0 ? 0 : 1];
     // A front-end screen is shown only with the menus present and a screen
     // other than the game: the shift mode must still follow the keys in play.
     const bool front_end = !app.screen.game() && app.menus != nullptr;
@@ -120,7 +120,9 @@ void shift_key(App& app, std::uint8_t side, bool down) {
     }
     if (held == down) return;
     held = down;
-    set_shift_mode(app, down);
+    // The mode stays on while the other side's key is still held.
+    const bool mode = app.shift_down[0] || app.shift_down[1];
+    if (mode != app.shift_mode) set_shift_mode(app, mode);
 }
 
 std::optional<LoadPanel> load_panel_of_selection(const App& app) {

@@ -53,15 +53,6 @@ void toggle_fullscreen(App& app) {
     if (app.window) app.window->set_fullscreen(!app.window->fullscreen());
 }
 
-// The side's Shift flag, and the Shift mode when either side's changes it.
-void shift_key(App& app, std::size_t side, bool down) {
-    app.shift_down[side] = down;
-    const bool mode = app.shift_down[0] || app.shift_down[1];
-    if (mode == app.shift_mode) return;
-    app.shift_mode = mode;
-    set_shift_mode(app, mode);
-}
-
 void shift_mode_off(App& app) {
     if (!app.shift_mode) return;
     app.shift_mode = false;
@@ -336,7 +327,7 @@ void modifiers_changed(App& app, std::uint32_t modifiers) {
 void key_event(App& app, const Key& key) {
     if (key.code.empty()) return;
     const bool shift = key.code == "ShiftLeft" || key.code == "ShiftRight";
-    const std::size_t side = key.code == "ShiftRight" ? 1 : 0;
+    const std::uint8_t side = key.code == "ShiftRight" ? 1 : 0;
     if (!key.pressed) {
         release_key(app, key);
         if (shift) shift_key(app, side, false);

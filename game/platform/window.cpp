@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace saltmarch {
@@ -149,9 +150,18 @@ std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowOpti
     auto side = [](std::uint32_t v) {
         return static_cast<int>(std::clamp<std::uint32_t>(v, 1, 16384));
     };
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         side(options.width), side(options.height), flags);
+    int width = side(options.width);
+    int height = side(options.height);
+    SDL_Rect usable{};
+    if (options.within_display && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (width > usable.w || height > usable.h)) {
+        const double scale =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(std::floor(width * scale)));
+        height = std::max(1, static_cast<int>(std::floor(height * scale)));
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -31,6 +31,9 @@ struct WindowOptions {
     WindowMode mode = WindowMode::Windowed;
     std::uint32_t min_width = 0;
     std::uint32_t min_height = 0;
+    // The size is brought down, keeping its aspect, to what the display has
+    // for windows (its usable area), when it is larger.
+    bool within_display = false;
 };
 
 struct WindowSize {

@@ -30,7 +30,8 @@ MissionText first_campaign() {
                        {'5', ship(5, {1, 0})},
                        {'b', ship(0, {1, 0})}},
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0})},
-            .views = {{{{19, 1}, {0, 0}, {0, 0}, {0, 0}}}},
+            // Row 1 for the Greek side: the fleet and the town in view.
+            .views = {{}, {{{12, 0}, {0, 0}, {0, 0}, {0, 0}}}},
             .briefing = {"\"The first voyage\"",
                          "@Barbarian raiders have come down on the Greek town in the north-east "
                          "of the bay; its fleet of four ships lies at sea below it, and amber "
@@ -59,7 +60,7 @@ MissionText second_campaign() {
                        {'H', thing(73, {{22, 0}}, 25)},
                        {'T', building(51, {1, 0})}},
             .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0}, 5000, 500)},
-            .views = {{{{1, 2}, {0, 0}, {0, 0}, {0, 0}}}},
+            .views = {{}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
             .briefing = {"\"The second voyage\"",
                          "@Barbarian camps stand on the land in the north-east, guarded by two "
                          "of their ships; the Greek town lies on the western shore, and a "
@@ -121,9 +122,7 @@ MissionText single_mission() {
                    {'A', amber(20)}},
         .sides = {human_side({1, 0}, 1000, 200), computer_side({3, 0}, 1000, 200),
                   computer_side({2, 0}, 500, 100)},
-        // The Greek side's view starts at the west end of the map, over its
-        // island and its boat.
-        .views = {{{{3, 2}, {20, 2}, {0, 0}, {0, 0}}}, {{{0, 2}, {0, 0}, {0, 0}, {0, 0}}}},
+        .views = {{}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}, {}, {{{15, 0}, {0, 0}, {0, 0}, {0, 0}}}},
         .briefing = {"\"A lone voyage\"",
                      "@Two islands face each other across a strait: the Greek one in the west "
                      "with a town, a port and a boat, the Persian one in the east the same, "

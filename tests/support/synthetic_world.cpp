@@ -1076,7 +1076,13 @@ MissionText campaign() {
                    {'G', treasure(9, 6)}},
         .sides = {human_side({1, 0}, 2000, 500), computer_side({3, 0}, 3000, 500),
                   computer_side({4, 0}, 1000, 0), computer_side({0, 0}), computer_side({2, 0})},
-        .views = {{{{8, 8}, {50, 10}, {28, 50}, {0, 0}}}},
+        // By nation: the Greek fleet and port, the Persian town, the
+        // barbarians' camp.
+        .views = {{},
+                  {{{11, 5}, {0, 0}, {0, 0}, {0, 0}}},
+                  {},
+                  {{{38, 6}, {0, 0}, {0, 0}, {0, 0}}},
+                  {{{22, 44}, {0, 0}, {0, 0}, {0, 0}}}},
         .briefing = {"\"The fourth voyage\"",
                      "@Four islands in a wide sea: a Greek town in the north-west, a Persian "
                      "one in the north-east, barbarians in the south, and a hero's house on "
@@ -1182,6 +1188,9 @@ MissionText large() {
     MissionText text = island_grid(128);
     text.cloud = 1;
     text.coast = true;
+    // The Greek side opens on the ships of its north-west island, the
+    // Persian side on those of its north-east one.
+    text.views = {{}, {{{2, 0}, {0, 0}, {0, 0}, {0, 0}}}, {}, {{{112, 0}, {0, 0}, {0, 0}, {0, 0}}}};
     text.briefing = {"\"Sixty-four islands\"",
                      "@A sea of sixty-four islands under clouds, the western half Greek and the "
                      "eastern half Persian, each island with a town or a smithy, a port and "

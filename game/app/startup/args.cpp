@@ -588,7 +588,9 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
             values[row.name].emplace_back(row.default_text);
         }
     }
-    return read_args(values);
+    Args args = read_args(values);
+    args.window_given = !bound["window"].empty();
+    return args;
 }
 
 Args Args::parse(int argc, const char* const* argv) {

@@ -39,6 +39,9 @@ struct Args {
     Difficulty difficulty = Difficulty::Normal;
     bool mute = false;
     Pair window{1280, 720};
+    // `--window` was on the command line: its size is taken as it is, not
+    // brought within the display.
+    bool window_given = false;
     std::optional<std::filesystem::path> screenshot;
     bool bar_hidden = false;
     std::optional<Pair> focus;

@@ -65,6 +65,9 @@ TEST(AppConstruction, ACommandLineStartPlaysAtOnceWithTheCampaignBit) {
     EXPECT_EQ(app->mission_titles.size(), app->missions.size());
     EXPECT_EQ(app->mission_flags.size(), app->missions.size());
     ASSERT_NE(app->menus, nullptr);
+    // The lists are read as at every start: a single mission's objective
+    // lines are there at once.
+    EXPECT_FALSE(world.make("single01", false)->task_lines.empty());
 }
 
 TEST(AppConstruction, TheMenusStartHasNoCampaignBitAndQueuesTheFilmsFound) {

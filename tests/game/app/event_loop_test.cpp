@@ -46,6 +46,8 @@ TEST(EventLoop, ResumedMakesOneWindowTitledForTheMission) {
     EXPECT_EQ(l.asked->min_height, 300U);
     EXPECT_EQ(l.asked->width, 1280U);
     EXPECT_EQ(l.asked->mode, WindowMode::Windowed);
+    // A size the command line gave is kept whatever the display has.
+    EXPECT_FALSE(l.asked->within_display);
     const Scene& scene = *l.app->scene;
     EXPECT_EQ(l.window->title,
               fmt::format("Saltmarch — two_sides ({}x{}) — PgUp/PgDn: mission · Tab: radar map · "

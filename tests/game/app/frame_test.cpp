@@ -56,6 +56,34 @@ TEST(Pacing, TheGameSpeedScalesOneFramesTickAndOutOfRangeSettingsAreClamped) {
     EXPECT_FLOAT_EQ(speed_factor(4), 40.0F / 33.0F);
 }
 
+// Each arrow key, as the window layer delivers it (its code and the number
+// of the physical key), scrolls the view its way while it is held.
+TEST(Camera, TheArrowKeysScrollTheViewWhileHeld) {
+    struct Row {
+        std::string_view code;
+        std::uint32_t number;
+        int dx, dy;
+    };
+    Playing p;
+    for (const Row row :
+         {Row{"ArrowLeft", SDL_SCANCODE_LEFT, -1, 0}, Row{"ArrowRight", SDL_SCANCODE_RIGHT, 1, 0},
+          Row{"ArrowUp", SDL_SCANCODE_UP, 0, -1}, Row{"ArrowDown", SDL_SCANCODE_DOWN, 0, 1}}) {
+        SCOPED_TRACE(row.code);
+        p.app->view.x = 600.0F;
+        p.app->view.y = 90.0F;
+        key_event(*p.app, window_events::Key{row.code, row.number, std::nullopt, true, false});
+        p.frame(50.0);
+        const float dx = p.app->view.x - 600.0F, dy = p.app->view.y - 90.0F;
+        EXPECT_EQ((dx > 0) - (dx < 0), row.dx);
+        EXPECT_EQ((dy > 0) - (dy < 0), row.dy);
+        key_event(*p.app, window_events::Key{row.code, row.number, std::nullopt, false, false});
+        const float x = p.app->view.x, y = p.app->view.y;
+        p.frame(50.0);
+        EXPECT_EQ(p.app->view.x, x);
+        EXPECT_EQ(p.app->view.y, y);
+    }
+}
+
 TEST(Pacing, AFrameAfterAStallAdvancesByATenthOfASecond) {
     Playing p;
     const float before = p.clock();

@@ -79,23 +79,23 @@ TEST(PointerQueries, ShiftKeys) {
         auto menus = std::move(app->menus);
         if (c.menus) app->menus = std::move(menus);
         app->screen = {c.screen};
-        app->shift_held = {};
+        app->shift_down = {};
         shift_key(*app, 0, true);
         shift_key(*app, 0, true);
-        EXPECT_EQ(app->shift_held[0], c.held);
-        EXPECT_FALSE(app->shift_held[1]);
+        EXPECT_EQ(app->shift_down[0], c.held);
+        EXPECT_FALSE(app->shift_down[1]);
         shift_key(*app, 1, true);
-        EXPECT_EQ(app->shift_held[1], c.held);
+        EXPECT_EQ(app->shift_down[1], c.held);
         shift_key(*app, 0, false);
-        EXPECT_FALSE(app->shift_held[0]);
+        EXPECT_FALSE(app->shift_down[0]);
         if (!app->menus && menus) app->menus = std::move(menus);
     }
     // A screen transition clears the side's flag.
     app->screen = {MenuScreen::None};
-    app->shift_held = {true, true};
+    app->shift_down = {true, true};
     app->transition = std::make_unique<Transition>();
     shift_key(*app, 1, true);
-    EXPECT_EQ(app->shift_held, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(app->shift_down, (std::array<bool, 2>{true, false}));
 }
 
 TEST(PointerQueries, CommandButtonsOnlyOnTheObjectPanel) {

@@ -77,11 +77,18 @@ TEST(WindowKeys, ShiftKeysKeepTheirSidesAndTheMode) {
     key_event(app, press("ShiftRight", SDL_SCANCODE_RSHIFT));
     EXPECT_EQ(app.shift_down, (std::array<bool, 2>{true, true}));
     EXPECT_TRUE(app.shift_mode);
+    // The other side's key keeps the mode.
     key_event(app, release("ShiftLeft", SDL_SCANCODE_LSHIFT));
+    EXPECT_EQ(app.shift_down, (std::array<bool, 2>{false, true}));
     EXPECT_TRUE(app.shift_mode);
     key_event(app, release("ShiftRight", SDL_SCANCODE_RSHIFT));
     EXPECT_FALSE(app.shift_mode);
     EXPECT_TRUE(app.held_keys.empty());
+    // A front-end screen refuses the key and clears the side's flag.
+    app.screen = ScreenState{.screen = MenuScreen::Main};
+    key_event(app, press("ShiftLeft", SDL_SCANCODE_LSHIFT));
+    EXPECT_EQ(app.shift_down, (std::array<bool, 2>{false, false}));
+    EXPECT_FALSE(app.shift_mode);
 }
 
 TEST(WindowKeys, QuestionsTakeYesOrNoOrEnterAndSwallowTheRest) {

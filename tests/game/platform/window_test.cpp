@@ -101,7 +101,8 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
                                .height = 200,
                                .mode = WindowMode::Borderless,
                                .min_width = 64,
-                               .min_height = 48});
+                               .min_height = 48,
+                               .within_display = false});
     ASSERT_TRUE(opened) << opened.error();
     Window& window = **opened;
     EXPECT_EQ(window.size(), (WindowSize{320, 200}));

@@ -1,8 +1,10 @@
 // The real program in a virtual display, begun, held and answered as a
 // person would: a mission waits under its begin overlay until a click, Alt+B
 // shows the overlay again and holds the game, Enter resumes; the question
-// box answers No and Yes where they are drawn. Every position comes from the
-// window's size and the screen layout; the ticks from the quick saves.
+// box answers No and Yes where they are drawn; each arrow key scrolls the
+// view, which opens on the player's ships; without --window the window fits
+// the screen. Every position comes from the window's size and the screen
+// layout; the ticks from the quick saves.
 
 #include "game/render/overview.hpp"
 #include "game/render/screen_layout.hpp"
@@ -150,6 +152,49 @@ TEST(Begin, AClickBeginsAltBHoldsEnterResumesAndTheBoxAnswersWhereItIsDrawn) {
                     screen_plan(world_ui(world), 800, 600,
                                 static_cast<std::uint32_t>(single.map[0].size()),
                                 static_cast<std::uint32_t>(single.map.size()))));
+    EXPECT_EQ(run.code, 0) << run.log;
+}
+
+TEST(Begin, EachArrowKeyScrollsTheViewFromTheShipsAndAltXLeadsToTheMainMenu) {
+    SALTMARCH_NEED_ORACLE(can_grab(), kGrabTools);
+    const test::SyntheticGame world;
+    // The main menu's background, as the extractor exports it, to tell the
+    // menu by.
+    test::TempDir entries;
+    ASSERT_EQ(test::run_command(fmt::format(
+                  "'{0}' dump '{1}' '{2}' --palette '{1}:0M_BKGND_00' --filter 0M_BKGND_00 "
+                  ">/dev/null",
+                  SALTMARCH_EXTRACT_PROGRAM, (world.dir() / "controlm.dkx").string(),
+                  entries.path().string())),
+              0);
+    fs::path menu;
+    for (const auto& entry : fs::directory_iterator(entries.path()))
+        if (entry.path().filename().string().starts_with("0M_BKGND_00")) menu = entry.path();
+    ASSERT_FALSE(menu.empty());
+    // The player's first ships, on the north-west island.
+    const test::MissionText large = test::shipped_missions().at("large");
+    std::string ships;
+    for (std::size_t y = 0; y < 16 && y < large.map.size(); ++y)
+        for (std::size_t x = 0; x < 16 && x < large.map[y].size(); ++x)
+            if (large.map[y][x] == 'B' || large.map[y][x] == 'M')
+                ships += fmt::format("{}[{}, {}]", ships.empty() ? "" : ", ", x, y);
+    ASSERT_FALSE(ships.empty());
+    const Session run(world, "arrows",
+                      fmt::format(R"("mission": "large", "window": "800x600", "menu_picture": "{}",
+"ships": [{}], {})",
+                                  menu.string(), ships,
+                                  screen_plan(world_ui(world), 800, 600,
+                                              static_cast<std::uint32_t>(large.map[0].size()),
+                                              static_cast<std::uint32_t>(large.map.size()))));
+    EXPECT_EQ(run.code, 0) << run.log;
+}
+
+TEST(Begin, WithoutWindowTheWindowFitsASmallerScreenInTheDefaultsAspect) {
+    SALTMARCH_NEED_ORACLE(can_grab(), kGrabTools);
+    const test::SyntheticGame world;
+    const Session run(world, "fits",
+                      R"("mission": "single01", "screen": [1024, 768], "aspect": 1.7778)",
+                      "1024x768");
     EXPECT_EQ(run.code, 0) << run.log;
 }
 

@@ -66,6 +66,7 @@ TEST_F(ArgsTest, NoArgumentsGiveTheDefaults) {
     EXPECT_EQ(args.players, 2u);
     EXPECT_EQ(args.difficulty, Difficulty::Normal);
     EXPECT_EQ(args.window, (Pair{1280, 720}));
+    EXPECT_FALSE(args.window_given);
     EXPECT_EQ(args.panel, BarPanel::Object);
     EXPECT_EQ(args.simulate, 0.0f);
     EXPECT_TRUE(args.train.empty());
@@ -80,7 +81,9 @@ struct Accepted {
 
 TEST_F(ArgsTest, ValuesThatRead) {
     const std::vector<Accepted> cases = {
-        {{"--window", "1600x900"}, [](const Args& a) { return a.window == Pair{1600, 900}; }, "x"},
+        {{"--window", "1600x900"},
+         [](const Args& a) { return a.window == Pair{1600, 900} && a.window_given; },
+         "x"},
         {{"--window", "1600X900"}, [](const Args& a) { return a.window == Pair{1600, 900}; }, "X"},
         {{"--window=1600,900"}, [](const Args& a) { return a.window == Pair{1600, 900}; }, ","},
         {{"--window", "+1600x+900"},

@@ -95,6 +95,16 @@ def quick_ticks():
     fail("no quick save was written")
 
 
+def end():
+    """Ends the program from outside, as a window manager would."""
+    program.terminate()
+    try:
+        program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+
 def running():
     return program.poll() is None
 
@@ -154,8 +164,7 @@ if plan["walk"] == "fits":
         fail("the window's aspect %.3f is not %.3f" % (geometry["WIDTH"] / geometry["HEIGHT"],
                                                       aspect))
     step("the window fits the screen")
-    program.terminate()
-    program.wait(timeout=30)
+    end()
     sys.exit(0)
 
 if [geometry["WIDTH"], geometry["HEIGHT"]] != plan["size"]:
@@ -251,9 +260,12 @@ if plan["walk"] == "begin":
 
 if plan["walk"] == "arrows":
     key("Return")
-    time.sleep(0.5)
-    if quick_ticks() <= 0:
-        fail("Enter did not begin")
+    # A large map under the sanitizers draws slowly: the ticks may come late.
+    end_at = time.monotonic() + 20
+    while quick_ticks() <= 0:
+        if time.monotonic() > end_at:
+            fail("Enter did not begin")
+        time.sleep(1.0)
     ys, xs = camera_pixels(grab())
     if len(xs) == 0:
         fail("no camera frame on the overview map")
@@ -267,10 +279,11 @@ if plan["walk"] == "arrows":
     step("the view opens on the player's ships")
     for name, dx, dy in (("Right", 1, 0), ("Down", 0, 1), ("Left", -1, 0), ("Up", 0, -1)):
         before = camera_rect(grab())
+        # Held for some frames even where the sanitizers draw slowly.
         xdo("keydown", name)
-        time.sleep(0.2)
+        time.sleep(0.6)
         xdo("keyup", name)
-        time.sleep(0.5)
+        time.sleep(0.8)
         after = camera_rect(grab())
         if before is None or after is None:
             fail("%s: the camera frame left the overview map" % name)
@@ -285,18 +298,17 @@ if plan["walk"] == "arrows":
     time.sleep(2.0)
     if not running():
         fail("Main menu: Yes ended the program")
-    menu = grab()
+    menu = grab("menu")
     if np.abs(menu - grab()).mean() > 40:
         fail("the main menu does not stay")
-    status = subprocess.run(["python3", plan["wait_shown"], os.path.join(home, "menu.png"),
+    status = subprocess.run([sys.executable, plan["wait_shown"], os.path.join(home, "menu.png"),
                              plan["menu_picture"], "0.3", "0", "1", "30",
                              str(geometry["X"]), str(geometry["Y"]), str(geometry["WIDTH"]),
                              str(geometry["HEIGHT"])]).returncode
     if status != 0:
         fail("Main menu: Yes did not show the main menu")
     step("Main menu: Yes shows the main menu")
-    program.terminate()
-    program.wait(timeout=30)
+    end()
     sys.exit(0)
 
 fail("no such walk: %s" % plan["walk"])
