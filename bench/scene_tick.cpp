@@ -3,10 +3,11 @@
 // 0.04 s, one fixed step: the items are fixed steps, and `realtime` says how
 // many times faster than the game's 25 steps per second the tick runs. The
 // figure grows as the tick's phases are built. The big mission beside it is
-// twice as wide and high with four times the objects; `object_steps` (one
-// object through one fixed step, per second) compares the two: a phase that
-// grows with the square of the objects or with the map's area shows as a
-// lower figure on the big map.
+// twice as wide with twice the objects, and the crowded one is the big map
+// with four times the large one's objects; `object_steps` (one object through
+// one fixed step, per second) compares them: a phase that grows with the
+// square of the objects or with the map's area shows as a lower figure on
+// the bigger maps. The scaled case runs the three side by side.
 
 #include "game/scene/scene_tick.hpp"
 
@@ -21,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,13 +64,41 @@ BENCHMARK(SceneTickLargeMission);
 // The island grid twice as wide as the large one and as high: 128 islands
 // and 768 objects. A map twice as high as well would need a terrain picture
 // of 16384 x 16384 pixels, twice what a scene accepts.
+test::MissionText big_text() {
+    test::MissionText text = test::island_grid(256);
+    text.map.resize(128);
+    text.cloud = 1;
+    text.views = {{{{8, 8}, {248, 120}, {0, 0}, {0, 0}}}};
+    return text;
+}
+
 const test::SyntheticGame& big_game() {
+    static const test::SyntheticGame game(big_text(), {}, "big");
+    return game;
+}
+
+// The big map with as many objects again: on each island a second building,
+// and around it four more ships of the island's side and an amber deposit
+// on open sea, so 1,536 objects, four times the large mission's.
+const test::SyntheticGame& crowded_game() {
     static const test::SyntheticGame game = [] {
-        test::MissionText text = test::island_grid(256);
-        text.map.resize(128);
-        text.cloud = 1;
-        text.views = {{{{8, 8}, {248, 120}, {0, 0}, {0, 0}}}};
-        return test::SyntheticGame(text, {}, "big");
+        test::MissionText text = big_text();
+        std::vector<std::string>& map = text.map;
+        const std::size_t across = map[0].size() / 16;
+        const std::size_t down = map.size() / 16;
+        for (std::size_t iy = 0; iy < down; ++iy) {
+            for (std::size_t ix = 0; ix < across; ++ix) {
+                const std::size_t x0 = ix * 16 + 4, y0 = iy * 16 + 4;
+                const bool greek = ix < (across + 1) / 2;
+                map[y0 + 2][x0 + 2] = greek ? 'D' : 'd';
+                map[y0 + 8][x0 + 1] = greek ? 'B' : 'b';
+                map[y0 + 8][x0 + 5] = greek ? 'M' : 'm';
+                map[y0 + 1][x0 + 8] = greek ? 'K' : 'k';
+                map[y0 + 4][x0 + 8] = greek ? 'B' : 'b';
+                map[y0 + 3][x0 + 11] = 'A';
+            }
+        }
+        return test::SyntheticGame(text, {}, "crowded");
     }();
     return game;
 }
@@ -80,6 +111,21 @@ void SceneTickBigMission(benchmark::State& state) {
     count_steps(state, scene, steps);
 }
 BENCHMARK(SceneTickBigMission);
+
+// The large, big and crowded missions by their share of objects, 1, 2 and
+// 4 (the crowded one, four times the large one's, runs only here): a tick
+// whose cost grows with the objects alone shows one object_steps figure for
+// all three.
+void SceneTickScaled(benchmark::State& state) {
+    static const test::SyntheticGame large;
+    const auto scale = state.range(0);
+    const test::SyntheticGame& game = scale == 1 ? large : scale == 2 ? big_game() : crowded_game();
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, scale == 1 ? "large" : game.mission);
+    const double steps = run_steps(state, scene, game.data, sprites);
+    count_steps(state, scene, steps);
+}
+BENCHMARK(SceneTickScaled)->Arg(1)->Arg(2)->Arg(4);
 
 // The computer players' match of the scenario tests: both sides of its large
 // mission played by computers (Greek strong, Persian weak) and no human
