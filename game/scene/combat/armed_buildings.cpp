@@ -233,10 +233,8 @@ void age_effects(Scene& scene, float dt) {
 
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
-    // Room for every object at once rather than a string of regrowths,
-    // kept from step to step.
-    thread_local std::vector<ObjectId> shooters;
-    shooters.clear();
+    std::vector<ObjectId> shooters;
+    // Room for every object at once rather than a string of regrowths.
     shooters.reserve(scene.objects.size());
     for (const Object& o : scene.objects) {
         if (o.ship || !o.combat || !has_shooting_arms(o)) continue;

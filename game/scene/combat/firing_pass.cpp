@@ -348,10 +348,8 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     // ready arms, which the map does not read. A ship whose turn is not this
     // tick and that keeps no zone does nothing in its turn, and no turn
     // gives a ship a zone, so only the others are listed.
-    // Room for every object at once, kept from step to step: most of a
-    // large mission's objects are ships.
-    thread_local std::vector<ObjectId> ship_ids;
-    ship_ids.clear();
+    std::vector<ObjectId> ship_ids;
+    // Room for every object at once: most of a large mission's are ships.
     ship_ids.reserve(scene.objects.size());
     OccupancyWalk walk(scene);
     const std::uint32_t ticks = scene.tick.ticks;

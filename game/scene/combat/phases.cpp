@@ -46,10 +46,7 @@ void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables
     // other.
     ObjectList& objects = scene.objects;
     const std::size_t n = objects.size();
-    // Kept from step to step: a list of every object each step would be a
-    // new block of the heap's slow path each time.
-    thread_local std::vector<std::size_t> ships;
-    ships.clear();
+    std::vector<std::size_t> ships;
     ships.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].ship);
@@ -91,8 +88,7 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
     // thaws, nor the ships' spells and shields add, remove or move an object
     // or give or take one's ship or combat part, so the list is the one a
     // walk of the ships would find.
-    thread_local std::vector<std::size_t> ships;
-    ships.clear();
+    std::vector<std::size_t> ships;
     ships.reserve(scene.objects.size());
     for (const LimeWornOff& thawed : step_building_spells(scene, !charms, &ships))
         lime_worn_off(scene, thawed.building, thawed.seconds);

@@ -408,11 +408,7 @@ bool lying_still(const Ship& ship) {
 // leaves the same.
 class RightOfWay final : public ShipVisitor {
 public:
-    // The list is kept from call to call: sailing runs several times a
-    // step, and room for every object would otherwise be a new block each.
-    RightOfWay(Scene& scene, const std::vector<Side>& played)
-        : may_sail(kept_list()), scene_(scene), played_(played) {
-        may_sail.clear();
+    RightOfWay(Scene& scene, const std::vector<Side>& played) : scene_(scene), played_(played) {
         may_sail.reserve(scene.objects.size());
     }
 
@@ -425,14 +421,9 @@ public:
         if (!(lying_still(ship) && ship.way == 0)) may_sail.push_back(index);
     }
 
-    std::vector<std::size_t>& may_sail;
+    std::vector<std::size_t> may_sail;
 
 private:
-    static std::vector<std::size_t>& kept_list() {
-        thread_local std::vector<std::size_t> list;
-        return list;
-    }
-
     Scene& scene_;
     const std::vector<Side>& played_;
 };
