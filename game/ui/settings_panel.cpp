@@ -129,93 +129,95 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
     const auto settings_changed = [&] {
         effects.emplace_back(panel_effects::SettingsChanged{f.panels});
     };
-    std::visit(Overloaded{
-                   [](const NoBarHit&) {},
-                   [&](const TabHit& h) {
-                       f.panel_tab = static_cast<PanelTab>(std::min<std::uint8_t>(h.panel, 4));
-                       effects.emplace_back(panel_effects::ListsStale{});
-                   },
-                   [&](const ChooserHit& h) { f.file_mode = std::min<std::uint8_t>(h.action, 2); },
-                   [&](const SavedGameHit& h) {
-                       if (h.row >= n) return;
-                       f.chosen_save = h.row;
-                       f.save_name = f.save_names[h.row];
-                   },
-                   [&](const ScrollArrowHit& h) {
-                       f.save_scroll = clamped_step(f.save_scroll, h.step, n > 16 ? n - 16 : 0);
-                   },
-                   [&](const ScrollTrackHit& h) { f.save_scroll = h.first_row; },
-                   [&](const FileActionHit&) {
-                       if (f.file_mode == 0) {
-                           effects.emplace_back(panel_effects::FileAction{0, f.save_name});
-                           return;
-                       }
-                       // Load and delete act on the chosen saved game only.
-                       if (!f.chosen_save || *f.chosen_save >= n) return;
-                       effects.emplace_back(
-                           panel_effects::FileAction{f.file_mode, f.save_names[*f.chosen_save]});
-                   },
-                   [&](const RestartHit&) { f.pending_confirm = 2; },
-                   [&](const MainMenuHit&) { f.pending_confirm = 1; },
-                   [&](const QuitHit&) { f.pending_confirm = 0; },
-                   [&](const SliderHit& h) {
-                       f.active_slider = h.slider;
-                       set_slider_step(f.panels, h.slider, h.step);
-                       settings_changed();
-                   },
-                   [&](const CheckBoxHit& h) {
-                       if (h.box == 6) {
-                           f.modern_mouse = !f.modern_mouse;
-                           effects.emplace_back(panel_effects::MouseModeChanged{f.modern_mouse});
-                           effects.emplace_back(panel_effects::StatusText{
-                               f.modern_mouse ? "Modern mouse: right click gives orders"
-                                              : "Original mouse: right click changes the pointer"});
-                           return;
-                       }
-                       bool* option = option_of(f.panels, h.box);
-                       if (option == nullptr) return;
-                       *option = !*option;
-                       settings_changed();
-                   },
-                   [&](const ChoiceHit& h) {
-                       f.panels.bar_left = h.upper;
-                       settings_changed();
-                   },
-                   [&](const MusicHit& h) {
-                       if (h.music == f.panels.music) return;
-                       f.panels.music = h.music;
-                       settings_changed();
-                       effects.emplace_back(panel_effects::MusicChanged{h.music});
-                   },
-                   [&](const HelpLeftHit&) {
-                       if (f.help_mode == 0)
-                           f.help_scroll = clamped_step(f.help_scroll, -1, f.help_scroll);
-                       else
-                           f.help_page = clamped_step(f.help_page, -1, f.help_page);
-                   },
-                   [&](const HelpRightHit&) {
-                       if (f.help_mode == 1) {
-                           f.help_page =
-                               help.pages == 0 ? 0 : std::min(f.help_page + 1, help.pages - 1);
-                       } else {
-                           const std::uint64_t last = help.lines > help.lines_per_page
-                                                          ? help.lines - help.lines_per_page
-                                                          : 0;
-                           f.help_scroll = clamped_step(f.help_scroll, 1, last);
-                       }
-                   },
-                   [&](const HelpBottomHit& h) {
-                       const std::uint8_t mode = h.right ? 1 : 0;
-                       if (mode == f.help_mode) return;
-                       f.help_mode = mode;
-                       f.help_page = 0;
-                   },
-                   [&](const HelpLinkHit& h) {
-                       f.help_mode = 1;
-                       f.help_page = h.target;
-                   },
-               },
-               hit);
+    std::visit(
+        Overloaded{
+            [](const NoBarHit&) {},
+            [&](const TabHit& h) {
+                f.panel_tab = static_cast<PanelTab>(std::min<std::uint8_t>(h.panel, 4));
+                effects.emplace_back(panel_effects::ListsStale{});
+            },
+            [&](const ChooserHit& h) { f.file_mode = std::min<std::uint8_t>(h.action, 2); },
+            [&](const SavedGameHit& h) {
+                if (h.row >= n) return;
+                f.chosen_save = h.row;
+                f.save_name = f.save_names[h.row];
+            },
+            [&](const ScrollArrowHit& h) {
+                f.save_scroll = clamped_step(f.save_scroll, h.step, n > 16 ? n - 16 : 0);
+            },
+            [&](const ScrollTrackHit& h) { f.save_scroll = h.first_row; },
+            [&](const FileActionHit&) {
+                if (f.file_mode == 0) {
+                    effects.emplace_back(panel_effects::FileAction{0, f.save_name});
+                    return;
+                }
+                // Load and delete act on the chosen saved game only.
+                if (!f.chosen_save || *f.chosen_save >= n) return;
+                effects.emplace_back(
+                    panel_effects::FileAction{f.file_mode, f.save_names[*f.chosen_save]});
+            },
+            [&](const RestartHit&) { f.pending_confirm = 2; },
+            [&](const MainMenuHit&) { f.pending_confirm = 1; },
+            [&](const QuitHit&) { f.pending_confirm = 0; },
+            [&](const SliderHit& h) {
+                f.active_slider = h.slider;
+                set_slider_step(f.panels, h.slider, h.step);
+                settings_changed();
+            },
+            [&](const CheckBoxHit& h) {
+                if (h.box == 6) {
+                    f.modern_mouse = !f.modern_mouse;
+                    effects.emplace_back(panel_effects::MouseModeChanged{f.modern_mouse});
+                    // Made in place from the text: g++ 12 takes a moved string
+                    // inside the variant for an overrun at -O3.
+                    effects.emplace_back(std::in_place_type<panel_effects::StatusText>,
+                                         f.modern_mouse
+                                             ? "Modern mouse: right click gives orders"
+                                             : "Original mouse: right click changes the pointer");
+                    return;
+                }
+                bool* option = option_of(f.panels, h.box);
+                if (option == nullptr) return;
+                *option = !*option;
+                settings_changed();
+            },
+            [&](const ChoiceHit& h) {
+                f.panels.bar_left = h.upper;
+                settings_changed();
+            },
+            [&](const MusicHit& h) {
+                if (h.music == f.panels.music) return;
+                f.panels.music = h.music;
+                settings_changed();
+                effects.emplace_back(panel_effects::MusicChanged{h.music});
+            },
+            [&](const HelpLeftHit&) {
+                if (f.help_mode == 0)
+                    f.help_scroll = clamped_step(f.help_scroll, -1, f.help_scroll);
+                else
+                    f.help_page = clamped_step(f.help_page, -1, f.help_page);
+            },
+            [&](const HelpRightHit&) {
+                if (f.help_mode == 1) {
+                    f.help_page = help.pages == 0 ? 0 : std::min(f.help_page + 1, help.pages - 1);
+                } else {
+                    const std::uint64_t last =
+                        help.lines > help.lines_per_page ? help.lines - help.lines_per_page : 0;
+                    f.help_scroll = clamped_step(f.help_scroll, 1, last);
+                }
+            },
+            [&](const HelpBottomHit& h) {
+                const std::uint8_t mode = h.right ? 1 : 0;
+                if (mode == f.help_mode) return;
+                f.help_mode = mode;
+                f.help_page = 0;
+            },
+            [&](const HelpLinkHit& h) {
+                f.help_mode = 1;
+                f.help_page = h.target;
+            },
+        },
+        hit);
     return effects;
 }
 

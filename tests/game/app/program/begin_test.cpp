@@ -123,12 +123,11 @@ struct Session {
             SALTMARCH_PROGRAM, data.path().string(), home.path().string(), walk,
             std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py",
             fields);
-        code = test::run_command(fmt::format(
-            "env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -n "
-            "$((100 + $$ % 20000)) -s '-screen 0 {1}x24' /usr/bin/python3 "
-            "'{2}/tests/game/app/program/data/play_session.py' '{3}' >'{0}/walk.log' 2>&1",
-            home.path().string(), screen, SALTMARCH_SOURCE_DIR, plan.string()));
+        code = test::run_in_display(
+            home.path(),
+            fmt::format("/usr/bin/python3 '{}/tests/game/app/program/data/play_session.py' '{}'",
+                        SALTMARCH_SOURCE_DIR, plan.string()),
+            300, home / "walk.log", screen + "x24");
         log = test::slurp(home / "walk.log") + test::slurp(home / "stderr");
     }
 };
@@ -161,11 +160,7 @@ TEST(Begin, EachArrowKeyScrollsTheViewFromTheShipsAndAltXLeadsToTheMainMenu) {
     // The main menu's background, as the extractor exports it, to tell the
     // menu by.
     test::TempDir entries;
-    ASSERT_EQ(test::run_command(fmt::format(
-                  "'{0}' dump '{1}' '{2}' --palette '{1}:0M_BKGND_00' --filter 0M_BKGND_00 "
-                  ">/dev/null",
-                  SALTMARCH_EXTRACT_PROGRAM, (world.dir() / "controlm.dkx").string(),
-                  entries.path().string())),
+    ASSERT_EQ(test::export_pictures(world.dir() / "controlm.dkx", "0M_BKGND_00", entries.path()),
               0);
     fs::path menu;
     for (const auto& entry : fs::directory_iterator(entries.path()))

@@ -179,11 +179,7 @@ TEST(MenuText, EveryMainMenuCaptionIsReadWhereItsButtonIs) {
     fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
     test::TempDir home;
     test::TempDir entries;
-    ASSERT_EQ(test::run_command(fmt::format(
-                  "'{0}' dump '{1}' '{2}' --palette '{1}:0M_BKGND_00' --filter 0M_BKGND_00 "
-                  ">/dev/null",
-                  SALTMARCH_EXTRACT_PROGRAM, (world.dir() / "controlm.dkx").string(),
-                  entries.path().string())),
+    ASSERT_EQ(test::export_pictures(world.dir() / "controlm.dkx", "0M_BKGND_00", entries.path()),
               0);
     const fs::path script = home / "show.sh";
     std::ofstream(script) << fmt::format(
@@ -193,12 +189,8 @@ TEST(MenuText, EveryMainMenuCaptionIsReadWhereItsButtonIs) {
         fmt::arg("over_x", over ? over->first : 0), fmt::arg("over_y", over ? over->second : 0),
         fmt::arg("wait",
                  std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 200 xvfb-run -a -n "
-                    "$((100 + $$ % 20000)) "
-                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/show.log' 2>&1",
-                    home.path().string(), script.string()));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          200, home / "show.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "show.log") << test::slurp(home / "stderr");
     // The boxes are placed for the window's size.
     int left = 0, top = 0, width = 0, height = 0;

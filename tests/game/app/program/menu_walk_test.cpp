@@ -93,11 +93,7 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
         {world.dir() / "data/controlg.dkx", "0GAME_CTRLBAR"},
     };
     for (const auto& dump : dumps)
-        ASSERT_EQ(test::run_command(fmt::format(
-                      "'{}' dump '{}' '{}' --palette '{}:{}' --filter '{}' >/dev/null",
-                      SALTMARCH_EXTRACT_PROGRAM, dump.archive.string(), entries.path().string(),
-                      dump.archive.string(), dump.filter, dump.filter)),
-                  0)
+        ASSERT_EQ(test::export_pictures(dump.archive, dump.filter, entries.path()), 0)
             << dump.filter;
     const fs::path script = home / "walk.sh";
     std::ofstream(script) << fmt::format(
@@ -105,12 +101,8 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
         fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
         fmt::arg("wait",
                  std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a -n "
-                    "$((100 + $$ % 20000)) "
-                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/walk.log' 2>&1",
-                    home.path().string(), script.string()));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          400, home / "walk.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "walk.log") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "stdout"), "");
@@ -210,11 +202,7 @@ TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
     fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
     test::TempDir home;
     test::TempDir entries;
-    ASSERT_EQ(test::run_command(fmt::format(
-                  "'{0}' dump '{1}' '{2}' --palette '{1}:0M_BKGND_00' --filter 0M_BKGND_00 "
-                  ">/dev/null",
-                  SALTMARCH_EXTRACT_PROGRAM, (world.dir() / "controlm.dkx").string(),
-                  entries.path().string())),
+    ASSERT_EQ(test::export_pictures(world.dir() / "controlm.dkx", "0M_BKGND_00", entries.path()),
               0);
     const fs::path script = home / "keys.sh";
     std::ofstream(script) << fmt::format(
@@ -222,12 +210,8 @@ TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
         fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
         fmt::arg("wait",
                  std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a -n "
-                    "$((100 + $$ % 20000)) "
-                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/keys.log' 2>&1",
-                    home.path().string(), script.string()));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          400, home / "keys.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "keys.log") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "status"), "0\n0\n") << test::slurp(home / "stderr");
 

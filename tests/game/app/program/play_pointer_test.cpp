@@ -242,12 +242,8 @@ echo $? >'{home}/status'
         fmt::arg("home", home.path().string()), fmt::arg("plan", plan.string()),
         fmt::arg("driver", std::string(SALTMARCH_SOURCE_DIR) +
                                "/tests/game/app/program/data/play_pointer.py"));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a -n "
-                    "$((100 + $$ % 20000)) -s '-screen 0 1024x768x24' bash '{1}' "
-                    ">'{0}/run.log' 2>&1",
-                    home.path().string(), script.string()));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          400, home / "run.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
     if (test::slurp(home / "driver.status") != "0\n") {
         // The grabs of a failed play stay in the build folder.

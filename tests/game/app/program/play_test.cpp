@@ -44,12 +44,8 @@ echo $? >'{home}/status'
 )",
         fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", world.path().string()),
         fmt::arg("home", home.path().string()));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 150 xvfb-run -a -n "
-                    "$((100 + $$ % 20000)) "
-                    "-s '-screen 0 1024x768x24' bash '{1}'",
-                    home.path().string(), script.string()));
+    const int code =
+        test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()), 300);
     ASSERT_EQ(code, 0) << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "stdout"), "");

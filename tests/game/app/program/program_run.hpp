@@ -36,4 +36,33 @@ inline ProgramRun run_program(const std::filesystem::path& home, const std::stri
     return {code, slurp(out), slurp(err)};
 }
 
+// Runs `command` (a shell command line) in a virtual display of that screen
+// (width x height x depth), with `home` as the player's home and the dummy
+// sound driver, for at most `timeout_s` seconds. Its output goes to `log`
+// when one is named. The display's number comes from the shell's process
+// id, so that window tests run side by side take different displays.
+inline int run_in_display(const std::filesystem::path& home, const std::string& command,
+                          int timeout_s, const std::filesystem::path& log = {},
+                          const std::string& screen = "1024x768x24") {
+    return run_command(
+        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout {1} xvfb-run -a -n "
+                    "$((100 + $$ % 20000)) -s '-screen 0 {2}' {3}{4}",
+                    home.string(), timeout_s, screen, command,
+                    log.empty() ? std::string() : fmt::format(" >'{}' 2>&1", log.string())));
+}
+
+#ifdef SALTMARCH_EXTRACT_PROGRAM
+// Exports the pictures of `archive` whose names hold `filter` into `out` as
+// the installer's dump writes them, coloured by the archive's own bitmap of
+// that name (the menus' backgrounds carry their palettes).
+inline int export_pictures(const std::filesystem::path& archive, const std::string& filter,
+                           const std::filesystem::path& out) {
+    return run_command(fmt::format("'{0}' dump '{1}' '{2}' --palette '{1}:{3}' --filter '{3}' "
+                                   ">/dev/null",
+                                   SALTMARCH_EXTRACT_PROGRAM, archive.string(), out.string(),
+                                   filter));
+}
+#endif
+
 } // namespace saltmarch::test

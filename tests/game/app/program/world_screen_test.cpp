@@ -142,12 +142,8 @@ TEST(WorldScreen, ThePlayersShipAndTownShowInTheirColoursAndTheQuestionBoxStands
         fmt::arg("bar_y", layout.window_height * 5 / 6), fmt::arg("bar", plain(test::kFrameBody)),
         fmt::arg("face_x", bx + 20), fmt::arg("face_y", by + 8),
         fmt::arg("face", plain(test::kMessageFace)));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 200 xvfb-run -a -n "
-                    "$((100 + $$ % 20000)) -s '-screen 0 1024x768x24' bash '{1}' >'{0}/run.log' "
-                    "2>&1",
-                    home.path().string(), script.string()));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          200, home / "run.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
 
