@@ -8,13 +8,20 @@ width / 800 and height / 600 and centred) and scaled back, must look like
 REFERENCE: the texts are drawn at a whole-pixel scale, so a small difference
 is allowed. With --unclicked, the box (a control a click replayed by the
 shot changed) must differ between REFERENCE and the unclicked shot, and each
-OTHER's box must match REFERENCE's. With --varied, that region of every shot
-must hold more than a few colours (a picture was drawn there).
+OTHER's box must match REFERENCE's. The boxes are compared in cells of 8 x 8
+pixels averaged: a text drawn at a whole-pixel scale is a few pixels wider or
+narrower than the canvas's scale makes it, and its glyphs land on other
+pixels, while a control opened elsewhere, or not at all, still moves its ink
+from cell to cell. With --varied, that region of every shot must hold more
+than a few colours (a picture was drawn there).
 """
 
 import sys
 
 from PIL import Image, ImageChops, ImageStat
+
+# The side of the squares the clicked control is compared in.
+CELL = 8
 
 
 def canvas(path):
@@ -29,6 +36,12 @@ def canvas(path):
 
 def mean_difference(a, b):
     return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+def cells(image, box):
+    cut = image.crop(box)
+    width, height = cut.size
+    return cut.resize((max(1, width // CELL), max(1, height // CELL)), Image.BOX)
 
 
 def region(text):
@@ -58,13 +71,14 @@ def main(argv):
         if whole > 10:
             failures.append(f"{path} differs from {reference_path} by {whole:.2f}")
         if box and unclicked:
-            clicked = mean_difference(reference.crop(box), shot.crop(box))
-            if clicked > 20:
+            clicked = mean_difference(cells(reference, box), cells(shot, box))
+            print(f"{path}: the clicked control differs by {clicked:.2f}")
+            if clicked > 12:
                 failures.append(f"{path}: the clicked control differs by {clicked:.2f}")
     if box and unclicked:
-        changed = mean_difference(reference.crop(box), unclicked.crop(box))
+        changed = mean_difference(cells(reference, box), cells(unclicked, box))
         print(f"the click changed its control by {changed:.2f}")
-        if changed < 5:
+        if changed < 12:
             failures.append(f"the click did not change the control ({changed:.2f})")
     if varied:
         for path in [reference_path] + others:
