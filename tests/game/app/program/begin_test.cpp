@@ -72,12 +72,15 @@ std::string screen_plan(const Ui& ui, std::uint32_t width, std::uint32_t height,
     const ViewRect view = view_rect(layout);
     const double z = layout.zoom;
     const double s = text_scale(layout.zoom);
-    // The begin overlay is centred in the map view, as wide as three fifths
-    // of it (200 text pixels at the least): a band through its middle, and
-    // above it a patch of the map it leaves alone.
+    // The begin overlay is centred in the map view, its text as wide as
+    // three fifths of it (200 text pixels at the least), with a darkened
+    // margin of 12 text pixels around: a patch of the left margin at the
+    // middle's height, which no text reaches however many lines the goals
+    // take.
     const double tw = std::max(std::floor(view.width * 3.0 / 5.0), 200.0 * s);
     const double mid = view.y + view.height / 2.0;
     const double ox = view.x + std::max(view.width - tw, 0.0) / 2.0;
+    const double margin = 12.0 * s;
     // The question box, centred in the map view, its buttons at (7, 152) and
     // (99, 152) of it.
     const PanelImages& images = ui.panel_images;
@@ -89,13 +92,12 @@ std::string screen_plan(const Ui& ui, std::uint32_t width, std::uint32_t height,
     // The file tab and its Restart button on the control bar.
     const auto [rw, rh] = picture_size(images.restart_button[0], 22, 22);
     return fmt::format(
-        R"("size": [{}, {}], "view_centre": {}, "overlay": {}, "above": {},
+        R"("size": [{}, {}], "view_centre": {}, "overlay": {},
 "box_drawn": {}, "yes_centre": {}, "no_centre": {}, "no_button": {},
 "file_tab": {}, "restart": {}, "overview": {}, "overview_cell": {},
 "camera_colour": [{}, {}, {}])",
         width, height, json_point({view.x + view.width / 2.0, mid}),
-        json_rect(ox + 4, mid - 8, tw - 8, 16), json_rect(ox + 4, mid - 110, tw - 8, 40),
-        images.message_back ? "true" : "false",
+        json_rect(ox - margin + 2, mid - 8, margin - 4, 16), images.message_back ? "true" : "false",
         json_point({bx + (7 + yw / 2) * z, by + (152 + yh / 2) * z}),
         json_point({bx + (99 + nw / 2) * z, by + (152 + nh / 2) * z}),
         json_rect(bx + 99 * z, by + 152 * z, nw * z, nh * z),

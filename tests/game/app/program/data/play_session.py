@@ -64,10 +64,11 @@ def mean(image, rect):
     return float(image[y:y + h, x:x + w].mean())
 
 
-def darkened(image):
-    """Whether the overlay's band is darker than the map above it: the
-    overlay darkens what it covers to about nine sixteenths."""
-    return mean(image, plan["overlay"]) < 0.75 * mean(image, plan["above"])
+def darkened(image, plain):
+    """Whether the patch of the overlay's margin is darker in `image` than in
+    `plain`, the same map without the overlay: the overlay darkens what it
+    covers to about nine sixteenths."""
+    return mean(image, plan["overlay"]) < 0.75 * mean(plain, plan["overlay"])
 
 
 def read_save():
@@ -183,10 +184,11 @@ if plan["walk"] == "begin":
     # A click on the map begins, and does nothing else.
     click(*plan["view_centre"])
     begun = grab("begun")
-    if not darkened(shown):
-        fail("no overlay darkened the map before the click")
-    if darkened(begun):
-        fail("the overlay stayed after the click")
+    # The map does not move under the overlay (no fog, no tick), so the same
+    # patch tells both: darker before the click than after it.
+    if not darkened(shown, begun):
+        fail("the overlay's margin was not darker before the click than after it: no "
+             "overlay before the click, or it stayed after it")
     step("a click begins")
     time.sleep(3.0)
     ticks = quick_ticks()
@@ -197,7 +199,7 @@ if plan["walk"] == "begin":
     # Alt+B shows the overlay again, and the ticks stop.
     key("alt+b")
     again = grab("again")
-    if not darkened(again):
+    if not darkened(again, begun):
         fail("Alt+B did not show the overlay")
     held = quick_ticks()
     time.sleep(1.0)
