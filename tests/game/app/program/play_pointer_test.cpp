@@ -76,6 +76,17 @@ struct Voyage {
         return {layout.overview_x + (at.x / 8.0 - layout.overview_origin.x) * s,
                 layout.overview_y + (at.y / 8.0 - layout.overview_origin.y) * s};
     }
+    // The map point under the overview pixel nearest a map point: the
+    // pointer lands on whole pixels, each spanning eight map pixels or
+    // more, and the camera follows the pixel, not the point.
+    Point on_overview_pixel(Point at) const {
+        const Spot p = overview(at);
+        const double s = layout.overview_scale;
+        return {static_cast<float>(
+                    ((std::round(p.x) - layout.overview_x) / s + layout.overview_origin.x) * 8.0),
+                static_cast<float>(
+                    ((std::round(p.y) - layout.overview_y) / s + layout.overview_origin.y) * 8.0)};
+    }
     // The camera a click on the overview box at a map point gives.
     View centred(Point at) const {
         View view;
@@ -145,11 +156,13 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoARectangleShowsAndShiftM
             if (load_panel_hit(*panel, {0, 0}, x, y).kind == 2)
                 end_button = v.bar(static_cast<double>(x), static_cast<double>(y));
 
-    // The overview's three places across the map, and a rectangle on the
-    // open sea of the view.
+    // The overview's three places across the map, each under the pixel the
+    // pointer lands on, and a rectangle on the open sea of the view.
     const float mid_y = static_cast<float>(v.map.map_height) / 2.0F;
     const auto wide = static_cast<float>(v.map.map_width);
-    const Point across[] = {{wide * 0.35F, mid_y}, {wide * 0.5F, mid_y}, {wide * 0.65F, mid_y}};
+    const Point across[] = {v.on_overview_pixel({wide * 0.35F, mid_y}),
+                            v.on_overview_pixel({wide * 0.5F, mid_y}),
+                            v.on_overview_pixel({wide * 0.65F, mid_y})};
     // A ship seen in two neighbouring views, at its window points in both:
     // the Greek boat in the first two, the other side's boat in the last two.
     const Object& other_boat = [&]() -> const Object& {
