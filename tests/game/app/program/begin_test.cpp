@@ -25,18 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
-bool can_grab() {
-    return have("xvfb-run") && have("xdotool") &&
-           test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
-                             "features; exit(not features.check(\"xcb\"))'") == 0;
-}
-
-constexpr const char* kGrabTools = "xvfb xauth xdotool python3-numpy python3-pil";
-
 struct Point2 {
     double x = 0, y = 0;
 };
@@ -144,7 +132,7 @@ const Ui& world_ui(const test::SyntheticGame& world) {
 }
 
 TEST(Begin, AClickBeginsAltBHoldsEnterResumesAndTheBoxAnswersWhereItIsDrawn) {
-    SALTMARCH_NEED_ORACLE(can_grab(), kGrabTools);
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     const test::MissionText single = test::front_end_missions().at("single01");
     const Session run(
@@ -157,7 +145,7 @@ TEST(Begin, AClickBeginsAltBHoldsEnterResumesAndTheBoxAnswersWhereItIsDrawn) {
 }
 
 TEST(Begin, EachArrowKeyScrollsTheViewFromTheShipsAndAltXLeadsToTheMainMenu) {
-    SALTMARCH_NEED_ORACLE(can_grab(), kGrabTools);
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     // The main menu's background, as the extractor exports it, to tell the
     // menu by.
@@ -187,7 +175,7 @@ TEST(Begin, EachArrowKeyScrollsTheViewFromTheShipsAndAltXLeadsToTheMainMenu) {
 }
 
 TEST(Begin, WithoutWindowTheWindowFitsASmallerScreenInTheDefaultsAspect) {
-    SALTMARCH_NEED_ORACLE(can_grab(), kGrabTools);
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     const Session run(world, "fits",
                       R"("mission": "single01", "screen": [1024, 768], "aspect": 1.7778)",

@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
 // A zenity that answers its folder chooser with the folder in `answer` and
 // fails to show anything else, noting every call: SDL shows its own X box
 // first and asks zenity only when that box cannot be drawn, which then
@@ -117,7 +113,7 @@ echo $? >'{home}/status'
 }
 
 TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && box_fonts(),
+    SALTMARCH_NEED_ORACLE(test::have("xvfb-run") && test::have("xdotool") && box_fonts(),
                           "xvfb xauth xdotool xfonts-base");
     test::TempDir home;
     write_fake_zenity(home / "bin", home / "nothing");
@@ -135,7 +131,7 @@ TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
 // data lands in the program's own folder and is remembered, and the game
 // opens its window on what it copied.
 TEST(FirstRun, TheCdNamedIsCopiedOnceConfirmedAndTheGameOpens) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && box_fonts(),
+    SALTMARCH_NEED_ORACLE(test::have("xvfb-run") && test::have("xdotool") && box_fonts(),
                           "xvfb xauth xdotool xfonts-base");
     const test::SyntheticGame world;
     test::TempDir cd, home;
@@ -192,7 +188,8 @@ fi
 }
 
 TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("ffmpeg") && box_fonts() &&
+    SALTMARCH_NEED_ORACLE(test::have("xvfb-run") && test::have("xdotool") && test::have("ffmpeg") &&
+                              box_fonts() &&
                               test::run_command("/usr/bin/python3 -c 'import numpy, PIL'") == 0,
                           "xvfb xauth xdotool ffmpeg xfonts-base python3-numpy python3-pil");
     test::TempDir world, home;

@@ -114,10 +114,6 @@ std::vector<Caption> main_menu_captions(const GameData& data, const Placement& a
     return out;
 }
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
 // The program on the main menu; the grab "away.png" with the pointer off
 // the window, then "over.png" with it on the middle of a button.
 constexpr const char* kShow = R"sh(set -u
@@ -142,7 +138,7 @@ exit 0
 
 TEST(MenuText, EveryMainMenuCaptionIsReadWhereItsButtonIs) {
     SALTMARCH_NEED_ORACLE(
-        have("xvfb-run") && have("xdotool") && have("tesseract") &&
+        test::have("xvfb-run") && test::have("xdotool") && test::have("tesseract") &&
             test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
                               "features; exit(not features.check(\"xcb\"))'") == 0,
         "xvfb xauth xdotool tesseract-ocr tesseract-ocr-eng python3-numpy python3-pil");

@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
 // At 800 × 600 the menu canvas is the window; a button is hit inside its
 // picture (the world's are 12 × 10), so each click goes to a picture's
 // middle: Best Conquerors at (70, 232), OK at (345, 540), Start scenario
@@ -70,11 +66,7 @@ echo $? >'{home}/status'
 
 TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
     // The grabs are Pillow's own, from the display through XCB.
-    SALTMARCH_NEED_ORACLE(
-        have("xvfb-run") && have("xdotool") &&
-            test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
-                              "features; exit(not features.check(\"xcb\"))'") == 0,
-        "xvfb xauth xdotool python3-numpy python3-pil");
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     // The game writes into its data folder (the campaign's reports, saves):
     // it plays a copy, so that the tests reading the shared world beside it
@@ -192,11 +184,7 @@ int grabs_differ(const fs::path& a, const fs::path& b) {
 }
 
 TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
-    SALTMARCH_NEED_ORACLE(
-        have("xvfb-run") && have("xdotool") &&
-            test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
-                              "features; exit(not features.check(\"xcb\"))'") == 0,
-        "xvfb xauth xdotool python3-numpy python3-pil");
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     test::TempDir data;
     fs::copy(world.dir(), data.path(), fs::copy_options::recursive);

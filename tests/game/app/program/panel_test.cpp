@@ -27,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
-bool oracles() {
-    return have("xvfb-run") && have("xdotool") &&
-           test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
-                             "features; exit(not features.check(\"xcb\"))'") == 0;
-}
-
 // A window whose zoom is not whole, so that every point is a computed one.
 constexpr std::uint32_t kWidth = 1000;
 constexpr std::uint32_t kHeight = 750;
@@ -158,7 +148,7 @@ protected:
 };
 
 TEST_F(Panel, EachPageShowsWhatItDrawsAndTheFilePageSavesLoadsAndDeletes) {
-    SALTMARCH_NEED_ORACLE(oracles(), "xvfb xauth xdotool python3-numpy python3-pil");
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     // What the program draws for each page, at the window's size.
     std::string shots;
     for (const char* page : {"file", "settings", "sound", "help"}) {
@@ -185,7 +175,7 @@ TEST_F(Panel, EachPageShowsWhatItDrawsAndTheFilePageSavesLoadsAndDeletes) {
 }
 
 TEST_F(Panel, MusicSourceNoneSilencesTheMusicAndAnotherBringsItBack) {
-    SALTMARCH_NEED_ORACLE(oracles() && fs::exists("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+    SALTMARCH_NEED_ORACLE(test::can_grab() && fs::exists("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
                           "xvfb xauth xdotool python3-numpy python3-pil fluid-soundfont-gm");
     // Only the music is heard: the effects' wave volume is 0.
     fs::create_directories(home_ / "config" / "Saltmarch");

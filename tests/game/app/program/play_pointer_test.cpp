@@ -103,16 +103,8 @@ struct Voyage {
     Spot bar(double x, double y) const { return {layout.bar_x + x * layout.zoom, y * layout.zoom}; }
 };
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
 TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoARectangleShowsAndShiftMarksTheGroup) {
-    SALTMARCH_NEED_ORACLE(
-        have("xvfb-run") && have("xdotool") &&
-            test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
-                              "features; exit(not features.check(\"xcb\"))'") == 0,
-        "xvfb xauth xdotool python3-numpy python3-pil");
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const Voyage v;
     const Object& boat = v.of(0);
     const Object& port = v.of(57);

@@ -14,12 +14,8 @@
 namespace saltmarch {
 namespace {
 
-bool have(const char* tool) {
-    return std::filesystem::exists(std::string("/usr/bin/") + tool);
-}
-
 TEST(Play, AMissionIsPlayedSavedLoadedAndQuitWithTheKeyboard) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("python3"),
+    SALTMARCH_NEED_ORACLE(test::have("xvfb-run") && test::have("xdotool") && test::have("python3"),
                           "xvfb xauth xdotool python3");
     // A world of its own: the quick save is written into its saves folder.
     test::TempDir world, home;

@@ -19,6 +19,19 @@ struct ProgramRun {
     std::string out, err;
 };
 
+inline bool have(const char* tool) {
+    return std::filesystem::exists(std::string("/usr/bin/") + tool);
+}
+
+// The window tests' tools: a virtual display, xdotool to drive it, and
+// Pillow's grab of it through XCB with numpy to read the grabs.
+inline bool can_grab() {
+    return have("xvfb-run") && have("xdotool") &&
+           run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
+                       "features; exit(not features.check(\"xcb\"))'") == 0;
+}
+inline constexpr const char* kGrabTools = "xvfb xauth xdotool python3-numpy python3-pil";
+
 inline std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* tool) {
-    return fs::exists(std::string("/usr/bin/") + tool);
-}
-
 // The colour of a palette entry as the window shows it, and as it shows it
 // under the darkened box of the mission's goals before the mission begins.
 std::string hex(std::uint8_t index) {
@@ -76,11 +72,7 @@ struct Rect {
 };
 
 TEST(WorldScreen, ThePlayersShipAndTownShowInTheirColoursAndTheQuestionBoxStandsOut) {
-    SALTMARCH_NEED_ORACLE(
-        have("xvfb-run") && have("xdotool") &&
-            test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
-                              "features; exit(not features.check(\"xcb\"))'") == 0,
-        "xvfb xauth xdotool python3-numpy python3-pil");
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     // The game writes into its data folder: it plays a copy.
     test::TempDir data;
