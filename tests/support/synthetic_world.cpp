@@ -4,6 +4,7 @@
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
+#include "tests/support/panel_pages.hpp"
 #include "tests/support/world_fonts.hpp"
 #include "tests/support/world_pictures.hpp"
 
@@ -709,6 +710,10 @@ const std::array<Content, kParts>& world_content() {
         // not written again.
         for (EntryData& font : world_interface_fonts(bitmap_of(1, 1, {0}).colours))
             out[kControlg].add(std::move(font));
+        // The control bar's pages come before the interface's small frames,
+        // which hold a quit button and a check box of other sizes.
+        for (EntryData& entry : panel_page_entries())
+            out[kControlg].add(std::move(entry));
         // The interface's required pictures and fonts and a few optional ones.
         for (EntryData& entry : interface_entries())
             out[kControlg].add(std::move(entry));
