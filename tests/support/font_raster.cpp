@@ -154,7 +154,7 @@ RasterFont raster_font(TypeFace type_face, unsigned pixel_size) {
 
 EntryData raster_font_entry(std::string name, const RasterFont& font,
                             const std::vector<AtlasInk>& atlases, std::uint16_t height) {
-    FontSpec spec{.transparent_index = 0, .header_word = height, .glyphs = font.glyphs};
+    FontSpec written{.transparent_index = 0, .header_word = height, .glyphs = font.glyphs};
     const std::size_t w = font.atlas_width;
     // A shadow stays inside its own cell: no pixel takes it from the cell on
     // its left or the row of cells above.
@@ -179,13 +179,13 @@ EntryData raster_font_entry(std::string name, const RasterFont& font,
             const bool above_ink = (cell_edge[i] & 2) == 0 && i >= w && font.ink[i - w] != 0;
             if (left_ink || above_ink) pixels[i] = *colouring.shadow;
         }
-        spec.atlases.push_back(
+        written.atlases.push_back(
             write_bitmap({.width = font.atlas_width,
                           .height = -static_cast<std::int32_t>(font.atlas_height),
                           .colours = colouring.colours,
                           .pixels = std::move(pixels)}));
     }
-    return font_entry(std::move(name), spec, true);
+    return font_entry(std::move(name), written, true);
 }
 
 std::uint8_t nearest_colour(const std::vector<Rgb>& colours, Rgb wanted) {
