@@ -131,6 +131,9 @@ play() {{
 }}
 grab() {{
   sleep 1.5
+  snap "$1"
+}}
+snap() {{
   /usr/bin/python3 -c 'import os, sys; from PIL import ImageGrab; x, y, w, h = map(int, sys.argv[2:]); ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=os.environ["DISPLAY"]).save(sys.argv[1])' \
     '{home}/'"$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 }}
@@ -153,6 +156,10 @@ xdotool mousemove --window "$w" 66 515
 grab before
 alt m
 grab connection
+# The player's name field takes the keys at once, and its caret blinks:
+# grabs a quarter of a second apart over two seconds catch it shown and
+# hidden.
+for i in 1 2 3 4 5 6 7 8; do snap "caret$i"; sleep 0.25; done
 click 66 515
 grab multiplayer
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
@@ -206,6 +213,12 @@ TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
     EXPECT_EQ(grabs_differ(home / "connection.png", home / "multiplayer.png"), 0)
         << "New showed no other screen";
     EXPECT_EQ(grabs_differ(home / "before.png", home / "multiplayer.png"), 0);
+    int blinks = 0;
+    for (int i = 2; i <= 8; ++i)
+        if (grabs_differ(home / fmt::format("caret{}.png", i - 1),
+                         home / fmt::format("caret{}.png", i)) == 0)
+            ++blinks;
+    EXPECT_GE(blinks, 1) << "the name field's caret never blinked";
     EXPECT_EQ(grabs_differ(home / "before.png", home / "back.png"), 1)
         << "Escape did not bring back the main menu";
     EXPECT_EQ(grabs_differ(home / "back.png", home / "custom.png"), 0);
