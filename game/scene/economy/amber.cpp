@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace saltmarch {
 
@@ -66,22 +67,6 @@ void refresh_amber_picture(Scene& scene, std::size_t index, const GameData&, Spr
     auto picture = amber_frames(tick_animations(scene), family, size);
     if (!picture || picture->empty()) return;
     scene.objects[index].frames = std::move(*picture);
-}
-
-std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::size_t first,
-                                      std::size_t end) {
-    std::vector<ObjectId> out;
-    for (std::size_t i = first; i < std::min(end, objects.size()); ++i) {
-        const Object& o = objects[i];
-        if (!o.ship || !o.ship->task || o.ship->hunt || !o.ship->gathered) continue;
-        const auto* gather = std::get_if<Task::Gather>(&o.ship->task->value);
-        if (gather == nullptr) continue;
-        const auto& phase = gather->phase.value;
-        bool bound = std::holds_alternative<GatherPhase::ToDeposit>(phase) ||
-                     std::holds_alternative<GatherPhase::Collecting>(phase);
-        if (bound && o.ship->gathered->class_ == Resource::Amber) out.push_back(o.id);
-    }
-    return out;
 }
 
 std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,

@@ -1,14 +1,12 @@
 #pragma once
 // Amber deposits on the sea: the picture that shrinks as the amber is taken,
-// the ships bound for a deposit, and the free water cell where such a ship
-// lies while it gathers.
+// and the free water cell where a ship lies while it gathers there.
 
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace saltmarch {
 
@@ -22,11 +20,6 @@ std::uint32_t amber_picture_family(const Scene& scene, const Object& object);
 
 void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
                            SpriteTables& sprites);
-
-// Ships of the range on their way to an amber deposit or collecting at one,
-// in list order.
-std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::size_t first,
-                                      std::size_t end);
 
 // The water cell beside the deposit's cell where the ship should lie.
 std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,

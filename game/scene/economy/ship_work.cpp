@@ -728,23 +728,6 @@ void repair_and_sell(Scene& scene, const Selection& repairing, const Selection& 
 
 } // namespace
 
-void heal_ships_at_sea(Scene& scene) {
-    auto& objects = scene.objects;
-    std::vector<std::size_t> healed;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].ship) heal_at_sea(objects, i, healed);
-    for (std::size_t at : healed)
-        reset_ship_accel(objects[at]);
-}
-
-void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    Selection selling;
-    Selection repairing;
-    for (Object& object : scene.objects)
-        if (object.ship) list_repair_or_sale(object, repairing, selling);
-    repair_and_sell(scene, repairing, selling, data, sprites);
-}
-
 void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameData& data,
                                                       SpriteTables& sprites) {
     // Healing changes hulls, arms, heal counts and speeds, the listing for

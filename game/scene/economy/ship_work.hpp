@@ -32,10 +32,20 @@ bool is_unseated_side(const Scene& scene, std::optional<Side> side);
 // The ship's acceleration set again from its hull as it is now.
 void reset_ship_accel(Object& ship);
 
-void heal_ships_at_sea(Scene& scene);
-void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites);
-// The forts' fire draws renewed, then the two, one after the other, all in
-// one walk over the list.
+// The ships' share of the step, and the forts' fire draws, in one walk over
+// the list, as if one after the other:
+//  1. every fort renews its fire draws (the walk's other objects);
+//  2. ships heal at sea: a healing treasure in one of the first two slots or
+//     the healing hero raises crews, arms and hull, unless the ship is
+//     limed, sunk or still being built, and a healed ship's speed follows
+//     its hull;
+//  3. ships sent for repair sail to their dock's quay, berth and are mended
+//     a tenth at a time while their side pays (a full hull at a Dock buys
+//     new arms), then slide off and join their campaign fleet; a ship that
+//     does not repair loses its mending clock;
+//  4. ships being sold slide to the middle of their cell, turn and are taken
+//     apart for their worth.
+// The tick's ship work runs it, and nothing else does any of the four.
 void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameData& data,
                                                       SpriteTables& sprites);
 

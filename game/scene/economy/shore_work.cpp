@@ -493,15 +493,6 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLo
     }
 }
 
-} // namespace
-
-void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    DepositLookup deposits;
-    gather_amber_with(scene, ships_where(scene, gathers_amber), deposits, data, sprites);
-}
-
-namespace {
-
 void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
     auto p = find_object(scene.objects, port_id);
     if (!p) return;
@@ -623,10 +614,6 @@ void unload_with(Scene& scene, const std::vector<ObjectId>& ids) {
 }
 
 } // namespace
-
-void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
-    unload_with(scene, ships_where(scene, unloads));
-}
 
 void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites) {
     // The amber gatherers change only their own tasks, routes and landings,

@@ -46,15 +46,6 @@ void finish_fetches(Scene& scene, const std::vector<FetchTask>& fetches) {
 
 } // namespace
 
-void wear_off_ship_lime(Scene& scene, float dt) {
-    for (Object& o : scene.objects)
-        wear_off_lime(o, dt);
-}
-
-void finish_fetch_tasks(Scene& scene) {
-    finish_fetches(scene, fetch_tasks(scene.objects));
-}
-
 void wear_off_lime_and_finish_fetches(Scene& scene, float dt) {
     // Lime is no part of a fetch, so the fetches stopped after the lime wore
     // off are those stopped before: one walk lists them.

@@ -1,5 +1,6 @@
-// Amber deposits: the picture's size and family, the ships bound for a
-// deposit and the cell beside it where a ship lies.
+// Amber deposits: the picture's size and family and the cell beside it where
+// a ship lies. Which ships sail for a bank is the gathering step's, tested
+// with the landings.
 
 #include "game/scene/economy/amber.hpp"
 #include "tests/game/scene/economy/economy_world.hpp"
@@ -105,27 +106,6 @@ TEST(DepositMooring, TheFirstNearestInTheOrderEastWestSouthNorth) {
     EXPECT_EQ(deposit_mooring_cell(corner, 0, 0, 1), (std::optional<Cell>{Cell{1, 1}}));
     set_water(corner, {1, 1}, 0);
     EXPECT_EQ(deposit_mooring_cell(corner, 0, 1, 0), (std::optional<Cell>{Cell{0, 0}}));
-}
-
-TEST(GatheringShips, OnlyAmberBoundShipsWithoutAHunt) {
-    std::vector<Object> objects;
-    auto gatherer = [&](ObjectId id, GatherPhase phase, Resource resource) {
-        Object o = ship_at(id, 1, {1, 1});
-        o.ship->task = Task{Task::Gather{ObjectId{5}, phase}};
-        o.ship->gathered = Gathered{.class_ = resource, .cell = {}};
-        objects.push_back(o);
-    };
-    gatherer(ObjectId{1}, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Amber);
-    gatherer(ObjectId{2}, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
-    gatherer(ObjectId{3}, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Fish);
-    gatherer(ObjectId{4}, GatherPhase{GatherPhase::ToPort{ObjectId{9}}}, Resource::Amber);
-    gatherer(ObjectId{5}, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
-    objects.back().ship->hunt = Hunt{};
-    gatherer(ObjectId{6}, GatherPhase{GatherPhase::Collecting{}}, Resource::Amber);
-    EXPECT_EQ(gathering_ships(objects, 0, objects.size()),
-              (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}, ObjectId{6}}));
-    EXPECT_EQ(gathering_ships(objects, 1, 3), (std::vector<ObjectId>{ObjectId{2}}));
-    EXPECT_EQ(gathering_ships(objects, 4, 100), (std::vector<ObjectId>{ObjectId{6}}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The tick's landing work stepped directly: founding parties, amber carried
-// aboard and goods carried ashore; and the founded building itself, made with
-// the synthetic world's data.
+// aboard and goods carried ashore (by the tick's gathering step, which does
+// both); and the founded building itself, made with the synthetic world's
+// data.
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/economy/founding.hpp"
@@ -185,15 +186,74 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
         Landing l;
         l.state = LandingState::TakingLoad;
         s.ship->landing = l;
-        gather_amber(scene, game->data, sprites);
+        step_amber_gathering_and_unloading(scene, game->data, sprites);
         const Object* ship = object_by_id(scene.objects, ObjectId{5});
         EXPECT_EQ(ship->ship->landing->state, LandingState::Porters);
         EXPECT_EQ(object_by_id(scene.objects, ObjectId{20}) != nullptr, row.deposit_left);
         // No crew frames in this world: the load comes aboard at the next step.
-        gather_amber(scene, game->data, sprites);
+        step_amber_gathering_and_unloading(scene, game->data, sprites);
         ship = object_by_id(scene.objects, ObjectId{5});
         EXPECT_EQ(ship->ship->cargo, row.cargo);
         EXPECT_EQ(ship->ship->cargo_kind, Resource::Amber);
+    }
+}
+
+// The gathering sends on only the ships bound for amber or at an amber bank
+// that hunt nothing; a fish gatherer, a hunter and a ship on its way to port
+// are left to the other steps.
+TEST_F(Landings, OnlyAmberBoundShipsWithoutAHuntSailForTheBank) {
+    Scene scene = shore();
+    Object amber;
+    amber.id = ObjectId{20};
+    amber.kind.value = ObjectKind::Amber{};
+    amber.record.fields.assign(10, 0);
+    amber.record.fields[6] = 4;
+    amber.record.fields[7] = 2;
+    amber.deposit = Deposit{Resource::Amber, 500.0F, 0, 0.0F};
+    scene.objects.push_back(amber);
+    struct Row {
+        const char* what;
+        Cell at;
+        GatherPhase phase;
+        Resource resource;
+        bool hunts;
+        bool sails;
+    };
+    const Row rows[] = {
+        {"on its way to amber", {7, 0}, {GatherPhase::ToDeposit{}}, Resource::Amber, false, true},
+        {"at the bank, not landed",
+         {6, 0},
+         {GatherPhase::Collecting{}},
+         Resource::Amber,
+         false,
+         true},
+        {"bound for fish", {0, 0}, {GatherPhase::ToDeposit{}}, Resource::Fish, false, false},
+        {"hunting", {1, 0}, {GatherPhase::Collecting{}}, Resource::Amber, true, false},
+        {"on its way to port",
+         {2, 0},
+         {GatherPhase::ToPort{ObjectId{30}}},
+         Resource::Amber,
+         false,
+         false},
+    };
+    std::uint32_t id = 5;
+    for (const Row& row : rows) {
+        Object& s = add_ship(scene, ObjectId{id++}, 1, row.at);
+        s.ship->task = Task{Task::Gather{ObjectId{20}, row.phase}};
+        s.ship->gathered = Gathered{row.resource, {4, 2}, CellRect::from_corners(2, 0, 7, 5)};
+        if (row.hunts) s.ship->hunt = Hunt{};
+    }
+    step_amber_gathering_and_unloading(scene, game->data, sprites);
+    id = 5;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Object* s = object_by_id(scene.objects, ObjectId{id++});
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(!s->ship->path.empty(), row.sails);
+        if (row.sails) {
+            EXPECT_EQ(s->ship->path.back(), (Point{4 * 64 + 32, 1 * 64 + 32}));
+        }
+        EXPECT_TRUE(s->ship->task);
     }
 }
 
@@ -211,7 +271,7 @@ TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
     scene.groups.human_groups[0].plain_move.emplace();
     std::vector<std::optional<LandingState>> states;
     for (int i = 0; i < 4 && object_by_id(scene.objects, ObjectId{5})->ship->landing; ++i) {
-        unload_at_ports(scene, game->data, sprites);
+        step_amber_gathering_and_unloading(scene, game->data, sprites);
         const auto& landing = object_by_id(scene.objects, ObjectId{5})->ship->landing;
         states.push_back(landing ? std::optional{landing->state} : std::nullopt);
     }

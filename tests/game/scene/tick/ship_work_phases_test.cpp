@@ -159,7 +159,7 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
     scene.objects[a].combat->lime = 0.03F;
     scene.objects[a].combat->lime_total = 5.0F;
     scene.objects[b].combat->lime_total = 5.0F;
-    wear_off_ship_lime(scene, 0.04F);
+    wear_off_lime_and_finish_fetches(scene, 0.04F);
     EXPECT_EQ(scene.objects[a].combat->lime, 0.0F);
     EXPECT_EQ(scene.objects[a].combat->lime_total, 0.0F);
     EXPECT_EQ(scene.objects[b].combat->lime_total, 5.0F) << "no lime: untouched";
@@ -170,7 +170,12 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
     scene.objects[2].owner = Side{1, 0};
     scene.objects[a].ship->task = Task{Task::Fetch{ObjectId{3}, 2}};
     scene.objects[b].ship->task = Task{Task::Fetch{ObjectId{3}, 2}};
-    finish_fetch_tasks(scene);
+    // The same walk wears off the lime of a ship that ends its fetch.
+    scene.objects[a].combat->lime = 0.5F;
+    scene.objects[a].combat->lime_total = 5.0F;
+    wear_off_lime_and_finish_fetches(scene, 0.04F);
+    EXPECT_FLOAT_EQ(scene.objects[a].combat->lime, 0.46F);
+    EXPECT_EQ(scene.objects[a].combat->lime_total, 5.0F);
     EXPECT_FALSE(scene.objects[a].ship->task);
     EXPECT_FALSE(scene.objects[b].ship->task);
     // The ship in reach asked for the item (the settlement has none, and the

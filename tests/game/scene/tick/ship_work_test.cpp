@@ -106,7 +106,7 @@ TEST(HealingAtSea, TreasuresAndTheHealingHeroRaiseCrewsAndHull) {
         s.ship->conditions[6] = {50};
         const ObjectId id = s.id;
         for (std::uint32_t i = 0; i < row.steps; ++i)
-            heal_ships_at_sea(h.scene);
+            step_ship_work(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), row.hull_after);
         EXPECT_EQ(h.get(id).ship->conditions[0][0], row.marines_after);
         EXPECT_EQ(h.get(id).ship->conditions[6][0], row.ballista_after);
@@ -119,7 +119,7 @@ TEST(HealingAtSea, CountersKeepTheRestWrapAndSpeedFollowsTheHull) {
     Object& s = h.hull_ship(greek, 30000);
     s.ship->treasures = {{16, 0, 1000}};
     const ObjectId id = s.id;
-    heal_ships_at_sea(h.scene);
+    step_ship_work(h.scene, h.data, h.sprites);
     // 30650 of 65000: 47 %, so 640 - 640 × 53 / 200.
     EXPECT_EQ(h.get(id).ship->accel, 471);
 
@@ -130,7 +130,7 @@ TEST(HealingAtSea, CountersKeepTheRestWrapAndSpeedFollowsTheHull) {
     t.ship->treasures = {{16, 0, 0xFFFFFFFFU}};
     t.ship->heal_slots = {{.count = 999, .mends = true}};
     const ObjectId tid = t.id;
-    heal_ships_at_sea(w.scene);
+    step_ship_work(w.scene, w.data, w.sprites);
     EXPECT_EQ(w.get(tid).ship->heal_slots[0].count, 998U);
     EXPECT_EQ(w.fifteenths(tid), 30000);
     EXPECT_EQ(w.get(tid).ship->accel, std::nullopt);
@@ -144,7 +144,7 @@ TEST(HealingAtSea, CountersKeepTheRestWrapAndSpeedFollowsTheHull) {
         if (which == 1) u.combat->hull = 0.0F;
         if (which == 2) u.ship->build = Build{};
         const ObjectId uid = u.id;
-        heal_ships_at_sea(x.scene);
+        step_ship_work(x.scene, x.data, x.sprites);
         EXPECT_EQ(x.get(uid).ship->heal_slots.size(), 0U) << which;
     }
 }
@@ -183,7 +183,7 @@ TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
         else
             h.scene.sides.purses[row.owner] = {row.amber, 0};
         h.berth(id, dock_id, row.since);
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), row.hull_after);
         const std::uint32_t amber = h.scene.is_human(row.owner)
                                         ? h.scene.sides.amber
@@ -201,6 +201,25 @@ TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
     }
 }
 
+// One step heals at sea first and mends after: a berthed ship carrying the
+// fleece is healed by one unit, and the berth pays only for what is still
+// missing of the hull.
+TEST(MendingInABerth, AShipHealedAtSeaInTheSameStepPaysOnlyForTheRest) {
+    Harbour h;
+    const ObjectId dock = h.building(57, greek, {5, 4}).id;
+    Object& s = h.hull_ship(greek, 60000);
+    s.ship->treasures = {{16, 0, 1000}};
+    const ObjectId id = s.id;
+    h.scene.sides.amber = 1000;
+    h.berth(id, dock, 9);
+    step_ship_work(h.scene, h.data, h.sprites);
+    // 650 from the fleece, then 4350 of 65000 at 800 for a whole hull: 53.
+    // Mended first it would have paid 61 for 5000 and healed nothing.
+    EXPECT_EQ(h.fifteenths(id), 65000);
+    EXPECT_EQ(h.scene.sides.amber, 1000U - 53U);
+    EXPECT_EQ(h.get(id).ship->landing->state, LandingState::SlidingOff);
+}
+
 TEST(MendingInABerth, ArmsFromTheStrongestDownWhileTheAmberLasts) {
     Harbour h;
     const ObjectId dock = h.building(57, greek, {5, 4}).id;
@@ -214,7 +233,7 @@ TEST(MendingInABerth, ArmsFromTheStrongestDownWhileTheAmberLasts) {
     // little left for the bowmen's 13.
     h.scene.sides.amber = 80 + 31 + 5;
     h.berth(id, dock, 9);
-    step_repairs_and_sales(h.scene, h.data, h.sprites);
+    step_ship_work(h.scene, h.data, h.sprites);
     EXPECT_EQ(h.scene.sides.amber, 5U);
     EXPECT_EQ(h.get(id).ship->conditions[6], (std::vector<std::uint8_t>{100}));
     EXPECT_EQ(h.get(id).ship->conditions[0], (std::vector<std::uint8_t>{50}));
@@ -230,7 +249,7 @@ TEST(MendingInABerth, TimersWrapBoatsGetTheirCatapultAndAGoneDockSendsTheShipOut
         h.berth(id, dock, 0);
         h.scene.tick.ticks = 5;
         h.get(id).ship->dock_step = 0xFFFFFFFCU;
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), 36500);
         EXPECT_EQ(h.get(id).ship->dock_step, 5U);
     }
@@ -241,7 +260,7 @@ TEST(MendingInABerth, TimersWrapBoatsGetTheirCatapultAndAGoneDockSendsTheShipOut
         const ObjectId dock = h.building(57, greek, {5, 4}).id;
         const ObjectId id = h.hull_ship(greek, 18100, 0).id;
         h.berth(id, dock, 9);
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), 18200);
         EXPECT_EQ(h.get(id).combat->weapons, (std::vector<std::uint8_t>{3}));
         EXPECT_EQ(h.get(id).ship->landing->state, LandingState::SlidingOff);
@@ -253,7 +272,7 @@ TEST(MendingInABerth, TimersWrapBoatsGetTheirCatapultAndAGoneDockSendsTheShipOut
         h.scene.sides.amber = 1000;
         h.berth(id, dock, 9);
         h.scene.objects.erase(h.scene.objects.begin());
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), 30000);
         EXPECT_EQ(h.get(id).ship->landing->state, LandingState::SlidingOff);
         // Its speed is set again as it leaves: 46 % of its hull.
@@ -287,7 +306,7 @@ TEST(DockRefit, AFullHullAtADockBuysArmsTheSettlementCanMake) {
     for (int i = 0; i < 25; ++i)
         ship_random(lcg, id, rnd_init, rng);
 
-    step_repairs_and_sales(h.scene, h.data, h.sprites);
+    step_ship_work(h.scene, h.data, h.sprites);
     const Object& s = h.get(id);
     EXPECT_EQ(s.ship->lcg, lcg);
     EXPECT_EQ(h.scene.tick.rng, rng);
@@ -323,7 +342,7 @@ TEST(DockRefit, ASideThatCannotPayGoesWithoutUnlessNoSeatPlaysIt) {
         h.scene.mission.permits = uint128{1} << 15;
         const ObjectId id = h.hull_ship(owner, 65000).id;
         h.berth(id, dock, 9);
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         const Object& s = h.get(id);
         const std::uint32_t squads =
             s.ship->crew.squads[0] + s.ship->crew.squads[1] + s.ship->crew.squads[2];
@@ -355,7 +374,7 @@ struct DockingCase : Harbour {
 TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
     {
         DockingCase d({7, 3});
-        step_repairs_and_sales(d.scene, d.data, d.sprites);
+        step_ship_work(d.scene, d.data, d.sprites);
         ASSERT_FALSE(d.get(d.ship_id).ship->path.empty());
         EXPECT_EQ(d.get(d.ship_id).ship->path.back(), (Point{4 * 64 + 32, 3 * 64 + 32}));
     }
@@ -363,7 +382,7 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
         DockingCase d({4, 3});
         std::get<Task::Repair>(d.get(d.ship_id).ship->task->value).sell = true;
         d.get(d.ship_id).ship->dock_step = 7;
-        step_repairs_and_sales(d.scene, d.data, d.sprites);
+        step_ship_work(d.scene, d.data, d.sprites);
         EXPECT_EQ(d.get(d.ship_id).ship->task,
                   (Task{Task::Sell{Sale{.state = SaleState::Starting}}}));
         EXPECT_EQ(d.get(d.ship_id).ship->dock_step, std::nullopt);
@@ -372,13 +391,13 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
         // The dock is gone: the repair is called off.
         DockingCase d({7, 3});
         d.scene.objects.erase(d.scene.objects.begin() + 1);
-        step_repairs_and_sales(d.scene, d.data, d.sprites);
+        step_ship_work(d.scene, d.data, d.sprites);
         EXPECT_EQ(d.get(d.ship_id).ship->task, std::nullopt);
     }
     {
         // Another side's dock: the ship waits at the quay with its task.
         DockingCase d({4, 3}, computer);
-        step_repairs_and_sales(d.scene, d.data, d.sprites);
+        step_ship_work(d.scene, d.data, d.sprites);
         EXPECT_TRUE(d.get(d.ship_id).ship->task);
         EXPECT_FALSE(d.get(d.ship_id).ship->landing);
     }
@@ -390,7 +409,7 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
         Object& other = d.ship(greek, {1, 1}, 2);
         other.ship->dock_step = 3;
         const ObjectId other_id = other.id;
-        step_repairs_and_sales(d.scene, d.data, d.sprites);
+        step_ship_work(d.scene, d.data, d.sprites);
         EXPECT_TRUE(d.get(d.ship_id).ship->path.empty());
         EXPECT_EQ(d.get(other_id).ship->dock_step, std::nullopt);
     }
@@ -419,7 +438,7 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         s.ship->task = Task{Task::Repair{dock, false}};
         s.ship->landing = Landing{.state = LandingState::SlidingOff, .hull_ticks = 2, .dock = dock};
         const ObjectId id = s.id;
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.get(id).ship->landing, std::nullopt);
         EXPECT_EQ(h.get(id).ship->task, std::nullopt);
         EXPECT_EQ(h.scene.script.brain->rng.value, row.draws ? lcg_step(77) : 77U);
@@ -458,7 +477,7 @@ TEST(Docking, ALaunchedShipJoinsItsStepsFleet) {
         before.ships = {id};
         before.block = row.block;
         before.state = row.state;
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         const Brain& brain = *h.scene.script.brain;
         EXPECT_TRUE(brain.fleets[0].ships.empty());
         EXPECT_EQ(brain.fleets[1].ships, std::vector<ObjectId>{id});
@@ -477,13 +496,13 @@ TEST(Docking, TurningFurlingAndBerthing) {
     // Already facing its berth: the turn is over in the first step.
     s.ship->landing = Landing{.state = LandingState::Turning, .count = 1, .furl = -1, .dock = dock};
     const ObjectId id = s.id;
-    step_repairs_and_sales(h.scene, h.data, h.sprites);
+    step_ship_work(h.scene, h.data, h.sprites);
     EXPECT_EQ(h.get(id).ship->landing->state, LandingState::Furling);
     // Furling: one step every third, four of them, then the berth.
     std::uint32_t steps = 0;
     while (h.get(id).ship->landing->state == LandingState::Furling && steps < 100) {
         ++h.scene.tick.ticks;
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         ++steps;
     }
     EXPECT_EQ(steps, 11U);
@@ -575,7 +594,7 @@ TEST(Sales, SlideCountsAndFacings) {
         s.ship->heading = row.heading;
         s.ship->task = Task{Task::Sell{Sale{.state = SaleState::Starting}}};
         const ObjectId id = s.id;
-        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        step_ship_work(h.scene, h.data, h.sprites);
         const Ship& ship = *h.get(id).ship;
         const Sale& sale = std::get<Task::Sell>(ship.task->value).sale;
         EXPECT_EQ(sale.state, SaleState::Sliding);
