@@ -172,10 +172,6 @@ std::set<Side> owner_sides(const std::vector<Object>& objects) {
     return sides;
 }
 
-std::set<Side> side_set(const std::vector<Side>& sides) {
-    return {sides.begin(), sides.end()};
-}
-
 std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId settlement,
                                                std::uint32_t kind) {
     auto home = find_object(scene.objects, settlement);

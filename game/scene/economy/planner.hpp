@@ -33,7 +33,6 @@ std::vector<std::size_t> collect_site_candidates(const Scene& scene, Side side, 
                                                  std::size_t last);
 // The distinct owners of the objects (or the sides), by nation then player.
 std::set<Side> owner_sides(const std::vector<Object>& objects);
-std::set<Side> side_set(const std::vector<Side>& sides);
 
 struct PlannedSite {
     std::int32_t x = 0;

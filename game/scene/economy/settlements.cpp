@@ -228,15 +228,13 @@ std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<Ob
 }
 
 bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId settlement,
-                        Cell cell, std::optional<std::size_t> ignored) {
+                        Cell cell) {
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
             std::int64_t x = std::int64_t{cell.x} + dx;
             std::int64_t y = std::int64_t{cell.y} + dy;
-            for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-                if (ignored && *ignored == i) continue;
-                const Object& o = scene.objects[i];
+            for (const Object& o : scene.objects) {
                 if (!footprint_covers(o, x, y)) continue;
                 auto type = building_kind_of(o);
                 if (!type) continue;

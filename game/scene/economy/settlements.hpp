@@ -42,8 +42,10 @@ bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32
 std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
                                          std::uint32_t type);
 std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<ObjectId>& ids);
+// Whether one of the eight cells around `cell` is covered by the settlement
+// itself or by one of its outbuildings, standing for the side `owner`.
 bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId settlement,
-                        Cell cell, std::optional<std::size_t> ignored);
+                        Cell cell);
 
 // The settlement a building serves: itself for a Settlement or Town, else its
 // `of` entry; none when that object is missing or has no owner.

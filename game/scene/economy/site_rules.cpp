@@ -206,22 +206,8 @@ SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t
             return std::unexpected(std::string("The ship must lie next to the site"));
         return site_rules(scene, kind, x, y, true);
     }
-    auto belongs = [&](std::int64_t cx, std::int64_t cy) {
-        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-            const Object& o = scene.objects[i];
-            auto type = building_kind_of(o);
-            if (!type || o.owner != f.owner || !footprint_covers(o, cx, cy)) continue;
-            if (o.id == f.id && is_settlement(*type)) return true;
-            if (is_outbuilding(*type) && settlement_of(scene, i) == f.id) return true;
-        }
-        return false;
-    };
-    bool near = false;
-    for (std::int64_t dy = -1; dy <= 1 && !near; ++dy)
-        for (std::int64_t dx = -1; dx <= 1 && !near; ++dx)
-            if ((dx != 0 || dy != 0) && belongs(std::int64_t{x} + dx, std::int64_t{y} + dy))
-                near = true;
-    if (!near) return std::unexpected(std::string("Too far from the settlement"));
+    if (!next_to_settlement(scene, f.owner, f.id, {x, y}))
+        return std::unexpected(std::string("Too far from the settlement"));
     if (is_fortress(kind)) return site_on_land(scene, x, y, true);
     return site_rules(scene, kind, x, y, true);
 }

@@ -22,31 +22,6 @@ std::uint32_t upgrade_index(const UpgradeKind& kind) {
         kind.value);
 }
 
-UpgradeKind make_upgrade_kind(std::uint32_t number, std::uint8_t index) {
-    switch (number) {
-    case 0:
-        return {UpgradeKind::Weapons{}};
-    case 1:
-        return {UpgradeKind::Ram{}};
-    case 2:
-        return {UpgradeKind::Armour{}};
-    case 3:
-        return {UpgradeKind::Speed{}};
-    case 4:
-        return {UpgradeKind::Arms{index}};
-    case 5:
-        return {UpgradeKind::Rate{index}};
-    case 6:
-        return {UpgradeKind::Reach{index}};
-    case 7:
-        return {UpgradeKind::Special{index}};
-    case 8:
-        return {UpgradeKind::ArmourKind{index}};
-    default:
-        return {UpgradeKind::RamKind{index}};
-    }
-}
-
 namespace {
 
 std::uint32_t upgrade_entry(const UpgradeTable& table, std::uint32_t kind, std::uint32_t index,

@@ -191,7 +191,6 @@ inline constexpr UpgradeTable upgrade_ticks{{
 // without one).
 std::uint32_t upgrade_kind_number(const UpgradeKind& kind);
 std::uint32_t upgrade_index(const UpgradeKind& kind);
-UpgradeKind make_upgrade_kind(std::uint32_t number, std::uint8_t index);
 
 std::uint32_t upgrade_price(std::uint32_t kind, std::uint32_t index, std::uint32_t level);
 std::uint32_t upgrade_price(const UpgradeKind& kind, std::uint32_t level);

@@ -138,7 +138,6 @@ TEST(Planner, LandCellsFortsAndSides) {
     EXPECT_EQ(collect_site_candidates(scene, test::greek, 0, 9), (std::vector<std::size_t>{0}));
     EXPECT_EQ(owner_sides(scene.objects), (std::set<Side>{test::greek, test::persian}));
     EXPECT_TRUE(owner_sides({}).empty());
-    EXPECT_EQ(side_set({{3, 1}, {1, 0}, {3, 1}}), (std::set<Side>{{1, 0}, {3, 1}}));
 }
 
 } // namespace

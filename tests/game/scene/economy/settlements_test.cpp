@@ -70,13 +70,16 @@ TEST(Settlements, FortPointsCountThoseGoingUpAndTheNewOne) {
               (std::array<std::uint32_t, 3>{0, 1, 2}));
 }
 
-TEST(Settlements, NextToSettlementLeavesTheIgnoredObjectOut) {
+TEST(Settlements, NextToTheSettlementOrOneOfItsOutbuildings) {
     Scene scene = test::settlement_with({55});
-    EXPECT_TRUE(next_to_settlement(scene, greek, ObjectId{1}, {3, 3}, std::nullopt));
-    EXPECT_FALSE(next_to_settlement(scene, greek, ObjectId{1}, {3, 3}, 0));
+    EXPECT_TRUE(next_to_settlement(scene, greek, ObjectId{1}, {3, 3}));
     // The Workshop belongs to the settlement too.
-    EXPECT_TRUE(next_to_settlement(scene, greek, ObjectId{1}, {7, 5}, std::nullopt));
-    EXPECT_FALSE(next_to_settlement(scene, test::persian, ObjectId{1}, {3, 3}, std::nullopt));
+    EXPECT_TRUE(next_to_settlement(scene, greek, ObjectId{1}, {7, 5}));
+    EXPECT_FALSE(next_to_settlement(scene, test::persian, ObjectId{1}, {3, 3}));
+    // Far from both, or beside the Workshop once it serves no settlement.
+    EXPECT_FALSE(next_to_settlement(scene, greek, ObjectId{1}, {12, 12}));
+    scene.economy.towns.of.clear();
+    EXPECT_FALSE(next_to_settlement(scene, greek, ObjectId{1}, {7, 5}));
 }
 
 TEST(Stock, CountsAreAuthoritativeAndStoringSortsAndPrunes) {
