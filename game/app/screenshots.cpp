@@ -31,6 +31,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/training.hpp"
+#include "game/scene/movement/cell_tests.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/loading.hpp"
@@ -334,11 +335,7 @@ std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) 
     add(scene.sides.fish);
     const Object* workshop = workshop_of(scene);
     if (!workshop) {
-        std::optional<Cell> site;
-        for (std::int32_t dy = -2; !site && dy <= 2; ++dy)
-            for (std::int32_t dx = -2; !site && dx <= 2; ++dx)
-                if (check_found_site(scene, town, 55, cell->x + dx, cell->y + dy))
-                    site = Cell{cell->x + dx, cell->y + dy};
+        const std::optional<Cell> site = first_workshop_site(scene, *cell, 2, -2, 3, town);
         if (!site) return std::nullopt;
         if (order_place_building(scene, town, 55, site->x, site->y, 0, *app.game_data,
                                  *app.sprite_caches))

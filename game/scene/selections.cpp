@@ -1,10 +1,8 @@
 #include "game/scene/selections.hpp"
 
-#include "game/scene/building_type.hpp"
 #include "game/scene/object.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <variant>
 
 namespace saltmarch {
@@ -58,37 +56,6 @@ bool route_empty(const Object& object) {
 
 } // namespace
 
-Selection ship_ids(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) { return o.ship.has_value(); });
-}
-
-Selection tasked_ship_ids(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) { return o.ship && o.ship->task; });
-}
-
-Selection selling_ship_ids(const std::vector<Object>& objects) {
-    return select(objects, task_is<Task::Sell>);
-}
-
-Selection repairing_ship_ids(const std::vector<Object>& objects) {
-    return select(objects, task_is<Task::Repair>);
-}
-
-Selection founding_ship_ids(const std::vector<Object>& objects) {
-    return select(objects, task_is<Task::Found>);
-}
-
-Selection returning_gatherer_ids(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) {
-        if (!task_is<Task::Gather>(o)) return false;
-        return std::get<Task::Gather>(o.ship->task->value).phase.value.index() > 1;
-    });
-}
-
-Selection ships_being_built(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) { return o.ship && o.ship->build; });
-}
-
 Selection ships_on_load_run(const std::vector<Object>& objects) {
     return select(objects, [](const Object& o) { return o.ship && o.ship->load_run; });
 }
@@ -102,7 +69,11 @@ Selection whale_zone_ids(const std::vector<Object>& objects) {
 }
 
 Selection summoned_monster_ids(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) { return monster_type(o) == summoned_monster; });
+    // The kind read in place: the step asks it of every object each tick.
+    return select(objects, [](const Object& o) {
+        const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value);
+        return monster != nullptr && monster->type == summoned_monster;
+    });
 }
 
 Selection limed_building_ids(const std::vector<Object>& objects) {
@@ -124,11 +95,17 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
 
 Selection shooting_non_walker_ids(const std::vector<Object>& objects,
                                   const std::vector<Walker>& walkers) {
-    return select(objects, [&](const Object& o) {
-        if (o.ship || !has_shooting_arms(o)) return false;
-        return std::none_of(walkers.begin(), walkers.end(),
-                            [&](const Walker& walker) { return walker.id == o.id; });
-    });
+    Selection ids;
+    // Room for every object at once rather than a string of regrowths: the
+    // step runs every tick.
+    ids.reserve(objects.size());
+    for (const Object& o : objects) {
+        if (o.ship || !has_shooting_arms(o)) continue;
+        if (std::none_of(walkers.begin(), walkers.end(),
+                         [&](const Walker& walker) { return walker.id == o.id; }))
+            ids.push_back(o.id);
+    }
+    return ids;
 }
 
 std::vector<SheepFlock> sheep_flocks(const std::vector<Object>& objects) {
@@ -218,72 +195,6 @@ std::vector<Cell> human_building_cells(const Scene& scene) {
     return cells;
 }
 
-std::optional<HeldFort> last_held_of_kinds(const std::vector<std::pair<ObjectId, Treasure>>& held,
-                                           const Object& fortress) {
-    HeldFort fort{.fort = fortress.id};
-    bool found = false;
-    for (const auto& [holder, treasure] : held) {
-        if (holder != fortress.id) continue;
-        if (treasure.kind == 15) fort.holds_15 = true;
-        if (treasure.kind == 15 || treasure.kind == 16) {
-            fort.amount = static_cast<float>(treasure.amount);
-            found = true;
-        }
-    }
-    if (!found) return std::nullopt;
-    return fort;
-}
-
-std::vector<HeldFort>
-forts_with_held_items(const std::vector<Object>& objects,
-                      const std::vector<std::pair<ObjectId, Treasure>>& held) {
-    std::vector<HeldFort> forts;
-    for (const Object& object : objects) {
-        auto type = kind_index(object) == 1 ? building_type(object) : std::nullopt;
-        if (!type || !is_fortress(*type) || object.ship || !object.combat) continue;
-        if (std::optional<HeldFort> fort = last_held_of_kinds(held, object)) forts.push_back(*fort);
-    }
-    return forts;
-}
-
-std::vector<IndexedTask> scout_patrol_tasks(const std::vector<Object>& objects) {
-    std::vector<IndexedTask> tasks;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Object& object = objects[i];
-        if ((task_is<Task::Scout>(object) || task_is<Task::Patrol>(object)) && route_empty(object))
-            tasks.push_back({i, *object.ship->task});
-    }
-    return tasks;
-}
-
-std::vector<ZoneTask> zone_tasks(const std::vector<Object>& objects) {
-    std::vector<ZoneTask> tasks;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (!task_is<Task::Zone>(objects[i])) continue;
-        const auto& zone = std::get<Task::Zone>(objects[i].ship->task->value);
-        if (zone.attack) tasks.push_back({zone.rect, i, zone.attack});
-    }
-    return tasks;
-}
-
-std::vector<ConvoyTask> convoy_tasks(const std::vector<Object>& objects) {
-    std::vector<ConvoyTask> tasks;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (!task_is<Task::Convoy>(objects[i])) continue;
-        const auto& convoy = std::get<Task::Convoy>(objects[i].ship->task->value);
-        tasks.push_back({i, convoy.ward, convoy.range});
-    }
-    return tasks;
-}
-
-std::vector<std::pair<Task::Board, ObjectId>> board_tasks(const std::vector<Object>& objects) {
-    std::vector<std::pair<Task::Board, ObjectId>> tasks;
-    for (const Object& object : objects)
-        if (task_is<Task::Board>(object))
-            tasks.emplace_back(std::get<Task::Board>(object.ship->task->value), object.id);
-    return tasks;
-}
-
 std::vector<FetchTask> fetch_tasks(const std::vector<Object>& objects) {
     std::vector<FetchTask> tasks;
     for (const Object& object : objects) {
@@ -306,54 +217,6 @@ std::uint32_t weighted_unit_count(std::span<const std::uint8_t> units) {
     for (std::uint8_t category : units)
         count += category / 3 <= 1 ? 1U : 2U;
     return count;
-}
-
-std::vector<std::uint32_t> top_scored_weights(std::span<const ScoredCandidate> candidates) {
-    std::vector<std::uint32_t> weights;
-    if (candidates.empty()) return weights;
-    std::uint32_t best = 0;
-    for (const ScoredCandidate& candidate : candidates)
-        best = std::max(best, candidate.score);
-    for (const ScoredCandidate& candidate : candidates)
-        if (candidate.score == best) weights.push_back(candidate.weight);
-    return weights;
-}
-
-std::map<Cell, bool> standing_ships(const std::vector<Object>& objects) {
-    std::map<Cell, bool> standing;
-    for (const Object& object : objects) {
-        if (!object.ship) continue;
-        const Ship& ship = *object.ship;
-        standing[position_cell(object)] = ship.path.empty() || ship.stalled > 0.0F || ship.grapple;
-    }
-    return standing;
-}
-
-std::vector<Cell> keep_standing_cells(std::span<const Cell> remembered,
-                                      const std::map<Cell, bool>& standing) {
-    std::vector<Cell> kept;
-    for (const Cell& cell : remembered) {
-        auto found = standing.find(cell);
-        if (found != standing.end() && found->second) kept.push_back(cell);
-    }
-    return kept;
-}
-
-std::vector<Cell> ring_cells(Cell centre, std::int32_t d,
-                             const std::function<bool(Cell)>& free_cell) {
-    std::vector<Cell> cells;
-    if (d < 0) return cells;
-    const std::int64_t cx = centre.x;
-    const std::int64_t cy = centre.y;
-    for (std::int64_t x = cx - d; x <= cx + d; ++x) {
-        for (std::int64_t y = cy - d; y <= cy + d; ++y) {
-            if (std::max(std::llabs(x - cx), std::llabs(y - cy)) != d) continue;
-            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) continue;
-            Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            if (free_cell(cell)) cells.push_back(cell);
-        }
-    }
-    return cells;
 }
 
 } // namespace saltmarch

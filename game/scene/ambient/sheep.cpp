@@ -3,6 +3,7 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -161,15 +162,9 @@ void step_flocks(Scene& scene, float dt) {
         tick.sheep_steps += 1;
         const std::uint32_t f = tick.sheep_steps;
         std::vector<Pen> pens;
-        for (const Object& object : scene.objects) {
-            if (!std::holds_alternative<ObjectKind::Sheep>(object.kind.value) ||
-                object.record.fields.size() < 8)
-                continue;
-            pens.push_back({.id = object.id,
-                            .cx = static_cast<std::int32_t>(object.word(4)),
-                            .cy = static_cast<std::int32_t>(object.word(5)),
-                            .count = std::clamp<std::uint32_t>(object.word(7), 1, 16)});
-        }
+        for (const SheepFlock& flock : sheep_flocks(scene.objects))
+            pens.push_back(
+                {.id = flock.id, .cx = flock.cell.x, .cy = flock.cell.y, .count = flock.size});
         for (const Pen& pen : pens) {
             auto found = tick.flocks.find(pen.id);
             if (found == tick.flocks.end())

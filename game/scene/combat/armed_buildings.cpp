@@ -11,6 +11,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -233,15 +234,7 @@ void age_effects(Scene& scene, float dt) {
 
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
-    std::vector<ObjectId> shooters;
-    // Room for every object at once rather than a string of regrowths.
-    shooters.reserve(scene.objects.size());
-    for (const Object& o : scene.objects) {
-        if (o.ship || !o.combat || !has_shooting_arms(o)) continue;
-        const bool walker = std::any_of(scene.combat.walkers.begin(), scene.combat.walkers.end(),
-                                        [&](const Walker& w) { return w.id == o.id; });
-        if (!walker) shooters.push_back(o.id);
-    }
+    const Selection shooters = shooting_non_walker_ids(scene.objects, scene.combat.walkers);
     std::vector<Strike> volleys;
     std::optional<ReachOccupants> occupants;
     std::vector<std::uint8_t> arms;

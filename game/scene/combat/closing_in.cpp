@@ -893,6 +893,8 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 void closing_step(Scene& scene, const GameData&, SpriteTables&) {
     // closing_candidates' ships, taken in the walk that drops the records of
     // the ships with nothing to close on: dropping a record changes no task.
+    // It is the tick's only list of the boarding ships (the ships whose task
+    // is Board), made together with the rammers and the loaders.
     std::vector<ObjectId> candidates;
     for (Object& o : scene.objects) {
         if (!o.ship) continue;

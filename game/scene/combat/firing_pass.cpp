@@ -343,7 +343,9 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
 }
 
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    // One walk of the objects lists the ships and notes the occupancy map:
+    // The tick's only list of the ships for the zone step: the zone keepers
+    // among every ship with a ship part, and the ships whose firing turn it
+    // is. One walk of the objects lists the ships and notes the occupancy map:
     // the turns before the first that asks for the map change only aims and
     // ready arms, which the map does not read. A ship whose turn is not this
     // tick and that keeps no zone does nothing in its turn, and no turn

@@ -3,6 +3,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
@@ -211,22 +212,10 @@ void start_hazard(Scene& scene, ObjectId id) {
     if (*form == big_reef) hazard_step(scene, id, HazardState::Appearing, true);
 }
 
-std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene) {
-    std::vector<std::pair<Cell, bool>> cells;
-    for (const Object& o : scene.objects) {
-        const auto form = hazard_form(o);
-        if (!form) continue;
-        const auto h = scene.combat.hazards.find(o.id);
-        if (h != scene.combat.hazards.end() && h->second.state == HazardState::Gone) continue;
-        cells.emplace_back(hazard_cell(o), *form != whirlpool);
-    }
-    return cells;
-}
-
 void step_hazard_records(Scene& scene) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (hazard_form(o)) ids.push_back(o.id);
+    // The records of hazards that have left the scene go first.
+    const Selection ids = hazard_object_ids(scene.objects);
+    cut_to(scene.combat.hazards, ids);
     const std::uint32_t now = scene.tick.ticks;
     for (ObjectId id : ids) {
         if (!scene.combat.hazards.contains(id)) start_hazard(scene, id);
@@ -311,19 +300,9 @@ void step_hazard_records(Scene& scene) {
 
     // Ships lying still with hero 0 aboard wake the whirlpools and reefs under
     // them into vanishing.
-    std::vector<Cell> spout_cells;
-    for (const Object& o : scene.objects)
-        if (auto form = hazard_form(o); form && is_spout_form(*form))
-            spout_cells.push_back(hazard_cell(o));
+    const std::vector<Cell> spout_cells = whirl_cells(scene.objects);
     if (spout_cells.empty()) return;
-    std::vector<Cell> woken;
-    for (const Object& o : scene.objects) {
-        if (!o.ship || o.ship->move_state != MoveState::Still || !carries_hero(o, 0)) continue;
-        const Cell at = position_cell(o);
-        if (std::find(spout_cells.begin(), spout_cells.end(), at) != spout_cells.end())
-            woken.push_back(at);
-    }
-    for (Cell cell : woken) {
+    for (Cell cell : hero_ships_on_whirls(scene.objects, spout_cells)) {
         std::vector<ObjectId> hit;
         for (const Object& o : scene.objects)
             if (auto form = hazard_form(o); form && is_spout_form(*form) && hazard_cell(o) == cell)

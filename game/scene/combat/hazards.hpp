@@ -40,10 +40,6 @@ void wake_hazard(Scene& scene, ObjectId id);
 // A new record for a hazard object, started at once.
 void start_hazard(Scene& scene, ObjectId id);
 
-// The hazard cells that are up, in object order, each with whether its
-// hazard is a reef.
-std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene);
-
 // The tick's hazard phase: starts, times and animates every hazard, removes
 // the expired ones and wakes those a still hero-0 ship lies on.
 void step_hazard_records(Scene& scene);

@@ -15,6 +15,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>
@@ -304,6 +305,9 @@ private:
             }
         }
         if (candidates.empty()) return false;
+        // The top-scored candidates' weights for the weighted draw: those
+        // whose move weight is the largest, each with its rank as weight, in
+        // list order; each keeps its cells for the chase.
         std::uint32_t best = 0;
         for (const Candidate& c : candidates)
             best = std::max(best, c.weight);
@@ -395,10 +399,7 @@ private:
 } // namespace
 
 void step_sea_monster_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    std::vector<ObjectId> ids;
-    for (const Object& object : scene.objects)
-        if (is_sea_monster(object)) ids.push_back(object.id);
-    for (ObjectId id : ids) {
+    for (ObjectId id : summoned_monster_ids(scene.objects)) {
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr) continue;
         auto& records = scene.combat.sea_monster_states;

@@ -9,6 +9,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 
 #include <algorithm>
 #include <array>
@@ -161,7 +162,7 @@ void expire_summons(Scene& scene, float dt) {
 
 void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes,
                            const GameData& data, SpriteTables& sprites) {
-    const auto cells = hazard_target_cells(scene);
+    const auto cells = hazard_cells_with_flag(scene.objects, scene.combat.hazards);
     if (cells.empty() && strikes.empty()) return;
     struct Wreck {
         ObjectId ship;
@@ -177,13 +178,13 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
     for (Object& o : scene.objects) {
         if (!o.ship) continue;
         const Cell at = position_cell(o);
-        const auto hazard =
-            std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.first == at; });
+        const auto hazard = std::find_if(cells.begin(), cells.end(),
+                                         [&](const HazardCell& c) { return c.cell == at; });
         if (hazard != cells.end() && !carries_hero(o, 0)) {
             const bool leaving = !o.ship->path.empty() && cell_of_point(o.ship->path.front()) != at;
             if (o.ship->path.empty() || leaving) {
                 if (o.combat) o.combat->hull = 0.0F;
-                wrecks.push_back({o.id, hazard->second});
+                wrecks.push_back({o.id, hazard->reef});
                 continue;
             }
         }

@@ -515,8 +515,7 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
 
     // A whirlpool or reef that is up LeviathanState::Under a leviathan on the
     // LeviathanState::Surface sends it down at once; a dead one leaves nothing to catch.
-    for (const auto& [cell, is_reef] : hazard_target_cells(scene)) {
-        (void)is_reef;
+    for (const Cell& cell : active_hazard_cells(scene.objects, scene.combat.hazards)) {
         for (auto& [id, whale] : scene.combat.leviathans) {
             if (!whale.in_slot || whale.cell != cell || !whale.picture) continue;
             if (whale.life < 1)

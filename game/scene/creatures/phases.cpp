@@ -9,9 +9,7 @@
 #include "game/scene/creatures/volcanoes.hpp"
 #include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/scene.hpp"
-
-#include <algorithm>
-#include <vector>
+#include "game/scene/selections.hpp"
 
 namespace saltmarch {
 
@@ -27,15 +25,10 @@ void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
 void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites) {
     // Records whose object is gone are dropped first; the others step in
     // the order of their objects.
-    std::vector<ObjectId> ids;
-    for (const Object& object : scene.objects)
-        if (scene.combat.sirens.contains(object.id) || scene.combat.gorgons.contains(object.id))
-            ids.push_back(object.id);
-    auto listed = [&ids](ObjectId id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
-    std::erase_if(scene.combat.sirens, [&](const auto& entry) { return !listed(entry.first); });
-    std::erase_if(scene.combat.gorgons, [&](const auto& entry) { return !listed(entry.first); });
+    const Selection ids =
+        siren_gorgon_ids(scene.objects, scene.combat.sirens, scene.combat.gorgons);
+    cut_to(scene.combat.sirens, ids);
+    cut_to(scene.combat.gorgons, ids);
     for (ObjectId id : ids) {
         if (scene.combat.sirens.contains(id)) {
             siren_step(scene, id, data, sprites);

@@ -3,6 +3,7 @@
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
@@ -58,22 +59,10 @@ void erupt(Volcano& v, float dt, std::uint32_t level, Flags& flags) {
     }
 }
 
-// A reach wider than the map covers nothing more of it.
-std::int64_t reach_of(const Scene& scene, const Object& o) {
-    const std::int64_t limit = std::max<std::int64_t>(scene.width(), scene.height());
-    return std::min<std::int64_t>(o.word(9), limit);
-}
-
 void throw_volley(Scene& scene, Volcano& v, const Object& o) {
     const std::int64_t fx = static_cast<std::int32_t>(o.word(6));
     const std::int64_t fy = static_cast<std::int32_t>(o.word(7));
-    const std::int64_t r = reach_of(scene, o);
-    std::vector<Cell> cells;
-    for (std::int64_t y = fy - r; y <= fy + 1 + r; ++y)
-        for (std::int64_t x = fx - r; x <= fx + 1 + r; ++x) {
-            if ((x == fx || x == fx + 1) && (y == fy || y == fy + 1)) continue;
-            cells.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-        }
+    std::vector<Cell> cells = volcano_ring_cells(o, scene.width(), scene.height());
     if (cells.empty()) return;
     const Pixel offset = crater_offsets[std::min<std::uint32_t>(o.word(4), 10)];
     const Point from{static_cast<float>(fx * 64 + 70 + offset.x),
@@ -183,11 +172,8 @@ float volcano_volley_time(std::uint32_t level, std::uint32_t r21) {
 }
 
 void step_volcano_records(Scene& scene, float dt) {
-    std::vector<std::pair<ObjectId, std::uint32_t>> lava;
-    for (const Object& o : scene.objects)
-        if (std::holds_alternative<ObjectKind::Lava>(o.kind.value))
-            lava.emplace_back(o.id, o.record.fields.size() < 9 ? 0 : o.word(8));
-    for (const auto& [id, strength] : lava) {
+    for (const auto& [id, word] : lava_objects(scene.objects)) {
+        const auto strength = static_cast<std::uint32_t>(word);
         auto found = scene.combat.volcanoes.find(id);
         if (found == scene.combat.volcanoes.end()) {
             if (strength == 0) continue;

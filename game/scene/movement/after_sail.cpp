@@ -378,8 +378,9 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
         const StandingCells::Others occupied = standing.cells().others_of(o.id);
         const Cell here = position_cell(o);
-        // Filtered where it lies, the memory keeps its storage from step to
-        // step.
+        // The remembered cells kept are those other standing objects hold
+        // now; this is the tick's only such filter. Filtered where it lies,
+        // the memory keeps its storage from step to step.
         std::vector<Cell> kept = std::move(o.ship->remembered);
         std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
         // The square's cells are distinct: only the remembered ones can be

@@ -237,34 +237,15 @@ RouteAnswer route_path_of(const SeaView& sea, const RouteAsk& q) {
     return std::nullopt;
 }
 
-RouteAsk ask_of(const RouteQuestion& q, std::span<const Cell> hazards) {
-    return {q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, hazards};
-}
+} // namespace
 
-// The searches read the map's size and its open and closed-to-large grids,
-// nothing else of the sea; a checked build compares them with the ones the
-// answers were worked out over. The answer stands until the memo is next
-// asked.
-const RouteAnswer& kept_answer(SceneMemos& memos, std::uint64_t masks_generation,
-                               const SeaView& sea, const RouteAsk& ask) {
+const RouteAnswer& kept_route_path(SceneMemos& memos, std::uint64_t masks_generation,
+                                   const SeaView& sea, const RouteAsk& ask) {
     RouteMemo& kept = memos.routes;
     keep_over_sea(kept, masks_generation, sea);
     const std::uint64_t tag = route_tag(ask);
     if (const RouteAnswer* answer = kept.find(tag, ask)) return *answer;
     return kept.keep(tag, ask, route_path_of(sea, ask));
-}
-
-} // namespace
-
-RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question) {
-    const std::vector<Cell> hazards(question.hazards.begin(), question.hazards.end());
-    return route_path_of(sea, ask_of(question, hazards));
-}
-
-RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, const SeaView& sea,
-                            RouteQuestion question) {
-    const std::vector<Cell> hazards(question.hazards.begin(), question.hazards.end());
-    return kept_answer(memos, masks_generation, sea, ask_of(question, hazards));
 }
 
 } // namespace saltmarch
@@ -417,7 +398,7 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
     }
     }
     const RouteAsk ask{search, start, goal, clear_water, within, blocked, hazards};
-    const RouteAnswer& path = kept_answer(scene.memos, scene.map.masks_generation, sea, ask);
+    const RouteAnswer& path = kept_route_path(scene.memos, scene.map.masks_generation, sea, ask);
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 

@@ -79,11 +79,13 @@ std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell st
                                                      bool clear_water, const CellSet& blocked,
                                                      const CellSet& hazards, std::int32_t near);
 
-// The search a question names, worked out.
-RouteAnswer route_path(const SeaView& sea, const RouteQuestion& question);
-// The same, given again when the question was asked before over the same
-// generation of the map's masks (`MapState::masks_generation`).
-RouteAnswer kept_route_path(SceneMemos& memos, std::uint64_t masks_generation, const SeaView& sea,
-                            RouteQuestion question);
+// The search a question names, worked out, or given again when the question
+// was asked before over the same generation of the map's masks
+// (`MapState::masks_generation`). The searches read the map's size and its
+// open and closed-to-large grids, nothing else of the sea; a checked build
+// compares them with the ones the answers were worked out over. The answer
+// stands until the memo is next asked.
+const RouteAnswer& kept_route_path(SceneMemos& memos, std::uint64_t masks_generation,
+                                   const SeaView& sea, const RouteAsk& ask);
 
 } // namespace saltmarch

@@ -30,19 +30,6 @@ bool detour_worth(std::int64_t a, std::int64_t b) {
 }
 
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
-                                                float goal_y) {
-    if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
-    StandingCells standing(scene);
-    return replan_around_ships(scene, index, goal_x, goal_y, standing);
-}
-
-std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
-                                                float goal_y, StandingCells& standing) {
-    ReplanRoom room(scene.width(), scene.height());
-    return replan_around_ships(scene, index, goal_x, goal_y, standing, room);
-}
-
-std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y, StandingCells& standing,
                                                 ReplanRoom& room) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
@@ -168,8 +155,9 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 
 std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) {
     if (r < 0) return std::nullopt;
-    // The first nearest in row order is the one a stable sort by distance
-    // puts first: each cell is weighed once, as it comes.
+    // The tick's only walk of a ring: the usable cells at exactly distance r
+    // that no ship keeps, each weighed as it comes. The first nearest in row
+    // order is the one a stable sort by distance puts first.
     std::optional<Cell> best;
     float best_distance = 0.0F;
     const std::int64_t gx = search.goal.x;

@@ -75,13 +75,8 @@ private:
 
 // Updates the ship's remembered obstacle cells whenever the ship exists; no
 // route for an object without a ship part or when the planner finds none.
-std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
-                                                float goal_y);
-// The same over the objects' cells looked at already, none having moved
-// since.
-std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
-                                                float goal_y, StandingCells& standing);
-// The same with the room of the call's other ships.
+// Over the objects' cells looked at already (none having moved since) and
+// with the room of the call's other ships.
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y, StandingCells& standing,
                                                 ReplanRoom& room);

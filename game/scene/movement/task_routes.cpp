@@ -85,8 +85,10 @@ void keep_task_routes(Scene& scene) {
     const auto sends_home = [](const Ship& ship) {
         return (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship)) && ship.path.empty();
     };
-    // Each pass acts only on ships holding its kind of task, and its ships
-    // are listed in one walk before the first: a pass touches only its own
+    // The tick's only lists of the convoy ships, of the zone ships and of
+    // the scouts and patrols whose route is used up. Each pass acts only on
+    // ships holding its kind of task, and its ships are listed in one walk
+    // before the first: a pass touches only its own
     // ships, whose task it keeps or drops and whose route it sets, so none of
     // them comes to hold a later pass's task or to be sent home. Each ship's
     // task is still looked at when its turn comes.

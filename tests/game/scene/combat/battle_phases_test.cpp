@@ -72,6 +72,12 @@ TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
         {"500 a tick: one percent every second tick", {{16, 500, 0}}, 2, 51, 51.0F, 0.0F},
         {"three ticks keep the rest", {{16, 500, 0}}, 3, 51, 51.0F, 500.0F},
         {"kind 15 mends the arms only", {{16, 500, 0}, {15, 1000, 0}}, 1, 51, 50.0F, 0.0F},
+        {"the last item of kind 15 or 16 gives the rate",
+         {{16, 500, 0}, {9, 7, 0}, {16, 1000, 0}},
+         1,
+         51,
+         51.0F,
+         0.0F},
         {"no healing treasure", {{9, 7, 0}}, 4, 50, 50.0F, 0.0F},
     };
     for (const Row& row : rows) {

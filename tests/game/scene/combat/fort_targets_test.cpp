@@ -3,7 +3,6 @@
 // stands in the reach cells, and which objects count as plain targets.
 
 #include "game/scene/combat/fort_targets.hpp"
-#include "game/scene/selections.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -148,23 +147,6 @@ TEST(FortTargets, PlainObjectClasses) {
                   plain)
             << class_id;
     EXPECT_FALSE(plain_object_class(s.ship(greek, {2, 2}))) << "ships never";
-}
-
-TEST(FortTargets, LastHeldOfKinds) {
-    Small s;
-    const Object& fort = s.building(52, greek);
-    const ObjectId id = fort.id;
-    const std::vector<std::pair<ObjectId, Treasure>> held = {
-        {id, {.kind = 16, .amount = 3}},
-        {id, {.kind = 15, .amount = 4}},
-        {ObjectId{77}, {.kind = 16, .amount = 8}},
-        {id, {.kind = 16, .amount = 16777217}},
-        {id, {.kind = 2, .amount = 9}}};
-    EXPECT_EQ(last_held_of_kinds(held, fort), (HeldFort{id, true, 16777216.0F}))
-        << "the last of kind 16, as a float";
-    const std::vector<std::pair<ObjectId, Treasure>> others = {{id, {.kind = 2, .amount = 9}}};
-    EXPECT_EQ(last_held_of_kinds(others, fort), std::nullopt);
-    EXPECT_EQ(last_held_of_kinds({}, fort), std::nullopt);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/movement/after_sail.hpp"
 #include "game/scene/movement/replan.hpp"
+#include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/tick/open_sea.hpp"
@@ -162,6 +163,15 @@ TEST(Replan, DetourRule) {
     }
 }
 
+// One ship's replanning as the route step makes it, over the objects as they
+// stand and with a room of its own.
+std::optional<PlannedRoute> replan_alone(Scene& scene, std::size_t index, float goal_x,
+                                         float goal_y) {
+    StandingCells standing(scene);
+    ReplanRoom room(scene.width(), scene.height());
+    return replan_around_ships(scene, index, goal_x, goal_y, standing, room);
+}
+
 TEST(Replan, YieldingByPriority) {
     // A ship of priority 50 puts nobody on the yield list: the standing ship
     // ahead is an obstacle and remembered.
@@ -169,7 +179,7 @@ TEST(Replan, YieldingByPriority) {
     Object& o = end.ship(greek, {1, 5});
     o.ship->priority = 50;
     end.ship(greek, {3, 5}).ship->priority = 10;
-    auto route = replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    auto route = replan_alone(end.scene, 0, 352.0F, 352.0F);
     ASSERT_TRUE(route.has_value());
     EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{3, 5}}));
     for (const Point& p : *route)
@@ -180,7 +190,7 @@ TEST(Replan, YieldingByPriority) {
     End high;
     high.ship(greek, {1, 5}).ship->priority = 51;
     high.ship(greek, {3, 5}).ship->priority = 10;
-    auto direct = replan_around_ships(high.scene, 0, 352.0F, 352.0F);
+    auto direct = replan_alone(high.scene, 0, 352.0F, 352.0F);
     ASSERT_TRUE(direct.has_value());
     EXPECT_TRUE(high.at(0).ship->remembered.empty());
     EXPECT_EQ(direct->size(), 4U);
@@ -190,9 +200,9 @@ TEST(Replan, EqualPriorityYieldsToTheSmallerId) {
     End end;
     end.ship(greek, {1, 5}).ship->priority = 60;
     end.ship(greek, {3, 5}).ship->priority = 60;
-    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    replan_alone(end.scene, 0, 352.0F, 352.0F);
     EXPECT_TRUE(end.at(0).ship->remembered.empty());
-    replan_around_ships(end.scene, 1, 32.0F, 352.0F);
+    replan_alone(end.scene, 1, 32.0F, 352.0F);
     EXPECT_EQ(end.at(1).ship->remembered, (std::vector<Cell>{{1, 5}}));
 }
 
@@ -201,7 +211,7 @@ TEST(Replan, ForgetsCellsNobodyHolds) {
     Object& o = end.ship(greek, {1, 5});
     o.ship->remembered = {{7, 7}, {9, 9}};
     end.ship(persian, {9, 9});
-    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    replan_alone(end.scene, 0, 352.0F, 352.0F);
     // (9, 9) is four cells away, so no obstacle, but it is still held.
     EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{9, 9}}));
 }
@@ -218,7 +228,7 @@ TEST(Replan, KeepsTheHeldRememberedCellsInTheirOrder) {
     end.building(52, greek, {0, 0});
     end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {8, 2});
     end.ship(persian, {6, 6});
-    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    replan_alone(end.scene, 0, 352.0F, 352.0F);
     EXPECT_EQ(end.at(0).ship->remembered,
               (std::vector<Cell>{{9, 9}, {0, 0}, {0, 9}, {6, 6}, {8, 2}}));
 }
@@ -233,7 +243,7 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
     end.ship(greek, {2, 4});
     RngState rng = end.scene.tick.rng;
     draw(rng);
-    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    replan_alone(end.scene, 0, 352.0F, 352.0F);
     EXPECT_EQ(end.scene.tick.rng, rng);
     // The stalled mover does not count as moving, so both are obstacles.
     EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{2, 5}, {2, 4}}));
@@ -242,7 +252,7 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
     Object& p = patient.ship(greek, {1, 5});
     p.ship->waited = 50 * 0.04F;
     const RngState before = patient.scene.tick.rng;
-    replan_around_ships(patient.scene, 0, 352.0F, 352.0F);
+    replan_alone(patient.scene, 0, 352.0F, 352.0F);
     EXPECT_EQ(patient.scene.tick.rng, before);
 }
 

@@ -250,6 +250,13 @@ RouteAnswer plain_route_path(const SeaView& sea, const RouteQuestion& q) {
     return after;
 }
 
+// A question asked as the planner asks it, through the scene's memo.
+RouteAnswer ask(Scene& scene, const RouteQuestion& q) {
+    const std::vector<Cell> hazards(q.hazards.begin(), q.hazards.end());
+    const RouteAsk asked{q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, hazards};
+    return kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), asked);
+}
+
 // The route searches take their short cuts (a start shut in by ships, land
 // or hazards; a near wave ended once settled) without changing an answer:
 // at the map's corners and edges, beside and on the goal, to goals under a
@@ -283,15 +290,15 @@ TEST(RoutePath, GivesThePlainSearchesAnswer) {
     };
     for (std::size_t i = 0; i < questions.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(route_path(view, questions[i]), plain_route_path(view, questions[i]));
+        EXPECT_EQ(ask(sea.scene, questions[i]), plain_route_path(view, questions[i]));
     }
     // The shut-in starts find no way, but the way to a neighbour or itself.
-    EXPECT_FALSE(route_path(view, questions[0]));
-    EXPECT_TRUE(route_path(view, questions[1]));
-    EXPECT_FALSE(route_path(view, questions[2]));
-    EXPECT_TRUE(route_path(view, questions[3]));
-    EXPECT_FALSE(route_path(view, questions[4]));
-    EXPECT_FALSE(route_path(view, questions[5]));
+    EXPECT_FALSE(ask(sea.scene, questions[0]));
+    EXPECT_TRUE(ask(sea.scene, questions[1]));
+    EXPECT_FALSE(ask(sea.scene, questions[2]));
+    EXPECT_TRUE(ask(sea.scene, questions[3]));
+    EXPECT_FALSE(ask(sea.scene, questions[4]));
+    EXPECT_FALSE(ask(sea.scene, questions[5]));
 }
 
 TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
@@ -315,13 +322,9 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
         SCOPED_TRACE(label);
         for (std::size_t i = 0; i < questions.size(); ++i) {
             SCOPED_TRACE(i);
-            const RouteAnswer plain = route_path(sea_view(scene), questions[i]);
-            EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene),
-                                      questions[i]),
-                      plain);
-            EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene),
-                                      questions[i]),
-                      plain);
+            const RouteAnswer plain = plain_route_path(sea_view(scene), questions[i]);
+            EXPECT_EQ(ask(scene, questions[i]), plain);
+            EXPECT_EQ(ask(scene, questions[i]), plain);
         }
     };
     check_all("first asked, then given again");
@@ -333,20 +336,19 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     RouteQuestion whirled = free_way;
     whirled.hazards = {{4, 0}, {4, 1}};
     for (const RouteQuestion& q : std::vector{free_way, walled, whirled, free_way})
-        EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), q),
-                  route_path(sea_view(scene), q));
-    EXPECT_NE(route_path(sea_view(scene), walled), route_path(sea_view(scene), free_way));
+        EXPECT_EQ(ask(scene, q), plain_route_path(sea_view(scene), q));
+    EXPECT_NE(plain_route_path(sea_view(scene), walled),
+              plain_route_path(sea_view(scene), free_way));
 
     // Apart in a blocked cell off the map, as many as the memo holds and more.
     const auto more = static_cast<std::int32_t>(RouteMemo::default_capacity) + 80;
     for (std::int32_t i = 0; i < more; ++i) {
         const RouteQuestion other{Exact, {0, 0}, {i % 10, 3}, false, 0, {{5, 5}, {20, i}}, {}};
-        EXPECT_EQ(kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), other),
-                  route_path(sea_view(scene), other));
+        EXPECT_EQ(ask(scene, other), plain_route_path(sea_view(scene), other));
     }
     check_all("after more questions than the memo holds");
 
-    const RouteAnswer open_way = route_path(sea_view(scene), questions[0]);
+    const RouteAnswer open_way = plain_route_path(sea_view(scene), questions[0]);
     const auto cell = [&](std::int32_t x, std::int32_t y) {
         return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * 10U;
     };
@@ -355,7 +357,8 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     masks.sea[cell(4, 1)] = 0;
     masks.shallow[cell(3, 3)] = 1;
     set_cell_masks(scene.map, std::move(masks));
-    EXPECT_NE(route_path(sea_view(scene), questions[0]), open_way) << "the wall changes the way";
+    EXPECT_NE(plain_route_path(sea_view(scene), questions[0]), open_way)
+        << "the wall changes the way";
     check_all("after land rose and the shallows spread");
 }
 

@@ -93,14 +93,6 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
         Selection expected;
     };
     const std::vector<Row> rows = {
-        {"tasked",
-         tasked_ship_ids(objects),
-         {e.selling, e.repairing, e.founding, e.to_deposit, e.to_port, e.unloading}},
-        {"selling", selling_ship_ids(objects), {e.selling}},
-        {"repairing", repairing_ship_ids(objects), {e.repairing}},
-        {"founding", founding_ship_ids(objects), {e.founding}},
-        {"returning gatherers", returning_gatherer_ids(objects), {e.to_port, e.unloading}},
-        {"being built", ships_being_built(objects), {e.building_ship}},
         {"on a load run", ships_on_load_run(objects), {e.loading}},
         {"hazards", hazard_object_ids(objects), {e.whirl, e.reef, e.spout}},
         {"whale zones", whale_zone_ids(objects), {e.whale}},
@@ -118,14 +110,11 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(row.selection, row.expected);
     }
-    const Selection ships = ship_ids(objects);
-    EXPECT_EQ(ships.size(), 10U);
-    EXPECT_EQ(ships.front(), e.idle);
 }
 
 TEST(Selections, EmptyListsAndCutMaps) {
     Scene empty{};
-    EXPECT_TRUE(ship_ids(empty.objects).empty());
+    EXPECT_TRUE(shooting_non_walker_ids(empty.objects, empty.combat.walkers).empty());
     std::map<ObjectId, Hazard> hazards{{ObjectId{1}, {}}, {ObjectId{2}, {}}};
     cut_to(hazards, hazard_object_ids(empty.objects));
     EXPECT_TRUE(hazards.empty());
@@ -143,19 +132,19 @@ TEST(Selections, EmptyListsAndCutMaps) {
 TEST(Selections, ObjectsRemovedOrAddedDuringTheStep) {
     Small s;
     for (int i = 0; i < 4; ++i)
-        s.ship(greek, {i, 0});
-    const Selection selection = ship_ids(s.scene.objects);
+        s.add(K{K::Whirlpool{}}, 600, {}, {i, 0}, false);
+    const Selection selection = hazard_object_ids(s.scene.objects);
     std::vector<ObjectId> stepped;
     for (ObjectId id : selection) {
         if (object_by_id(s.scene.objects, id) == nullptr) continue;
         stepped.push_back(id);
         if (id == ObjectId{1}) {
             std::erase_if(s.scene.objects, [](const Object& o) { return o.id == ObjectId{3}; });
-            s.ship(greek, {9, 9});
+            s.add(K{K::Whirlpool{}}, 600, {}, {9, 9}, false);
         }
     }
     EXPECT_EQ(stepped, (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}, ObjectId{4}}));
-    EXPECT_EQ(ship_ids(s.scene.objects),
+    EXPECT_EQ(hazard_object_ids(s.scene.objects),
               (Selection{ObjectId{1}, ObjectId{2}, ObjectId{4}, ObjectId{5}}));
 }
 
@@ -225,7 +214,7 @@ TEST(Selections, VolcanoRing) {
                   {ObjectId{1}, 0}, {ObjectId{2}, 5}, {ObjectId{3}, 0}}));
 }
 
-TEST(Selections, TaskSnapshots) {
+TEST(Selections, FetchTasksOfShipsAtTheirSite) {
     Small s;
     auto tasked = [&](Task task, bool route) -> Object& {
         Object& o = s.ship(greek);
@@ -233,27 +222,15 @@ TEST(Selections, TaskSnapshots) {
         if (route) o.ship->path.push_back({1.0F, 1.0F});
         return o;
     };
-    tasked(Task{Task::Scout{.home = {5.0F, 6.0F}}}, false);                // index 0
-    tasked(Task{Task::Patrol{}}, true);                                    // 1: sailing
-    tasked(Task{Task::Zone{.rect = {1, 2, 3, 4}, .attack = true}}, false); // 2
-    tasked(Task{Task::Zone{.rect = {1, 2, 3, 4}, .attack = false}}, false);
-    tasked(Task{Task::Convoy{.ward = ObjectId{9}, .range = 3}}, true);      // 4
-    tasked(Task{Task::Board{.target = ObjectId{8}, .thrown = 1.5F}}, true); // id 6
-    tasked(Task{Task::Fetch{.site = ObjectId{11}, .item = 4}}, false);      // id 7
-    tasked(Task{Task::Fetch{.site = ObjectId{12}, .item = 5}}, true);
-    const auto& objects = s.scene.objects;
-    EXPECT_EQ(scout_patrol_tasks(objects),
-              (std::vector<IndexedTask>{{0, Task{Task::Scout{.home = {5.0F, 6.0F}}}}}));
-    EXPECT_EQ(zone_tasks(objects), (std::vector<ZoneTask>{{{1, 2, 3, 4}, 2, true}}));
-    EXPECT_EQ(convoy_tasks(objects), (std::vector<ConvoyTask>{{4, ObjectId{9}, 3}}));
-    auto boards = board_tasks(objects);
-    ASSERT_EQ(boards.size(), 1U);
-    EXPECT_EQ(boards[0].second, ObjectId{6U});
-    EXPECT_EQ(boards[0].first.thrown, 1.5F);
-    EXPECT_EQ(fetch_tasks(objects), (std::vector<FetchTask>{{ObjectId{7}, ObjectId{11}, 4}}));
+    tasked(Task{Task::Scout{.home = {5.0F, 6.0F}}}, false);                  // id 1
+    tasked(Task{Task::Board{.target = ObjectId{8}, .thrown = 1.5F}}, false); // 2
+    tasked(Task{Task::Fetch{.site = ObjectId{11}, .item = 4}}, false);       // id 3
+    tasked(Task{Task::Fetch{.site = ObjectId{12}, .item = 5}}, true);        // sailing
+    EXPECT_EQ(fetch_tasks(s.scene.objects),
+              (std::vector<FetchTask>{{ObjectId{3}, ObjectId{11}, 4}}));
 }
 
-TEST(Selections, HumanBuildingsAndHeldForts) {
+TEST(Selections, HumanBuildings) {
     Small s;
     s.building(55, greek, {2, 3});
     s.building(56, persian, {4, 4});
@@ -264,53 +241,15 @@ TEST(Selections, HumanBuildingsAndHeldForts) {
     Scene no_human = s.scene;
     no_human.sides.human.state = 2;
     EXPECT_TRUE(human_building_cells(no_human).empty());
-
-    ObjectId a = s.building(52, greek).id;
-    ObjectId b = s.building(54, greek).id;
-    ObjectId c = s.building(53, greek).id;
-    s.building(63, greek); // a barbarian type number on a building: not a fortress of ours
-    s.scene.script.held = {{a, {.kind = 16, .amount = 3}},
-                           {b, {.kind = 2, .amount = 9}},
-                           {a, {.kind = 15, .amount = 4}},
-                           {c, {.kind = 16, .amount = 5}},
-                           {a, {.kind = 7, .amount = 6}}};
-    EXPECT_EQ(forts_with_held_items(s.scene.objects, s.scene.script.held),
-              (std::vector<HeldFort>{{a, true, 4}, {c, false, 5}}));
-    // Kinds 16, 15, 16: the amount of the last item of kind 16.
-    s.scene.script.held = {{b, {.kind = 16, .amount = 1}},
-                           {b, {.kind = 15, .amount = 2}},
-                           {b, {.kind = 16, .amount = 3}}};
-    EXPECT_EQ(forts_with_held_items(s.scene.objects, s.scene.script.held),
-              (std::vector<HeldFort>{{b, true, 3}}));
 }
 
-TEST(Selections, SmallPayloadLists) {
+TEST(Selections, FortArmsUnitsAndTheirWeight) {
     ArmsConditions conditions{};
     conditions[0] = {100, 80};
     conditions[6] = {50};
     auto units = fort_arms_units(conditions);
     EXPECT_EQ(units, (std::vector<std::uint8_t>{0, 0, 6}));
     EXPECT_EQ(weighted_unit_count(units), 4U);
-
-    const ScoredCandidate candidates[] = {{5, 1}, {0x80000000U, 2}, {0x80000000U, 3}, {7, 4}};
-    EXPECT_EQ(top_scored_weights(candidates), (std::vector<std::uint32_t>{2, 3}));
-    const ScoredCandidate alike[] = {{1, 8}, {1, 9}};
-    EXPECT_EQ(top_scored_weights(alike), (std::vector<std::uint32_t>{8, 9}));
-
-    Small s;
-    s.ship(greek, {1, 1});                                    // standing
-    s.ship(greek, {2, 2}).ship->path.push_back({0.0F, 0.0F}); // moving
-    Object& stalled = s.ship(greek, {3, 3});
-    stalled.ship->path.push_back({0.0F, 0.0F});
-    stalled.ship->stalled = 1.0F;
-    s.ship(greek, {1, 1}).ship->path.push_back({0.0F, 0.0F}); // the later one decides
-    const auto standing = standing_ships(s.scene.objects);
-    const Cell remembered[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-    EXPECT_EQ(keep_standing_cells(remembered, standing), (std::vector<Cell>{{3, 3}}));
-
-    auto ring = ring_cells({5, 5}, 1, [](Cell c) { return c != Cell{4, 4}; });
-    EXPECT_EQ(ring, (std::vector<Cell>{{4, 5}, {4, 6}, {5, 4}, {5, 6}, {6, 4}, {6, 5}, {6, 6}}));
-    EXPECT_EQ(ring_cells({0, 0}, 0, [](Cell) { return true; }), (std::vector<Cell>{{0, 0}}));
 }
 
 } // namespace
