@@ -568,6 +568,8 @@ struct JsonCodec<T> {
 };
 
 // The field a key names, by declaration index; the field count for none.
+// The readers match keys inside the record's codec: this is the tests' view
+// of the same matcher, for the table checks of every record's keys.
 template <typename T>
     requires DeclaredRecord<T>
 std::size_t json_field_index(std::string_view key) {

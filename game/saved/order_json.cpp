@@ -22,10 +22,4 @@ void write_order(JsonWriter& out, const Order& order) {
     JsonCodec<Order>::write(out, order);
 }
 
-JsonResult<Order> read_saved_order(JsonReader& in) {
-    Order order;
-    SALTMARCH_CHECK(JsonCodec<Order>::read(in, order));
-    return order;
-}
-
 } // namespace saltmarch

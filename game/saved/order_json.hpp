@@ -24,6 +24,5 @@ struct JsonCodec<Order> {
 };
 
 void write_order(JsonWriter& out, const Order& order);
-JsonResult<Order> read_saved_order(JsonReader& in);
 
 } // namespace saltmarch

@@ -6,7 +6,6 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
-#include "game/saved/order_variants.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/order_samples.hpp"
@@ -50,11 +49,9 @@ TEST(OrderJson, EveryVariantRoundTrips) {
     for (std::size_t i = 0; i < orders.size(); ++i) {
         const std::string name = written_name(orders[i]);
         ASSERT_EQ(orders[i].value.index(), i) << name;
-        EXPECT_EQ(identify_variant(name, json_variant_names<OrderVariant>()).value(), i) << name;
         const std::string text = to_json(orders[i]);
         EXPECT_TRUE(text.starts_with("{\"" + name + "\":{")) << text;
-        JsonReader saved(text);
-        auto read = read_saved_order(saved);
+        auto read = from_json<Order>(text);
         ASSERT_TRUE(read) << text << ": " << read.error().text();
         EXPECT_EQ(*read, orders[i]) << text;
     }
@@ -220,32 +217,13 @@ TEST(OrderJson, RefusesWithTheQuotedErrors) {
         EXPECT_EQ(error_of(text), want) << text;
 }
 
-TEST(OrderJson, IdentifiesVariantsAndTheMatchedFields) {
-    const auto names = json_variant_names<OrderVariant>();
-    EXPECT_EQ(identify_variant("Move", names).value(), 0u);
-    EXPECT_EQ(identify_variant("CastHazard", names).value(), 76u);
-    EXPECT_TRUE(identify_variant("", names).error().message.starts_with(
-        "unknown variant ``, expected one of `Move`, `MoveKeep`, `Waypoint`"));
-    const struct {
-        std::size_t (*matcher)(std::string_view);
-        const char* key;
-        std::size_t index;
-    } cases[] = {
-        {struct_variant_field<OrderVariant, Order::TownSpell>, "discount", 5},
-        {struct_variant_field<OrderVariant, Order::TownSpell>, "rect", 3},
-        {struct_variant_field<OrderVariant, Order::TownSpell>, "Rect", 6},
-        {struct_variant_field<OrderVariant, Order::TownSpell>, "discounts", 6},
-        {struct_variant_field<OrderVariant, Order::ShipCast>, "target", 4},
-        {struct_variant_field<OrderVariant, Order::ShipCast>, "site", 5},
-        {struct_variant_field<OrderVariant, Order::FortCast>, "site", 0},
-        {struct_variant_field<OrderVariant, Order::FortCast>, "cy", 3},
-        {struct_variant_field<OrderVariant, Order::PlaceBuilding>, "facing", 4},
-        {struct_variant_field<OrderVariant, Order::PlaceBuilding>, "class_id", 5},
-        {struct_variant_field<OrderVariant, Order::BehaviourCommand>, "third", 4},
-        {struct_variant_field<OrderVariant, Order::BehaviourCommand>, "command", 5},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.matcher(c.key), c.index) << c.key;
+TEST(OrderJson, AnUnknownNameListsEveryVariant) {
+    const auto read = from_json<Order>(R"({"":{}})");
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().message.starts_with(
+        "unknown variant ``, expected one of `Move`, `MoveKeep`, `Waypoint`"))
+        << read.error().message;
+    EXPECT_FALSE(from_json<Order>(R"({"move":{}})"));
 }
 
 // Opens `depth` arrays and reads an order inside the innermost one.
@@ -259,7 +237,9 @@ JsonResult<Order> read_nested(std::size_t depth) {
         in.peek_blank();
         in.eat();
     }
-    return read_saved_order(in);
+    Order order;
+    SALTMARCH_CHECK(JsonCodec<Order>::read(in, order));
+    return order;
 }
 
 TEST(OrderJson, FieldsAsThe127thOpenValueStillRead) {

@@ -3,7 +3,6 @@
 // variant's texts.
 
 #include "game/json/json_record.hpp"
-#include "game/json/read_value.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/task_json.hpp"
 #include "tests/support/json_checks.hpp"
@@ -29,8 +28,7 @@ TEST(TaskJson, EveryTaskAndPhaseRoundTrips) {
         const std::size_t end = text.find('"', 2);
         ASSERT_TRUE(text.starts_with("{\"") && end != std::string::npos) << text;
         EXPECT_EQ(text.substr(end, 3), "\":{") << text;
-        JsonReader in(text);
-        auto read = read_value<Task>(in);
+        auto read = from_json<Task>(text);
         ASSERT_TRUE(read) << text << ": " << read.error().text();
         EXPECT_EQ(*read, tasks[i]) << text;
     }
