@@ -35,6 +35,10 @@ format=0
 scripts/check-format || format=1
 # An include of the tick's private headers from outside the tick fails at once.
 scripts/check-includes
+# A function that only the tests call is reported at once and fails the run
+# after the tests, as a format fault does.
+unused=0
+scripts/check-unused || unused=1
 
 if ! command -v clang++-19 >/dev/null; then
   echo "test.sh: clang++-19 is missing: the test build and the fuzz targets need it" \
@@ -85,6 +89,10 @@ cat "$tools_log"
 
 SALTMARCH_BOTH_COMPILERS=1 ctest --preset asan -j "$jobs"
 
+if [ "$unused" != 0 ]; then
+  echo "test.sh: the tests passed, but functions are called by the tests alone (above)" >&2
+  exit 1
+fi
 if [ "$format" != 0 ]; then
   echo "test.sh: the tests passed, but files differ from the pinned format (above)" >&2
   exit 1

@@ -48,15 +48,10 @@ struct Log {
 } // namespace
 
 template <>
-struct JsonTuple<Spot> {
-    static constexpr auto members = std::tuple{&Spot::x, &Spot::y};
-};
-
-template <>
 struct JsonEnum<Step> {
     static constexpr std::string_view name = "Step";
     static constexpr auto variants = std::tuple{
-        whole_variant<Spot>("Spot"),
+        tuple_variant("Spot", &Spot::x, &Spot::y),
         struct_variant("Pay", field("index", &Pay::index), field("kind", &Pay::kind)),
         newtype_variant("Hold", &Hold::level),
         unit_variant<Idle>("Idle"),

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& text = *first;
     auto again =
         read_save_bytes(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (!again || write_save_game(*again) != text) std::abort();
+    if (!again || write_checked_save_game(*again).value() != text) std::abort();
     return 0;
 }

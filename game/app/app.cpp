@@ -159,7 +159,7 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.game_data = std::move(data);
     a.missions = std::move(missions);
     // 2, 3.
-    a.best_tables = load_config(a.settings_place(), a.err()).best;
+    a.best_tables = load_best_table(a.settings_place(), a.err());
     a.table_titles = read_table_titles(a.data_folder);
     // 4.
     if (auto menus = load_menus(*a.game_data, '0'))

@@ -166,12 +166,11 @@ std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event) {
 void play_frame_sounds(App& app) {
     std::vector<SoundEvent> events = std::exchange(app.scene->tick.sound_events, {});
     if (events.empty() || !app.audio || !app.game_data->sounds) return;
-    const Listener listener = listener_of(app);
     std::vector<std::string_view> played;
     for (const SoundEvent& event : events) {
         if (played.size() >= kNamesPerFrame) break;
         if (std::ranges::find(played, event.name) != played.end()) continue;
-        const auto heard = hear_from(app.panels, listener, event);
+        const auto heard = hear_sound(app, event);
         if (!heard) continue;
         play_effect(*app.audio, *app.game_data->sounds, event.name, heard->gain, heard->pan);
         played.push_back(event.name);

@@ -4,6 +4,7 @@
 #include "game/app/object_panel_press.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
+#include "game/app/status.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
@@ -32,7 +33,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint64_t kStatusMs = 3000;
 constexpr std::uint64_t kDeselectedMs = 400;
 
 struct DialogText {
@@ -217,7 +217,7 @@ void note_selection_times(App& app) {
 }
 
 std::optional<std::string> shown_text(const App& app) {
-    if (app.status && app.now_ms - app.status_time < kStatusMs) return app.status;
+    if (status_shown(app)) return app.status;
     if (!app.pointer) return std::nullopt;
     // Over the load panel's two buttons, the executable's texts for them.
     const auto hit = load_panel_hover(app, *app.pointer);

@@ -10,6 +10,7 @@
 #include "game/app/mission_preview.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/shell/menu_rules.hpp"
+#include "game/app/startup/network_seats.hpp"
 #include "game/app/status.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/app/transition.hpp"
@@ -277,8 +278,7 @@ std::optional<std::pair<std::size_t, std::uint64_t>> host_map_entry(const App& a
     if (!archive) return std::nullopt;
     const auto descriptors = mission_descriptors(*archive);
     if (!descriptors) return std::nullopt;
-    const auto most = static_cast<std::uint64_t>(std::ranges::count_if(
-        *descriptors, [](const MissionDescriptor& d) { return !(d.state == 1 && d.nation == 4); }));
+    const std::uint64_t most = seat_count(*descriptors);
     if (most < 2) return std::nullopt;
     return std::pair{mission, most};
 }

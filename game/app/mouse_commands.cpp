@@ -6,6 +6,7 @@
 #include "game/app/panel_effects.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/points.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

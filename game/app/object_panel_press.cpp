@@ -2,6 +2,7 @@
 
 #include "game/app/mouse_commands.hpp"
 #include "game/app/pointer_queries.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

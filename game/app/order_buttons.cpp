@@ -1,5 +1,6 @@
 #include "game/app/order_buttons.hpp"
 
+#include "game/app/status.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/queries.hpp"

@@ -1,6 +1,7 @@
 #include "game/app/orders.hpp"
 
 #include "game/app/points.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

@@ -16,8 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint64_t status_ms = 3000;
-
 // The one-ship orders that form the selection into a group when their ship
 // is in it.
 std::optional<ObjectId> grouping_ship(const Order& order) {
@@ -82,20 +80,6 @@ std::optional<Play> play_of(App& app) {
         play.queue = [session](Order order) { queue_order(*session, std::move(order)); };
     }
     return play;
-}
-
-void set_status(App& app, std::string_view text) {
-    if (text.empty()) return;
-    app.status = std::string(text);
-    app.status_time = app.now_ms;
-}
-
-void clear_status(App& app) {
-    app.status.reset();
-}
-
-bool status_shown(const App& app) {
-    return app.status && app.now_ms >= app.status_time && app.now_ms - app.status_time < status_ms;
 }
 
 std::uint8_t order_keys(const App& app) {

@@ -34,12 +34,6 @@ struct Play {
 // view, the data, the sprite tables or the interface.
 std::optional<Play> play_of(App& app);
 
-// The status line, shown for 3 seconds; an empty text changes nothing.
-void set_status(App& app, std::string_view text);
-void clear_status(App& app);
-// Whether the line still shows: fewer than 3 whole seconds since it was set.
-bool status_shown(const App& app);
-
 // The keys byte of the group orders: 2 right button, 4 Shift, 8 Control.
 std::uint8_t order_keys(const App& app);
 

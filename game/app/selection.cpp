@@ -3,6 +3,7 @@
 #include "game/app/orders.hpp"
 #include "game/app/points.hpp"
 #include "game/app/shell/camera_moves.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/queries.hpp"

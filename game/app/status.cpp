@@ -2,12 +2,29 @@
 
 #include "game/app/app.hpp"
 
+#include <cstdint>
+#include <string>
+
 namespace saltmarch {
 
-void set_status(App& app, std::string text) {
+namespace {
+
+constexpr std::uint64_t status_ms = 3000;
+
+} // namespace
+
+void set_status(App& app, std::string_view text) {
     if (text.empty()) return;
-    app.status = std::move(text);
+    app.status = std::string(text);
     app.status_time = app.now_ms;
+}
+
+void clear_status(App& app) {
+    app.status.reset();
+}
+
+bool status_shown(const App& app) {
+    return app.status && app.now_ms >= app.status_time && app.now_ms - app.status_time < status_ms;
 }
 
 } // namespace saltmarch

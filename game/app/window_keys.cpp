@@ -13,6 +13,7 @@
 #include "game/app/shell/input_rules.hpp"
 #include "game/app/shell/menu_rules.hpp"
 #include "game/app/shell/typed_text.hpp"
+#include "game/app/status.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/audio/audio.hpp"
 #include "game/audio/background_cue.hpp"

@@ -122,18 +122,4 @@ std::expected<T, ErrorChain> context_loading_atlas(std::expected<T, E> result,
     });
 }
 
-template <typename T, typename E>
-std::expected<T, ErrorChain> context_cannot_find(std::expected<T, E> result,
-                                                 std::string_view address) {
-    return error_chain_detail::with_context(std::move(result),
-                                            [&] { return "cannot find " + std::string(address); });
-}
-
-template <typename T, typename E>
-std::expected<T, ErrorChain> context_cannot_reach(std::expected<T, E> result,
-                                                  std::string_view address) {
-    return error_chain_detail::with_context(std::move(result),
-                                            [&] { return "cannot reach " + std::string(address); });
-}
-
 } // namespace saltmarch

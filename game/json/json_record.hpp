@@ -258,8 +258,7 @@ struct UnitVariant {
     std::string_view name;
 };
 
-// One value: a member of the alternative, or (Member = void) the whole
-// alternative, which is then a record or other value of its own.
+// One value: a member of the alternative.
 template <typename Alt, typename Member, typename Codec>
 struct NewtypeVariant {
     using Alternative = Alt;
@@ -267,13 +266,6 @@ struct NewtypeVariant {
     static constexpr VariantShape shape = VariantShape::Newtype;
     std::string_view name;
     Member Alt::* member = nullptr;
-};
-template <typename Alt, typename Codec>
-struct NewtypeVariant<Alt, void, Codec> {
-    using Alternative = Alt;
-    using CodecType = Codec;
-    static constexpr VariantShape shape = VariantShape::Newtype;
-    std::string_view name;
 };
 
 template <typename Alt, typename... Members>
@@ -300,11 +292,6 @@ template <typename Codec = void, typename Alt, typename M>
 constexpr auto newtype_variant(std::string_view name, M Alt::* member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
     return NewtypeVariant<Alt, M, C>{name, member};
-}
-// The alternative itself is the variant's one value ({"Sell":{…sale…}}).
-template <typename Alt, typename Codec = JsonCodec<Alt>>
-constexpr auto whole_variant(std::string_view name) {
-    return NewtypeVariant<Alt, void, Codec>{name};
 }
 template <typename Alt, typename... Members>
 constexpr auto tuple_variant(std::string_view name, Members Alt::*... members) {
@@ -581,6 +568,8 @@ struct JsonCodec<T> {
 };
 
 // The field a key names, by declaration index; the field count for none.
+// The readers match keys inside the record's codec: this is the tests' view
+// of the same matcher, for the table checks of every record's keys.
 template <typename T>
     requires DeclaredRecord<T>
 std::size_t json_field_index(std::string_view key) {
@@ -735,10 +724,7 @@ struct VariantEnum {
             out.write_string(given.name);
             out.raw(':');
             if constexpr (Declared::shape == VariantShape::Newtype) {
-                if constexpr (requires { given.member; })
-                    Declared::CodecType::write(out, alt.*(given.member));
-                else
-                    Declared::CodecType::write(out, alt);
+                Declared::CodecType::write(out, alt.*(given.member));
             } else if constexpr (Declared::shape == VariantShape::Tuple) {
                 out.raw('[');
                 std::size_t i = 0;
@@ -795,10 +781,7 @@ struct VariantEnum {
         if constexpr (Declared::shape == VariantShape::Unit) {
             return read_null_data(in);
         } else if constexpr (Declared::shape == VariantShape::Newtype) {
-            if constexpr (requires { given.member; })
-                return Declared::CodecType::read(in, alt.*(given.member));
-            else
-                return Declared::CodecType::read(in, alt);
+            return Declared::CodecType::read(in, alt.*(given.member));
         } else if constexpr (Declared::shape == VariantShape::Tuple) {
             constexpr std::size_t n = std::tuple_size_v<decltype(given.members)>;
             const std::string expected = variant_text<I>("tuple variant");

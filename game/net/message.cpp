@@ -65,14 +65,4 @@ bool travels_whole(const Order& order) {
     return again.text() == writer.text();
 }
 
-void write_setup(const Setup& setup, std::string& out) {
-    JsonWriter writer;
-    JsonCodec<Setup>::write(writer, setup);
-    out.append(writer.text());
-}
-
-JsonResult<Setup> read_setup(std::string_view text) {
-    return from_json<Setup>(text);
-}
-
 } // namespace saltmarch

@@ -99,7 +99,4 @@ JsonResult<Msg> read_message(std::string_view text);
 // nobody: such an order would make every Turn that carries it unreadable.
 bool travels_whole(const Order& order);
 
-void write_setup(const Setup& setup, std::string& out);
-JsonResult<Setup> read_setup(std::string_view text);
-
 } // namespace saltmarch

@@ -84,9 +84,6 @@ void record_check(NetSession& session, std::uint64_t turn, std::uint64_t check);
 // The first `limit` characters (code points) of a UTF-8 text.
 std::string_view first_characters(std::string_view text, std::size_t limit);
 
-inline const NetRole::Host* host_role(const NetSession& session) {
-    return std::get_if<NetRole::Host>(&session.role.value);
-}
 inline const NetRole::Client* client_role(const NetSession& session) {
     return std::get_if<NetRole::Client>(&session.role.value);
 }

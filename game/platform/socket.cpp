@@ -105,10 +105,6 @@ void TcpStream::close_with_reset() {
     handle_ = SocketHandle();
 }
 
-void TcpStream::shut_down_writing() {
-    ::shutdown(handle_.fd(), SHUT_WR);
-}
-
 void TcpStream::shrink_buffers(int bytes) {
     ::setsockopt(handle_.fd(), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
     ::setsockopt(handle_.fd(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);

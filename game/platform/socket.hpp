@@ -75,9 +75,6 @@ public:
     // Ends the stream with a reset instead of an orderly close: the far
     // side's next write fails.
     void close_with_reset();
-    // Stops sending (the far side reads the end of the stream) and keeps
-    // the handle open.
-    void shut_down_writing();
     // Shrinks the system's send and receive buffers, so that a stalled
     // reader is reached after a few kilobytes rather than megabytes.
     void shrink_buffers(int bytes);

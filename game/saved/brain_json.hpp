@@ -124,8 +124,4 @@ struct JsonRecord<Brain> {
 };
 extern template struct JsonCompiled<Brain>;
 
-// The saved game's `brain` field goes through these.
-void write_brain(JsonWriter& out, const Brain& brain);
-JsonResult<Brain> read_brain_fields(JsonReader& in);
-
 } // namespace saltmarch

@@ -234,8 +234,4 @@ struct JsonRecord<Computers> {
 };
 extern template struct JsonCompiled<Computers>;
 
-// The saved game's `computers` field goes through these.
-void write_computers(JsonWriter& out, const Computers& computers);
-JsonResult<Computers> read_computers_fields(JsonReader& in);
-
 } // namespace saltmarch

@@ -1,7 +1,6 @@
 // A share of the computer records' codecs, compiled apart so that
 // no unit of the build grows too large.
 
-#include "game/json/read_value.hpp"
 #include "game/saved/computer_json.hpp"
 
 namespace saltmarch {

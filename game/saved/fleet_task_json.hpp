@@ -114,12 +114,4 @@ struct JsonRecord<AttackBlock> {
 };
 extern template struct JsonCompiled<AttackBlock>;
 
-// The named entry points of the blocks that the group commands hold too.
-void write_move_order(JsonWriter& out, const MoveOrder& order);
-JsonResult<MoveOrder> read_move_order_fields(JsonReader& in);
-void write_guard_block(JsonWriter& out, const GuardBlock& block);
-JsonResult<GuardBlock> read_guard_block_fields(JsonReader& in);
-void write_found_block(JsonWriter& out, const FoundBlock& block);
-JsonResult<FoundBlock> read_found_block_fields(JsonReader& in);
-
 } // namespace saltmarch

@@ -24,22 +24,5 @@ struct JsonCodec<Order> {
 };
 
 void write_order(JsonWriter& out, const Order& order);
-JsonResult<Order> read_saved_order(JsonReader& in);
-// The messages read orders in exactly the saved forms, with the same texts.
-inline JsonResult<Order> read_msg_order(JsonReader& in) {
-    return read_saved_order(in);
-}
-
-// The variant index 0 to 76 of a name, or the unknown-variant error that
-// lists all 77 names.
-JsonResult<std::size_t> identify_order_variant(std::string_view name);
-
-// The field index of a key of one variant in declaration order; the field
-// count for a key that names none (the readers skip it).
-std::size_t identify_behaviour_command_field(std::string_view key);
-std::size_t identify_fort_cast_field(std::string_view key);
-std::size_t identify_ship_cast_field(std::string_view key);
-std::size_t identify_town_spell_field(std::string_view key);
-std::size_t identify_place_building_field(std::string_view key);
 
 } // namespace saltmarch

@@ -157,7 +157,7 @@ SaveFileResult<SaveGame> read_save_bytes(Bytes content) {
         unpacked = std::move(*done);
         content = unpacked;
     }
-    auto save = read_save_game_text(content);
+    auto save = read_save_game(content);
     if (!save) return chain({"not a saved game", save.error().text()});
     // Judged only after the whole parse: a file of another version whose
     // fields do not fit is simply not a saved game.

@@ -11,16 +11,6 @@ template struct JsonCompiled<SaveGame>;
 static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(JsonRecord<SaveGame>::fields)>> ==
               save_game_field_count);
 
-std::optional<std::size_t> match_save_game_key(std::string_view key) {
-    const std::size_t index = json_field_index<SaveGame>(key);
-    if (index == save_game_field_count) return std::nullopt;
-    return index;
-}
-
-std::string write_save_game(const SaveGame& save) {
-    return to_json(save);
-}
-
 std::expected<std::string, UnreadableField> write_checked_save_game(const SaveGame& save) {
     JsonWriter out;
     RecordWriter record(out);
@@ -50,11 +40,7 @@ std::expected<std::string, UnreadableField> write_checked_save_game(const SaveGa
     return text;
 }
 
-JsonResult<void> read_save_game(JsonReader& in, SaveGame& save) {
-    return JsonCodec<SaveGame>::read(in, save);
-}
-
-JsonResult<SaveGame> read_save_game_text(Bytes text) {
+JsonResult<SaveGame> read_save_game(Bytes text) {
     return from_json<SaveGame>(text);
 }
 

@@ -168,13 +168,6 @@ struct SaveGame {
 
 inline constexpr std::size_t save_game_field_count = 94;
 
-// The field a key names, by declaration position; none for any other key.
-// Keys match whole and case-sensitively.
-std::optional<std::size_t> match_save_game_key(std::string_view key);
-
-// The compact JSON text of the record, every field in declaration order.
-std::string write_save_game(const SaveGame& save);
-
 // A field whose written value would not read back (a float that is not finite
 // is written as null, which a float refuses), with the reader's refusal.
 struct UnreadableField {
@@ -182,16 +175,13 @@ struct UnreadableField {
     JsonError error;
 };
 
-// The text of write_save_game, or the first field, in declaration order, that
-// would make the saved game unreadable.
+// The compact JSON text of the record, every field in declaration order, or
+// the first field, in declaration order, that would make the saved game
+// unreadable.
 std::expected<std::string, UnreadableField> write_checked_save_game(const SaveGame& save);
 
-// Reads the record in its object form (by key) or its array form (by
-// position) from the value at the reader's position, closing bracket
-// included.
-JsonResult<void> read_save_game(JsonReader& in, SaveGame& save);
-
-// One whole document: the record, then nothing but blanks.
-JsonResult<SaveGame> read_save_game_text(Bytes text);
+// One whole document: the record in its object form (by key) or its array
+// form (by position), then nothing but blanks.
+JsonResult<SaveGame> read_save_game(Bytes text);
 
 } // namespace saltmarch

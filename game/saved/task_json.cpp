@@ -85,21 +85,4 @@ std::string JsonCodec<GatherPhase>::expected() {
     return JsonCodec<PhaseVariant>::expected();
 }
 
-void write_task(JsonWriter& out, const Task& task) {
-    JsonCodec<Task>::write(out, task);
-}
-
-JsonResult<Task> read_task(JsonReader& in) {
-    Task task;
-    SALTMARCH_CHECK(JsonCodec<Task>::read(in, task));
-    return task;
-}
-
-JsonResult<std::size_t> identify_task_variant(std::string_view name) {
-    return identify_variant(name, json_variant_names<decltype(Task::value)>());
-}
-JsonResult<std::size_t> identify_gather_phase_variant(std::string_view name) {
-    return identify_variant(name, json_variant_names<decltype(GatherPhase::value)>());
-}
-
 } // namespace saltmarch

@@ -29,11 +29,4 @@ struct JsonCodec<GatherPhase> {
     static std::string expected();
 };
 
-void write_task(JsonWriter& out, const Task& task);
-JsonResult<Task> read_task(JsonReader& in);
-
-// The variant index 0 to 14 of a task name, or the unknown-variant error.
-JsonResult<std::size_t> identify_task_variant(std::string_view name);
-JsonResult<std::size_t> identify_gather_phase_variant(std::string_view name);
-
 } // namespace saltmarch

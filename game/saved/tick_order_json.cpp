@@ -30,14 +30,4 @@ std::string JsonCodec<TickOrder>::expected() {
     return JsonCodec<TickOrderVariant>::expected();
 }
 
-void write_tick_order(JsonWriter& out, const TickOrder& order) {
-    JsonCodec<TickOrder>::write(out, order);
-}
-
-JsonResult<TickOrder> read_tick_order(JsonReader& in) {
-    TickOrder order;
-    SALTMARCH_CHECK(JsonCodec<TickOrder>::read(in, order));
-    return order;
-}
-
 } // namespace saltmarch

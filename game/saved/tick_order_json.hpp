@@ -31,7 +31,4 @@ struct JsonCodec<TickOrder> {
     static std::string expected();
 };
 
-void write_tick_order(JsonWriter& out, const TickOrder& order);
-JsonResult<TickOrder> read_tick_order(JsonReader& in);
-
 } // namespace saltmarch

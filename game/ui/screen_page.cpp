@@ -8,12 +8,6 @@
 
 namespace saltmarch {
 
-std::uint8_t menu_action_tag(const MenuAction& action) {
-    static constexpr std::array<std::uint8_t, std::variant_size_v<MenuAction>> tags{255, 0, 1, 2, 3,
-                                                                                    4,   5, 6, 7};
-    return tags[action.index()];
-}
-
 void finish_page(ScreenPage& page) {
     if (page.visible_rows == 0) {
         page.visible_rows = 15;

@@ -71,9 +71,6 @@ struct NoAction {
 using MenuAction = std::variant<NoAction, ButtonAction, ListRowAction, OptionAction, ScrollAction,
                                 SliderAction, TabAction, SeatCellAction, CornerAction>;
 
-// The one-byte tag of an action.
-std::uint8_t menu_action_tag(const MenuAction& action);
-
 struct PageImage {
     std::string name;
     float x = 0;

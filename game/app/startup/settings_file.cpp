@@ -135,8 +135,8 @@ void save_config(const Config& config) {
     save_config(SettingsPlace::system(), config);
 }
 
-Table load_best_table(const SettingsPlace& place) {
-    return load_config(place, std::cerr).best;
+Table load_best_table(const SettingsPlace& place, std::ostream& err) {
+    return load_config(place, err).best;
 }
 
 void save_modern_mouse(const SettingsPlace& place, bool modern_mouse) {

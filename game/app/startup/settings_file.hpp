@@ -43,7 +43,7 @@ void save_config(const SettingsPlace& place, const Config& config);
 void save_config(const Config& config);
 
 // Each one load_config, one member replaced, one save_config.
-Table load_best_table(const SettingsPlace& place);
+Table load_best_table(const SettingsPlace& place, std::ostream& err);
 void save_modern_mouse(const SettingsPlace& place, bool modern_mouse);
 void save_panel_settings(const SettingsPlace& place, const PanelSettings& panels);
 // The best players always; the name only when the run passes one.

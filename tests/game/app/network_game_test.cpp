@@ -144,7 +144,7 @@ TEST(NetworkGame, AClockSeededMissionPlaysAlikeOnBothMachines) {
     ASSERT_TRUE(host_app->scene->script.brain);
     NotedFeed noted;
     note_checks(noted, *host_app);
-    const auto& players = host_role(*host_app->session)->players;
+    const auto& players = std::get<NetRole::Host>(host_app->session->role.value).players;
     std::string drift;
     const bool acked = play(
         *host_app, noted,

@@ -4,6 +4,7 @@
 
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/order_buttons.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/ui/command_slots.hpp"
 #include "game/ui/hotkeys.hpp"

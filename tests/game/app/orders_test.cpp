@@ -2,6 +2,7 @@
 // player sees, the right click, the numbered groups and the status line.
 
 #include "game/app/orders.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "tests/game/app/play_world.hpp"

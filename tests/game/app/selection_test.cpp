@@ -3,6 +3,7 @@
 
 #include "game/app/orders.hpp"
 #include "game/app/selection.hpp"
+#include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "tests/game/app/play_world.hpp"
 

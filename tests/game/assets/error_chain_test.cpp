@@ -70,8 +70,6 @@ TEST(ErrorChain, ContextMessages) {
     const std::expected<void, std::error_code> failed = std::unexpected(no_file);
     EXPECT_EQ(context_opening(failed, "/a").error().plain(), "opening /a");
     EXPECT_EQ(context_writing(failed, "/a").error().plain(), "writing /a");
-    EXPECT_EQ(context_cannot_find(failed, "far:1").error().plain(), "cannot find far:1");
-    EXPECT_EQ(context_cannot_reach(failed, "far:1").error().plain(), "cannot reach far:1");
     EXPECT_EQ(context_loading_atlas(failed, "0FONT", 12).error().plain(), "loading 0FONT atlas 12");
     EXPECT_EQ(context_reading_data(
                   std::expected<void, FormatError>(std::unexpected(FormatError::not_found("x"))),

@@ -2,12 +2,11 @@
 // enumerations with and without data, the untagged joined entries, the name
 // tables, the debug texts, and our output checked by python3's json.
 
-#include "game/json/json_debug.hpp"
 #include "game/json/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/saved_join.hpp"
-#include "game/saved/saved_variant_keys.hpp"
 #include "tests/support/json_checks.hpp"
+#include "tests/support/json_debug.hpp"
 #include "tests/support/run_tool.hpp"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -391,22 +391,21 @@ TEST(JsonEnum, VariantKeyErrors) {
 }
 
 TEST(JsonEnum, NamesAreLookedUpInTheirOwnTable) {
-    const std::tuple<std::string, JsonResult<std::size_t> (*)(JsonReader&), std::size_t> cases[] = {
-        {R"({"Pull":null})", read_saved_grapple_stage_variant_key, 0},
-        {R"({"Pull":null})", read_saved_load_run_stage_variant_key, 1},
-        {R"({"Back":null})", read_saved_load_run_stage_variant_key, 6},
-        {R"({"Back":null})", read_saved_ram_stage_variant_key, 2},
+    using Names = std::span<const std::string_view>;
+    const std::tuple<std::string, Names, std::size_t> cases[] = {
+        {R"({"Pull":null})", saved_enum_names::grapple_stage, 0},
+        {R"({"Pull":null})", saved_enum_names::load_run_stage, 1},
+        {R"({"Back":null})", saved_enum_names::load_run_stage, 6},
+        {R"({"Back":null})", saved_enum_names::ram_stage, 2},
+        {R"({"Amber":null})", saved_enum_names::plank_activity, 0},
     };
-    for (const auto& [text, reader, index] : cases) {
+    for (const auto& [text, names, index] : cases) {
         JsonReader in(text);
         in.peek_blank();
         in.eat();
-        EXPECT_EQ(reader(in).value(), index) << text;
+        EXPECT_EQ(read_variant_key(in, names.data(), names.size()).value(), index) << text;
         EXPECT_EQ(in.input()[in.index() - 1], ':') << "stops after the colon: " << text;
     }
-    JsonReader plank(std::string_view(R"({"Amber":null})"));
-    plank.eat();
-    EXPECT_TRUE(read_saved_plank_activity_variant_key(plank));
 }
 
 // The tables are transcribed once; walk them all.

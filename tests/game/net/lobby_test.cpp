@@ -21,7 +21,7 @@ using test::wait_for;
 TEST(HostLobby, HostAndTwoClientsGetSeatsWelcomeThenStart) {
     test::Game game = test::start_game(2);
     ASSERT_EQ(game.clients.size(), 2U);
-    const auto* host = host_role(game.host);
+    const auto* host = std::get_if<NetRole::Host>(&game.host.role.value);
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(host->players.size(), 2U);
     EXPECT_EQ(host->players[0].seat, 1U);

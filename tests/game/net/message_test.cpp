@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace saltmarch {
@@ -17,6 +18,20 @@ std::string written(const Msg& message) {
 
 Setup battle_setup() {
     return Setup{"battle01", {{1, 0}, {3, 1}}, 1, true};
+}
+
+// A set-up travels only inside a Welcome: its text is cut out of the
+// Welcome's, and a text is read as the Welcome's set-up.
+constexpr std::string_view welcome_head = R"({"Welcome":{"seat":1,"setup":)";
+std::string setup_text(const Setup& setup) {
+    const std::string text = written(Msg{Msg::Welcome{1, setup}});
+    EXPECT_TRUE(text.starts_with(welcome_head) && text.ends_with("}}")) << text;
+    return text.substr(welcome_head.size(), text.size() - welcome_head.size() - 2);
+}
+std::optional<Setup> welcome_setup(std::string_view text) {
+    auto read = read_message(std::string(welcome_head) + std::string(text) + "}}");
+    if (!read) return std::nullopt;
+    return std::get<Msg::Welcome>(read->value).setup;
 }
 
 Order stop_1042() {
@@ -194,29 +209,27 @@ TEST(Message, EveryKindRoundTripsBitForBit) {
 }
 
 TEST(Message, SetupReadsBothForms) {
-    std::string text;
-    write_setup(battle_setup(), text);
+    const std::string text = setup_text(battle_setup());
     EXPECT_EQ(text, R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,"fog":true})");
-    EXPECT_EQ(read_setup(text), battle_setup());
-    EXPECT_EQ(read_setup(R"(["battle01",[[1,0],[3,1]],1,true])"), battle_setup());
-    EXPECT_FALSE(read_setup(R"(["battle01",[[1,0],[3,1]],1])"));
+    EXPECT_EQ(welcome_setup(text), battle_setup());
+    EXPECT_EQ(welcome_setup(R"(["battle01",[[1,0],[3,1]],1,true])"), battle_setup());
+    EXPECT_FALSE(welcome_setup(R"(["battle01",[[1,0],[3,1]],1])"));
 }
 
 TEST(Message, TheBrainSeedIsWrittenLastAndOnlyWhenHeld) {
     saltmarch::Setup seeded = battle_setup();
     seeded.brain_seed = 4294967295U;
-    std::string text;
-    write_setup(seeded, text);
+    const std::string text = setup_text(seeded);
     EXPECT_EQ(text, R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,"fog":true,)"
                     R"("brain_seed":4294967295})");
-    EXPECT_EQ(read_setup(text), seeded);
-    EXPECT_EQ(read_setup(R"(["battle01",[[1,0],[3,1]],1,true,4294967295])"), seeded);
+    EXPECT_EQ(welcome_setup(text), seeded);
+    EXPECT_EQ(welcome_setup(R"(["battle01",[[1,0],[3,1]],1,true,4294967295])"), seeded);
     // A set-up from a host that sends none reads as having none.
-    EXPECT_EQ(read_setup(R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,)"
-                         R"("fog":true})"),
+    EXPECT_EQ(welcome_setup(R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,)"
+                            R"("fog":true})"),
               battle_setup());
-    EXPECT_FALSE(read_setup(R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,)"
-                            R"("fog":true,"brain_seed":4294967296})"));
+    EXPECT_FALSE(welcome_setup(R"({"mission":"battle01","seats":[[1,0],[3,1]],"difficulty":1,)"
+                               R"("fog":true,"brain_seed":4294967296})"));
     // A reader that knows no seed skips the key as any unknown one, at any
     // depth: the Welcome reads as the same game without it.
     const std::string welcome =

@@ -463,13 +463,5 @@ TEST(BrainCarry, AnEmptyAgendaTakesTheQueuesCycle) {
     EXPECT_EQ(land.queue.size(), 1u);
 }
 
-TEST(BrainJson, TheNamedEntryPointsReadWhatTheyWrite) {
-    JsonWriter out;
-    write_brain(out, test::sample_brain());
-    const std::string text = out.take();
-    JsonReader in(text);
-    EXPECT_EQ(read_brain_fields(in).value(), test::sample_brain());
-}
-
 } // namespace
 } // namespace saltmarch

@@ -513,13 +513,5 @@ TEST(FlotillaJson, RequiredKeysAndLengths) {
     });
 }
 
-TEST(ComputerJson, TheNamedEntryPointsReadWhatTheyWrite) {
-    JsonWriter out;
-    write_computers(out, test::sample_computers());
-    const std::string text = out.take();
-    JsonReader in(text);
-    EXPECT_EQ(read_computers_fields(in).value(), test::sample_computers());
-}
-
 } // namespace
 } // namespace saltmarch

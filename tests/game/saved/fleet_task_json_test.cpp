@@ -174,17 +174,5 @@ TEST(MoveOrderJson, TolIsZeroWhenLeftOut) {
     });
 }
 
-TEST(FleetTaskJson, TheNamedEntryPointsReadWhatTheyWrite) {
-    JsonWriter out;
-    write_guard_block(out, test::sample_guard_block());
-    write_found_block(out, test::sample_found_block());
-    write_move_order(out, test::sample_move_order());
-    const std::string text = out.take();
-    JsonReader in(text);
-    EXPECT_EQ(read_guard_block_fields(in).value(), test::sample_guard_block());
-    EXPECT_EQ(read_found_block_fields(in).value(), test::sample_found_block());
-    EXPECT_EQ(read_move_order_fields(in).value(), test::sample_move_order());
-}
-
 } // namespace
 } // namespace saltmarch

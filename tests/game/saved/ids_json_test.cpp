@@ -2,9 +2,9 @@
 // refusals, and maps keyed by id in ascending numeric order. A cell rectangle
 // is saved as the four numbers it once was, x, y, w, h, or by its corners.
 
-#include "game/json/json_debug.hpp"
 #include "game/saved/ids_json.hpp"
 #include "tests/support/json_checks.hpp"
+#include "tests/support/json_debug.hpp"
 
 #include <gtest/gtest.h>
 

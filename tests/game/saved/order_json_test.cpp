@@ -1,6 +1,7 @@
-// Orders in their one JSON form: every variant round trips through the saved
-// and the message reader, the texts quoted for them are written byte for
-// byte, and the old and short forms read with their defaults and errors.
+// Orders in their one JSON form: every variant round trips through the one
+// reader that saved games and messages share, the texts quoted for them are
+// written byte for byte, and the old and short forms read with their
+// defaults and errors.
 
 #include "game/json/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
@@ -39,7 +40,7 @@ std::string all_order_names() {
     return list;
 }
 
-TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
+TEST(OrderJson, EveryVariantRoundTrips) {
     const auto orders = test::sample_orders();
     ASSERT_EQ(orders.size(), std::variant_size_v<decltype(Order::value)>);
     EXPECT_EQ(written_name(orders.front()), "Move");
@@ -48,17 +49,11 @@ TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
     for (std::size_t i = 0; i < orders.size(); ++i) {
         const std::string name = written_name(orders[i]);
         ASSERT_EQ(orders[i].value.index(), i) << name;
-        EXPECT_EQ(identify_order_variant(name).value(), i) << name;
         const std::string text = to_json(orders[i]);
         EXPECT_TRUE(text.starts_with("{\"" + name + "\":{")) << text;
-        JsonReader saved(text);
-        auto read = read_saved_order(saved);
+        auto read = from_json<Order>(text);
         ASSERT_TRUE(read) << text << ": " << read.error().text();
         EXPECT_EQ(*read, orders[i]) << text;
-        JsonReader message(text);
-        auto heard = read_msg_order(message);
-        ASSERT_TRUE(heard) << text;
-        EXPECT_EQ(*heard, orders[i]) << text;
     }
 }
 
@@ -222,31 +217,13 @@ TEST(OrderJson, RefusesWithTheQuotedErrors) {
         EXPECT_EQ(error_of(text), want) << text;
 }
 
-TEST(OrderJson, IdentifiesVariantsAndTheMatchedFields) {
-    EXPECT_EQ(identify_order_variant("Move").value(), 0u);
-    EXPECT_EQ(identify_order_variant("CastHazard").value(), 76u);
-    EXPECT_TRUE(identify_order_variant("").error().message.starts_with(
-        "unknown variant ``, expected one of `Move`, `MoveKeep`, `Waypoint`"));
-    const struct {
-        std::size_t (*matcher)(std::string_view);
-        const char* key;
-        std::size_t index;
-    } cases[] = {
-        {identify_town_spell_field, "discount", 5},
-        {identify_town_spell_field, "rect", 3},
-        {identify_town_spell_field, "Rect", 6},
-        {identify_town_spell_field, "discounts", 6},
-        {identify_ship_cast_field, "target", 4},
-        {identify_ship_cast_field, "site", 5},
-        {identify_fort_cast_field, "site", 0},
-        {identify_fort_cast_field, "cy", 3},
-        {identify_place_building_field, "facing", 4},
-        {identify_place_building_field, "class_id", 5},
-        {identify_behaviour_command_field, "third", 4},
-        {identify_behaviour_command_field, "command", 5},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.matcher(c.key), c.index) << c.key;
+TEST(OrderJson, AnUnknownNameListsEveryVariant) {
+    const auto read = from_json<Order>(R"({"":{}})");
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().message.starts_with(
+        "unknown variant ``, expected one of `Move`, `MoveKeep`, `Waypoint`"))
+        << read.error().message;
+    EXPECT_FALSE(from_json<Order>(R"({"move":{}})"));
 }
 
 // Opens `depth` arrays and reads an order inside the innermost one.
@@ -260,7 +237,9 @@ JsonResult<Order> read_nested(std::size_t depth) {
         in.peek_blank();
         in.eat();
     }
-    return read_saved_order(in);
+    Order order;
+    SALTMARCH_CHECK(JsonCodec<Order>::read(in, order));
+    return order;
 }
 
 TEST(OrderJson, FieldsAsThe127thOpenValueStillRead) {

@@ -48,7 +48,7 @@ TEST(SaveFile, BothFormsLoadBackExactly) {
         ASSERT_TRUE(read) << read.error().text();
         EXPECT_EQ(*read, full) << pack;
     }
-    EXPECT_EQ(test::file_text(dir / "plain.json"), write_save_game(full));
+    EXPECT_EQ(test::file_text(dir / "plain.json"), write_checked_save_game(full).value());
     const std::string packed = test::file_text(dir / "packed.json");
     EXPECT_EQ(packed.substr(0, 10), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10));
 }
@@ -72,12 +72,12 @@ TEST(SaveFile, Python3ReadsThePackedFileAsGzipAndJsonWithKeysInOrder) {
     std::string keys;
     for (auto key : test::save_game_keys)
         keys += (keys.empty() ? "" : " ") + std::string(key);
-    EXPECT_EQ(*out, keys + "\n" + write_save_game(full));
+    EXPECT_EQ(*out, keys + "\n" + write_checked_save_game(full).value());
 }
 
 TEST(SaveFile, FilesPackedByPython3AreRead) {
     test::TempDir dir;
-    const std::string json = write_save_game(test::full_save_game());
+    const std::string json = write_checked_save_game(test::full_save_game()).value();
     put_file(dir / "plain.json", json);
     // One with the modification time and the file name in its header, one
     // at the best compression.
@@ -94,12 +94,12 @@ TEST(SaveFile, FilesPackedByPython3AreRead) {
     for (const char* name : {"named.json", "best.json"}) {
         auto read = read_save_file(dir / name);
         ASSERT_TRUE(read) << name << ": " << read.error().text();
-        EXPECT_EQ(write_save_game(*read), json) << name;
+        EXPECT_EQ(write_checked_save_game(*read).value(), json) << name;
     }
 }
 
 TEST(SaveFile, WhatIsNoSavedGameIsRefusedWithItsCause) {
-    const std::string json = write_save_game(test::minimal_save_game());
+    const std::string json = write_checked_save_game(test::minimal_save_game()).value();
     auto packed = gzip_pack(bytes_of(json));
     ASSERT_TRUE(packed);
     const std::string gz(packed->begin(), packed->end());
@@ -121,8 +121,8 @@ TEST(SaveFile, WhatIsNoSavedGameIsRefusedWithItsCause) {
         {"cut short", gz.substr(0, gz.size() - 5), "not a saved game: unexpected end of file"},
         {"header only", gz.substr(0, 10), "not a saved game: unexpected end of file"},
         {"damaged crc", bad_crc, "not a saved game: incorrect data check"},
-        {"version 2", write_save_game(v2), "saved by an incompatible version (2)"},
-        {"version 0", write_save_game(v0), "saved by an incompatible version (0)"},
+        {"version 2", write_checked_save_game(v2).value(), "saved by an incompatible version (2)"},
+        {"version 0", write_checked_save_game(v0).value(), "saved by an incompatible version (0)"},
         {"version 2 of another shape", "{\"version\":2,\"mission\":[]}",
          "not a saved game: invalid type: sequence, expected a string at line 1 column 24"},
     };

@@ -2,6 +2,7 @@
 // required, optional and defaulted fields, and the closing checks.
 
 #include "game/saved/save_game.hpp"
+#include "game/saved/save_game_json.hpp"
 #include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/save_game_samples.hpp"
@@ -24,13 +25,13 @@ using test::repeat_text;
 
 std::string save_message(std::string_view text) {
     auto read =
-        read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        read_save_game(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return read ? std::string("ok") : read.error().message;
 }
 
 SaveGame read_ok(std::string_view text) {
     auto read =
-        read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        read_save_game(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     EXPECT_TRUE(read) << read.error().text();
     return read ? *read : SaveGame{};
 }
@@ -38,7 +39,7 @@ SaveGame read_ok(std::string_view text) {
 // The whole array form: the 22 leading fields, then every later field in the
 // text the writer gives its absent value.
 std::string full_array(std::string_view after = "") {
-    const std::string written = write_save_game(minimal_save_game());
+    const std::string written = write_checked_save_game(minimal_save_game()).value();
     const auto fields = test::JsonText::of_object(written);
     std::string text = "[";
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -159,7 +160,7 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
 
 std::string save_text(std::string_view text) {
     auto read =
-        read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        read_save_game(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return read ? std::string("ok") : read.error().text();
 }
 
@@ -215,7 +216,7 @@ TEST(SaveGame, ADeepUnknownValueFailsWhereItBreaks) {
 // the game, the computers, their players, the computer, its flotillas, the
 // flotilla and its joins.
 TEST(SaveGame, AKnownValueKeepsTheNestingLimitBesideDeepSkippedOnes) {
-    const std::string written = write_save_game(test::full_save_game());
+    const std::string written = write_checked_save_game(test::full_save_game()).value();
     const std::string entry = "[501,140,300,0]";
     const auto at = written.find(R"("joined":[)" + entry);
     ASSERT_NE(at, std::string::npos);
@@ -248,10 +249,10 @@ TEST(SaveGame, PermitsTakeAll128BitsAndNoSign) {
 
 TEST(SaveGame, AFullyPopulatedRecordRoundTripsByteForByte) {
     const SaveGame full = test::full_save_game();
-    const std::string written = write_save_game(full);
+    const std::string written = write_checked_save_game(full).value();
     const SaveGame read = read_ok(written);
     EXPECT_EQ(read, full);
-    EXPECT_EQ(write_save_game(read), written);
+    EXPECT_EQ(write_checked_save_game(read).value(), written);
     // The array form of the same fields reads as the same record.
     const auto fields = test::JsonText::of_object(written);
     ASSERT_EQ(fields.size(), 94U);
@@ -259,26 +260,28 @@ TEST(SaveGame, AFullyPopulatedRecordRoundTripsByteForByte) {
 }
 
 TEST(SaveGame, EveryKeyIsWrittenInDeclarationOrderAndMatchesItsField) {
-    const auto text = test::JsonText::of_object(write_save_game(SaveGame{}));
+    const auto text = test::JsonText::of_object(write_checked_save_game(SaveGame{}).value());
     const auto& fields = text.fields();
     ASSERT_EQ(fields.size(), test::save_game_keys.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         EXPECT_EQ(fields[i].key, test::save_game_keys[i]);
-        EXPECT_EQ(match_save_game_key(test::save_game_keys[i]), i) << test::save_game_keys[i];
+        EXPECT_EQ(json_field_index<SaveGame>(test::save_game_keys[i]), i)
+            << test::save_game_keys[i];
     }
     for (std::string_view other : {"", "Version", "version ", "game_i", "stock_conditionsx"})
-        EXPECT_EQ(match_save_game_key(other), std::nullopt) << other;
+        EXPECT_EQ(json_field_index<SaveGame>(other), fields.size()) << other;
 }
 
 TEST(SaveGame, AbsentValuesAreWrittenAsNullAndEmptyContainers) {
-    const std::string text = write_save_game(SaveGame{});
+    const std::string text = write_checked_save_game(SaveGame{}).value();
     for (std::string_view part : {"\"brain\":null", "\"computers\":null", "\"towns\":null",
                                   "\"hazards\":{}", "\"objects\":[]", "\"default_arming\":true"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     SaveGame keyed;
     keyed.selling = {{ObjectId{40}, 1}, {ObjectId{3}, 2}, {ObjectId{12}, 3}};
-    EXPECT_NE(write_save_game(keyed).find("\"selling\":{\"3\":2,\"12\":3,\"40\":1}"),
-              std::string::npos);
+    EXPECT_NE(
+        write_checked_save_game(keyed).value().find("\"selling\":{\"3\":2,\"12\":3,\"40\":1}"),
+        std::string::npos);
 }
 
 TEST(SaveGame, TheCheckedWriterNamesTheFirstFieldThatWouldNotReadBack) {
@@ -305,7 +308,7 @@ TEST(SaveGame, TheCheckedWriterNamesTheFirstFieldThatWouldNotReadBack) {
     }
     auto good = write_checked_save_game(test::full_save_game());
     ASSERT_TRUE(good);
-    EXPECT_EQ(*good, write_save_game(test::full_save_game()));
+    EXPECT_EQ(*good, write_checked_save_game(test::full_save_game()).value());
 }
 
 } // namespace

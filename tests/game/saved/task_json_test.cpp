@@ -24,13 +24,11 @@ TEST(TaskJson, EveryTaskAndPhaseRoundTrips) {
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         ASSERT_EQ(tasks[i].value.index(), i);
         const std::string text = to_json(tasks[i]);
-        // The object form leads with the variant's name, which names variant i.
+        // The object form leads with the variant's name.
         const std::size_t end = text.find('"', 2);
         ASSERT_TRUE(text.starts_with("{\"") && end != std::string::npos) << text;
-        EXPECT_EQ(identify_task_variant(text.substr(2, end - 2)).value(), i) << text;
         EXPECT_EQ(text.substr(end, 3), "\":{") << text;
-        JsonReader in(text);
-        auto read = read_task(in);
+        auto read = from_json<Task>(text);
         ASSERT_TRUE(read) << text << ": " << read.error().text();
         EXPECT_EQ(*read, tasks[i]) << text;
     }
@@ -134,10 +132,10 @@ TEST(TaskJson, RefusesWithTheVariantsTexts) {
         EXPECT_EQ(test::read_message<Task>(text), want) << text;
 }
 
-TEST(TaskJson, IdentifiesTheVariantNames) {
-    EXPECT_EQ(identify_task_variant("LoadRuins").value(), 14u);
-    EXPECT_EQ(identify_gather_phase_variant("Unloading").value(), 3u);
-    EXPECT_FALSE(identify_task_variant("loadruins"));
+TEST(TaskJson, VariantNamesMatchWholeAndByCase) {
+    EXPECT_EQ(from_json<Task>(to_json(Task{Task::LoadRuins{}})).value().value.index(), 14u);
+    EXPECT_TRUE(to_json(Task{Task::LoadRuins{}}).starts_with(R"({"LoadRuins":)"));
+    EXPECT_FALSE(from_json<Task>(R"({"loadruins":{}})"));
 }
 
 } // namespace

@@ -59,12 +59,5 @@ TEST(ScreenPage, SeatKindsAndTypedText) {
     EXPECT_EQ(centred_in_row(true, 0), 10.0f);
 }
 
-TEST(ScreenPage, ActionTags) {
-    EXPECT_EQ(menu_action_tag(NoAction{}), 255);
-    EXPECT_EQ(menu_action_tag(ButtonAction{}), 0);
-    EXPECT_EQ(menu_action_tag(SliderAction{}), 4);
-    EXPECT_EQ(menu_action_tag(CornerAction{}), 7);
-}
-
 } // namespace
 } // namespace saltmarch

@@ -1,6 +1,6 @@
 #pragma once
-// The diagnostic text of a declared value, for logs and the screenshot
-// driver's report: Unit(1, 2), Hero(4), Goods, Treasure { index: 1, kind: 2 },
+// The diagnostic text of a declared value, for the tests' failure messages:
+// Unit(1, 2), Hero(4), Goods, Treasure { index: 1, kind: 2 },
 // Entry { bar: None, cargo: Some(Hero(4)) }. Not JSON; nothing reads it.
 
 #include "game/json/json_record.hpp"
@@ -105,11 +105,8 @@ void append_debug(std::string& out, const V& value) {
                                       out += declared.name;
                                   } else if constexpr (Declared::shape == VariantShape::Newtype) {
                                       out += declared.name;
-                                      if constexpr (requires { declared.member; })
-                                          json_detail::append_debug_members(out,
-                                                                            alt.*(declared.member));
-                                      else
-                                          json_detail::append_debug_members(out, alt);
+                                      json_detail::append_debug_members(out,
+                                                                        alt.*(declared.member));
                                   } else if constexpr (Declared::shape == VariantShape::Tuple) {
                                       out += declared.name;
                                       std::apply(
