@@ -3,9 +3,10 @@
 // dragged, the boat sent to load at its port, a piece moved across on the
 // load panel and the loading ended with Escape, a rectangle dragged over
 // the map with the modern mouse, and the boat's group held up for view with
-// Shift. Every point is worked out here from the window's size, the world's
-// interface pictures and the screen layout; the driver grabs the window and
-// reads the quick saves.
+// Shift; the town's first stock heading opened on the object panel and a
+// piece of it sold with the Sell button armed. Every point is worked out here from the window's
+// size, the world's interface pictures and the screen layout; the driver grabs the window and reads
+// the quick saves.
 
 #include "game/render/map_view.hpp"
 #include "game/render/screen_layout.hpp"
