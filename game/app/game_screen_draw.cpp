@@ -3,7 +3,6 @@
 #include "game/app/camera.hpp"
 #include "game/app/object_panel_press.hpp"
 #include "game/app/pointer_queries.hpp"
-#include "game/app/points.hpp"
 #include "game/app/status.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/assets/game_data.hpp"
@@ -50,14 +49,6 @@ constexpr std::array<DialogText, 8> kDialogs = {{
     {20, "Error while saving\ngame!"},
 }};
 
-std::vector<ObjectId> selected_list(const App& app) {
-    std::vector<ObjectId> ids;
-    ids.reserve(app.selection.size() + 1);
-    if (app.selected) ids.push_back(*app.selected);
-    ids.insert(ids.end(), app.selection.begin(), app.selection.end());
-    return ids;
-}
-
 // A rectangle drag shows its rectangle while it may still become a zone of
 // an armed command or, with the modern mouse, a selection.
 std::optional<DragRect> drag_rect(const App& app, const ScreenLayout&) {
@@ -70,12 +61,11 @@ std::optional<DragRect> drag_rect(const App& app, const ScreenLayout&) {
                     static_cast<float>(app.pointer->x), static_cast<float>(app.pointer->y)};
 }
 
-std::optional<BarPointer> bar_pointer(const App& app, const ScreenLayout& layout) {
-    if (!app.pointer || app.bar_hidden) return std::nullopt;
-    const double x = (app.pointer->x - layout.bar_x) / layout.zoom;
-    const double y = app.pointer->y / layout.zoom;
-    if (x < 0.0 || x >= 208.0 || y < 0.0) return std::nullopt;
-    return BarPointer{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+std::optional<BarPointer> bar_pointer(const App& app) {
+    if (!app.pointer) return std::nullopt;
+    const std::optional<Pixel> at = bar_point(app, window_point(*app.pointer));
+    if (!at) return std::nullopt;
+    return BarPointer{at->x, at->y};
 }
 
 // The frame's read-only view of the panel's fields; the lists and texts
@@ -132,9 +122,7 @@ std::optional<SitePreview> site_preview(App& app) {
 // setting asks for the help strings.
 std::optional<HoveredObject> hovered_object(const App& app) {
     if (!app.panels.help_string || app.pending_command || !app.pointer) return std::nullopt;
-    const auto at = map_point_in_view(app, *app.pointer);
-    if (!at) return std::nullopt;
-    const auto id = object_at(*app.scene, at->x, at->y, app.now_ms);
+    const auto id = object_under_point(app, window_point(*app.pointer));
     if (!id) return std::nullopt;
     return HoveredObject{.id = *id, .shown = true};
 }
@@ -143,9 +131,7 @@ std::optional<HoveredObject> hovered_object(const App& app) {
 // has nothing to say of, or empty water, leaves it as it was.
 void note_pointed_info(App& app) {
     if (!app.panels.help_string || !app.pointer || !app.scene->has_human()) return;
-    const auto at = map_point_in_view(app, *app.pointer);
-    if (!at) return;
-    const auto id = object_at(*app.scene, at->x, at->y, app.now_ms);
+    const auto id = object_under_point(app, window_point(*app.pointer));
     if (!id) return;
     const Object* object = object_by_id(app.scene->objects, *id);
     if (object == nullptr) return;
@@ -154,8 +140,7 @@ void note_pointed_info(App& app) {
 
 std::optional<std::uint8_t> hovered_slot(const App& app) {
     if (!app.pointer) return std::nullopt;
-    const auto slot = command_button_at(app, static_cast<float>(app.pointer->x),
-                                        static_cast<float>(app.pointer->y));
+    const auto slot = command_slot_at(app, *app.pointer);
     if (!slot || *slot > 255) return std::nullopt;
     return static_cast<std::uint8_t>(*slot);
 }
@@ -182,27 +167,10 @@ const std::vector<OrderMarker>* order_markers(const App& app) {
 
 } // namespace
 
-std::optional<Point> map_point_in_view(const App& app, WindowPoint point) {
-    const WindowSize size = frame_size(app);
-    if (!radar_mode(app)) {
-        const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
-        const double x = layout.view_x;
-        const double y = layout.view_y;
-        if (point.x < x || point.x >= x + layout.view_width || point.y < y ||
-            point.y >= y + layout.view_height)
-            return std::nullopt;
-        const double z = camera_zoom(app.view, size.height);
-        return Point{static_cast<float>((point.x - x) / z + app.view.x),
-                     static_cast<float>((point.y - y) / z + app.view.y)};
-    }
-    return radar_point(app_layout(app, size, false), *app.scene, app.radar_origin, point);
-}
-
 void note_selection_times(App& app) {
-    const std::vector<ObjectId> now = selected_list(app);
-    const auto selected_now = [&](ObjectId id) { return std::ranges::find(now, id) != now.end(); };
+    const std::vector<ObjectId> now = selection_ids(app);
     for (auto it = app.selected_since.begin(); it != app.selected_since.end();) {
-        if (selected_now(it->first)) {
+        if (!not_in_selection(now, it->first)) {
             ++it;
             continue;
         }
@@ -210,7 +178,7 @@ void note_selection_times(App& app) {
         it = app.selected_since.erase(it);
     }
     std::erase_if(app.deselected_at, [&](const auto& entry) {
-        return selected_now(entry.first) || app.now_ms - entry.second >= kDeselectedMs;
+        return !not_in_selection(now, entry.first) || app.now_ms - entry.second >= kDeselectedMs;
     });
     for (const ObjectId id : now)
         app.selected_since.try_emplace(id, app.now_ms);
@@ -238,7 +206,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
     const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
     note_selection_times(app);
     open_loading_panel(app);
-    const std::vector<ObjectId> ids = selected_list(app);
+    const std::vector<ObjectId> ids = selection_ids(app);
     const bool radar = app.radar_shown && !app.bar_hidden;
     GameScreenInput input{
         .data = *app.game_data,
@@ -267,7 +235,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
                                                      ? app.now_ms - app.order_marker->at_ms
                                                      : 0};
     input.settings_panel = settings_panel_state(app);
-    input.bar_pointer = bar_pointer(app, layout);
+    input.bar_pointer = bar_pointer(app);
     if (app.cargo_panel && app.selected && app.cargo_panel->owner == *app.selected)
         input.cargo_panel = *app.cargo_panel;
     input.pressed_cargo_control = *app.pressed_cargo_control;

@@ -11,9 +11,6 @@ namespace saltmarch {
 
 struct Canvas;
 
-// The map point under a window point, none off the map view.
-std::optional<Point> map_point_in_view(const App& app, WindowPoint point);
-
 // When objects entered and left the selection, for its marks.
 void note_selection_times(App& app);
 

@@ -5,6 +5,7 @@
 #include "game/app/orders.hpp"
 #include "game/app/panel_effects.hpp"
 #include "game/app/pointer_action.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/kind_types.hpp"
@@ -24,7 +25,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr double tab_row_top = 558.0;
+constexpr std::int32_t tab_row_top = 558;
 
 const Object* focus(const Play& play) {
     if (!play.app.selected) return nullptr;
@@ -46,11 +47,11 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     const std::optional<BarPointHit> bar = bar_hit_at(play, at);
     if (!bar) return false;
     const BarHit& hit = bar->hit;
-    if (std::holds_alternative<NoBarHit>(hit)) return bar->y < tab_row_top && app.panel_tab != 0;
+    if (std::holds_alternative<NoBarHit>(hit))
+        return bar->point.y < tab_row_top && app.panel_tab != 0;
     PanelFields fields = panel_fields(app);
     const HelpCounts help =
-        app.ui ? help_counts(app.ui->panel_images, app.task_lines, app.system_font.get())
-               : HelpCounts{};
+        app.ui ? help_counts(*app.ui, app.task_lines, app.system_font.get()) : HelpCounts{};
     const PanelEffects effects = press_settings_panel(fields, hit, help);
     store_panel_fields(app, fields);
     carry_out_panel_effects(app, effects);
@@ -67,7 +68,7 @@ bool press_default_arming(Play& play, WindowPoint at) {
         f != nullptr && type && (*type == 58 || *type == 59) && play.scene.is_human(f->owner);
     if (!(app.panel_page == 1 || app.panel_page == 6 || (app.panel_page == 0 && yard)))
         return false;
-    if (live_ids(play).empty()) return false;
+    if (selection_ids(play.app).empty()) return false;
     const double z = play.layout.zoom;
     const double left = play.layout.bar_x;
     if (!(at.x >= left + 7 * z && at.x < left + 147 * z && at.y >= 371 * z && at.y < 391 * z))
@@ -139,7 +140,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
     App& app = play.app;
     Scene& scene = play.scene;
     const std::optional<Cell> cell = map_cell_at(play, at);
-    const std::optional<ObjectId> under = object_under(play, at);
+    const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
     const Object* f = focus(play);
     const std::optional<ObjectId> site = app.selected;
 
@@ -147,7 +148,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         if (!cell || !site) return true;
         if (f != nullptr && f->ship) {
             const Refusal refusal =
-                issue_order(play, Order{Order::FleetFound{live_ids(play), cell->x, cell->y,
+                issue_order(play, Order{Order::FleetFound{selection_ids(play.app), cell->x, cell->y,
                                                           static_cast<std::uint8_t>(code - 21),
                                                           order_keys(app)}});
             if (refusal) {
@@ -239,7 +240,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
     case 122:
     case 123:
     case 124:
-        if (!map_point_or_overview(play, at)) return false;
+        if (!map_point_with_overview(play.app, window_point(at))) return false;
         app.drag_start = at;
         return true;
     case 6:
@@ -262,7 +263,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         } else if (code == 5) {
             result = load_each(play, *under);
         } else if (code == 8) {
-            (void)issue_order(play, Order{Order::KeepGroup{live_ids(play)}});
+            (void)issue_order(play, Order{Order::KeepGroup{selection_ids(play.app)}});
             result = take_each(play, *under);
         } else {
             result = unload_each(play, *under);
@@ -272,7 +273,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
     }
     case 110:
     case 118: {
-        const std::optional<Point> point = map_point_or_overview(play, at);
+        const std::optional<Point> point = map_point_with_overview(play.app, window_point(at));
         if (!point) {
             set_status(app, "Choose a place at sea");
             return true;
@@ -280,7 +281,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         Refusal result;
         if (code == 110) {
             const Cell c = cell_of_point(*point);
-            result = issue_order(play, Order{Order::Patrol{live_ids(play), c.x, c.y}});
+            result = issue_order(play, Order{Order::Patrol{selection_ids(play.app), c.x, c.y}});
         } else {
             result = scout_each(play, *point);
         }
@@ -294,8 +295,8 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         if (x != nullptr && x->deposit && x->deposit->resource == gathered(code) && site) {
             app.pending_command.reset();
             clear_status(app);
-            show(app, issue_order(play,
-                                  Order{Order::GatherAt{live_ids(play), *under, order_keys(app)}}));
+            show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app), *under,
+                                                              order_keys(app)}}));
         } else {
             set_status(app, gather_prompt(code));
         }
@@ -332,7 +333,7 @@ void plain_click(Play& play, WindowPoint at) {
         return;
     }
     app.overview_drag = false;
-    if (map_point_in_view(play, at)) {
+    if (map_point_at(play.app, window_point(at))) {
         app.drag_start = at;
         app.pending_command.reset();
     }
@@ -348,7 +349,7 @@ bool overview_click(Play& play, WindowPoint at) {
         at.x >= static_cast<double>(l.overview_x) + l.overview_width ||
         at.y >= static_cast<double>(l.overview_y) + l.overview_height)
         return false;
-    const auto point = map_point_or_overview(play, at);
+    const auto point = map_point_with_overview(play.app, window_point(at));
     if (!point) return false;
     const ViewRect rect = view_rect(l);
     const float s = view_scale(app.view, rect);
@@ -373,16 +374,16 @@ void press_game_screen(Play& play, WindowPoint at) {
     App& app = play.app;
     if (press_bar_pages(play, at)) return;
     if (press_load_panel(play, at) || press_group_panel(play, at)) return;
-    if (auto slot = command_slot_at(play, at)) {
+    if (auto slot = command_slot_at(play.app, at)) {
         press_command_button(play, *slot);
         return;
     }
     if (press_default_arming(play, at)) return;
     const std::optional<std::uint8_t> code = app.pending_command;
-    if (code == 18 && map_point_in_view(play, at)) {
+    if (code == 18 && map_point_at(play.app, window_point(at))) {
         const PointerAction action = pointer_kind_at(play, at);
         if (action.kind == PointerKind::Sell) {
-            const std::optional<ObjectId> under = object_under(play, at);
+            const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
             if (!action.forbidden && app.selected && under) {
                 const Refusal refusal =
                     issue_order(play, Order{Order::SellObject{*app.selected, *under}});

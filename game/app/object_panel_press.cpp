@@ -3,7 +3,6 @@
 #include "game/app/mouse_commands.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
-#include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/bar_hit.hpp"
@@ -11,7 +10,6 @@
 #include "game/ui/object_panel.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace saltmarch {
@@ -19,23 +17,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint8_t sell_command = 18;
-
-// Whole game pixels of the control bar under a window point.
-struct BarPixel {
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-};
-
-BarPixel bar_pixel(const Play& play, WindowPoint at) {
-    const double z = std::max(static_cast<double>(play.layout.zoom), 0.01);
-    return {saturating_cast<std::int64_t>(std::floor((at.x - play.layout.bar_x) / z)),
-            saturating_cast<std::int64_t>(std::floor(at.y / z))};
-}
-
-Point bar_point_of(const Play& play, WindowPoint at) {
-    const double z = std::max(static_cast<double>(play.layout.zoom), 0.01);
-    return {static_cast<float>((at.x - play.layout.bar_x) / z), static_cast<float>(at.y / z)};
-}
 
 void show(App& app, const Refusal& refusal) {
     if (refusal) set_status(app, *refusal);
@@ -99,8 +80,9 @@ bool press_load_panel(Play& play, WindowPoint at) {
     CargoPanelState state = app.cargo_panel && app.cargo_panel->owner == focus
                                 ? *app.cargo_panel
                                 : CargoPanelState{.owner = focus};
-    const BarPixel p = bar_pixel(play, at);
-    const LoadHit hit = load_panel_hit(*panel, state.scroll, p.x, p.y);
+    const std::optional<Pixel> p = bar_point(app, window_point(at));
+    if (!p) return false;
+    const LoadHit hit = load_panel_hit(*panel, state.scroll, p->x, p->y);
     if (hit.kind < 0) return false;
     *app.pressed_cargo_control =
         CargoControl{.kind = hit.kind, .list = hit.list, .entry = hit.entry};
@@ -140,8 +122,10 @@ GroupPanelState group_panel_of(const App& app) {
 bool press_group_panel(Play& play, WindowPoint at) {
     App& app = play.app;
     if (app.bar_hidden || app.panel_tab != 0 || load_panel_of_selection(app)) return false;
+    const std::optional<Pixel> p = bar_point(app, window_point(at));
+    if (!p) return false;
     GroupPanelState state = group_panel_of(app);
-    const std::vector<ObjectId> ids = live_ids(play);
+    const std::vector<ObjectId> ids = selection_ids(app);
     const PanelContent content = selection_panel(play.scene, ids, state);
     ObjectPanelShown shown = NothingShown{};
     const auto* one = std::get_if<OneSelected>(&content);
@@ -160,7 +144,8 @@ bool press_group_panel(Play& play, WindowPoint at) {
     }
     const auto scroll =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(state.first_shown, UINT32_MAX));
-    const ObjectPanelHit hit = object_panel_hit(shown, scroll, bar_point_of(play, at));
+    const ObjectPanelHit hit =
+        object_panel_hit(shown, scroll, Point{static_cast<float>(p->x), static_cast<float>(p->y)});
     if (std::holds_alternative<NoPanelHit>(hit)) return false;
     const std::uint64_t n = one != nullptr ? one->entries.size() : group ? group->ids.size() : 0;
     if (const auto* slot = std::get_if<SlotHit>(&hit)) {

@@ -1,5 +1,6 @@
 #include "game/app/orders.hpp"
 
+#include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/arms.hpp"
@@ -21,7 +22,7 @@ constexpr std::uint8_t ram_command = 24;
 } // namespace
 
 Refusal issue_each(Play& play, const std::function<Order(ObjectId)>& order_for) {
-    const std::vector<ObjectId> ids = live_ids(play);
+    const std::vector<ObjectId> ids = selection_ids(play.app);
     if (ids.empty()) return refuse(nothing_selected);
     Refusal first;
     bool taken = false;
@@ -81,7 +82,7 @@ Refusal take_each(Play& play, ObjectId target) {
 }
 
 Refusal fire_at(Play& play, ObjectId target) {
-    return issue_order(play, Order{Order::FleetAttack{live_ids(play), target, fire_command,
+    return issue_order(play, Order{Order::FleetAttack{selection_ids(play.app), target, fire_command,
                                                       order_keys(play.app)}});
 }
 
@@ -93,8 +94,8 @@ ObjectId attack_substitute(const Play&, ObjectId target) {
 
 void order_at_point(Play& play, WindowPoint at) {
     Scene& scene = play.scene;
-    const std::vector<ObjectId> ids = live_ids(play);
-    const std::optional<ObjectId> under = object_under(play, at);
+    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
     const std::uint8_t keys = order_keys(play.app);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const ObjectId t = ids[i];
@@ -127,7 +128,7 @@ void order_at_point(Play& play, WindowPoint at) {
             continue;
         }
         if (i != 0) continue;
-        auto point = map_point_or_overview(play, at);
+        auto point = map_point_with_overview(play.app, window_point(at));
         if (!point) continue;
         const Cell cell = cell_of_point(*point);
         Refusal refusal;
@@ -147,10 +148,11 @@ void order_at_point(Play& play, WindowPoint at) {
 }
 
 void context_order(Play& play, PointerKind kind, WindowPoint at) {
-    const std::optional<ObjectId> under = object_under(play, at);
+    const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
     const std::uint8_t keys = order_keys(play.app);
     const auto fleet = [&](ObjectId target, std::uint8_t command) {
-        (void)issue_order(play, Order{Order::FleetAttack{live_ids(play), target, command, keys}});
+        (void)issue_order(
+            play, Order{Order::FleetAttack{selection_ids(play.app), target, command, keys}});
     };
     switch (under ? kind : PointerKind::Standard) {
     case PointerKind::Attack:
@@ -191,7 +193,7 @@ void recall_selection_group(Play& play, std::size_t n) {
     for (ObjectId id : play.app.selection_groups[n])
         if (find_object(play.scene.objects, id)) members.push_back(id);
     if (members.empty()) return;
-    std::vector<ObjectId> live = live_ids(play);
+    std::vector<ObjectId> live = selection_ids(play.app);
     std::vector<ObjectId> sorted_members = members;
     std::sort(sorted_members.begin(), sorted_members.end());
     std::sort(live.begin(), live.end());

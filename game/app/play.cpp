@@ -90,10 +90,6 @@ std::uint8_t order_keys(const App& app) {
     return keys;
 }
 
-std::vector<ObjectId> live_ids(const Play& play) {
-    return selection_ids(play.app);
-}
-
 bool is_sinking(const Scene& scene, ObjectId id) {
     const auto& list = scene.combat.sinkings;
     return std::any_of(list.begin(), list.end(), [&](const Sinking& s) { return s.id == id; });
@@ -118,14 +114,14 @@ void set_selection(App& app, const std::vector<ObjectId>& list) {
 
 bool selection_is_group(const Play& play) {
     if (!play.app.selection_group) return false;
-    const std::vector<ObjectId> live = live_ids(play);
+    const std::vector<ObjectId> live = selection_ids(play.app);
     if (live.empty()) return false;
     return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.selection_group);
 }
 
 Refusal issue_order(Play& play, const Order& order) {
     bool groups = is_group_order(order);
-    const std::vector<ObjectId> live = live_ids(play);
+    const std::vector<ObjectId> live = selection_ids(play.app);
     if (!groups) {
         if (auto ship = grouping_ship(order))
             groups = std::find(live.begin(), live.end(), *ship) != live.end();

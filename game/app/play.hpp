@@ -37,9 +37,6 @@ std::optional<Play> play_of(App& app);
 // The keys byte of the group orders: 2 right button, 4 Shift, 8 Control.
 std::uint8_t order_keys(const App& app);
 
-// `selected` then `selection`, only ids of objects still in the scene.
-std::vector<ObjectId> live_ids(const Play& play);
-
 // Whether the object is going down.
 bool is_sinking(const Scene& scene, ObjectId id);
 

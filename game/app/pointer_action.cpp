@@ -1,5 +1,6 @@
 #include "game/app/pointer_action.hpp"
 
+#include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/selection.hpp"
 #include "game/scene/arms.hpp"
@@ -188,21 +189,17 @@ PointerAction with_pending(const Play& play, std::uint8_t code, const Object* f,
     return allowed(K::Behaviour);
 }
 
-std::optional<ObjectId> object_at_point(const Play& play, WindowPoint at) {
-    return object_under(play, at);
-}
-
 } // namespace
 
 PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     const Scene& scene = play.scene;
     if (app.playing_video || !app.screen.game()) return allowed(K::Standard);
-    if (command_slot_at(play, at)) return allowed(K::Standard);
+    if (command_slot_at(play.app, at)) return allowed(K::Standard);
     if (app.in_game && !scene.has_human()) return allowed(K::Standard);
-    const std::optional<Point> point = map_point_in_view(play, at);
+    const std::optional<Point> point = map_point_at(play.app, window_point(at));
     const Object* f = focus_object(play);
-    const auto under = object_at_point(play, at);
+    const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
     if (app.pending_command == 18) {
         if (!point) return allowed(K::Sell);
@@ -227,7 +224,7 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     const Scene& scene = play.scene;
     std::vector<PointerAction> candidates{pointer_kind_at(play, at)};
     const Object* f = own_ship(play, focus_object(play));
-    const auto under = object_at_point(play, at);
+    const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
     if (!app.pending_command && f != nullptr && x != nullptr) {
         const bool hostile = is_enemy_of(scene, *f, *x) || held_by_other_side(scene, *f, *x);

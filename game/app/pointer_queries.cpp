@@ -2,17 +2,19 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/points.hpp"
+#include "game/render/map_view.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/key_tables.hpp"
 #include "game/ui/load_panel_lists.hpp"
 #include "game/ui/page_hit.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace saltmarch {
@@ -36,33 +38,58 @@ bool inside(float x, float y, std::uint32_t left, std::uint32_t top, std::uint32
 
 } // namespace
 
-std::optional<Point> map_point_at(const App& app, Point window) {
-    if (!app.scene || !app.scene_view) return std::nullopt;
-    const ScreenLayout layout = current_layout(app);
-    if (app.radar_shown && !app.bar_hidden) {
-        const OverviewGeometry radar = radar_geometry(layout, map_extent(app), app.radar_origin);
-        if (!inside(window.x, window.y, radar.drawn_x, radar.drawn_y, radar.drawn_width,
-                    radar.drawn_height))
-            return std::nullopt;
-        // One radar-picture pixel is 8 map pixels.
-        return Point{((window.x - static_cast<float>(radar.drawn_x)) / radar.scale +
-                      static_cast<float>(radar.origin_x)) *
-                         8.0F,
-                     ((window.y - static_cast<float>(radar.drawn_y)) / radar.scale +
-                      static_cast<float>(radar.origin_y)) *
-                         8.0F};
-    }
-    if (!inside(window.x, window.y, layout.view_x, layout.view_y, layout.view_width,
-                layout.view_height))
-        return std::nullopt;
-    const float zoom = camera_zoom(app.view, frame_size(app).height);
+namespace {
+
+bool radar_in_view(const App& app) {
+    return app.radar_shown && !app.bar_hidden;
+}
+
+// One radar-picture pixel is 8 map pixels.
+Point on_radar(const OverviewGeometry& radar, Point window) {
+    return Point{((window.x - static_cast<float>(radar.drawn_x)) / radar.scale +
+                  static_cast<float>(radar.origin_x)) *
+                     8.0F,
+                 ((window.y - static_cast<float>(radar.drawn_y)) / radar.scale +
+                  static_cast<float>(radar.origin_y)) *
+                     8.0F};
+}
+
+// The view's zoom as the map drawing takes it, so that the point read is the
+// one drawn under the pointer.
+Point on_view(const App& app, const ScreenLayout& layout, Point window) {
+    const float zoom = view_scale(app.view, view_rect(layout));
     return Point{app.view.x + (window.x - static_cast<float>(layout.view_x)) / zoom,
                  app.view.y + (window.y - static_cast<float>(layout.view_y)) / zoom};
 }
 
+} // namespace
+
+std::optional<Point> map_point_at(const App& app, Point window) {
+    if (!app.scene) return std::nullopt;
+    const ScreenLayout layout = current_layout(app);
+    if (radar_in_view(app)) {
+        const OverviewGeometry radar = radar_geometry(layout, map_extent(app), app.radar_origin);
+        if (!inside(window.x, window.y, radar.drawn_x, radar.drawn_y, radar.drawn_width,
+                    radar.drawn_height))
+            return std::nullopt;
+        return on_radar(radar, window);
+    }
+    if (!inside(window.x, window.y, layout.view_x, layout.view_y, layout.view_width,
+                layout.view_height))
+        return std::nullopt;
+    return on_view(app, layout, window);
+}
+
+Point map_point_unclamped(const App& app, Point window) {
+    const ScreenLayout layout = current_layout(app);
+    if (radar_in_view(app))
+        return on_radar(radar_geometry(layout, map_extent(app), app.radar_origin), window);
+    return on_view(app, layout, window);
+}
+
 std::optional<Point> map_point_with_overview(const App& app, Point window) {
     if (const auto point = map_point_at(app, window)) return point;
-    if (!app.scene || !app.scene_view || (app.radar_shown && !app.bar_hidden)) return std::nullopt;
+    if (!app.scene || radar_in_view(app)) return std::nullopt;
     const ScreenLayout layout = current_layout(app);
     if (!inside(window.x, window.y, layout.overview_x, layout.overview_y, layout.overview_width,
                 layout.overview_height))
@@ -137,40 +164,31 @@ void open_loading_panel(App& app) {
     app.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *app.selected});
 }
 
-std::optional<std::uint32_t> command_button_at(const App& app, float x, float y) {
+std::optional<std::size_t> command_slot_at(const App& app, WindowPoint at) {
     if (app.bar_hidden || app.panel_tab != 0 || !app.scene) return std::nullopt;
     if (load_panel_of_selection(app)) return std::nullopt;
-    return command_grid_slot(current_layout(app), x, y);
+    const Point p = window_point(at);
+    return command_grid_slot(current_layout(app), p.x, p.y);
 }
 
 std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point) {
     const auto panel = load_panel_of_selection(app);
     if (!panel) return std::nullopt;
-    const ScreenLayout layout = current_layout(app);
-    const double z = std::max(static_cast<double>(layout.zoom), 0.01);
-    const auto x = saturating_cast<std::int64_t>(std::floor((point.x - layout.bar_x) / z));
-    const auto y = saturating_cast<std::int64_t>(std::floor(point.y / z));
+    // Beside the bar nothing of the panel lies under the point.
+    const auto at = bar_point(app, window_point(point));
+    if (!at) return LoadHit{};
     const CargoPanelState fresh{};
     const CargoPanelState& state = app.cargo_panel ? *app.cargo_panel : fresh;
-    return load_panel_hit(*panel, state.scroll, x, y);
-}
-
-std::optional<std::uint32_t> build_command_kind(std::uint8_t command) {
-    // The build commands in their order.
-    constexpr std::array<std::uint32_t, 11> kinds = {50, 52, 53, 54, 57, 58, 55, 56, 60, 61, 62};
-    if (command < 22 || command > 32) return std::nullopt;
-    return kinds[command - 22];
+    return load_panel_hit(*panel, state.scroll, at->x, at->y);
 }
 
 std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point) {
     if (!app.pending_command || !app.selected || !app.scene) return std::nullopt;
-    const auto kind = build_command_kind(*app.pending_command);
+    const auto kind = build_button_kind(*app.pending_command);
     if (!kind) return std::nullopt;
-    const auto at =
-        map_point_at(app, Point{static_cast<float>(point.x), static_cast<float>(point.y)});
+    const auto at = map_point_at(app, window_point(point));
     if (!at) return std::nullopt;
-    const Cell cell{saturating_floor<std::int32_t>(at->x / 64.0F),
-                    saturating_floor<std::int32_t>(at->y / 64.0F)};
+    const Cell cell = cell_of_point(*at);
     const SiteVerdict verdict = check_found_site(*app.scene, *app.selected, *kind, cell.x, cell.y);
     return BuildSite{.cell = cell,
                      .kind = *kind,

@@ -20,10 +20,21 @@ namespace saltmarch {
 
 ScreenLayout current_layout(const App& app);
 
+// A window point as the queries take it, in 32-bit floats.
+inline Point window_point(WindowPoint at) {
+    return {static_cast<float>(at.x), static_cast<float>(at.y)};
+}
+
 // The map point (map pixels) under a window point: on the radar map while it
 // is shown beside a visible bar (none off its picture), else on the map
-// view (none outside it).
+// view (none outside it). Every question of the game screen about the map
+// point under the pointer is answered here, so that a press, a hover and
+// the drawing's pointer feedback all read the same point.
 std::optional<Point> map_point_at(const App& app, Point window);
+
+// The same transform without the bounds, so that a drag's corner beyond the
+// map view (or beyond the radar map's picture) still gives a map point.
+Point map_point_unclamped(const App& app, Point window);
 
 // The map point under the window point, or on the bar's overview box while
 // the radar map is off or the bar hidden.
@@ -33,13 +44,17 @@ std::optional<Point> map_point_with_overview(const App& app, Point window);
 std::optional<ObjectId> object_under_point(const App& app, Point window);
 
 // Game pixels from the control bar's top-left corner; none while the bar is
-// hidden or the point lies beside it.
+// hidden or the point lies beside it. Below the bar's 600 still counts. The
+// bar's hit tests (the tabs and pages, the object panel, the load panel)
+// all take their point from here.
 std::optional<Pixel> bar_point(const App& app, Point window);
 
 // The selected object first, then the selected ships, each only while the
 // scene still has it.
 std::vector<ObjectId> selection_ids(const App& app);
 
+// Whether the id is absent from the list: the frame drops from its marked
+// objects those that are no longer selected.
 bool not_in_selection(std::span<const ObjectId> ids, ObjectId id);
 
 // Side 0 the left Shift key, 1 the right. Refused, clearing the side's flag,
@@ -55,17 +70,14 @@ std::optional<LoadPanel> load_panel_of_selection(const App& app);
 // made fresh unless the kept one is the object's own.
 void open_loading_panel(App& app);
 
-// The command slot under the window point, while the bar shows its Object
-// panel and the selection has no loading panel open.
-std::optional<std::uint32_t> command_button_at(const App& app, float x, float y);
+// The command button (0 to 11) under the window point, while the bar shows
+// its Object panel and the selection has no loading panel open.
+std::optional<std::size_t> command_slot_at(const App& app, WindowPoint at);
 
 // The hit of the selection's load panel under the window point, whatever
 // its kind; none while the bar is hidden, off its Object panel or without an
 // open load panel.
 std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point);
-
-// The building kind of a build command; none for any other command.
-std::optional<std::uint32_t> build_command_kind(std::uint8_t command);
 
 // The building site an armed build command would take at the window point.
 // None without an armed build command, a selected object, or a map point

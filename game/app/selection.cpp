@@ -1,6 +1,7 @@
 #include "game/app/selection.hpp"
 
 #include "game/app/orders.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/status.hpp"
@@ -51,13 +52,13 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
     const bool convoy = *code == 109;
     const bool zone = *code == 116 || *code == 117 || (*code >= 122 && *code <= 124);
     if (!convoy && !zone) return false;
-    const std::optional<Point> a = map_point_or_overview(play, from);
-    const std::optional<Point> b = map_point_or_overview(play, to);
+    const std::optional<Point> a = map_point_with_overview(play.app, window_point(from));
+    const std::optional<Point> b = map_point_with_overview(play.app, window_point(to));
     if (!a || !b) {
         set_status(play.app, convoy ? drag_escort : drag_zone);
         return true;
     }
-    const std::vector<ObjectId> ids = live_ids(play);
+    const std::vector<ObjectId> ids = selection_ids(play.app);
     Refusal message;
     if (convoy) {
         message = issue_each(play, [&](ObjectId id) { return Order{Order::Convoy{id, *a, *b}}; });
@@ -96,7 +97,7 @@ std::vector<ObjectId> class_in_view(const Play& play, const Object& clicked) {
 }
 
 void shift_click(Play& play, ObjectId ship) {
-    std::vector<ObjectId> s = live_ids(play);
+    std::vector<ObjectId> s = selection_ids(play.app);
     if (selection_is_group(play)) {
         if (contains(s, ship)) {
             std::erase(s, ship);
@@ -134,7 +135,8 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     const double moved = std::abs(from.x - to.x) + std::abs(from.y - to.y);
     const bool rectangle = state.modern_mouse && moved > click_slack;
     const bool shift = (state.modifiers & modifier_shift) != 0;
-    const std::optional<ObjectId> hit = rectangle ? std::nullopt : object_under(play, to);
+    const std::optional<ObjectId> hit =
+        rectangle ? std::nullopt : object_under_point(play.app, window_point(to));
 
     if (state.modern_mouse && !rectangle && !shift) {
         if (!hit || !own_ship(scene, *hit)) {
@@ -167,8 +169,8 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     }
 
     if (rectangle) {
-        const Point a = map_point_unclamped(play, from);
-        const Point b = map_point_unclamped(play, to);
+        const Point a = map_point_unclamped(play.app, window_point(from));
+        const Point b = map_point_unclamped(play.app, window_point(to));
         const auto [x0, x1] = span(a.x, b.x);
         const auto [y0, y1] = span(a.y, b.y);
         std::vector<ObjectId> hits;
@@ -180,7 +182,7 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
             if (!hits.empty()) set_selection(state, hits);
             return;
         }
-        std::vector<ObjectId> list = own_ships_of(scene, live_ids(play));
+        std::vector<ObjectId> list = own_ships_of(scene, selection_ids(play.app));
         for (ObjectId id : hits)
             if (!contains(list, id)) list.push_back(id);
         set_selection(state, list);
@@ -204,7 +206,7 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
 bool press_may_drag(const Play& play, WindowPoint at) {
     const App& state = play.app;
     if (!state.selected || state.pending_command || !state.screen.game()) return false;
-    if (!map_point_in_view(play, at)) return false;
+    if (!map_point_at(play.app, window_point(at))) return false;
     if (!(state.radar_shown && !state.bar_hidden)) {
         const ScreenLayout& l = play.layout;
         if (at.x >= l.overview_x && at.y >= l.overview_y &&
@@ -212,7 +214,7 @@ bool press_may_drag(const Play& play, WindowPoint at) {
             at.y < static_cast<double>(l.overview_y) + l.overview_height)
             return false;
     }
-    return !command_slot_at(play, at);
+    return !command_slot_at(play.app, at);
 }
 
 void count_right_clicks(Play& play, WindowPoint at) {
@@ -223,7 +225,7 @@ void count_right_clicks(Play& play, WindowPoint at) {
         return;
     }
     PointerTarget target;
-    if (auto id = object_under(play, at)) {
+    if (auto id = object_under_point(play.app, window_point(at))) {
         target = *id;
     } else if (auto cell = map_cell_at(play, at)) {
         target = *cell;

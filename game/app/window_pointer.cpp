@@ -63,19 +63,11 @@ void follow_settings_slider(App& app, WindowPoint p) {
 // Moving over the radar map brings the pointed cell to the view's middle.
 void follow_radar(App& app, WindowPoint p, const ScreenLayout& layout) {
     if (!app.scene || !app.screen.game() || !app.radar_shown || app.bar_hidden) return;
-    const Scene& scene = *app.scene;
-    const MapExtent extent{scene.width() * 64, scene.height() * 64, scene.width() * 8,
-                           scene.height() * 8, Cell{}};
-    const OverviewGeometry g = radar_geometry(layout, extent, app.radar_origin);
-    if (g.scale <= 0.0F || p.x < g.drawn_x || p.y < g.drawn_y ||
-        p.x >= static_cast<double>(g.drawn_x) + g.drawn_width ||
-        p.y >= static_cast<double>(g.drawn_y) + g.drawn_height)
-        return;
-    const double px = g.origin_x + (p.x - g.drawn_x) / g.scale;
-    const double py = g.origin_y + (p.y - g.drawn_y) / g.scale;
-    const double cx = std::floor(px * 8.0 / 64.0), cy = std::floor(py * 8.0 / 64.0);
-    centre_view_on(app.view, static_cast<float>((cx + 0.5) * 64.0),
-                   static_cast<float>((cy + 0.5) * 64.0), layout, map_size(scene));
+    const std::optional<Point> point = map_point_at(app, window_point(p));
+    if (!point) return;
+    const Cell cell = cell_of_point(*point);
+    centre_view_on(app.view, (static_cast<float>(cell.x) + 0.5F) * 64.0F,
+                   (static_cast<float>(cell.y) + 0.5F) * 64.0F, layout, map_size(*app.scene));
 }
 
 void release_presses(App& app) {
@@ -106,7 +98,7 @@ void mouse_command(App& app, WindowPoint point) {
 bool right_click_button(App& app, WindowPoint point) {
     auto play = play_of(app);
     if (!play) return false;
-    const std::optional<std::size_t> slot = command_slot_at(*play, point);
+    const std::optional<std::size_t> slot = command_slot_at(play->app, point);
     if (!slot) return false;
     cancel_command_button(*play, *slot);
     return true;

@@ -2,8 +2,8 @@
 // loaded panel pictures.
 
 #include "game/assets/help_pages.hpp"
+#include "game/ui/bar_hit.hpp"
 #include "game/ui/settings_panel.hpp"
-#include "game/ui/text_wrap.hpp"
 #include "game/ui/ui.hpp"
 
 #include <algorithm>
@@ -32,12 +32,17 @@ std::int64_t help_line_height(const PanelImages& images) {
     return lh == 0 ? 1 : lh;
 }
 
-HelpCounts help_counts(const PanelImages& images, std::span<const std::string> task_lines,
+HelpCounts help_counts(const Ui& ui, std::span<const std::string> task_lines,
                        const TextFont* fallback) {
+    const PanelImages& images = ui.panel_images;
     HelpCounts counts;
     counts.pages = images.help_pages.size();
-    const TextFont* font = images.help_font ? &*images.help_font : fallback;
-    if (font != nullptr) counts.lines = wrap_paragraphs(*font, task_lines).size();
+    // The count takes the help font itself when there is one, else the
+    // fallback; without either there are no lines.
+    if (fallback != nullptr)
+        counts.lines = objective_line_count(ui, task_lines, *fallback);
+    else if (images.help_font)
+        counts.lines = objective_line_count(ui, task_lines, *images.help_font);
     // A line taller than the page still shows one line's worth of scrolling.
     const std::int64_t per_page = 447 / help_line_height(images);
     counts.lines_per_page = static_cast<std::uint64_t>(std::max<std::int64_t>(per_page, 0));

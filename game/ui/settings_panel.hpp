@@ -19,6 +19,7 @@ namespace saltmarch {
 struct Canvas;
 struct TextFont;
 struct PanelImages;
+struct Ui;
 struct HelpPagePictures;
 
 enum class PanelTab : std::uint8_t { Object = 0, File = 1, Settings = 2, Sound = 3, Help = 4 };
@@ -133,9 +134,9 @@ struct HelpCounts {
 };
 
 // The help page's counts as the page shows them: its pages, and the task
-// text wrapped in the help font, else in `fallback` (no lines without
-// either).
-HelpCounts help_counts(const PanelImages& images, std::span<const std::string> task_lines,
+// text's lines as `objective_line_count` makes them, in the help font, else
+// in `fallback` (no lines without either).
+HelpCounts help_counts(const Ui& ui, std::span<const std::string> task_lines,
                        const TextFont* fallback);
 
 // The line height of the task text: the help font's height + 2, 20 without

@@ -9,6 +9,7 @@
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/selection.hpp"
 #include "tests/game/app/play_world.hpp"
@@ -64,7 +65,7 @@ struct InputScript {
     void right_click(WindowPoint at) {
         Play p = play();
         world.app.right_press = at;
-        if (auto slot = command_slot_at(p, at)) {
+        if (auto slot = command_slot_at(p.app, at)) {
             cancel_command_button(p, *slot);
         } else if (world.app.modern_mouse) {
             order_at_point(p, at);

@@ -4,10 +4,12 @@
 #include "game/app/object_panel_press.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/pointer_queries.hpp"
+#include "game/assets/text_font.hpp"
 #include "game/render/map_view.hpp"
 #include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/bar_hit.hpp"
 #include "game/ui/load_panel.hpp"
 #include "game/ui/object_panel.hpp"
 #include "game/ui/ui.hpp"
@@ -242,7 +244,7 @@ TEST(MouseCommands, TheLoadPanelChoosesTransfersDiscardsAndEnds) {
     open_loading_panel(world.app);
     ASSERT_TRUE(world.app.cargo_panel);
     EXPECT_EQ(world.app.cargo_panel->owner, loading.boat);
-    EXPECT_EQ(command_slot_at(script.play(), script.slot_point(8)), std::nullopt);
+    EXPECT_EQ(command_slot_at(script.world.app, script.slot_point(8)), std::nullopt);
 
     const LoadPanel panel = loading.panel();
     std::optional<std::uint8_t> list;
@@ -380,7 +382,7 @@ TEST(MouseCommands, DragsSelectInTheModernModeOnly) {
         test::InputScript script{world};
         script.drag(world.at_map({9 * 64, 4 * 64}), world.at_map({13 * 64, 8 * 64 - 1}));
         if (modern) {
-            EXPECT_EQ(live_ids(world.play()), world.ships(human));
+            EXPECT_EQ(selection_ids(world.app), world.ships(human));
         } else {
             EXPECT_EQ(world.app.selected, std::nullopt);
         }
@@ -414,6 +416,65 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     EXPECT_EQ(world.app.panel_tab, 0);
     script.click(script.slot_point(0));
     EXPECT_EQ(world.app.pending_command, 4);
+}
+
+// Letters a to z of one width, spaces too, seven pixels high.
+TextFont letters_of_width(std::uint16_t width) {
+    TextFont font;
+    for (char c = 'a'; c <= 'z'; ++c)
+        font.glyphs[static_cast<unsigned char>(c)] = Glyph{0, 0, width, 7};
+    font.glyphs[' '] = Glyph{0, 0, width, 0};
+    font.height = 7;
+    return font;
+}
+
+// The help panel's right button scrolls the objectives one line a press, as
+// far as their last page: the bound is the count of lines the panel wraps
+// them into, in the interface's help font when it has one.
+TEST(MouseCommands, TheHelpPanelScrollsTheObjectivesToTheirLastPage) {
+    std::string words;
+    for (int i = 0; i < 10; ++i)
+        words += "abcde ";
+    const std::vector<std::string> lines(30, words);
+    struct Case {
+        const char* label;
+        std::uint16_t given;
+        std::optional<std::uint16_t> help_font;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"wrapped in the given font", 9, std::nullopt, true},
+        {"wrapped in the help font, not the given one", 1, 9, true},
+        {"one line each in the help font, not the given one", 9, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::PlayWorld world;
+        test::InputScript script{world};
+        world.app.system_font = std::make_unique<TextFont>(letters_of_width(c.given));
+        if (c.help_font) world.app.ui->panel_images.help_font = letters_of_width(*c.help_font);
+        const std::size_t count =
+            objective_line_count(*world.app.ui, lines, *world.app.system_font);
+        if (c.wraps) {
+            ASSERT_GT(count, lines.size());
+        } else {
+            ASSERT_EQ(count, lines.size());
+        }
+        // A page holds 447 pixels of lines: 20 high without the help font,
+        // its height + 2 with it.
+        const std::size_t per_page = c.help_font ? 447 / 9 : 447 / 20;
+        const std::size_t last = count > per_page ? count - per_page : 0;
+        script.click(script.bar_point(190, 580));
+        ASSERT_EQ(world.app.panel_tab, 4);
+        ASSERT_EQ(world.app.help_mode, 0);
+        // The tab press read the mission's lines; these instead.
+        world.app.task_lines = lines;
+        for (std::size_t i = 0; i < last + 5; ++i)
+            script.click(script.bar_point(150, 480));
+        EXPECT_EQ(world.app.help_scroll, last);
+        script.click(script.bar_point(50, 480));
+        EXPECT_EQ(world.app.help_scroll, last > 0 ? last - 1 : 0);
+    }
 }
 
 // A help picture of one frame, or of two.

@@ -2,6 +2,7 @@
 // player sees, the right click, the numbered groups and the status line.
 
 #include "game/app/orders.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -142,7 +143,7 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     world.app.modifiers = modifier_shift;
     order_at_point(play, sea);
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, live_ids(play));
+    EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, selection_ids(play.app));
 
     // Each ship on its own at an enemy: fire with shooting arms, else ram.
     queued.clear();
@@ -189,7 +190,7 @@ TEST(OrderIssue, RecallingASelectionGroup) {
     set_selection(world.app, {own[1]});
     world.app.panel_page = 4;
     recall_selection_group(play, 3);
-    EXPECT_EQ(live_ids(play), (std::vector<ObjectId>{own[2], own[0]}));
+    EXPECT_EQ(selection_ids(play.app), (std::vector<ObjectId>{own[2], own[0]}));
     EXPECT_EQ(world.app.panel_page, 0);
     // The same group again, in another order: nothing changes.
     set_selection(world.app, {own[0], own[2]});

@@ -5,12 +5,14 @@
 // window points of objects.
 
 #include "game/app/play.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/assets/image.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/screen_state.hpp"
+#include "game/ui/ui.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -37,21 +39,20 @@ struct PlayWorld {
         app.view.x = 200.0F;
         app.view.y = 0.0F;
         app.window_px = {1600, 600};
+        app.start_options.window_size = {.width = 1600, .height = 600};
+        // The interface's see-through rectangles, as the pictures have them;
+        // the record lays out its window through them.
+        app.ui = std::make_unique<Ui>();
+        app.ui->view_hole = {0, 0, 592, 600};
+        app.ui->lmap_hole = {8, 6, 192, 192};
         app.modern_mouse = true;
         app.key_table = default_hotkeys();
         app.screen.screen = MenuScreen::None;
         relayout();
     }
 
-    void relayout() {
-        const ScreenHoles holes{.view_hole = {0, 0, 592, 600}, .overview_hole = {8, 6, 192, 192}};
-        const MapExtent map{.map_width = scene.width() * 64,
-                            .map_height = scene.height() * 64,
-                            .overview_width = scene.width() * 8,
-                            .overview_height = scene.height() * 8,
-                            .overview_origin = {0, 0}};
-        layout = screen_layout(holes, 1600, 600, app.view, map, false, app.bar_hidden);
-    }
+    // The layout the pointer queries read, kept for the test's own points.
+    void relayout() { layout = current_layout(app); }
 
     Play play(std::vector<Order>* queued = nullptr) {
         Play p{app, scene, play_game().data, sprites, layout};

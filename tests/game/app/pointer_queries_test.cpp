@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace saltmarch {
 namespace {
 
@@ -57,6 +59,36 @@ TEST(PointerQueries, SelectionIdsKeepWhatStillExists) {
     EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{a, c}));
     EXPECT_TRUE(not_in_selection(std::vector<ObjectId>{a, c}, b));
     EXPECT_FALSE(not_in_selection(std::vector<ObjectId>{a, c}, c));
+}
+
+// The frame's selection marks: an object leaves them (and starts fading)
+// once it is no longer among the selection's ids, as when it was sunk.
+TEST(PointerQueries, TheFrameDropsFromItsMarksWhatIsNoLongerSelected) {
+    test::AppWorld world;
+    auto app = world.make();
+    ASSERT_GE(app->scene->objects.size(), 3u);
+    const ObjectId a = app->scene->objects[0].id;
+    const ObjectId b = app->scene->objects[1].id;
+    const ObjectId c = app->scene->objects[2].id;
+    app->now_ms = 1000;
+    app->selected = a;
+    app->selection = {b, c};
+    note_selection_times(*app);
+    EXPECT_EQ(app->selected_since.size(), 3u);
+    EXPECT_TRUE(app->deselected_at.empty());
+    app->now_ms = 1100;
+    app->selection = {c};
+    // The selected object sinks while it is still named.
+    app->scene->objects.erase(app->scene->objects.begin());
+    note_selection_times(*app);
+    EXPECT_EQ(app->selected_since, (std::map<ObjectId, std::uint64_t>{{c, 1000}}));
+    EXPECT_EQ(app->deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}, {b, 1100}}));
+    // Selected again, it leaves the fading marks.
+    app->selection = {c, b};
+    app->now_ms = 1200;
+    note_selection_times(*app);
+    EXPECT_EQ(app->deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}}));
+    EXPECT_EQ(app->selected_since.at(b), 1200u);
 }
 
 TEST(PointerQueries, ShiftKeys) {
@@ -104,13 +136,13 @@ TEST(PointerQueries, CommandButtonsOnlyOnTheObjectPanel) {
     app->panels.bar_left = true;
     app->start_options.window_size = {.width = 800, .height = 600};
     ASSERT_EQ(current_layout(*app).zoom, 1);
-    EXPECT_EQ(command_button_at(*app, 2, 403), 0u);
-    EXPECT_EQ(command_button_at(*app, 204, 556), std::nullopt);
+    EXPECT_EQ(command_slot_at(*app, {2, 403}), 0u);
+    EXPECT_EQ(command_slot_at(*app, {204, 556}), std::nullopt);
     app->panel_tab = 1;
-    EXPECT_EQ(command_button_at(*app, 2, 403), std::nullopt);
+    EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
     app->panel_tab = 0;
     app->bar_hidden = true;
-    EXPECT_EQ(command_button_at(*app, 2, 403), std::nullopt);
+    EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
 }
 
 TEST(PointerQueries, NoLoadingPanelForAnEnemyOrWithoutAHumanSide) {
@@ -197,13 +229,7 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         app->radar_origin = c.origin;
         const WindowPoint at{left + c.x * cell, top + c.y * cell};
-        EXPECT_EQ(map_point_in_view(*app, at), c.want);
-        // The game screen's commands read the same point.
-        std::optional<Play> play = play_of(*app);
-        ASSERT_TRUE(play);
-        EXPECT_EQ(map_point_in_view(*play, at), c.want);
-        const auto query =
-            map_point_at(*app, Point{static_cast<float>(at.x), static_cast<float>(at.y)});
+        const auto query = map_point_at(*app, window_point(at));
         ASSERT_EQ(query.has_value(), c.want.has_value());
         if (c.want) {
             EXPECT_NEAR(query->x, c.want->x, 0.01);
@@ -212,23 +238,21 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
     }
     // Off the map's part a drag corner still reads on the radar's transform.
     app->radar_origin = {0, 0};
-    std::optional<Play> play = play_of(*app);
-    EXPECT_EQ(map_point_unclamped(*play, {left - cell, top}), (Point{-64, 0}));
+    const Point drag_corner = map_point_unclamped(*app, window_point({left - cell, top}));
+    EXPECT_NEAR(drag_corner.x, -64, 0.01);
+    EXPECT_NEAR(drag_corner.y, 0, 0.01);
     // With the bar hidden the radar is not shown: the map view's transform.
     app->bar_hidden = true;
     const ScreenLayout full = current_layout(*app);
     const WindowPoint at{full.view_x + 10.0, full.view_y + 4.0};
     const float z = camera_zoom(app->view, 600);
-    EXPECT_EQ(map_point_in_view(*app, at), (Point{app->view.x + 10 / z, app->view.y + 4 / z}));
-}
-
-TEST(PointerQueries, BuildCommandsNameTheirBuildings) {
-    const std::pair<std::uint8_t, std::optional<std::uint32_t>> cases[] = {
-        {21, std::nullopt}, {22, 50}, {23, 52}, {26, 57},
-        {28, 55},           {29, 56}, {32, 62}, {33, std::nullopt},
-    };
-    for (const auto& [command, kind] : cases)
-        EXPECT_EQ(build_command_kind(command), kind) << int{command};
+    EXPECT_EQ(map_point_at(*app, window_point(at)),
+              (Point{app->view.x + 10 / z, app->view.y + 4 / z}));
+    // Beyond the view a drag corner still reads on the view's transform.
+    const Point beyond = map_point_unclamped(
+        *app, window_point({full.view_x - 10.0, full.view_y + full.view_height + 4.0}));
+    EXPECT_FLOAT_EQ(beyond.x, app->view.x - 10 / z);
+    EXPECT_FLOAT_EQ(beyond.y, app->view.y + (static_cast<float>(full.view_height) + 4) / z);
 }
 
 TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {

@@ -2,6 +2,7 @@
 // zone and escort commands wait for.
 
 #include "game/app/orders.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -22,16 +23,16 @@ WindowPoint offset(WindowPoint p, double dx, double dy) {
 }
 
 std::vector<ObjectId> selected_list(Play& play) {
-    return live_ids(play);
+    return selection_ids(play.app);
 }
 
 TEST(Selection, ObjectsUnderTheirWindowPoints) {
     test::PlayWorld world;
     Play play = world.play();
     for (ObjectId id : {world.ship(human, 0), world.ship(human, 1), world.ship(computer, 2)})
-        EXPECT_EQ(object_under(play, world.at(id)), id);
+        EXPECT_EQ(object_under_point(play.app, window_point(world.at(id))), id);
     // The bar is no map.
-    EXPECT_EQ(object_under(play, {700, 300}), std::nullopt);
+    EXPECT_EQ(object_under_point(play.app, window_point({700, 300})), std::nullopt);
 }
 
 TEST(Selection, ClickInEachMouseMode) {
@@ -70,7 +71,7 @@ TEST(Selection, ClickInEachMouseMode) {
         default:
             at = world.at_map({16 * 64 + 32, 1 * 64 + 32});
         }
-        ASSERT_EQ(object_under(play, at), target);
+        ASSERT_EQ(object_under_point(play.app, window_point(at)), target);
         end_drag(play, at, offset(at, 3, 3));
         if (c.selects) {
             EXPECT_EQ(world.app.selected, target);

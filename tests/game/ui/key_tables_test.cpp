@@ -57,8 +57,10 @@ TEST(KeyTables, SpellPrompts) {
 TEST(KeyTables, BuildButtonsAndBuildingNames) {
     EXPECT_EQ(build_button_kind(21), std::nullopt);
     EXPECT_EQ(build_button_kind(22), 50);
+    EXPECT_EQ(build_button_kind(23), 52);
     EXPECT_EQ(build_button_kind(26), 57);
     EXPECT_EQ(build_button_kind(28), 55);
+    EXPECT_EQ(build_button_kind(29), 56);
     EXPECT_EQ(build_button_kind(32), 62);
     EXPECT_EQ(build_button_kind(33), std::nullopt);
     EXPECT_EQ(building_name(0), "Temple of War");

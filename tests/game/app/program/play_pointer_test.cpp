@@ -3,9 +3,10 @@
 // dragged, the boat sent to load at its port, a piece moved across on the
 // load panel and the loading ended with Escape, a rectangle dragged over
 // the map with the modern mouse, and the boat's group held up for view with
-// Shift. Every point is worked out here from the window's size, the world's
-// interface pictures and the screen layout; the driver grabs the window and
-// reads the quick saves.
+// Shift; the town's first stock heading opened on the object panel and a
+// piece of it sold with the Sell button armed. Every point is worked out here from the window's
+// size, the world's interface pictures and the screen layout; the driver grabs the window and reads
+// the quick saves.
 
 #include "game/render/map_view.hpp"
 #include "game/render/screen_layout.hpp"
@@ -15,6 +16,8 @@
 #include "game/ui/command_slots.hpp"
 #include "game/ui/load_panel.hpp"
 #include "game/ui/load_panel_lists.hpp"
+#include "game/ui/object_panel.hpp"
+#include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/program/program_run.hpp"
 #include "tests/support/determinism.hpp"
@@ -268,6 +271,110 @@ echo $? >'{home}/status'
                                                 "Escape ended the loading\n"
                                                 "the drag rectangle is drawn\n"
                                                 "holding Shift marks the group's plan\n");
+    EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
+}
+
+// The object panel in play: the town selected on the map shows its slots;
+// a press on the first stock heading opens it and, with the Sell button
+// armed, a press on a piece of it sells that piece.
+TEST(PlayPointer, TheObjectPanelOpensAHeadingAndAnArmedSellSellsAPieceOfTheTown) {
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
+    const Voyage v;
+    const Object& town = v.of(50);
+    const Point town_at{town.x, town.y};
+    const View near_town = v.centred(v.on_overview_pixel(town_at));
+
+    // The town's slots as the object panel lays them out, shut and with the
+    // first stock heading open, at the middle of a slot.
+    const auto entries = [&](const GroupPanelState& state) {
+        const PanelContent content =
+            selection_panel(v.scene, std::vector<ObjectId>{town.id}, state);
+        return std::get<OneSelected>(content).entries;
+    };
+    const auto slot_spot = [&](const std::vector<load_panel::Entry>& list,
+                               std::size_t entry) -> std::optional<Spot> {
+        for (const LoadSlot& s : load_slots(list, 0, 0))
+            if (s.entry == entry)
+                return v.bar(static_cast<double>(s.x) + 23, static_cast<double>(s.y) + 25);
+        return std::nullopt;
+    };
+    const auto shut = entries(GroupPanelState{});
+    ASSERT_FALSE(shut.empty());
+    ASSERT_EQ(shut[0].flags, 6) << "the first slot is no shut stock heading";
+    const auto heading = slot_spot(shut, 0);
+    ASSERT_TRUE(heading);
+    const auto open = entries(GroupPanelState{
+        .heading = OpenHeading{.open = true, .cat = shut[0].cat, .sub = shut[0].sub}});
+    std::optional<std::size_t> piece;
+    for (std::size_t i = 0; i < open.size() && !piece; ++i)
+        if (open[i].flags == 2 && open[i].cat == 1) piece = i;
+    ASSERT_TRUE(piece) << "the heading shows no piece";
+    const auto piece_at = slot_spot(open, *piece);
+    ASSERT_TRUE(piece_at);
+
+    // The town's Sell button, where the command panel puts it.
+    const CommandSlots slots = command_slots(v.scene, town, 0);
+    std::optional<std::size_t> sell;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].state != SlotState::Empty && slots[i].id == 18) sell = i;
+    ASSERT_TRUE(sell);
+    const Spot sell_button = v.bar(2 + 51.0 * static_cast<double>(*sell % 4) + 24,
+                                   403 + 52.0 * static_cast<double>(*sell / 4) + 24);
+
+    test::TempDir home, data;
+    fs::copy(v.game.dir(), data.path(), fs::copy_options::recursive);
+    const fs::path plan = home / "plan.json";
+    std::ofstream(plan) << fmt::format(
+        R"({{"saves": "{saves}", "bar": [{bx}, 0, {bw}, {bh}], "begin": {begin},
+"town_overview": {overview}, "town": {town}, "heading": {heading}, "sell": {sell},
+"piece": {piece}, "town_id": {id}, "item": {item}}})",
+        fmt::arg("saves", (data / "saves").string()), fmt::arg("bx", std::lround(v.layout.bar_x)),
+        fmt::arg("bw", std::lround(208 * v.layout.zoom)),
+        fmt::arg("bh", std::lround(600 * v.layout.zoom)),
+        fmt::arg("begin", json({v.rect.x + v.rect.width / 2.0, v.rect.y + v.rect.height / 2.0})),
+        fmt::arg("overview", json(v.overview(town_at))),
+        fmt::arg("town", json(v.on_map(near_town, town_at))), fmt::arg("heading", json(*heading)),
+        fmt::arg("sell", json(sell_button)), fmt::arg("piece", json(*piece_at)),
+        fmt::arg("id", town.id.value), fmt::arg("item", open[*piece].sub));
+
+    const fs::path script = home / "play.sh";
+    std::ofstream(script) << fmt::format(
+        R"(set -u
+env --default-signal=INT '{program}' --data '{world}' --window {w}x{h} --no-intro \
+  --no-fog --mission single01 >'{home}/stdout' 2>'{home}/stderr' </dev/null &
+pid=$!
+w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
+[ -n "$w" ] || {{ kill $pid; exit 3; }}
+timeout 5 xdotool windowfocus --sync "$w"
+/usr/bin/python3 '{driver}' '{plan}' "$w" '{home}' >'{home}/driver.log' 2>&1
+echo $? >'{home}/driver.status'
+xdotool key --window "$w" alt+q; sleep 0.7; xdotool key --window "$w" y
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+kill -0 $pid 2>/dev/null && kill -9 $pid
+wait $pid
+echo $? >'{home}/status'
+)",
+        fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
+        fmt::arg("w", window_width), fmt::arg("h", window_height),
+        fmt::arg("home", home.path().string()), fmt::arg("plan", plan.string()),
+        fmt::arg("driver", std::string(SALTMARCH_SOURCE_DIR) +
+                               "/tests/game/app/program/data/object_panel.py"));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          240, home / "run.log");
+    ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
+    if (test::slurp(home / "driver.status") != "0\n") {
+        // The grabs of a failed play stay in the build folder.
+        const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / "object_panel";
+        fs::create_directories(kept);
+        for (const auto& file : fs::directory_iterator(home.path()))
+            if (file.path().extension() == ".png" || file.path().extension() == ".json")
+                fs::copy_file(file.path(), kept / file.path().filename(),
+                              fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(test::slurp(home / "driver.status"), "0\n")
+        << test::slurp(home / "driver.log") << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "driver.log"),
+              "an armed Sell on the object panel sold a piece of the town's stock\n");
     EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
 }
 
