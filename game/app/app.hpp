@@ -9,6 +9,7 @@
 #include "game/app/sinput/controls.hpp"
 #include "game/app/startup/args.hpp"
 #include "game/app/startup/settings_file.hpp"
+#include "game/net/session_frame.hpp"
 #include "game/platform/window.hpp"
 #include "game/render/map_view.hpp"
 #include "game/render/object_info.hpp"
@@ -337,7 +338,7 @@ struct App {
     bool in_game = false;
     bool paused = false;
     std::optional<float> outcome_seen_at{};
-    float turn_time = 0.0F;
+    TurnClock turn_clock{};
     std::unique_ptr<NetSession> session;
     std::unique_ptr<HostLobby> host_lobby;
     std::unique_ptr<JoinLobby> join_lobby;

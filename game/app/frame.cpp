@@ -163,8 +163,7 @@ void run_lobby(App& app) {
 
 void simulate(App& app, float step) {
     if (app.session) {
-        TurnFeed feed = session_feed(*app.session);
-        run_turns(app, feed, step);
+        run_turns(app, step);
     } else {
         run_single_player(app, step);
     }

@@ -113,7 +113,7 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     set_status(app, fmt::format("Multiplayer: you are player {} of {}", session.seat + 1,
                                 setup.seats.size()));
     app.session = std::make_unique<NetSession>(std::move(session));
-    app.turn_time = 0.0F;
+    app.turn_clock = {};
     refresh_lists(app);
     update_window_title(app);
     return {};

@@ -3,16 +3,15 @@
 #include "game/app/app.hpp"
 #include "game/app/status.hpp"
 #include "game/assets/game_data.hpp"
-#include "game/net/session.hpp"
+#include "game/net/session_frame.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
 
-#include <fmt/format.h>
-
-#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace saltmarch {
 
@@ -20,13 +19,6 @@ namespace {
 
 constexpr std::array<float, 10> kSpeedTable = {40.0F, 13.0F, 17.0F, 20.0F, 33.0F,
                                                40.0F, 50.0F, 60.0F, 70.0F, 80.0F};
-constexpr float kTurnTime = 0.1F;
-// Ten tenths taken from 1.0 in f32 leave a hair under the last tenth: a
-// full second owed must still give its ten turns.
-constexpr float kTurnSlack = 1e-6F;
-constexpr float kTurnsOwed = 1.0F;
-constexpr std::uint32_t kTicksPerTurn = 5;
-constexpr float kTickTime = 0.02F;
 constexpr float kShakeMs = 140.0F;
 constexpr float kStepTime = 0.04F;
 
@@ -37,39 +29,11 @@ float speed_factor(std::uint8_t game_speed) {
     return 40.0F / kSpeedTable[index];
 }
 
-TurnFeed session_feed(NetSession& session) {
-    NetSession* s = &session;
-    return TurnFeed{
-        .pump = [s] { pump_session(*s); },
-        .take_notices = [s] { return std::exchange(s->notices, {}); },
-        .take_chat = [s] { return std::exchange(s->chat, {}); },
-        .seat = [s] { return s->seat; },
-        .turn = [s] { return s->turn; },
-        .next_turn = [s] { return next_turn(*s); },
-        .record_check = [s](std::uint64_t turn,
-                            std::uint64_t check) { record_check(*s, turn, check); },
-    };
-}
-
-void run_turns(App& app, TurnFeed& feed, float step) {
-    feed.pump();
-    for (std::string& notice : feed.take_notices())
-        set_status(app, std::move(notice));
-    for (const auto& [seat, text] : feed.take_chat())
-        set_status(app, fmt::format("Player {}: {}", seat + 1, text));
-    app.turn_time = std::min(app.turn_time + step, kTurnsOwed);
-    while (app.turn_time >= kTurnTime - kTurnSlack) {
-        const std::uint64_t seat = feed.seat();
-        const std::uint64_t turn = feed.turn();
-        auto items = feed.next_turn();
-        if (!items) break;
-        app.turn_time = std::max(app.turn_time - kTurnTime, 0.0F);
-        TurnResult result = advance_turn(*app.scene, *items, seat, kTicksPerTurn, kTickTime,
-                                         *app.game_data, *app.sprite_caches);
-        feed.record_check(turn, result.check);
-        for (std::string& refusal : result.refusals)
-            set_status(app, std::move(refusal));
-    }
+void run_turns(App& app, float step) {
+    SessionFrame frame = play_session_frame(*app.session, app.turn_clock, step, *app.scene,
+                                            *app.game_data, *app.sprite_caches);
+    for (std::string& text : frame.status)
+        set_status(app, std::move(text));
     // A multiplayer game never freezes for the shake; the picture shakes.
     if (auto& shake = app.scene_view->screen_shake) {
         *shake += step * 1000.0F;

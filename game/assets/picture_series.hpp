@@ -3,6 +3,13 @@
 // variant and a plain form, and the creatures' hit-mask sets. None of these
 // fails as a whole: a missing or damaged picture is left out, stored as
 // absent or ends its series, as each loader says.
+//
+// The interface builds its button states, fallback pictures, font sets,
+// wind arrows, special buttons and command pictures through these loaders;
+// it has no loaders of its own for them. Where the interface's table has its
+// sprites read with shadow key 254, the picture series' rule holds for what
+// is loaded here: no shadow key and no shades, so that an index 254 in one
+// of these pictures is its palette colour.
 
 #include "formats/image.hpp"
 #include "game/assets/game_data.hpp"
@@ -27,13 +34,15 @@ std::vector<Image> load_named_images(const GameData& data, const Archive& archiv
 // "{c}{name}" from controlg, else the plain name.
 std::optional<Image> load_variant_image(char variant, const GameData& data, std::string_view name);
 
-// The Bitmap "{c}{name}", else the plain one, in its own colours with every
-// pixel opaque: no mask and no palette entries.
+// The Bitmap "{c}{name}", else the plain one (also when the variant cannot
+// be read), in its own colours with every pixel opaque: no mask and no
+// palette entries. A variant that reads but does not decode is absent.
 std::optional<Image> load_opaque_bitmap(char variant, const Archive& archive,
                                         std::string_view name);
 
 // The atlases of one Font entry that load, each with the caller's tag, and
-// the caller's extra value.
+// the caller's extra value: the interface's font sets pass their letter
+// spacing as the tag and their line gap as the extra value.
 struct VariantFonts {
     std::vector<std::pair<TextFont, std::int32_t>> fonts;
     std::int32_t extra = 0;

@@ -1,5 +1,7 @@
 #include "game/net/session_frame.hpp"
 
+#include "game/net/session.hpp"
+#include "game/scene/scene.hpp"
 #include "game/scene/turn.hpp"
 
 #include <fmt/format.h>

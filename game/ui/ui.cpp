@@ -2,6 +2,7 @@
 
 #include "formats/anim.hpp"
 #include "formats/archive.hpp"
+#include "game/assets/picture_series.hpp"
 
 #include <fmt/format.h>
 
@@ -29,7 +30,9 @@ std::optional<Image> optional_bitmap(const Archive& archive, char prefix, std::s
     return std::move(*image);
 }
 
-// The interface's sprites and masked bitmaps: shadow key 254, no shades.
+// The interface's own sprites and masked bitmaps: shadow key 254, no shades.
+// Its numbered series, variant pictures and command pictures come from the
+// picture-series loaders instead, which take no shadow key.
 std::optional<Image> interface_image(const GameData& data, const Archive& archive,
                                      std::string_view name) {
     auto image = load_image(data, archive, name, std::uint8_t{254}, false);
@@ -64,37 +67,38 @@ std::string prefixed(char prefix, std::string_view name) {
     return prefix + std::string{name};
 }
 
-// The prefixed Bitmap entry when there is one, else the plain one.
-std::optional<Image> bitmap_fallback(const Archive& archive, char prefix, std::string_view name) {
-    std::string chosen = prefixed(prefix, name);
-    if (find_entry(archive, chosen, EntryKind::Bitmap) == nullptr) chosen = std::string{name};
-    auto bytes = load_entry(archive, chosen, EntryKind::Bitmap);
-    if (!bytes) return std::nullopt;
-    auto bitmap = decode_bitmap(*bytes);
-    if (!bitmap) return std::nullopt;
-    return image_of(*bitmap, false);
-}
-
-std::optional<Image> image_fallback(const GameData& data, char prefix, std::string_view name) {
-    if (auto image = interface_image(data, data.controlg, prefixed(prefix, name))) return image;
-    return interface_image(data, data.controlg, name);
-}
-
-ButtonSeries bitmap_series(const Archive& archive, char prefix, std::string_view base) {
+// A button's three states, X00 to X02, each the prefixed Bitmap or else the
+// plain one, fully opaque.
+ButtonSeries button_states(const GameData& data, char prefix, std::string_view base) {
+    std::vector<std::optional<Image>> loaded = load_opaque_series(data, prefix, base, {0, 2});
     ButtonSeries series;
-    for (unsigned n = 0; n < series.size(); ++n)
-        series[n] = bitmap_fallback(archive, prefix, fmt::format("{}{:02}", base, n));
+    for (std::size_t n = 0; n < series.size() && n < loaded.size(); ++n)
+        series[n] = std::move(loaded[n]);
     return series;
+}
+
+// The font entry with the prefix, else the plain one; the tag its atlases
+// come with is the set's letter spacing and the extra value its line gap.
+std::optional<FontSet> font_set(const GameData& data, char prefix, std::string_view name,
+                                std::int32_t spacing, std::int32_t line_gap) {
+    std::optional<VariantFonts> loaded = load_variant_fonts(data, prefix, name, spacing, line_gap);
+    if (!loaded) return std::nullopt;
+    FontSet set{.fonts = {}, .line_gap = loaded->extra};
+    for (auto& [font, tag] : loaded->fonts) {
+        font.spacing = tag;
+        set.fonts.push_back(std::move(font));
+    }
+    return set;
 }
 
 PanelImages load_panel_images(const GameData& data, char prefix) {
     const Archive& archive = data.controlg;
-    const auto series = [&](std::string_view base) { return bitmap_series(archive, prefix, base); };
+    const auto series = [&](std::string_view base) { return button_states(data, prefix, base); };
     const auto fallback = [&](std::string_view name) {
-        return bitmap_fallback(archive, prefix, name);
+        return load_opaque_bitmap(prefix, archive, name);
     };
-    const auto font_set = [&](std::string_view name, std::int32_t spacing, std::int32_t gap) {
-        return load_font_set(archive, prefix, name, spacing, gap);
+    const auto fonts = [&](std::string_view name, std::int32_t spacing, std::int32_t gap) {
+        return font_set(data, prefix, name, spacing, gap);
     };
     PanelImages images;
     constexpr std::array<std::string_view, 5> tabs{"COBJ", "FILE", "CFG", "VHELP", "VTASK"};
@@ -125,28 +129,28 @@ PanelImages load_panel_images(const GameData& data, char prefix) {
         images.help_pages.push_back(load_help_page_pictures(data, elements, prefix));
     }
     images.message_buttons = {series("MESS_BUT01"), series("MESS_BUT11"), series("MESS_BUT12")};
-    images.int_font = font_set("INT_FONT", 1, 1);
-    images.int_font_tight = font_set("INT_FONT", 0, -2);
-    images.little_font = font_set("LITTLE_FONT", 2, 1);
-    images.system_font_spaced = font_set("SYSTEM_FONT", 2, 1);
-    images.system_font_tight = font_set("SYSTEM_FONT", 1, 0);
+    images.int_font = fonts("INT_FONT", 1, 1);
+    images.int_font_tight = fonts("INT_FONT", 0, -2);
+    images.little_font = fonts("LITTLE_FONT", 2, 1);
+    images.system_font_spaced = fonts("SYSTEM_FONT", 2, 1);
+    images.system_font_tight = fonts("SYSTEM_FONT", 1, 0);
     images.help_font = optional_font(archive, prefixed(prefix, "HELP_FONT"), 0, std::nullopt);
     images.file_back = fallback("CFILE_BKGND");
     images.file_list_back = fallback("CFILE_SLSL");
-    images.slider_knob = image_fallback(data, prefix, "SLIDER_BB");
+    images.slider_knob = load_variant_image(prefix, data, "SLIDER_BB");
     images.config_back = fallback("CCFG_BKGND");
     images.sound_list_back = fallback("CFGSND_BKLIST");
     images.sound_slider_back = fallback("CFGSND_BKSLLIST");
     images.sound_slider = fallback("CFGSND_SLLIST");
     images.chat_indicator = fallback("CFGSCR_CHATIND");
     images.trigger_box = fallback("TRIGGER_BKGND");
-    images.trigger_knob = image_fallback(data, prefix, "TRIGGER_BB");
+    images.trigger_knob = load_variant_image(prefix, data, "TRIGGER_BB");
     images.view_back = fallback("HVIEW_BKGND");
     images.message_back = fallback("MESS_BKGND");
-    images.system_font_wide = font_set("SYSTEM_FONT", 2, 5);
-    images.system_font_plain = font_set("SYSTEM_FONT", 1, 1);
+    images.system_font_wide = fonts("SYSTEM_FONT", 2, 5);
+    images.system_font_plain = fonts("SYSTEM_FONT", 1, 1);
     images.strings = data.strings;
-    images.trackbar_knob = shared(image_fallback(data, prefix, "TRACKBAR_BB"));
+    images.trackbar_knob = shared(load_variant_image(prefix, data, "TRACKBAR_BB"));
     return images;
 }
 
@@ -236,8 +240,7 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
     ui.colour_remap = colour_remap(data.palette);
     ui.ui_colours = palette_colours(data.palette, ui_colour_indices);
     SALTMARCH_REQUIRE(required(ui.rose_wind, "GAME_ROSEWIND", false));
-    for (unsigned n = 0; n < 24; ++n)
-        ui.wind_arrows.push_back(interface_image(data, archive, fmt::format("GAME_WIND_{:02}", n)));
+    ui.wind_arrows = load_numbered_images(data, "GAME_WIND_", {0, 23});
     SALTMARCH_REQUIRE(required_font(ui.money_font, "MONEY_FONT", 0));
     SALTMARCH_REQUIRE(required_font(ui.fish_font, "FISH_FONT", 0));
     ui.money_anim = load_ui_sequence(data, archive, "GAME_MONEY");
@@ -252,14 +255,8 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
     }
     ui.panel_images = load_panel_images(data, prefix);
     ui.load_panel = load_load_panel_images(data, prefix);
-    if (data.controlm) {
-        for (unsigned n = 0; n < 4; ++n)
-            if (auto image = interface_image(data, *data.controlm, fmt::format("TAKE_CMD{:02}", n)))
-                ui.take_buttons.push_back(std::move(*image));
-        for (unsigned n = 0; n < 2; ++n)
-            if (auto image = interface_image(data, *data.controlm, fmt::format("VETOBUILD_{}", n)))
-                ui.veto_build.push_back(std::move(*image));
-    }
+    ui.take_buttons = load_command_pictures(data, "TAKE_CMD", NumberDigits::Two, {0, 3});
+    ui.veto_build = load_command_pictures(data, "VETOBUILD_", NumberDigits::Plain, {0, 1});
     if (auto image = interface_image(data, archive, "CBUT_BK"))
         ui.button_back = std::make_shared<const Image>(std::move(*image));
     SALTMARCH_REQUIRE(required_font(ui.button_fonts[0], "BUT_FONT", 0));
@@ -269,9 +266,7 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
     ui.group = load_group_images(data, prefix);
     ui.trigger_back = optional_bitmap(archive, prefix, "TRIGGER_BKGND");
     ui.marker = interface_image(data, archive, prefixed(prefix, "MARKER"));
-    for (unsigned n = 0; n < 6; ++n)
-        ui.special_buttons.push_back(
-            interface_image(data, archive, fmt::format("CBUT_SPEC_{:02}", n)));
+    ui.special_buttons = load_numbered_images(data, "CBUT_SPEC_", {0, 5});
     return ui;
 }
 
@@ -285,24 +280,6 @@ std::vector<std::vector<HelpItem>> load_help_pages(const GameData& data) {
         pages.push_back(page ? std::move(*page) : std::vector<HelpItem>{});
     }
     return pages;
-}
-
-std::optional<FontSet> load_font_set(const Archive& archive, char prefix, std::string_view name,
-                                     std::int32_t spacing, std::int32_t line_gap) {
-    std::string found = prefixed(prefix, name);
-    if (find_entry(archive, found, EntryKind::Font) == nullptr) {
-        found = std::string{name};
-        if (find_entry(archive, found, EntryKind::Font) == nullptr) return std::nullopt;
-    }
-    FontSet set{.fonts = {}, .line_gap = line_gap};
-    for (std::uint32_t atlas = 0; atlas < 2; ++atlas) {
-        auto font = optional_font(archive, found, atlas, std::nullopt);
-        if (!font) continue;
-        font->spacing = spacing;
-        set.fonts.push_back(std::move(*font));
-    }
-    if (set.fonts.empty()) return std::nullopt;
-    return set;
 }
 
 std::optional<SharedImage> cached_bitmap(const Ui& ui, const GameData& data,

@@ -78,11 +78,6 @@ struct PanelImages {
 // page.
 std::vector<std::vector<HelpItem>> load_help_pages(const GameData& data);
 
-// The font entry `prefix` + name, else name, in its own colours; none when
-// neither exists or no atlas loads.
-std::optional<FontSet> load_font_set(const Archive& archive, char prefix, std::string_view name,
-                                     std::int32_t spacing, std::int32_t line_gap);
-
 // The load panel's pictures; a run lists 0X00, 0X01, ... up to the first
 // that is missing.
 struct LoadPanelImages {

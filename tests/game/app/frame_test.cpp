@@ -4,9 +4,11 @@
 
 #include "game/app/app.hpp"
 #include "game/app/frame.hpp"
+#include "game/app/game_start.hpp"
 #include "game/app/pacing.hpp"
 #include "game/app/transition.hpp"
 #include "game/app/window_keys.hpp"
+#include "game/net/session.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/app/app_world.hpp"
@@ -121,37 +123,43 @@ TEST(Pacing, ALightningStrikeFreezesEightFramesThenRunsExactlyOneStep) {
     EXPECT_LT(p.app->scene->tick.step_accumulator, 0.04F);
 }
 
+// A joined machine whose host has gone: the three turns every session holds
+// run, then the frames store one second and no more; the turn lists of ten
+// turns arriving then run in one frame, each checked under its own turn.
 TEST(Pacing, AStalledLockstepHoldsOneSecondAndThenRunsTenTurns) {
-    Playing p;
-    bool stalled = true;
-    std::uint64_t turn = 4;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> checks;
-    std::vector<std::string> notices{"", "the host waits"};
-    TurnFeed feed{
-        .pump = [] {},
-        .take_notices = [&] { return std::exchange(notices, {}); },
-        .take_chat = [] { return std::vector<std::pair<std::uint64_t, std::string>>{{1, "hi"}}; },
-        .seat = [] { return std::uint64_t{0}; },
-        .turn = [&] { return turn; },
-        .next_turn = [&]() -> std::optional<std::vector<TurnItem>> {
-            if (stalled) return std::nullopt;
-            ++turn;
-            return std::vector<TurnItem>{};
-        },
-        .record_check = [&](std::uint64_t t, std::uint64_t c) { checks.emplace_back(t, c); },
+    test::AppWorld world;
+    std::unique_ptr<App> app = world.make("two_sides", false);
+    // The host has gone and every line it sent has been read.
+    NetRole::Client client;
+    client.host.closed = true;
+    client.host.spent = true;
+    ASSERT_TRUE(start_network_game(
+        *app, new_session(saltmarch::Setup{.mission = "two_sides", .seats = {{1, 0}, {3, 0}}},
+                          NetRole{std::move(client)}, 1)));
+    const auto frame = [&] {
+        world.advance_ms(1000.0 / 60);
+        ASSERT_TRUE(run_frame(*app));
     };
-    for (int frame = 0; frame < 120; ++frame)
-        run_turns(*p.app, feed, 1.0F / 60.0F);
-    EXPECT_FLOAT_EQ(p.app->turn_time, 1.0F);
-    EXPECT_TRUE(checks.empty());
-    EXPECT_EQ(p.app->status, "Player 2: hi");
-    stalled = false;
-    run_turns(*p.app, feed, 1.0F / 60.0F);
-    ASSERT_EQ(checks.size(), 10U);
+    NetSession& session = *app->session;
+    for (int n = 0; n < 120; ++n)
+        frame();
+    ASSERT_EQ(app->session.get(), &session) << "the game goes on";
+    EXPECT_EQ(session.turn, 3U);
+    EXPECT_EQ(app->turn_clock.stored_micros, 1'000'000);
+    EXPECT_EQ(app->status, "The host has left the game");
+    session.chat.emplace_back(1, "hi");
+    frame();
+    EXPECT_EQ(app->status, "Player 2: hi") << "the last text of the frame stays";
+    for (std::uint64_t turn = 3; turn < 13; ++turn)
+        session.turns[turn] = {};
+    frame();
+    EXPECT_EQ(session.turn, 13U);
+    const auto& acks = client_role(session)->acks;
+    ASSERT_EQ(acks.size(), 10U);
     // Each check is kept under the turn that was current before it ran.
-    EXPECT_EQ(checks.front().first, 4U);
-    EXPECT_EQ(checks.back().first, 13U);
-    EXPECT_LT(p.app->turn_time, 0.1F);
+    EXPECT_EQ(acks.front().first, 3U);
+    EXPECT_EQ(acks.back().first, 12U);
+    EXPECT_LT(app->turn_clock.stored_micros, 100'000);
 }
 
 TEST(Messages, ABurstIsCutToTheLineCountAndThenOneGoesEachChatSpeed) {

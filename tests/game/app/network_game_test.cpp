@@ -9,6 +9,7 @@
 #include "game/assets/error_chain.hpp"
 #include "game/net/lobby.hpp"
 #include "game/net/session.hpp"
+#include "game/net/session_frame.hpp"
 #include "game/scene/script/brain.hpp"
 #include "tests/game/app/app_world.hpp"
 #include "tests/game/scene/script/campaign_texts.hpp"
@@ -36,31 +37,38 @@ std::vector<std::uint64_t> brain_state(const App& app) {
     return state;
 }
 
-// The application's frame feed with every check value noted on the way, and
-// the script's state after the last turn compared.
-struct NotedFeed {
-    TurnFeed feed;
+// Every check value a machine's turns gave, in turn order, and the script's
+// state right after the last turn the test counts.
+struct Noted {
     std::vector<std::uint64_t> checks;
     std::vector<std::uint64_t> brain;
 };
 
-void note_checks(NotedFeed& noted, App& app) {
+// One frame of the application's network pacing that runs at most one turn:
+// a tenth of a second is added only while less than a tenth is stored. The
+// check values are read where the session keeps them: the host's own under
+// their turns, a joined machine's acknowledgements still to leave.
+void frame(App& app, Noted& noted) {
     NetSession& session = *app.session;
-    noted.feed = session_feed(session);
-    noted.feed.record_check = [&noted, &app, s = &session](std::uint64_t turn,
-                                                           std::uint64_t check) {
-        record_check(*s, turn, check);
-        noted.checks.push_back(check);
+    const std::uint64_t before = session.turn;
+    run_turns(app, app.turn_clock.stored_micros < turn_micros ? 0.1F : 0.0F);
+    for (std::uint64_t turn = before; turn < session.turn; ++turn) {
+        if (const NetRole::Host* host = host_role(session)) {
+            noted.checks.push_back(host->checks.at(turn));
+        } else {
+            for (const auto& [acked, check] : client_role(session)->acks)
+                if (acked == turn) noted.checks.push_back(check);
+        }
         if (noted.checks.size() == turns_played) noted.brain = brain_state(app);
-    };
+    }
 }
 
-// Frames of a tenth of a second until `done`, at most `limit`.
+// Frames until `done`, at most `limit`.
 template <typename Done>
-bool play(App& app, NotedFeed& noted, Done done, std::chrono::seconds limit) {
+bool play(App& app, Noted& noted, Done done, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
-        run_turns(app, noted.feed, 0.1F);
+        frame(app, noted);
         if (done()) return true;
         std::this_thread::sleep_for(1ms);
     }
@@ -87,8 +95,7 @@ bool play(App& app, NotedFeed& noted, Done done, std::chrono::seconds limit) {
         std::this_thread::sleep_for(50ms);
         auto app = world.make("two_sides");
         if (start_network_game(*app, std::move(*session))) {
-            NotedFeed noted;
-            note_checks(noted, *app);
+            Noted noted;
             play(*app, noted, [&] { return noted.checks.size() >= turns_played; }, 150s);
             std::ofstream file(out);
             for (std::uint64_t value : noted.checks)
@@ -142,8 +149,7 @@ TEST(NetworkGame, AClockSeededMissionPlaysAlikeOnBothMachines) {
     auto host_app = world.make("two_sides");
     ASSERT_TRUE(start_network_game(*host_app, std::move(*session)));
     ASSERT_TRUE(host_app->scene->script.brain);
-    NotedFeed noted;
-    note_checks(noted, *host_app);
+    Noted noted;
     const auto& players = std::get<NetRole::Host>(host_app->session->role.value).players;
     std::string drift;
     const bool acked = play(
@@ -209,13 +215,12 @@ TEST(NetworkGame, AHostsTurnThatCannotRunStopsTheGameWithANotice) {
     Connection& to_client = std::get<NetRole::Host>(host->role.value).players.at(0).conn;
     send_message(to_client, Msg{Msg::Turn{3, {}}});
     send_message(to_client, Msg{Msg::Turn{4, {{9, Order{Order::Stop{.id = ObjectId{1}}}}}}});
-    TurnFeed feed = session_feed(*app->session);
     const std::string notice(turn_refused_notice);
     std::size_t said = 0;
     std::optional<std::uint64_t> stood_at;
     for (int frame = 0; frame < 300; ++frame) {
         app->status.reset();
-        run_turns(*app, feed, 0.1F);
+        run_turns(*app, 0.1F);
         if (app->status == notice) {
             ++said;
             stood_at = app->session->turn;

@@ -7,6 +7,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/font_raster.hpp"
 #include "tests/support/help_writer.hpp"
+#include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -165,6 +166,79 @@ TEST(LoadUi, SidePanels) {
     EXPECT_TRUE(panels.trigger_box);
     EXPECT_EQ(panels.captions.size(), 9u);
     EXPECT_EQ(panels.strings, data.strings);
+}
+
+// The knobs, the command pictures, the wind arrows and the special buttons
+// are read by the picture-series loaders: the variant before the plain
+// name, gaps left out or kept in place as each series says, and index 254
+// is the picture's colour, not the objects' shadow.
+TEST(LoadUi, KnobsAndCommandPicturesComeThroughThePictureSeries) {
+    const auto sprite = [](std::string name, std::uint32_t width) {
+        return test::sprite_entry(std::move(name), test::opaque_picture(width, 1, 254));
+    };
+    std::vector<test::EntryData> entries = test::interface_entries();
+    std::erase_if(entries, [](const test::EntryData& e) {
+        return e.name.ends_with("_BB") || e.name.starts_with("GAME_WIND_");
+    });
+    for (test::EntryData e : {sprite("0TRIGGER_BB", 4), sprite("TRIGGER_BB", 5),
+                              sprite("SLIDER_BB", 3), sprite("GAME_WIND_07", 9)})
+        entries.push_back(std::move(e));
+    test::TempDir dir;
+    GameData data = game_with(dir, entries);
+    struct Row {
+        const char* label;
+        std::vector<test::EntryData> controlm;
+        std::vector<std::uint32_t> take;
+        std::vector<std::uint32_t> veto;
+    };
+    const std::vector<Row> rows = {
+        {"TAKE_CMD01 missing",
+         {sprite("TAKE_CMD00", 1), sprite("TAKE_CMD02", 3), sprite("TAKE_CMD03", 4),
+          sprite("TAKE_CMD04", 5), sprite("VETOBUILD_0", 6), sprite("VETOBUILD_1", 7),
+          sprite("VETOBUILD_00", 8)},
+         {1, 3, 4},
+         {6, 7}},
+        {"no command pictures", {}, {}, {}},
+    };
+    const auto widths = [](const std::vector<Image>& images) {
+        std::vector<std::uint32_t> out;
+        for (const Image& image : images)
+            out.push_back(image.width);
+        return out;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir menus;
+        std::vector<test::EntryData> controlm = row.controlm;
+        controlm.push_back(test::EntryData{.name = "FILLER", .type_code = 0, .bytes = {1}});
+        test::write_archive(menus.path() / "controlm", controlm);
+        auto archive = open_archive(menus.path() / "controlm");
+        ASSERT_TRUE(archive);
+        data.controlm = std::move(*archive);
+        auto ui = load_ui(data, '0');
+        ASSERT_TRUE(ui) << ui.error().joined();
+        EXPECT_EQ(widths(ui->take_buttons), row.take);
+        EXPECT_EQ(widths(ui->veto_build), row.veto);
+        const PanelImages& panels = ui->panel_images;
+        ASSERT_TRUE(panels.trigger_knob);
+        EXPECT_EQ(panels.trigger_knob->width, 4u) << "the variant first";
+        ASSERT_TRUE(panels.slider_knob);
+        EXPECT_EQ(panels.slider_knob->width, 3u) << "else the plain name";
+        EXPECT_FALSE(panels.trackbar_knob);
+        ASSERT_EQ(ui->wind_arrows.size(), 24u);
+        ASSERT_TRUE(ui->wind_arrows[7]);
+        EXPECT_FALSE(ui->wind_arrows[6]);
+        for (const Image* image :
+             std::initializer_list<const Image*>{&*panels.trigger_knob, &*ui->wind_arrows[7]}) {
+            ASSERT_TRUE(image->pixels[0]);
+            EXPECT_NE(*image->pixels[0], kShadow);
+        }
+    }
+    data.controlm.reset();
+    auto bare = load_ui(data, '0');
+    ASSERT_TRUE(bare) << bare.error().joined();
+    EXPECT_TRUE(bare->take_buttons.empty());
+    EXPECT_TRUE(bare->veto_build.empty());
 }
 
 TEST(LoadUi, TheSystemFontRunStopsAtItsFirstMissingAtlas) {
