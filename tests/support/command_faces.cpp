@@ -17,33 +17,33 @@ namespace saltmarch::test {
 namespace {
 
 constexpr std::array<std::string_view, 77> kPlainSeries{
-    "CBUT_AMBER",       "CBUT_BEHAMBERZONE", "CBUT_BEHAZONE",    "CBUT_BEHCONVEY",
-    "CBUT_BEHFAGR",     "CBUT_BEHFGUARD",    "CBUT_BEHFISHZONE", "CBUT_BEHGUARDBRD",
-    "CBUT_BEHGUARDRAM", "CBUT_BEHGZONE",     "CBUT_BEHMAIN",     "CBUT_BEHPATROL",
-    "CBUT_BEHRAID",     "CBUT_BEHSAGR",      "CBUT_BEHSCOUT",    "CBUT_BEHSGUARD",
-    "CBUT_BEHWHALEZONE", "CBUT_BLDBALIST",   "CBUT_BLDBIGKAT",   "CBUT_BLDGASTR",
-    "CBUT_BLDONAGR",    "CBUT_BLDSMALKAT",   "CBUT_BLDTRANS",    "CBUT_BOARD",
-    "CBUT_BREAK",       "CBUT_BUILDGRG",     "CBUT_BUILDGRS",    "CBUT_FIRE",
-    "CBUT_FISH",        "CBUT_FLAME",        "CBUT_GETMAGIC",    "CBUT_GHOST",
-    "CBUT_HGORG",       "CBUT_LIGHTNING",    "CBUT_LOAD",        "CBUT_MOVE",
-    "CBUT_PROTMAGIC",   "CBUT_PROTWEAPON",   "CBUT_RAM",         "CBUT_REPARMING",
-    "CBUT_REPGRND",     "CBUT_REPSHIP",      "CBUT_SELL",        "CBUT_SELLFISH",
-    "CBUT_SELLTOWN",    "CBUT_SLIGHTNING",   "CBUT_SREEF",       "CBUT_STOP",
-    "CBUT_TORNADO",     "CBUT_TREAS",        "CBUT_UNLOAD",      "CBUT_UPARMING",
-    "CBUT_UPARMOR",     "CBUT_UPARMORM",     "CBUT_UPARMORS",    "CBUT_UPARMORW",
-    "CBUT_UPDEAD",      "CBUT_UPFRAM",       "CBUT_UPGARMINGM1", "CBUT_UPGARMINGM2",
-    "CBUT_UPGARMINGM3", "CBUT_UPGARMINGS1",  "CBUT_UPGARMINGS2", "CBUT_UPGARMINGS3",
-    "CBUT_UPGARMINGW1", "CBUT_UPGARMINGW2",  "CBUT_UPGARMINGW3", "CBUT_UPGFIRE",
-    "CBUT_UPQLIME",     "CBUT_UPRAM",        "CBUT_UPRAMM",      "CBUT_UPRAMS",
-    "CBUT_UPRAMW",      "CBUT_VIEWMAP",      "CBUT_WHALE",       "CBUT_WHIRL",
+    "CBUT_AMBER",        "CBUT_BEHAMBERZONE", "CBUT_BEHAZONE",    "CBUT_BEHCONVEY",
+    "CBUT_BEHFAGR",      "CBUT_BEHFGUARD",    "CBUT_BEHFISHZONE", "CBUT_BEHGUARDBRD",
+    "CBUT_BEHGUARDRAM",  "CBUT_BEHGZONE",     "CBUT_BEHMAIN",     "CBUT_BEHPATROL",
+    "CBUT_BEHRAID",      "CBUT_BEHSAGR",      "CBUT_BEHSCOUT",    "CBUT_BEHSGUARD",
+    "CBUT_BEHWHALEZONE", "CBUT_BLDBALIST",    "CBUT_BLDBIGKAT",   "CBUT_BLDGASTR",
+    "CBUT_BLDONAGR",     "CBUT_BLDSMALKAT",   "CBUT_BLDTRANS",    "CBUT_BOARD",
+    "CBUT_BREAK",        "CBUT_BUILDGRG",     "CBUT_BUILDGRS",    "CBUT_FIRE",
+    "CBUT_FISH",         "CBUT_FLAME",        "CBUT_GETMAGIC",    "CBUT_GHOST",
+    "CBUT_HGORG",        "CBUT_LIGHTNING",    "CBUT_LOAD",        "CBUT_MOVE",
+    "CBUT_PROTMAGIC",    "CBUT_PROTWEAPON",   "CBUT_RAM",         "CBUT_REPARMING",
+    "CBUT_REPGRND",      "CBUT_REPSHIP",      "CBUT_SELL",        "CBUT_SELLFISH",
+    "CBUT_SELLTOWN",     "CBUT_SLIGHTNING",   "CBUT_SREEF",       "CBUT_STOP",
+    "CBUT_TORNADO",      "CBUT_TREAS",        "CBUT_UNLOAD",      "CBUT_UPARMING",
+    "CBUT_UPARMOR",      "CBUT_UPARMORM",     "CBUT_UPARMORS",    "CBUT_UPARMORW",
+    "CBUT_UPDEAD",       "CBUT_UPFRAM",       "CBUT_UPGARMINGM1", "CBUT_UPGARMINGM2",
+    "CBUT_UPGARMINGM3",  "CBUT_UPGARMINGS1",  "CBUT_UPGARMINGS2", "CBUT_UPGARMINGS3",
+    "CBUT_UPGARMINGW1",  "CBUT_UPGARMINGW2",  "CBUT_UPGARMINGW3", "CBUT_UPGFIRE",
+    "CBUT_UPQLIME",      "CBUT_UPRAM",        "CBUT_UPRAMM",      "CBUT_UPRAMS",
+    "CBUT_UPRAMW",       "CBUT_VIEWMAP",      "CBUT_WHALE",       "CBUT_WHIRL",
     "CBUT_WIND",
 };
 
 // "CBUT_BLD" + the nation's digit (1 Greek, 3 Persian) + these.
 constexpr std::array<std::string_view, 27> kNationSeries{
-    "ARGO",  "BERTH",  "BOARDER", "BOAT",  "BOMBER", "DART",  "DOCK",    "FORTM", "FORTS",
-    "FORTW", "KSHIP",  "MKILL",   "ONION", "RAMMER", "SCHOOL", "SKILL",  "SMITHY", "SPEC1",
-    "SPEC2", "STUDIO", "SWORD",   "TOWN",  "TRADE", "UPGDOCK", "UPGTOWN", "WAR",  "WATER",
+    "ARGO",  "BERTH",  "BOARDER", "BOAT",  "BOMBER", "DART",    "DOCK",    "FORTM",  "FORTS",
+    "FORTW", "KSHIP",  "MKILL",   "ONION", "RAMMER", "SCHOOL",  "SKILL",   "SMITHY", "SPEC1",
+    "SPEC2", "STUDIO", "SWORD",   "TOWN",  "TRADE",  "UPGDOCK", "UPGTOWN", "WAR",    "WATER",
 };
 // The nation series that build ships; the others are buildings.
 constexpr std::array<std::string_view, 9> kShipSeries{
@@ -51,8 +51,26 @@ constexpr std::array<std::string_view, 9> kShipSeries{
 };
 
 enum class Sign : std::uint8_t {
-    Move, Stop, Break, Fire, Board, Ram, Load, Unload, Mend, House, Hull, Coin, Fish, Amber,
-    Wave, Chest, Pennant, Raise, Star, Eye,
+    Move,
+    Stop,
+    Break,
+    Fire,
+    Board,
+    Ram,
+    Load,
+    Unload,
+    Mend,
+    House,
+    Hull,
+    Coin,
+    Fish,
+    Amber,
+    Wave,
+    Chest,
+    Pennant,
+    Raise,
+    Star,
+    Eye,
 };
 
 bool has(std::string_view name, std::string_view part) {
@@ -67,15 +85,15 @@ Sign plain_sign(std::string_view name) {
         Sign sign;
     };
     constexpr Rule rules[] = {
-        {"BEHAMBER", Sign::Amber}, {"BEHFISH", Sign::Fish}, {"BEHWHALE", Sign::Wave},
+        {"BEHAMBER", Sign::Amber}, {"BEHFISH", Sign::Fish},  {"BEHWHALE", Sign::Wave},
         {"BEH", Sign::Pennant},    {"SELLFISH", Sign::Fish}, {"SELL", Sign::Coin},
-        {"UPGFIRE", Sign::Fire},   {"UPRAM", Sign::Ram},    {"UPFRAM", Sign::Ram},
-        {"UP", Sign::Raise},       {"REP", Sign::Mend},     {"BUILD", Sign::House},
+        {"UPGFIRE", Sign::Fire},   {"UPRAM", Sign::Ram},     {"UPFRAM", Sign::Ram},
+        {"UP", Sign::Raise},       {"REP", Sign::Mend},      {"BUILD", Sign::House},
         {"BLD", Sign::House},      {"UNLOAD", Sign::Unload}, {"LOAD", Sign::Load},
-        {"MOVE", Sign::Move},      {"STOP", Sign::Stop},    {"BREAK", Sign::Break},
-        {"FIRE", Sign::Fire},      {"FLAME", Sign::Fire},   {"BOARD", Sign::Board},
-        {"RAM", Sign::Ram},        {"FISH", Sign::Fish},    {"AMBER", Sign::Amber},
-        {"WHALE", Sign::Wave},     {"WHIRL", Sign::Wave},   {"TREAS", Sign::Chest},
+        {"MOVE", Sign::Move},      {"STOP", Sign::Stop},     {"BREAK", Sign::Break},
+        {"FIRE", Sign::Fire},      {"FLAME", Sign::Fire},    {"BOARD", Sign::Board},
+        {"RAM", Sign::Ram},        {"FISH", Sign::Fish},     {"AMBER", Sign::Amber},
+        {"WHALE", Sign::Wave},     {"WHIRL", Sign::Wave},    {"TREAS", Sign::Chest},
         {"VIEWMAP", Sign::Eye},
     };
     for (const Rule& rule : rules)
@@ -233,8 +251,8 @@ std::vector<EntryData> command_face_entries() {
         add_series(out, std::string(name), plain_sign(name));
     for (const char nation : {'1', '3'}) {
         for (const std::string_view name : kNationSeries) {
-            const bool ship = std::find(kShipSeries.begin(), kShipSeries.end(), name) !=
-                              kShipSeries.end();
+            const bool ship =
+                std::find(kShipSeries.begin(), kShipSeries.end(), name) != kShipSeries.end();
             add_series(out, fmt::format("CBUT_BLD{}{}", nation, name),
                        ship ? Sign::Hull : Sign::House);
         }

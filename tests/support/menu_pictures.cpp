@@ -121,8 +121,8 @@ SpritePicture tab(std::uint32_t width, bool chosen) {
     Drawing d(width, height);
     const auto w = static_cast<float>(width);
     const float top = chosen ? 0.0F : 1.0F;
-    const std::vector<Point2> shape{{0, 28}, {0, top + 5}, {5, top}, {w - 5, top}, {w, top + 5},
-                                    {w, 28}};
+    const std::vector<Point2> shape{{0, 28},      {0, top + 5}, {5, top},
+                                    {w - 5, top}, {w, top + 5}, {w, 28}};
     d.polygon(shape, chosen ? kRimLight : kRimDark);
     std::vector<Point2> inner;
     for (const Point2 p : shape)
