@@ -264,8 +264,8 @@ TEST(WorldScreen, TheTownsCommandsAreDrawnAndMendOnTheBoatIsRefusedOnTheStatusLi
                 }
         return b;
     };
-    // A settlement's page: Mend third in the first row; the first row's
-    // four buttons (Upgrade, in the fifth slot, is in the second row).
+    // A settlement's page holds Mend in its third slot, in the grid's
+    // first row.
     const Box mend = slot_box(2);
     ASSERT_LT(mend.x0, mend.x1);
     const Rgb body = test::palette_colour(test::kFrameBody);
