@@ -2,8 +2,11 @@
 
 #include "game/app/menus/menu_names.hpp"
 #include "tests/support/anim_writer.hpp"
+#include "tests/support/campaign_maps.hpp"
+#include "tests/support/command_faces.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
+#include "tests/support/menu_pictures.hpp"
 #include "tests/support/panel_pages.hpp"
 #include "tests/support/world_fonts.hpp"
 #include "tests/support/world_pictures.hpp"
@@ -40,14 +43,6 @@ SpritePicture solid(std::uint32_t width, std::uint32_t height, std::uint8_t inde
     p.mask[0] = 0;
     if (shadow) std::fill(p.pixels.end() - width, p.pixels.end(), std::uint8_t{254});
     return p;
-}
-
-// A family's picture index, away from the animated entries and the keys.
-std::uint8_t index_for(const std::string& name) {
-    std::uint32_t h = 0;
-    for (char c : name)
-        h = h * 31 + static_cast<unsigned char>(c);
-    return static_cast<std::uint8_t>(16 + h % 200);
 }
 
 // The ground's colour by tile set: sea, shelf water, grass, shallows,
@@ -608,22 +603,6 @@ BitmapSpec menu_background(std::uint8_t background) {
     return b;
 }
 
-// A box inside a larger frame with holes in its mask, in several indices.
-SpritePicture menu_sprite(std::uint8_t index) {
-    SpritePicture p;
-    p.header.frame_width = 12;
-    p.header.frame_height = 10;
-    p.header.box_x = 2;
-    p.header.box_y = 3;
-    p.header.box_width = 6;
-    p.header.box_height = 4;
-    for (std::uint8_t i = 0; i < 24; ++i) {
-        p.pixels.push_back(static_cast<std::uint8_t>(index + i % 4));
-        p.mask.push_back(i % 5 == 0 ? 0 : 1);
-    }
-    return p;
-}
-
 void add_menus(Content& out) {
     for (std::uint8_t n = 0; n < 6; ++n)
         out.add(bitmap_entry(fmt::format("0M_BKGND_{:02}", n), menu_background(n), true));
@@ -638,11 +617,10 @@ void add_menus(Content& out) {
     for (std::string_view name : menu_picture_names) {
         if (name == "MP_MAP") continue;
         // Formatted, not added: g++ 12 misreads "0" + name as an overlapping copy.
-        const std::string entry = fmt::format("0{}", name);
-        out.sprite(entry, menu_sprite(index_for(entry)));
+        out.sprite(fmt::format("0{}", name), menu_picture(name));
     }
-    for (const std::string& name : menu_flag_names())
-        out.sprite(name, menu_sprite(index_for(name)));
+    for (unsigned n = 0; n < kMenuFlags; ++n)
+        out.sprite(fmt::format("M_FLAGS{:03}", n), menu_flag(n));
     // The menus colour their fonts with background 0's palette.
     for (EntryData& font : world_menu_fonts(menu_background(0).colours))
         out.add(std::move(font));
@@ -710,8 +688,11 @@ const std::array<Content, kParts>& world_content() {
         // not written again.
         for (EntryData& font : world_interface_fonts(bitmap_of(1, 1, {0}).colours))
             out[kControlg].add(std::move(font));
-        // The control bar's pages come before the interface's small frames,
-        // which hold a quit button and a check box of other sizes.
+        // The command buttons' faces and the control bar's pages come before
+        // the interface's small frames, which hold a quit button, a check
+        // box and a stop button of other sizes.
+        for (EntryData& entry : command_face_entries())
+            out[kControlg].add(std::move(entry));
         for (EntryData& entry : panel_page_entries())
             out[kControlg].add(std::move(entry));
         // The interface's required pictures and fonts and a few optional ones.
@@ -802,7 +783,10 @@ std::uint8_t menu_background_index(std::uint8_t background, std::uint32_t x, std
 }
 
 std::vector<std::string> menu_flag_names() {
-    return {"M_FLAGS000", "M_FLAGS007", "M_FLAGS159"};
+    std::vector<std::string> names;
+    for (unsigned n = 0; n < kMenuFlags; ++n)
+        names.push_back(fmt::format("M_FLAGS{:03}", n));
+    return names;
 }
 
 EntryData menu_font_entry(std::string name, unsigned atlases) {
@@ -1214,12 +1198,82 @@ MissionText next_campaign() {
     return text;
 }
 
+// The campaign missions the world has no map of its own for: the scripts'
+// maps, each with its title, what it shows and its goals, the camera of the
+// Greek side on its first town.
+struct CampaignBriefing {
+    std::uint32_t number;
+    const char* title;
+    const char* description;
+    const char* goals;
+};
+constexpr CampaignBriefing kCampaignBriefings[] = {
+    {2, "\"The heroes' house\"",
+     "@The Greek town lies on the western shore with its Royal Ship; barbarians camp in the "
+     "north-east, the Persians hold an island in the east, and a hero waits in his house in the "
+     "south.",
+     "@Keep your town and bring the heroes aboard the Argo."},
+    {3, "\"Fire on the water\"",
+     "@Two Greek towns and a Royal Ship face a Persian home in the north-east and a barbarian "
+     "camp in the west; lava burns on an island in the south.",
+     "@Keep the Argo and its heroes and hold the town in the middle of the sea."},
+    {6, "\"The seven guards\"",
+     "@Seven Persian Royal Ships guard the east; a Persian home and a Temple of the Sea lie in "
+     "the far south, a barbarian camp in the west and two heroes' houses between them.",
+     "@Keep the Argo and gather the heroes by your town in the north-west."},
+    {7, "\"The castles of the south\"",
+     "@Barbarian camps are spread over the whole sea and their castles stand in the south; the "
+     "Greek fortress, two towns, a Royal Ship and a Rammer hold the north.",
+     "@Hold the town in the north-east, keep the Argo and clear the southern castles."},
+    {8, "\"The Argo sails east\"",
+     "@Barbarian camps in the west, Persian buildings and a war fleet in the east, two Greek "
+     "towns at the edges and the Argo in the middle of the sea.",
+     "@Hold the western town and sail the Argo to the town in the north-east."},
+    {9, "\"The strait of fire\"",
+     "@Lava burns on the volcano's places between a Greek temple in the north and a Persian home "
+     "in the south-east; barbarian fleets guard the west.",
+     "@Sail the Argo through the strait to the town in the north-east."},
+    {10, "\"The Persian fortress\"",
+     "@A Persian fortress and two Persian towns hold the middle of the sea; barbarians hold the "
+     "corners, and the Greek town lies in the north-east.",
+     "@Bring the Argo and the Golden Fleece to the north-eastern town."},
+    {11, "\"The Temple of War\"",
+     "@A Persian town with its Temple of War stands among small islands; barbarian lookouts "
+     "watch the western edge, and the Argo waits in the south-east.",
+     "@Bring the Argo, its heroes and the Golden Fleece home to the north-west."},
+    {12, "\"Two temples\"",
+     "@Two Persian towns, each with its Temple of War, in the north and the south; a barbarian "
+     "camp in the east and the Argo in the far south.",
+     "@Bring the Argo, its heroes and the Golden Fleece to your southern town."},
+    {13, "\"The last voyage\"",
+     "@Persian towns and temples in the west and the south, barbarians in the north-west, and "
+     "the Argo far in the north.",
+     "@Beat your rivals and bring the Argo and the Golden Fleece to your southern town."},
+};
+
+MissionText briefed_campaign(const CampaignBriefing& b) {
+    MissionText text = campaign_text(b.number);
+    text.briefing = {b.title, b.description, "@   ", b.goals};
+    for (std::size_t y = 0; y < text.map.size(); ++y) {
+        const std::size_t x = text.map[y].find('T');
+        if (x == std::string::npos) continue;
+        const auto back = [](std::size_t v, std::size_t by) {
+            return static_cast<std::uint16_t>(v > by ? v - by : 0);
+        };
+        text.views = {{}, {{{back(x, 5), back(y, 4)}, {0, 0}, {0, 0}, {0, 0}}}};
+        break;
+    }
+    return text;
+}
+
 } // namespace
 
 std::map<std::string, MissionText> shipped_missions() {
     std::map<std::string, MissionText> missions = {
         {"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
         {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", large()}};
+    for (const CampaignBriefing& b : kCampaignBriefings)
+        missions.emplace(fmt::format("miss{:03}", b.number), briefed_campaign(b));
     missions.merge(front_end_missions());
     return missions;
 }

@@ -71,9 +71,9 @@ inline constexpr std::uint8_t kAnimatedEntries[] = {240, 241, 242, 243, 244, 245
 // background k menu_colour(k, i) (entries 1 to 5 the fonts' inks of
 // world_fonts.hpp), pixel (x, y) menu_background_index(k, x, y);
 // the buttons (menu_button) and the check boxes (menu_check) drawn; the
-// other named pictures as sprites of a 6 × 4
-// box at (2, 3) in a 12 × 10 frame, the box's every fifth pixel transparent,
-// except "0MP_MAP", a Bitmap alone; the flag sprites of menu_flag_names();
+// other named pictures drawn by menu_picture (menu_pictures.hpp), except
+// "0MP_MAP", a Bitmap alone; the flag sprites of menu_flag_names(), each
+// drawn by menu_flag;
 // the fonts "0S_FNT_LH" to "0S_FNT_SS" with four atlases (world_menu_fonts);
 // the Bitmap "0LOADING". The folder also holds id_cd.dsk (world_table_titles),
 // unless "id_cd.dsk" is left out.
@@ -86,6 +86,8 @@ inline constexpr std::uint32_t kMenuBackgroundHeight = 600;
 // A tint deepening from top to bottom over 25 colours, two light lines and
 // low waves: indices 200 to 234.
 std::uint8_t menu_background_index(std::uint8_t background, std::uint32_t x, std::uint32_t y);
+// "M_FLAGS000" to "M_FLAGS159": every flag a seat can show.
+inline constexpr unsigned kMenuFlags = 160;
 std::vector<std::string> menu_flag_names();
 // A small font for the menus' loader tests: glyphs for the codes 32 to 126,
 // 4 pixels apart, 5 to 7 high; a text's width is 4 a character (the space 3)
@@ -229,6 +231,9 @@ MissionText beach_island_grid(std::uint16_t side);
 //              three of its four seats can be played;
 //   miss004    a campaign-named mission with a descriptor for every nation;
 //   miss005    the same map as the campaign mission after it;
+//   miss002, miss003, miss006 to miss013
+//              the scripts' campaign maps (campaign_maps.hpp), each with a
+//              title, a description and its goals;
 //   large      island_grid(128) under cloud number 1 with its coast tiled,
 //              for benchmarks and the computer players' match;
 // and front_end_missions().

@@ -100,11 +100,12 @@ TEST(CampaignNext, ADefeatOrTheChaptersLastMissionGoesBackToTheMainMenu) {
         EXPECT_TRUE(app->intro_videos.empty());
     }
     {
-        // The world has no miss006: the chapter's closing film follows.
-        auto app = finished(world, "miss005", Outcome::Victory);
+        // The campaign's last mission: no miss014, the chapter's closing
+        // film follows.
+        auto app = finished(world, "miss013", Outcome::Victory);
         click(*app, "OK");
         EXPECT_EQ(app->screen.screen, MenuScreen::Main);
-        EXPECT_EQ(app->scene->mission.mission, "miss005");
+        EXPECT_EQ(app->scene->mission.mission, "miss013");
         EXPECT_FALSE(app->campaign_carry);
         EXPECT_TRUE(queued(*app, "OUTRO0.AVI"));
     }

@@ -247,9 +247,12 @@ protected:
         test::WorldOptions options;
         options.media = false;
         test::write_world(dir_, options);
-        // The world's own miss001 gives way to one named in capitals.
-        fs::remove(dir_ / "miss001.dkx");
-        fs::remove(dir_ / "miss001.dkd");
+        // The world's own miss001 and miss003 give way to ones named in
+        // capitals.
+        for (const char* name : {"miss001", "miss003"}) {
+            fs::remove(dir_ / (std::string(name) + ".dkx"));
+            fs::remove(dir_ / (std::string(name) + ".dkd"));
+        }
         test::write_archive(dir_ / "MISS001", {map_entry()});
         test::write_archive(dir_ / "miss010", {map_entry()});
         test::write_archive(dir_ / "MISS003", {map_entry()});
@@ -277,9 +280,10 @@ TEST_F(MissionFolder, ListsArchivesWithATerrainMapSorted) {
     const auto names = list_missions(data_);
     ASSERT_TRUE(names) << names.error().display();
     // badmap is listed: its map is looked for, not read.
-    const std::vector<std::string> want = {
-        "badmap",  "battle01", "empty_sea", "large",    "miss000",   "miss001", "miss003",
-        "miss004", "miss005",  "miss010",   "single01", "two_sides", "user"};
+    std::vector<std::string> want = {"badmap", "battle01", "empty_sea", "large"};
+    for (int n = 0; n <= 13; ++n)
+        want.push_back(fmt::format("miss{:03}", n));
+    want.insert(want.end(), {"single01", "two_sides", "user"});
     EXPECT_EQ(*names, want);
 }
 

@@ -74,9 +74,10 @@ TEST_F(StartUp, ListsTheMissionsSortedAndNothingElse) {
     const test::ProgramRun ran = run(with_world("--list-missions"));
     EXPECT_EQ(ran.code, 0);
     EXPECT_EQ(ran.err, "");
-    EXPECT_EQ(ran.out,
-              "battle01\nempty_sea\nlarge\nmiss000\nmiss001\nmiss004\nmiss005\nsingle01\ntwo_"
-              "sides\n");
+    std::string campaign;
+    for (int n = 0; n <= 13; ++n)
+        campaign += fmt::format("miss{:03}\n", n);
+    EXPECT_EQ(ran.out, "battle01\nempty_sea\nlarge\n" + campaign + "single01\ntwo_sides\n");
 }
 
 TEST_F(StartUp, AFolderWithoutMissions) {

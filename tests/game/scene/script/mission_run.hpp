@@ -9,6 +9,7 @@
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
+#include "tests/support/campaign_maps.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 #include "tests/support/world_table.hpp"
 
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace saltmarch::test {
-
-// Land over the cells x0..x1, y0..y1 of a map of rows.
-inline void land(std::vector<std::string>& map, std::size_t x0, std::size_t x1, std::size_t y0,
-                 std::size_t y1) {
-    for (std::size_t y = y0; y <= y1; ++y)
-        for (std::size_t x = x0; x <= x1; ++x)
-            map[y][x] = '.';
-}
 
 inline void move_to(Object& object, Cell cell) {
     object.x = static_cast<float>(cell.x * 64 + 32);

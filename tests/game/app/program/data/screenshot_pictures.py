@@ -101,8 +101,9 @@ else:
     bar = game[:, 592:800]
     if share(bar, {body}) < 0.2:
         failures.append(f"the control bar's body {body} covers {share(bar, {body}):.1%}")
-    # Above the tab row, whose pictures cover the bar's foot.
-    if share(game[380:558, 595:596], {rim}) != 1.0:
+    # Above the tab row, whose pictures cover the bar's foot, and left of
+    # the command buttons' faces, which begin one column further in.
+    if share(game[380:558, 594:595], {rim}) != 1.0:
         failures.append(f"the control bar's rim {rim} is not along its left edge")
     overview = game[6:198, 600:792]
     if share(overview, sea) < 0.2 or share(overview, land) == 0:
