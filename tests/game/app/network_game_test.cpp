@@ -53,7 +53,7 @@ void frame(App& app, Noted& noted) {
     const std::uint64_t before = session.turn;
     run_turns(app, app.turn_clock.stored_micros < turn_micros ? 0.1F : 0.0F);
     for (std::uint64_t turn = before; turn < session.turn; ++turn) {
-        if (const NetRole::Host* host = host_role(session)) {
+        if (const NetRole::Host* host = std::get_if<NetRole::Host>(&session.role.value)) {
             noted.checks.push_back(host->checks.at(turn));
         } else {
             for (const auto& [acked, check] : client_role(session)->acks)
