@@ -57,6 +57,9 @@ TEST(RefreshLists, SavedGamesByLabelIgnoringCase) {
     write_save(saves / "c.JSON", "battle01");
     write_bytes(saves / "broken.json", {'{', 'x'});
     write_bytes(saves / "notes.txt", {'h', 'i'});
+    // Only regular files: a folder named like a saved game is not listed.
+    fs::create_directories(saves / "folder.json");
+    fs::copy_file(saves / "b.json", saves / "quick.JSON");
     refresh_lists(app);
     // The file that does not read is listed too, marked with its reason.
     const std::vector<std::string> listed = labels(app);
