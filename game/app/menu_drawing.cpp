@@ -13,7 +13,6 @@
 #include "game/app/startup/objective_lines.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/canvas.hpp"
-#include "game/saved/start_report.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
