@@ -2,6 +2,7 @@
 
 #include "game/app/app.hpp"
 #include "game/app/front_end_pointer.hpp"
+#include "game/app/mission_panel.hpp"
 #include "game/app/shell/menu_rules.hpp"
 
 #include <algorithm>
@@ -10,19 +11,16 @@ namespace saltmarch {
 
 std::vector<std::size_t> mission_list(const App& app, std::uint8_t kind) {
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < app.missions.size(); ++i) {
-        const std::optional<MissionCategory> category = mission_category(app.missions[i]);
-        if (!category) continue;
-        if (kind == 1) {
-            const bool playable = i < app.mission_flags.size() && app.mission_flags[i];
-            if (*category != MissionCategory::Campaign && playable) out.push_back(i);
-        } else if (static_cast<std::uint8_t>(*category) == kind) {
-            out.push_back(i);
-        }
-    }
     if (kind == 1) {
+        for (std::size_t i = 0; i < app.missions.size(); ++i)
+            if (custom_listed(app, i)) out.push_back(i);
         std::ranges::stable_sort(
             out, {}, [&](std::size_t i) -> const std::string& { return app.missions[i]; });
+        return out;
+    }
+    for (std::size_t i = 0; i < app.missions.size(); ++i) {
+        const std::optional<MissionCategory> category = mission_category(app.missions[i]);
+        if (category && static_cast<std::uint8_t>(*category) == kind) out.push_back(i);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "game/app/game_start.hpp"
 
+#include "formats/bytes.hpp"
 #include "formats/mission.hpp"
 #include "game/app/app.hpp"
 #include "game/app/campaign_report.hpp"
@@ -180,21 +181,13 @@ bool start_mission_at(App& app, std::int64_t step) {
     return true;
 }
 
-namespace {
-
-std::optional<std::size_t> mission_after(const App& app, std::string_view name) {
-    const auto next = next_campaign_name(name);
+std::optional<std::size_t> next_campaign_entry(const App& app) {
+    if (app.mission_pick >= app.missions.size()) return std::nullopt;
+    const auto next = next_campaign_name(app.missions[app.mission_pick]);
     if (!next) return std::nullopt;
     const auto found = std::ranges::find(app.missions, *next);
     if (found == app.missions.end()) return std::nullopt;
     return static_cast<std::size_t>(found - app.missions.begin());
-}
-
-} // namespace
-
-std::optional<std::size_t> next_campaign_entry(const App& app) {
-    if (app.mission_pick >= app.missions.size()) return std::nullopt;
-    return mission_after(app, app.missions[app.mission_pick]);
 }
 
 void leave_outcome(App& app) {
@@ -206,9 +199,13 @@ void leave_outcome(App& app) {
     const std::string finished = app.scene->mission.mission;
     const auto chapter = menu_campaign_chapter(finished);
     if (!menu_campaign_number(finished) || !chapter) return;
-    // The scene's own name: a saved game loaded from the menus need not be
-    // the mission the list has chosen.
-    const auto next = mission_after(app, finished);
+    // Every start and every load chooses the scene's mission in the list; a
+    // choice that is not the scene's mission (a saved game of a mission the
+    // list lacks) goes on to nothing and closes no chapter.
+    if (app.mission_pick >= app.missions.size() ||
+        !ascii_iequals(app.missions[app.mission_pick], finished))
+        return;
+    const auto next = next_campaign_entry(app);
     if (!next) {
         queue_video(app, outro_film(*chapter));
         return;

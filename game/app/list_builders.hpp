@@ -1,11 +1,13 @@
 #pragma once
-// The lists the screens show, each built in one pass from one input: the
-// multiplayer missions, the saved games of a folder, the CD tracks and the
-// icon grid of an information-panel list.
+// The lists the front-end screens show, each built in one pass from one
+// input: the multiplayer set-up's missions, the custom missions' names and
+// the saved games of a folder. The CD tracks are the music's own
+// (game/audio/music.hpp) and the information panel's icon grid the
+// interface's (game/ui/load_panel.hpp).
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,30 +17,18 @@ namespace saltmarch {
 struct App;
 struct LoadPanelEntry;
 
-// "{title}  (up to {seats})" for each (mission index, seats).
+// "{title}  (up to {seats})" for each (mission index, seats); a mission
+// without a title shows only its seats.
 std::vector<std::string>
 build_menu_rows(const App& app, const std::vector<std::pair<std::size_t, std::uint64_t>>& missions);
-// The names of the missions at those indexes.
-std::vector<std::string> build_menu_lines(const App& app, const std::vector<std::size_t>& indexes);
+// The name of each mission of the list, one line per index (an index outside
+// the App's missions gives an empty line, so that lines and rows stay
+// aligned).
+std::vector<std::string> build_menu_lines(const App& app, std::span<const std::size_t> indexes);
 
-// The regular files of the folder, in listing order; what cannot be read is
-// skipped.
-std::vector<std::filesystem::path> collect_save_entries(const std::filesystem::path& folder);
-// One entry per file named *.json (exactly) that reads as a saved game.
+// One entry per regular file named *.json (exactly that, in lower case), in
+// listing order; a file that does not read as a saved game is listed with its
+// reason.
 std::vector<LoadPanelEntry> collect_load_entries(const std::filesystem::path& folder);
-// (track number, path) of each wav, flac or ogg file (any case) whose name
-// gives a track number.
-std::vector<std::pair<std::uint32_t, std::filesystem::path>>
-collect_track_files(const std::filesystem::path& folder);
-
-struct PanelIcon {
-    std::size_t index = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const PanelIcon&) const = default;
-};
-// The shown entries from `first` on, at most `count`, four to a row.
-std::vector<PanelIcon> layout_panel_icons(const std::vector<bool>& shown, std::size_t first,
-                                          std::size_t count);
 
 } // namespace saltmarch

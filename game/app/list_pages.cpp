@@ -4,6 +4,7 @@
 #include "game/app/app.hpp"
 #include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
+#include "game/app/list_builders.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
@@ -100,11 +101,7 @@ bool selects(const ScreenState& state, std::size_t entries) {
 
 void mission_list_page(ScreenPage& page, const App& app, const ScreenState& state,
                        std::span<const std::size_t> entries) {
-    const auto name_of = [&](std::size_t mission) -> std::string {
-        return mission < app.missions.size() ? app.missions[mission] : std::string{};
-    };
-    for (const std::size_t mission : entries)
-        page.lines.push_back(name_of(mission));
+    page.lines = build_menu_lines(app, entries);
     const MissionPreview* record = nullptr;
     if (selects(state, entries.size()) && app.preview &&
         app.preview->mission == entries[*state.selection])
@@ -122,7 +119,7 @@ void mission_list_page(ScreenPage& page, const App& app, const ScreenState& stat
         const float top = 249 + 27 * static_cast<float>(r);
         const bool selected = state.selection == index;
         if (selected) page.images.push_back({"MP_LFILE0", 11, top - 4});
-        page.texts.push_back({name_of(entries[index]), std::nullopt,
+        page.texts.push_back({page.lines[index], std::nullopt,
                               TextStyle{"MH", static_cast<std::uint8_t>(selected ? 2 : 1), 1}, 13,
                               selected ? top - 1 : top});
     }

@@ -3,7 +3,9 @@
 
 #include "game/app/menu_drawing.hpp"
 
+#include "formats/folder_entries.hpp"
 #include "game/app/app.hpp"
+#include "game/app/list_builders.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/case_order.hpp"
 #include "game/app/menus/menu_drawing.hpp"
@@ -11,8 +13,6 @@
 #include "game/app/startup/objective_lines.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/canvas.hpp"
-#include "game/saved/save_file.hpp"
-#include "game/saved/start_report.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
@@ -41,42 +41,11 @@ void draw_menu(App& app, Canvas& canvas) {
 
 namespace {
 
-// A file no larger than `limit`: everything here reads files whole.
-bool small_enough(const fs::path& path, std::size_t limit) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    return !error && size <= limit;
-}
-
-// The folder's entries in the order the system lists them; none when it
-// cannot be listed.
-std::vector<fs::directory_entry> listing(const fs::path& folder) {
-    std::vector<fs::directory_entry> entries;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) return {};
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) return {};
-        entries.push_back(*it);
-    }
-    return entries;
-}
-
-bool json_named(const fs::path& path) {
-    const std::string name = path.filename().string();
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "json") == 0;
-}
-
 std::vector<SavedGameEntry> read_saved_games(const fs::path& folder) {
     std::vector<SavedGameEntry> games;
-    for (const fs::directory_entry& entry : listing(folder)) {
-        const fs::path& path = entry.path();
-        if (!json_named(path) || !small_enough(path, unpacked_save_limit)) continue;
-        if (auto read = load_panel_entry(path)) {
-            std::string label = read->label();
-            games.push_back({std::move(read->path), std::move(read->mission), std::move(label)});
-        }
+    for (LoadPanelEntry& read : collect_load_entries(folder)) {
+        std::string label = read.label();
+        games.push_back({std::move(read.path), std::move(read.mission), std::move(label)});
     }
     std::ranges::stable_sort(games, [](const SavedGameEntry& a, const SavedGameEntry& b) {
         return less_ignoring_case(a.label, b.label);
@@ -85,11 +54,7 @@ std::vector<SavedGameEntry> read_saved_games(const fs::path& folder) {
 }
 
 std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path& folder) {
-    std::vector<fs::path> paths;
-    for (const fs::directory_entry& entry : listing(folder)) {
-        std::error_code error;
-        if (entry.is_regular_file(error) && !error) paths.push_back(entry.path());
-    }
+    std::vector<fs::path> paths = collect_save_entries(folder);
     std::ranges::sort(paths);
     const ExeStrings none;
     const ExeStrings& strings = app.game_data ? app.game_data->strings : none;
@@ -98,7 +63,6 @@ std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path&
         order == strings.end() || order->second.empty() || order->second.front() == '0';
     std::vector<StartReportEntry> reports;
     for (const fs::path& path : paths) {
-        if (!small_enough(path, start_report_limit)) continue;
         if (auto label = mission_save_label(path, month_first, strings))
             reports.push_back({std::move(label->path), std::move(label->label), label->mission});
     }

@@ -4,6 +4,7 @@
 #include "game/app/app.hpp"
 #include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
+#include "game/app/list_builders.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/shell/menu_rules.hpp"
@@ -261,11 +262,7 @@ void connection_page(ScreenPage& page, const App& app) {
 void multiplayer_setup_page(ScreenPage& page, const App& app,
                             const std::optional<std::string>& local_address) {
     page.heading = "Multiplayer";
-    for (const auto& [mission, most] : app.multiplayer_missions) {
-        const std::string& title =
-            mission < app.mission_titles.size() ? app.mission_titles[mission] : std::string{};
-        page.lines.push_back(fmt::format("{}  (up to {})", title, most));
-    }
+    page.lines = build_menu_rows(app, app.multiplayer_missions);
     page.info_lines = {fmt::format("Players: {}   (host a game of the map chosen)", app.players),
                        fmt::format("Join address: {}_   (type it)", app.address_input),
                        fmt::format("Your address: {}", local_address.value_or("unknown"))};

@@ -1,6 +1,7 @@
 #include "game/audio/music.hpp"
 
 #include "formats/files.hpp"
+#include "formats/folder_entries.hpp"
 #include "formats/utf8.hpp"
 #include "game/audio/music_detail.hpp"
 
@@ -68,7 +69,7 @@ void update_midi(MidiTunes& midi) {
 
 } // namespace
 
-std::optional<std::uint32_t> track_number(const std::filesystem::path& path) {
+std::optional<std::uint32_t> track_number_of(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     if (!valid_utf8(name)) return std::nullopt;
     const std::string extension = ascii_lower(path.extension().string());
@@ -94,26 +95,26 @@ find_soundfont(const std::optional<std::filesystem::path>& given) {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::uint32_t, std::filesystem::path>>
+collect_track_files(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files = collect_save_entries(folder);
+    std::vector<std::pair<std::uint32_t, std::filesystem::path>> tracks;
+    tracks.reserve(files.size());
+    for (std::filesystem::path& path : files)
+        if (const auto number = track_number_of(path))
+            tracks.emplace_back(*number, std::move(path));
+    return tracks;
+}
+
 std::vector<std::filesystem::path> list_cd_tracks(const std::filesystem::path& folder) {
-    struct Found {
-        std::uint32_t number;
-        std::filesystem::path path;
-    };
-    std::vector<Found> found;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) return {};
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-        if (error) break;
-        if (auto number = track_number(it->path())) found.push_back({*number, it->path()});
-    }
-    std::ranges::stable_sort(found, {}, &Found::number);
+    auto found = collect_track_files(folder);
+    std::ranges::stable_sort(found, {}, [](const auto& track) { return track.first; });
     std::vector<std::filesystem::path> tracks;
     std::uint32_t last = 0;
-    for (Found& track : found) {
-        if (track.number == last) continue;
-        last = track.number;
-        tracks.push_back(std::move(track.path));
+    for (auto& [number, path] : found) {
+        if (number == last) continue;
+        last = number;
+        tracks.push_back(std::move(path));
     }
     return tracks;
 }

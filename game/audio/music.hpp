@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,7 +46,13 @@ std::optional<std::filesystem::path>
 find_soundfont(const std::optional<std::filesystem::path>& given);
 // The track number of a file name (a wav, flac or ogg file, any case, with
 // a number from 2 to 9), when it names a track at all.
-std::optional<std::uint32_t> track_number(const std::filesystem::path& path);
+std::optional<std::uint32_t> track_number_of(const std::filesystem::path& path);
+// (track number, path) of each regular file of the folder whose name gives a
+// track number, in listing order: Track02.FLAC and Track02.flac both.
+std::vector<std::pair<std::uint32_t, std::filesystem::path>>
+collect_track_files(const std::filesystem::path& folder);
+// The CD tracks in play order: by track number, the first listed of each
+// number kept; none when the folder cannot be listed.
 std::vector<std::filesystem::path> list_cd_tracks(const std::filesystem::path& folder);
 
 std::expected<MusicPlayer, ErrorChain> open_cd_music(Mixer& output,

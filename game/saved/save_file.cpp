@@ -167,7 +167,8 @@ SaveFileResult<SaveGame> read_save_bytes(Bytes content) {
 }
 
 SaveFileResult<SaveGame> read_save_file(const std::filesystem::path& path) {
-    auto content = read_file(path);
+    // No saved game, packed or not, is larger than its unpacked limit.
+    auto content = read_file_at_most(path, unpacked_save_limit);
     if (!content)
         return chain({fmt::format("reading {}", path.string()), system_text(content.error())});
     auto save = read_save_bytes(*content);

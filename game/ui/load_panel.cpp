@@ -1,6 +1,7 @@
 #include "game/ui/load_panel.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace saltmarch {
 
@@ -29,12 +30,31 @@ std::vector<LoadSlot> load_slots(std::span<const load_panel::Entry> entries, std
         }
         return slots;
     }
-    for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), 11); ++i) {
-        if (entries[i].flags == 0) continue;
-        const auto p = static_cast<std::int64_t>(i + 1);
-        slots.push_back({i, 9 + 48 * (p % 4), b + 51 * (p / 4)});
-    }
+    // The plain layout is the panel's icon grid with its first place left
+    // empty: entry i takes grid place i + 1, an entry without flags none, and
+    // only the first eleven entries are placed. The second list is the same
+    // grid lower down.
+    std::array<bool, 12> shown{};
+    const std::size_t placed = std::min<std::size_t>(entries.size(), shown.size() - 1);
+    for (std::size_t i = 0; i < placed; ++i)
+        shown[i + 1] = entries[i].flags != 0;
+    const std::vector<PanelIcon> icons = layout_panel_icons(shown, 1, shown.size() - 1);
+    slots.reserve(icons.size());
+    for (const PanelIcon& icon : icons)
+        slots.push_back({icon.index - 1, icon.x, icon.y - load_list_base[0] + b});
     return slots;
+}
+
+std::vector<PanelIcon> layout_panel_icons(std::span<const bool> shown, std::size_t first,
+                                          std::size_t count) {
+    std::vector<PanelIcon> icons;
+    icons.reserve(std::min(count, shown.size()));
+    for (std::size_t index = first; index < shown.size() && icons.size() < count; ++index) {
+        if (!shown[index]) continue;
+        const auto i = static_cast<std::int64_t>(index);
+        icons.push_back({index, 9 + 48 * (i % 4), 210 + 51 * (i / 4)});
+    }
+    return icons;
 }
 
 std::array<std::vector<load_panel::Entry>, 2>

@@ -25,6 +25,19 @@ struct LoadSlot {
 
 bool has_head(std::span<const load_panel::Entry> entries);
 
+// An icon of an information-panel list: its index and its place, panel
+// pixels from the top of the object panel's list.
+struct PanelIcon {
+    std::size_t index = 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    bool operator==(const PanelIcon&) const = default;
+};
+// The shown entries from `first` on, at most `count` of them, four to a row:
+// index i at (9 + 48 (i mod 4), 210 + 51 (i div 4)).
+std::vector<PanelIcon> layout_panel_icons(std::span<const bool> shown, std::size_t first,
+                                          std::size_t count);
+
 std::vector<LoadSlot> load_slots(std::span<const load_panel::Entry> entries, std::uint8_t list,
                                  std::uint64_t scroll);
 

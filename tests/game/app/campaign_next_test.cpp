@@ -110,6 +110,16 @@ TEST(CampaignNext, ADefeatOrTheChaptersLastMissionGoesBackToTheMainMenu) {
         EXPECT_TRUE(queued(*app, "OUTRO0.AVI"));
     }
     {
+        // The list's choice is not the scene's mission: nothing follows.
+        auto app = finished(world, "miss004", Outcome::Victory);
+        app->mission_pick = world.index_of("two_sides");
+        click(*app, "OK");
+        EXPECT_EQ(app->screen.screen, MenuScreen::Main);
+        EXPECT_EQ(app->scene->mission.mission, "miss004");
+        EXPECT_FALSE(app->campaign_carry);
+        EXPECT_TRUE(app->intro_videos.empty());
+    }
+    {
         auto app = finished(world, "two_sides", Outcome::Victory);
         leave_outcome(*app);
         EXPECT_EQ(app->screen.screen, MenuScreen::Main);

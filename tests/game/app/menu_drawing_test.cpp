@@ -57,6 +57,9 @@ TEST(RefreshLists, SavedGamesByLabelIgnoringCase) {
     write_save(saves / "c.JSON", "battle01");
     write_bytes(saves / "broken.json", {'{', 'x'});
     write_bytes(saves / "notes.txt", {'h', 'i'});
+    // Only regular files: a folder named like a saved game is not listed.
+    fs::create_directories(saves / "folder.json");
+    fs::copy_file(saves / "b.json", saves / "quick.JSON");
     refresh_lists(app);
     // The file that does not read is listed too, marked with its reason.
     const std::vector<std::string> listed = labels(app);
@@ -169,7 +172,15 @@ TEST(RefreshLists, FilesPastTheLimitsAreNotRead) {
     write_bytes(saves / "MISSIONS" / "SAVE_MISSION_01.RPM", report_bytes(1, ReportBody{}));
     fs::resize_file(saves / "MISSIONS" / "SAVE_MISSION_01.RPM", (std::size_t{16} << 20) + 1);
     refresh_lists(app);
-    EXPECT_EQ(labels(app), (std::vector<std::string>{"kept"}));
+    // The saved game past its limit is not read: it is listed with the reason.
+    const std::vector<std::string> listed = labels(app);
+    ASSERT_EQ(listed.size(), 2U);
+    EXPECT_TRUE(listed[0].starts_with("huge (cannot be read: ")) << listed[0];
+    EXPECT_NE(listed[0].find(fmt::format("larger than {} bytes", unpacked_save_limit)),
+              std::string::npos)
+        << listed[0];
+    EXPECT_EQ(app.saved_games[0].mission, "");
+    EXPECT_EQ(listed[1], "kept");
     EXPECT_TRUE(app.start_reports.empty());
 }
 

@@ -403,6 +403,13 @@ TEST(MenuPages, MissionListRowsAndSelection) {
     mission_list_page(unselected, app, {MenuScreen::MissionList, 1}, entries);
     EXPECT_FALSE(std::ranges::any_of(unselected.images,
                                      [](const PageImage& i) { return i.name == "MP_LFILE0"; }));
+
+    // One line per row, each the mission's name; a row outside the missions
+    // keeps its place with an empty line.
+    const std::vector<std::size_t> odd{7, 99, 0};
+    ScreenPage few;
+    mission_list_page(few, app, {MenuScreen::MissionList, 1}, odd);
+    EXPECT_EQ(few.lines, (std::vector<std::string>{"single07", "", "single00"}));
 }
 
 TEST(MenuPages, MissionListSeatsAndChooser) {

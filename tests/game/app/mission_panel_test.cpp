@@ -2,6 +2,7 @@
 // writer makes, and the custom list's membership.
 
 #include "game/app/app.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/assets/game_data.hpp"
 #include "tests/support/mission_builder.hpp"
@@ -41,17 +42,19 @@ TEST(MissionValues, TitlesAndCustomFlags) {
     }
 }
 
-TEST(MissionValues, CustomListMembership) {
+TEST(MissionValues, TheCustomListHoldsFlaggedSingleAndBattleMissionsByName) {
     App app;
-    app.missions = {"single01", "battle01", "miss000", "singles", "battle02", "Single03"};
-    app.mission_flags = {true, true, true, false, true, true};
-    const bool listed[] = {true, true, false, false, true, false};
-    for (std::size_t i = 0; i < app.missions.size(); ++i)
-        EXPECT_EQ(custom_listed(app, i), listed[i]) << app.missions[i];
-    // An index past the flags or the missions is not listed.
-    app.mission_flags.resize(4);
-    EXPECT_FALSE(custom_listed(app, 4));
-    EXPECT_FALSE(custom_listed(app, 99));
+    app.missions = {"single01", "battle01", "miss000", "singles",
+                    "battle02", "Single03", "battle0"};
+    app.mission_flags = {true, true, true, false, true, true, true};
+    // "Single03" does not begin with "single" byte for byte; "singles" has no
+    // flag; a name that begins another sorts first.
+    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{6, 1, 4, 0}));
+    // A mission past the flags is not listed.
+    app.mission_flags.resize(5);
+    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{1, 4, 0}));
+    app.mission_flags.clear();
+    EXPECT_TRUE(mission_list(app, 1).empty());
 }
 
 } // namespace

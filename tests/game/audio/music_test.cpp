@@ -48,6 +48,25 @@ TEST(CdTracks, OnlyNumbersTwoToNineOfTheThreeKindsAreTracks) {
     EXPECT_TRUE(list_cd_tracks(dir / "missing").empty());
 }
 
+TEST(CdTracks, TrackFilesAreRegularFilesKnownByExtensionInAnyCaseAndByNumber) {
+    test::TempDir dir;
+    for (const char* name : {"Track02.FLAC", "Track02.flac", "track3.Ogg", "Intro.wav",
+                             "Track04.mp3", "Track06.wav.txt"})
+        touch(dir / name);
+    // A folder named like a track is no track.
+    std::filesystem::create_directories(dir / "Track05.wav");
+    auto tracks = collect_track_files(dir.path());
+    std::ranges::sort(tracks);
+    const std::vector<std::pair<std::uint32_t, std::filesystem::path>> expected{
+        {2, dir / "Track02.FLAC"}, {2, dir / "Track02.flac"}, {3, dir / "track3.Ogg"}};
+    EXPECT_EQ(tracks, expected);
+    // The player keeps one track of each number, the first listed.
+    const auto played = list_cd_tracks(dir.path());
+    ASSERT_EQ(played.size(), 2U);
+    EXPECT_EQ(played[1], dir / "track3.Ogg");
+    EXPECT_TRUE(collect_track_files(dir / "missing").empty());
+}
+
 TEST(SoundFonts, AGivenPathIsKeptAndOtherwiseTheFirstInstalledOne) {
     EXPECT_EQ(find_soundfont(std::filesystem::path("/nowhere/x.sf2")),
               std::filesystem::path("/nowhere/x.sf2"));

@@ -115,6 +115,20 @@ TEST(LoadSlots, HeadListsOfTenElevenAndTwelve) {
     EXPECT_EQ(holes[0], (LoadSlot{0, 57, 210}));
     EXPECT_EQ(holes[2], (LoadSlot{3, 9, 261}));
     EXPECT_EQ(holes.back().entry, 10U);
+    // The second list's plain slots are the same grid, lower down.
+    const auto lower = load_slots(plain, 1, 0);
+    ASSERT_EQ(lower.size(), holes.size());
+    for (std::size_t i = 0; i < lower.size(); ++i)
+        EXPECT_EQ(lower[i], (LoadSlot{holes[i].entry, holes[i].x, holes[i].y + 404 - 210}));
+}
+
+TEST(PanelIcons, ShownEntriesFromTheFirstUpToTheCountFourToARow) {
+    const std::array<bool, 7> shown{true, false, true, true, true, true, true};
+    EXPECT_EQ(layout_panel_icons(shown, 2, 3),
+              (std::vector<PanelIcon>{{2, 105, 210}, {3, 153, 210}, {4, 9, 261}}));
+    EXPECT_EQ(layout_panel_icons(shown, 0, 99).size(), 6U);
+    EXPECT_TRUE(layout_panel_icons(shown, 7, 3).empty());
+    EXPECT_TRUE(layout_panel_icons(shown, 0, 0).empty());
 }
 
 TEST(LoadPanelHit, ButtonsArrowsSlotsAndTheGap) {

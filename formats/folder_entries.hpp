@@ -1,0 +1,16 @@
+#pragma once
+// The regular files of one folder, as the saved-game, start-report and
+// CD-track lists take them.
+
+#include <filesystem>
+#include <vector>
+
+namespace saltmarch {
+
+// The paths of the folder's regular files (links followed), in the order the
+// system lists them: directories, entries that cannot be read and entries
+// whose type cannot be read are skipped; a folder that cannot be listed has
+// none.
+std::vector<std::filesystem::path> collect_save_entries(const std::filesystem::path& folder);
+
+} // namespace saltmarch
