@@ -227,14 +227,6 @@ std::optional<std::uint32_t> campaign_number(const App& app) {
     return *digits % 100;
 }
 
-std::optional<std::uint32_t> mission_digit(const std::vector<std::string>& names,
-                                           std::size_t index) {
-    if (index >= names.size() || names[index].size() < 5) return std::nullopt;
-    const char c = names[index][4];
-    if (c < '0' || c > '9') return std::nullopt;
-    return static_cast<std::uint32_t>(c - '0');
-}
-
 std::vector<std::pair<std::uint32_t, std::uint32_t>>
 pick_start_sites(const std::vector<MissionDescriptor>& descriptors, std::size_t n) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sites;

@@ -44,8 +44,6 @@ void leave_outcome(App& app);
 void note_campaign(App& app);
 // The last two digits of the current mission "miss" + three digits.
 std::optional<std::uint32_t> campaign_number(const App& app);
-std::optional<std::uint32_t> mission_digit(const std::vector<std::string>& names,
-                                           std::size_t index);
 std::vector<std::pair<std::uint32_t, std::uint32_t>>
 pick_start_sites(const std::vector<MissionDescriptor>& descriptors, std::size_t n);
 

@@ -322,13 +322,5 @@ TEST(GameStart, APeersSetupWithASeatOrDifficultyOutOfRangeIsRefused) {
     EXPECT_FALSE(app->session);
 }
 
-TEST(MissionDigit, IsTheFifthCharacterWhenADigit) {
-    const std::vector<std::string> names{"miss107", "abcd", "missx07"};
-    EXPECT_EQ(mission_digit(names, 0), 1U);
-    EXPECT_FALSE(mission_digit(names, 1));
-    EXPECT_FALSE(mission_digit(names, 2));
-    EXPECT_FALSE(mission_digit(names, 9));
-}
-
 } // namespace
 } // namespace saltmarch
