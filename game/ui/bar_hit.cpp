@@ -81,30 +81,24 @@ BarHit file_panel_hit(const BarState& state, const BarPictures& pictures, Pixel 
     return ScrollTrackHit{scroll_position(p.y - 66, positions, 244, thumb)};
 }
 
-struct SliderRow {
-    std::uint8_t slider = 0;
-    std::int32_t y = 0;
-};
-
 std::optional<SliderHit> slider_at(const BarState& state, const BarPictures& pictures, Pixel p) {
-    constexpr std::array<SliderRow, 5> settings_rows{
+    constexpr std::array<OptionRow, 5> settings_rows{
         {{0, 63}, {1, 106}, {2, 149}, {3, 255}, {4, 298}}};
-    constexpr std::array<SliderRow, 4> sound_rows{{{5, 405}, {6, 440}, {7, 475}, {8, 510}}};
-    const std::span<const SliderRow> rows = state.panel == kSettingsPanel
-                                                ? std::span<const SliderRow>(settings_rows)
-                                                : std::span<const SliderRow>(sound_rows);
-    for (const SliderRow& row : rows) {
-        if (row.slider == 5 && state.music == Music::None) continue;
-        const PictureSize bar = pictures.slider_bars[row.slider].value_or(kSliderBarSize);
-        const std::int64_t y = std::int64_t{row.y} + 5;
-        if (!inside(p, kSliderX, y - 2, bar.width, std::int64_t{bar.height} + 4)) continue;
-        const std::int64_t d = std::int64_t{p.x} - kSliderX;
+    constexpr std::array<OptionRow, 4> sound_rows{{{5, 405}, {6, 440}, {7, 475}, {8, 510}}};
+    const std::span<const OptionRow> rows = state.panel == kSettingsPanel
+                                                ? std::span<const OptionRow>(settings_rows)
+                                                : std::span<const OptionRow>(sound_rows);
+    for (const OptionElement& row : option_rows(rows, pictures, state.music != Music::None)) {
+        const PictureSize bar = row.size;
+        if (!inside(p, row.x, std::int64_t{row.y} - 2, bar.width, std::int64_t{bar.height} + 4))
+            continue;
+        const std::int64_t d = std::int64_t{p.x} - row.x;
         const std::int64_t thumb =
             pictures.slider_thumb ? pictures.slider_thumb->width : kSliderThumbWidth;
         const std::int64_t half = thumb / 2;
         const std::int64_t travel =
             std::int64_t{bar.width} - thumb >= 2 ? std::int64_t{bar.width} - thumb : 1;
-        const std::uint32_t steps = slider_steps[row.slider];
+        const std::uint32_t steps = slider_steps[row.kind];
         std::uint32_t value = 0;
         if (d <= half) {
             value = 0;
@@ -115,7 +109,7 @@ std::optional<SliderHit> slider_at(const BarState& state, const BarPictures& pic
                             static_cast<float>(travel);
             value = std::min(steps - 1, saturating_cast<std::uint32_t>(f));
         }
-        return SliderHit{row.slider, static_cast<std::int32_t>(value)};
+        return SliderHit{row.kind, static_cast<std::int32_t>(value)};
     }
     return std::nullopt;
 }
@@ -258,6 +252,20 @@ std::size_t objective_line_count(const Ui& ui, std::span<const std::string> line
                                  const TextFont& font) {
     const auto& help = ui.panel_images.help_font;
     return wrap_paragraphs(help ? *help : font, lines).size();
+}
+
+std::vector<OptionElement> option_rows(std::span<const OptionRow> rows, const BarPictures& pictures,
+                                       bool music_chosen) {
+    std::vector<OptionElement> elements;
+    elements.reserve(rows.size());
+    for (const OptionRow& row : rows) {
+        if (row.kind == 5 && !music_chosen) continue;
+        const PictureSize size = row.kind < pictures.slider_bars.size()
+                                     ? pictures.slider_bars[row.kind].value_or(kSliderBarSize)
+                                     : kSliderBarSize;
+        elements.push_back({row.kind, kSliderX, row.y + 5, size});
+    }
+    return elements;
 }
 
 } // namespace saltmarch

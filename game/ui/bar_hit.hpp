@@ -196,4 +196,22 @@ using ObjectPanelHit = std::variant<NoPanelHit, SlotHit, MemberHit, PanelScrollU
 
 ObjectPanelHit object_panel_hit(const ObjectPanelShown& shown, std::uint32_t scroll, Point point);
 
+// One option row of a settings tab, and the element it places: the row's
+// slider at x 33 and y + 5, as large as the tab's picture for that kind
+// (141 x 14 when none is loaded).
+struct OptionRow {
+    std::uint8_t kind = 0;
+    std::int32_t y = 0;
+};
+struct OptionElement {
+    std::uint8_t kind = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    PictureSize size{};
+};
+// The elements of a tab's rows, in order; the music volume's row (kind 5)
+// only while music is chosen.
+std::vector<OptionElement> option_rows(std::span<const OptionRow> rows, const BarPictures& pictures,
+                                       bool music_chosen);
+
 } // namespace saltmarch

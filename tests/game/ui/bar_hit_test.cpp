@@ -111,6 +111,25 @@ TEST(BarHitTest, LoadedPicturesReplaceTheDefaultSizes) {
         hit_equal(bar_hit_test(panel(kFile, 40), pictures, {180, 66 + 224}), ScrollTrackHit{24}));
 }
 
+TEST(BarHitTest, OptionRowsPlaceEachSliderBelowItsRowAndHideTheMusicVolumeWithoutMusic) {
+    BarPictures pictures;
+    pictures.slider_bars[1] = PictureSize{100, 10};
+    const std::array<OptionRow, 3> rows{{{0, 63}, {5, 405}, {1, 106}}};
+    const auto same = [](const std::vector<OptionElement>& got,
+                         std::vector<std::array<std::int64_t, 5>> want) {
+        if (got.size() != want.size()) return false;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (std::array<std::int64_t, 5>{got[i].kind, got[i].x, got[i].y, got[i].size.width,
+                                            got[i].size.height} != want[i])
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(
+        same(option_rows(rows, pictures, false), {{0, 33, 68, 141, 14}, {1, 33, 111, 100, 10}}));
+    EXPECT_TRUE(same(option_rows(rows, pictures, true),
+                     {{0, 33, 68, 141, 14}, {5, 33, 410, 141, 14}, {1, 33, 111, 100, 10}}));
+}
+
 TEST(BarHitTest, LinksOfTheShownPageLeadToPagesThatExist) {
     BarPictures pictures;
     pictures.help_pages = {
