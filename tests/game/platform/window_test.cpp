@@ -122,6 +122,19 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
     ASSERT_FALSE(screen.empty()) << "x11grab failed";
     EXPECT_EQ(differing(region(screen, left, top, 320, 200), canvas), 0u);
 
+    // A frame that differs from the last in a band of rows shows whole; the
+    // same frame again leaves it shown.
+    std::vector<std::uint32_t> changed = canvas;
+    for (std::uint32_t r = 70; r < 90; ++r)
+        for (std::uint32_t c = 0; c < 320; ++c)
+            changed[c + r * 320] ^= 0x00FFFFFFU;
+    window.present({changed, 320, 200});
+    window.present({changed, 320, 200});
+    settle(window);
+    screen = grab_screen(dir.path());
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(differing(region(screen, left, top, 320, 200), changed), 0u);
+
     // Smaller now: the same canvas shows its overlap.
     window.resize({200, 120});
     settle(window);
@@ -158,6 +171,19 @@ TEST(Window, WaitWithoutEventsTakesItsTime) {
     const std::uint64_t start = clock->now_ms();
     EXPECT_FALSE((**opened).wait_event(16));
     EXPECT_GE(clock->now_ms() - start, 16u);
+}
+
+TEST(NullWindow, ShowsEachFrameOfItsSize) {
+    NullWindow window({3, 2});
+    const std::vector<std::uint32_t> first = pattern(3, 2);
+    window.present({first, 3, 2});
+    std::vector<std::uint32_t> second = first;
+    second[4] ^= 0x00FFFFFFU;
+    window.present({second, 3, 2});
+    EXPECT_EQ(window.shown, second);
+    window.present({first, 3, 2});
+    EXPECT_EQ(window.shown, first);
+    EXPECT_EQ(window.presents, 3u);
 }
 
 TEST(NullWindow, KeepsTheOverlap) {
