@@ -231,20 +231,11 @@ std::vector<WindowEvent> NullWindow::poll_events() {
 
 void NullWindow::present(FramePixels frame) {
     if (size_.width == 0 || size_.height == 0) return;
-    // A frame of the window's size is copied over what was shown, in place,
-    // in the rows where it differs.
-    const std::size_t n = std::size_t{frame.width} * frame.height;
+    // A frame of the window's size is copied over what was shown, in place.
     if (frame.width == size_.width && frame.height == size_.height && whole(frame)) {
-        if (shown.size() != n) {
-            shown.assign(frame.pixels.begin(),
-                         frame.pixels.begin() + static_cast<std::ptrdiff_t>(n));
-        } else {
-            for (std::size_t at = 0; at < n; at += frame.width) {
-                const std::uint32_t* from = frame.pixels.data() + at;
-                if (std::memcmp(shown.data() + at, from, std::size_t{frame.width} * 4) != 0)
-                    std::memcpy(shown.data() + at, from, std::size_t{frame.width} * 4);
-            }
-        }
+        shown.assign(frame.pixels.begin(),
+                     frame.pixels.begin() +
+                         static_cast<std::ptrdiff_t>(std::size_t{frame.width} * frame.height));
         ++presents;
         return;
     }

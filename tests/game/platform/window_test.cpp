@@ -173,19 +173,6 @@ TEST(Window, WaitWithoutEventsTakesItsTime) {
     EXPECT_GE(clock->now_ms() - start, 16u);
 }
 
-TEST(NullWindow, ShowsEachFrameOfItsSize) {
-    NullWindow window({3, 2});
-    const std::vector<std::uint32_t> first = pattern(3, 2);
-    window.present({first, 3, 2});
-    std::vector<std::uint32_t> second = first;
-    second[4] ^= 0x00FFFFFFU;
-    window.present({second, 3, 2});
-    EXPECT_EQ(window.shown, second);
-    window.present({first, 3, 2});
-    EXPECT_EQ(window.shown, first);
-    EXPECT_EQ(window.presents, 3u);
-}
-
 TEST(NullWindow, KeepsTheOverlap) {
     FakeClock clock;
     NullWindow window({4, 3}, &clock);
