@@ -37,6 +37,7 @@ public:
     }
 
     void resize(WindowSize size) override {
+        stale_ = true;
         SDL_SetWindowSize(window_, static_cast<int>(std::min<std::uint32_t>(size.width, 16384)),
                           static_cast<int>(std::min<std::uint32_t>(size.height, 16384)));
     }
@@ -136,6 +137,7 @@ public:
     }
 
     void set_fullscreen(bool on) override {
+        stale_ = true;
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
