@@ -118,22 +118,25 @@ std::optional<SitePreview> site_preview(App& app) {
     return preview;
 }
 
-// The object under the pointer, noted while no command is armed and the
-// setting asks for the help strings.
-std::optional<HoveredObject> hovered_object(const App& app) {
-    if (!app.panels.help_string || app.pending_command || !app.pointer) return std::nullopt;
-    const auto id = object_under_point(app, window_point(*app.pointer));
-    if (!id) return std::nullopt;
-    return HoveredObject{.id = *id, .shown = true};
+// The object under the pointer in the map view while the setting asks for
+// the help strings; the hover text and the strip below the view both read
+// it.
+std::optional<ObjectId> pointed_object(const App& app) {
+    if (!app.panels.help_string || !app.pointer) return std::nullopt;
+    return object_under_point(app, window_point(*app.pointer));
+}
+
+// The object under the pointer, noted while no command is armed.
+std::optional<HoveredObject> hovered_object(const App& app, std::optional<ObjectId> pointed) {
+    if (app.pending_command || !pointed) return std::nullopt;
+    return HoveredObject{.id = *pointed, .shown = true};
 }
 
 // The strip below the view keeps the last object it described: an object it
 // has nothing to say of, or empty water, leaves it as it was.
-void note_pointed_info(App& app) {
-    if (!app.panels.help_string || !app.pointer || !app.scene->has_human()) return;
-    const auto id = object_under_point(app, window_point(*app.pointer));
-    if (!id) return;
-    const Object* object = object_by_id(app.scene->objects, *id);
+void note_pointed_info(App& app, std::optional<ObjectId> pointed) {
+    if (!pointed || !app.scene->has_human()) return;
+    const Object* object = object_by_id(app.scene->objects, *pointed);
     if (object == nullptr) return;
     if (auto info = object_info(*app.scene, *object)) app.pointed_info = std::move(info);
 }
@@ -223,11 +226,12 @@ void draw_game_screen(App& app, Canvas& canvas) {
     };
     input.group_panel_state = group_panel_of(app);
     input.site_preview = site_preview(app);
+    const std::optional<ObjectId> pointed = pointed_object(app);
     input.hovered_object =
         app.shown_object ? std::optional(HoveredObject{.id = *app.shown_object, .shown = true})
-                         : hovered_object(app);
+                         : hovered_object(app, pointed);
     input.hovered_slot = app.shown_slot ? app.shown_slot : hovered_slot(app);
-    note_pointed_info(app);
+    note_pointed_info(app, pointed);
     input.object_info = app.pointed_info;
     if (app.order_marker)
         input.order_marker = OrderMark{.point = app.order_marker->at,

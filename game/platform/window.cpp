@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace saltmarch {
 
@@ -36,6 +37,7 @@ public:
     }
 
     void resize(WindowSize size) override {
+        stale_ = true;
         SDL_SetWindowSize(window_, static_cast<int>(std::min<std::uint32_t>(size.width, 16384)),
                           static_cast<int>(std::min<std::uint32_t>(size.height, 16384)));
     }
@@ -51,6 +53,34 @@ public:
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         auto* base = static_cast<std::uint8_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch);
+        // The surface holds what the window was last sent: a frame of its
+        // size in its format is sent only in the rows where it differs,
+        // and not at all when it is the same. A new surface, or a window
+        // event (shown, exposed, resized), sends the whole of it again.
+        const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 && w == sw &&
+                            h == sh && std::size_t{w} * 4 <= pitch;
+        const bool whole_again = !direct || surface != last_surface_ || stale_;
+        last_surface_ = surface;
+        stale_ = false;
+        if (direct && !whole_again) {
+            const std::uint32_t* source = frame.pixels.data();
+            std::optional<std::uint32_t> first;
+            std::uint32_t last = 0;
+            for (std::uint32_t y = 0; y < h; ++y) {
+                std::uint8_t* row = base + y * pitch;
+                const std::uint32_t* from = source + std::size_t{y} * frame.width;
+                if (std::memcmp(row, from, std::size_t{w} * 4) == 0) continue;
+                std::memcpy(row, from, std::size_t{w} * 4);
+                if (!first) first = y;
+                last = y;
+            }
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            if (!first) return;
+            const SDL_Rect band{0, static_cast<int>(*first), static_cast<int>(w),
+                                static_cast<int>(last - *first + 1)};
+            SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+            return;
+        }
         if (w != sw || h != sh) {
             // Black where the frame does not reach, before the overlap.
             for (std::uint32_t y = 0; y < sh; ++y)
@@ -89,8 +119,10 @@ public:
     std::vector<WindowEvent> poll_events() override {
         std::vector<SDL_Event> events;
         SDL_Event event;
-        while (SDL_PollEvent(&event) == 1)
+        while (SDL_PollEvent(&event) == 1) {
+            if (event.type == SDL_WINDOWEVENT) stale_ = true;
             events.push_back(event);
+        }
         if (events.empty()) return {};
         return translator_.translate(events, pixel_ratio());
     }
@@ -105,6 +137,7 @@ public:
     }
 
     void set_fullscreen(bool on) override {
+        stale_ = true;
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
@@ -122,6 +155,10 @@ private:
 
     SDL_Window* window_;
     SdlEventTranslator translator_;
+    // The surface the last frame went to, and whether the window may have
+    // lost what it showed since.
+    SDL_Surface* last_surface_ = nullptr;
+    bool stale_ = true;
 };
 
 class SteadyClock final : public Clock {

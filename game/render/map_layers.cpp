@@ -86,17 +86,24 @@ template <class Held, class Colour>
 void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float s,
                   const TerrainArea& area, std::uint32_t rows, const Held* pixels, std::uint32_t tw,
                   std::uint32_t th, const FogCells* fog_after, Colour colour) {
+    // Enlarged, a map row shows in several canvas rows one under the other:
+    // each after the first copies the stretches of the one above. `above`
+    // is the map row of the canvas row above, -1 for none.
+    std::int64_t above = -1;
     for (std::uint32_t r = 0; r < rows; ++r) {
         std::int32_t my =
             saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
         if (my < 0 || static_cast<std::uint32_t>(my) >= th) {
             std::fill(out, out + area.width, kOffMapColour);
+            above = -1;
             continue;
         }
+        const std::uint32_t* copy = above == my ? out - canvas.width : nullptr;
+        above = my;
         std::fill(out, out + area.first, kOffMapColour);
         const Held* row = pixels + std::size_t(my) * tw;
-        if (!area.consecutive && area.first < area.end && r + 2 < rows) {
+        if (copy == nullptr && !area.consecutive && area.first < area.end && r + 2 < rows) {
             // Shrunk, the rows drawn lie map rows apart and the processor
             // cannot guess them: the row two on is asked for across its
             // span while this one is drawn.
@@ -118,7 +125,9 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
                 const std::size_t at = std::size_t{cell_row} * fog_after->width + run.cell;
                 if (at < fog_after->dark.size() && fog_after->dark[at] == 0) continue;
             }
-            if (area.consecutive) {
+            if (copy != nullptr) {
+                std::copy_n(copy + run.begin, run.end - run.begin, out + run.begin);
+            } else if (area.consecutive) {
                 // One map pixel per column: a straight run of the row. The
                 // next map row is asked for meanwhile: it lies a picture
                 // width on, beyond what the processor fetches ahead itself.

@@ -217,9 +217,16 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
     } else {
         shrink(scratch);
     }
+    // Enlarged, a raster row shows in several canvas rows: each after the
+    // first is a copy of the one above.
     for (std::uint32_t j = 0; j < height; ++j) {
         const std::uint32_t* from = shrunk->data() + std::size_t{j} * width;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
+        if (j > 0 && raster_index(j, rect.first_row, raster.height) ==
+                         raster_index(j - 1, rect.first_row, raster.height)) {
+            std::copy_n(out - canvas.width, width, out);
+            continue;
+        }
         put_run(out, width, [&](std::uint32_t k) { return resolved_colour(from[k], palette); });
     }
 

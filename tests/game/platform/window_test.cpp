@@ -122,6 +122,19 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
     ASSERT_FALSE(screen.empty()) << "x11grab failed";
     EXPECT_EQ(differing(region(screen, left, top, 320, 200), canvas), 0u);
 
+    // A frame that differs from the last in a band of rows shows whole; the
+    // same frame again leaves it shown.
+    std::vector<std::uint32_t> changed = canvas;
+    for (std::uint32_t r = 70; r < 90; ++r)
+        for (std::uint32_t c = 0; c < 320; ++c)
+            changed[c + r * 320] ^= 0x00FFFFFFU;
+    window.present({changed, 320, 200});
+    window.present({changed, 320, 200});
+    settle(window);
+    screen = grab_screen(dir.path());
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(differing(region(screen, left, top, 320, 200), changed), 0u);
+
     // Smaller now: the same canvas shows its overlap.
     window.resize({200, 120});
     settle(window);
