@@ -106,6 +106,47 @@ struct Voyage {
     Spot bar(double x, double y) const { return {layout.bar_x + x * layout.zoom, y * layout.zoom}; }
 };
 
+// Runs the program on single01 in the test's window with the Python driver
+// `name` playing `plan`; the driver's status and log and the program's are
+// left in `home`, and the grabs of a failed play are kept in the build folder.
+void play_with_driver(const test::TempDir& home, const test::TempDir& data, const fs::path& plan,
+                      std::string_view name, int seconds) {
+    const fs::path script = home / "play.sh";
+    std::ofstream(script) << fmt::format(
+        R"(set -u
+env --default-signal=INT '{program}' --data '{world}' --window {w}x{h} --no-intro \
+  --no-fog --mission single01 >'{home}/stdout' 2>'{home}/stderr' </dev/null &
+pid=$!
+w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
+[ -n "$w" ] || {{ kill $pid; exit 3; }}
+timeout 5 xdotool windowfocus --sync "$w"
+/usr/bin/python3 '{driver}' '{plan}' "$w" '{home}' >'{home}/driver.log' 2>&1
+echo $? >'{home}/driver.status'
+xdotool key --window "$w" alt+q; sleep 0.7; xdotool key --window "$w" y
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+kill -0 $pid 2>/dev/null && kill -9 $pid
+wait $pid
+echo $? >'{home}/status'
+)",
+        fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
+        fmt::arg("w", window_width), fmt::arg("h", window_height),
+        fmt::arg("home", home.path().string()), fmt::arg("plan", plan.string()),
+        fmt::arg("driver", std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/" +
+                               std::string(name) + ".py"));
+    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
+                                          seconds, home / "run.log");
+    ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
+    if (test::slurp(home / "driver.status") != "0\n") {
+        // The grabs of a failed play stay in the build folder.
+        const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / name;
+        fs::create_directories(kept);
+        for (const auto& file : fs::directory_iterator(home.path()))
+            if (file.path().extension() == ".png" || file.path().extension() == ".json")
+                fs::copy_file(file.path(), kept / file.path().filename(),
+                              fs::copy_options::overwrite_existing);
+    }
+}
+
 TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoARectangleShowsAndShiftMarksTheGroup) {
     SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const Voyage v;
@@ -228,40 +269,8 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoARectangleShowsAndShiftM
         fmt::arg("d1", json(drag_to)), fmt::arg("waypoints", waypoints),
         fmt::arg("boxes", waypoint_boxes));
 
-    const fs::path script = home / "play.sh";
-    std::ofstream(script) << fmt::format(
-        R"(set -u
-env --default-signal=INT '{program}' --data '{world}' --window {w}x{h} --no-intro \
-  --no-fog --mission single01 >'{home}/stdout' 2>'{home}/stderr' </dev/null &
-pid=$!
-w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
-[ -n "$w" ] || {{ kill $pid; exit 3; }}
-timeout 5 xdotool windowfocus --sync "$w"
-/usr/bin/python3 '{driver}' '{plan}' "$w" '{home}' >'{home}/driver.log' 2>&1
-echo $? >'{home}/driver.status'
-xdotool key --window "$w" alt+q; sleep 0.7; xdotool key --window "$w" y
-for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-kill -0 $pid 2>/dev/null && kill -9 $pid
-wait $pid
-echo $? >'{home}/status'
-)",
-        fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
-        fmt::arg("w", window_width), fmt::arg("h", window_height),
-        fmt::arg("home", home.path().string()), fmt::arg("plan", plan.string()),
-        fmt::arg("driver", std::string(SALTMARCH_SOURCE_DIR) +
-                               "/tests/game/app/program/data/play_pointer.py"));
-    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
-                                          400, home / "run.log");
-    ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
-    if (test::slurp(home / "driver.status") != "0\n") {
-        // The grabs of a failed play stay in the build folder.
-        const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / "play_pointer";
-        fs::create_directories(kept);
-        for (const auto& file : fs::directory_iterator(home.path()))
-            if (file.path().extension() == ".png" || file.path().extension() == ".json")
-                fs::copy_file(file.path(), kept / file.path().filename(),
-                              fs::copy_options::overwrite_existing);
-    }
+    play_with_driver(home, data, plan, "play_pointer", 400);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(test::slurp(home / "driver.status"), "0\n")
         << test::slurp(home / "driver.log") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "driver.log"), "the overview drag moved the view\n"
@@ -337,40 +346,8 @@ TEST(PlayPointer, TheObjectPanelOpensAHeadingAndAnArmedSellSellsAPieceOfTheTown)
         fmt::arg("sell", json(sell_button)), fmt::arg("piece", json(*piece_at)),
         fmt::arg("id", town.id.value), fmt::arg("item", open[*piece].sub));
 
-    const fs::path script = home / "play.sh";
-    std::ofstream(script) << fmt::format(
-        R"(set -u
-env --default-signal=INT '{program}' --data '{world}' --window {w}x{h} --no-intro \
-  --no-fog --mission single01 >'{home}/stdout' 2>'{home}/stderr' </dev/null &
-pid=$!
-w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
-[ -n "$w" ] || {{ kill $pid; exit 3; }}
-timeout 5 xdotool windowfocus --sync "$w"
-/usr/bin/python3 '{driver}' '{plan}' "$w" '{home}' >'{home}/driver.log' 2>&1
-echo $? >'{home}/driver.status'
-xdotool key --window "$w" alt+q; sleep 0.7; xdotool key --window "$w" y
-for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-kill -0 $pid 2>/dev/null && kill -9 $pid
-wait $pid
-echo $? >'{home}/status'
-)",
-        fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
-        fmt::arg("w", window_width), fmt::arg("h", window_height),
-        fmt::arg("home", home.path().string()), fmt::arg("plan", plan.string()),
-        fmt::arg("driver", std::string(SALTMARCH_SOURCE_DIR) +
-                               "/tests/game/app/program/data/object_panel.py"));
-    const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
-                                          240, home / "run.log");
-    ASSERT_EQ(code, 0) << test::slurp(home / "run.log") << test::slurp(home / "stderr");
-    if (test::slurp(home / "driver.status") != "0\n") {
-        // The grabs of a failed play stay in the build folder.
-        const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / "object_panel";
-        fs::create_directories(kept);
-        for (const auto& file : fs::directory_iterator(home.path()))
-            if (file.path().extension() == ".png" || file.path().extension() == ".json")
-                fs::copy_file(file.path(), kept / file.path().filename(),
-                              fs::copy_options::overwrite_existing);
-    }
+    play_with_driver(home, data, plan, "object_panel", 240);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(test::slurp(home / "driver.status"), "0\n")
         << test::slurp(home / "driver.log") << test::slurp(home / "stderr");
     EXPECT_EQ(test::slurp(home / "driver.log"),
