@@ -73,16 +73,16 @@ struct Rect {
     std::int64_t x0, y0, x1, y1;
 };
 
-TEST(WorldScreen, ThePlayersShipAndTownShowInTheirColoursAndTheQuestionBoxStandsOut) {
-    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
-    const test::SyntheticGame world;
-    // The game writes into its data folder: it plays a copy.
-    test::TempDir data;
-    fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
-    test::TempDir home;
-    // Where the layout puts the map at 800 × 600 and the camera on the
-    // Greek view's cell (0, 2): the map (1536 × 512) is lower than the view,
-    // so it is centred from top to bottom.
+// Where the layout puts single01's map at 800 × 600 and the camera on the
+// Greek view's cell (0, 2): the map (1536 × 512) is lower than the view, so
+// it is centred from top to bottom.
+struct Single01 {
+    ScreenLayout layout;
+    ViewRect rect;
+    View view;
+    float s = 0;
+};
+Single01 single01_at_800() {
     const auto hole = [](const char* name) {
         const test::FrameHole h = test::interface_picture(name).hole;
         return HoleRect{h.x, h.y, h.width, h.height};
@@ -99,6 +99,17 @@ TEST(WorldScreen, ThePlayersShipAndTownShowInTheirColoursAndTheQuestionBoxStands
     const ViewRect rect = view_rect(layout);
     clamp_camera(view, rect, map.map_width, map.map_height);
     const float s = view_scale(view, rect);
+    return {layout, rect, view, s};
+}
+
+TEST(WorldScreen, ThePlayersShipAndTownShowInTheirColoursAndTheQuestionBoxStandsOut) {
+    SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
+    const test::SyntheticGame world;
+    // The game writes into its data folder: it plays a copy.
+    test::TempDir data;
+    fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
+    test::TempDir home;
+    const auto [layout, rect, view, s] = single01_at_800();
     // A map rectangle (position, half width, half height) on the screen.
     const auto screen = [&](float x, float y, float hw, float hh) {
         const auto at = [&](float v, float camera, std::uint32_t origin) {
@@ -223,22 +234,7 @@ TEST(WorldScreen, TheTownsCommandsAreDrawnAndMendOnTheBoatIsRefusedOnTheStatusLi
     test::TempDir data;
     fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
     test::TempDir home;
-    const auto hole = [](const char* name) {
-        const test::FrameHole h = test::interface_picture(name).hole;
-        return HoleRect{h.x, h.y, h.width, h.height};
-    };
-    const MapExtent map{.map_width = 24 * 64,
-                        .map_height = 8 * 64,
-                        .overview_width = 24 * 8,
-                        .overview_height = 8 * 8,
-                        .overview_origin = {}};
-    View view{.x = 0.0F, .y = 2 * 64.0F};
-    const ScreenLayout layout =
-        screen_layout({.view_hole = hole("0GAME_FIELD"), .overview_hole = hole("0BKGND_LMAPA")},
-                      800, 600, view, map, false, false);
-    const ViewRect rect = view_rect(layout);
-    clamp_camera(view, rect, map.map_width, map.map_height);
-    const float s = view_scale(view, rect);
+    const auto [layout, rect, view, s] = single01_at_800();
     const auto screen = [&](float x, float y) {
         return std::pair{
             static_cast<int>(std::floor(static_cast<float>(rect.x) + (x - view.x) * s)),
