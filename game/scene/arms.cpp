@@ -8,7 +8,10 @@ namespace saltmarch {
 
 namespace {
 
-// Every weapon up to 10 shoots but kind 2.
+// The ranged kinds: every category byte up to 10 but the swordsmen (2). The
+// shooting-arms queries below are all built on this one rule; each applies
+// it inside its own walk, so that no list is made for a question that needs
+// none.
 bool shoots(std::uint8_t weapon) {
     return weapon <= 10 && weapon != 2;
 }

@@ -14,6 +14,9 @@ namespace saltmarch {
 
 using ArmsConditions = std::array<std::vector<std::uint8_t>, 9>;
 
+// The object's shooting arms categories: its ranged weapon kinds in the
+// weapon list's order, then one 0 per archer squad and one 1 per slinger
+// squad of a ship.
 std::vector<std::uint8_t> shooting_arms(const Object& object);
 // The same into a list the caller keeps for many objects, replacing its
 // contents.

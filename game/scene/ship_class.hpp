@@ -74,10 +74,6 @@ inline constexpr std::array<ShipClassFacts, ship_class_count> ship_class_table{{
 }};
 // clang-format on
 
-constexpr const ShipClassFacts& facts_of(ShipClass ship_class) {
-    return ship_class_table[static_cast<std::size_t>(ship_class)];
-}
-
 // The row of a class number taken mod 12, as most readers of the `kind`
 // byte take it.
 constexpr const ShipClassFacts& class_facts(std::uint64_t ship_class) {

@@ -172,7 +172,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
 
 // Starts the span of an effect that has time but no span yet.
 void start_span(float value, std::optional<TickSpan>& span, std::uint32_t now) {
-    if (value > 0.0F && !span) span = TickSpan{now, ticks_of_seconds(value)};
+    if (value > 0.0F && !span) span = effect_span(value, now);
 }
 
 bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, bool strict) {

@@ -64,8 +64,9 @@ bool is_engaged(const Scene& scene, std::size_t index) {
     return is_engaged(scene.objects, index);
 }
 
-bool diagonal_free(const Scene& scene, Cell a, Cell b) {
-    if (a.x == b.x || a.y == b.y) return true;
+bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
+    if (std::llabs(std::int64_t{a.x} - b.x) != 1 || std::llabs(std::int64_t{a.y} - b.y) != 1)
+        return true;
     // The first ship in each of the two cells, found in one walk.
     const Cell one{b.x, a.y};
     const Cell other{a.x, b.y};
@@ -77,19 +78,20 @@ bool diagonal_free(const Scene& scene, Cell a, Cell b) {
         if (!first && c == one) first = i;
         if (!second && c == other) second = i;
     }
-    return diagonal_free(scene, first, second);
+    return corner_passage_open(scene, first, second);
 }
 
-bool diagonal_free(const Scene& scene, std::optional<std::size_t> one,
-                   std::optional<std::size_t> other) {
+bool corner_passage_open(const Scene& scene, std::optional<std::size_t> one,
+                         std::optional<std::size_t> other) {
     if (!one || !other) return true;
     const Object& p = scene.objects[*one];
     const Object& q = scene.objects[*other];
     return !names(p, q) && !names(q, p);
 }
 
-bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b) {
-    return diagonal_free(scene, position_cell(scene.objects[a]), position_cell(scene.objects[b]));
+bool corner_passage_open(const Scene& scene, std::size_t a, std::size_t b) {
+    return corner_passage_open(scene, position_cell(scene.objects[a]),
+                               position_cell(scene.objects[b]));
 }
 
 std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::size_t other,
@@ -215,7 +217,7 @@ bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {
     if (!are_hostile(self, target) || is_engaged(scene.objects, *at) ||
         is_engaged(scene.objects, struck))
         return true;
-    if (!diagonal_free(scene, *at, struck)) return true;
+    if (!corner_passage_open(scene, *at, struck)) return true;
     lay_alongside(scene.objects, *at, struck, true);
     lay_alongside(scene.objects, struck, *at, false);
     return true;

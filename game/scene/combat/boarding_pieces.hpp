@@ -20,17 +20,15 @@ namespace saltmarch {
 bool is_engaged(const std::vector<Object>& objects, std::size_t index);
 bool is_engaged(const Scene& scene, std::size_t index);
 
-// Whether a diagonal step between the cells is open: not when the two
-// corner cells hold ships linked to each other by a grapple or a ram run.
-bool diagonal_free(const Scene& scene, Cell a, Cell b);
-bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b);
+// Whether the passage between the cells is open: always for cells that are
+// not diagonal neighbours; for a diagonal step, not when the two corner cells
+// hold ships linked to each other by a grapple or a ram run.
+bool corner_passage_open(const Scene& scene, Cell a, Cell b);
+bool corner_passage_open(const Scene& scene, std::size_t a, std::size_t b);
 // The same from the first ship in each corner cell, in list order, when a
 // caller found them in a walk of its own; none where a corner holds none.
-bool diagonal_free(const Scene& scene, std::optional<std::size_t> one,
-                   std::optional<std::size_t> other);
-inline bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
-    return diagonal_free(scene, a, b);
-}
+bool corner_passage_open(const Scene& scene, std::optional<std::size_t> one,
+                         std::optional<std::size_t> other);
 
 // Stops the ship and gives it the grapple that pulls it alongside the other;
 // the direction from its cell to the other's.

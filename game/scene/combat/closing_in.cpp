@@ -273,7 +273,7 @@ void throw_boarding_hook(Scene& scene, std::size_t index, std::size_t target) {
     const Object& t = scene.objects[target];
     bool sure = false;
     if (!(t.ship && treasure_of_kind(*t.ship, 13)))
-        sure = diagonal_free(scene, index, target) && (!t.ship || stays_in_cell(t));
+        sure = corner_passage_open(scene, index, target) && (!t.ship || stays_in_cell(t));
     Ship& s = *scene.objects[index].ship;
     s.task = Task{Task::Board{t.id, scene.tick.clock, true}};
     s.hook_busy = true;
@@ -445,7 +445,8 @@ void ram_step(Scene& scene, std::size_t index) {
         if (!window_cell_open(scene, cell, cls)) return true;
         if (still_ships(cell)) return true;
         return chebyshev(cell, own) == 1 && cell.x != own.x && cell.y != own.y &&
-               !diagonal_free(scene, *beside_slot({cell.x, own.y}), *beside_slot({own.x, cell.y}));
+               !corner_passage_open(scene, *beside_slot({cell.x, own.y}),
+                                    *beside_slot({own.x, cell.y}));
     };
     const std::int64_t d = closing_distance(own, at);
     const bool diagonal = at.x != own.x && at.y != own.y;
@@ -522,7 +523,7 @@ void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
     const Cell own = position_cell(o);
     Cell aimed = own_cell(t);
     bool sure = true;
-    if (!diagonal_free(scene, own, aimed)) {
+    if (!corner_passage_open(scene, own, aimed)) {
         aimed = c.hook_cell;
         sure = false;
     }
@@ -891,21 +892,11 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 }
 
 void closing_step(Scene& scene, const GameData&, SpriteTables&) {
-    // closing_candidates' ships, taken in the walk that drops the records of
-    // the ships with nothing to close on: dropping a record changes no task.
-    // It is the tick's only list of the boarding ships (the ships whose task
-    // is Board), made together with the rammers and the loaders.
-    std::vector<ObjectId> candidates;
-    for (Object& o : scene.objects) {
-        if (!o.ship) continue;
-        Ship& s = *o.ship;
-        if (!aim_of(s)) {
-            s.closing.reset();
-            continue;
-        }
-        if (!s.grapple && !s.ram_run && !s.load_run) candidates.push_back(o.id);
-    }
-    for (ObjectId id : candidates) {
+    // A ship with nothing to close on keeps no closing record. Dropping one
+    // changes no task, so the candidates are the same before or after.
+    for (Object& o : scene.objects)
+        if (o.ship && !aim_of(*o.ship)) o.ship->closing.reset();
+    for (ObjectId id : closing_candidates(scene.objects)) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         Ship& s = *scene.objects[*index].ship;

@@ -45,10 +45,6 @@ std::uint32_t ram_angle_class(std::uint8_t rammer_heading, std::uint8_t target_h
     return x == 0 ? 1 : x == 4 ? 2 : 0;
 }
 
-std::uint32_t blow_points(float share) {
-    return saturating_cast<std::uint32_t>(share);
-}
-
 bool spread_blow(ConditionLists& lists, std::uint32_t first, std::uint32_t end,
                  std::uint32_t points, bool non_lethal, RngState& rng) {
     end = std::min<std::uint32_t>(end, 9);

@@ -65,8 +65,4 @@ std::pair<float, float> ram_impact(const RamRecord& rammer, const RamRecord& tar
 // The worth of ramming the candidate, a percentage of at most 200.
 std::int32_t ram_advantage(const RamRecord& chooser, const RamRecord& candidate, std::int32_t way);
 
-// A floating-point share of a blow as points: negative or NaN 0, beyond the
-// range 4294967295.
-std::uint32_t blow_points(float share);
-
 } // namespace saltmarch

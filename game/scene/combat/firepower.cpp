@@ -124,13 +124,6 @@ std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uin
     return 0;
 }
 
-std::vector<std::uint8_t> collect_ranged_kinds(const std::vector<std::uint8_t>& kinds) {
-    std::vector<std::uint8_t> out;
-    for (std::uint8_t k : kinds)
-        if (k <= 10 && k != 2) out.push_back(k);
-    return out;
-}
-
 void prune_unit_mends(Scene& scene, ObjectId id) {
     const Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return;

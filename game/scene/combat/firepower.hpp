@@ -54,9 +54,6 @@ std::uint32_t weapon_level(const Scene& scene, std::size_t index, std::uint32_t 
 // A category's strength in fifteenths of a hull point.
 std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uint32_t category);
 
-// The categories of the list that shoot (all up to 10 but the swordsmen).
-std::vector<std::uint8_t> collect_ranged_kinds(const std::vector<std::uint8_t>& kinds);
-
 // Drops from the object's unit mend the units it no longer has.
 void prune_unit_mends(Scene& scene, ObjectId id);
 

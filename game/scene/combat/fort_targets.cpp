@@ -58,17 +58,6 @@ std::optional<std::size_t> nearest_fort_target(const Scene& scene, std::size_t f
     return best;
 }
 
-std::optional<ReachCell> find_target_reach_cell(std::span<const ReachCell> cells,
-                                                std::optional<Cell> cell, std::size_t index) {
-    for (const ReachCell& c : cells) {
-        if (cell && Cell{c.x, c.y} == *cell) return c;
-        if (std::any_of(c.occupants.begin(), c.occupants.end(),
-                        [&](const CellOccupant& o) { return o.index == index; }))
-            return c;
-    }
-    return std::nullopt;
-}
-
 bool plain_object_class(const Object& object) {
     if (object.ship) return false;
     const std::uint32_t c = object.kind.class_id;

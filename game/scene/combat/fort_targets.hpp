@@ -28,11 +28,6 @@ std::strong_ordering distance_order(const Object& reference, const Object& a, co
 std::optional<std::size_t> nearest_fort_target(const Scene& scene, std::size_t fortress,
                                                float reach);
 
-// The first reach cell that is the given cell or that lists the object
-// index (whatever the entry's kind).
-std::optional<ReachCell> find_target_reach_cell(std::span<const ReachCell> cells,
-                                                std::optional<Cell> cell, std::size_t index);
-
 // False for ships, buildings and the pursued creatures (classes 50 to 74,
 // 200 to 211, 500 to 502 and 504 to 507).
 bool plain_object_class(const Object& object);

@@ -1,6 +1,7 @@
 #include "game/scene/combat/grapple_step.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/capture.hpp"
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/combat/combat_ii.hpp"
@@ -136,7 +137,7 @@ public:
         if (!at || !scene_.objects[*at].ship || !scene_.objects[*at].ship->grapple) return false;
         Grapple g = *scene_.objects[*at].ship->grapple;
         g.ticks += 1;
-        std::optional<GrappleLink> partner = grapple_partner(scene_.objects, *at);
+        std::optional<GrappleView> partner = grapple_view(scene_.objects, *at);
         if (!partner && g.stage != GrappleStage::Leave) leave_from_here(g, scene_.objects[*at]);
         break_off(g, *at, partner);
         bool ended = work(g, partner);
@@ -153,7 +154,7 @@ public:
 private:
     Object& self() { return scene_.objects[*find_object(scene_.objects, id_)]; }
 
-    void break_off(Grapple& g, std::size_t index, const std::optional<GrappleLink>& partner) {
+    void break_off(Grapple& g, std::size_t index, const std::optional<GrappleView>& partner) {
         const Object& o = scene_.objects[index];
         const Ship& s = *o.ship;
         if (g.boarder) {
@@ -168,20 +169,20 @@ private:
                 leave_from_here(g, o);
             }
         } else if ((g.stage == GrappleStage::Pull || g.stage == GrappleStage::Furl) && partner &&
-                   (partner->stage == GrappleStage::Retract ||
-                    partner->stage == GrappleStage::Leave)) {
+                   (partner->grapple.stage == GrappleStage::Retract ||
+                    partner->grapple.stage == GrappleStage::Leave)) {
             leave_from_here(g, o);
         }
     }
 
     // True when the grapple ends in this sub-step.
-    bool work(Grapple& g, const std::optional<GrappleLink>& partner) {
+    bool work(Grapple& g, const std::optional<GrappleView>& partner) {
         Object& o = self();
         switch (g.stage) {
         case GrappleStage::Pull: {
             bool there = pull_toward(o, g.from, g.at, g.ticks);
             turn_toward(*o.ship, g.face);
-            bool waits = g.boarder && partner && partner->stage == GrappleStage::Pull;
+            bool waits = g.boarder && partner && partner->grapple.stage == GrappleStage::Pull;
             if (there && o.ship->heading == g.face && !o.ship->rotation && !waits) {
                 g.stage = GrappleStage::Furl;
                 g.ticks = 0;
@@ -199,7 +200,7 @@ private:
             }
             return false;
         case GrappleStage::Lie:
-            if (partner && partner->stage == GrappleStage::Leave) leave_from_here(g, o);
+            if (partner && partner->grapple.stage == GrappleStage::Leave) leave_from_here(g, o);
             return false;
         case GrappleStage::Plank:
             if (g.ticks >= 18) {
@@ -207,7 +208,7 @@ private:
                     leave_from_here(g, o);
                     return false;
                 }
-                plank_fight(g, partner->index);
+                plank_fight(g, partner->partner);
                 g.stage = GrappleStage::Fight;
                 g.ticks = 0;
             }
@@ -380,18 +381,6 @@ private:
 
 } // namespace
 
-std::optional<GrappleLink> grapple_partner(const std::vector<Object>& objects, std::size_t index) {
-    const Object& self = objects[index];
-    if (!self.ship || !self.ship->grapple) return std::nullopt;
-    std::optional<std::size_t> other = find_object(objects, self.ship->grapple->with);
-    if (!other || !objects[*other].ship) return std::nullopt;
-    const Ship& s = *objects[*other].ship;
-    if (s.grapple && s.grapple->with == self.id) return GrappleLink{*other, s.grapple->stage};
-    if (s.load_run && !s.load_run->building && s.load_run->target == self.id)
-        return GrappleLink{*other, as_grapple_stage(s.load_run->stage)};
-    return std::nullopt;
-}
-
 bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw) {
     std::int64_t edge = 2 * a - b;
     if (edge >= a + b) return true;
@@ -421,10 +410,7 @@ void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint3
 }
 
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    std::vector<ObjectId> ids;
-    for (const Object& object : scene.objects)
-        if (object.ship && object.ship->grapple) ids.push_back(object.id);
-    for (ObjectId id : ids) {
+    for (ObjectId id : grappling_ships(scene.objects)) {
         Object* object = object_by_id(scene.objects, id);
         if (object == nullptr || !object->ship || !object->ship->grapple) continue;
         object->ship->grapple->clock += dt;

@@ -16,16 +16,8 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-struct GrappleLink {
-    std::size_t index = 0;
-    GrappleStage stage = GrappleStage::Pull;
-};
-
 // The grapple stage a loading run's stage shows as.
 GrappleStage as_grapple_stage(LoadRunStage stage);
-// The other ship's end of the link, its loading-run stage read as a grapple
-// stage; none when it holds no link with this ship.
-std::optional<GrappleLink> grapple_partner(const std::vector<Object>& objects, std::size_t index);
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // Whether the boarders win, by the two crews' numbers and one draw.
 bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw);

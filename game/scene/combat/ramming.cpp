@@ -2,6 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/capture.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/effect_animations.hpp"
@@ -186,7 +187,7 @@ void strike(Scene& scene, std::size_t index, std::size_t target) {
         }
         hit.to = to;
     }
-    hit.rock = rock_by_turn[turn];
+    hit.rock = rock_direction(heading_of(s), heading_of(victim));
     victim.ram_hit = hit;
 }
 
@@ -381,10 +382,7 @@ void step_ram_hits(Scene& scene, float dt) {
 }
 
 void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship && o.ship->ram_run) ids.push_back(o.id);
-    for (ObjectId id : ids) {
+    for (ObjectId id : ramming_ships(scene.objects)) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship || !scene.objects[*index].ship->ram_run) continue;
         // The charge is judged once a tick; the impact's sub-steps count from

@@ -98,8 +98,10 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
 // Groups the occupants by row on first use.
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       ReachOccupants& occupants);
-// The first cell of the kind's reach that is the given cell or where the
-// target stands: the first cells_in_reach entry find_target_reach_cell gives.
+// Where a fortress's current target stands in the kind's reach: the first
+// reach cell, in cells_in_reach's order, that is the given cell (when one is
+// given) or that lists the target's index whatever its kind byte; none when
+// no cell fits. Walks the covered cells without making their list.
 std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::optional<Cell> cell, std::size_t target,
                                       ReachOccupants& occupants);

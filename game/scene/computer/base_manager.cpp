@@ -20,8 +20,6 @@ namespace saltmarch {
 
 namespace {
 
-using Steps = std::span<const ProgrammeStep>;
-
 constexpr ProgrammeStep repeat_steps[] = {{2, 40}, {96, 40}, {52, 40}, {48, 40}};
 constexpr ProgrammeStep outpost_steps[] = {{2, 40},  {96, 40}, {52, 40}, {52, 40}, {52, 40},
                                            {97, 40}, {52, 40}, {52, 40}, {3, 40},  {98, 40}};
@@ -39,22 +37,6 @@ constexpr ProgrammeStep opening2_steps[] = {{2, 40},   {96, 40},  {118, 40}, {50
                                             {134, 80}, {52, 40},  {120, 40}, {52, 40},  {130, 40},
                                             {131, 40}, {129, 40}, {132, 40}, {128, 40}, {52, 40},
                                             {130, 40}, {131, 40}, {129, 40}, {132, 40}, {128, 40}};
-
-Steps steps_of(Programme programme) {
-    switch (programme) {
-    case Programme::Repeat:
-        return repeat_steps;
-    case Programme::Outpost:
-        return outpost_steps;
-    case Programme::Opening0:
-        return opening0_steps;
-    case Programme::Opening1:
-        return opening1_steps;
-    case Programme::Opening2:
-        return opening2_steps;
-    }
-    return repeat_steps;
-}
 
 Programme programme_of(const Computer& computer, std::size_t base) {
     if (computer.bases[base].rounds != 0) return Programme::Repeat;
@@ -128,7 +110,7 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
     ComputerBase& base = computer.bases[b];
     const bool strong = computer.difficulty == 2;
     const auto state = static_cast<std::uint32_t>(base.state);
-    const Steps steps = steps_of(programme_of(computer, b));
+    const std::span<const ProgrammeStep> steps = programme_steps(programme_of(computer, b));
     if (state == building && !base.started) {
         base.started = true;
         if (base.step >= steps.size()) {
@@ -333,12 +315,20 @@ void follow_requests(Computer& computer, std::uint32_t tick) {
 
 } // namespace
 
-std::size_t programme_length(Programme programme) {
-    return steps_of(programme).size();
-}
-
-ProgrammeStep programme_step(Programme programme, std::size_t step) {
-    return steps_of(programme)[step];
+std::span<const ProgrammeStep> programme_steps(Programme programme) {
+    switch (programme) {
+    case Programme::Repeat:
+        return repeat_steps;
+    case Programme::Outpost:
+        return outpost_steps;
+    case Programme::Opening0:
+        return opening0_steps;
+    case Programme::Opening1:
+        return opening1_steps;
+    case Programme::Opening2:
+        return opening2_steps;
+    }
+    return repeat_steps;
 }
 
 void base_manager_step(const Scene& scene, Computer& computer, std::size_t flotilla,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace saltmarch {
 
@@ -18,8 +19,8 @@ struct ProgrammeStep {
 };
 
 enum class Programme { Repeat, Outpost, Opening0, Opening1, Opening2 };
-std::size_t programme_length(Programme programme);
-ProgrammeStep programme_step(Programme programme, std::size_t step);
+// The programme's steps in the order the base asks for them.
+std::span<const ProgrammeStep> programme_steps(Programme programme);
 
 // One planning call of the task.
 void base_manager_step(const Scene& scene, Computer& computer, std::size_t flotilla,

@@ -32,8 +32,9 @@ constexpr std::uint32_t forts_block = 210;
 
 using Wants = std::vector<WishSlot>;
 
-// The ids of the side's fighting objects in list order, what
-// objects_of_side's indices name, read in one walk; none when they are
+// The computer's own objects: the ids, in object-list order, of the objects
+// whose owner is the side and that have a combat part, read in one walk
+// rather than as a list of indices and then their ids; none when they are
 // `known` as it stands. Most ticks the walk only matches the known list, and
 // the list is written out only from the first id that differs.
 std::optional<std::vector<ObjectId>> changed_ids_of_side(const Scene& scene, Side side,
@@ -181,7 +182,8 @@ private:
     std::vector<std::uint64_t> slots_;
 };
 
-// The ids of `own` missing from `known`, in the order of `own`. The list is
+// The objects not yet known: the ids of `own` missing from `known` (a plain
+// membership test of each id), in the order of `own`. The list is
 // kept in the order of the objects' rows, so most changes are a few ships
 // passing each other: the two lists then share a head and a tail, whose ids
 // are known where they stand, and only the stretch between them is asked

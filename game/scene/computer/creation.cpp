@@ -160,9 +160,4 @@ std::vector<std::size_t> flotillas_with_roles(const Computer& computer,
     return found;
 }
 
-bool not_yet_known(const Computer& computer, const Object& object) {
-    return std::find(computer.known.begin(), computer.known.end(), object.id) ==
-           computer.known.end();
-}
-
 } // namespace saltmarch

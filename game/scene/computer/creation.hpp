@@ -24,6 +24,5 @@ Computer create_computer(Scene& scene, Side side);
 std::optional<std::size_t> flotilla_for_new_ship(Computer& computer, std::uint8_t ship_class);
 std::vector<std::size_t> flotillas_with_roles(const Computer& computer,
                                               std::span<const std::uint8_t> roles);
-bool not_yet_known(const Computer& computer, const Object& object);
 
 } // namespace saltmarch

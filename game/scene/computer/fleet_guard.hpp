@@ -29,6 +29,8 @@ std::uint32_t guard_clock(const Scene& scene);
 
 enum class GuardList : std::uint8_t { Posts, Engaged, Patrol };
 
+// A ship's role in a block: the list of its entry (post, engaged or patrol)
+// and the index there; no role is none.
 struct GuardRole {
     GuardList list{};
     std::size_t index = 0;
@@ -40,9 +42,6 @@ std::optional<GuardRole> guard_role_of(const GuardBlock& block, ObjectId ship);
 // Takes the ship out of all three lists; the first list it stood in, with
 // the index it had there.
 std::optional<GuardRole> drop_guard_role(GuardBlock& block, ObjectId ship);
-// The role as one word: 0x10000, 0x20000 or 0x40000 plus the low 16 bits of
-// the index; 0 for none.
-std::uint32_t role_word(const std::optional<GuardRole>& role);
 
 // ---- Posts and formation moves ----
 

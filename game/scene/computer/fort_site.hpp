@@ -20,7 +20,10 @@ struct FortSiteGrids {
 };
 
 // The grids as the planner sees them for side and its site cell; empty for a
-// site off the map.
+// site off the map. A deliberate seam for the tests: plan_fort_site builds
+// these same grids through the same code and reads them where it stands, so
+// the water and cover rules are checked cell by cell here rather than only
+// through the site they lead to.
 FortSiteGrids fort_site_grids(const Scene& scene, Side side, Cell site);
 
 } // namespace saltmarch

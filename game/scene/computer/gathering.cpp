@@ -250,16 +250,10 @@ void hunting_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t
             CellRect window = map_rect(scene);
             if (const Object* site = site_of(scene, computer, f)) {
                 const Cell centre = clamped(scene, floored_cell(*site));
-                // The window grows over the same treasures: their cells are
-                // read once.
-                std::vector<Cell> treasures;
-                for (const Object& o : scene.objects)
-                    if (std::holds_alternative<ObjectKind::Treasure>(o.kind.value))
-                        treasures.push_back(position_cell(o));
                 for (std::int64_t s = 4;; s += 4) {
                     const CellRect w = window_of(scene, centre, s);
-                    if (std::any_of(treasures.begin(), treasures.end(),
-                                    [&](Cell c) { return w.contains(c); })) {
+                    if (std::any_of(scene.objects.begin(), scene.objects.end(),
+                                    [&](const Object& o) { return treasure_in_window(o, w); })) {
                         window = w;
                         break;
                     }

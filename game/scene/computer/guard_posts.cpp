@@ -207,14 +207,6 @@ std::optional<GuardRole> drop_guard_role(GuardBlock& block, ObjectId ship) {
     return role;
 }
 
-std::uint32_t role_word(const std::optional<GuardRole>& role) {
-    if (!role) return 0;
-    const std::uint32_t base = role->list == GuardList::Posts     ? 0x10000U
-                               : role->list == GuardList::Engaged ? 0x20000U
-                                                                  : 0x40000U;
-    return base + static_cast<std::uint32_t>(role->index & 0xFFFFU);
-}
-
 void sweep_guard_spots(const Scene& scene, const CellRect& rect,
                        const std::optional<std::vector<std::int16_t>>& mask, std::size_t n,
                        std::vector<Cell>& spots) {

@@ -164,18 +164,6 @@ void strength_records(const Scene& scene, Side side, std::vector<StrengthRecord>
 
 } // namespace
 
-std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target) {
-    std::vector<StrengthRecord> ships;
-    std::vector<StrengthRecord> forts;
-    strength_records(scene, side, ships, forts);
-    constexpr std::size_t every = static_cast<std::size_t>(-1);
-    std::vector<StrengthGroup> groups =
-        make_groups(scene, std::move(ships), target, ShipValues{}, every);
-    for (const StrengthGroup& g : make_groups(scene, std::move(forts), target, FortValues{}, every))
-        groups.push_back(g);
-    return groups;
-}
-
 std::optional<StrengthGroup> first_strength_group(const Scene& scene, Side side, ObjectId target) {
     std::vector<StrengthRecord> ships;
     std::vector<StrengthRecord> forts;

@@ -25,12 +25,11 @@ struct StrengthGroup {
     bool operator==(const StrengthGroup&) const = default;
 };
 
-// The groups of everything not of the side: ship groups first, then fort
-// groups. When the target is one of the ships (or forts), only its group of
-// that list is made.
-std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target);
-// The first of those groups, none when there is none: the others are not
-// summed.
+// The fleet strength sum as the computer players read it: of the groups of
+// everything not of the side (ship groups first, then fort groups, each
+// list in label order; when the target is one of the ships, or forts, only
+// its group of that list), the first, none when there is none. Only that
+// group is summed: the callers read no other.
 std::optional<StrengthGroup> first_strength_group(const Scene& scene, Side side, ObjectId target);
 
 struct CellLabels {

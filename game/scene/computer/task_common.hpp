@@ -49,6 +49,8 @@ void plan_flotilla_task(Scene& scene, Computer& computer, std::size_t flotilla, 
 std::int64_t set_gather_area(const Scene& scene, Computer& computer, std::size_t flotilla,
                              std::int64_t half, std::int32_t kind);
 void next_gather_kind(const Scene& scene, Computer& computer, std::size_t flotilla);
+// Whether the object is a treasure whose cell lies in the rectangle: the
+// hunting phase's window grows until one does.
 bool treasure_in_window(const Object& object, const CellRect& rect);
 
 // The founding phase of a fort or a settlement: the Found order and the

@@ -232,20 +232,4 @@ std::vector<std::int64_t> category_means(const std::array<std::vector<std::int64
     return means;
 }
 
-std::vector<std::size_t> objects_of_side(const Scene& scene, Side side, std::size_t from,
-                                         std::size_t to) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = from; i < std::min(to, scene.objects.size()); ++i)
-        if (scene.objects[i].owner == std::optional<Side>{side} && scene.objects[i].combat)
-            out.push_back(i);
-    return out;
-}
-
-std::vector<ObjectId> indices_to_ids(const Scene& scene, std::span<const std::size_t> indices) {
-    std::vector<ObjectId> ids;
-    for (const std::size_t i : indices)
-        if (i < scene.objects.size()) ids.push_back(scene.objects[i].id);
-    return ids;
-}
-
 } // namespace saltmarch

@@ -72,8 +72,5 @@ std::vector<BuildingTarget> building_targets(const Scene& scene, std::uint32_t s
 void release_helper(std::vector<std::pair<std::uint64_t, std::uint64_t>>& helps,
                     std::uint64_t flotilla);
 std::vector<std::int64_t> category_means(const std::array<std::vector<std::int64_t>, 9>& lists);
-std::vector<std::size_t> objects_of_side(const Scene& scene, Side side, std::size_t from,
-                                         std::size_t to);
-std::vector<ObjectId> indices_to_ids(const Scene& scene, std::span<const std::size_t> indices);
 
 } // namespace saltmarch

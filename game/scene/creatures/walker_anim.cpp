@@ -1,6 +1,7 @@
 #include "game/scene/creatures/walker_anim.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/combat/calm.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/queries.hpp"
@@ -168,7 +169,7 @@ void walker_animate(Scene& scene, std::size_t index) {
             std::int32_t l = w.step < 2 ? g : w.clock.first;
             if (w.moving && l != w.clock.end) {
                 auto lerp = [&](std::int32_t a, std::int32_t b) {
-                    return a + (b - a) * (w.clock.frame - l) / (w.clock.end - l);
+                    return lerp_step(w.clock.frame, l, w.clock.end, a, b);
                 };
                 w.pos = {lerp(w.from.x, w.to.x), lerp(w.from.y, w.to.y)};
             } else {

@@ -3,6 +3,7 @@
 #include "game/assets/image.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/lightning.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"
@@ -400,11 +401,7 @@ void hand_over_walker_throws(Scene& scene, const GameData& data, SpriteTables& s
 
 void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side) {
     const Cell b{cell_of(blast.x), cell_of(blast.y)};
-    std::vector<ObjectId> ids;
-    for (const Jam& j : scene.combat.jams)
-        if (std::abs(j.cell.x - b.x) <= 1 && std::abs(j.cell.y - b.y) <= 1)
-            ids.insert(ids.end(), j.members.begin(), j.members.end());
-    for (ObjectId id : ids) {
+    for (ObjectId id : jammed_walkers_near(scene.combat.jams, b)) {
         std::optional<std::size_t> found;
         for (std::size_t k = 0; k < scene.combat.walkers.size(); ++k)
             if (scene.combat.walkers[k].id == id && !scene.combat.walkers[k].gone) {

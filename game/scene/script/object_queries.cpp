@@ -66,14 +66,6 @@ std::vector<std::uint8_t> human_heroes(const Scene& scene, const std::vector<std
     return heroes;
 }
 
-std::vector<ObjectId> human_buildings_in(const Scene& scene, const CellRect& rect) {
-    std::vector<ObjectId> ids;
-    for_human(scene, [&](const Object& o) {
-        if (is_building_like(o) && rect.contains(o.cell)) ids.push_back(o.id);
-    });
-    return ids;
-}
-
 std::uint64_t count_cells_in(const std::vector<Cell>& cells, const CellRect& rect,
                              std::uint64_t start) {
     return start + static_cast<std::uint64_t>(std::count_if(

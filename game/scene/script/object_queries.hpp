@@ -34,7 +34,8 @@ std::vector<Cell> human_armed_cells(const Scene& scene);
 std::vector<Cell> hero_ship_cells(const Scene& scene, float scale);
 std::vector<std::uint8_t> human_heroes(const Scene& scene, const std::vector<std::uint8_t>& leading,
                                        const std::vector<std::uint8_t>& trailing);
-std::vector<ObjectId> human_buildings_in(const Scene& scene, const CellRect& rect);
+// The start count plus the listed cells inside the rectangle, as the sea
+// casters count the human armed cells around a site.
 std::uint64_t count_cells_in(const std::vector<Cell>& cells, const CellRect& rect,
                              std::uint64_t start);
 // Over fleets first to end - 1 of the brain.

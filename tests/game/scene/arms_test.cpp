@@ -40,6 +40,17 @@ TEST(Arms, ShootingArmsAndGroups) {
     EXPECT_TRUE(shooting_arms(nothing).empty());
 }
 
+TEST(Arms, RangedKindsAreAllUpToTenButSwordsmen) {
+    const Object fort = fort_with({0, 2, 1, 9, 10, 11, 2, 3}, {});
+    EXPECT_EQ(shooting_arms(fort), (std::vector<std::uint8_t>{0, 1, 9, 10, 3}));
+    EXPECT_EQ(shooting_kinds(fort), 0x60BU);
+    EXPECT_TRUE(has_shooting_arms(fort));
+    const Object swords = fort_with({2, 11, 2}, {});
+    EXPECT_TRUE(shooting_arms(swords).empty());
+    EXPECT_EQ(shooting_kinds(swords), 0U);
+    EXPECT_FALSE(has_shooting_arms(swords));
+}
+
 TEST(Arms, ConditionsOfShipsAndForts) {
     Object ship = ship_with({4, 4}, {3, 0, 0});
     ship.ship->conditions[0] = {80, 0, 0};

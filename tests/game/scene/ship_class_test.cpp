@@ -56,10 +56,12 @@ TEST(ShipClassTable, EveryRowIsInRangeAndNamedOnce) {
         // 32 bits.
         EXPECT_LT(std::uint64_t{row.hull} * 650 * 15, std::uint64_t{1} << 31);
     }
-    EXPECT_EQ(facts_of(ShipClass::Boat).name, "Boat");
-    EXPECT_EQ(facts_of(ShipClass::RoyalShip).name, "Royal Ship");
-    EXPECT_EQ(facts_of(ShipClass::QuickLimeShip).name, "Quick Lime Ship");
-    EXPECT_EQ(facts_of(ShipClass::ShipOfTheDead).name, "Ship of the Dead");
+    EXPECT_EQ(class_facts(static_cast<std::uint64_t>(ShipClass::Boat)).name, "Boat");
+    EXPECT_EQ(class_facts(static_cast<std::uint64_t>(ShipClass::RoyalShip)).name, "Royal Ship");
+    EXPECT_EQ(class_facts(static_cast<std::uint64_t>(ShipClass::QuickLimeShip)).name,
+              "Quick Lime Ship");
+    EXPECT_EQ(class_facts(static_cast<std::uint64_t>(ShipClass::ShipOfTheDead)).name,
+              "Ship of the Dead");
     EXPECT_EQ(static_cast<std::size_t>(ShipClass::ShipOfTheDead) + 1, ship_class_count);
     // A class byte past the table wraps as the readers of `kind` take it.
     EXPECT_EQ(&class_facts(12), &ship_class_table[0]);

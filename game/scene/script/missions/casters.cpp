@@ -78,9 +78,10 @@ std::optional<Cast> choose_cast(Scene& scene, const ArmedSite& site) {
     const std::uint32_t v = draw(brain.rng) % (spread[brain_difficulty(scene)] + 1);
     const Window around = window_at(scene, site.cell, 3, 7);
     const std::vector<Cell> cells = human_armed_cells(scene);
-    const auto near =
-        std::count_if(cells.begin(), cells.end(), [&](Cell c) { return around.holds(c); });
-    if (near < 4) return std::nullopt;
+    const CellRect rect = CellRect::from_size(
+        static_cast<std::int32_t>(around.x), static_cast<std::int32_t>(around.y),
+        static_cast<std::int32_t>(around.w), static_cast<std::int32_t>(around.h));
+    if (count_cells_in(cells, rect, 0) < 4) return std::nullopt;
     const Cell centre{static_cast<std::int32_t>(around.x + around.w / 2),
                       static_cast<std::int32_t>(around.y + around.h / 2)};
     if (v == 0) return Cast{centre, waterspout};

@@ -137,6 +137,35 @@ TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
     EXPECT_TRUE(closing_candidates(w.scene.objects).empty());
 }
 
+TEST(Closing, ADiagonalPassageIsClosedOnlyBetweenLinkedCornerShips) {
+    // Ships 1 and 2 stand in the corners (6, 5) and (5, 6) of the diagonal
+    // step from (5, 5) to (6, 6).
+    OrderWorld w;
+    w.ship(ObjectId{1}, 2, human, centre(6), centre(5));
+    w.ship(ObjectId{2}, 2, rival, centre(5), centre(6));
+    struct Row {
+        Cell a;
+        Cell b;
+        bool open;
+    };
+    const Row linked[] = {
+        {{5, 5}, {6, 6}, false}, {{6, 6}, {5, 5}, false}, {{5, 5}, {6, 5}, true},
+        {{5, 5}, {5, 7}, true},  {{4, 4}, {6, 6}, true},  {{5, 5}, {7, 7}, true},
+    };
+    EXPECT_TRUE(corner_passage_open(w.scene, Cell{5, 5}, Cell{6, 6}));
+    w.get(ObjectId{1}).ship->grapple = Grapple{.with = ObjectId{2}};
+    for (const Row& r : linked)
+        EXPECT_EQ(corner_passage_open(w.scene, r.a, r.b), r.open)
+            << r.a.x << "," << r.a.y << " " << r.b.x << "," << r.b.y;
+    // Cells that are no diagonal neighbours have no corners to pass.
+    w.get(ObjectId{2}).y = centre(7);
+    EXPECT_TRUE(corner_passage_open(w.scene, Cell{5, 5}, Cell{6, 7}));
+    w.get(ObjectId{2}).y = centre(6);
+    w.get(ObjectId{1}).ship->grapple.reset();
+    w.get(ObjectId{2}).ship->ram_run = RamRun{.target = ObjectId{1}};
+    EXPECT_FALSE(corner_passage_open(w.scene, Cell{6, 6}, Cell{5, 5}));
+}
+
 TEST(Closing, AHookCatchesOnlyAFreeEnemyBesideTheThrower) {
     struct Row {
         const char* why;

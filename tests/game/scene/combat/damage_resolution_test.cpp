@@ -201,12 +201,5 @@ TEST(RamAngleClass, HeadingsByTheirLowBits) {
     EXPECT_EQ(ram_angle_class(1, 2), 0U);
 }
 
-TEST(BlowPoints, Saturates) {
-    EXPECT_EQ(blow_points(-3.0F), 0U);
-    EXPECT_EQ(blow_points(std::numeric_limits<float>::quiet_NaN()), 0U);
-    EXPECT_EQ(blow_points(1e20F), 0xFFFFFFFFU);
-    EXPECT_EQ(blow_points(41.9F), 41U);
-}
-
 } // namespace
 } // namespace saltmarch

@@ -135,11 +135,6 @@ TEST(CategoryFirepower, UnitsAndHulls) {
     EXPECT_EQ(category_firepower(s.scene, 1, 11), 0U);
 }
 
-TEST(CollectRangedKinds, AllButSwordsmen) {
-    EXPECT_EQ(collect_ranged_kinds({0, 2, 1, 9, 10, 11, 2, 3}),
-              (std::vector<std::uint8_t>{0, 1, 9, 10, 3}));
-}
-
 TEST(PruneUnitMends, KeepsOnlyUnitsStillThere) {
     Small s;
     Object& fort = s.building(52, greek, {3, 3});

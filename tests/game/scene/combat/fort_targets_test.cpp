@@ -109,31 +109,6 @@ TEST(FortTargets, DistanceOrderIsTotal) {
     EXPECT_EQ(distance_order(o[0], o[4], o[4]), std::strong_ordering::equal);
 }
 
-TEST(FortTargets, FindTargetReachCell) {
-    const std::vector<ReachCell> cells = {
-        {1, 1, {{0, 4}}}, {2, 2, {{3, 7}, {5, 9}}}, {3, 3, {}}, {4, 4, {{1, 9}}}};
-    struct Row {
-        const char* why;
-        std::optional<Cell> cell;
-        std::size_t index;
-        std::optional<Cell> found;
-    };
-    const Row rows[] = {
-        {"by index, any kind byte", std::nullopt, 9, Cell{2, 2}},
-        {"by index, first cell", std::nullopt, 4, Cell{1, 1}},
-        {"the given cell before the index's later cell", Cell{3, 3}, 1, Cell{3, 3}},
-        {"an index listed before the given cell", Cell{4, 4}, 7, Cell{2, 2}},
-        {"nothing fits", Cell{8, 8}, 2, std::nullopt},
-    };
-    for (const Row& r : rows) {
-        const std::optional<ReachCell> got = find_target_reach_cell(cells, r.cell, r.index);
-        const std::optional<Cell> at =
-            got ? std::optional<Cell>(Cell{got->x, got->y}) : std::nullopt;
-        EXPECT_EQ(at, r.found) << r.why;
-    }
-    EXPECT_EQ(find_target_reach_cell({}, Cell{1, 1}, 4), std::nullopt);
-}
-
 TEST(FortTargets, PlainObjectClasses) {
     Small s;
     const std::pair<std::uint32_t, bool> rows[] = {

@@ -132,6 +132,40 @@ TEST(CellsInReach, ListsCoveredCellsRowByRowWithTheirOccupants) {
     EXPECT_TRUE(cells_in_reach(world.scene, world.shooter(), 9).empty());
 }
 
+TEST(TargetReachCell, TheGivenCellOrTheTargetsFirstCellInReachOrder) {
+    FortWorld world;
+    world.ship(ObjectId{2}, 3, rival, 13 * 64 + 10, 10 * 64 + 10);
+    world.building(ObjectId{4}, 507, std::nullopt, {0, 0});
+    world.get(ObjectId{4}).x = 13 * 64 + 5;
+    world.get(ObjectId{4}).y = 10 * 64 + 5;
+    const std::vector<ReachCell> cells = cells_in_reach(world.scene, world.shooter(), 6);
+    ASSERT_GT(cells.size(), 2U);
+    const Cell first{cells.front().x, cells.front().y};
+    const Cell last{cells.back().x, cells.back().y};
+    const std::size_t ship = world.index(ObjectId{2});
+    const std::size_t monster = world.index(ObjectId{4});
+    struct Row {
+        const char* why;
+        std::optional<Cell> cell;
+        std::size_t target;
+        std::optional<Cell> found;
+    };
+    const Row rows[] = {
+        {"by index", std::nullopt, ship, Cell{13, 10}},
+        {"by index, any kind byte", std::nullopt, monster, Cell{13, 10}},
+        {"the given cell before the target's later cell", first, ship, first},
+        {"the target's cell before the given later cell", last, ship, Cell{13, 10}},
+        {"a given cell out of reach and a target not listed", Cell{0, 0}, world.shooter(),
+         std::nullopt},
+    };
+    for (const Row& r : rows) {
+        ReachOccupants occupants = reach_occupants_by_row(world.scene);
+        EXPECT_EQ(target_reach_cell(world.scene, world.shooter(), 6, r.cell, r.target, occupants),
+                  r.found)
+            << r.why;
+    }
+}
+
 TEST(CellsInReach, AHumanFortListsOnlyCellsItsSideHasSeen) {
     FortWorld world;
     world.scene.map.fog = true;

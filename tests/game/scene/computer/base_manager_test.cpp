@@ -52,11 +52,11 @@ TEST(BaseManager, ProgrammeLengths) {
                                                                  {Programme::Outpost, 10},
                                                                  {Programme::Repeat, 4}};
     for (const auto& [programme, length] : rows) {
-        EXPECT_EQ(programme_length(programme), length);
-        EXPECT_EQ(programme_step(programme, 0).kind, 2U);
+        ASSERT_EQ(programme_steps(programme).size(), length);
+        EXPECT_EQ(programme_steps(programme)[0].kind, 2U);
     }
-    EXPECT_EQ(programme_step(Programme::Opening2, 10).kind, 134U);
-    EXPECT_EQ(programme_step(Programme::Opening2, 10).prio, 80);
+    EXPECT_EQ(programme_steps(Programme::Opening2)[10].kind, 134U);
+    EXPECT_EQ(programme_steps(Programme::Opening2)[10].prio, 80);
 }
 
 TEST(BaseManager, TheFirstStepAsksForTheBasicBuildings) {

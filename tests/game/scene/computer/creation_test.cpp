@@ -174,16 +174,6 @@ TEST(Creation, FlotillaForANewShip) {
     }
 }
 
-TEST(Creation, NotYetKnown) {
-    Computer c{};
-    c.known = {ObjectId{3}, ObjectId{9}};
-    Object o{};
-    o.id = ObjectId{9};
-    EXPECT_FALSE(not_yet_known(c, o));
-    o.id = ObjectId{4};
-    EXPECT_TRUE(not_yet_known(c, o));
-}
-
 TEST(EnemySide, Candidates) {
     struct Row {
         std::string name;

@@ -204,9 +204,8 @@ TEST(GuardRoles, LastMatchWinsAndDropsSkipTheMovedEntry) {
                                  {ObjectId{5}, 0, 0, 0},
                                  {ObjectId{4}, 0, 0, 0}};
     EXPECT_EQ(guard_role_of(b, ObjectId{1}), (GuardRole{GuardList::Engaged, 1}));
-    EXPECT_EQ(role_word(guard_role_of(b, ObjectId{1})), 0x20001U);
-    EXPECT_EQ(role_word(guard_role_of(b, ObjectId{4})), 0x40003U);
-    EXPECT_EQ(role_word(guard_role_of(b, ObjectId{2})), 0x10001U);
+    EXPECT_EQ(guard_role_of(b, ObjectId{4}), (GuardRole{GuardList::Patrol, 3}));
+    EXPECT_EQ(guard_role_of(b, ObjectId{2}), (GuardRole{GuardList::Posts, 1}));
     EXPECT_EQ(guard_role_of(b, no_object), std::nullopt);
     EXPECT_EQ(drop_guard_role(b, ObjectId{1}), (GuardRole{GuardList::Posts, 0}));
     EXPECT_EQ(b.posts, (std::vector<Post>{{ObjectId{2}, 0, 0, 0}}));
@@ -391,9 +390,10 @@ TEST(GuardReview, EnemyEstimate) {
     const std::int32_t group =
         estimate_enemy_strength(g.scene, test::greek, {ObjectId{8}, ObjectId{9}}, sum * 4 / 10);
     EXPECT_NE(*g.scene.tick.navy_lcg, before);
-    const std::vector<StrengthGroup> groups = fleet_strength_sum(g.scene, test::greek, ObjectId{8});
-    ASSERT_FALSE(groups.empty());
-    EXPECT_EQ(group, groups.front().firepower + groups.front().strength / 10);
+    const std::optional<StrengthGroup> first =
+        first_strength_group(g.scene, test::greek, ObjectId{8});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(group, first->firepower + first->strength / 10);
     EXPECT_EQ(estimate_enemy_strength(g.scene, test::greek, {}, 0), 0);
 }
 

@@ -160,6 +160,33 @@ TEST(HuntingTask, TheTotalTimeShrinksWithDifficulty) {
     EXPECT_EQ(totals[2], totals[3]);
 }
 
+TEST(HuntingTask, ATreasureInTheWindowIsATreasureObjectOnACellInside) {
+    const CellRect window = CellRect::from_size(4, 4, 3, 3);
+    auto at = [](ObjectKind kind, Cell cell) {
+        Object o{};
+        o.kind = kind;
+        o.x = static_cast<float>(cell.x * 64 + 10);
+        o.y = static_cast<float>(cell.y * 64 + 60);
+        return o;
+    };
+    const ObjectKind treasure{ObjectKind::Treasure{}, 700};
+    struct Row {
+        const char* why;
+        Object object;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"a treasure inside", at(treasure, {5, 5}), true},
+        {"a treasure on the first cell", at(treasure, {4, 4}), true},
+        {"a treasure on the last cell", at(treasure, {6, 6}), true},
+        {"a treasure past the right edge", at(treasure, {7, 5}), false},
+        {"a treasure past the bottom edge", at(treasure, {5, 7}), false},
+        {"a ship inside", at(object_kind_of(202), {5, 5}), false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(treasure_in_window(r.object, window), r.inside) << r.why;
+}
+
 TEST(DockingTask, ShipsAllSunkWhileDockedEndTheTask) {
     Scene scene = sea();
     Computer c = one_base({5, 5});

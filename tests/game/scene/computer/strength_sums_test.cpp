@@ -25,6 +25,8 @@ using test::greek;
 
 constexpr Side persian{3, 0};
 
+// The groups are the ones the grouping forms; the computer players read the
+// first of them (the target's own, or the first in the grid's order).
 TEST(StrengthSums, TheWorkedGroupings) {
     struct Row {
         std::string name;
@@ -46,7 +48,10 @@ TEST(StrengthSums, TheWorkedGroupings) {
         std::uint32_t id = 1;
         for (const Cell& cell : row.ships)
             add_ship(scene, ObjectId{id++}, 1, cell, persian);
-        EXPECT_EQ(fleet_strength_sum(scene, greek, no_object), row.groups);
+        EXPECT_EQ(cluster_cells(row.ships, 4).count, row.groups.size());
+        const std::optional<StrengthGroup> first =
+            row.groups.empty() ? std::nullopt : std::optional{row.groups.front()};
+        EXPECT_EQ(first_strength_group(scene, greek, no_object), first);
     }
 }
 
@@ -71,21 +76,23 @@ TEST(StrengthSums, WhatCountsAndTheTargetsGroup) {
     // An ownerless barbarian building without a combat part is a fort too.
     Object& camp = add_building(scene, ObjectId{8}, 64, {30, 30}, std::nullopt);
     camp.kind.value = ObjectKind::Barbarian{64};
-    EXPECT_EQ(fleet_strength_sum(scene, greek, no_object),
-              (std::vector<StrengthGroup>{{2, 2, 2, 1, 30, 150},
-                                          {20, 2, 1, 1, 0, 0},
-                                          {2, 30, 1, 1, 30, 0},
-                                          {30, 30, 1, 1, 0, 0}}));
-    // The target's group alone among the ships; every fort group.
-    EXPECT_EQ(fleet_strength_sum(scene, greek, ObjectId{3}),
-              (std::vector<StrengthGroup>{
-                  {20, 2, 1, 1, 0, 0}, {2, 30, 1, 1, 30, 0}, {30, 30, 1, 1, 0, 0}}));
-    // The first group alone is the head of the whole list.
-    for (const ObjectId target : {no_object, ObjectId{1}, ObjectId{3}, ObjectId{7}}) {
-        SCOPED_TRACE(target.value);
-        EXPECT_EQ(first_strength_group(scene, greek, target),
-                  std::optional{fleet_strength_sum(scene, greek, target).front()});
-    }
+    // The ship groups come before the fort groups; the own side's, the
+    // sunk and the ownerless ships join no group.
+    const std::pair<ObjectId, StrengthGroup> rows[] = {
+        {no_object, {2, 2, 2, 1, 30, 150}},
+        {ObjectId{1}, {2, 2, 2, 1, 30, 150}},
+        {ObjectId{3}, {20, 2, 1, 1, 0, 0}},
+        {ObjectId{7}, {2, 2, 2, 1, 30, 150}},
+    };
+    for (const auto& [target, group] : rows)
+        EXPECT_EQ(first_strength_group(scene, greek, target), std::optional{group}) << target.value;
+    // Without ships the forts' groups are the first: the target's own.
+    std::erase_if(scene.objects, [](const Object& o) { return o.ship.has_value(); });
+    scene.objects.changed();
+    EXPECT_EQ(first_strength_group(scene, greek, no_object),
+              (std::optional<StrengthGroup>{{2, 30, 1, 1, 30, 0}}));
+    EXPECT_EQ(first_strength_group(scene, greek, ObjectId{8}),
+              (std::optional<StrengthGroup>{{30, 30, 1, 1, 0, 0}}));
 }
 
 TEST(StrengthSums, TheFirstGroupWithoutShipsIsAFortsAndWithoutEitherNone) {

@@ -32,15 +32,12 @@ TEST(ScriptObjectQueries, HumanObjectsHeroesAndCells) {
     hero_ship.ship->heroes = {5, 2};
     s.ship(greek, {6, 6});
     s.ship(barbarian, {1, 1}).ship->heroes = {7};
-    const ObjectId fort = s.building(53, greek, {8, 9}).id;
+    s.building(53, greek, {8, 9});
     s.add(ObjectKind{ObjectKind::Other{}}, 400, greek, {2, 2}, false);
     EXPECT_EQ(hero_ship_cells(s.scene, 64.0F), (std::vector<Cell>{Cell{3, 4}}));
     EXPECT_EQ(human_heroes(s.scene, {9}, {8}), (std::vector<std::uint8_t>{9, 5, 2, 8}));
     EXPECT_EQ(human_armed_cells(s.scene), (std::vector<Cell>{{3, 4}, {6, 6}, {8, 9}}));
     EXPECT_EQ(human_armed_sites(s.scene).back(), (ArmedSite{1, 53, {8, 9}}));
-    EXPECT_EQ(human_buildings_in(s.scene, CellRect::from_size(8, 9, 1, 1)),
-              std::vector<ObjectId>{fort});
-    EXPECT_TRUE(human_buildings_in(s.scene, CellRect::from_size(7, 8, 1, 1)).empty());
     // The right and bottom edges are outside.
     const std::vector<Cell> cells{{0, 0}, {3, 3}, {4, 0}, {0, 4}};
     EXPECT_EQ(count_cells_in(cells, CellRect::from_size(0, 0, 4, 4), 1), 3U);
