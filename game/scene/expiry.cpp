@@ -22,14 +22,6 @@ constexpr std::size_t building_kind = 1;
 
 } // namespace
 
-std::vector<ObjectId> all_object_ids(const std::vector<Object>& objects) {
-    std::vector<ObjectId> ids;
-    ids.reserve(objects.size());
-    for (const Object& object : objects)
-        ids.push_back(object.id);
-    return ids;
-}
-
 void prune_constructions(std::vector<Construction>& constructions, const ObjectList& objects) {
     std::erase_if(constructions, [&](const Construction& c) {
         return !(c.frame < std::max<std::uint32_t>(c.frames, 1)) || !in_list(objects, c.site);
@@ -90,20 +82,6 @@ void drop_finished_stock_repairs(std::vector<StockRepair>& repairs,
                                  const std::vector<ObjectId>& finished) {
     std::erase_if(repairs,
                   [&](const StockRepair& repair) { return listed(finished, repair.site); });
-}
-
-void prune_fires(std::vector<SavedFire>& fires, const std::vector<Object>& objects,
-                 const std::array<std::size_t, 3>& frame_counts) {
-    std::erase_if(fires, [&](const SavedFire& fire) {
-        std::size_t frames = frame_counts[std::min<std::size_t>(fire.size, 2)];
-        const Object* ship = nullptr;
-        for (const Object& object : objects)
-            if (object.id == fire.ship) {
-                ship = &object;
-                break;
-            }
-        return !(fire.frame < frames) || ship == nullptr || !ship->ship;
-    });
 }
 
 void prune_building_fires(std::vector<SavedBuildingFire>& fires,

@@ -14,9 +14,6 @@
 
 namespace saltmarch {
 
-// The ids of every object now in the scene, in list order.
-std::vector<ObjectId> all_object_ids(const std::vector<Object>& objects);
-
 // Keeps constructions with a frame still to play (0 frames count as 1) whose
 // site exists. These ask the scene's list for each site by its id index, so
 // a short list costs no walk over the objects.
@@ -36,10 +33,6 @@ std::vector<ObjectId> advance_stock_repairs(std::vector<StockRepair>& repairs, f
 void drop_finished_stock_repairs(std::vector<StockRepair>& repairs,
                                  const std::vector<ObjectId>& finished);
 
-// `frame_counts` holds the frame count of the fire sprite of each size 0 to
-// 2 (a size above 2 uses the size-2 sprite).
-void prune_fires(std::vector<SavedFire>& fires, const std::vector<Object>& objects,
-                 const std::array<std::size_t, 3>& frame_counts);
 void prune_building_fires(std::vector<SavedBuildingFire>& fires,
                           const std::vector<Object>& objects);
 

@@ -51,13 +51,6 @@ std::vector<Side> seat_sides(const Scene& scene) {
     return sides;
 }
 
-std::vector<std::optional<Side>> seat_side_options(const Scene& scene) {
-    std::vector<std::optional<Side>> options;
-    for (const Side& side : seat_sides(scene))
-        options.emplace_back(side);
-    return options;
-}
-
 std::vector<Side> unseated_purse_sides(const Scene& scene) {
     // Every seat counts, also beside a human side: a seat's side played by
     // its peer must not become a computer on this machine only.

@@ -32,7 +32,6 @@ std::vector<ObjectId> pending_building_ids(const Scene& scene);
 
 // The human side, or without one every seat's side in seat order.
 std::vector<Side> seat_sides(const Scene& scene);
-std::vector<std::optional<Side>> seat_side_options(const Scene& scene);
 // Purse holders, ascending, that are neither the human side nor a seat's
 // side nor switched off.
 std::vector<Side> unseated_purse_sides(const Scene& scene);

@@ -35,31 +35,6 @@ bool advance_ship_timer(Ship& ship, float dt, float limit) {
     return true;
 }
 
-std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, IndexRange range,
-                                               float dt, float limit) {
-    std::vector<std::size_t> due;
-    for (std::size_t i = range.begin; i < clamp_end(range.end, objects.size()); ++i)
-        if (objects[i].ship && advance_ship_timer(*objects[i].ship, dt, limit)) due.push_back(i);
-    return due;
-}
-
-bool occupied_cells_set(std::span<const Point> first, std::span<const Point> second, float size,
-                        const std::set<Cell>& cells) {
-    auto on_set = [&](const Point& p) {
-        return cells.contains({saturating_floor<std::int32_t>(p.x / size),
-                               saturating_floor<std::int32_t>(p.y / size)});
-    };
-    return std::any_of(first.begin(), first.end(), on_set) ||
-           std::any_of(second.begin(), second.end(), on_set);
-}
-
-void retain_unlisted_ids(std::vector<Cell>& cells, const std::map<Cell, bool>& listed) {
-    std::erase_if(cells, [&](const Cell& cell) {
-        auto found = listed.find(cell);
-        return found != listed.end() && found->second;
-    });
-}
-
 std::vector<std::pair<Side, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     std::vector<std::pair<Side, Levels>> result;
@@ -89,27 +64,6 @@ levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     return result;
 }
 
-Expected<MaskImage> load_mask_entry(const Archive& archive, std::string_view name) {
-    const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Mask);
-    // The format's errors carry no free text; a missing mask is the
-    // archive's not-found error for its name.
-    if (entry == nullptr) return not_found(std::string(name));
-    auto bytes = read_entry(archive, *entry);
-    if (!bytes) return std::unexpected(bytes.error());
-    return decode_mask(*bytes, entry->param_a, entry->param_b);
-}
-
-Expected<std::vector<MaskImage>> load_numbered_masks(const GameData& data, std::string_view prefix,
-                                                     std::uint32_t first, std::uint32_t end) {
-    std::vector<MaskImage> masks;
-    for (std::uint32_t n = first; n < end; ++n) {
-        auto mask = load_mask_entry(data.maplib, fmt::format("{}{:02}", prefix, n));
-        if (!mask) return std::unexpected(mask.error());
-        masks.push_back(std::move(*mask));
-    }
-    return masks;
-}
-
 std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::size_t start,
                                             std::size_t first, std::size_t end) {
     std::vector<Treasure> treasures;
@@ -121,23 +75,6 @@ std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::siz
         treasures.push_back({static_cast<std::uint8_t>(w[at]), w[at + 3], w[at + 4]});
     }
     return treasures;
-}
-
-std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags, std::size_t first,
-                                            std::size_t end) {
-    std::vector<std::uint8_t> positions;
-    for (std::size_t i = first; i < clamp_end(end, flags.size()); ++i)
-        if (flags[i] == 1) positions.push_back(static_cast<std::uint8_t>(i));
-    return positions;
-}
-
-std::vector<Point> cell_centres(std::span<const Cell> cells, float size) {
-    std::vector<Point> points;
-    points.reserve(cells.size());
-    for (auto [x, y] : cells)
-        points.push_back({static_cast<float>(x) * size + size / 2.0F,
-                          static_cast<float>(y) * size + size / 2.0F});
-    return points;
 }
 
 namespace {

@@ -93,10 +93,7 @@ bool is_hidden_creature(const Scene& scene, ObjectId id) {
     const auto& c = scene.combat;
     if (auto s = c.sirens.find(id); s != c.sirens.end()) return s->second.clock.drawn == 0;
     if (auto g = c.gorgons.find(id); g != c.gorgons.end()) return g->second.clock.drawn == 0;
-    if (auto m = c.sea_monster_states.find(id); m != c.sea_monster_states.end())
-        return m->second.state == SeaMonsterState::Gone ||
-               m->second.state == SeaMonsterState::Resting;
-    return false;
+    return creature_down(scene, id);
 }
 
 std::optional<std::uint32_t> hull_percent(const Scene& scene, ObjectId id) {

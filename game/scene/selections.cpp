@@ -25,12 +25,6 @@ Selection select(const std::vector<Object>& objects, Test test) {
     return ids;
 }
 
-template <typename Variant>
-bool task_is(const Object& object) {
-    return object.ship && object.ship->task &&
-           std::holds_alternative<Variant>(object.ship->task->value);
-}
-
 std::int32_t field(const Object& object, std::size_t i) {
     return static_cast<std::int32_t>(object.word(i));
 }
@@ -48,10 +42,6 @@ bool hazard_active(const Object& object, const std::map<ObjectId, Hazard>& hazar
 
 Cell hazard_cell(const Object& object) {
     return {field(object, 5), field(object, 6)};
-}
-
-bool route_empty(const Object& object) {
-    return object.ship->path.empty();
 }
 
 } // namespace
@@ -184,39 +174,6 @@ std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
         if (std::find(whirls.begin(), whirls.end(), cell) != whirls.end()) cells.push_back(cell);
     }
     return cells;
-}
-
-std::vector<Cell> human_building_cells(const Scene& scene) {
-    std::vector<Cell> cells;
-    if (!scene.has_human()) return cells;
-    for (const Object& object : scene.objects)
-        if (scene.is_human(object.owner) && !object.ship && object.combat)
-            cells.push_back(position_cell(object));
-    return cells;
-}
-
-std::vector<FetchTask> fetch_tasks(const std::vector<Object>& objects) {
-    std::vector<FetchTask> tasks;
-    for (const Object& object : objects) {
-        if (!task_is<Task::Fetch>(object) || !route_empty(object)) continue;
-        const auto& fetch = std::get<Task::Fetch>(object.ship->task->value);
-        tasks.push_back({object.id, fetch.site, fetch.item});
-    }
-    return tasks;
-}
-
-std::vector<std::uint8_t> fort_arms_units(const ArmsConditions& conditions) {
-    std::vector<std::uint8_t> units;
-    for (std::size_t category = 0; category < conditions.size(); ++category)
-        units.insert(units.end(), conditions[category].size(), static_cast<std::uint8_t>(category));
-    return units;
-}
-
-std::uint32_t weighted_unit_count(std::span<const std::uint8_t> units) {
-    std::uint32_t count = 0;
-    for (std::uint8_t category : units)
-        count += category / 3 <= 1 ? 1U : 2U;
-    return count;
 }
 
 } // namespace saltmarch

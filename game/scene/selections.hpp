@@ -85,7 +85,6 @@ std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
 std::vector<Cell> whirl_cells(const std::vector<Object>& objects);
 std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
                                        std::span<const Cell> whirls);
-std::vector<Cell> human_building_cells(const Scene& scene);
 
 struct FetchTask {
     ObjectId ship = no_object;
@@ -93,11 +92,5 @@ struct FetchTask {
     std::uint8_t item = 0;
     bool operator==(const FetchTask&) const = default;
 };
-std::vector<FetchTask> fetch_tasks(const std::vector<Object>& objects);
-
-// One category number per unit, categories in order.
-std::vector<std::uint8_t> fort_arms_units(const ArmsConditions& conditions);
-// Squads and light weapons (category / 3 of 0 or 1) weigh 1, the rest 2.
-std::uint32_t weighted_unit_count(std::span<const std::uint8_t> units);
 
 } // namespace saltmarch

@@ -279,13 +279,6 @@ Expected<std::vector<Frame>> load_ship_frames(const LoadedAnimations& table,
                                  ship_layer_mask(flags));
 }
 
-Expected<std::vector<Frame>> load_ship_layer(const GameData& data, SpriteTables& sprites,
-                                             std::uint32_t ship_class, std::uint32_t n,
-                                             std::uint32_t position) {
-    return composite_frames(data, sprites, fmt::format("SHIP_{}{}001", class_letter(ship_class), n),
-                            PartOrder::Drawing, [&](std::size_t p) { return p == position; });
-}
-
 Expected<std::vector<Frame>> load_ship_animation(const GameData& data, SpriteTables& sprites,
                                                  std::uint32_t ship_class, std::uint32_t n,
                                                  bool alternative) {

@@ -74,9 +74,6 @@ Expected<std::vector<Frame>> load_frames(const GameData& data, SpriteTables& spr
 Expected<std::vector<Frame>> load_ship_frames(const GameData& data, SpriteTables& sprites,
                                               std::uint32_t ship_class, std::uint32_t nation,
                                               std::uint32_t player, std::uint32_t flags);
-Expected<std::vector<Frame>> load_ship_layer(const GameData& data, SpriteTables& sprites,
-                                             std::uint32_t ship_class, std::uint32_t n,
-                                             std::uint32_t position);
 Expected<std::vector<Frame>> load_ship_animation(const GameData& data, SpriteTables& sprites,
                                                  std::uint32_t ship_class, std::uint32_t n,
                                                  bool alternative);

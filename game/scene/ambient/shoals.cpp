@@ -1,5 +1,6 @@
 #include "game/scene/ambient/shoals.hpp"
 
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -62,9 +63,8 @@ float shoal_shown_seconds(std::uint32_t k) {
 void step_shoals(Scene& scene, float dt) {
     TickState& tick = scene.tick;
     std::vector<ObjectId> zones;
-    for (const Object& object : scene.objects)
-        if (std::holds_alternative<ObjectKind::FishZone>(object.kind.value))
-            zones.push_back(object.id);
+    for (std::size_t i : fish_zone_indices(scene.objects, {0, scene.objects.size()}))
+        zones.push_back(scene.objects[i].id);
     std::vector<ObjectId> exhausted;
     for (ObjectId id : zones) {
         Object* zone = object_by_id(scene.objects, id);

@@ -9,6 +9,7 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/target_choice.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -205,10 +206,7 @@ void renew_fort_draw(Scene& scene, Object& object) {
 
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
     refresh_castles(scene);
-    std::vector<ObjectId> ids;
-    for (const auto& [id, castle] : scene.combat.castles)
-        ids.push_back(id);
-    for (ObjectId id : ids) {
+    for (ObjectId id : castle_ids(scene)) {
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr) {
             scene.combat.castles.erase(id);

@@ -181,6 +181,9 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
         fleet_order_profile, {x, y, w, h}, x, [](std::int32_t, std::int32_t) { return false; });
     const SeaView sea = sea_view(scene);
     const SeaGrid plain = sea_grid_alt(sea);
+    // The computer players' cost fields in front of buildings and their
+    // traces down them are these: each port's field flooded from its quay
+    // cell, and a candidate's route to the port the trace down that field.
     std::vector<PortField> fields;
     for (ObjectId id : ports) {
         const Object* o = object_by_id(scene.objects, id);

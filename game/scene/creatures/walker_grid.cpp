@@ -321,6 +321,9 @@ std::int32_t walker_turn(std::int32_t from, std::int32_t to) {
     return m - 3;
 }
 
+// The land creatures' walk from their heading: the path from the heading
+// toward the goal (or the nearest end cell of a pursuit), else the flood
+// down the walker's area.
 void walker_walk(Scene& scene, std::size_t index, bool turn_first) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];

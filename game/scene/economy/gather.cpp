@@ -4,6 +4,7 @@
 #include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -189,9 +190,7 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
         return std::nullopt;
     }
     Point approach = deposit_approach_point(scene, *s, target);
-    const Object& o = scene.objects[*s];
-    auto route =
-        plan_route(scene, *s, o.x, o.y, approach.x, approach.y, {}, RouteMode::NearestOpen, 0);
+    auto route = route_near_cell(scene, *s, approach.x, approach.y);
     if (!route) return refuse(texts::cannot_sail);
     set_home();
     Ship& sh = *scene.objects[*s].ship;

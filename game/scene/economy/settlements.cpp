@@ -1,6 +1,7 @@
 #include "game/scene/economy/settlements.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
@@ -300,8 +301,7 @@ void step_towns(Scene& scene) {
     for (auto& [settlement, members] : towns.lists)
         std::erase_if(members, gone);
     std::erase_if(towns.pending, gone);
-    std::vector<ObjectId> waiting(towns.pending.begin(), towns.pending.end());
-    for (ObjectId id : waiting)
+    for (ObjectId id : pending_building_ids(scene))
         if (!under_construction(scene, id)) join_settlement(scene, id);
 }
 

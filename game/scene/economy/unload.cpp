@@ -3,6 +3,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -169,8 +170,7 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
         if (const auto* g = std::get_if<Task::Gather>(&s.ship->task->value)) deposit = g->deposit;
     }
     Point target = port_water_point(scene, port);
-    auto route =
-        plan_route(scene, ship, s.x, s.y, target.x, target.y, {}, RouteMode::NearestOpen, 0);
+    auto route = route_near_cell(scene, ship, target.x, target.y);
     if (!route) return refuse(cannot_reach);
     ObjectId port_id = scene.objects[port].id;
     Ship& sh = *scene.objects[ship].ship;

@@ -7,6 +7,7 @@
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/yard.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
@@ -26,9 +27,7 @@ Verdict ask_yards(const Scene& scene, ObjectId settlement, const ShipOrder& orde
     bool any_taken = false;
     std::vector<ObjectId> yards = settlement_members(scene, settlement);
     yards.push_back(settlement);
-    for (std::size_t i : member_indices(scene, yards)) {
-        const Object& o = scene.objects[i];
-        if (!o.owner || !is_yard_building(o)) continue;
+    for (std::size_t i : yard_indices(scene.objects, member_indices(scene, yards))) {
         std::int32_t state = yard_launch_state(scene, i, true, order.ship);
         any_free = any_free || state == 0;
         any_taken = any_taken || state == -1;

@@ -66,13 +66,6 @@ ShipCourse ship_course(const std::vector<Object>& objects, std::size_t index, fl
     return course;
 }
 
-std::vector<ShipCourse> ship_courses(const std::vector<Object>& objects, float size) {
-    std::vector<ShipCourse> out;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].ship) out.push_back(ship_course(objects, i, size));
-    return out;
-}
-
 void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
                             std::int32_t reach, std::set<Cell>& cells) {
     std::vector<Cell> near;

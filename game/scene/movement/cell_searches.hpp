@@ -40,9 +40,6 @@ struct ShipCourse {
 // is no ship.
 ShipCourse ship_course(const std::vector<Object>& objects, std::size_t index, float size);
 
-// The courses of every ship, in list order.
-std::vector<ShipCourse> ship_courses(const std::vector<Object>& objects, float size);
-
 // Adds the cells of the courses other than the excluded ship's that lie
 // within `reach` columns and rows of the centre: a search that looks no
 // farther than that needs no others.

@@ -201,27 +201,6 @@ std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell) {
     return std::nullopt;
 }
 
-std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
-                                                  bool clear_water, const CellSet& blocked,
-                                                  const CellSet& hazards, std::int32_t) {
-    const std::vector<Cell> cells(hazards.begin(), hazards.end());
-    return exact_search(sea, start, goal, clear_water, blocked, cells);
-}
-
-std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,
-                                                 bool clear_water, const CellSet& blocked,
-                                                 const CellSet& hazards, std::int32_t near) {
-    const std::vector<Cell> cells(hazards.begin(), hazards.end());
-    return near_search(sea, start, goal, clear_water, blocked, cells, near, true);
-}
-
-std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start, Cell goal,
-                                                     bool clear_water, const CellSet& blocked,
-                                                     const CellSet& hazards, std::int32_t near) {
-    const std::vector<Cell> cells(hazards.begin(), hazards.end());
-    return near_search(sea, start, goal, clear_water, blocked, cells, near, false);
-}
-
 namespace {
 
 RouteAnswer route_path_of(const SeaView& sea, const RouteAsk& q) {

@@ -65,21 +65,8 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
                                        const CellSet& blocked, RouteMode mode, std::int32_t near,
                                        const RouteHazards& hazards);
 
-// The route grid's searches: the path's cells after its start (empty when the
-// ship is already there), or none.
-std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
-                                                  bool clear_water, const CellSet& blocked,
-                                                  const CellSet& hazards, std::int32_t near);
-std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,
-                                                 bool clear_water, const CellSet& blocked,
-                                                 const CellSet& hazards, std::int32_t near);
-// As route_path_near, but a goal cell in the caller's blocked cells stays
-// blocked.
-std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start, Cell goal,
-                                                     bool clear_water, const CellSet& blocked,
-                                                     const CellSet& hazards, std::int32_t near);
-
-// The search a question names, worked out, or given again when the question
+// The search a question names (the path's cells after its start, empty when
+// the ship is already there, or none), worked out, or given again when the question
 // was asked before over the same generation of the map's masks
 // (`MapState::masks_generation`). The searches read the map's size and its
 // open and closed-to-large grids, nothing else of the sea; a checked build

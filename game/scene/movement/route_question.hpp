@@ -19,11 +19,12 @@ using CellSet = std::set<Cell>;
 
 // A route search's whole question, what its answer is kept by.
 enum class RouteSearch : std::uint8_t {
-    // route_path_exact
+    // The path to the goal itself.
     Exact = 0,
-    // route_path_near
+    // The path to the goal or a cell near it, a goal among the blocked cells
+    // freed.
     NearFreeingGoal = 1,
-    // route_path_approach
+    // As NearFreeingGoal, but a goal among the blocked cells stays blocked.
     NearKeepingGoal = 2,
 };
 struct RouteQuestion {

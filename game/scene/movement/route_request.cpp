@@ -43,12 +43,6 @@ std::optional<PlannedRoute> route_near_cell(Scene& scene, std::size_t ship_index
     return plan_route(scene, ship_index, ship.x, ship.y, x, y, {}, RouteMode::NearestOpen, 0);
 }
 
-std::optional<PlannedRoute> plan_berth_route(Scene& scene, std::size_t ship_index, float start_x,
-                                             float start_y, float goal_x, float goal_y) {
-    return plan_route(scene, ship_index, start_x, start_y, goal_x, goal_y, {}, RouteMode::ToCell,
-                      0);
-}
-
 WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
                           const RouteWindow& window, bool skip_target_test) {
     if (ship_index >= scene.objects.size()) return {WindowRoute::Unreachable{}};

@@ -61,9 +61,6 @@ struct WindowRoute {
 std::optional<PlannedRoute> route_to_cell(Scene& scene, std::size_t ship_index, float x, float y);
 // The same with the goal rule NearestOpen.
 std::optional<PlannedRoute> route_near_cell(Scene& scene, std::size_t ship_index, float x, float y);
-// From a given start point, goal rule ToCell.
-std::optional<PlannedRoute> plan_berth_route(Scene& scene, std::size_t ship_index, float start_x,
-                                             float start_y, float goal_x, float goal_y);
 
 // The window route search; the window itself is not changed. An index outside
 // the object list is Unreachable.

@@ -50,9 +50,11 @@ float remainder_of_cell(float v) {
     return v - static_cast<float>(whole) * 64.0F;
 }
 
-// Whether the point is a cell's centre, for is_cell_centre and, inlined,
-// for every ship under way at each step.
-bool on_cell_centre(Point p) {
+} // namespace
+
+// Asked of every ship under way at each step; defined ahead of its callers
+// so that the step's loops inline it.
+bool is_cell_centre(Point p) {
     auto off = [](float v) {
         // A zero of either sign stays a zero here and lands off the centre
         // alike.
@@ -62,6 +64,8 @@ bool on_cell_centre(Point p) {
     };
     return off(p.x) && off(p.y);
 }
+
+namespace {
 
 std::int32_t clamp_i32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -199,7 +203,7 @@ void slide(const Context& c, Object& o, Ship& ship) {
         const std::int32_t m =
             round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
         c.out.ships_moved = true;
-        if (on_cell_centre(p)) {
+        if (is_cell_centre(p)) {
             const std::int32_t r = ship.slide_end ? 1 : 2;
             if (m <= r) {
                 o.x = p.x;
@@ -458,9 +462,9 @@ void sail_ship(const Context& c, std::size_t index) {
     }
     const Point p = ship.path.front();
     if (point_cell(p) == position_cell(o)) {
-        const bool centre = on_cell_centre(p);
+        const bool centre = is_cell_centre(p);
         if ((!centre && ship.path.size() == 1) ||
-            (centre && ship.way == 0 && !on_cell_centre({o.x, o.y}))) {
+            (centre && ship.way == 0 && !is_cell_centre({o.x, o.y}))) {
             slide(c, o, ship);
             return;
         }
@@ -510,12 +514,11 @@ std::uint8_t direction_toward(Point from, Point to) {
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
-bool is_cell_centre(Point p) {
-    return on_cell_centre(p);
-}
-
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
+    // The played sides, whose ships on a take task rank lowest when their
+    // task changes: the human side and every seat, also beside a human side,
+    // so that a peer's ships rank alike on every machine.
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)

@@ -135,25 +135,6 @@ std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell
     return l;
 }
 
-std::optional<Landing> start_landing_from_close_in(Object& ship, Cell cell) {
-    if (!ship.ship) return std::nullopt;
-    const auto [own_x, own_y] = ship_cell(ship);
-    const auto [x, y] = cell;
-    const std::int64_t dx = std::int64_t{x} - own_x;
-    const std::int64_t dy = std::int64_t{y} - own_y;
-    const bool straight = (dx == 0) != (dy == 0) && std::abs(dx) <= 1 && std::abs(dy) <= 1;
-    if (!straight) {
-        ship.ship->close_in.turn = 0;
-        return std::nullopt;
-    }
-    const std::uint8_t walk =
-        *neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
-    const CloseIn& close = ship.ship->close_in;
-    Landing l = fresh_landing(ship, LandingState::Turning, close.dir, walk, close.group);
-    start_landing_slide(ship, l, ship_cell(ship), walk, (walk == 0 || walk == 4) ? 10 : 13);
-    return l;
-}
-
 std::int32_t landing_frames(const Scene& scene, std::uint8_t dir, std::size_t set) {
     const SharedAnimation& a = scene.sprites.landing[dir & 7U][set];
     return a ? static_cast<std::int32_t>(std::min<std::size_t>(a->size(), INT32_MAX)) : 0;

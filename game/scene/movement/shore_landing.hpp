@@ -97,10 +97,6 @@ std::int32_t slide_distance(std::uint8_t dir, std::uint8_t ship_class, std::uint
 Pixel porter_offset(std::uint8_t dir);
 
 std::optional<Landing> start_shore_landing(Scene& scene, std::size_t ship, Cell shore, bool fixed);
-// A landing from the ship's last manoeuvre (`close_in`) toward a straight
-// neighbour, on the fixed slide; toward any other cell the turn shown ends
-// and there is none.
-std::optional<Landing> start_landing_from_close_in(Object& ship, Cell cell);
 void start_landing_slide(Object& ship, Landing& landing, Cell cell, std::uint8_t dir,
                          std::int32_t distance);
 // One tick of the slide toward the shore; true when it is done.

@@ -220,13 +220,4 @@ std::vector<Entry> load_lists(const Scene& scene, ObjectId holder, std::optional
     return store_items(scene, holder, open);
 }
 
-std::vector<ObjectId> settlement_forts(const Scene& scene, ObjectId settlement) {
-    std::vector<ObjectId> forts;
-    auto members = scene.economy.towns.lists.find(settlement);
-    if (members == scene.economy.towns.lists.end()) return forts;
-    for (ObjectId id : members->second)
-        if (is_fortress(scene, id) && !under_construction(scene, id)) forts.push_back(id);
-    return forts;
-}
-
 } // namespace saltmarch::load_panel

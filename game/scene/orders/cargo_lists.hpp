@@ -36,7 +36,6 @@ using FolderKey = std::pair<std::uint8_t, std::uint8_t>;
 std::vector<Entry> load_lists(const Scene& scene, ObjectId holder, std::optional<FolderKey> open);
 std::vector<Entry> ship_load_items(const Scene& scene, std::size_t ship);
 std::vector<Entry> building_load_items(const Scene& scene, std::size_t fort);
-std::vector<ObjectId> settlement_forts(const Scene& scene, ObjectId settlement);
 
 } // namespace load_panel
 

@@ -1,6 +1,5 @@
 // The short lists the scene's modules build from its lists: filters over an
-// index range, cell tests of positions, and the masks read by number from the
-// map archive of the synthetic world.
+// index range or a list of indices.
 
 #include "game/scene/key_lists.hpp"
 #include "game/scene/list_helpers.hpp"
@@ -52,34 +51,6 @@ TEST(ListHelpers, FishZonesInAnIndexRange) {
         EXPECT_EQ(fish_zone_indices(objects, row.range), row.expected) << row.label;
 }
 
-TEST(ListHelpers, PositionsOnASetOfCells) {
-    const std::set<Cell> cells{{1, 1}, {-1, 0}};
-    struct Row {
-        const char* label;
-        std::vector<Point> first;
-        std::vector<Point> second;
-        bool expected;
-    };
-    const Row rows[] = {
-        {"inside a cell of the first list", {{70.0F, 127.9F}}, {}, true},
-        {"on the next cell's edge", {{128.0F, 64.0F}}, {}, false},
-        {"the second list counts too", {{0.0F, 0.0F}}, {{65.0F, 65.0F}}, true},
-        // The cell is the floor of the division: -0.5 lies in column -1.
-        {"left of the map's edge", {{-0.5F, 10.0F}}, {}, true},
-        {"no positions", {}, {}, false},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(occupied_cells_set(row.first, row.second, 64.0F, cells), row.expected)
-            << row.label;
-}
-
-TEST(ListHelpers, CellsHeldWithTheirFlagSetAreDropped) {
-    std::vector<Cell> cells{{1, 1}, {2, 2}, {3, 3}, {1, 1}};
-    const std::map<Cell, bool> listed{{{1, 1}, true}, {{2, 2}, false}};
-    retain_unlisted_ids(cells, listed);
-    EXPECT_EQ(cells, (std::vector<Cell>{{2, 2}, {3, 3}}));
-}
-
 TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
     ObjectList objects{of_class(ObjectId{1}, 201), of_class(ObjectId{2}, 201),
                        of_class(ObjectId{3}, 201), of_class(ObjectId{4}, 401)};
@@ -110,21 +81,6 @@ TEST(ListHelpers, YardsAmongTheListedIndices) {
     const std::vector<std::size_t> asked{4, 3, 2, 1, 0, 0, 99};
     // In the order asked, repeats kept, unowned yards and bad indices left out.
     EXPECT_EQ(yard_indices(objects, asked), (std::vector<std::size_t>{1, 0, 0}));
-}
-
-TEST(ListHelpers, NumberedMasksFromTheMapArchive) {
-    const test::SyntheticGame game;
-    auto masks = load_numbered_masks(game.data, "b_DARK", 3, 6);
-    ASSERT_TRUE(masks) << masks.error().display();
-    ASSERT_EQ(masks->size(), 3U);
-    EXPECT_EQ((*masks)[0].width, 64U);
-    EXPECT_EQ((*masks)[0].height, 64U);
-    EXPECT_TRUE(load_numbered_masks(game.data, "b_DARK", 5, 5).value().empty());
-    // The world has masks 0 to 15: the first missing one ends the list with
-    // the archive's not-found error for its name.
-    auto missing = load_numbered_masks(game.data, "b_DARK", 14, 17);
-    ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().display().find("b_DARK16"), std::string::npos);
 }
 
 TEST(KeyLists, StockConditionSitesAndLairsInKeyOrder) {

@@ -110,8 +110,6 @@ TEST(Sprites, LoadersOfTheSyntheticWorld) {
     ASSERT_TRUE(ship);
     ASSERT_EQ(ship->size(), 88U);
     EXPECT_EQ((*ship)[0].size(), 4U);
-    auto layer = load_ship_layer(game.data, sprites, 2, 1, 3);
-    ASSERT_TRUE(layer);
     auto piece = load_composite_layer(game.data, sprites, "MOST0_", 5);
     ASSERT_TRUE(piece);
     EXPECT_EQ(piece->size(), 18U);

@@ -251,10 +251,6 @@ TEST(WorldView, GrapplePlanksByStageAndLoadingRuns) {
 }
 
 TEST(ListHelpers, Table) {
-    std::vector<std::uint8_t> flags{0, 1, 1, 0, 0, 0, 0, 0, 1};
-    EXPECT_EQ(flagged_positions(flags, 0, 9), (std::vector<std::uint8_t>{1, 2, 8}));
-    EXPECT_EQ(flagged_positions(flags, 2, 100), (std::vector<std::uint8_t>{2, 8}));
-
     MissionDescriptor none{.nation = 1};
     MissionDescriptor some{.nation = 3, .player = 1};
     some.arms_levels = {5, 2, 1};
@@ -269,16 +265,21 @@ TEST(ListHelpers, Table) {
     auto treasures = read_treasure_entries(record, 1, 0, 3);
     EXPECT_EQ(treasures, (std::vector<Treasure>{{5, 7, 8}}));
 
-    std::vector<Object> objects(2);
-    for (Object& o : objects)
-        o.ship = Ship{};
-    objects[1].ship->path = {{0.0F, 0.0F}};
-    EXPECT_TRUE(advance_object_timers(objects, {0, 2}, 0.5F, 1.0F).empty());
-    EXPECT_EQ(advance_object_timers(objects, {0, 2}, 0.5F, 1.0F), (std::vector<std::size_t>{1}));
-    EXPECT_EQ(objects[1].ship->planned, 0.0F);
-    EXPECT_EQ(objects[0].ship->planned, 1.0F);
-    EXPECT_EQ(cell_centres(std::vector<Cell>{{1, 2}}, 64.0F),
-              (std::vector<Point>{{96.0F, 160.0F}}));
+    // A ship's replanning timer is due once it reaches the limit, and only
+    // while the ship moves: a ship that stands still is never due.
+    Ship standing{};
+    Ship moving{};
+    moving.path = {{0.0F, 0.0F}};
+    EXPECT_FALSE(advance_ship_timer(moving, 0.5F, 1.0F));
+    EXPECT_FALSE(advance_ship_timer(standing, 0.5F, 1.0F));
+    EXPECT_TRUE(advance_ship_timer(moving, 0.5F, 1.0F));
+    EXPECT_FALSE(advance_ship_timer(standing, 0.5F, 1.0F));
+    EXPECT_EQ(moving.planned, 0.0F);
+    EXPECT_EQ(standing.planned, 1.0F);
+    Ship held = moving;
+    held.planned = 1.0F;
+    held.blocked = 0.5F;
+    EXPECT_FALSE(advance_ship_timer(held, 0.0F, 1.0F)) << "held up";
 }
 
 } // namespace

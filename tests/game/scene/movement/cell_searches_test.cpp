@@ -19,6 +19,15 @@
 namespace saltmarch {
 namespace {
 
+// The courses of every ship in list order, each as the sailing step's course
+// list reads it.
+std::vector<ShipCourse> courses_of(const std::vector<Object>& objects) {
+    std::vector<ShipCourse> out;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].ship) out.push_back(ship_course(objects, i, 64.0F));
+    return out;
+}
+
 // The cell of every ship other than the excluded one and the cell of its
 // route's last point, read straight from the object list: what the courses
 // near a centre must agree with.
@@ -92,7 +101,7 @@ TEST(ShipCourseCells, ShipsAndTheEndsOfTheirRoutes) {
     const std::set<Cell> want{{9, 9}, {3, 3}, {-1, 10}, {4, 4}, {0, 2147483647}};
     EXPECT_EQ(cells, want);
     // The courses give the same cells, every one of them within reach.
-    const std::vector<ShipCourse> courses = ship_courses(s.scene.objects, 64.0F);
+    const std::vector<ShipCourse> courses = courses_of(s.scene.objects);
     std::set<Cell> near{{9, 9}};
     ship_course_cells_near(courses, s.scene.objects[0].id, {0, 0},
                            std::numeric_limits<std::int32_t>::max(), near);
@@ -117,7 +126,7 @@ TEST(ShipCourseCells, NearACentreTheSameCellsAsEverywhere) {
     lost.x = std::numeric_limits<float>::quiet_NaN();
     lost.y = 1.0e12F;
     s.building(52, greek, {6, 6});
-    const std::vector<ShipCourse> courses = ship_courses(s.scene.objects, 64.0F);
+    const std::vector<ShipCourse> courses = courses_of(s.scene.objects);
     ASSERT_EQ(courses.size(), 4U) << "the building is no ship";
     for (const ObjectId excluded : {ObjectId{999}, sailing.id}) {
         std::set<Cell> all;
@@ -159,13 +168,13 @@ TEST(ShipCourseCells, ACourseReadAgain) {
     Small s;
     s.ship(greek, {1, 1});
     s.building(52, greek, {6, 6});
-    const std::vector<ShipCourse> before = ship_courses(s.scene.objects, 64.0F);
+    const std::vector<ShipCourse> before = courses_of(s.scene.objects);
     ASSERT_EQ(before.size(), 1U);
     EXPECT_FALSE(before[0].end);
     Object& ship = s.scene.objects[before[0].index];
     ship.ship->path = {{64.0F * 4.5F, 64.0F * 2.5F}};
     const ShipCourse again = ship_course(s.scene.objects, before[0].index, 64.0F);
-    EXPECT_EQ(again, ship_courses(s.scene.objects, 64.0F)[0]);
+    EXPECT_EQ(again, courses_of(s.scene.objects)[0]);
     EXPECT_EQ(again.end, (std::optional<Cell>{{4, 2}}));
     EXPECT_EQ(again.at, (Cell{1, 1}));
     const std::size_t building = before[0].index == 0 ? 1 : 0;

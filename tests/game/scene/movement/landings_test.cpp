@@ -110,52 +110,6 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
     EXPECT_EQ(fixed->to.x, 170.0F);
 }
 
-TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
-    Scene scene = test::text_scene(coast);
-    const std::size_t i = test::add_ship_at(scene, ObjectId{1}, 1, {2, 2});
-    Object& ship = scene.objects[i];
-    ship.ship->close_in = CloseIn{.dir = 6, .group = 3, .face = 2, .turn = 1, .count = 9};
-    struct Row {
-        const char* label;
-        Cell cell;
-        std::optional<std::uint8_t> walk;
-        float to_x;
-        float to_y;
-    };
-    const Row rows[] = {
-        {"east: 10 pixels", {3, 2}, 0, 170.0F, 160.0F},
-        {"north: 13 pixels", {2, 1}, 2, 160.0F, 147.0F},
-        {"west", {1, 2}, 4, 150.0F, 160.0F},
-        {"south", {2, 3}, 6, 160.0F, 173.0F},
-        {"diagonal", {3, 3}, std::nullopt, 0.0F, 0.0F},
-        {"two cells away", {4, 2}, std::nullopt, 0.0F, 0.0F},
-        {"its own cell", {2, 2}, std::nullopt, 0.0F, 0.0F},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        ship.ship->close_in.turn = 1;
-        ship.ship->rotation.reset();
-        ship.ship->heading = 0;
-        const std::optional<Landing> l = start_landing_from_close_in(ship, row.cell);
-        if (!row.walk) {
-            EXPECT_FALSE(l);
-            EXPECT_EQ(ship.ship->close_in.turn, 0) << "the turn shown ends";
-            continue;
-        }
-        ASSERT_TRUE(l);
-        EXPECT_EQ(l->state, LandingState::Turning);
-        // Side and shape come from the close-in, the walk from the step.
-        EXPECT_EQ(l->dir, 6);
-        EXPECT_EQ(l->group, 3);
-        EXPECT_EQ(l->walk_dir, *row.walk);
-        EXPECT_EQ(l->furl, -1);
-        EXPECT_EQ(l->from, (Point{160.0F, 160.0F}));
-        EXPECT_EQ(l->to, (Point{row.to_x, row.to_y}));
-        EXPECT_TRUE(l->line);
-        EXPECT_EQ(ship.ship->close_in.turn, 1);
-    }
-}
-
 struct Trace {
     LandingState state{};
     std::int32_t at = 0;
@@ -358,37 +312,6 @@ TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
     EXPECT_EQ(at(8, 4), 0) << "plain land";
     EXPECT_TRUE(walk_path_within_area(scene, {7, 4}, {3, 2}));
     EXPECT_FALSE(walk_path_within_area(scene, {1, 1}, {3, 2})) << "from the sea";
-}
-
-TEST(DirectedWalk, HeadingWalksAndFieldTraces) {
-    test::WalkField open({"~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
-    // Straight ahead, one step off the heading: the line.
-    const auto line = walk_with_heading(open.view(), {0, 1}, {4, 2}, 0);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->back(), (WalkStep{4, 2, line->back().dir}));
-    EXPECT_EQ(line->size(), 5U);
-    // A goal behind: the wave, turning through the windows.
-    test::WalkField back({"~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
-    const auto turned = walk_with_heading(back.view(), {4, 1}, {0, 1}, 0);
-    ASSERT_TRUE(turned);
-    EXPECT_EQ(turned->back().x, 0);
-    EXPECT_EQ(turned->back().y, 1);
-    // The three cells ahead walled: no step, no path.
-    test::WalkField blocked({"~~.~~~", "~~.~~~", "~~.~~~", "~~~~~~"});
-    EXPECT_FALSE(walk_with_heading(blocked.view(), {1, 1}, {5, 1}, 0));
-    // Field traces.
-    test::WalkField field({"~~~~~~", "~~~~~~", "~~~~~~"});
-    walk_search(field.view(), CellRect::from_corners(0, 0, 5, 2), {3, 1}, {-1, -1}, 20, 0xFF, 0);
-    const auto at_target = trace_field(field.view(), {3, 1});
-    ASSERT_TRUE(at_target);
-    EXPECT_EQ(at_target->size(), 2U);
-    EXPECT_EQ((*at_target)[0], (*at_target)[1]);
-    const auto far = trace_field(field.view(), {0, 1});
-    ASSERT_TRUE(far);
-    EXPECT_EQ(far->back(), (WalkStep{3, 1, 0}));
-    test::WalkField zeroed({"~~~~~~"});
-    zeroed.cells = {0, 1, 5, 7, 9, 11};
-    EXPECT_FALSE(trace_field(zeroed.view(), {0, 0})) << "the target is its east neighbour";
 }
 
 TEST(LandApproach, FindsTheWaterCellBesideTheLanding) {

@@ -70,8 +70,6 @@ TEST(RouteRequests, GoalRulesFromTheShip) {
     const auto near = route_near_cell(scene, ship, centre(3), centre(0));
     ASSERT_TRUE(near);
     EXPECT_EQ(near->back(), at(2, 0));
-    EXPECT_EQ(plan_berth_route(scene, ship, centre(0), centre(2), centre(2), centre(2)),
-              (PlannedRoute{at(1, 2), at(2, 2)}));
     EXPECT_FALSE(route_to_cell(scene, 5, centre(2), centre(0)));
 }
 

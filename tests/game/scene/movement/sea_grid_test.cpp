@@ -314,29 +314,38 @@ TEST(RoutePaths, BlockedCellsAndHazards) {
     const Cell start{0, 0};
     const Cell goal{4, 0};
     const CellSet none;
+    // Each search asked afresh, as the planner asks it.
+    auto ask = [&](RouteSearch search, Cell to, const CellSet& blocked, const CellSet& hazards,
+                   std::int32_t near) {
+        SceneMemos memos;
+        const std::vector<Cell> cells(hazards.begin(), hazards.end());
+        RouteAnswer answer = kept_route_path(
+            memos, 0, view, RouteAsk{search, start, to, false, near, blocked, cells});
+        return answer;
+    };
     {
         SCOPED_TRACE("the goal held by another ship is freed for the exact search");
         const CellSet blocked{{4, 0}, {0, 0}};
-        const auto exact = route_path_exact(view, start, goal, false, blocked, none, 0);
+        const auto exact = ask(RouteSearch::Exact, goal, blocked, none, 0);
         ASSERT_TRUE(exact);
         EXPECT_EQ(exact->back(), goal);
-        const auto near = route_path_near(view, start, goal, false, blocked, none, 1);
+        const auto near = ask(RouteSearch::NearFreeingGoal, goal, blocked, none, 1);
         ASSERT_TRUE(near);
         EXPECT_EQ(near->back(), (Cell{3, 0}));
         // The approach keeps it blocked: the path ends beside it.
-        const auto approach = route_path_approach(view, start, goal, false, blocked, none, 0);
+        const auto approach = ask(RouteSearch::NearKeepingGoal, goal, blocked, none, 0);
         ASSERT_TRUE(approach);
         EXPECT_EQ(octagonal_distance(approach->back(), goal), 1);
     }
     {
         SCOPED_TRACE("a hazard on the line is sailed around; on the goal it blocks");
         const CellSet hazards{{2, 0}};
-        const auto around = route_path_exact(view, start, goal, false, none, hazards, 0);
+        const auto around = ask(RouteSearch::Exact, goal, none, hazards, 0);
         ASSERT_TRUE(around);
         EXPECT_EQ(std::count(around->begin(), around->end(), Cell{2, 0}), 0);
-        EXPECT_FALSE(route_path_exact(view, start, goal, false, none, CellSet{{4, 0}}, 0));
+        EXPECT_FALSE(ask(RouteSearch::Exact, goal, none, CellSet{{4, 0}}, 0));
     }
-    EXPECT_EQ(route_path_exact(view, start, start, false, none, none, 0), std::vector<Cell>{});
+    EXPECT_EQ(ask(RouteSearch::Exact, start, none, none, 0), std::vector<Cell>{});
 }
 
 } // namespace

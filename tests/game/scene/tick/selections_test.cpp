@@ -214,43 +214,5 @@ TEST(Selections, VolcanoRing) {
                   {ObjectId{1}, 0}, {ObjectId{2}, 5}, {ObjectId{3}, 0}}));
 }
 
-TEST(Selections, FetchTasksOfShipsAtTheirSite) {
-    Small s;
-    auto tasked = [&](Task task, bool route) -> Object& {
-        Object& o = s.ship(greek);
-        o.ship->task = std::move(task);
-        if (route) o.ship->path.push_back({1.0F, 1.0F});
-        return o;
-    };
-    tasked(Task{Task::Scout{.home = {5.0F, 6.0F}}}, false);                  // id 1
-    tasked(Task{Task::Board{.target = ObjectId{8}, .thrown = 1.5F}}, false); // 2
-    tasked(Task{Task::Fetch{.site = ObjectId{11}, .item = 4}}, false);       // id 3
-    tasked(Task{Task::Fetch{.site = ObjectId{12}, .item = 5}}, true);        // sailing
-    EXPECT_EQ(fetch_tasks(s.scene.objects),
-              (std::vector<FetchTask>{{ObjectId{3}, ObjectId{11}, 4}}));
-}
-
-TEST(Selections, HumanBuildings) {
-    Small s;
-    s.building(55, greek, {2, 3});
-    s.building(56, persian, {4, 4});
-    s.ship(greek);
-    Object& bare = s.building(57, greek, {6, 6});
-    bare.combat.reset();
-    EXPECT_EQ(human_building_cells(s.scene), (std::vector<Cell>{{2, 3}}));
-    Scene no_human = s.scene;
-    no_human.sides.human.state = 2;
-    EXPECT_TRUE(human_building_cells(no_human).empty());
-}
-
-TEST(Selections, FortArmsUnitsAndTheirWeight) {
-    ArmsConditions conditions{};
-    conditions[0] = {100, 80};
-    conditions[6] = {50};
-    auto units = fort_arms_units(conditions);
-    EXPECT_EQ(units, (std::vector<std::uint8_t>{0, 0, 6}));
-    EXPECT_EQ(weighted_unit_count(units), 4U);
-}
-
 } // namespace
 } // namespace saltmarch

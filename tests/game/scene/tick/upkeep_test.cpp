@@ -1,4 +1,5 @@
 #include "game/assets/game_data.hpp"
+#include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/lightning.hpp"
 #include "game/scene/computer/phases.hpp"
 #include "game/scene/expiry.hpp"
@@ -77,15 +78,18 @@ TEST(Expiry, FiresOnShipsAndBuildings) {
     Object& bare = s.building(56, greek);
     bare.combat.reset();
     const ObjectId lair = s.creature(70, unowned).id;
-    std::vector<SavedFire> fires = {
-        {.ship = ship, .size = 0, .frame = 3}, // size 0 has 4 frames
-        {.ship = ship, .size = 1, .frame = 6}, // size 1 has 6
-        {.ship = ship, .size = 7, .frame = 7}, // sizes above 2 use size 2's 8
-        {.ship = house, .size = 0, .frame = 0}, {.ship = ObjectId{99}, .size = 0, .frame = 0},
+    // A ship's fire burns on, its frame advancing every second tick; a fire
+    // whose id names a building or no object at all goes out.
+    s.scene.tick.ticks = 10;
+    s.scene.combat.fires = {
+        {.ship = ship, .size = 1, .frame = 3, .time = 8},
+        {.ship = house, .size = 0, .frame = 0},
+        {.ship = ObjectId{99}, .size = 0, .frame = 0},
     };
-    prune_fires(fires, s.scene.objects, {4, 6, 8});
-    ASSERT_EQ(fires.size(), 2U);
-    EXPECT_EQ(fires[1].size, 7);
+    step_ship_fires(s.scene);
+    ASSERT_EQ(s.scene.combat.fires.size(), 1U);
+    EXPECT_EQ(s.scene.combat.fires[0].ship, ship);
+    EXPECT_EQ(s.scene.combat.fires[0].frame, 4U);
 
     std::vector<SavedBuildingFire> burning = {
         {.building = house}, {.building = bare.id}, {.building = lair}, {.building = ObjectId{99}}};
@@ -157,7 +161,6 @@ TEST(KeyLists, SideListsAndTheStartOfTheComputerPlayers) {
     s.scene.computer.computers = Computers{.on = true, .off = {{3, 1}}};
 
     EXPECT_EQ(seat_sides(s.scene), (std::vector<Side>{greek}));
-    EXPECT_EQ(seat_side_options(s.scene), (std::vector<std::optional<Side>>{greek}));
     // The seat of (2, 1) is no seat side while a human side acts, but its
     // peer plays it: no computer takes it on this machine.
     EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<Side>{persian, {4, 0}}));
