@@ -67,18 +67,6 @@ std::vector<Side> unseated_purse_sides(const Scene& scene) {
     return sides;
 }
 
-std::vector<Side> contest_sides(const Scene& scene) {
-    std::vector<Side> sides;
-    auto add = [&](Side side) {
-        if (side.nation != barbarian_nation && !switched_off(scene, side)) sides.push_back(side);
-    };
-    for (const auto& entry : scene.sides.purses)
-        add(entry.first);
-    for (const Seat& seat : scene.sides.seats)
-        add(seat_side(seat));
-    return sides;
-}
-
 void start_computer_players(Scene& scene) {
     auto& computers = scene.computer.computers;
     if (!computers || !computers->on || computers->started) return;

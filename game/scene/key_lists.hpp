@@ -35,9 +35,6 @@ std::vector<Side> seat_sides(const Scene& scene);
 // Purse holders, ascending, that are neither the human side nor a seat's
 // side nor switched off.
 std::vector<Side> unseated_purse_sides(const Scene& scene);
-// Purse holders, then the seats' sides, without Barbarians and switched-off
-// sides; a side may stand twice.
-std::vector<Side> contest_sides(const Scene& scene);
 
 // Once per scene, when the computer players are on: one player for every
 // side that holds a purse and is played by no one.

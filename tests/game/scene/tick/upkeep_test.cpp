@@ -164,9 +164,6 @@ TEST(KeyLists, SideListsAndTheStartOfTheComputerPlayers) {
     // The seat of (2, 1) is no seat side while a human side acts, but its
     // peer plays it: no computer takes it on this machine.
     EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<Side>{persian, {4, 0}}));
-    // Purse holders first, then seats: (2, 1) stands twice; (3, 1) is off and
-    // (4, 0) Barbarian.
-    EXPECT_EQ(contest_sides(s.scene), (std::vector<Side>{{2, 1}, persian, greek, {2, 1}}));
 
     start_computer_players(s.scene);
     const auto& players = s.scene.computer.computers->players;
