@@ -8,8 +8,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t barbarian_nation = 4;
-
 Side seat_side(const Seat& seat) {
     return {seat.descriptor.nation, seat.descriptor.player};
 }
