@@ -92,7 +92,9 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
         kWalk, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
         fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
         fmt::arg("wait",
-                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
+                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"),
+        fmt::arg("caret", std::string(SALTMARCH_SOURCE_DIR) +
+                              "/tests/game/app/program/data/caret_phase.py"));
     const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
                                           400, home / "walk.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "walk.log") << test::slurp(home / "stderr");
@@ -156,10 +158,10 @@ xdotool mousemove --window "$w" 66 515
 grab before
 alt m
 grab connection
-# The player's name field takes the keys at once, and its caret blinks:
-# grabs a quarter of a second apart over two seconds catch it shown and
-# hidden.
-for i in 1 2 3 4 5 6 7 8; do snap "caret$i"; sleep 0.25; done
+# The player's name field takes the keys at once: its caret blinks, and a
+# key brings it back at once.
+/usr/bin/python3 '{caret}' "$w" '{home}' >'{home}/caret.log' 2>&1
+echo $? >'{home}/caret.status'
 click 66 515
 grab multiplayer
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
@@ -204,7 +206,9 @@ TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
         kKeys, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
         fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
         fmt::arg("wait",
-                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
+                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"),
+        fmt::arg("caret", std::string(SALTMARCH_SOURCE_DIR) +
+                              "/tests/game/app/program/data/caret_phase.py"));
     const int code = test::run_in_display(home.path(), fmt::format("bash '{}'", script.string()),
                                           400, home / "keys.log");
     ASSERT_EQ(code, 0) << test::slurp(home / "keys.log") << test::slurp(home / "stderr");
@@ -213,12 +217,9 @@ TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
     EXPECT_EQ(grabs_differ(home / "connection.png", home / "multiplayer.png"), 0)
         << "New showed no other screen";
     EXPECT_EQ(grabs_differ(home / "before.png", home / "multiplayer.png"), 0);
-    int blinks = 0;
-    for (int i = 2; i <= 8; ++i)
-        if (grabs_differ(home / fmt::format("caret{}.png", i - 1),
-                         home / fmt::format("caret{}.png", i)) == 0)
-            ++blinks;
-    EXPECT_GE(blinks, 1) << "the name field's caret never blinked";
+    EXPECT_EQ(test::slurp(home / "caret.status"), "0\n") << test::slurp(home / "caret.log");
+    EXPECT_TRUE(test::slurp(home / "caret.log").contains("a key shows the caret at once"))
+        << test::slurp(home / "caret.log");
     EXPECT_EQ(grabs_differ(home / "before.png", home / "back.png"), 1)
         << "Escape did not bring back the main menu";
     EXPECT_EQ(grabs_differ(home / "back.png", home / "custom.png"), 0);
