@@ -8,6 +8,7 @@
 #include "game/scene/computer/targets.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +19,6 @@
 namespace saltmarch {
 
 namespace {
-
-// How hard a class drives its ram home, by ship class mod 12.
-constexpr std::array<std::uint64_t, 12> class_drive{28, 90, 100, 120, 65,  70,
-                                                    36, 36, 65,  75,  110, 120};
 
 struct Offset {
     std::int32_t dx = 0;
@@ -115,7 +112,8 @@ RamSide ram_side(const Scene& scene, const Object& object) {
     const std::uint32_t kind = std::min<std::uint32_t>(object.ship->ram, 2);
     const std::uint32_t level =
         std::min<std::uint32_t>(owner_levels(scene, object).ram_kinds[kind], 2);
-    return {class_drive[c], class_ram_strength[c], ram_kind_factor[kind * 3 + level]};
+    // A class drives its ram home as hard as its full hull.
+    return {class_facts(c).hull, class_ram_strength[c], ram_kind_factor[kind * 3 + level]};
 }
 
 } // namespace
