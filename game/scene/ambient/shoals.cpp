@@ -1,5 +1,6 @@
 #include "game/scene/ambient/shoals.hpp"
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -12,22 +13,15 @@ namespace saltmarch {
 
 namespace {
 
-struct CellRect {
-    std::int32_t x0 = 0;
-    std::int32_t y0 = 0;
-    std::int32_t width = 1;
-    std::int32_t height = 1;
-};
-
+// The rectangle the zone's record keeps in words 6 to 9; a missing or
+// negative size is one cell.
 CellRect zone_rect(const Object& zone) {
     const auto& words = zone.record.fields;
     auto signed_word = [&](std::size_t i, std::int32_t fallback) {
         return words.size() > i ? static_cast<std::int32_t>(words[i]) : fallback;
     };
-    return {.x0 = signed_word(6, 0),
-            .y0 = signed_word(7, 0),
-            .width = std::max(signed_word(8, 1), 1),
-            .height = std::max(signed_word(9, 1), 1)};
+    return CellRect::from_size(signed_word(6, 0), signed_word(7, 0), std::max(signed_word(8, 1), 1),
+                               std::max(signed_word(9, 1), 1));
 }
 
 bool open_sea(const Scene& scene, std::int64_t cx, std::int64_t cy) {
@@ -44,9 +38,9 @@ void move_shoal(Scene& scene, Object& zone) {
     RngState& rng = scene.tick.rng;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::int64_t cx =
-            std::int64_t{rect.x0} + draw_below(rng, static_cast<std::uint32_t>(rect.width));
+            std::int64_t{rect.x} + draw_below(rng, static_cast<std::uint32_t>(rect.w));
         const std::int64_t cy =
-            std::int64_t{rect.y0} + draw_below(rng, static_cast<std::uint32_t>(rect.height));
+            std::int64_t{rect.y} + draw_below(rng, static_cast<std::uint32_t>(rect.h));
         if (!open_sea(scene, cx, cy)) continue;
         zone.x = static_cast<float>(32 + 64 * cx);
         zone.y = static_cast<float>(32 + 64 * cy);
