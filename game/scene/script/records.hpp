@@ -1,13 +1,16 @@
 #pragma once
 // The constant data of a mission's script: its steps, what each step's
 // function answers for a script state, and the triggers an answer tests.
-// Closures are plain functions of the mission; nothing here holds state.
+// Closures are plain functions of the mission, and a step function is one
+// or a shared machine with the mission's constant parameters; nothing here
+// holds state.
 
 #include "game/scene/cell_rect.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -252,7 +255,7 @@ struct ShipNeed {
     std::array<std::uint64_t, 3> counts{};
 };
 
-using StepFunction = StepAction (*)(std::uint32_t state);
+using StepFunction = std::function<StepAction(std::uint32_t state)>;
 
 struct ScriptStep {
     std::vector<CellRect> areas;

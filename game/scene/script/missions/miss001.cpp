@@ -39,25 +39,6 @@ StepAction patrol(std::uint32_t state) {
     }
 }
 
-StepAction merchant(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(17, 7, 4, 4), 7, 4500, 0}};
-    case 7:
-        return {StepAction::MoveTo{{}, 29, 5, 9, 9, 1, 750}};
-    case 9:
-        return {StepAction::Wait{11, 1500}};
-    case 11:
-        return {StepAction::Gather{{}, CellRect::from_size(22, 0, 8, 8), 13, 4500, 1}};
-    case 13:
-        return {StepAction::MoveTo{{}, 29, 5, 15, 15, 1, 750}};
-    default:
-        return {StepAction::Wait{0, 1500}};
-    }
-}
-
 StepAction guard(std::uint32_t state) {
     switch (state) {
     case 0:
@@ -134,7 +115,16 @@ const MissionScript& miss001_script() {
                     {{2, {0, 0, 1}}, {5, {0, 0, 1}}},
                     0,
                     1},
-                   {{}, merchant, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 0, 2},
+                   {{},
+                    merchant_steps({CellRect::from_size(17, 7, 4, 4),
+                                    0,
+                                    CellRect::from_size(22, 0, 8, 8),
+                                    1,
+                                    {29, 5},
+                                    1500}),
+                    {{1, {1, 1, 1}}, {6, {1, 1, 1}}},
+                    0,
+                    2},
                    {{}, guard, {{6, {2, 3, 4}}}, 0, 3},
                    {{}, war_fleet, {{6, {2, 2, 2}}, {2, {1, 2, 3}}}, 0, 4}};
         s.setup = setup;

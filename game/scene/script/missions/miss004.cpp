@@ -29,42 +29,10 @@ constexpr std::uint32_t rivals = 0x10020U;
 constexpr std::uint32_t everything = 0xFFFFFFFFU;
 constexpr CellRect west_strike = CellRect::from_size(13, 23, 13, 12);
 
-std::uint32_t stay(Scene& scene, std::size_t i) {
-    return brain_of(scene).fleets[i].state;
-}
-
 StepAction same_state() {
-    return {StepAction::Decide{stay}};
+    return {StepAction::Decide{keep_state}};
 }
 
-StepAction merchant(std::uint32_t state, const CellRect& rect, std::uint8_t flag,
-                    std::uint32_t timeout, Cell home, std::uint32_t wait) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, rect, 15, timeout, flag}};
-    case 15:
-        return {StepAction::MoveTo{{}, home.x, home.y, 17, 17, 2, 750}};
-    default:
-        return {StepAction::Wait{5, wait}};
-    }
-}
-
-StepAction merchant_0(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(0, 0, 14, 16), 0, 4500, {1, 18}, 3000);
-}
-StepAction merchant_1(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(0, 0, 14, 30), 1, 6000, {1, 18}, 1500);
-}
-StepAction merchant_11(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(0, 30, 11, 6), 0, 4500, {1, 34}, 3000);
-}
-StepAction merchant_12(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(0, 20, 14, 16), 1, 6000, {1, 34}, 1500);
-}
-
-// Ships of the fleet that still exist, by class.
 std::size_t count_classes(Scene& scene, std::size_t i,
                           std::initializer_list<std::uint8_t> classes) {
     std::size_t n = 0;
@@ -212,7 +180,7 @@ StepAction war_fleet(std::uint32_t state) {
     case 40: {
         static const StepAction first = war_patrol(50, true);
         static const StepAction other = war_patrol(60, false);
-        static const StepAction stay_here{StepAction::Decide{stay}};
+        static const StepAction stay_here{StepAction::Decide{keep_state}};
         static const StepAction second_choice{StepAction::Branch{other_patrol, &other, &stay_here}};
         return {StepAction::Branch{first_patrol, &first, &second_choice}};
     }
@@ -532,8 +500,16 @@ const MissionScript& miss004_script() {
     static const MissionScript script = [] {
         MissionScript s{};
         s.steps = {
-            {{}, merchant_0, {{1, {1, 1, 1}}}, 0, 0},
-            {{}, merchant_1, {{1, {1, 1, 1}}}, 0, 1},
+            {{},
+             gatherer_steps({CellRect::from_size(0, 0, 14, 16), 0, 4500, {1, 18}, 3000}),
+             {{1, {1, 1, 1}}},
+             0,
+             0},
+            {{},
+             gatherer_steps({CellRect::from_size(0, 0, 14, 30), 1, 6000, {1, 18}, 1500}),
+             {{1, {1, 1, 1}}},
+             0,
+             1},
             {{}, guard_2, {{2, {2, 3, 3}}}, 0, 2},
             {{}, guard_3, {{2, {2, 2, 3}}}, 0, 3},
             {{}, war_fleet, {{2, {2, 2, 3}}, {4, {1, 2, 3}}}, 0, 4},
@@ -547,8 +523,16 @@ const MissionScript& miss004_script() {
              {{5, {2, 2, 3}}, {2, {1, 2, 2}}},
              1,
              3},
-            {{}, merchant_11, {{1, {1, 1, 1}}}, 2, 0},
-            {{}, merchant_12, {{1, {1, 1, 1}}}, 2, 1},
+            {{},
+             gatherer_steps({CellRect::from_size(0, 30, 11, 6), 0, 4500, {1, 34}, 3000}),
+             {{1, {1, 1, 1}}},
+             2,
+             0},
+            {{},
+             gatherer_steps({CellRect::from_size(0, 20, 14, 16), 1, 6000, {1, 34}, 1500}),
+             {{1, {1, 1, 1}}},
+             2,
+             1},
             {{}, south_war, {{2, {2, 2, 3}}, {4, {1, 2, 2}}}, 2, 2},
             {{CellRect::from_size(0, 29, 2, 2)}, south_home, {}, 2, 3},
             {{}, hold_step_3, {}, 2, 4}};

@@ -36,12 +36,8 @@ constexpr std::array<CellRect, 3> boxes{{CellRect::from_size(11, 18, 6, 6),
 constexpr CellRect whole_map = CellRect::from_size(0, 0, 35, 35);
 constexpr CellRect south_east = CellRect::from_size(27, 28, 9, 8);
 
-std::uint32_t stay(Scene& scene, std::size_t i) {
-    return brain_of(scene).fleets[i].state;
-}
-
 StepAction same_state() {
-    return {StepAction::Decide{stay}};
+    return {StepAction::Decide{keep_state}};
 }
 
 std::size_t count_classes(Scene& scene, std::size_t i,
@@ -183,25 +179,6 @@ StepAction support(std::uint32_t state) {
     }
 }
 
-StepAction barbarian_merchant(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(7, 21, 8, 8), 7, 4500, 1}};
-    case 7:
-        return {StepAction::MoveTo{{}, 5, 23, 9, 9, 1, 750}};
-    case 9:
-        return {StepAction::Wait{11, 3000}};
-    case 11:
-        return {StepAction::Gather{{}, CellRect::from_size(0, 21, 9, 8), 13, 4500, 0}};
-    case 13:
-        return {StepAction::MoveTo{{}, 5, 23, 15, 15, 1, 750}};
-    default:
-        return {StepAction::Wait{0, 3000}};
-    }
-}
-
 Triggers war_w() {
     return {human_in(CellRect::from_size(3, 24, 7, 10), attack_state),
             human_in(CellRect::from_size(7, 20, 8, 9), attack_state),
@@ -334,27 +311,6 @@ StepAction persian_home(std::uint32_t state) {
     default:
         return {StepAction::ClearBuild{0}};
     }
-}
-
-StepAction merchant(std::uint32_t state, const CellRect& rect, std::uint8_t flag,
-                    std::uint32_t timeout, Cell home, std::uint32_t wait) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, rect, 15, timeout, flag}};
-    case 15:
-        return {StepAction::MoveTo{{}, home.x, home.y, 17, 17, 2, 750}};
-    default:
-        return {StepAction::Wait{5, wait}};
-    }
-}
-
-StepAction merchant_5(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(2, 6, 8, 12), 0, 4500, {1, 9}, 3000);
-}
-StepAction merchant_6(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(1, 7, 14, 7), 1, 6000, {1, 8}, 1500);
 }
 
 Triggers guard_g() {
@@ -616,11 +572,28 @@ const MissionScript& miss005_script() {
         MissionScript s{};
         s.steps = {{{CellRect::from_size(3, 29, 1, 1)}, camp, {}, 0, 0},
                    {{}, support, {{2, {1, 2, 1}}, {3, {1, 1, 2}}}, 0, 1},
-                   {{}, barbarian_merchant, {{1, {1, 1, 1}}}, 0, 2},
+                   {{},
+                    merchant_steps({CellRect::from_size(7, 21, 8, 8),
+                                    1,
+                                    CellRect::from_size(0, 21, 9, 8),
+                                    0,
+                                    {5, 23},
+                                    3000}),
+                    {{1, {1, 1, 1}}},
+                    0,
+                    2},
                    {{}, war_fleet, {{2, {2, 2, 3}}, {5, {1, 2, 2}}}, 0, 3},
                    {{CellRect::from_size(8, 11, 2, 2)}, persian_home, {}, 1, 0},
-                   {{}, merchant_5, {{1, {1, 1, 1}}}, 1, 1},
-                   {{}, merchant_6, {{1, {1, 1, 1}}}, 1, 2},
+                   {{},
+                    gatherer_steps({CellRect::from_size(2, 6, 8, 12), 0, 4500, {1, 9}, 3000}),
+                    {{1, {1, 1, 1}}},
+                    1,
+                    1},
+                   {{},
+                    gatherer_steps({CellRect::from_size(1, 7, 14, 7), 1, 6000, {1, 8}, 1500}),
+                    {{1, {1, 1, 1}}},
+                    1,
+                    2},
                    {{}, guard_7, {{2, {2, 2, 3}}}, 1, 3},
                    {{}, guard_8, {{2, {1, 3, 3}}}, 1, 4},
                    {{}, hold_step_0, {}, 1, 5},

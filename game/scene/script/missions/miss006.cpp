@@ -40,10 +40,6 @@ constexpr CellRect north_waters = CellRect::from_size(8, 13, 14, 15);
 constexpr Side south{3, 3};
 constexpr Side north{3, 2};
 
-std::uint32_t stay(Scene& scene, std::size_t i) {
-    return brain_of(scene).fleets[i].state;
-}
-
 std::size_t count_classes(Scene& scene, std::size_t i,
                           std::initializer_list<std::uint8_t> classes) {
     std::size_t n = 0;
@@ -148,51 +144,6 @@ StepAction barbarian_patrol(std::uint32_t state) {
     }
 }
 
-StepAction barbarian_merchant(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(0, 44, 6, 14), 7, 4500, 1}};
-    case 7:
-        return {StepAction::MoveTo{{}, 0, 55, 9, 9, 1, 750}};
-    case 9:
-        return {StepAction::Wait{11, 3000}};
-    case 11:
-        return {StepAction::Gather{{}, CellRect::from_size(0, 44, 6, 14), 13, 4500, 0}};
-    case 13:
-        return {StepAction::MoveTo{{}, 0, 55, 15, 15, 1, 750}};
-    default:
-        return {StepAction::Wait{0, 3000}};
-    }
-}
-
-StepAction merchant(std::uint32_t state, const CellRect& rect, std::uint8_t flag, Cell home) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, rect, 15, 4500, flag}};
-    case 15:
-        return {StepAction::MoveTo{{}, home.x, home.y, 17, 17, 2, 750}};
-    default:
-        return {StepAction::Wait{5, 3000}};
-    }
-}
-
-StepAction merchant_5(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(19, 60, 14, 10), 0, {21, 60});
-}
-StepAction merchant_6(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(19, 60, 14, 10), 1, {21, 60});
-}
-StepAction merchant_13(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(19, 10, 12, 4), 0, {14, 24});
-}
-StepAction merchant_14(std::uint32_t s) {
-    return merchant(s, CellRect::from_size(10, 23, 11, 8), 1, {14, 24});
-}
-
 std::uint32_t barbarian_war_start(Scene& scene, std::size_t i) {
     Brain& brain = brain_of(scene);
     const std::uint32_t base =
@@ -263,7 +214,7 @@ StepAction barbarian_war(std::uint32_t state) {
         return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(40, 57, 16, 13), nullptr,
                                    barbarian_strike_triggers(), 0, 0, 6000}};
     default:
-        return {StepAction::Decide{stay}};
+        return {StepAction::Decide{keep_state}};
     }
 }
 
@@ -585,19 +536,44 @@ const MissionScript& miss006_script() {
         s.steps = {
             {{CellRect::from_size(1, 50, 1, 1)}, camp, {}, 0, 0},
             {{}, barbarian_patrol, {{2, {1, 2, 2}}, {3, {1, 1, 2}}}, 0, 1},
-            {{}, barbarian_merchant, {{1, {1, 1, 1}}}, 0, 2},
+            {{},
+             merchant_steps({CellRect::from_size(0, 44, 6, 14),
+                             1,
+                             CellRect::from_size(0, 44, 6, 14),
+                             0,
+                             {0, 55},
+                             3000}),
+             {{1, {1, 1, 1}}},
+             0,
+             2},
             {{}, barbarian_war, {{3, {1, 1, 1}}, {2, {3, 3, 4}}, {5, {2, 3, 3}}}, 0, 3},
             {{CellRect::from_size(21, 68, 2, 2)}, home_4, {}, 1, 0},
-            {{}, merchant_5, {{1, {1, 1, 1}}}, 1, 1},
-            {{}, merchant_6, {{1, {1, 1, 1}}}, 1, 2},
+            {{},
+             gatherer_steps({CellRect::from_size(19, 60, 14, 10), 0, 4500, {21, 60}, 3000}),
+             {{1, {1, 1, 1}}},
+             1,
+             1},
+            {{},
+             gatherer_steps({CellRect::from_size(19, 60, 14, 10), 1, 4500, {21, 60}, 3000}),
+             {{1, {1, 1, 1}}},
+             1,
+             2},
             {{}, south_patrol, {{2, {2, 2, 3}}, {4, {2, 2, 1}}}, 1, 3},
             {{}, south_war, {{4, {2, 2, 3}}, {2, {2, 2, 2}}}, 1, 4},
             {{}, hold_step_0, {}, 1, 5},
             {{}, idle, {}, 1, 6},
             {{}, idle, {}, 1, 7},
             {{CellRect::from_size(14, 17, 2, 2)}, home_12, {}, 2, 0},
-            {{}, merchant_13, {{1, {1, 1, 1}}}, 2, 1},
-            {{}, merchant_14, {{1, {1, 1, 1}}}, 2, 2},
+            {{},
+             gatherer_steps({CellRect::from_size(19, 10, 12, 4), 0, 4500, {14, 24}, 3000}),
+             {{1, {1, 1, 1}}},
+             2,
+             1},
+            {{},
+             gatherer_steps({CellRect::from_size(10, 23, 11, 8), 1, 4500, {14, 24}, 3000}),
+             {{1, {1, 1, 1}}},
+             2,
+             2},
             {{}, north_patrol, {{2, {2, 2, 3}}, {4, {2, 3, 2}}}, 2, 3},
             {{}, north_war, {{4, {2, 2, 3}}, {2, {2, 3, 2}}, {5, {2, 2, 2}}}, 2, 4},
             {{}, hold_step_0, {}, 2, 5},

@@ -329,19 +329,6 @@ StepAction merchant_13(std::uint32_t state) {
     }
 }
 
-StepAction merchant_14(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(0, 0, 12, 15), 15, 15000, 1}};
-    case 15:
-        return {StepAction::MoveTo{{}, 3, 8, 20, 20, 2, 750}};
-    default:
-        return {StepAction::Wait{5, 750}};
-    }
-}
-
 const std::vector<PatrolPoint>& persian_points() {
     static const std::vector<PatrolPoint> points{{21, 5, 500}, {12, 10, 750}};
     return points;
@@ -611,7 +598,11 @@ const MissionScript& miss007_script() {
                    {{CellRect::from_size(14, 21, 10, 11)}, item_guard, {}, 0, 11},
                    {{CellRect::from_size(9, 1, 2, 2)}, persian_home, {}, 1, 0},
                    {{}, merchant_13, {}, 1, 1},
-                   {{}, merchant_14, {}, 1, 2},
+                   {{},
+                    gatherer_steps({CellRect::from_size(0, 0, 12, 15), 1, 15000, {3, 8}, 750, 20}),
+                    {},
+                    1,
+                    2},
                    {{}, patrol_15, {}, 1, 3},
                    {{}, patrol_16, {}, 1, 4},
                    {{}, persian_war, {}, 1, 5},

@@ -179,19 +179,6 @@ StepAction merchant_9(std::uint32_t state) {
     }
 }
 
-StepAction merchant_10(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(50, 28, 20, 18), 15, 3000, 1}};
-    case 15:
-        return {StepAction::MoveTo{{}, 62, 36, 20, 20, 2, 1250}};
-    default:
-        return {StepAction::Wait{5, 1375}};
-    }
-}
-
 const std::vector<PatrolPoint> east_points{{59, 32, 500}, {60, 16, 750}, {54, 22, 750}};
 
 StepAction east_patrol(std::uint32_t state, bool strike) {
@@ -473,7 +460,12 @@ const MissionScript& miss009_script() {
                    {{}, west_merchant, {}, 0, 7},
                    {{CellRect::from_size(58, 43, 2, 2)}, yard, {}, 1, 0},
                    {{}, merchant_9, {}, 1, 1},
-                   {{}, merchant_10, {}, 1, 2},
+                   {{},
+                    gatherer_steps(
+                        {CellRect::from_size(50, 28, 20, 18), 1, 3000, {62, 36}, 1375, 20, 1250}),
+                    {},
+                    1,
+                    2},
                    {{CellRect::from_size(55, 35, 8, 6)}, patrol_11, {}, 1, 3},
                    {{}, patrol_12, {}, 1, 4},
                    {{CellRect::from_size(55, 0, 15, 5)}, idle_guard, {}, 1, 5},

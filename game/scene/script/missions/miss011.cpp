@@ -5,7 +5,6 @@
 // and a spell caster near their Temple of War.
 
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
@@ -61,30 +60,6 @@ bool fleet_ready(Scene& scene, std::size_t i) {
     return n >= by_difficulty(scene, {4, 5, 5});
 }
 
-StepAction patrol(std::uint32_t state, std::vector<PatrolPoint> points, Triggers g) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetOnly{5, warship_classes, all_players}};
-    case 5:
-        return {StepAction::Patrol{std::move(points), std::move(g), 2, 5, 5, 0}};
-    case 20:
-        return attack_own_area({}, 1500, 0);
-    default:
-        return attack_last(375);
-    }
-}
-
-StepAction north_patrol(std::uint32_t s) {
-    return patrol(s, {{50, 14, 750}, {54, 14, 750}, {59, 14, 750}},
-                  {human_in(CellRect::from_size(49, 12, 15, 6), 20), attacked_by_human(250, 30)});
-}
-
-StepAction south_patrol(std::uint32_t s) {
-    return patrol(s, {{6, 28, 750}, {11, 29, 750}},
-                  {human_in(CellRect::from_size(1, 27, 6, 8), 20),
-                   human_in(CellRect::from_size(7, 25, 8, 11), 20), attacked_by_human(250, 30)});
-}
-
 std::uint32_t ready_or_post(Scene& scene, std::size_t i) {
     if (i == 3) return fleet_ready(scene, i) ? 10 : 105;
     return fleet_ready(scene, i) ? 6 : 105;
@@ -119,9 +94,7 @@ StepAction north_east_guard(std::uint32_t state) {
 
 std::uint32_t raid_start(Scene& scene, std::size_t i) {
     set_fleet_behaviour(scene, i, all_players, warship_classes, all_players);
-    const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
-    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, {10, 8, 6})) * 1500;
-    return 5;
+    return draw_patrol_time(scene, i, {10, 8, 6});
 }
 
 std::uint32_t raid_town(Scene& scene, std::size_t i) {
@@ -166,45 +139,6 @@ StepAction raider(std::uint32_t state) {
     default:
         return attack_last(250);
     }
-}
-
-StepAction merchants(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetOnly{5, warship_classes, all_players}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(0, 21, 17, 15), 7, 4500, 1}};
-    case 7:
-        return {StepAction::MoveTo{{}, 2, 33, 9, 9, 1, 750}};
-    case 9:
-        return {StepAction::Wait{11, 3000}};
-    case 11:
-        return {StepAction::Gather{{}, CellRect::from_size(0, 21, 17, 15), 13, 4500, 0}};
-    case 13:
-        return {StepAction::MoveTo{{}, 2, 33, 15, 15, 1, 750}};
-    default:
-        return {StepAction::Wait{0, 3000}};
-    }
-}
-
-StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint8_t flag) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, rect, 15, 4500, flag}};
-    case 15:
-        return {StepAction::MoveTo{{}, 37, 24, 17, 17, 2, 750}};
-    default:
-        return {StepAction::Wait{5, 1500}};
-    }
-}
-
-StepAction gatherer_12(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(31, 23, 11, 7), 0);
-}
-StepAction gatherer_13(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(32, 18, 11, 12), 1);
 }
 
 StepAction lookout(std::uint32_t state, Cell post) {
@@ -393,14 +327,6 @@ StepAction strike(std::uint32_t state) {
     }
 }
 
-std::uint32_t stay(Scene& scene, std::size_t i) {
-    return brain_of(scene).fleets[i].state;
-}
-
-StepAction caster(std::uint32_t) {
-    return {StepAction::Decide{stay}};
-}
-
 void fleet_turn(Scene& scene, std::size_t i) {
     if (!whole(scene)) return;
     const ClassCounts h = fleet_class_counts(scene, i);
@@ -486,12 +412,7 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
         place_script_object(scene, 400, rect, data, sprites);
     place_script_object(scene, 401, CellRect::from_size(53, 31, 2, 2), data, sprites);
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
-    if (const auto owner = first_fleet_owner(scene, 11, 17)) {
-        credit_purse(scene, *owner, by_difficulty(scene, {12000, 17000, 25000}),
-                     by_difficulty(scene, {8000, 10000, 15000}));
-        brain_of(scene).fleets[11].vars[0] = owner->nation;
-        brain_of(scene).fleets[11].vars[1] = owner->player + 1;
-    }
+    record_side(scene, 11, 17, 11, {12000, 17000, 25000}, {8000, 10000, 15000});
     Brain& brain = brain_of(scene);
     for (std::size_t k : {0, 4, 11})
         brain.fleets[k].vars[3] = none;
@@ -506,24 +427,59 @@ const MissionScript& miss011_script() {
     static const MissionScript script = [] {
         MissionScript s{};
         s.steps = {{{CellRect::from_size(54, 11, 1, 1)}, settlement, {}, 0, 0},
-                   {{}, north_patrol, {}, 0, 1},
-                   {{CellRect::from_size(6, 29, 2, 2)}, merchants, {}, 0, 2},
+                   {{},
+                    patrol_steps({{{50, 14, 750}, {54, 14, 750}, {59, 14, 750}},
+                                  {human_in(CellRect::from_size(49, 12, 15, 6), 20),
+                                   attacked_by_human(250, 30)},
+                                  5,
+                                  Targets::WarshipsOnly}),
+                    {},
+                    0,
+                    1},
+                   {{CellRect::from_size(6, 29, 2, 2)},
+                    merchant_steps({CellRect::from_size(0, 21, 17, 15),
+                                    1,
+                                    CellRect::from_size(0, 21, 17, 15),
+                                    0,
+                                    {2, 33},
+                                    3000,
+                                    Targets::WarshipsOnly}),
+                    {},
+                    0,
+                    2},
                    {{CellRect::from_size(55, 15, 3, 3)}, north_east_guard, {}, 0, 3},
                    {{CellRect::from_size(8, 31, 1, 1)}, settlement, {}, 0, 4},
-                   {{}, south_patrol, {}, 0, 5},
+                   {{},
+                    patrol_steps({{{6, 28, 750}, {11, 29, 750}},
+                                  {human_in(CellRect::from_size(1, 27, 6, 8), 20),
+                                   human_in(CellRect::from_size(7, 25, 8, 11), 20),
+                                   attacked_by_human(250, 30)},
+                                  5,
+                                  Targets::WarshipsOnly}),
+                    {},
+                    0,
+                    5},
                    {{}, raider, {}, 0, 6},
                    {{CellRect::from_size(0, 4, 2, 2)}, lookout_7, {}, 0, 7},
                    {{CellRect::from_size(0, 10, 2, 2)}, lookout_8, {}, 0, 8},
                    {{CellRect::from_size(1, 18, 2, 2)}, lookout_9, {}, 0, 9},
                    {{CellRect::from_size(1, 23, 2, 2)}, lookout_10, {}, 0, 10},
                    {{CellRect::from_size(32, 17, 2, 2)}, persian_town, {}, 1, 0},
-                   {{}, gatherer_12, {}, 1, 1},
-                   {{}, gatherer_13, {}, 1, 2},
+                   {{},
+                    gatherer_steps({CellRect::from_size(31, 23, 11, 7), 0, 4500, {37, 24}, 1500}),
+                    {},
+                    1,
+                    1},
+                   {{},
+                    gatherer_steps({CellRect::from_size(32, 18, 11, 12), 1, 4500, {37, 24}, 1500}),
+                    {},
+                    1,
+                    2},
                    {{CellRect::from_size(32, 21, 2, 2)}, town_lookout_14, {}, 1, 3},
                    {{CellRect::from_size(36, 17, 3, 2)}, town_lookout_15, {}, 1, 4},
                    {{CellRect::from_size(38, 20, 3, 3)}, strike, {}, 1, 5},
                    {{}, hold_step_0, {}, 1, 6},
-                   {{}, caster, {}, 1, 7}};
+                   {{}, caster_step, {}, 1, 7}};
         s.setup = setup;
         s.turn = fleet_turn;
         s.last = last_hook;

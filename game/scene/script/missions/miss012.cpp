@@ -7,7 +7,6 @@
 
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_ops.hpp"
@@ -72,49 +71,8 @@ bool persian_side_rich(const Scene& scene) {
 
 namespace {
 
-StepAction guard(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::MoveTo{
-            {human_in(CellRect::from_size(43, 21, 13, 19), 20), attacked_by_human(375, 30)},
-            50,
-            28,
-            0,
-            0,
-            1,
-            750}};
-    case 20:
-        return attack_own_area({}, 1500, 0);
-    default:
-        return attack_last(250);
-    }
-}
-
-StepAction merchants(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(45, 18, 11, 19), 7, 4500, 1}};
-    case 7:
-        return {StepAction::MoveTo{{}, 47, 33, 9, 9, 1, 750}};
-    case 9:
-        return {StepAction::Wait{11, 3000}};
-    case 11:
-        return {StepAction::Gather{{}, CellRect::from_size(45, 18, 11, 19), 13, 4500, 0}};
-    case 13:
-        return {StepAction::MoveTo{{}, 47, 33, 15, 15, 1, 750}};
-    default:
-        return {StepAction::Wait{0, 3000}};
-    }
-}
-
 std::uint32_t patrol_time(Scene& scene, std::size_t i) {
-    const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
-    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, {10, 8, 6})) * 1500;
-    return 5;
+    return draw_patrol_time(scene, i, {10, 8, 6});
 }
 
 std::uint32_t ready_or_post(Scene& scene, std::size_t i) {
@@ -175,33 +133,6 @@ StepAction raider(std::uint32_t state) {
     }
 }
 
-StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint32_t timeout,
-                    std::uint8_t flag, Cell home, std::uint32_t wait) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, rect, 15, timeout, flag}};
-    case 15:
-        return {StepAction::MoveTo{{}, home.x, home.y, 17, 17, 2, 750}};
-    default:
-        return {StepAction::Wait{5, wait}};
-    }
-}
-
-StepAction gatherer_5(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(8, 5, 16, 15), 4500, 0, {10, 16}, 1500);
-}
-StepAction gatherer_6(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(8, 5, 16, 15), 4500, 1, {10, 16}, 1500);
-}
-StepAction gatherer_13(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(0, 41, 15, 11), 6000, 0, {0, 50}, 3000);
-}
-StepAction gatherer_14(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(0, 41, 15, 11), 6000, 1, {0, 50}, 3000);
-}
-
 Triggers strike_watch() {
     return {human_in(CellRect::from_size(8, 5, 16, 15), 20),
             human_in(CellRect::from_size(10, 0, 14, 6), 40)};
@@ -209,10 +140,6 @@ Triggers strike_watch() {
 
 std::uint32_t rich_or_home(Scene& scene, std::size_t) {
     return persian_side_rich(scene) ? 26 : 0;
-}
-
-std::uint32_t stay(Scene& scene, std::size_t i) {
-    return brain_of(scene).fleets[i].state;
 }
 
 StepAction strike(std::uint32_t state) {
@@ -235,7 +162,7 @@ StepAction strike(std::uint32_t state) {
         return attack_own_area(t, 4500, 0);
     }
     case 35:
-        return {StepAction::Decide{stay}};
+        return {StepAction::Decide{keep_state}};
     default:
         return attack_last(375);
     }
@@ -292,32 +219,6 @@ StepAction hunter(std::uint32_t state) {
     }
 }
 
-StepAction patrol(std::uint32_t state, std::vector<PatrolPoint> points, const CellRect& near,
-                  std::uint32_t lost) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Patrol{
-            std::move(points), {human_in(near, 20), attacked_by_human(375, 30)}, 2, lost, lost, 0}};
-    case 20:
-        return attack_own_area({}, 1500, 0);
-    default:
-        return attack_last(375);
-    }
-}
-
-StepAction patrol_11(std::uint32_t s) {
-    return patrol(s, {{16, 19, 1500}, {20, 15, 1500}}, CellRect::from_size(8, 5, 16, 15), 0);
-}
-StepAction patrol_15(std::uint32_t s) {
-    return patrol(s, {{1, 42, 1500}, {6, 45, 1500}}, CellRect::from_size(0, 40, 19, 12), 10);
-}
-StepAction patrol_16(std::uint32_t s) {
-    return patrol(s, {{9, 43, 1500}, {14, 46, 1500}, {11, 50, 1500}},
-                  CellRect::from_size(0, 40, 19, 12), 10);
-}
-
 Triggers spell_raider_watch() {
     return {human_in(CellRect::from_size(0, 40, 19, 12), 20),
             human_in(CellRect::from_size(1, 34, 21, 7), 30),
@@ -346,10 +247,6 @@ StepAction spell_raider(std::uint32_t state) {
     default:
         return attack_last(375);
     }
-}
-
-StepAction caster(std::uint32_t) {
-    return {StepAction::Decide{stay}};
 }
 
 void fleet_turn(Scene& scene, std::size_t i) {
@@ -422,15 +319,6 @@ void fleet_turn(Scene& scene, std::size_t i) {
     }
 }
 
-void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t keeper,
-                 std::array<std::uint32_t, 3> amber, std::array<std::uint32_t, 3> fish) {
-    const auto owner = first_fleet_owner(scene, first, end);
-    if (!owner) return;
-    credit_purse(scene, *owner, by_difficulty(scene, amber), by_difficulty(scene, fish));
-    brain_of(scene).fleets[keeper].vars[0] = owner->nation;
-    brain_of(scene).fleets[keeper].vars[1] = owner->player + 1;
-}
-
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 3, 3 * 4 + 2}, true, {2, 3});
     for (const CellRect& rect : {CellRect::from_size(40, 0, 1, 1), CellRect::from_size(45, 0, 1, 1),
@@ -454,25 +342,75 @@ const MissionScript& miss012_script() {
     static const MissionScript script = [] {
         MissionScript s{};
         s.steps = {{{CellRect::from_size(50, 32, 1, 1)}, settlement, {}, 0, 0},
-                   {{CellRect::from_size(50, 27, 2, 2)}, guard, {}, 0, 1},
-                   {{CellRect::from_size(48, 31, 1, 1)}, merchants, {}, 0, 2},
+                   {{CellRect::from_size(50, 27, 2, 2)},
+                    guard_steps({CellRect::from_size(43, 21, 13, 19), {50, 28}}),
+                    {},
+                    0,
+                    1},
+                   {{CellRect::from_size(48, 31, 1, 1)},
+                    merchant_steps({CellRect::from_size(45, 18, 11, 19),
+                                    1,
+                                    CellRect::from_size(45, 18, 11, 19),
+                                    0,
+                                    {47, 33},
+                                    3000}),
+                    {},
+                    0,
+                    2},
                    {{CellRect::from_size(53, 26, 3, 3)}, raider, {}, 0, 3},
                    {{CellRect::from_size(15, 12, 2, 2)}, persian_town, {}, 1, 0},
-                   {{}, gatherer_5, {}, 1, 1},
-                   {{}, gatherer_6, {}, 1, 2},
+                   {{},
+                    gatherer_steps({CellRect::from_size(8, 5, 16, 15), 0, 4500, {10, 16}, 1500}),
+                    {},
+                    1,
+                    1},
+                   {{},
+                    gatherer_steps({CellRect::from_size(8, 5, 16, 15), 1, 4500, {10, 16}, 1500}),
+                    {},
+                    1,
+                    2},
                    {{CellRect::from_size(10, 10, 3, 3)}, strike, {}, 1, 3},
                    {{CellRect::from_size(22, 12, 2, 2)}, hunter, {}, 1, 4},
                    {{}, hold_step_0, {}, 1, 5},
-                   {{}, caster, {}, 1, 6},
-                   {{CellRect::from_size(19, 15, 2, 2)}, patrol_11, {}, 1, 7},
+                   {{}, caster_step, {}, 1, 6},
+                   {{CellRect::from_size(19, 15, 2, 2)},
+                    patrol_steps({{{16, 19, 1500}, {20, 15, 1500}},
+                                  {human_in(CellRect::from_size(8, 5, 16, 15), 20),
+                                   attacked_by_human(375, 30)},
+                                  0}),
+                    {},
+                    1,
+                    7},
                    {{CellRect::from_size(4, 50, 2, 2)}, persian_town, {}, 2, 0},
-                   {{}, gatherer_13, {}, 2, 1},
-                   {{}, gatherer_14, {}, 2, 2},
-                   {{CellRect::from_size(1, 46, 2, 2)}, patrol_15, {}, 2, 3},
-                   {{CellRect::from_size(10, 49, 3, 2)}, patrol_16, {}, 2, 4},
+                   {{},
+                    gatherer_steps({CellRect::from_size(0, 41, 15, 11), 0, 6000, {0, 50}, 3000}),
+                    {},
+                    2,
+                    1},
+                   {{},
+                    gatherer_steps({CellRect::from_size(0, 41, 15, 11), 1, 6000, {0, 50}, 3000}),
+                    {},
+                    2,
+                    2},
+                   {{CellRect::from_size(1, 46, 2, 2)},
+                    patrol_steps({{{1, 42, 1500}, {6, 45, 1500}},
+                                  {human_in(CellRect::from_size(0, 40, 19, 12), 20),
+                                   attacked_by_human(375, 30)},
+                                  10}),
+                    {},
+                    2,
+                    3},
+                   {{CellRect::from_size(10, 49, 3, 2)},
+                    patrol_steps({{{9, 43, 1500}, {14, 46, 1500}, {11, 50, 1500}},
+                                  {human_in(CellRect::from_size(0, 40, 19, 12), 20),
+                                   attacked_by_human(375, 30)},
+                                  10}),
+                    {},
+                    2,
+                    4},
                    {{}, spell_raider, {}, 2, 5},
                    {{}, hold_step_0, {}, 2, 6},
-                   {{}, caster, {}, 2, 7}};
+                   {{}, caster_step, {}, 2, 7}};
         s.setup = setup;
         s.turn = fleet_turn;
         return s;

@@ -6,7 +6,6 @@
 // raider that answers human ships entering the south, a raider that has
 // spells cast on its ships and a spell caster.
 
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
@@ -70,61 +69,12 @@ bool fleet_ready(Scene& scene, std::size_t i) {
     return h[2] + h[10] + h[11] >= by_difficulty(scene, {5, 5, 6});
 }
 
-std::uint32_t patrol_time(Scene& scene, std::size_t i, const std::array<std::uint32_t, 3>& base) {
-    const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
-    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, base)) * 1500;
-    return 5;
-}
-
-std::uint32_t stay(Scene& scene, std::size_t i) {
-    return brain_of(scene).fleets[i].state;
-}
-
 std::uint32_t to_zero(Scene&, std::size_t) {
     return 0;
 }
 
-StepAction guard(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::MoveTo{
-            {human_in(CellRect::from_size(1, 1, 9, 7), 20), attacked_by_human(375, 30)},
-            8,
-            5,
-            0,
-            0,
-            1,
-            750}};
-    case 20:
-        return attack_own_area({}, 1500, 0);
-    default:
-        return attack_last(250);
-    }
-}
-
-StepAction merchants(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, CellRect::from_size(2, 1, 8, 7), 7, 4500, 1}};
-    case 7:
-        return {StepAction::MoveTo{{}, 5, 1, 9, 9, 1, 750}};
-    case 9:
-        return {StepAction::Wait{11, 3000}};
-    case 11:
-        return {StepAction::Gather{{}, CellRect::from_size(9, 11, 9, 8), 13, 4500, 0}};
-    case 13:
-        return {StepAction::MoveTo{{}, 5, 1, 15, 15, 1, 750}};
-    default:
-        return {StepAction::Wait{0, 3000}};
-    }
-}
-
 std::uint32_t raider_start(Scene& scene, std::size_t i) {
-    return patrol_time(scene, i, {9, 7, 5});
+    return draw_patrol_time(scene, i, {9, 7, 5});
 }
 
 std::uint32_t raider_ready(Scene& scene, std::size_t i) {
@@ -173,33 +123,6 @@ StepAction raider(std::uint32_t state) {
     }
 }
 
-StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint32_t timeout,
-                    std::uint8_t flag, Cell home, std::uint32_t wait) {
-    switch (state) {
-    case 0:
-        return {StepAction::TargetAll{5}};
-    case 5:
-        return {StepAction::Gather{{}, rect, 15, timeout, flag}};
-    case 15:
-        return {StepAction::MoveTo{{}, home.x, home.y, 17, 17, 2, 750}};
-    default:
-        return {StepAction::Wait{5, wait}};
-    }
-}
-
-StepAction gatherer_5(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(16, 19, 14, 17), 4500, 0, {13, 23}, 1500);
-}
-StepAction gatherer_6(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(16, 19, 14, 17), 4500, 1, {13, 23}, 1500);
-}
-StepAction gatherer_12(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(45, 56, 5, 8), 6000, 0, {48, 66}, 3000);
-}
-StepAction gatherer_13(std::uint32_t s) {
-    return gatherer(s, CellRect::from_size(28, 52, 22, 20), 6000, 1, {48, 66}, 3000);
-}
-
 // The four boxes before the western town both fleets of group 1 watch.
 Triggers west_watch() {
     return {human_in(CellRect::from_size(7, 18, 6, 6), 20),
@@ -238,7 +161,7 @@ StepAction strike(std::uint32_t state) {
 }
 
 std::uint32_t hunter_start(Scene& scene, std::size_t i) {
-    return patrol_time(scene, i, {11, 8, 7});
+    return draw_patrol_time(scene, i, {11, 8, 7});
 }
 
 std::uint32_t hunt(Scene& scene, std::size_t i) {
@@ -314,7 +237,7 @@ void rearm_alarm(Scene& scene) {
 
 std::uint32_t south_patrol_start(Scene& scene, std::size_t i) {
     rearm_alarm(scene);
-    return patrol_time(scene, i, {12, 10, 10});
+    return draw_patrol_time(scene, i, {12, 10, 10});
 }
 
 StepAction south_patrol(std::uint32_t state) {
@@ -340,7 +263,7 @@ StepAction south_patrol(std::uint32_t state) {
 
 std::uint32_t south_raider_start(Scene& scene, std::size_t i) {
     rearm_alarm(scene);
-    return patrol_time(scene, i, {10, 8, 6});
+    return draw_patrol_time(scene, i, {10, 8, 6});
 }
 
 std::uint32_t south_raid_target(Scene& scene, std::size_t i) {
@@ -440,10 +363,6 @@ StepAction spell_raider(std::uint32_t state) {
     }
 }
 
-StepAction caster(std::uint32_t) {
-    return {StepAction::Decide{stay}};
-}
-
 // The first human ship in object order, when it sails the southern rows,
 // sends the south raider and the spelled raider against the 7 × 7 cells
 // around it, once until either southern patrol starts over.
@@ -528,15 +447,6 @@ void fleet_turn(Scene& scene, std::size_t i) {
     }
 }
 
-void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t keeper,
-                 std::array<std::uint32_t, 3> amber, std::array<std::uint32_t, 3> fish) {
-    const auto owner = first_fleet_owner(scene, first, end);
-    if (!owner) return;
-    credit_purse(scene, *owner, by_difficulty(scene, amber), by_difficulty(scene, fish));
-    brain_of(scene).fleets[keeper].vars[0] = owner->nation;
-    brain_of(scene).fleets[keeper].vars[1] = owner->player + 1;
-}
-
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 3, 3 * 4 + 2}, true, {2, 3});
     for (const CellRect& rect : {CellRect::from_size(47, 0, 1, 1), CellRect::from_size(49, 1, 1, 1),
@@ -587,24 +497,49 @@ const MissionScript& miss013_script() {
     static const MissionScript script = [] {
         MissionScript s{};
         s.steps = {{{CellRect::from_size(2, 4, 1, 1)}, settlement, {}, 0, 0},
-                   {{}, guard, {}, 0, 1},
-                   {{CellRect::from_size(6, 11, 1, 1)}, merchants, {}, 0, 2},
+                   {{}, guard_steps({CellRect::from_size(1, 1, 9, 7), {8, 5}}), {}, 0, 1},
+                   {{CellRect::from_size(6, 11, 1, 1)},
+                    merchant_steps({CellRect::from_size(2, 1, 8, 7),
+                                    1,
+                                    CellRect::from_size(9, 11, 9, 8),
+                                    0,
+                                    {5, 1},
+                                    3000}),
+                    {},
+                    0,
+                    2},
                    {{CellRect::from_size(8, 7, 3, 3)}, raider, {}, 0, 3},
                    {{CellRect::from_size(14, 28, 2, 2)}, persian_town, {}, 1, 0},
-                   {{}, gatherer_5, {}, 1, 1},
-                   {{}, gatherer_6, {}, 1, 2},
+                   {{},
+                    gatherer_steps({CellRect::from_size(16, 19, 14, 17), 0, 4500, {13, 23}, 1500}),
+                    {},
+                    1,
+                    1},
+                   {{},
+                    gatherer_steps({CellRect::from_size(16, 19, 14, 17), 1, 4500, {13, 23}, 1500}),
+                    {},
+                    1,
+                    2},
                    {{CellRect::from_size(20, 26, 5, 3)}, strike, {}, 1, 3},
                    {{CellRect::from_size(17, 20, 3, 4)}, hunter, {}, 1, 4},
                    {{}, hold_step_0, {}, 1, 5},
-                   {{}, caster, {}, 1, 6},
+                   {{}, caster_step, {}, 1, 6},
                    {{CellRect::from_size(44, 59, 2, 2)}, persian_town, {}, 2, 0},
-                   {{}, gatherer_12, {}, 2, 1},
-                   {{}, gatherer_13, {}, 2, 2},
+                   {{},
+                    gatherer_steps({CellRect::from_size(45, 56, 5, 8), 0, 6000, {48, 66}, 3000}),
+                    {},
+                    2,
+                    1},
+                   {{},
+                    gatherer_steps({CellRect::from_size(28, 52, 22, 20), 1, 6000, {48, 66}, 3000}),
+                    {},
+                    2,
+                    2},
                    {{CellRect::from_size(39, 56, 4, 3)}, south_patrol, {}, 2, 3},
                    {{CellRect::from_size(38, 61, 2, 3)}, south_raider, {}, 2, 4},
                    {{CellRect::from_size(38, 65, 3, 2)}, spell_raider, {}, 2, 5},
                    {{}, hold_step_0, {}, 2, 6},
-                   {{}, caster, {}, 2, 7}};
+                   {{}, caster_step, {}, 2, 7}};
         s.setup = setup;
         s.turn = fleet_turn;
         return s;

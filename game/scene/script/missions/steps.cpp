@@ -1,9 +1,15 @@
 #include "game/scene/script/missions/steps.hpp"
 
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/jobs.hpp"
+#include "game/scene/script/missions/yards.hpp"
+#include "game/scene/script/object_queries.hpp"
 #include "game/scene/script/runner.hpp"
+
+#include <utility>
 
 namespace saltmarch::missions {
 
@@ -48,6 +54,108 @@ StepAction serving_camp(std::uint32_t state) {
 
 std::uint32_t ask_job_240(Scene& scene, std::size_t fleet) {
     return brain_ask_cast(scene, fleet, 240, 16, std::nullopt) ? 1 : 0;
+}
+
+StepFunction gatherer_steps(Gatherer trip) {
+    return [trip](std::uint32_t state) -> StepAction {
+        switch (state) {
+        case 0:
+            return {StepAction::TargetAll{5}};
+        case 5:
+            return {StepAction::Gather{{}, trip.rect, 15, trip.timeout, trip.flag}};
+        case 15:
+            return {StepAction::MoveTo{
+                {}, trip.home.x, trip.home.y, trip.arrived, trip.arrived, 2, trip.sail_timeout}};
+        default:
+            return {StepAction::Wait{5, trip.wait}};
+        }
+    };
+}
+
+StepFunction merchant_steps(Merchant round) {
+    return [round](std::uint32_t state) -> StepAction {
+        switch (state) {
+        case 0:
+            if (round.targets == Targets::WarshipsOnly)
+                return {StepAction::TargetOnly{5, warship_classes, all_players}};
+            return {StepAction::TargetAll{5}};
+        case 5:
+            return {StepAction::Gather{{}, round.first, 7, 4500, round.first_flag}};
+        case 7:
+            return {StepAction::MoveTo{{}, round.home.x, round.home.y, 9, 9, 1, 750}};
+        case 9:
+            return {StepAction::Wait{11, round.wait}};
+        case 11:
+            return {StepAction::Gather{{}, round.second, 13, 4500, round.second_flag}};
+        case 13:
+            return {StepAction::MoveTo{{}, round.home.x, round.home.y, 15, 15, 1, 750}};
+        default:
+            return {StepAction::Wait{0, round.wait}};
+        }
+    };
+}
+
+StepFunction patrol_steps(PatrolRound round) {
+    return [round = std::move(round)](std::uint32_t state) -> StepAction {
+        switch (state) {
+        case 0:
+            if (round.targets == Targets::WarshipsOnly)
+                return {StepAction::TargetOnly{5, warship_classes, all_players}};
+            return {StepAction::TargetAll{5}};
+        case 5:
+            return {StepAction::Patrol{round.points, round.triggers, 2, round.lost, round.lost, 0}};
+        case 20:
+            return attack_own_area({}, 1500, 0);
+        default:
+            return attack_last(375);
+        }
+    };
+}
+
+StepFunction guard_steps(Guard guard) {
+    return [guard](std::uint32_t state) -> StepAction {
+        switch (state) {
+        case 0:
+            return {StepAction::TargetAll{5}};
+        case 5:
+            return {StepAction::MoveTo{{human_in(guard.watch, 20), attacked_by_human(375, 30)},
+                                       guard.post.x,
+                                       guard.post.y,
+                                       0,
+                                       0,
+                                       1,
+                                       750}};
+        case 20:
+            return attack_own_area({}, 1500, 0);
+        default:
+            return attack_last(250);
+        }
+    };
+}
+
+StepAction caster_step(std::uint32_t) {
+    return {StepAction::Decide{keep_state}};
+}
+
+std::uint32_t keep_state(Scene& scene, std::size_t fleet) {
+    return brain_of(scene).fleets[fleet].state;
+}
+
+std::uint32_t draw_patrol_time(Scene& scene, std::size_t fleet,
+                               const std::array<std::uint32_t, 3>& base) {
+    const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
+    brain_of(scene).fleets[fleet].vars[0] = (r + by_difficulty(scene, base)) * 1500;
+    return 5;
+}
+
+void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t keeper,
+                 const std::array<std::uint32_t, 3>& amber,
+                 const std::array<std::uint32_t, 3>& fish) {
+    const auto owner = first_fleet_owner(scene, first, end);
+    if (!owner) return;
+    credit_purse(scene, *owner, by_difficulty(scene, amber), by_difficulty(scene, fish));
+    brain_of(scene).fleets[keeper].vars[0] = owner->nation;
+    brain_of(scene).fleets[keeper].vars[1] = owner->player + 1;
 }
 
 Brain& brain_of(Scene& scene) {

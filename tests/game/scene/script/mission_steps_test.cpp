@@ -1,14 +1,18 @@
 // The step tables of miss005 to miss007 and miss013 against the missions'
-// own tables: for a state of a step, the action's tag, the states it can
-// lead to and its timeout. "Any other state" rows are asked with state 99.
+// own tables, and the machines the missions share: for a state of a step,
+// the action's tag, the states it can lead to and its timeout. "Any other
+// state" rows are asked with state 99.
 
 #include "game/scene/script/missions/missions.hpp"
+#include "game/scene/script/missions/steps.hpp"
+#include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/registry.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 
@@ -94,6 +98,77 @@ void check(const MissionScript& script, std::size_t steps, const std::vector<Row
 constexpr std::uint32_t decide = 23;
 constexpr std::uint32_t branch = 24;
 constexpr std::uint32_t prev = previous_state;
+
+// The shared machines with parameters no mission uses, so that a parameter
+// landing in the wrong field shows.
+TEST(MissionSteps, SharedMachinesPutEachParameterInItsPlace) {
+    using namespace missions;
+    const CellRect a = CellRect::from_size(1, 2, 3, 4);
+    const CellRect b = CellRect::from_size(5, 6, 7, 8);
+    MissionScript s{};
+    s.steps = {
+        {{}, gatherer_steps({a, 1, 6000, {7, 8}, 1500, 20, 1250}), {}, 0, 0},
+        {{}, merchant_steps({a, 0, b, 1, {9, 10}, 2500, Targets::WarshipsOnly}), {}, 0, 1},
+        {{},
+         patrol_steps(
+             {{{1, 1, 500}, {2, 2, 750}}, {human_in(b, 20), attacked_by_human(375, 30)}, 10}),
+         {},
+         0,
+         2},
+        {{}, guard_steps({b, {3, 4}}), {}, 0, 3}};
+    check(s, 4,
+          {{0, 0, 6, {5}, 0},
+           {0, 5, 17, {15}, 6000},
+           {0, 15, 16, {20}, 1250},
+           {0, 20, 11, {5}, 1500},
+           {0, 99, 11, {5}, 1500},
+           {1, 5, 17, {7}, 4500},
+           {1, 7, 16, {9}, 750},
+           {1, 9, 11, {11}, 2500},
+           {1, 11, 17, {13}, 4500},
+           {1, 13, 16, {15}, 750},
+           {1, 99, 11, {0}, 2500},
+           {2, 0, 6, {5}, 0},
+           {2, 5, 18, {10, 20, 30}, 0},
+           {2, 20, 0, {0}, 1500},
+           {2, 99, 2, {0}, 375},
+           {3, 0, 6, {5}, 0},
+           {3, 5, 16, {0, 20, 30}, 750},
+           {3, 20, 0, {0}, 1500},
+           {3, 99, 2, {0}, 250}});
+
+    const auto gather = std::get<StepAction::Gather>(s.steps[0].step(5).value);
+    EXPECT_EQ(gather.rect, a);
+    EXPECT_EQ(gather.flag, 1U);
+    const auto home = std::get<StepAction::MoveTo>(s.steps[0].step(15).value);
+    EXPECT_EQ((Cell{home.x, home.y}), (Cell{7, 8}));
+    EXPECT_EQ(home.tolerance, 2U);
+
+    const auto only = std::get<StepAction::TargetOnly>(s.steps[1].step(0).value);
+    EXPECT_EQ(only.classes, warship_classes);
+    EXPECT_EQ(only.players, all_players);
+    for (const auto& [state, rect, flag] :
+         {std::tuple{5U, a, std::uint8_t{0}}, std::tuple{11U, b, std::uint8_t{1}}}) {
+        const auto trip = std::get<StepAction::Gather>(s.steps[1].step(state).value);
+        EXPECT_EQ(trip.rect, rect);
+        EXPECT_EQ(trip.flag, flag);
+    }
+    for (const std::uint32_t state : {7U, 13U}) {
+        const auto back = std::get<StepAction::MoveTo>(s.steps[1].step(state).value);
+        EXPECT_EQ((Cell{back.x, back.y}), (Cell{9, 10}));
+        EXPECT_EQ(back.tolerance, 1U);
+    }
+
+    const auto round = std::get<StepAction::Patrol>(s.steps[2].step(5).value);
+    ASSERT_EQ(round.points.size(), 2U);
+    EXPECT_EQ(round.points[1].pause, 750U);
+    EXPECT_EQ(round.tolerance, 2U);
+    EXPECT_EQ(round.timed_out, 10U);
+    const auto post = std::get<StepAction::MoveTo>(s.steps[3].step(5).value);
+    EXPECT_EQ((Cell{post.x, post.y}), (Cell{3, 4}));
+    EXPECT_EQ(post.tolerance, 1U);
+    EXPECT_TRUE(script_faults(s).empty());
+}
 
 TEST(MissionSteps, Miss005) {
     const MissionScript& s = miss005_script();
