@@ -15,9 +15,9 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <initializer_list>
 #include <system_error>
+#include <variant>
 
 namespace saltmarch {
 
@@ -51,34 +51,11 @@ std::optional<std::uint32_t> mission_number(std::string_view name) {
     return value;
 }
 
-// Written beside the report and renamed over it, so a failed write never
-// leaves half a report behind.
-std::expected<void, std::string> write_whole(const std::filesystem::path& path,
-                                             const std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) return std::unexpected(error.message());
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return std::unexpected(std::string("cannot create the file"));
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return std::unexpected(std::string("cannot write the file"));
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return std::unexpected(error.message());
-    }
-    return {};
+// The system's own words for a failed write: the status line names the file
+// already.
+std::string write_failure(const FormatError& error) {
+    if (const auto* io = std::get_if<FormatError::Io>(&error.value)) return io->code.message();
+    return error.display();
 }
 
 } // namespace
@@ -103,8 +80,12 @@ void save_mission_report(App& app) {
     if (app.campaign_carry) body.carry = *app.campaign_carry;
     const std::filesystem::path path = app.saves_folder() / "MISSIONS" / report_file_name(*number);
     const auto difficulty = static_cast<std::uint16_t>(difficulty_value(app.difficulty) & 0xFFFF);
-    if (auto written = write_whole(path, report_bytes(difficulty, body)); !written)
-        set_status(app, fmt::format("Could not write {}: {}", display_path(path), written.error()));
+    // Replaced whole, so a failed write never leaves half a report behind.
+    auto written = create_dirs(path.parent_path());
+    if (written) written = replace_file(path, report_bytes(difficulty, body));
+    if (!written)
+        set_status(app, fmt::format("Could not write {}: {}", display_path(path),
+                                    write_failure(written.error())));
 }
 
 void apply_carry(Scene& scene, const Carry& carry) {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace saltmarch {
@@ -253,6 +254,40 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
         "print(d['mission'], d['carry']['score'])\" '{}'",
         later.string()));
     EXPECT_EQ(carried, "6 77\n");
+}
+
+TEST(CampaignReport, AFailedWriteNamesTheReportAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* what;
+        // Makes the reports' folder or the report unwritable.
+        std::function<void(const std::filesystem::path& folder)> block;
+    };
+    const Case cases[] = {
+        {"the folder's name taken by a file",
+         [](const std::filesystem::path& folder) { std::ofstream(folder) << "not a folder"; }},
+        {"the report's name taken by a folder",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder / "SAVE_MISSION_01.RPM" / "inside");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::AppWorld world;
+        auto app = world.make("miss004", false);
+        auto scene = *app->scene;
+        scene.mission.mission = "miss000";
+        *app->scene = scene;
+        const auto folder = world.data / "saves" / "MISSIONS";
+        std::filesystem::create_directories(folder.parent_path());
+        c.block(folder);
+        save_mission_report(*app);
+        ASSERT_TRUE(app->status);
+        const std::string named =
+            "Could not write " + (folder / "SAVE_MISSION_01.RPM").string() + ": ";
+        EXPECT_EQ(app->status->substr(0, named.size()), named);
+        EXPECT_GT(app->status->size(), named.size());
+        EXPECT_FALSE(std::filesystem::exists(folder / "SAVE_MISSION_01.RPM.tmp"));
+    }
 }
 
 TEST(CampaignCarry, AddsTheMissionsOwnPermitsToTheCarriedOnes) {
