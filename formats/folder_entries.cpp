@@ -1,6 +1,9 @@
 #include "formats/folder_entries.hpp"
 
+#include "formats/files.hpp"
+
 #include <system_error>
+#include <utility>
 
 namespace saltmarch {
 
@@ -8,15 +11,17 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> collect_save_entries(const fs::path& folder) {
     std::vector<fs::path> entries;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) return entries;
-    // An entry whose type cannot be read is passed over; an iterator that
-    // cannot step on ends the listing with what it has.
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        if (error) break;
+    auto listing = list_dir(folder);
+    if (!listing) return entries;
+    for (const DirEntry& entry : *listing) {
+        fs::path path = folder / entry.name;
+        // A link counts as what it leads to; one that leads nowhere, or whose
+        // target's type cannot be read, is passed over.
         std::error_code type_error;
-        if (it->is_regular_file(type_error) && !type_error) entries.push_back(it->path());
+        const bool file = entry.kind == DirEntryKind::File ||
+                          (entry.kind == DirEntryKind::Symlink &&
+                           fs::is_regular_file(path, type_error) && !type_error);
+        if (file) entries.push_back(std::move(path));
     }
     return entries;
 }

@@ -7,10 +7,9 @@
 
 namespace saltmarch {
 
-// The paths of the folder's regular files (links followed), in the order the
-// system lists them: directories, entries that cannot be read and entries
-// whose type cannot be read are skipped; a folder that cannot be listed has
-// none.
+// The paths of the folder's regular files (links followed), sorted by name as
+// `list_dir` lists them: directories and links whose target is no file are
+// skipped; a folder that cannot be listed has none.
 std::vector<std::filesystem::path> collect_save_entries(const std::filesystem::path& folder);
 
 } // namespace saltmarch

@@ -54,8 +54,7 @@ std::vector<SavedGameEntry> read_saved_games(const fs::path& folder) {
 }
 
 std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path& folder) {
-    std::vector<fs::path> paths = collect_save_entries(folder);
-    std::ranges::sort(paths);
+    const std::vector<fs::path> paths = collect_save_entries(folder);
     const ExeStrings none;
     const ExeStrings& strings = app.game_data ? app.game_data->strings : none;
     const auto order = strings.find(10000);

@@ -76,18 +76,16 @@ TEST(RefreshLists, SavedGamesByLabelIgnoringCase) {
     EXPECT_EQ(app.chosen_save, std::nullopt);
 }
 
-TEST(RefreshLists, EqualLabelsKeepTheListingOrder) {
+TEST(RefreshLists, EqualLabelsKeepTheirFilesNameOrder) {
     test::TempDir dir;
     App app;
     app.data_folder = dir.path();
     const fs::path saves = dir / "saves";
     for (const char* name : {"Harbour", "hARBOUR", "HARBOUR", "harbour"})
         write_save(saves / fmt::format("{}.json", name), "single01");
-    std::vector<std::string> listed;
-    for (const auto& entry : fs::directory_iterator(saves))
-        listed.push_back(entry.path().stem().string());
     refresh_lists(app);
-    EXPECT_EQ(labels(app), listed);
+    // By bytes, capitals first, whatever order the folder keeps them in.
+    EXPECT_EQ(labels(app), (std::vector<std::string>{"HARBOUR", "Harbour", "hARBOUR", "harbour"}));
 }
 
 TEST(RefreshLists, TheSelectionFollowsItsFile) {

@@ -33,18 +33,13 @@ TEST(CdTracks, OnlyNumbersTwoToNineOfTheThreeKindsAreTracks) {
          {"Track02.wav", "track03.FLAC", "Track03.ogg", "Track01.wav", "Track10.wav", "Intro.wav",
           "track4.txt", "Track99999999999.wav", "x9y8.Ogg", "Track05"})
         touch(dir / name);
-    // The listing order decides between the two files numbered 3.
-    std::string first_three;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        const std::string name = entry.path().filename().string();
-        if (first_three.empty() && (name == "track03.FLAC" || name == "Track03.ogg"))
-            first_three = name;
-    }
+    // Of the two files numbered 3 the first by name (bytes, capitals first)
+    // plays, whatever order the system keeps them in.
     const auto tracks = list_cd_tracks(dir.path());
     std::vector<std::string> names;
     for (const auto& path : tracks)
         names.push_back(path.filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"Track02.wav", first_three, "x9y8.Ogg"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Track02.wav", "Track03.ogg", "x9y8.Ogg"}));
     EXPECT_TRUE(list_cd_tracks(dir / "missing").empty());
 }
 
@@ -53,17 +48,23 @@ TEST(CdTracks, TrackFilesAreRegularFilesKnownByExtensionInAnyCaseAndByNumber) {
     for (const char* name : {"Track02.FLAC", "Track02.flac", "track3.Ogg", "Intro.wav",
                              "Track04.mp3", "Track06.wav.txt"})
         touch(dir / name);
-    // A folder named like a track is no track.
+    // A folder named like a track is no track, nor a link to one; a link to
+    // a file is the file's track, a link to nothing none.
     std::filesystem::create_directories(dir / "Track05.wav");
-    auto tracks = collect_track_files(dir.path());
-    std::ranges::sort(tracks);
+    std::filesystem::create_directory_symlink(dir / "Track05.wav", dir / "Track06.ogg");
+    std::filesystem::create_symlink(dir / "Intro.wav", dir / "Track07.flac");
+    std::filesystem::create_symlink(dir / "gone.wav", dir / "Track08.wav");
+    const auto tracks = collect_track_files(dir.path());
     const std::vector<std::pair<std::uint32_t, std::filesystem::path>> expected{
-        {2, dir / "Track02.FLAC"}, {2, dir / "Track02.flac"}, {3, dir / "track3.Ogg"}};
+        {2, dir / "Track02.FLAC"},
+        {2, dir / "Track02.flac"},
+        {7, dir / "Track07.flac"},
+        {3, dir / "track3.Ogg"}};
     EXPECT_EQ(tracks, expected);
-    // The player keeps one track of each number, the first listed.
+    // The player keeps one track of each number, the first by name.
     const auto played = list_cd_tracks(dir.path());
-    ASSERT_EQ(played.size(), 2U);
-    EXPECT_EQ(played[1], dir / "track3.Ogg");
+    EXPECT_EQ(played, (std::vector<std::filesystem::path>{dir / "Track02.FLAC", dir / "track3.Ogg",
+                                                          dir / "Track07.flac"}));
     EXPECT_TRUE(collect_track_files(dir / "missing").empty());
 }
 
