@@ -131,18 +131,21 @@ void put_route(Scene& scene, std::size_t index, PlannedRoute&& route) {
 }
 
 // The objects' cells, looked at when first needed: the ships' routes are
-// settled from here on without moving any object.
+// settled from here on without moving any object. The look is written into
+// storage kept from the calls before.
 class Standing {
 public:
-    explicit Standing(const Scene& scene) : scene_(scene) {}
+    Standing(const Scene& scene, StandingCells& kept) : scene_(scene), cells_(kept) {}
     StandingCells& cells() {
-        if (!cells_) cells_.emplace(scene_);
-        return *cells_;
+        if (!looked_) cells_.look_at(scene_);
+        looked_ = true;
+        return cells_;
     }
 
 private:
     const Scene& scene_;
-    std::optional<StandingCells> cells_;
+    StandingCells& cells_;
+    bool looked_ = false;
 };
 
 // The ships' courses for the blocked ships of one call. Unblocking a ship
@@ -151,6 +154,16 @@ private:
 // after each, and a changed object count means a new list.
 class ShipCourses {
 public:
+    // No course listed, the storage kept for the next call.
+    void renew() {
+        courses_.clear();
+        near_.clear();
+        own_ids_.reset();
+        stale_.clear();
+        count_ = 0;
+        listed_ = false;
+    }
+
     // The ships of the list are the standing ones, in the same order.
     std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
@@ -342,14 +355,13 @@ void replan_pending(Scene& scene, std::size_t i, float dt, Standing& standing, R
 // own route, memory and timer alone, and reads no other ship's timer, while
 // a timer's advance reads its own ship's route, hold and timer, after that
 // ship's replan as before.
-std::vector<std::size_t> replan_pending_and_time(Scene& scene, float dt, Standing& standing,
-                                                 ReplanRoom& room) {
-    std::vector<std::size_t> due;
+void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanRoom& room,
+                             std::vector<std::size_t>& due) {
+    due.clear();
     for (const StandingCells::ShipAt& at : standing.cells().ships()) {
         replan_pending(scene, at.index, dt, standing, room);
         if (advance_ship_timer(*scene.objects[at.index].ship, dt, 1.0F)) due.push_back(at.index);
     }
-    return due;
 }
 
 // Whether a route point lies on one of the cells, each there once: through
@@ -372,7 +384,7 @@ bool crosses(const std::deque<Point>& path, std::span<const Cell> cells, CellMar
 
 void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& standing,
                       ReplanRoom& room) {
-    std::vector<Cell> sorted;
+    std::vector<Cell>& sorted = room.in_order;
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
@@ -420,6 +432,18 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
     }
 }
 
+// What the end of the tick builds for the held-up ships and the ships'
+// memories, kept from one call to the next: the lists are about as long at
+// every step, and made anew they were taken from the heap and given back at
+// every step. Each call starts it afresh; nothing of it outlasts a call but
+// the storage.
+struct AfterSailRoom {
+    StandingCells standing;
+    ShipCourses courses;
+    ReplanRoom replan{0, 0};
+    std::vector<std::size_t> due;
+};
+
 } // namespace
 
 unsigned treasure_room(unsigned ship_class) {
@@ -440,15 +464,18 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     }
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
-    ShipCourses courses;
-    Standing standing(scene);
-    ReplanRoom room(scene.width(), scene.height());
+    thread_local AfterSailRoom kept;
+    ShipCourses& courses = kept.courses;
+    courses.renew();
+    Standing standing(scene, kept.standing);
+    ReplanRoom& room = kept.replan;
+    room.renew(scene.width(), scene.height());
     for (const BlockedShip& entry : lists.blocked) {
         unblock(scene, entry, courses, standing, room);
         courses.changed(scene.objects, entry.ship, entry.blocker);
     }
-    const std::vector<std::size_t> due = replan_pending_and_time(scene, dt, standing, room);
-    refresh_memories(scene, due, standing, room);
+    replan_pending_and_time(scene, dt, standing, room, kept.due);
+    refresh_memories(scene, kept.due, standing, room);
 
     std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();

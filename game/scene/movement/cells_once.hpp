@@ -76,7 +76,13 @@ private:
 // map has no mark.
 class CellMarks {
 public:
-    CellMarks(std::int64_t width, std::int64_t height) {
+    CellMarks(std::int64_t width, std::int64_t height) { renew(width, height); }
+
+    // No cell marked, over a map of the size, in the storage kept so far.
+    void renew(std::int64_t width, std::int64_t height) {
+        width_ = 0;
+        height_ = 0;
+        bits_.clear();
         // A map far larger than any mission's gets no marks.
         constexpr std::int64_t largest = std::int64_t{1} << 22;
         if (width <= 0 || height <= 0 || width * height > largest) return;

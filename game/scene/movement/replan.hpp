@@ -29,6 +29,13 @@ class ReplanRoom {
 public:
     ReplanRoom(std::int64_t width, std::int64_t height) : marks(width, height) {}
 
+    // Ready for another call over a map of the size, with the storage of the
+    // calls before: no cell marked and no hazards found yet.
+    void renew(std::int64_t width, std::int64_t height) {
+        marks.renew(width, height);
+        hazards_.reset();
+    }
+
     // Fills an empty set with cells in order, each at its end.
     void fill(CellSet& set, std::span<const Cell> sorted) {
         for (Cell cell : sorted) {
@@ -67,6 +74,8 @@ public:
     std::vector<Cell> kept_off;
     std::vector<Cell> remembered;
     std::vector<Cell> added;
+    // The memories' cells in order, for the ships whose memories are due.
+    std::vector<Cell> in_order;
 
 private:
     std::vector<CellSet::node_type> nodes_;

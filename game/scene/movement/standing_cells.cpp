@@ -15,9 +15,20 @@ constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 } // namespace
 
 StandingCells::StandingCells(const Scene& scene) {
+    look_at(scene);
+}
+
+void StandingCells::look_at(const Scene& scene) {
     const std::size_t n = scene.objects.size();
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
+    width_ = 0;
+    height_ = 0;
+    held_.clear();
+    shared_.clear();
+    outside_.clear();
+    own_.clear();
+    ships_.clear();
     if (w * h <= largest_grid) {
         width_ = w;
         height_ = h;
@@ -31,7 +42,8 @@ StandingCells::StandingCells(const Scene& scene) {
     cells_.resize(n);
     keys_.resize(n);
     ships_.reserve(n);
-    std::vector<Cell> outside;
+    std::vector<Cell>& outside = outside_seen_;
+    outside.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);

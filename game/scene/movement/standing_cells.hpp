@@ -26,6 +26,11 @@ public:
     // Looks at the objects as they stand now; valid while none moves and the
     // list keeps its objects and their order.
     explicit StandingCells(const Scene& scene);
+    // Looks nowhere yet: look_at fills it.
+    StandingCells() = default;
+    // Looks at the objects anew, keeping the storage of the last look: the
+    // end of every tick looks at the whole list once.
+    void look_at(const Scene& scene);
 
     // A ship of the list, in list order.
     struct ShipAt {
@@ -96,6 +101,8 @@ private:
     std::vector<ShipAt> ships_;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
+    // The cells off the map as they come, before they are counted.
+    std::vector<Cell> outside_seen_;
 };
 
 template <class Visit>

@@ -112,8 +112,9 @@ TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
 
 // A ship whose memory is due keeps the remembered cells others still hold,
 // then the held cells within three of it in cell order; a cell only objects
-// of its own id hold, its own cell and farther cells are left out.
-TEST(AfterSailing, MemoryIsTheCellsOthersHoldNearby) {
+// of its own id hold, its own cell and farther cells are left out. The
+// ship's memory after the call.
+std::vector<Cell> memory_after_call() {
     End end;
     Object& a = end.ship(greek, {5, 5});
     a.ship->path = {{608.0F, 608.0F}};
@@ -133,9 +134,45 @@ TEST(AfterSailing, MemoryIsTheCellsOthersHoldNearby) {
     end.at(6).id = own;
     end.run();
     const Object& after = end.at(0);
-    ASSERT_EQ(after.id, own);
-    EXPECT_EQ(after.ship->remembered, (std::vector<Cell>{{2, 5}, {4, 4}, {4, 6}}));
+    EXPECT_EQ(after.id, own);
     EXPECT_EQ(after.ship->path.back(), (Point{608.0F, 608.0F})) << "no remembered cell on it";
+    return after.ship->remembered;
+}
+
+TEST(AfterSailing, MemoryIsTheCellsOthersHoldNearby) {
+    EXPECT_EQ(memory_after_call(), (std::vector<Cell>{{2, 5}, {4, 4}, {4, 6}}));
+}
+
+// The end of the tick keeps its room from call to call: what a call over
+// another scene found, on a sea of the same size or another and with ships
+// whose memories were due, leaves no trace in the next call's answers.
+TEST(AfterSailing, ACallAnswersAsTheFirstAfterOtherScenes) {
+    struct Before {
+        std::uint32_t side = 0;
+        std::vector<Cell> ships;
+    };
+    const Before befores[] = {
+        {10, {{6, 6}, {3, 3}, {5, 7}}},
+        {24, {{20, 20}, {6, 6}, {4, 5}}},
+        {4, {{1, 1}, {2, 2}}},
+    };
+    for (const Before& before : befores) {
+        End other;
+        const std::size_t cells = std::size_t{before.side} * before.side;
+        other.scene.map.masks = {std::vector<std::uint8_t>(cells, 1),
+                                 std::vector<std::uint8_t>(cells, 0),
+                                 std::vector<std::uint8_t>(cells, 1), before.side, before.side};
+        other.scene.map.sight.assign(cells, 0);
+        for (const Cell cell : before.ships) {
+            Object& o = other.ship(persian, cell);
+            o.ship->path = {{cell_centre(0), cell_centre(0)}};
+            o.ship->planned = 0.99F;
+            o.ship->remembered = {{0, 0}, cell};
+        }
+        other.run();
+        EXPECT_EQ(memory_after_call(), (std::vector<Cell>{{2, 5}, {4, 4}, {4, 6}}))
+            << "after a call over a sea of " << before.side;
+    }
 }
 
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
