@@ -54,12 +54,17 @@ bool on_map(const Scene& scene, Cell cell) {
            std::uint32_t(cell.y) < scene.height();
 }
 
+// Every flotilla asks this each step, over every zone of the scene, and most
+// have none: the walk compares the computer's groups' fields alone, as the
+// groups' equality would, rather than the whole variant zone by zone.
 std::optional<std::size_t> flotilla_zone(const Scene& scene, const Computer& computer,
                                          std::size_t flotilla) {
-    const ZoneGroup group{ZoneGroup::Computer{side_code(computer.owner), flotilla}};
+    const std::uint32_t side = side_code(computer.owner);
     const auto& zones = scene.groups.gather_zones;
-    for (std::size_t i = 0; i < zones.size(); ++i)
-        if (zones[i].group == group) return i;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const auto* group = std::get_if<ZoneGroup::Computer>(&zones[i].group.value);
+        if (group != nullptr && group->flotilla == flotilla && group->side == side) return i;
+    }
     return std::nullopt;
 }
 
