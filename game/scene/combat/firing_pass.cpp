@@ -10,7 +10,6 @@
 #include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/command_bits.hpp"
 #include "game/scene/computer/computer.hpp"
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 
@@ -358,14 +357,7 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     const std::uint32_t ticks = scene.tick.ticks;
     const std::size_t count = scene.objects.size();
     const Object* const listed = scene.objects.data();
-    // The walk reads each ship's flag and its state of motion, deep in the
-    // object: the flag is asked for some objects ahead and the motion, once
-    // the flag says there is a ship, a few ahead.
-    constexpr std::size_t soon = 3;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + fetch_distance < count) fetch_flag(listed[i + fetch_distance].ship);
-        if (i + soon < count && listed[i + soon].ship)
-            fetch_line(&listed[i + soon].ship->move_state);
         const Object& o = listed[i];
         walk.note(i, o);
         if (!o.ship) continue;

@@ -4,7 +4,6 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/command_bits.hpp"
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -231,16 +230,7 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
     const CombatState& c = scene.combat;
     const bool hiders = !c.sirens.empty() || !c.gorgons.empty() || !c.sea_monster_states.empty();
     const auto& gone = scene.tick.shoals_gone;
-    // The walk reads every object's combat flag and hull and whether it is a
-    // ship, in lines far apart: they are asked for some objects ahead.
-    const std::size_t n = scene.objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) {
-            const Object& ahead = scene.objects[i + fetch_distance];
-            fetch_flag(ahead.combat);
-            fetch_head(ahead.combat);
-            fetch_flag(ahead.ship);
-        }
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& t = scene.objects[i];
         if (!t.combat || !(t.combat->hull > 0.0F)) continue;
         if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
