@@ -17,6 +17,7 @@
 #include "game/scene/combat/hazard.hpp"
 #include "game/scene/combat/magic.hpp"
 #include "game/scene/combat/one_shot.hpp"
+#include "game/scene/combat/seeded_buildings.hpp"
 #include "game/scene/combat/shield.hpp"
 #include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/combat/shot.hpp"
@@ -488,6 +489,8 @@ struct SceneMemos {
     // each amber near its site turn after turn, some hundreds of them for a
     // side with many ports and bases.
     KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 2048> cell_paths;
+    // The forts whose generator is already in the combat's list.
+    SeededBuildings seeded_forts;
 };
 
 struct Scene {

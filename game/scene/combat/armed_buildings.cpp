@@ -8,6 +8,7 @@
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/creatures/creatures.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -138,28 +139,40 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     return volleys;
 }
 
-float distance_between(const Object& a, const Object& b) {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
+// The ships direct fire may aim at, in list order.
+std::vector<FireMark> fire_marks(const Scene& scene) {
+    std::vector<FireMark> marks;
+    const std::size_t n = scene.objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) fetch_flag(scene.objects[i + fetch_distance].ship);
+        const Object& t = scene.objects[i];
+        if (!t.ship || t.asleep || !t.owner) continue;
+        marks.push_back({.index = i, .x = t.x, .y = t.y, .side = side_index(*t.owner)});
+    }
+    return marks;
 }
 
 std::vector<Strike> direct_fire(Scene& scene, std::size_t index,
                                 const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                float reach) {
+                                float reach, std::optional<std::vector<FireMark>>& ships) {
     const Object& o = scene.objects[index];
+    if (o.asleep || !o.owner) return {};
+    if (!ships) ships = fire_marks(scene);
+    const std::uint8_t own = side_index(*o.owner);
+    const bool neutral = *o.owner == neutral_side;
     std::optional<std::size_t> best;
     float best_distance = 0.0F;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& t = scene.objects[i];
-        if (!t.ship || t.asleep || o.asleep || !t.owner || !o.owner) continue;
-        if (side_index(*t.owner) == side_index(*o.owner)) continue;
-        const float d = distance_between(o, t);
+    for (const FireMark& t : *ships) {
+        if (t.side == own) continue;
+        const float dx = t.x - o.x;
+        const float dy = t.y - o.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
         if (d > reach) continue;
-        if (t.combat && t.combat->phantom > 0.0F) continue;
-        if (*o.owner == neutral_side && t.combat && contains_byte(t.combat->weapons, 2)) continue;
+        const Object& ship = scene.objects[t.index];
+        if (ship.combat && ship.combat->phantom > 0.0F) continue;
+        if (neutral && ship.combat && contains_byte(ship.combat->weapons, 2)) continue;
         if (!best || d < best_distance) {
-            best = i;
+            best = t.index;
             best_distance = d;
         }
     }
@@ -183,19 +196,12 @@ std::vector<Strike> direct_fire(Scene& scene, std::size_t index,
 } // namespace
 
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) {
-    std::optional<ReachOccupants> occupants;
-    return building_volleys(scene, index, dt, occupants);
+    VolleyPass pass;
+    return building_volleys(scene, index, dt, pass);
 }
 
-std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
-                                     std::optional<ReachOccupants>& occupants) {
-    std::vector<std::uint8_t> arms;
-    return building_volleys(scene, index, dt, occupants, arms);
-}
-
-std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
-                                     std::optional<ReachOccupants>& occupants,
-                                     std::vector<std::uint8_t>& arms) {
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, VolleyPass& pass) {
+    std::vector<std::uint8_t>& arms = pass.arms;
     Object& o = scene.objects[index];
     if (!o.combat) return {};
     const Levels levels = owner_levels(scene, o);
@@ -210,14 +216,14 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, levels, occupants);
+        return fire_control(scene, index, arms, levels, pass.occupants);
     }
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
     float reach = 0.0F;
     for (std::uint8_t k : arms)
         reach = std::max(reach, reach_top(scene, o, k));
-    return direct_fire(scene, index, arms, levels, reach);
+    return direct_fire(scene, index, arms, levels, reach, pass.ships);
 }
 
 void age_effects(Scene& scene, float dt) {
@@ -236,12 +242,21 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
                           SpriteTables& sprites) {
     const Selection shooters = shooting_non_walker_ids(scene.objects, scene.combat.walkers);
     std::vector<Strike> volleys;
-    std::optional<ReachOccupants> occupants;
-    std::vector<std::uint8_t> arms;
-    for (ObjectId id : shooters) {
-        auto index = find_object(scene.objects, id);
-        if (!index) continue;
-        std::vector<Strike> made = building_volleys(scene, *index, call.dt, occupants, arms);
+    VolleyPass pass;
+    // No shooter's turn adds, removes or moves an object, so each keeps the
+    // place it was listed at. Its reloads and arms lie behind pointers: they
+    // are asked for a shooter ahead.
+    std::vector<std::size_t> places;
+    places.reserve(shooters.size());
+    for (ObjectId id : shooters)
+        if (auto index = find_object(scene.objects, id)) places.push_back(*index);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k + 1 < places.size()) {
+            const Combatant& next = *scene.objects[places[k + 1]].combat;
+            fetch_line(next.reloads.data());
+            fetch_line(next.weapons.data());
+        }
+        std::vector<Strike> made = building_volleys(scene, places[k], call.dt, pass);
         for (Strike& s : made)
             volleys.push_back(std::move(s));
     }

@@ -14,19 +14,31 @@
 
 namespace saltmarch {
 
+// A ship that direct fire may aim at, owned and awake: its place in the
+// list, its position and its owner's side, what every shooter reads of it.
+struct FireMark {
+    std::size_t index = 0;
+    float x = 0.0F;
+    float y = 0.0F;
+    std::uint8_t side = 0;
+};
+
+// What a pass over the shooters reads once for all of them, as no
+// shooter's turn moves, hits, wakes or retasks an object: what stands where,
+// read by the first fire-controlled shooter whose weapon comes due, the ships
+// direct fire may aim at, read by the first direct shooter, and the list the
+// shooter's arms are read into.
+struct VolleyPass {
+    std::optional<ReachOccupants> occupants;
+    std::optional<std::vector<FireMark>> ships;
+    std::vector<std::uint8_t> arms;
+};
+
 // The volleys of one shooter this tick, one per target, in the order in
 // which their targets were first met. Advances its reloads by dt.
 std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt);
-// The same within a pass over the shooters: the first fire-controlled one
-// whose weapon comes due reads what stands where into occupants, and the
-// later ones reuse it, as no shooter's turn moves, hits or retasks an object.
-std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
-                                     std::optional<ReachOccupants>& occupants);
-// The same with the list the shooter's arms are read into, kept for the
-// pass's later shooters.
-std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt,
-                                     std::optional<ReachOccupants>& occupants,
-                                     std::vector<std::uint8_t>& arms);
+// The same within a pass over the shooters.
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, VolleyPass& pass);
 
 // Every effect animation ages by dt; the finished ones are dropped.
 void age_effects(Scene& scene, float dt);

@@ -9,6 +9,7 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/target_choice.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -191,15 +192,20 @@ void renew_fort_draw(Scene& scene, Object& object) {
     if (object.ship || !object.combat || object.fixed_frame) return;
     auto& states = scene.combat.building_lcgs;
     const ObjectId id = object.id;
-    // One search finds the generator or the place a new one goes.
-    auto it = states.lower_bound(id);
-    if (it == states.end() || it->first != id) {
-        RngState s = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
-        if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
-        // The fire control's own generator starts from one draw of the
-        // building's.
-        object.combat->fire.seed = RngState{draw(s)};
-        states.emplace_hint(it, id, s);
+    // A fort is seeded once, and asked about every step after.
+    SeededBuildings& seeded = scene.memos.seeded_forts;
+    if (!seeded.known(states, id)) {
+        // One search finds the generator or the place a new one goes.
+        auto it = states.lower_bound(id);
+        if (it == states.end() || it->first != id) {
+            RngState s = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
+            if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
+            // The fire control's own generator starts from one draw of the
+            // building's.
+            object.combat->fire.seed = RngState{draw(s)};
+            states.emplace_hint(it, id, s);
+        }
+        seeded.note(states, id);
     }
     if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
 }
@@ -237,7 +243,18 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first
                                               std::vector<std::size_t>* ships) {
     std::uint32_t now = scene.tick.ticks;
     std::vector<LimeWornOff> worn_off;
+    // Every object's combat flag and ship flag are read, and the spans of
+    // each one in combat: the flags are asked for some objects ahead, the
+    // spans, once the flag says they are there, a few ahead.
+    constexpr std::size_t soon = 3;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        if (i + fetch_distance < scene.objects.size()) {
+            const Object& ahead = scene.objects[i + fetch_distance];
+            fetch_flag(ahead.ship);
+            fetch_flag(ahead.combat);
+        }
+        if (i + soon < scene.objects.size() && scene.objects[i + soon].combat)
+            fetch_line(&scene.objects[i + soon].combat->stone_since);
         if (!scene.objects[i].combat) continue;
         Combatant& c = *scene.objects[i].combat;
         if (end_stone_first) end_stone_of(c, now);

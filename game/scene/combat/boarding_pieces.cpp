@@ -4,6 +4,7 @@
 #include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/combat/landing_water.hpp"
 #include "game/scene/command_bits.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
@@ -174,16 +175,29 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second
     return {rate(first), rate(second)};
 }
 
-std::vector<ObjectId> closing_candidates(const std::vector<Object>& objects) {
+std::vector<ObjectId> closing_candidates(std::vector<Object>& objects) {
     std::vector<ObjectId> ids;
-    for (const Object& o : objects) {
-        if (!o.ship || o.ship->grapple || o.ship->ram_run || o.ship->load_run || !o.ship->task)
+    // Each ship's task lies far into it: the ship's flag is asked for some
+    // objects ahead, its task, once the flag says there is a ship, a few.
+    const std::size_t n = objects.size();
+    constexpr std::size_t soon = 3;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].ship);
+        if (i + soon < n && objects[i + soon].ship) fetch_line(&objects[i + soon].ship->task);
+        Object& o = objects[i];
+        if (!o.ship) continue;
+        Ship& s = *o.ship;
+        const auto* task = s.task ? &s.task->value : nullptr;
+        const bool closes = task != nullptr && (std::holds_alternative<Task::Ram>(*task) ||
+                                                std::holds_alternative<Task::Board>(*task) ||
+                                                std::holds_alternative<Task::LoadAt>(*task) ||
+                                                std::holds_alternative<Task::LoadRuins>(*task));
+        if (!closes) {
+            s.closing.reset();
             continue;
-        const auto& task = o.ship->task->value;
-        if (std::holds_alternative<Task::Ram>(task) || std::holds_alternative<Task::Board>(task) ||
-            std::holds_alternative<Task::LoadAt>(task) ||
-            std::holds_alternative<Task::LoadRuins>(task))
-            ids.push_back(o.id);
+        }
+        if (s.grapple || s.ram_run || s.load_run) continue;
+        ids.push_back(o.id);
     }
     return ids;
 }

@@ -892,10 +892,8 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 }
 
 void closing_step(Scene& scene, const GameData&, SpriteTables&) {
-    // A ship with nothing to close on keeps no closing record. Dropping one
-    // changes no task, so the candidates are the same before or after.
-    for (Object& o : scene.objects)
-        if (o.ship && !aim_of(*o.ship)) o.ship->closing.reset();
+    // The walk for the candidates drops the closing records of the ships
+    // with nothing to close on before any candidate closes.
     for (ObjectId id : closing_candidates(scene.objects)) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;

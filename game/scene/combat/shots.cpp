@@ -2,6 +2,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -367,10 +368,27 @@ Point shot_position(const SavedShot& shot) {
 std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1) {
     std::vector<RectTarget> out;
+    // The cells already taken, one bit a cell of the rect: a tree of cells
+    // cost an allocation for every target. A rect too wide for a few
+    // kilobytes of bits keeps the tree.
+    const std::int64_t wide = std::int64_t{x1} - x0;
+    const std::int64_t high = std::int64_t{y1} - y0;
+    constexpr std::int64_t most_bits = std::int64_t{1} << 16;
+    const bool flat = wide > 0 && high > 0 && wide <= most_bits && high <= most_bits / wide;
+    std::vector<std::uint64_t> taken(flat ? static_cast<std::size_t>((wide * high + 63) / 64) : 0);
     std::set<Cell> seen;
+    auto first_at = [&](Cell cell) {
+        if (!flat) return seen.insert(cell).second;
+        const auto k = static_cast<std::size_t>((std::int64_t{cell.y} - y0) * wide +
+                                                (std::int64_t{cell.x} - x0));
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+        if ((taken[k / 64] & bit) != 0) return false;
+        taken[k / 64] |= bit;
+        return true;
+    };
     auto add = [&](Cell cell, std::size_t index) {
         if (cell.x < x0 || cell.x >= x1 || cell.y < y0 || cell.y >= y1) return;
-        if (!seen.insert(cell).second) return;
+        if (!first_at(cell)) return;
         out.push_back({cell.x, cell.y, index});
     };
     // Whether an object is attackable is asked only of those with a cell in
@@ -381,6 +399,12 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
                std::int64_t{cell.y} + side <= y0 || cell.y >= y1;
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        // The kind and the place lie at the head of the object.
+        if (i + fetch_distance < scene.objects.size()) {
+            const Object& ahead = scene.objects[i + fetch_distance];
+            fetch_line(&ahead);
+            fetch_line(&ahead.cell);
+        }
         const Object& o = scene.objects[i];
         if (is_building_like(o)) {
             // No footprint is wider than two cells.

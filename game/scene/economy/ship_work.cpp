@@ -8,6 +8,7 @@
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
@@ -741,7 +742,21 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     std::vector<std::size_t> healed;
     Selection selling;
     Selection repairing;
+    // Each object's ship flag and head are read, and of a ship its lists
+    // and task far into it: the first are asked for some objects ahead, the
+    // ship's lines, once the flag says there is one, a few ahead.
+    constexpr std::size_t soon = 3;
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i + fetch_distance < objects.size()) {
+            const Object& ahead = objects[i + fetch_distance];
+            fetch_line(&ahead);
+            fetch_flag(ahead.ship);
+        }
+        if (i + soon < objects.size() && objects[i + soon].ship) {
+            const Ship& next = *objects[i + soon].ship;
+            fetch_line(&next.treasures);
+            fetch_line(&next.task);
+        }
         if (!objects[i].ship) {
             renew_fort_draw(scene, objects[i]);
             continue;

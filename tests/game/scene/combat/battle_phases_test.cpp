@@ -57,6 +57,15 @@ TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
     EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{3}), kept_out_of_order);
     EXPECT_EQ(scene.combat.building_lcgs.size(), 3U);
     EXPECT_EQ(world.get(ObjectId{7}).combat->fire.draws[0], 0xA704U);
+
+    // A list put in its place (a loaded game's) without the generators of
+    // forts 7 and 8: they are seeded again.
+    scene.combat.building_lcgs = {{ObjectId{3}, kept_out_of_order}};
+    renew_fort_draws();
+    EXPECT_TRUE(scene.combat.building_lcgs.contains(ObjectId{7}));
+    EXPECT_TRUE(scene.combat.building_lcgs.contains(ObjectId{8}));
+    EXPECT_EQ(scene.combat.building_lcgs.at(ObjectId{3}), kept_out_of_order);
+    EXPECT_EQ(scene.combat.building_lcgs.size(), 3U);
 }
 
 TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {

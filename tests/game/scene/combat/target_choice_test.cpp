@@ -243,10 +243,11 @@ TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     world.scene.tick.ticks = 5000;
     Scene fresh = world.scene;
     Scene shared = world.scene;
-    std::optional<ReachOccupants> occupants;
+    VolleyPass volleys;
+    const std::optional<ReachOccupants>& occupants = volleys.occupants;
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);
-        const std::vector<Strike> pass = building_volleys(shared, k, 0.04F, occupants);
+        const std::vector<Strike> pass = building_volleys(shared, k, 0.04F, volleys);
         ASSERT_TRUE(occupants.has_value());
         EXPECT_EQ(occupants->list, reach_occupants(shared));
         ASSERT_EQ(alone.size(), pass.size());
