@@ -47,11 +47,11 @@ struct SceneView {
     // Counts the redrawings of the terrain picture, so the map view knows
     // when its kept sample is out of date.
     std::uint64_t terrain_version = 0;
-    // The map view's sample of the terrain, kept between frames; drawing
-    // the view fills it, and the view is drawn from a read-only record.
-    mutable TerrainSample terrain_sample;
+    // The map view's sample of the terrain, kept between frames: drawing
+    // the view fills it, so it draws from a writable view.
+    TerrainSample terrain_sample;
     // The map view's fog as last worked out, kept in the same way.
-    mutable FogLayer fog_layer;
+    FogLayer fog_layer;
     Picture small_picture{};
     // Counts the small pictures drawn, so the overview knows when its
     // shrunk copy is out of date.

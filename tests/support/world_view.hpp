@@ -32,7 +32,7 @@ inline std::int32_t part_start(std::int32_t offset, float position, std::uint32_
 }
 
 inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& view,
-                            MapColours& colours, const Scene& scene, const SceneView& scene_view,
+                            MapColours& colours, const Scene& scene, SceneView& scene_view,
                             const FogPictures* pictures, std::uint64_t time) {
     const bool fog = pictures != nullptr && scene.map.fog && scene.has_human();
     const FogCells cells = view_fog_cells(scene_view, scene);
