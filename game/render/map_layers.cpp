@@ -85,7 +85,7 @@ struct TerrainArea {
 template <class Held, class Colour>
 void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float s,
                   const TerrainArea& area, std::uint32_t rows, const Held* pixels, std::uint32_t tw,
-                  std::uint32_t th, const FogCells* fog_after, Colour colour) {
+                  std::uint32_t th, const FogCells* fog_after, const Held* sampled, Colour colour) {
     // Enlarged, a map row shows in several canvas rows one under the other:
     // each after the first copies the stretches of the one above. `above`
     // is the map row of the canvas row above, -1 for none.
@@ -103,7 +103,10 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
         above = my;
         std::fill(out, out + area.first, kOffMapColour);
         const Held* row = pixels + std::size_t(my) * tw;
-        if (copy == nullptr && !area.consecutive && area.first < area.end && r + 2 < rows) {
+        const Held* sampled_row =
+            sampled != nullptr ? sampled + std::size_t{r} * area.width : nullptr;
+        if (copy == nullptr && sampled_row == nullptr && !area.consecutive &&
+            area.first < area.end && r + 2 < rows) {
             // Shrunk, the rows drawn lie map rows apart and the processor
             // cannot guess them: the row two on is asked for across its
             // span while this one is drawn.
@@ -139,6 +142,10 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
                 }
                 put_run(out + run.begin, run.end - run.begin,
                         [&](std::uint32_t i) { return colour(from[i]); });
+            } else if (sampled_row != nullptr) {
+                const Held* from = sampled_row + run.begin;
+                put_run(out + run.begin, run.end - run.begin,
+                        [&](std::uint32_t i) { return colour(from[i]); });
             } else {
                 const std::int32_t* columns = area.columns.data() + run.begin;
                 put_run(out + run.begin, run.end - run.begin,
@@ -153,7 +160,7 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
 
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                   const FramePalette& palette, const TerrainPicture& terrain,
-                  const FogCells* fog_after) {
+                  const FogCells* fog_after, KeptTerrain kept) {
     const ViewArea area = view_area(canvas, rect);
     const float s = view_scale(view, rect);
     // A picture shorter than its size counts as outside.
@@ -194,9 +201,46 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                             .consecutive = consecutive,
                             .columns = columns,
                             .runs = runs};
+    // A straight view reads the picture row by row, as fast as a sample.
+    TerrainSample* sample = consecutive ? nullptr : kept.sample;
+    if (sample != nullptr) {
+        const TerrainSample::Key key{
+            .version = kept.version,
+            .source = terrain.is_wide ? static_cast<const void*>(terrain.wide.data())
+                                      : static_cast<const void*>(terrain.indices.data()),
+            .picture_width = tw,
+            .picture_height = th,
+            .width = area.width,
+            .height = area.height,
+            .scale = s,
+            .x = view.x,
+            .y = view.y};
+        if (sample->made != key) {
+            auto take = [&]<class Held>(std::vector<Held>& into, const Held* pixels) {
+                into.assign(std::size_t{area.width} * area.height, Held{});
+                for (std::uint32_t r = 0; r < area.height; ++r) {
+                    const std::int32_t my =
+                        saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
+                    if (my < 0 || static_cast<std::uint32_t>(my) >= th) continue;
+                    const Held* row = pixels + std::size_t(my) * tw;
+                    Held* to = into.data() + std::size_t{r} * area.width;
+                    for (std::uint32_t c = first; c < end; ++c)
+                        to[c] = row[columns[c]];
+                }
+            };
+            if (terrain.is_wide) {
+                take(sample->wide, terrain.wide.data());
+                sample->indices.clear();
+            } else {
+                take(sample->indices, terrain.indices.data());
+                sample->wide.clear();
+            }
+            sample->made = key;
+        }
+    }
     if (terrain.is_wide) {
         terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.wide.data(), tw, th,
-                     fog_after,
+                     fog_after, sample != nullptr ? sample->wide.data() : nullptr,
                      [&palette](std::uint32_t v) { return resolved_colour(v, palette); });
         return;
     }
@@ -205,11 +249,12 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     for (std::size_t i = 0; i < terrain.values.size() && i < table.size(); ++i)
         table[i] = resolved_colour(terrain.values[i], palette);
     terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.indices.data(), tw, th,
-                 fog_after, [&table](std::uint8_t i) { return table[i]; });
+                 fog_after, sample != nullptr ? sample->indices.data() : nullptr,
+                 [&table](std::uint8_t i) { return table[i]; });
 }
 
 void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const FramePalette& palette,
-              const FogCells& cells, const FogPictures& pictures) {
+              const FogCells& cells, const FogPictures& pictures, FogLayer* kept) {
     const ViewArea area = view_area(canvas, rect);
     const float s = view_scale(view, rect);
     const Image& cloud = pictures.cloud;
@@ -217,13 +262,12 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
                            cloud.pixels.size() >= std::size_t{cloud.width} * cloud.height;
     const std::int64_t repeat_x = std::max<std::int64_t>(1, cloud.width / 64);
     const std::int64_t repeat_y = std::max<std::int64_t>(1, cloud.height / 64);
-    // The cloud resolved once per call; transparent is black.
-    thread_local std::vector<std::uint32_t> clouds;
-    clouds.assign(has_cloud ? std::size_t{cloud.width} * cloud.height : 1, 0U);
+    // The cloud's values, and resolved once per call; transparent is black.
+    thread_local std::vector<std::uint32_t> cloud_values;
+    cloud_values.assign(has_cloud ? std::size_t{cloud.width} * cloud.height : 1, 0U);
     if (has_cloud) {
-        for (std::size_t i = 0; i < clouds.size(); ++i) {
-            clouds[i] = cloud.pixels[i] ? resolved_colour(*cloud.pixels[i], palette) : 0U;
-        }
+        for (std::size_t i = 0; i < cloud_values.size(); ++i)
+            cloud_values[i] = cloud.pixels[i] ? *cloud.pixels[i] : 0U;
     }
     const std::uint32_t cloud_width = has_cloud ? cloud.width : 1;
     const std::uint32_t cloud_height = has_cloud ? cloud.height : 1;
@@ -299,6 +343,39 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
         const std::size_t at = std::size_t{index} * 64 + row;
         return at < rows.size() ? rows[at] : 0;
     };
+    // While the camera, the sight and the pictures stay, the fog is laid
+    // from what it wrote last time; it is worked out again the second frame
+    // they stay, so a scrolling view pays no more than drawing it.
+    const bool same = kept != nullptr && kept->inputs_match(s, view, area, cells, dark_rows,
+                                                            fog_rows, cloud_values, cloud_width);
+    if (same && kept->built) {
+        kept->lay(canvas, rect, palette);
+        return;
+    }
+    if (kept != nullptr && !same) {
+        kept->keep_inputs(s, view, area, cells, dark_rows, fog_rows, cloud_values, cloud_width);
+    }
+    const bool building = same;
+    // Building, the fog is written unresolved into a scratch view first,
+    // over a value it never writes.
+    std::uint32_t unwritten = 0xFFFFFFFFU;
+    while (building &&
+           (unwritten == 0 || std::ranges::find(cloud_values, unwritten) != cloud_values.end()))
+        --unwritten;
+    thread_local std::vector<std::uint32_t> clouds;
+    thread_local std::vector<std::uint32_t> scratch;
+    if (building) {
+        clouds = cloud_values;
+        scratch.assign(std::size_t{area.width} * area.height, unwritten);
+    } else {
+        clouds.resize(cloud_values.size());
+        for (std::size_t i = 0; i < clouds.size(); ++i)
+            clouds[i] = resolved_colour(cloud_values[i], palette);
+    }
+    auto row_out = [&](std::uint32_t r) {
+        return building ? scratch.data() + std::size_t{r} * area.width
+                        : canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
+    };
     // The cloud over the run, one stretch or column by column.
     auto cloud_over = [&](const Run& run, const std::uint32_t* cloud_row, std::uint32_t* out) {
         if (run.straight) {
@@ -313,7 +390,7 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
         const Axis row =
             axis(saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y),
                  cells.height, repeat_y, cloud_height);
-        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
+        std::uint32_t* out = row_out(r);
         const std::uint32_t* cloud_row = clouds.data() + std::size_t{row.cloud} * cloud_width;
         if (!row.inside) {
             for (const Run& run : runs)
@@ -372,6 +449,79 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
                 }
             }
         }
+    }
+    if (!building) return;
+    kept->record(scratch, area.width, area.height, unwritten);
+    kept->lay(canvas, rect, palette);
+}
+
+bool FogLayer::inputs_match(float scale, const View& view, const ViewArea& area,
+                            const FogCells& cells, const std::vector<std::uint64_t>& dark_rows,
+                            const std::vector<std::uint64_t>& fog_rows,
+                            const std::vector<std::uint32_t>& cloud,
+                            std::uint32_t cloud_width) const {
+    return noted_ && scale_ == scale && x_ == view.x && y_ == view.y && width_ == area.width &&
+           height_ == area.height && cells_width_ == cells.width && cells_height_ == cells.height &&
+           cloud_width_ == cloud_width && std::ranges::equal(dark_, cells.dark) &&
+           std::ranges::equal(fog_, cells.fog) && dark_rows_ == dark_rows &&
+           fog_rows_ == fog_rows && cloud_ == cloud;
+}
+
+void FogLayer::keep_inputs(float scale, const View& view, const ViewArea& area,
+                           const FogCells& cells, const std::vector<std::uint64_t>& dark_rows,
+                           const std::vector<std::uint64_t>& fog_rows,
+                           const std::vector<std::uint32_t>& cloud, std::uint32_t cloud_width) {
+    noted_ = true;
+    built = false;
+    scale_ = scale;
+    x_ = view.x;
+    y_ = view.y;
+    width_ = area.width;
+    height_ = area.height;
+    cells_width_ = cells.width;
+    cells_height_ = cells.height;
+    cloud_width_ = cloud_width;
+    dark_.assign(cells.dark.begin(), cells.dark.end());
+    fog_.assign(cells.fog.begin(), cells.fog.end());
+    dark_rows_ = dark_rows;
+    fog_rows_ = fog_rows;
+    cloud_ = cloud;
+    runs_.clear();
+    values_.clear();
+}
+
+void FogLayer::record(const std::vector<std::uint32_t>& view, std::uint32_t width,
+                      std::uint32_t height, std::uint32_t unwritten) {
+    runs_.clear();
+    values_.clear();
+    for (std::uint32_t r = 0; r < height; ++r) {
+        const std::uint32_t* row = view.data() + std::size_t{r} * width;
+        for (std::uint32_t c = 0; c < width;) {
+            if (row[c] == unwritten) {
+                ++c;
+                continue;
+            }
+            std::uint32_t e = c + 1;
+            while (e < width && row[e] != unwritten)
+                ++e;
+            runs_.push_back(Run{.row = r,
+                                .column = c,
+                                .length = e - c,
+                                .value = static_cast<std::uint32_t>(values_.size())});
+            values_.insert(values_.end(), row + c, row + e);
+            c = e;
+        }
+    }
+    built = true;
+}
+
+void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) const {
+    for (const Run& run : runs_) {
+        const std::uint32_t* from = values_.data() + run.value;
+        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + run.row} * canvas.width +
+                             rect.x + run.column;
+        put_run(out, run.length,
+                [&](std::uint32_t i) { return resolved_colour(from[i], palette); });
     }
 }
 

@@ -7,7 +7,9 @@
 #include "game/render/map_view.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace saltmarch {
 
@@ -29,16 +31,95 @@ struct FogCells {
     std::span<const std::uint8_t> fog{};
 };
 
+// The terrain's held values under each canvas pixel of a shrunk or
+// enlarged view, kept from frame to frame: such a view reads the picture
+// map rows apart, which the processor cannot fetch ahead, while the camera
+// and the picture mostly stay from one frame to the next. Palette entries
+// stay unresolved, so any palette step draws from it.
+struct TerrainSample {
+    struct Key {
+        std::uint64_t version = 0;
+        const void* source = nullptr;
+        std::uint32_t picture_width = 0;
+        std::uint32_t picture_height = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        float scale = 0.0F;
+        float x = 0.0F;
+        float y = 0.0F;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> made;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint32_t> wide;
+};
+
+// A sample kept for a picture whose `version` changes whenever its pixels
+// do.
+struct KeptTerrain {
+    TerrainSample* sample = nullptr;
+    std::uint64_t version = 0;
+};
+
 // Fills the whole view rectangle. Given the cells of the fog `draw_fog`
 // lays over it afterwards, it leaves out the map pixels of cells never seen,
-// which that fog paints over whole.
+// which that fog paints over whole. Without a kept sample the picture is
+// read afresh.
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                   const FramePalette& palette, const TerrainPicture& terrain,
-                  const FogCells* fog_after = nullptr);
+                  const FogCells* fog_after = nullptr, KeptTerrain kept = {});
+
+// What the fog wrote over a view, unresolved, kept from frame to frame:
+// the fog changes only where sight does, far less often than frames come.
+// It is laid again while everything it was worked out from stays: the
+// view's camera and size, the cell codes, the mask rows and the cloud.
+class FogLayer {
+public:
+    bool built = false;
+
+    bool inputs_match(float scale, const View& view, const ViewArea& area, const FogCells& cells,
+                      const std::vector<std::uint64_t>& dark_rows,
+                      const std::vector<std::uint64_t>& fog_rows,
+                      const std::vector<std::uint32_t>& cloud, std::uint32_t cloud_width) const;
+    // Notes new inputs; what was built from the old ones goes.
+    void keep_inputs(float scale, const View& view, const ViewArea& area, const FogCells& cells,
+                     const std::vector<std::uint64_t>& dark_rows,
+                     const std::vector<std::uint64_t>& fog_rows,
+                     const std::vector<std::uint32_t>& cloud, std::uint32_t cloud_width);
+    // The written pixels of a width × height view: those not `unwritten`.
+    void record(const std::vector<std::uint32_t>& view, std::uint32_t width, std::uint32_t height,
+                std::uint32_t unwritten);
+    void lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) const;
+
+private:
+    struct Run {
+        std::uint32_t row = 0;
+        std::uint32_t column = 0;
+        std::uint32_t length = 0;
+        std::uint32_t value = 0;
+    };
+    float scale_ = 0.0F;
+    float x_ = 0.0F;
+    float y_ = 0.0F;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::uint32_t cells_width_ = 0;
+    std::uint32_t cells_height_ = 0;
+    std::uint32_t cloud_width_ = 0;
+    bool noted_ = false;
+    std::vector<std::uint8_t> dark_;
+    std::vector<std::uint8_t> fog_;
+    std::vector<std::uint64_t> dark_rows_;
+    std::vector<std::uint64_t> fog_rows_;
+    std::vector<std::uint32_t> cloud_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> values_;
+};
 
 // The caller leaves it out when fog is off or there is no human side.
+// Without a kept layer the fog is worked out afresh.
 void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const FramePalette& palette,
-              const FogCells& cells, const FogPictures& pictures);
+              const FogCells& cells, const FogPictures& pictures, FogLayer* kept = nullptr);
 
 // The one-pixel outline between two corners in canvas pixels.
 void draw_drag_rectangle(Canvas& canvas, const ViewRect& rect, float x0, float y0, float x1,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -48,9 +49,11 @@ struct Box {
     }
 };
 
+// `clear`, when given, holds for each pixel of the box whether the fog
+// leaves it clear: a marker shows only there.
 void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const Image& sheet,
                  std::uint32_t row, std::int64_t cell_x, std::int64_t cell_y,
-                 const FramePalette& palette) {
+                 const FramePalette& palette, const std::vector<std::uint8_t>* clear) {
     const std::uint32_t z = sheet.width;
     if (z == 0 || std::uint64_t{sheet.height} < std::uint64_t{z} * (row + 1ULL)) return;
     if (sheet.pixels.size() < std::size_t{sheet.width} * sheet.height) return;
@@ -76,6 +79,10 @@ void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const
             const StoredPixel p = sheet.pixels[sheet_row + static_cast<std::size_t>(sx)];
             // Black, palette entry 0 and the shadow value are holes.
             if (!p || (*p & 0xFFFFFF) == 0) continue;
+            if (clear != nullptr &&
+                (*clear)[static_cast<std::size_t>((top + j - box.y0) * (box.x1 - box.x0) + left +
+                                                  k - box.x0)] == 0)
+                continue;
             canvas.pixels[static_cast<std::size_t>((top + j) * canvas.width + left + k)] =
                 resolved_colour(*p, palette);
         }
@@ -83,7 +90,8 @@ void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const
 }
 
 void draw_markers(Canvas& canvas, const Box& box, const OverviewRect& rect, const Scene& scene,
-                  const std::pair<Image, Image>& sheets, const FramePalette& palette) {
+                  const std::pair<Image, Image>& sheets, const FramePalette& palette,
+                  const std::vector<std::uint8_t>* clear) {
     for (const Object& o : scene.objects) {
         const bool ship = is_ship(o);
         if ((ship || std::holds_alternative<Kind::Monster>(o.kind.value)) &&
@@ -109,8 +117,110 @@ void draw_markers(Canvas& canvas, const Box& box, const OverviewRect& rect, cons
             cell_y = o.word(7);
         }
         draw_marker(canvas, box, rect, marker->town ? sheets.second : sheets.first, marker->row,
-                    cell_x, cell_y, palette);
+                    cell_x, cell_y, palette, clear);
     }
+}
+
+// The shrunk copy under the fog, kept in `kept.fogged`: never seen and
+// dark cells under cloud, fog black, the rest the copy's own values and
+// clear. `row_of` gives each box row's raster row, `columns` each box
+// column's raster column.
+template <class RowOf>
+void lay_fog(ShrunkRaster& kept, const FogCells& cells, const FogPictures& pictures,
+             std::span<const std::uint32_t> columns, std::uint32_t height, RowOf row_of) {
+    const auto width = static_cast<std::uint32_t>(columns.size());
+    const Image* cloud =
+        pictures.small_cloud && pictures.small_cloud->width > 0 &&
+                pictures.small_cloud->height > 0 &&
+                pictures.small_cloud->pixels.size() >=
+                    std::size_t{pictures.small_cloud->width} * pictures.small_cloud->height
+            ? &*pictures.small_cloud
+            : nullptr;
+    // Loaded pictures bring their mask rows; pictures put together by hand
+    // get theirs made here, each call.
+    thread_local std::vector<std::uint8_t> made_dark;
+    thread_local std::vector<std::uint8_t> made_fog;
+    auto rows_of = [](const std::vector<MaskImage>& masks, const std::vector<std::uint8_t>& rows,
+                      std::vector<std::uint8_t>& made) -> const std::vector<std::uint8_t>& {
+        if (rows.size() == std::min<std::size_t>(masks.size(), 256) * 8) return rows;
+        made = small_mask_rows(masks);
+        return made;
+    };
+    const std::vector<std::uint8_t>& dark_rows =
+        rows_of(pictures.small_dark, pictures.small_dark_rows, made_dark);
+    const std::vector<std::uint8_t>& fog_rows =
+        rows_of(pictures.small_fog, pictures.small_fog_rows, made_fog);
+    // The cloud unresolved; transparent or none is black.
+    const std::uint32_t cloud_width = cloud != nullptr ? cloud->width : 1;
+    const std::uint32_t cloud_height = cloud != nullptr ? cloud->height : 1;
+    thread_local std::vector<std::uint32_t> clouds;
+    clouds.assign(std::size_t{cloud_width} * cloud_height, 0U);
+    for (std::size_t i = 0; cloud != nullptr && i < clouds.size(); ++i) {
+        const StoredPixel p = cloud->pixels[i];
+        clouds[i] = p ? *p : 0U;
+    }
+    ShrunkRaster::Fogged& out = kept.fogged;
+    const auto same = [](const std::vector<std::uint8_t>& held, std::span<const std::uint8_t> now) {
+        return std::ranges::equal(held, now);
+    };
+    if (out.made && out.cells_width == cells.width && out.cells_height == cells.height &&
+        same(out.dark, cells.dark) && same(out.fog, cells.fog) && out.dark_rows == dark_rows &&
+        out.fog_rows == fog_rows && out.cloud_width == cloud_width &&
+        out.cloud_height == cloud_height && out.cloud == clouds)
+        return;
+    out.cells_width = cells.width;
+    out.cells_height = cells.height;
+    out.dark.assign(cells.dark.begin(), cells.dark.end());
+    out.fog.assign(cells.fog.begin(), cells.fog.end());
+    out.dark_rows = dark_rows;
+    out.fog_rows = fog_rows;
+    out.cloud_width = cloud_width;
+    out.cloud_height = cloud_height;
+    out.cloud = clouds;
+    out.pixels.resize(std::size_t{width} * height);
+    out.clear.assign(std::size_t{width} * height, 1);
+    auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
+        return at < grid.size() ? grid[at] : 15;
+    };
+    const std::size_t dark_count = dark_rows.size() / 8;
+    const std::size_t fog_count = fog_rows.size() / 8;
+    for (std::uint32_t j = 0; j < height; ++j) {
+        const std::uint32_t rr = row_of(j);
+        const std::uint32_t cy = rr / 8;
+        const std::uint32_t in_row = rr % 8;
+        const bool row_inside = cy < cells.height;
+        const std::size_t row_base = std::size_t{cy} * cells.width;
+        const std::size_t first = std::size_t{j} * width;
+        const std::uint32_t* cloud_row =
+            clouds.data() + std::size_t{rr % cloud_height} * cloud_width;
+        for (std::uint32_t k = 0; k < width; ++k) {
+            const std::uint32_t rc = columns[k];
+            const std::uint32_t cell = rc / 8;
+            const std::uint32_t bit = rc % 8;
+            const std::uint32_t cloud_value = cloud_row[rc % cloud_width];
+            std::uint32_t value = kept.pixels[first + k];
+            bool is_clear = true;
+            const std::size_t at = row_base + cell;
+            const std::uint8_t d = row_inside && cell < cells.width ? code(cells.dark, at) : 0;
+            if (d == 0) {
+                value = cloud_value;
+                is_clear = false;
+            } else {
+                const std::uint8_t fc = code(cells.fog, at);
+                if (fc < fog_count && ((fog_rows[fc * 8 + in_row] >> bit) & 1)) {
+                    value = 0;
+                    is_clear = false;
+                }
+                if (d < dark_count && ((dark_rows[d * 8 + in_row] >> bit) & 1)) {
+                    value = cloud_value;
+                    is_clear = false;
+                }
+            }
+            out.pixels[first + k] = value;
+            out.clear[first + k] = is_clear ? 1 : 0;
+        }
+    }
+    out.made = true;
 }
 
 void draw_camera_rect(Canvas& canvas, const Box& box, const OverviewRect& rect, const View& view,
@@ -197,9 +307,13 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
                 to[k] = row[columns[k]];
         }
     };
-    thread_local std::vector<std::uint32_t> scratch;
-    const std::vector<std::uint32_t>* shrunk = &scratch;
-    if (ShrunkRaster* kept = sources.shrunk; kept != nullptr) {
+    // Without a kept copy, everything is worked out afresh on each call.
+    thread_local ShrunkRaster scratch;
+    ShrunkRaster* kept = sources.shrunk != nullptr ? sources.shrunk : &scratch;
+    if (sources.shrunk == nullptr) {
+        shrink(scratch.pixels);
+        scratch.fogged.made = false;
+    } else {
         const ShrunkRaster::Key key{.version = sources.raster_version,
                                     .source = raster.pixels.data(),
                                     .raster_width = raster.width,
@@ -212,15 +326,24 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         if (kept->made != key) {
             shrink(kept->pixels);
             kept->made = key;
+            kept->fogged.made = false;
         }
-        shrunk = &kept->pixels;
-    } else {
-        shrink(scratch);
+    }
+
+    const FogPictures* pictures = sources.pictures;
+    const bool fogged = pictures != nullptr && scene.map.fog && scene.has_human();
+    const std::vector<std::uint8_t>* clear = nullptr;
+    const std::vector<std::uint32_t>* shown = &kept->pixels;
+    if (fogged) {
+        lay_fog(*kept, sources.cells, *pictures, columns, height,
+                [&](std::uint32_t j) { return raster_index(j, rect.first_row, raster.height); });
+        shown = &kept->fogged.pixels;
+        clear = &kept->fogged.clear;
     }
     // Enlarged, a raster row shows in several canvas rows: each after the
     // first is a copy of the one above.
     for (std::uint32_t j = 0; j < height; ++j) {
-        const std::uint32_t* from = shrunk->data() + std::size_t{j} * width;
+        const std::uint32_t* from = shown->data() + std::size_t{j} * width;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
         if (j > 0 && raster_index(j, rect.first_row, raster.height) ==
                          raster_index(j - 1, rect.first_row, raster.height)) {
@@ -229,89 +352,8 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         }
         put_run(out, width, [&](std::uint32_t k) { return resolved_colour(from[k], palette); });
     }
-
-    const FogPictures* pictures = sources.pictures;
     if (pictures != nullptr && pictures->marker_sheets) {
-        draw_markers(canvas, box, rect, scene, *pictures->marker_sheets, palette);
-    }
-    if (pictures != nullptr && scene.map.fog && scene.has_human()) {
-        const Image* cloud =
-            pictures->small_cloud && pictures->small_cloud->width > 0 &&
-                    pictures->small_cloud->height > 0 &&
-                    pictures->small_cloud->pixels.size() >=
-                        std::size_t{pictures->small_cloud->width} * pictures->small_cloud->height
-                ? &*pictures->small_cloud
-                : nullptr;
-        const FogCells& cells = sources.cells;
-        auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
-            return at < grid.size() ? grid[at] : 15;
-        };
-        // Loaded pictures bring their mask rows; pictures put together by
-        // hand get theirs made here, each call.
-        thread_local std::vector<std::uint8_t> made_dark;
-        thread_local std::vector<std::uint8_t> made_fog;
-        auto rows_of = [](const std::vector<MaskImage>& masks,
-                          const std::vector<std::uint8_t>& rows,
-                          std::vector<std::uint8_t>& made) -> const std::vector<std::uint8_t>& {
-            if (rows.size() == std::min<std::size_t>(masks.size(), 256) * 8) return rows;
-            made = small_mask_rows(masks);
-            return made;
-        };
-        const std::vector<std::uint8_t>& dark_rows =
-            rows_of(pictures->small_dark, pictures->small_dark_rows, made_dark);
-        const std::vector<std::uint8_t>& fog_rows =
-            rows_of(pictures->small_fog, pictures->small_fog_rows, made_fog);
-        // The cloud resolved once a call; transparent or none is black.
-        thread_local std::vector<std::uint32_t> clouds;
-        const std::uint32_t cloud_width = cloud != nullptr ? cloud->width : 1;
-        const std::uint32_t cloud_height = cloud != nullptr ? cloud->height : 1;
-        clouds.assign(std::size_t{cloud_width} * cloud_height, 0U);
-        for (std::size_t i = 0; cloud != nullptr && i < clouds.size(); ++i) {
-            const StoredPixel p = cloud->pixels[i];
-            clouds[i] = p ? resolved_colour(*p, palette) : 0U;
-        }
-        const std::size_t dark_count = dark_rows.size() / 8;
-        const std::size_t fog_count = fog_rows.size() / 8;
-        // Each column's cell, bit and cloud column, once per call.
-        struct Column {
-            std::uint32_t cell = 0;
-            std::uint32_t cloud = 0;
-            std::uint8_t bit = 0;
-            bool inside = false;
-        };
-        thread_local std::vector<Column> fog_columns;
-        fog_columns.resize(width);
-        for (std::uint32_t k = 0; k < width; ++k) {
-            const std::uint32_t rc = columns[k];
-            fog_columns[k] = Column{.cell = rc / 8,
-                                    .cloud = rc % cloud_width,
-                                    .bit = static_cast<std::uint8_t>(rc % 8),
-                                    .inside = rc / 8 < cells.width};
-        }
-        for (std::uint32_t j = 0; j < height; ++j) {
-            const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
-            const std::uint32_t cy = rr / 8;
-            const std::uint32_t in_row = rr % 8;
-            const bool row_inside = cy < cells.height;
-            const std::size_t row_base = std::size_t{cy} * cells.width;
-            std::uint32_t* out =
-                canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
-            const std::uint32_t* cloud_row =
-                clouds.data() + std::size_t{rr % cloud_height} * cloud_width;
-            for (std::uint32_t k = 0; k < width; ++k) {
-                const Column& column = fog_columns[k];
-                const std::size_t at = row_base + column.cell;
-                const std::uint8_t d = row_inside && column.inside ? code(cells.dark, at) : 0;
-                if (d == 0) {
-                    out[k] = cloud_row[column.cloud];
-                    continue;
-                }
-                const std::uint8_t fc = code(cells.fog, at);
-                if (fc < fog_count && ((fog_rows[fc * 8 + in_row] >> column.bit) & 1)) out[k] = 0;
-                if (d < dark_count && ((dark_rows[d * 8 + in_row] >> column.bit) & 1))
-                    out[k] = cloud_row[column.cloud];
-            }
-        }
+        draw_markers(canvas, box, rect, scene, *pictures->marker_sheets, palette, clear);
     }
     draw_camera_rect(canvas, box, rect, view, view_rect);
 }

@@ -54,6 +54,26 @@ struct ShrunkRaster {
     };
     std::optional<Key> made;
     std::vector<std::uint32_t> pixels;
+    // The copy with the fog of war laid over it, palette entries still
+    // unresolved, and which of its pixels the fog leaves clear: the markers
+    // show only there. The fog changes only where sight does, far less often
+    // than frames come, so it is worked out again only when the copy, the
+    // cell codes or the fog pictures it was made from changed.
+    struct Fogged {
+        bool made = false;
+        std::uint32_t cells_width = 0;
+        std::uint32_t cells_height = 0;
+        std::uint32_t cloud_width = 0;
+        std::uint32_t cloud_height = 0;
+        std::vector<std::uint8_t> dark;
+        std::vector<std::uint8_t> fog;
+        std::vector<std::uint8_t> dark_rows;
+        std::vector<std::uint8_t> fog_rows;
+        std::vector<std::uint32_t> cloud;
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::uint8_t> clear;
+    };
+    Fogged fogged;
 };
 
 // What the overview reads beside the scene: the small terrain raster, the

@@ -30,6 +30,7 @@ void redraw_cells(SceneView& view, const Scene& scene, const std::vector<DugCell
     const CellGrid& grid = scene.map.map_grid;
     // A picture that cannot be redrawn keeps what it showed.
     (void)redraw_terrain(view.terrain_picture, data, sprites, grid, range);
+    ++view.terrain_version;
     if (auto small = build_small_terrain(data, grid, sprites, view.colours)) {
         view.small_picture = std::move(*small);
         ++view.small_picture_version;

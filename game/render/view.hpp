@@ -7,6 +7,7 @@
 
 #include "formats/bytes.hpp"
 #include "game/render/fog_edges.hpp"
+#include "game/render/map_layers.hpp"
 #include "game/render/overview.hpp"
 #include "game/render/plan_marks.hpp"
 #include "game/render/terrain_picture.hpp"
@@ -43,6 +44,14 @@ struct TrailPuff {
 
 struct SceneView {
     TerrainPicture terrain_picture{};
+    // Counts the redrawings of the terrain picture, so the map view knows
+    // when its kept sample is out of date.
+    std::uint64_t terrain_version = 0;
+    // The map view's sample of the terrain, kept between frames: drawing
+    // the view fills it, so it draws from a writable view.
+    TerrainSample terrain_sample;
+    // The map view's fog as last worked out, kept in the same way.
+    FogLayer fog_layer;
     Picture small_picture{};
     // Counts the small pictures drawn, so the overview knows when its
     // shrunk copy is out of date.

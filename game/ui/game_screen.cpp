@@ -33,13 +33,16 @@ void draw_game_view(const GameScreenInput& in, Canvas& canvas, const ViewRect& r
     const bool fog = in.fog_pictures != nullptr && scene.map.fog && scene.has_human();
     const FogCells cells = view_fog_cells(in.scene_view, scene);
     draw_terrain(canvas, rect, view, colours.palette, in.scene_view.terrain_picture,
-                 fog ? &cells : nullptr);
+                 fog ? &cells : nullptr,
+                 KeptTerrain{&in.scene_view.terrain_sample, in.scene_view.terrain_version});
     std::optional<ShotPictures> shots;
     if (in.sprite_tables != nullptr) shots.emplace(ShotPictures{in.data, *in.sprite_tables});
     draw_object_layer(canvas, rect, scene, view, colours, in.now_ms, shots ? &*shots : nullptr,
                       &in.ui.colour_remap,
                       LayerSources{.view = &in.scene_view, .badges = in.order_markers});
-    if (fog) draw_fog(canvas, rect, view, colours.palette, cells, *in.fog_pictures);
+    if (fog)
+        draw_fog(canvas, rect, view, colours.palette, cells, *in.fog_pictures,
+                 &in.scene_view.fog_layer);
     if (in.deselected_at != nullptr) {
         for (const auto& [id, time] : *in.deselected_at) {
             if (time > in.now_ms || in.now_ms - time > 359) continue;

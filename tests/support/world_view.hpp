@@ -32,12 +32,13 @@ inline std::int32_t part_start(std::int32_t offset, float position, std::uint32_
 }
 
 inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& view,
-                            MapColours& colours, const Scene& scene, const SceneView& scene_view,
+                            MapColours& colours, const Scene& scene, SceneView& scene_view,
                             const FogPictures* pictures, std::uint64_t time) {
     const bool fog = pictures != nullptr && scene.map.fog && scene.has_human();
     const FogCells cells = view_fog_cells(scene_view, scene);
     draw_terrain(canvas, rect, view, colours.palette, scene_view.terrain_picture,
-                 fog ? &cells : nullptr);
+                 fog ? &cells : nullptr,
+                 KeptTerrain{&scene_view.terrain_sample, scene_view.terrain_version});
     struct Entry {
         std::int32_t depth = 0;
         std::size_t index = 0;
@@ -64,7 +65,7 @@ inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& vi
                         part_start(part.dy, o.y, part.image->height));
         }
     }
-    if (fog) draw_fog(canvas, rect, view, colours.palette, cells, *pictures);
+    if (fog) draw_fog(canvas, rect, view, colours.palette, cells, *pictures, &scene_view.fog_layer);
 }
 
 // The synthetic world's large mission with its view record, fog pictures

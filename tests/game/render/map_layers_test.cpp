@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -356,6 +357,157 @@ TEST(DrawTerrain, EveryPixelAtOddScales) {
                 }
             }
         }
+    }
+}
+
+// A fog layer kept from frame to frame draws what working the fog out afresh
+// draws, on the frame its inputs change, the frame after (when it is worked
+// out again) and every frame on, whatever changed: the camera, the scale,
+// sight, the fog codes, the palette, the masks, the cloud, the view's size.
+TEST(DrawFog, KeptLayerDrawsAsFoggingAfresh) {
+    FogCase c;
+    c.pictures.cloud.pixels[5] = kPaletteEntry | 9U;
+    c.pictures.cloud.pixels[130] = std::nullopt;
+    c.pictures.dark[6] =
+        MaskImage{.bits = std::vector<std::uint8_t>(8 * 64, 0x5A), .width = 64, .height = 64};
+    c.pictures.fog[7] =
+        MaskImage{.bits = std::vector<std::uint8_t>(8 * 64, 0xC3), .width = 64, .height = 64};
+    c.pictures.dark_rows = mask_rows(c.pictures.dark);
+    c.pictures.fog_rows = mask_rows(c.pictures.fog);
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>(i % 4 == 0 ? 0 : 3 + i % 5);
+        c.fog[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 5 : 7 + i % 2);
+    }
+    FogLayer kept;
+    struct Step {
+        const char* label;
+        std::function<void(FogCase&)> change;
+        View view{.scale = 0.25F, .x = -7.4F, .y = 3.2F};
+        std::uint32_t palette_base = 0xA00000;
+        std::uint32_t width = 130;
+    };
+    const View moved{.scale = 0.25F, .x = 30.0F, .y = 51.0F};
+    const View straight{.scale = 1.0F, .x = 30.0F, .y = 51.0F};
+    const View enlarged{.scale = 1.7F, .x = 30.0F, .y = 51.0F};
+    const std::vector<Step> steps{
+        {"first", [](FogCase&) {}},
+        {"palette cycled", [](FogCase&) {}, View{.scale = 0.25F, .x = -7.4F, .y = 3.2F}, 0xB00000},
+        {"camera moved", [](FogCase&) {}, moved},
+        {"a cell seen", [](FogCase& f) { f.dark[5] = 4; }, moved},
+        {"a cell out of sight", [](FogCase& f) { f.fog[9] = 5; }, moved},
+        {"fewer codes", [](FogCase& f) { f.fog.resize(10); }, moved},
+        {"mask row changed", [](FogCase& f) { f.pictures.dark_rows[6 * 64 + 3] ^= 0xF0F0; }, moved},
+        {"cloud changed", [](FogCase& f) { f.pictures.cloud.pixels[64] = kPaletteEntry | 4U; },
+         moved},
+        {"straight", [](FogCase&) {}, straight},
+        {"enlarged", [](FogCase&) {}, enlarged, 0xB00000},
+        {"narrower view", [](FogCase&) {}, enlarged, 0xB00000, 70},
+    };
+    Canvas under = make_canvas(130, 90);
+    for (std::size_t i = 0; i < under.pixels.size(); ++i)
+        under.pixels[i] = 0x200000 + static_cast<std::uint32_t>(i);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change(c);
+        FramePalette palette{};
+        for (std::uint32_t i = 0; i < 256; ++i)
+            palette[i] = step.palette_base + i;
+        const ViewRect rect{0, 0, step.width, 90, 600};
+        Canvas fresh = under;
+        draw_fog(fresh, rect, step.view, palette, c.cells(), c.pictures);
+        for (const char* frame : {"changed", "worked out again", "laid again"}) {
+            SCOPED_TRACE(frame);
+            Canvas canvas = under;
+            draw_fog(canvas, rect, step.view, palette, c.cells(), c.pictures, &kept);
+            EXPECT_EQ(canvas.pixels, fresh.pixels);
+        }
+    }
+}
+
+// A sample kept from frame to frame draws what reading the picture afresh
+// draws, in both forms of the picture, whatever changed between two frames:
+// the camera, the scale, the palette, the fog to come, the view's size, the
+// picture (its version with it).
+TEST(DrawTerrain, KeptSampleDrawsAsReadingAfresh) {
+    FogCase fog;
+    for (std::size_t i = 0; i < fog.dark.size(); ++i)
+        fog.dark[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 1 + i % 15);
+    const FogCells cells = fog.cells();
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide" : "indexed");
+        auto picture = [wide](std::uint32_t seed) {
+            Picture plain = terrain_of(4, 4);
+            for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+                const auto n = static_cast<std::uint32_t>(i) + seed;
+                plain.pixels[i] = n % 3 == 0 ? kPaletteEntry | (n % 200)
+                                  : wide     ? 0x300000 + n % 7000
+                                             : 0x300000 + n % 50;
+            }
+            return terrain_picture_of(plain);
+        };
+        TerrainPicture terrain = picture(1);
+        ASSERT_EQ(terrain.is_wide, wide);
+        TerrainSample sample;
+        std::uint64_t version = 0;
+        struct Step {
+            const char* label;
+            View view;
+            std::uint32_t palette_base = 0xA00000;
+            bool fogged = false;
+            std::uint32_t width = 130;
+            std::uint32_t new_picture = 0; // the seed of a new picture, or none
+        };
+        const std::vector<Step> steps{
+            {"first", View{.scale = 0.25F, .x = -7.4F, .y = 3.2F}},
+            {"again", View{.scale = 0.25F, .x = -7.4F, .y = 3.2F}},
+            {"palette cycled", View{.scale = 0.25F, .x = -7.4F, .y = 3.2F}, 0xB00000},
+            {"fog to come", View{.scale = 0.25F, .x = -7.4F, .y = 3.2F}, 0xB00000, true},
+            {"camera moved", View{.scale = 0.25F, .x = 40.0F, .y = 3.2F}, 0xB00000, true},
+            {"camera moved down", View{.scale = 0.25F, .x = 40.0F, .y = 91.0F}},
+            {"picture redrawn", View{.scale = 0.25F, .x = 40.0F, .y = 91.0F}, 0xA00000, false, 130,
+             2},
+            {"enlarged", View{.scale = 2.19F, .x = 40.0F, .y = 91.0F}},
+            {"straight", View{.scale = 1.0F, .x = 40.0F, .y = 91.0F}},
+            {"shrunk again", View{.scale = 0.61F, .x = 40.0F, .y = 91.0F}, 0xA00000, true},
+            {"narrower view", View{.scale = 0.61F, .x = 40.0F, .y = 91.0F}, 0xA00000, true, 70},
+            {"picture redrawn again", View{.scale = 0.61F, .x = 40.0F, .y = 91.0F}, 0xA00000, true,
+             70, 3},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.label);
+            if (step.new_picture != 0) {
+                terrain = picture(step.new_picture);
+                ++version;
+            }
+            FramePalette palette{};
+            for (std::uint32_t i = 0; i < 256; ++i)
+                palette[i] = step.palette_base + i;
+            const ViewRect rect{0, 0, step.width, 90, 600};
+            Canvas kept = make_canvas(130, 90);
+            Canvas fresh = make_canvas(130, 90);
+            const FogCells* after = step.fogged ? &cells : nullptr;
+            draw_terrain(kept, rect, step.view, palette, terrain, after,
+                         KeptTerrain{&sample, version});
+            draw_terrain(fresh, rect, step.view, palette, terrain, after);
+            EXPECT_EQ(kept.pixels, fresh.pixels);
+        }
+        // Redrawn in place, the sample stands for the picture until the
+        // version changes.
+        const View view{.scale = 0.61F, .x = 40.0F, .y = 91.0F};
+        const ViewRect rect{0, 0, 70, 90, 600};
+        for (std::uint8_t& i : terrain.indices)
+            i = static_cast<std::uint8_t>((i + 1U) % terrain.values.size());
+        for (std::uint32_t& v : terrain.wide)
+            v ^= 0x010101U;
+        Canvas kept = make_canvas(130, 90);
+        Canvas fresh = make_canvas(130, 90);
+        draw_terrain(kept, rect, view, FramePalette{}, terrain, nullptr,
+                     KeptTerrain{&sample, version});
+        draw_terrain(fresh, rect, view, FramePalette{}, terrain);
+        EXPECT_NE(kept.pixels, fresh.pixels);
+        draw_terrain(kept, rect, view, FramePalette{}, terrain, nullptr,
+                     KeptTerrain{&sample, version + 1});
+        EXPECT_EQ(kept.pixels, fresh.pixels);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -344,6 +345,91 @@ TEST(Overview, FogEveryPixel) {
                 ASSERT_EQ(c.at(1 + k, 2 + j), want) << k << "," << j;
             }
         }
+    }
+}
+
+// Fog pictures with every mask different and a cloud of direct colours and
+// palette entries, over codes that reach past the masks.
+void fog_over(OverviewCase& c) {
+    c.scene.map.fog = true;
+    c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
+    for (std::uint32_t i = 0; i < 15; ++i)
+        c.pictures.small_cloud->pixels.emplace_back(i % 4 == 1 ? kPaletteEntry | (i * 11)
+                                                               : 0xC0000 + i);
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        std::vector<std::uint8_t> dark(8);
+        std::vector<std::uint8_t> fog(8);
+        for (std::uint32_t y = 0; y < 8; ++y) {
+            dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
+            fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
+        }
+        c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
+        c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
+    }
+    c.pictures.small_dark_rows = small_mask_rows(c.pictures.small_dark);
+    c.pictures.small_fog_rows = small_mask_rows(c.pictures.small_fog);
+    for (std::size_t i = 0; i < 16; ++i) {
+        c.dark[i] = static_cast<std::uint8_t>((i * 7) % 18);
+        c.fog[i] = static_cast<std::uint8_t>((i * 3) % 17);
+    }
+}
+
+// The fogged copy kept from call to call draws what working the fog out
+// afresh draws, whatever changed between two calls: sight, the fog codes,
+// the pictures, the palette, the markers under and beside the fog, the box.
+TEST(Overview, KeptFogDrawsAsFoggingAfresh) {
+    OverviewCase kept_case;
+    OverviewCase fresh_case;
+    for (OverviewCase* c : {&kept_case, &fresh_case}) {
+        fog_over(*c);
+        c->raster.pixels = graded_raster(1);
+        c->view.x = 100.0F;
+        // Markers in every cell, clear, black or under cloud.
+        for (std::uint32_t i = 0; i < 16; ++i)
+            c->scene.objects.push_back(object_of(ObjectId{10 + i}, 601,
+                                                 64.0F * static_cast<float>(i % 4) + 20.0F,
+                                                 64.0F * static_cast<float>(i / 4) + 20.0F));
+    }
+    ShrunkRaster kept;
+    struct Step {
+        const char* label;
+        std::function<void(OverviewCase&)> change;
+        OverviewRect rect = at_origin(48, 1.5F);
+        std::uint32_t palette_base = 0x400000;
+    };
+    const OverviewRect cut{.first_column = 2,
+                           .first_row = 1,
+                           .x = 40,
+                           .y = 30,
+                           .width = 48,
+                           .height = 48,
+                           .scale = 1.5F};
+    const std::vector<Step> steps{
+        {"first", [](OverviewCase&) {}},
+        {"again", [](OverviewCase&) {}},
+        {"palette cycled", [](OverviewCase&) {}, at_origin(48, 1.5F), 0x500000},
+        {"a cell seen", [](OverviewCase& c) { c.dark[5] = 0; }},
+        {"a cell seen again", [](OverviewCase& c) { c.dark[5] = 3; }},
+        {"fog code changed", [](OverviewCase& c) { c.fog[6] = 9; }},
+        {"ships moved", [](OverviewCase& c) { c.scene.objects[2].x += 70.0F; }},
+        {"cloud pixel changed",
+         [](OverviewCase& c) { c.pictures.small_cloud->pixels[7] = kPaletteEntry | 3U; }},
+        {"mask row changed",
+         [](OverviewCase& c) { c.pictures.small_dark_rows[3 * 8 + 2] ^= 0x5A; }},
+        {"fewer codes", [](OverviewCase& c) { c.dark.resize(11); }},
+        {"fog off", [](OverviewCase& c) { c.scene.map.fog = false; }},
+        {"fog on again", [](OverviewCase& c) { c.scene.map.fog = true; }},
+        {"box moved", [](OverviewCase&) {}, cut},
+        {"other scale", [](OverviewCase&) {}, at_origin(40, 0.75F, 5)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change(kept_case);
+        step.change(fresh_case);
+        const FramePalette palette = palette_from(step.palette_base);
+        kept_case.draw(step.rect, palette, &kept, 1);
+        fresh_case.draw(step.rect, palette);
+        EXPECT_EQ(kept_case.canvas.pixels, fresh_case.canvas.pixels);
     }
 }
 

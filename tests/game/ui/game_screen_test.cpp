@@ -34,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace saltmarch {
 namespace {
@@ -87,6 +88,9 @@ struct Shot {
     bool full_field = false;
     bool radar = false;
     bool select = false;
+    // The camera before it is kept on the map, and the frame's clock.
+    View camera{};
+    std::uint32_t clock = 0;
 };
 
 struct Frame {
@@ -98,7 +102,7 @@ struct Frame {
 Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& adjust = {},
                 bool with_interface = true) {
     TwoSides& w = world();
-    View camera{};
+    View camera = shot.camera;
     const ScreenHoles holes{.view_hole = {w.ui.view_hole.x, w.ui.view_hole.y, w.ui.view_hole.width,
                                           w.ui.view_hole.height},
                             .overview_hole = {w.ui.lmap_hole.x, w.ui.lmap_hole.y,
@@ -133,7 +137,7 @@ Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& a
                           .keys = w.keys,
                           .sprites = w.cache,
                           .fog_pictures = &w.fog};
-    input.now_ms = 1234;
+    input.now_ms = 1234 + shot.clock;
     std::vector<ObjectId> others;
     if (shot.select) {
         for (const Object& o : w.scene.objects) {
@@ -160,7 +164,7 @@ Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& a
         .overview = OverviewSources{w.view.small_picture, view_fog_cells(w.view, w.scene), &w.fog},
         .radar = shot.radar,
         .radar_scroll = {},
-        .clock = 0,
+        .clock = shot.clock,
         .focus = input.selected};
     draw_game_frame(out.canvas, w.colours, frame, game_view_draw(input),
                     with_interface ? interface_draw(input, out.layout) : InterfaceDraw{});
@@ -246,6 +250,72 @@ TEST(GameScreen, PinnedPicturesAtEverySizeAndLayout) {
                                     strip.canvas.height, strip.canvas.pixels));
     }
     EXPECT_TRUE(test::matches_golden("game_screen.txt", text));
+}
+
+// The layers the view keeps from frame to frame (the terrain's sample, the
+// fog, the overview's fogged copy) draw what drawing afresh draws: a run of
+// frames, each drawn with the layers as the frames before left them and
+// again with none kept, while the camera, the zoom, the clock (and with it
+// the palette step), the selection, the radar map and sight change between
+// frames.
+TEST(GameScreen, KeptLayersDrawAsDrawingAfresh) {
+    TwoSides& w = world();
+    ASSERT_TRUE(w.scene.has_human());
+    const bool fog = w.scene.map.fog;
+    w.scene.map.fog = true;
+    const FogEdges edges = w.view.fog_edges;
+    const std::size_t cells = std::size_t{w.scene.width()} * w.scene.height();
+    // Sight as a pattern of cells seen and seen now.
+    const auto sight = [&](std::uint32_t seed) {
+        w.view.fog_edges.seen.assign(cells, 0);
+        w.view.fog_edges.now.assign(cells, 0);
+        for (std::size_t i = 0; i < cells; ++i) {
+            w.view.fog_edges.seen[i] = static_cast<std::uint8_t>((i * 7 + seed) % 5 == 0 ? 0 : 15);
+            w.view.fog_edges.now[i] = static_cast<std::uint8_t>((i + seed) % 3 == 0 ? 0 : 15);
+        }
+    };
+    struct Step {
+        const char* label;
+        Shot shot;
+        std::uint32_t sight = 0; // a new pattern of sight, or none
+    };
+    const View far{.scale = 1.0F, .x = 900.0F, .y = 700.0F, .zoom = 0.5F};
+    const View near{.scale = 1.0F, .x = 300.0F, .y = 200.0F};
+    const std::vector<Step> steps{
+        {"first", {.name = "a"}, 1},
+        {"again", {.name = "a"}},
+        {"once more", {.name = "a"}},
+        {"palette stepped", {.name = "a", .clock = 4}},
+        {"palette stepped again", {.name = "a", .clock = 8}},
+        {"zoomed out", {.name = "a", .camera = far, .clock = 8}},
+        {"zoomed out again", {.name = "a", .camera = far, .clock = 12}},
+        {"sight changed", {.name = "a", .camera = far, .clock = 12}, 2},
+        {"sight stays", {.name = "a", .camera = far, .clock = 12}},
+        {"selected", {.name = "a", .select = true, .camera = far, .clock = 16}},
+        {"camera moved", {.name = "a", .select = true, .camera = near, .clock = 16}},
+        {"camera stays", {.name = "a", .select = true, .camera = near, .clock = 20}},
+        {"radar", {.name = "a", .radar = true, .camera = near, .clock = 20}},
+        {"radar again", {.name = "a", .radar = true, .camera = near, .clock = 24}, 3},
+        {"larger window", {.name = "a", .width = 1200, .height = 900, .camera = far, .clock = 24}},
+        {"larger window again",
+         {.name = "a", .width = 1200, .height = 900, .camera = far, .clock = 28}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        if (step.sight != 0) sight(step.sight);
+        const Frame kept = draw_shot(step.shot);
+        // Afresh: nothing kept, and what the drawing keeps is put back after.
+        TerrainSample sample = std::exchange(w.view.terrain_sample, {});
+        FogLayer layer = std::exchange(w.view.fog_layer, {});
+        ShrunkRaster shrunk = std::exchange(w.view.shrunk_overview, {});
+        const Frame fresh = draw_shot(step.shot);
+        w.view.terrain_sample = std::move(sample);
+        w.view.fog_layer = std::move(layer);
+        w.view.shrunk_overview = std::move(shrunk);
+        ASSERT_EQ(kept.canvas.pixels, fresh.canvas.pixels);
+    }
+    w.view.fog_edges = edges;
+    w.scene.map.fog = fog;
 }
 
 TEST(GameScreen, InfoStripDrawnAtItsFramePosition) {
