@@ -166,6 +166,15 @@ struct GivenOrderMark {
     std::uint64_t at_ms = 0;
 };
 
+// The object found under one map point at one clock while a frame draws:
+// the hover text, the cursor's kind and its action all ask for the point
+// under the pointer, and nothing moves between them.
+struct FramePick {
+    Point map{};
+    std::uint64_t now_ms = 0;
+    std::optional<ObjectId> id{};
+};
+
 // A saved game of the data folder's `saves`: its file, the mission it
 // holds and the label the lists show (the file name without its extension).
 struct SavedGameEntry {
@@ -379,6 +388,10 @@ struct App {
     // preview's key (cell x, cell y, building kind, site variant) and the
     // building made for it.
     std::optional<ObjectInfo> pointed_info{};
+    // Kept only while the frame draws (`frame_picks`): outside it a handler
+    // may move or remove objects between two questions.
+    bool frame_picks = false;
+    mutable std::optional<FramePick> frame_pick{};
     struct SiteCache {
         std::array<std::uint32_t, 4> key{};
         std::shared_ptr<const Object> building{};

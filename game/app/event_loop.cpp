@@ -73,8 +73,10 @@ void window_event(App& app, LoopControl& control, const WindowEvent& event) {
             } else if constexpr (std::is_same_v<E, window_events::PointerLeft>) {
                 pointer_left(app);
             } else if constexpr (std::is_same_v<E, window_events::Button>) {
+                control.pressed = true;
                 button_event(app, e.button, e.pressed);
             } else if constexpr (std::is_same_v<E, window_events::Key>) {
+                control.pressed = true;
                 key_event(app, e);
             } else if constexpr (std::is_same_v<E, window_events::WheelLines>) {
                 wheel_lines(app, e.lines);
@@ -93,12 +95,16 @@ void on_loop_event(App& app, LoopControl& control, const LoopEvent& event) {
     } else if (std::holds_alternative<LoopEvent::Resumed>(event.value)) {
         resume(app, control);
     } else if (std::holds_alternative<LoopEvent::AboutToWait>(event.value)) {
+        const std::uint64_t now = app.monotonic_ns();
         if (app.quit_requested) {
             control.exit = true;
-        } else if (app.window) {
+        } else if (app.window && (!control.frame_due_ns || now >= *control.frame_due_ns ||
+                                  control.pressed || control.slept_out)) {
             control.redraw_requested = true;
+            control.pressed = false;
+            control.frame_due_ns = now + kFramePeriodNs;
         }
-        control.wait_until_ns = app.monotonic_ns() + kFramePeriodNs;
+        control.wait_until_ns = control.frame_due_ns.value_or(now + kFramePeriodNs);
     }
 }
 
@@ -117,13 +123,13 @@ void run_event_loop(App& app) {
         if (control.exit) break;
         if (std::exchange(control.redraw_requested, false))
             on_loop_event(app, control, LoopEvent{WindowEvent{window_events::RedrawRequested{}}});
+        control.slept_out = false;
         if (control.exit || !app.window) continue;
         if (control.wait_until_ns) {
             const std::uint64_t now = app.monotonic_ns();
             const std::uint64_t until = *control.wait_until_ns;
-            if (until > now)
-                app.window->wait_event(
-                    static_cast<std::uint32_t>((until - now + 999'999) / 1'000'000));
+            control.slept_out = until <= now || !app.window->wait_event(static_cast<std::uint32_t>(
+                                                    (until - now + 999'999) / 1'000'000));
         }
     }
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The program's one loop: the window made when the loop first resumes, its
-// events handed on, a redraw asked for whenever the queue is empty and the
-// loop put to sleep until 16 ms from then.
+// events handed on, a redraw asked for when the queue is empty and 16 ms have
+// passed since the last one began, and the loop put to sleep until the next
+// is due. Pointer moves and wheel turns that come sooner are handled at once
+// and drawn with the next frame, so that moving the mouse does not draw
+// faster than the loop's pace; a key or a button draws at once, since the
+// menus read the keys held when their frame runs and a tap shorter than a
+// frame would be missed.
 
 #include "game/platform/window.hpp"
 
@@ -28,6 +33,14 @@ struct LoopControl {
     std::optional<std::uint64_t> wait_until_ns{};
     // The handler asked for a redraw of the window.
     bool redraw_requested = false;
+    // When the next frame is due (monotonic nanoseconds); none before the
+    // first.
+    std::optional<std::uint64_t> frame_due_ns{};
+    // A key or a button came since the last frame: the next one runs now.
+    bool pressed = false;
+    // The loop's last sleep ran to its end with no event: the frame is due
+    // whatever the application's clock says (a clock held still included).
+    bool slept_out = false;
 };
 
 inline constexpr std::uint64_t kFramePeriodNs = 16'000'000;

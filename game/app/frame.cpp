@@ -191,6 +191,8 @@ std::expected<void, std::string> draw_frame(App& app) {
         canvas.height = size.height;
         canvas.pixels.assign(std::size_t{size.width} * size.height, 0);
     }
+    // The scene and the view hold still from here to the present.
+    app.frame_picks = true;
     bool cursor = true;
     if (app.playing_video) {
         draw_video_frame(*app.playing_video, canvas);
@@ -207,6 +209,8 @@ std::expected<void, std::string> draw_frame(App& app) {
                           static_cast<std::int32_t>(app.pointer->y)},
                     layout_zoom(app.view, size.height), app.cursor_covered.get());
     }
+    app.frame_picks = false;
+    app.frame_pick.reset();
     app.window->present(FramePixels{canvas.pixels, canvas.width, canvas.height});
     // The canvas goes on holding the frame without the cursor: it is the
     // picture a fade starts from.

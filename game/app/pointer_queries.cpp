@@ -105,7 +105,12 @@ std::optional<Point> map_point_with_overview(const App& app, Point window) {
 std::optional<ObjectId> object_under_point(const App& app, Point window) {
     const auto point = map_point_at(app, window);
     if (!point) return std::nullopt;
-    return object_at(*app.scene, point->x, point->y, app.now_ms);
+    auto& pick = app.frame_pick;
+    if (app.frame_picks && pick && pick->map == *point && pick->now_ms == app.now_ms)
+        return pick->id;
+    const std::optional<ObjectId> id = object_at(*app.scene, point->x, point->y, app.now_ms);
+    if (app.frame_picks) pick = FramePick{.map = *point, .now_ms = app.now_ms, .id = id};
+    return id;
 }
 
 std::optional<Pixel> bar_point(const App& app, Point window) {

@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace saltmarch {
 namespace {
 
@@ -80,6 +82,48 @@ TEST(EventLoop, IdleAsksARedrawAndSleepsSixteenMillisecondsUnlessQuitting) {
     on_loop_event(*l.app, quitting, LoopEvent{LoopEvent::AboutToWait{}});
     EXPECT_TRUE(quitting.exit);
     EXPECT_FALSE(quitting.redraw_requested);
+}
+
+// A pointer move wakes the loop before the next frame is due: it is
+// handled, and the loop sleeps on to the same due time instead of drawing
+// again at once; a key or a button draws at once.
+TEST(EventLoop, PointerMovesSoonerThanThePaceWaitForTheNextFrameKeysDoNot) {
+    Looping l;
+    LoopControl control;
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::Resumed{}});
+    const std::uint64_t start = *l.world.now_ns;
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::AboutToWait{}});
+    ASSERT_TRUE(std::exchange(control.redraw_requested, false));
+    const WindowEvent moved{window_events::PointerMoved{10.0, 10.0}};
+    const WindowEvent key{
+        window_events::Key{.code = "KeyA", .number = 4, .text = {}, .pressed = true}};
+    const WindowEvent released{
+        window_events::Key{.code = "KeyA", .number = 4, .text = {}, .pressed = false}};
+    const WindowEvent button{window_events::Button{.button = MouseButton::Left, .pressed = true}};
+    const struct {
+        std::uint64_t after_ns;
+        WindowEvent event;
+        bool redraw;
+        std::uint64_t wait_until_ns;
+    } steps[] = {
+        {1'000'000, moved, false, start + kFramePeriodNs},
+        {kFramePeriodNs - 1, moved, false, start + kFramePeriodNs},
+        {kFramePeriodNs, moved, true, start + 2 * kFramePeriodNs},
+        {kFramePeriodNs + 5'000'000, moved, false, start + 2 * kFramePeriodNs},
+        // A late frame: the next is due a whole period after it began.
+        {3 * kFramePeriodNs, moved, true, start + 4 * kFramePeriodNs},
+        {3 * kFramePeriodNs + 1'000'000, key, true, start + 4 * kFramePeriodNs + 1'000'000},
+        {3 * kFramePeriodNs + 2'000'000, released, true, start + 4 * kFramePeriodNs + 2'000'000},
+        {3 * kFramePeriodNs + 3'000'000, moved, false, start + 4 * kFramePeriodNs + 2'000'000},
+        {3 * kFramePeriodNs + 4'000'000, button, true, start + 4 * kFramePeriodNs + 4'000'000},
+    };
+    for (const auto& step : steps) {
+        *l.world.now_ns = start + step.after_ns;
+        on_loop_event(*l.app, control, LoopEvent{step.event});
+        on_loop_event(*l.app, control, LoopEvent{LoopEvent::AboutToWait{}});
+        EXPECT_EQ(std::exchange(control.redraw_requested, false), step.redraw) << step.after_ns;
+        EXPECT_EQ(control.wait_until_ns, step.wait_until_ns) << step.after_ns;
+    }
 }
 
 TEST(EventLoop, ThePointerIsHiddenOnlyWithTheGamesOwnCursor) {
