@@ -270,6 +270,27 @@ TEST(Overview, DashedCameraRectangle) {
 namespace saltmarch {
 namespace {
 
+// Fog pictures with every mask different and, with a cloud, a cloud of
+// direct colours and palette entries; the mask rows are left to the caller.
+void add_fog_pictures(OverviewCase& c, bool with_cloud) {
+    if (with_cloud) {
+        c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
+        for (std::uint32_t i = 0; i < 15; ++i)
+            c.pictures.small_cloud->pixels.emplace_back(i % 4 == 1 ? kPaletteEntry | (i * 11)
+                                                                   : 0xC0000 + i);
+    }
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        std::vector<std::uint8_t> dark(8);
+        std::vector<std::uint8_t> fog(8);
+        for (std::uint32_t y = 0; y < 8; ++y) {
+            dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
+            fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
+        }
+        c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
+        c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
+    }
+}
+
 // The fog of the overview pixel by pixel as the rules say, at a scale that
 // repeats raster pixels, with masks of every shape and a cloud that wraps,
 // holds a hole and palette entries; or with no cloud, black. Once with the
@@ -282,23 +303,8 @@ TEST(Overview, FogEveryPixel) {
         OverviewCase c;
         c.scene.map.fog = true;
         c.pictures.marker_sheets.reset();
-        if (with_cloud) {
-            c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
-            for (std::uint32_t i = 0; i < 15; ++i)
-                c.pictures.small_cloud->pixels.emplace_back(i % 4 == 1 ? kPaletteEntry | (i * 11)
-                                                                       : 0xC0000 + i);
-            c.pictures.small_cloud->pixels[4] = std::nullopt;
-        }
-        for (std::uint32_t n = 0; n < 16; ++n) {
-            std::vector<std::uint8_t> dark(8);
-            std::vector<std::uint8_t> fog(8);
-            for (std::uint32_t y = 0; y < 8; ++y) {
-                dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
-                fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
-            }
-            c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
-            c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
-        }
+        add_fog_pictures(c, with_cloud);
+        if (with_cloud) c.pictures.small_cloud->pixels[4] = std::nullopt;
         if (made) {
             c.pictures.small_dark_rows = small_mask_rows(c.pictures.small_dark);
             c.pictures.small_fog_rows = small_mask_rows(c.pictures.small_fog);
@@ -352,20 +358,7 @@ TEST(Overview, FogEveryPixel) {
 // palette entries, over codes that reach past the masks.
 void fog_over(OverviewCase& c) {
     c.scene.map.fog = true;
-    c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
-    for (std::uint32_t i = 0; i < 15; ++i)
-        c.pictures.small_cloud->pixels.emplace_back(i % 4 == 1 ? kPaletteEntry | (i * 11)
-                                                               : 0xC0000 + i);
-    for (std::uint32_t n = 0; n < 16; ++n) {
-        std::vector<std::uint8_t> dark(8);
-        std::vector<std::uint8_t> fog(8);
-        for (std::uint32_t y = 0; y < 8; ++y) {
-            dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
-            fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
-        }
-        c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
-        c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
-    }
+    add_fog_pictures(c, true);
     c.pictures.small_dark_rows = small_mask_rows(c.pictures.small_dark);
     c.pictures.small_fog_rows = small_mask_rows(c.pictures.small_fog);
     for (std::size_t i = 0; i < 16; ++i) {
