@@ -121,9 +121,9 @@ endfunction()
 # Every simulation and saved-game unit parses the scene's headers (and each
 # test GoogleTest's) before a line of its own: with SALTMARCH_PCH they are
 # parsed once per library, and once for the tests, which share one header.
-# Both builds of ./test.sh use it (it takes more than half of the g++ build's
-# processor time away); the run and debug builds still compile each unit from
-# its own includes, so a missing include shows there.
+# Both builds of ./test.sh and the build of ./run.sh use it (it takes more
+# than half of a build's processor time away); the debug build still compiles
+# each unit from its own includes, so a missing include shows there.
 option(SALTMARCH_PCH "Precompile the headers that the game's libraries and tests share" OFF)
 # Every game test but the JSON engine's takes the tests' header: the screens',
 # sound and network tests include the scene too, and parsing it and GoogleTest
