@@ -10,6 +10,7 @@
 #include "game/app/app.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/ui/screen_page.hpp"
+#include "tests/game/app/program/custom_list.hpp"
 #include "tests/game/app/program/program_run.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -239,28 +240,7 @@ TEST(MenuText, TheCustomScreenListsTheFlaggedSingleAndBattleMissions) {
                     world.dir().string(), shot.string()),
         60);
     ASSERT_EQ(ran.code, 0) << ran.err;
-    ScreenPage page;
-    mission_list_page(page, App{}, ScreenState{}, {});
-    ASSERT_TRUE(page.list_rect);
-    ASSERT_TRUE(page.row_height);
-    const PageRect list = *page.list_rect;
-    const float row = *page.row_height;
-    const std::string reader = std::string(SALTMARCH_SOURCE_DIR) + "/tests/support/screen_text.py";
-    // The rows, one a row's height below the other from the list's top.
-    const auto reads = [&](const char* text, float top, float bottom) {
-        const std::string box =
-            fmt::format("{} {} {} {}", list.x, top, list.x + list.width, bottom);
-        return ::testing::AssertionResult(
-                   test::run_command(
-                       fmt::format("/usr/bin/python3 '{}' --expect '{}' '{}' {} >/dev/null 2>&1",
-                                   reader, text, shot.string(), box)) == 0)
-               << "'" << text << "' in " << box;
-    };
-    // The mission names sort by name; the small font's digits are not read
-    // reliably, the words are.
-    EXPECT_TRUE(reads("battle", list.y, list.y + row));
-    EXPECT_TRUE(reads("single", list.y + row, list.y + 2 * row));
-    EXPECT_FALSE(reads("miss", list.y, list.y + list.height));
+    test::expect_custom_list(shot);
     const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / "menu_text";
     fs::create_directories(kept);
     fs::copy_file(shot, kept / "custom.png", fs::copy_options::overwrite_existing);

@@ -4,6 +4,7 @@
 // screen is grabbed from the display and checked against the world's own
 // pictures.
 
+#include "tests/game/app/program/custom_list.hpp"
 #include "tests/game/app/program/program_run.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -194,6 +195,7 @@ int grabs_differ(const fs::path& a, const fs::path& b) {
 
 TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
     SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
+    SALTMARCH_NEED_ORACLE(test::have("tesseract"), "tesseract-ocr tesseract-ocr-eng");
     const test::SyntheticGame world;
     test::TempDir data;
     fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
@@ -223,6 +225,12 @@ TEST(MenuWalk, EscapeLeavesTheMultiplayerScreenAndTheMarkersChoiceIsKept) {
     EXPECT_EQ(grabs_differ(home / "before.png", home / "back.png"), 1)
         << "Escape did not bring back the main menu";
     EXPECT_EQ(grabs_differ(home / "back.png", home / "custom.png"), 0);
+    // The screen that Alt+C opened lists the missions the world flags for
+    // custom play: read from the data folder at start-up, not set by hand.
+    test::expect_custom_list(home / "custom.png");
+    const fs::path kept = fs::path(SALTMARCH_BINARY_DIR) / "menu_walk";
+    fs::create_directories(kept);
+    fs::copy_file(home / "custom.png", kept / "custom.png", fs::copy_options::overwrite_existing);
     for (const char* file : {"chosen.json", "quit.json", "again.json"}) {
         const std::string text = test::slurp(home / file);
         EXPECT_TRUE(std::regex_search(text, std::regex(R"re("map_tick"\s*:\s*false)re")))
