@@ -1,14 +1,15 @@
-// The tick's ship work phases: loading runs stage by stage, take tasks,
-// quick lime on ships, fetch tasks and the pruning of load links.
+// Loading runs stage by stage: the pull, the furl, the links and the hooks.
 
-#include "game/scene/economy/take_tasks.hpp"
 #include "game/scene/movement/load_runs.hpp"
-#include "game/scene/movement/shore_landing.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/ship_upkeep.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -150,91 +151,6 @@ TEST(LoadRuns, HookRunsDropAndFree) {
         EXPECT_TRUE(r.s().path.empty());
         EXPECT_TRUE(r.s().hook_busy);
     }
-}
-
-TEST(ShipUpkeep, LimeFetchAndLinks) {
-    Scene scene = test::text_scene(sea(16, 14));
-    const std::size_t a = test::add_ship_at(scene, ObjectId{1}, 1, {12, 11});
-    const std::size_t b = test::add_ship_at(scene, ObjectId{2}, 1, {13, 11}, Side{3, 0});
-    scene.objects[a].combat->lime = 0.03F;
-    scene.objects[a].combat->lime_total = 5.0F;
-    scene.objects[b].combat->lime_total = 5.0F;
-    wear_off_lime_and_finish_fetches(scene, 0.04F);
-    EXPECT_EQ(scene.objects[a].combat->lime, 0.0F);
-    EXPECT_EQ(scene.objects[a].combat->lime_total, 0.0F);
-    EXPECT_EQ(scene.objects[b].combat->lime_total, 5.0F) << "no lime: untouched";
-
-    scene.sides.human.state = 0;
-    scene.sides.human.nation = 1;
-    test::place(scene, ObjectId{3}, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(10), mid(10));
-    scene.objects[2].owner = Side{1, 0};
-    scene.objects[a].ship->task = Task{Task::Fetch{ObjectId{3}, 2}};
-    scene.objects[b].ship->task = Task{Task::Fetch{ObjectId{3}, 2}};
-    // The same walk wears off the lime of a ship that ends its fetch.
-    scene.objects[a].combat->lime = 0.5F;
-    scene.objects[a].combat->lime_total = 5.0F;
-    wear_off_lime_and_finish_fetches(scene, 0.04F);
-    EXPECT_FLOAT_EQ(scene.objects[a].combat->lime, 0.46F);
-    EXPECT_EQ(scene.objects[a].combat->lime_total, 5.0F);
-    EXPECT_FALSE(scene.objects[a].ship->task);
-    EXPECT_FALSE(scene.objects[b].ship->task);
-    // The ship in reach asked for the item (the settlement has none, and the
-    // human side is told); the one out of reach did not.
-    EXPECT_EQ(scene.tick.messages, std::vector<std::string>{"None left"});
-
-    scene.objects[2].combat = Combatant{.hull = 0.0F, .max_hull = 10.0F};
-    scene.objects[1].owner.reset();
-    test::place(scene, ObjectId{4}, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(1), mid(1));
-    scene.orders.loads = {{ObjectId{1}, ObjectId{4}},
-                          {ObjectId{3}, ObjectId{1}},
-                          {ObjectId{1}, ObjectId{99}},
-                          {ObjectId{2}, ObjectId{3}}};
-    prune_load_links(scene);
-    EXPECT_EQ(scene.orders.loads,
-              (std::vector<LoadLink>{{ObjectId{1}, ObjectId{4}}, {ObjectId{2}, ObjectId{3}}}));
-}
-
-TEST(TakeTasks, SailLandAndGoneTargets) {
-    Scene scene = test::text_scene({"~~~~~~~~", "~~~=....", "~~~.....", "~~~~~~~~"});
-    test::set_pictures(scene, 3, 4);
-    const std::size_t s = test::add_ship_at(scene, ObjectId{1}, 1, {2, 1});
-    test::place(scene, ObjectId{9}, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
-    const Task take{Task::Take{.target = ObjectId{9},
-                               .at = std::nullopt,
-                               .land = std::array{Cell{2, 1}, Cell{3, 1}},
-                               .site = {5, 2},
-                               .step = TakeStep::Sailing,
-                               .hero = std::nullopt}};
-    scene.objects[s].ship->task = take;
-    scene.objects[s].ship->path = {{mid(2), mid(1)}};
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_EQ(scene.objects[s].ship->task, take) << "under way";
-    scene.objects[s].ship->path.clear();
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_EQ(std::get<Task::Take>(scene.objects[s].ship->task->value).step, TakeStep::Landing);
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    ASSERT_TRUE(scene.objects[s].ship->landing);
-    EXPECT_EQ(scene.objects[s].ship->landing->at, 0) << "started, stepped from the next tick";
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_EQ(scene.objects[s].ship->landing->at, 2);
-    // The treasure gone: the landing still runs.
-    scene.objects.erase(scene.objects.begin() + 1);
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_EQ(scene.objects[s].ship->landing->at, 4);
-    // At step 0 a gone target ends the task.
-    scene.objects[s].ship->landing.reset();
-    scene.objects[s].ship->task = take;
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_FALSE(scene.objects[s].ship->task);
-    // Sailing onto a treasure at sea: done once the ship is on its cell.
-    scene.objects[s].ship->task = Task{Task::Take{.target = ObjectId{9},
-                                                  .at = Cell{2, 1},
-                                                  .land = std::nullopt,
-                                                  .site = {2, 1},
-                                                  .step = TakeStep::Sailing,
-                                                  .hero = std::nullopt}};
-    step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_FALSE(scene.objects[s].ship->task);
 }
 
 } // namespace
