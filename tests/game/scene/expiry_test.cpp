@@ -1,7 +1,7 @@
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/expiry.hpp"
 #include "game/scene/key_lists.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/key_lists.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "game/scene/computer/phases.hpp"
 #include "game/scene/script/phases.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/scene/movement/moorings.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/game/scene/world_phases.hpp"
 #include "tests/support/lcg.hpp"
 

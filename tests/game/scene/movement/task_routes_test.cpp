@@ -1,7 +1,7 @@
 // The routes of convoy, zone, scout and patrol tasks.
 
 #include "game/scene/movement/task_routes.hpp"
-#include "tests/game/scene/tick/open_sea.hpp"
+#include "tests/game/scene/open_sea.hpp"
 
 #include <gtest/gtest.h>
 

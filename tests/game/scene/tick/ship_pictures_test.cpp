@@ -3,7 +3,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/ship_pictures.hpp"
-#include "tests/game/scene/tick/open_sea.hpp"
+#include "tests/game/scene/open_sea.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/sleepers.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
