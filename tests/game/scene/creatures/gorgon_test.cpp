@@ -1,10 +1,14 @@
-// The gorgon's own rules on the synthetic world: the share of a gaze's blow
-// by the number struck and the share a ship or a building takes, the square a gaze reaches, the
-// cells a gorgon may take, the weighted draw of its moves, its end and the treasures it carries.
+// The gorgon on the synthetic world: its set-up, the share of a gaze's blow
+// by the number struck and the share a ship or a building takes, the square
+// a gaze reaches and its order, the cells a gorgon may take, the weighted
+// draw of its moves, the blows it takes, its end and the treasures it
+// carries; and a ship turned to stone through the tick.
 
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -38,6 +42,10 @@ test::MissionText gorgon_sea() {
 struct World : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
+    void tick(int n = 1) {
+        for (int k = 0; k < n; ++k)
+            scene_tick(scene, 0.04F, game->data, sprites);
+    }
     ObjectId gorgon() const { return id_of(506); }
     Gorgon& record() { return scene.combat.gorgons.at(gorgon()); }
     void strike(ObjectId id, std::uint32_t points) {
@@ -344,6 +352,79 @@ TEST(GazePoints, ShareByTheNumberStruck) {
                                                           {49, 22000}, {50, 22000}};
     for (auto [n, points] : rows)
         EXPECT_EQ(gaze_points(n), points) << n;
+}
+
+TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
+    World w(gorgon_sea());
+    const ObjectId id = w.id_of(506);
+    ASSERT_TRUE(w.scene.combat.gorgons.contains(id));
+    const Gorgon& g = w.scene.combat.gorgons.at(id);
+    EXPECT_EQ(g.cell, (Cell{4, 3}));
+    EXPECT_EQ(g.area, CellRect::from_corners(3, 2, 5, 4));
+    EXPECT_EQ(g.state, GorgonState::Waiting);
+    EXPECT_EQ(g.hp, 150000);
+    EXPECT_GE(g.rest, 200U);
+    EXPECT_LE(g.rest, 500U);
+}
+
+TEST(Gorgon, AHiddenGorgonTakesNoBlow) {
+    World w(gorgon_sea());
+    const ObjectId id = w.id_of(506);
+    hit_gorgon(w.scene, id, 100.0F, Side{1, 0});
+    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000);
+    EXPECT_FALSE(w.heard("hitmed"));
+    w.scene.combat.gorgons.at(id).state = GorgonState::Gazing;
+    hit_gorgon(w.scene, id, 100.0F, Side{1, 0});
+    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000 - 1500);
+    EXPECT_TRUE(w.heard("hitmed"));
+    hit_gorgon(w.scene, id, 20000.0F, Side{1, 0});
+    hit_gorgon(w.scene, id, 20000.0F, Side{1, 0});
+    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 0);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[6], 1U);
+}
+
+TEST(Gorgon, GazeStrikesByColumnThenRow) {
+    test::MissionText text = gorgon_sea();
+    text.map[2][3] = 'a';
+    text.map[2][5] = 'b';
+    text.map[4][3] = 'c';
+    text.map[4][5] = 'd';
+    for (char c : {'a', 'b', 'c', 'd'})
+        text.things[c] = test::ship(3, greek);
+    World w(text);
+    std::vector<Cell> cells;
+    for (const RectTarget& e : gaze_targets(w.scene, {4, 3}, 0))
+        cells.push_back({e.x, e.y});
+    EXPECT_EQ(cells, (std::vector<Cell>{{3, 2}, {3, 4}, {5, 2}, {5, 4}}));
+}
+
+TEST(GorgonScenario, TurnsAShipToStone) {
+    test::MissionText text = gorgon_sea();
+    text.map[3][5] = 'S';
+    text.things['S'] = test::ship(3, greek);
+    World w(text);
+    const ObjectId ship = w.id_of(203);
+    const ObjectId gorgon = w.id_of(506);
+    // A charm against stone that keeps the hull whole.
+    object_by_id(w.scene.objects, ship)->ship->treasures.push_back({14, 0, 100});
+    const float hull = object_by_id(w.scene.objects, ship)->combat->hull;
+    bool rose = false;
+    bool gazed = false;
+    auto stone = [&] { return object_by_id(w.scene.objects, ship)->combat->stone_len; };
+    for (int t = 0; t < 8000 && stone() == 0; ++t) {
+        w.scene.tick.sound_events.clear();
+        w.tick();
+        if (w.heard("apmed3")) rose = true;
+        if (w.heard("atmed1c")) gazed = true;
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_TRUE(gazed);
+    const Object* s = object_by_id(w.scene.objects, ship);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->combat->stone_len, 150U);
+    EXPECT_EQ(s->combat->stone_since, w.scene.tick.ticks);
+    EXPECT_EQ(s->combat->hull, hull);
+    EXPECT_EQ(w.scene.combat.gorgons.at(gorgon).state, GorgonState::Gazing);
 }
 
 } // namespace
