@@ -6,7 +6,6 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/lightning.hpp"
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/creatures/flight.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/lairs.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
@@ -569,35 +568,6 @@ TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
     EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
     EXPECT_EQ(w.scene.combat.flyers[0].forced, std::nullopt);
     EXPECT_FALSE(w.scene.combat.flyers[0].forced_done);
-}
-
-TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
-    World w(nest_island(8));
-    const Flyer f = w.scene.combat.flyers[0];
-    Object* o = object_by_id(w.scene.objects, f.id);
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->combat);
-    const float hull = o->combat->hull;
-    hit_object(w.scene, f.id, 2.0F, greek, true, w.game->data, w.sprites);
-    EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, hull - 2.0F);
-    EXPECT_TRUE(w.scene.combat.flyers[0].hit);
-    EXPECT_EQ(w.scene.combat.flyers[0].rng.value, lcg_step(f.rng.value))
-        << "one draw for the hit sound";
-    hit_object(w.scene, f.id, hull * 2.0F, greek, true, w.game->data, w.sprites);
-    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F)
-        << "it dies by its own animation";
-}
-
-TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
-    for (bool hero : {false, true}) {
-        World w(nest_island(6));
-        const ObjectId ship = w.id_of(203);
-        if (hero) object_by_id(w.scene.objects, ship)->ship->heroes.push_back(7);
-        const std::size_t shots = w.scene.combat.shots.size();
-        flyer_attack(w.scene, 0, harpy_type, ship, 0, 0, w.game->data, w.sprites);
-        EXPECT_TRUE(w.heard("atgarp1"));
-        EXPECT_EQ(w.scene.combat.shots.size(), shots + 1) << "the shot flies either way";
-    }
 }
 
 // A dragon's nest (type 68) on an island with a Greek settlement; `range`

@@ -336,5 +336,17 @@ TEST(FlightPath, AGoalBehindAtTheMapEdgeStillGivesARoute) {
     expect_connected(*route, {1, 0}, {0, 0});
 }
 
+TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
+    for (bool hero : {false, true}) {
+        World w(nest_island());
+        const ObjectId ship = w.id_of(203);
+        if (hero) object_by_id(w.scene.objects, ship)->ship->heroes.push_back(7);
+        const std::size_t shots = w.scene.combat.shots.size();
+        flyer_attack(w.scene, 0, harpy_type, ship, 0, 0, w.game->data, w.sprites);
+        EXPECT_TRUE(w.heard("atgarp1"));
+        EXPECT_EQ(w.scene.combat.shots.size(), shots + 1) << "the shot flies either way";
+    }
+}
+
 } // namespace
 } // namespace saltmarch

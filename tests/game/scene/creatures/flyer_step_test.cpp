@@ -1,10 +1,13 @@
 // The harpies' and dragons' own step on the synthetic world: their pictures
 // and frame pauses, where they appear, their rests, the nests' stock and
-// countdown, and the hit points of a flyer whose nest fell.
+// countdown, the blows a flyer takes and the hit points of one whose nest
+// fell.
 
+#include "game/scene/combat/damage.hpp"
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/mission_world.hpp"
@@ -211,6 +214,23 @@ TEST(FlyerOrphan, ItsHullRunsOutEvenlyOverAThousandTicks) {
     }
     EXPECT_NEAR(last * 15.0F, static_cast<float>(store) / 2.0F,
                 static_cast<float>(store) / 500.0F + 1.0F);
+}
+
+TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
+    World w(harpy_nest());
+    const Flyer f = w.scene.combat.flyers[0];
+    Object* o = object_by_id(w.scene.objects, f.id);
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->combat);
+    const float hull = o->combat->hull;
+    hit_object(w.scene, f.id, 2.0F, Side{1, 0}, true, w.game->data, w.sprites);
+    EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, hull - 2.0F);
+    EXPECT_TRUE(w.scene.combat.flyers[0].hit);
+    EXPECT_EQ(w.scene.combat.flyers[0].rng.value, lcg_step(f.rng.value))
+        << "one draw for the hit sound";
+    hit_object(w.scene, f.id, hull * 2.0F, Side{1, 0}, true, w.game->data, w.sprites);
+    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F)
+        << "it dies by its own animation";
 }
 
 } // namespace
