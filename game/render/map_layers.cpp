@@ -355,17 +355,17 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     if (kept != nullptr && !same) {
         kept->keep_inputs(s, view, area, cells, dark_rows, fog_rows, cloud_values, cloud_width);
     }
-    const bool building = same;
-    // Building, the fog is written unresolved into a scratch view first,
-    // over a value it never writes.
-    std::uint32_t unwritten = 0xFFFFFFFFU;
-    while (building &&
-           (unwritten == 0 || std::ranges::find(cloud_values, unwritten) != cloud_values.end()))
-        --unwritten;
+    // The fog writes nothing but black and the cloud's pixels. Building, it
+    // is written into a scratch view first as 0 for black and 1 + the
+    // cloud pixel's place, over a value it never writes.
+    constexpr std::uint32_t unwritten = 0xFFFFFFFFU;
+    const bool building = same && cloud_values.size() < unwritten - 1;
     thread_local std::vector<std::uint32_t> clouds;
     thread_local std::vector<std::uint32_t> scratch;
     if (building) {
-        clouds = cloud_values;
+        clouds.resize(cloud_values.size());
+        for (std::size_t i = 0; i < clouds.size(); ++i)
+            clouds[i] = static_cast<std::uint32_t>(i + 1);
         scratch.assign(std::size_t{area.width} * area.height, unwritten);
     } else {
         clouds.resize(cloud_values.size());
@@ -487,41 +487,95 @@ void FogLayer::keep_inputs(float scale, const View& view, const ViewArea& area,
     fog_rows_ = fog_rows;
     cloud_ = cloud;
     runs_.clear();
-    values_.clear();
+    places_.clear();
+    resolved_made_ = false;
 }
 
 void FogLayer::record(const std::vector<std::uint32_t>& view, std::uint32_t width,
                       std::uint32_t height, std::uint32_t unwritten) {
     runs_.clear();
-    values_.clear();
+    places_.clear();
+    // Shorter stretches of the cloud go into the listed runs: a run costs
+    // more than four places.
+    constexpr std::uint32_t kShortest = 4;
+    const std::uint32_t cloud_width = std::max<std::uint32_t>(cloud_width_, 1);
+    // Whether the pixel after a cloud pixel of tag `t` is the next pixel of
+    // the same cloud row.
+    const auto follows = [cloud_width](std::uint32_t t, std::uint32_t next) {
+        return next == t + 1 && t % cloud_width != 0;
+    };
     for (std::uint32_t r = 0; r < height; ++r) {
         const std::uint32_t* row = view.data() + std::size_t{r} * width;
         for (std::uint32_t c = 0; c < width;) {
-            if (row[c] == unwritten) {
+            const std::uint32_t v = row[c];
+            if (v == unwritten) {
                 ++c;
                 continue;
             }
             std::uint32_t e = c + 1;
-            while (e < width && row[e] != unwritten)
+            if (v == 0) {
+                while (e < width && row[e] == 0)
+                    ++e;
+                runs_.push_back(
+                    Run{.row = r, .column = c, .length = e - c, .kind = RunKind::Black});
+                c = e;
+                continue;
+            }
+            while (e < width && row[e] != unwritten && row[e] != 0 && follows(row[e - 1], row[e]))
                 ++e;
-            runs_.push_back(Run{.row = r,
-                                .column = c,
-                                .length = e - c,
-                                .value = static_cast<std::uint32_t>(values_.size())});
-            values_.insert(values_.end(), row + c, row + e);
+            if (e - c >= kShortest) {
+                runs_.push_back(Run{.row = r,
+                                    .column = c,
+                                    .length = e - c,
+                                    .value = v - 1,
+                                    .kind = RunKind::Stretch});
+            } else {
+                Run* last = runs_.empty() ? nullptr : &runs_.back();
+                if (last == nullptr || last->kind != RunKind::Listed || last->row != r ||
+                    last->column + last->length != c) {
+                    runs_.push_back(Run{.row = r,
+                                        .column = c,
+                                        .length = 0,
+                                        .value = static_cast<std::uint32_t>(places_.size()),
+                                        .kind = RunKind::Listed});
+                    last = &runs_.back();
+                }
+                last->length += e - c;
+                for (std::uint32_t i = c; i < e; ++i)
+                    places_.push_back(row[i] - 1);
+            }
             c = e;
         }
     }
+    resolved_made_ = false;
     built = true;
 }
 
-void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) const {
+void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) {
+    if (!resolved_made_ || palette != resolved_with_) {
+        resolved_cloud_.resize(cloud_.size());
+        for (std::size_t i = 0; i < cloud_.size(); ++i)
+            resolved_cloud_[i] = resolved_colour(cloud_[i], palette);
+        resolved_with_ = palette;
+        resolved_made_ = true;
+    }
+    const std::uint32_t* cloud = resolved_cloud_.data();
     for (const Run& run : runs_) {
-        const std::uint32_t* from = values_.data() + run.value;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + run.row} * canvas.width +
                              rect.x + run.column;
-        put_run(out, run.length,
-                [&](std::uint32_t i) { return resolved_colour(from[i], palette); });
+        switch (run.kind) {
+        case RunKind::Black:
+            std::fill_n(out, run.length, 0U);
+            break;
+        case RunKind::Stretch:
+            std::copy_n(cloud + run.value, run.length, out);
+            break;
+        case RunKind::Listed: {
+            const std::uint32_t* places = places_.data() + run.value;
+            put_run(out, run.length, [&](std::uint32_t i) { return cloud[places[i]]; });
+            break;
+        }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -421,6 +422,57 @@ TEST(DrawFog, KeptLayerDrawsAsFoggingAfresh) {
             draw_fog(canvas, rect, step.view, palette, c.cells(), c.pictures, &kept);
             EXPECT_EQ(canvas.pixels, fresh.pixels);
         }
+    }
+}
+
+// A kept layer laid frame after frame under a palette that steps draws what
+// fogging afresh draws: a step of a few entries the cloud uses, of one it
+// does not, of every entry at once, and back.
+TEST(DrawFog, KeptLayerFollowsEveryPaletteStep) {
+    FogCase c;
+    for (std::size_t i = 0; i < c.pictures.cloud.pixels.size(); i += 3)
+        c.pictures.cloud.pixels[i] = kPaletteEntry | static_cast<std::uint32_t>(i % 7);
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>(i % 4 == 0 ? 0 : 3);
+        c.fog[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 5 : 7);
+    }
+    FramePalette base{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        base[i] = 0xA00000 + i;
+    auto with = [&](std::initializer_list<std::pair<std::size_t, std::uint32_t>> changes) {
+        FramePalette p = base;
+        for (const auto& [entry, colour] : changes)
+            p[entry] = colour;
+        return p;
+    };
+    FramePalette every{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        every[i] = 0x300000 + 3 * i;
+    const std::vector<std::pair<const char*, FramePalette>> steps{
+        {"noted", base},
+        {"built", base},
+        {"one entry in use", with({{2, 0x0000FF}})},
+        {"two more", with({{2, 0x0000FF}, {4, 0x00FF00}, {6, 0xFF0000}})},
+        {"one not in use", with({{2, 0x0000FF}, {4, 0x00FF00}, {6, 0xFF0000}, {200, 0x123456}})},
+        {"every entry", every},
+        {"back", base},
+        {"most of the cloud", with({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}})},
+    };
+    const ViewRect rect{0, 0, 130, 90, 600};
+    const View view{.scale = 0.5F, .x = -7.4F, .y = 3.2F};
+    Canvas under = make_canvas(130, 90);
+    for (std::size_t i = 0; i < under.pixels.size(); ++i)
+        under.pixels[i] = 0x200000 + static_cast<std::uint32_t>(i);
+    FogLayer kept;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const auto& [label, palette] = steps[k];
+        SCOPED_TRACE(label);
+        Canvas fresh = under;
+        draw_fog(fresh, rect, view, palette, c.cells(), c.pictures);
+        Canvas canvas = under;
+        draw_fog(canvas, rect, view, palette, c.cells(), c.pictures, &kept);
+        EXPECT_EQ(kept.built, k > 0);
+        EXPECT_EQ(canvas.pixels, fresh.pixels);
     }
 }
 
