@@ -68,7 +68,24 @@ struct TerrainRun {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     std::uint32_t cell = 0;
+    // The bit of each column's place in its cell.
+    std::uint64_t bits = 0;
 };
+
+// Row `row` of mask `index`; a mask the rows lack is clear.
+std::uint64_t mask_row(std::span<const std::uint64_t> rows, std::uint8_t index, std::uint32_t row) {
+    const std::size_t at = std::size_t{index} * 64 + row;
+    return at < rows.size() ? rows[at] : 0;
+}
+
+// The fog's codes beyond its grids.
+std::uint8_t code(std::span<const std::uint8_t> grid, std::size_t at) {
+    return at < grid.size() ? grid[at] : 15;
+}
+
+bool loaded_rows(const std::vector<MaskImage>& masks, const std::vector<std::uint64_t>& rows) {
+    return rows.size() == std::min<std::size_t>(masks.size(), 256) * 64;
+}
 
 struct TerrainArea {
     std::uint32_t width = 0; // canvas columns drawn
@@ -122,11 +139,24 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
             }
         }
         const auto cell_row = static_cast<std::uint32_t>(my >> 6);
+        const auto in_cell = static_cast<std::uint32_t>(my & 63);
         const bool fogged = fog_after != nullptr && cell_row < fog_after->height;
+        const bool masked = fogged && !fog_after->dark_rows.empty();
         for (const TerrainRun& run : area.runs) {
             if (fogged && run.cell < fog_after->width) {
                 const std::size_t at = std::size_t{cell_row} * fog_after->width + run.cell;
-                if (at < fog_after->dark.size() && fog_after->dark[at] == 0) continue;
+                if (at < fog_after->dark.size()) {
+                    const std::uint8_t d = fog_after->dark[at];
+                    if (d == 0) continue;
+                    // The fog writes every pixel its masks cover, whatever
+                    // lies under it.
+                    const std::uint64_t covered =
+                        masked
+                            ? mask_row(fog_after->dark_rows, d, in_cell) |
+                                  mask_row(fog_after->fog_rows, code(fog_after->fog, at), in_cell)
+                            : 0;
+                    if ((run.bits & ~covered) == 0) continue;
+                }
             }
             if (copy != nullptr) {
                 std::copy_n(copy + run.begin, run.end - run.begin, out + run.begin);
@@ -190,9 +220,11 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     for (std::uint32_t c = first; c < end && fog_after != nullptr;) {
         const auto cell = static_cast<std::uint32_t>(columns[c] >> 6);
         std::uint32_t e = c + 1;
-        while (e < end && static_cast<std::uint32_t>(columns[e] >> 6) == cell)
-            ++e;
-        runs.push_back(TerrainRun{c, e, cell});
+        std::uint64_t bits = 0;
+        for (; e < end && static_cast<std::uint32_t>(columns[e] >> 6) == cell; ++e)
+            bits |= std::uint64_t{1} << (columns[e] & 63);
+        bits |= std::uint64_t{1} << (columns[c] & 63);
+        runs.push_back(TerrainRun{c, e, cell, bits});
         c = e;
     }
     const TerrainArea drawn{.width = area.width,
@@ -251,6 +283,15 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.indices.data(), tw, th,
                  fog_after, sample != nullptr ? sample->indices.data() : nullptr,
                  [&table](std::uint8_t i) { return table[i]; });
+}
+
+FogCells with_mask_rows(FogCells cells, const FogPictures& pictures) {
+    if (loaded_rows(pictures.dark, pictures.dark_rows) &&
+        loaded_rows(pictures.fog, pictures.fog_rows)) {
+        cells.dark_rows = pictures.dark_rows;
+        cells.fog_rows = pictures.fog_rows;
+    }
+    return cells;
 }
 
 void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const FramePalette& palette,
@@ -322,27 +363,19 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
         runs.push_back(run);
         c = run.end;
     }
-    auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
-        return at < grid.size() ? grid[at] : 15;
-    };
     // Loaded pictures bring their mask rows; pictures put together by hand
     // get theirs made here, each call.
     thread_local std::vector<std::uint64_t> made_dark;
     thread_local std::vector<std::uint64_t> made_fog;
     auto rows_of = [](const std::vector<MaskImage>& masks, const std::vector<std::uint64_t>& rows,
                       std::vector<std::uint64_t>& made) -> const std::vector<std::uint64_t>& {
-        if (rows.size() == std::min<std::size_t>(masks.size(), 256) * 64) return rows;
+        if (loaded_rows(masks, rows)) return rows;
         made = mask_rows(masks);
         return made;
     };
     const std::vector<std::uint64_t>& dark_rows =
         rows_of(pictures.dark, pictures.dark_rows, made_dark);
     const std::vector<std::uint64_t>& fog_rows = rows_of(pictures.fog, pictures.fog_rows, made_fog);
-    auto mask_row = [](const std::vector<std::uint64_t>& rows, std::uint8_t index,
-                       std::uint32_t row) -> std::uint64_t {
-        const std::size_t at = std::size_t{index} * 64 + row;
-        return at < rows.size() ? rows[at] : 0;
-    };
     // While the camera, the sight and the pictures stay, the fog is laid
     // from what it wrote last time; it is worked out again the second frame
     // they stay, so a scrolling view pays no more than drawing it.

@@ -29,7 +29,16 @@ struct FogCells {
     std::uint32_t height = 0;
     std::span<const std::uint8_t> dark{};
     std::span<const std::uint8_t> fog{};
+    // The mask rows the fog is laid with (64 a mask), for the terrain to
+    // leave out the stretches they cover; none, and it leaves out only the
+    // cells never seen.
+    std::span<const std::uint64_t> dark_rows{};
+    std::span<const std::uint64_t> fog_rows{};
 };
+
+// The cells with the mask rows the pictures brought, which are the rows
+// `draw_fog` lays; pictures without them give the cells as they are.
+FogCells with_mask_rows(FogCells cells, const FogPictures& pictures);
 
 // The terrain's held values under each canvas pixel of a shrunk or
 // enlarged view, kept from frame to frame: such a view reads the picture
@@ -63,7 +72,8 @@ struct KeptTerrain {
 
 // Fills the whole view rectangle. Given the cells of the fog `draw_fog`
 // lays over it afterwards, it leaves out the map pixels of cells never seen,
-// which that fog paints over whole. Without a kept sample the picture is
+// which that fog paints over whole, and with the mask rows, each cell's
+// stretch of a row that the masks cover. Without a kept sample the picture is
 // read afresh.
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                   const FramePalette& palette, const TerrainPicture& terrain,
