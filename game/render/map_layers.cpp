@@ -597,12 +597,16 @@ void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& pal
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + run.row} * canvas.width +
                              rect.x + run.column;
         switch (run.kind) {
+        // The runs are short, a mask's edge to the next: written in place
+        // rather than through a call each.
         case RunKind::Black:
-            std::fill_n(out, run.length, 0U);
+            put_run(out, run.length, [](std::uint32_t) { return 0U; });
             break;
-        case RunKind::Stretch:
-            std::copy_n(cloud + run.value, run.length, out);
+        case RunKind::Stretch: {
+            const std::uint32_t* from = cloud + run.value;
+            put_run(out, run.length, [from](std::uint32_t i) { return from[i]; });
             break;
+        }
         case RunKind::Listed: {
             const std::uint32_t* places = places_.data() + run.value;
             put_run(out, run.length, [&](std::uint32_t i) { return cloud[places[i]]; });
