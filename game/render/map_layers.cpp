@@ -68,7 +68,24 @@ struct TerrainRun {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     std::uint32_t cell = 0;
+    // The bit of each column's place in its cell.
+    std::uint64_t bits = 0;
 };
+
+// Row `row` of mask `index`; a mask the rows lack is clear.
+std::uint64_t mask_row(std::span<const std::uint64_t> rows, std::uint8_t index, std::uint32_t row) {
+    const std::size_t at = std::size_t{index} * 64 + row;
+    return at < rows.size() ? rows[at] : 0;
+}
+
+// The fog's codes beyond its grids.
+std::uint8_t code(std::span<const std::uint8_t> grid, std::size_t at) {
+    return at < grid.size() ? grid[at] : 15;
+}
+
+bool loaded_rows(const std::vector<MaskImage>& masks, const std::vector<std::uint64_t>& rows) {
+    return rows.size() == std::min<std::size_t>(masks.size(), 256) * 64;
+}
 
 struct TerrainArea {
     std::uint32_t width = 0; // canvas columns drawn
@@ -122,11 +139,24 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
             }
         }
         const auto cell_row = static_cast<std::uint32_t>(my >> 6);
+        const auto in_cell = static_cast<std::uint32_t>(my & 63);
         const bool fogged = fog_after != nullptr && cell_row < fog_after->height;
+        const bool masked = fogged && !fog_after->dark_rows.empty();
         for (const TerrainRun& run : area.runs) {
             if (fogged && run.cell < fog_after->width) {
                 const std::size_t at = std::size_t{cell_row} * fog_after->width + run.cell;
-                if (at < fog_after->dark.size() && fog_after->dark[at] == 0) continue;
+                if (at < fog_after->dark.size()) {
+                    const std::uint8_t d = fog_after->dark[at];
+                    if (d == 0) continue;
+                    // The fog writes every pixel its masks cover, whatever
+                    // lies under it.
+                    const std::uint64_t covered =
+                        masked
+                            ? mask_row(fog_after->dark_rows, d, in_cell) |
+                                  mask_row(fog_after->fog_rows, code(fog_after->fog, at), in_cell)
+                            : 0;
+                    if ((run.bits & ~covered) == 0) continue;
+                }
             }
             if (copy != nullptr) {
                 std::copy_n(copy + run.begin, run.end - run.begin, out + run.begin);
@@ -190,9 +220,11 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     for (std::uint32_t c = first; c < end && fog_after != nullptr;) {
         const auto cell = static_cast<std::uint32_t>(columns[c] >> 6);
         std::uint32_t e = c + 1;
-        while (e < end && static_cast<std::uint32_t>(columns[e] >> 6) == cell)
-            ++e;
-        runs.push_back(TerrainRun{c, e, cell});
+        std::uint64_t bits = 0;
+        for (; e < end && static_cast<std::uint32_t>(columns[e] >> 6) == cell; ++e)
+            bits |= std::uint64_t{1} << (columns[e] & 63);
+        bits |= std::uint64_t{1} << (columns[c] & 63);
+        runs.push_back(TerrainRun{c, e, cell, bits});
         c = e;
     }
     const TerrainArea drawn{.width = area.width,
@@ -251,6 +283,15 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.indices.data(), tw, th,
                  fog_after, sample != nullptr ? sample->indices.data() : nullptr,
                  [&table](std::uint8_t i) { return table[i]; });
+}
+
+FogCells with_mask_rows(FogCells cells, const FogPictures& pictures) {
+    if (loaded_rows(pictures.dark, pictures.dark_rows) &&
+        loaded_rows(pictures.fog, pictures.fog_rows)) {
+        cells.dark_rows = pictures.dark_rows;
+        cells.fog_rows = pictures.fog_rows;
+    }
+    return cells;
 }
 
 void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const FramePalette& palette,
@@ -322,27 +363,19 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
         runs.push_back(run);
         c = run.end;
     }
-    auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
-        return at < grid.size() ? grid[at] : 15;
-    };
     // Loaded pictures bring their mask rows; pictures put together by hand
     // get theirs made here, each call.
     thread_local std::vector<std::uint64_t> made_dark;
     thread_local std::vector<std::uint64_t> made_fog;
     auto rows_of = [](const std::vector<MaskImage>& masks, const std::vector<std::uint64_t>& rows,
                       std::vector<std::uint64_t>& made) -> const std::vector<std::uint64_t>& {
-        if (rows.size() == std::min<std::size_t>(masks.size(), 256) * 64) return rows;
+        if (loaded_rows(masks, rows)) return rows;
         made = mask_rows(masks);
         return made;
     };
     const std::vector<std::uint64_t>& dark_rows =
         rows_of(pictures.dark, pictures.dark_rows, made_dark);
     const std::vector<std::uint64_t>& fog_rows = rows_of(pictures.fog, pictures.fog_rows, made_fog);
-    auto mask_row = [](const std::vector<std::uint64_t>& rows, std::uint8_t index,
-                       std::uint32_t row) -> std::uint64_t {
-        const std::size_t at = std::size_t{index} * 64 + row;
-        return at < rows.size() ? rows[at] : 0;
-    };
     // While the camera, the sight and the pictures stay, the fog is laid
     // from what it wrote last time; it is worked out again the second frame
     // they stay, so a scrolling view pays no more than drawing it.
@@ -355,17 +388,17 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     if (kept != nullptr && !same) {
         kept->keep_inputs(s, view, area, cells, dark_rows, fog_rows, cloud_values, cloud_width);
     }
-    const bool building = same;
-    // Building, the fog is written unresolved into a scratch view first,
-    // over a value it never writes.
-    std::uint32_t unwritten = 0xFFFFFFFFU;
-    while (building &&
-           (unwritten == 0 || std::ranges::find(cloud_values, unwritten) != cloud_values.end()))
-        --unwritten;
+    // The fog writes nothing but black and the cloud's pixels. Building, it
+    // is written into a scratch view first as 0 for black and 1 + the
+    // cloud pixel's place, over a value it never writes.
+    constexpr std::uint32_t unwritten = 0xFFFFFFFFU;
+    const bool building = same && cloud_values.size() < unwritten - 1;
     thread_local std::vector<std::uint32_t> clouds;
     thread_local std::vector<std::uint32_t> scratch;
     if (building) {
-        clouds = cloud_values;
+        clouds.resize(cloud_values.size());
+        for (std::size_t i = 0; i < clouds.size(); ++i)
+            clouds[i] = static_cast<std::uint32_t>(i + 1);
         scratch.assign(std::size_t{area.width} * area.height, unwritten);
     } else {
         clouds.resize(cloud_values.size());
@@ -487,41 +520,99 @@ void FogLayer::keep_inputs(float scale, const View& view, const ViewArea& area,
     fog_rows_ = fog_rows;
     cloud_ = cloud;
     runs_.clear();
-    values_.clear();
+    places_.clear();
+    resolved_made_ = false;
 }
 
 void FogLayer::record(const std::vector<std::uint32_t>& view, std::uint32_t width,
                       std::uint32_t height, std::uint32_t unwritten) {
     runs_.clear();
-    values_.clear();
+    places_.clear();
+    // Shorter stretches of the cloud go into the listed runs: a run costs
+    // more than four places.
+    constexpr std::uint32_t kShortest = 4;
+    const std::uint32_t cloud_width = std::max<std::uint32_t>(cloud_width_, 1);
+    // Whether the pixel after a cloud pixel of tag `t` is the next pixel of
+    // the same cloud row.
+    const auto follows = [cloud_width](std::uint32_t t, std::uint32_t next) {
+        return next == t + 1 && t % cloud_width != 0;
+    };
     for (std::uint32_t r = 0; r < height; ++r) {
         const std::uint32_t* row = view.data() + std::size_t{r} * width;
         for (std::uint32_t c = 0; c < width;) {
-            if (row[c] == unwritten) {
+            const std::uint32_t v = row[c];
+            if (v == unwritten) {
                 ++c;
                 continue;
             }
             std::uint32_t e = c + 1;
-            while (e < width && row[e] != unwritten)
+            if (v == 0) {
+                while (e < width && row[e] == 0)
+                    ++e;
+                runs_.push_back(
+                    Run{.row = r, .column = c, .length = e - c, .kind = RunKind::Black});
+                c = e;
+                continue;
+            }
+            while (e < width && row[e] != unwritten && row[e] != 0 && follows(row[e - 1], row[e]))
                 ++e;
-            runs_.push_back(Run{.row = r,
-                                .column = c,
-                                .length = e - c,
-                                .value = static_cast<std::uint32_t>(values_.size())});
-            values_.insert(values_.end(), row + c, row + e);
+            if (e - c >= kShortest) {
+                runs_.push_back(Run{.row = r,
+                                    .column = c,
+                                    .length = e - c,
+                                    .value = v - 1,
+                                    .kind = RunKind::Stretch});
+            } else {
+                Run* last = runs_.empty() ? nullptr : &runs_.back();
+                if (last == nullptr || last->kind != RunKind::Listed || last->row != r ||
+                    last->column + last->length != c) {
+                    runs_.push_back(Run{.row = r,
+                                        .column = c,
+                                        .length = 0,
+                                        .value = static_cast<std::uint32_t>(places_.size()),
+                                        .kind = RunKind::Listed});
+                    last = &runs_.back();
+                }
+                last->length += e - c;
+                for (std::uint32_t i = c; i < e; ++i)
+                    places_.push_back(row[i] - 1);
+            }
             c = e;
         }
     }
+    resolved_made_ = false;
     built = true;
 }
 
-void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) const {
+void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) {
+    if (!resolved_made_ || palette != resolved_with_) {
+        resolved_cloud_.resize(cloud_.size());
+        for (std::size_t i = 0; i < cloud_.size(); ++i)
+            resolved_cloud_[i] = resolved_colour(cloud_[i], palette);
+        resolved_with_ = palette;
+        resolved_made_ = true;
+    }
+    const std::uint32_t* cloud = resolved_cloud_.data();
     for (const Run& run : runs_) {
-        const std::uint32_t* from = values_.data() + run.value;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + run.row} * canvas.width +
                              rect.x + run.column;
-        put_run(out, run.length,
-                [&](std::uint32_t i) { return resolved_colour(from[i], palette); });
+        switch (run.kind) {
+        // The runs are short, a mask's edge to the next: written in place
+        // rather than through a call each.
+        case RunKind::Black:
+            put_run(out, run.length, [](std::uint32_t) { return 0U; });
+            break;
+        case RunKind::Stretch: {
+            const std::uint32_t* from = cloud + run.value;
+            put_run(out, run.length, [from](std::uint32_t i) { return from[i]; });
+            break;
+        }
+        case RunKind::Listed: {
+            const std::uint32_t* places = places_.data() + run.value;
+            put_run(out, run.length, [&](std::uint32_t i) { return cloud[places[i]]; });
+            break;
+        }
+        }
     }
 }
 

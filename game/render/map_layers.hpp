@@ -29,7 +29,16 @@ struct FogCells {
     std::uint32_t height = 0;
     std::span<const std::uint8_t> dark{};
     std::span<const std::uint8_t> fog{};
+    // The mask rows the fog is laid with (64 a mask), for the terrain to
+    // leave out the stretches they cover; none, and it leaves out only the
+    // cells never seen.
+    std::span<const std::uint64_t> dark_rows{};
+    std::span<const std::uint64_t> fog_rows{};
 };
+
+// The cells with the mask rows the pictures brought, which are the rows
+// `draw_fog` lays; pictures without them give the cells as they are.
+FogCells with_mask_rows(FogCells cells, const FogPictures& pictures);
 
 // The terrain's held values under each canvas pixel of a shrunk or
 // enlarged view, kept from frame to frame: such a view reads the picture
@@ -63,7 +72,8 @@ struct KeptTerrain {
 
 // Fills the whole view rectangle. Given the cells of the fog `draw_fog`
 // lays over it afterwards, it leaves out the map pixels of cells never seen,
-// which that fog paints over whole. Without a kept sample the picture is
+// which that fog paints over whole, and with the mask rows, each cell's
+// stretch of a row that the masks cover. Without a kept sample the picture is
 // read afresh.
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                   const FramePalette& palette, const TerrainPicture& terrain,
@@ -86,17 +96,30 @@ public:
                      const std::vector<std::uint64_t>& dark_rows,
                      const std::vector<std::uint64_t>& fog_rows,
                      const std::vector<std::uint32_t>& cloud, std::uint32_t cloud_width);
-    // The written pixels of a width × height view: those not `unwritten`.
+    // The written pixels of a width × height view, those not `unwritten`:
+    // 0 for black, else 1 + the place of the cloud pixel shown.
     void record(const std::vector<std::uint32_t>& view, std::uint32_t width, std::uint32_t height,
                 std::uint32_t unwritten);
-    void lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) const;
+    // The fog as recorded, its cloud resolved with this palette: the
+    // layer holds places in the cloud rather than colours, so that a
+    // palette step costs the cloud's size and a frame reads the small
+    // cloud instead of a view's worth of kept pixels.
+    void lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette);
 
 private:
+    enum class RunKind : std::uint8_t {
+        Black,
+        // `length` cloud pixels of one row from place `value` on.
+        Stretch,
+        // The cloud pixels at `places_[value]` on, one by one.
+        Listed,
+    };
     struct Run {
         std::uint32_t row = 0;
         std::uint32_t column = 0;
         std::uint32_t length = 0;
         std::uint32_t value = 0;
+        RunKind kind = RunKind::Black;
     };
     float scale_ = 0.0F;
     float x_ = 0.0F;
@@ -113,7 +136,11 @@ private:
     std::vector<std::uint64_t> fog_rows_;
     std::vector<std::uint32_t> cloud_;
     std::vector<Run> runs_;
-    std::vector<std::uint32_t> values_;
+    std::vector<std::uint32_t> places_;
+    // `cloud_` resolved with `resolved_with_`, once `resolved_made_`.
+    std::vector<std::uint32_t> resolved_cloud_;
+    FramePalette resolved_with_{};
+    bool resolved_made_ = false;
 };
 
 // The caller leaves it out when fog is off or there is no human side.

@@ -31,7 +31,9 @@ void draw_game_view(const GameScreenInput& in, Canvas& canvas, const ViewRect& r
     view.y += shake_offset(in.scene_view.screen_shake);
     const Scene& scene = in.scene;
     const bool fog = in.fog_pictures != nullptr && scene.map.fog && scene.has_human();
-    const FogCells cells = view_fog_cells(in.scene_view, scene);
+    const FogCells cells =
+        fog ? with_mask_rows(view_fog_cells(in.scene_view, scene), *in.fog_pictures)
+            : view_fog_cells(in.scene_view, scene);
     draw_terrain(canvas, rect, view, colours.palette, in.scene_view.terrain_picture,
                  fog ? &cells : nullptr,
                  KeptTerrain{&in.scene_view.terrain_sample, in.scene_view.terrain_version});

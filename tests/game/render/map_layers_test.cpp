@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -424,6 +425,57 @@ TEST(DrawFog, KeptLayerDrawsAsFoggingAfresh) {
     }
 }
 
+// A kept layer laid frame after frame under a palette that steps draws what
+// fogging afresh draws: a step of a few entries the cloud uses, of one it
+// does not, of every entry at once, and back.
+TEST(DrawFog, KeptLayerFollowsEveryPaletteStep) {
+    FogCase c;
+    for (std::size_t i = 0; i < c.pictures.cloud.pixels.size(); i += 3)
+        c.pictures.cloud.pixels[i] = kPaletteEntry | static_cast<std::uint32_t>(i % 7);
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>(i % 4 == 0 ? 0 : 3);
+        c.fog[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 5 : 7);
+    }
+    FramePalette base{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        base[i] = 0xA00000 + i;
+    auto with = [&](std::initializer_list<std::pair<std::size_t, std::uint32_t>> changes) {
+        FramePalette p = base;
+        for (const auto& [entry, colour] : changes)
+            p[entry] = colour;
+        return p;
+    };
+    FramePalette every{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        every[i] = 0x300000 + 3 * i;
+    const std::vector<std::pair<const char*, FramePalette>> steps{
+        {"noted", base},
+        {"built", base},
+        {"one entry in use", with({{2, 0x0000FF}})},
+        {"two more", with({{2, 0x0000FF}, {4, 0x00FF00}, {6, 0xFF0000}})},
+        {"one not in use", with({{2, 0x0000FF}, {4, 0x00FF00}, {6, 0xFF0000}, {200, 0x123456}})},
+        {"every entry", every},
+        {"back", base},
+        {"most of the cloud", with({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}})},
+    };
+    const ViewRect rect{0, 0, 130, 90, 600};
+    const View view{.scale = 0.5F, .x = -7.4F, .y = 3.2F};
+    Canvas under = make_canvas(130, 90);
+    for (std::size_t i = 0; i < under.pixels.size(); ++i)
+        under.pixels[i] = 0x200000 + static_cast<std::uint32_t>(i);
+    FogLayer kept;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const auto& [label, palette] = steps[k];
+        SCOPED_TRACE(label);
+        Canvas fresh = under;
+        draw_fog(fresh, rect, view, palette, c.cells(), c.pictures);
+        Canvas canvas = under;
+        draw_fog(canvas, rect, view, palette, c.cells(), c.pictures, &kept);
+        EXPECT_EQ(kept.built, k > 0);
+        EXPECT_EQ(canvas.pixels, fresh.pixels);
+    }
+}
+
 // A sample kept from frame to frame draws what reading the picture afresh
 // draws, in both forms of the picture, whatever changed between two frames:
 // the camera, the scale, the palette, the fog to come, the view's size, the
@@ -513,6 +565,72 @@ TEST(DrawTerrain, KeptSampleDrawsAsReadingAfresh) {
 
 // Given the fog to come, the terrain leaves out the cells never seen, and
 // terrain and fog together draw what they draw without it.
+// With the fog's mask rows, the terrain also leaves out each cell's stretch
+// of a row that the masks cover; terrain and fog together draw as before,
+// at any scale, with masks covering whole rows, halves and odd columns.
+TEST(DrawTerrain, LeavesWhatTheMasksCoverToTheFog) {
+    FogCase c;
+    auto rows_mask = [](std::uint8_t top_rows, std::uint8_t pattern) {
+        MaskImage m = mask_of(false);
+        for (std::size_t row = 0; row < 64; ++row)
+            for (std::size_t b = 0; b < 8; ++b)
+                m.bits[row * 8 + b] = row < top_rows ? 0xFF : pattern;
+        return m;
+    };
+    c.pictures.dark[6] = rows_mask(20, 0x0F);
+    c.pictures.fog[7] = rows_mask(40, 0x00);
+    c.pictures.fog[8] = rows_mask(0, 0x5A);
+    c.pictures.dark_rows = mask_rows(c.pictures.dark);
+    c.pictures.fog_rows = mask_rows(c.pictures.fog);
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 5 == 1 ? 3 : i % 2 == 0 ? 6 : 1);
+        c.fog[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 7 : i % 3 == 1 ? 8 : 5 + i % 2 * 4);
+    }
+    c.fog.pop_back(); // the last cell's fog code beyond the grid reads 15
+    Picture plain = terrain_of(4, 4);
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+        plain.pixels[i] = i % 5 == 0 ? kPaletteEntry | (i % 256) : static_cast<std::uint32_t>(i);
+    const TerrainPicture terrain = terrain_picture_of(plain);
+    FramePalette palette{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette[i] = 0xA00000 + i;
+    const FogCells cells = c.cells();
+    const FogCells masked = with_mask_rows(cells, c.pictures);
+    ASSERT_FALSE(masked.dark_rows.empty());
+    for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
+        SCOPED_TRACE(s);
+        const View view{.scale = s, .x = -20.3F, .y = 7.6F};
+        const ViewRect rect{3, 2, 190, 140, 600};
+        auto drawn = [&](const FogCells* fog_after, bool with_fog) {
+            Canvas canvas = make_canvas(200, 150);
+            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+                canvas.pixels[i] = 0x5A0000 + static_cast<std::uint32_t>(i);
+            draw_terrain(canvas, rect, view, palette, terrain, fog_after);
+            if (with_fog) draw_fog(canvas, rect, view, palette, cells, c.pictures);
+            return canvas;
+        };
+        EXPECT_EQ(drawn(&masked, true).pixels, drawn(nullptr, true).pixels);
+        // What is left out is only ever what the fog then covers, and some
+        // of a seen cell is left out.
+        const Canvas left = drawn(&masked, false);
+        const Canvas fogged = drawn(&masked, true);
+        const Canvas unseen_only = drawn(&cells, false);
+        std::size_t covered = 0;
+        for (std::size_t at = 0; at < left.pixels.size(); ++at) {
+            if (left.pixels[at] == unseen_only.pixels[at]) continue;
+            ASSERT_EQ(left.pixels[at], 0x5A0000 + at) << at;
+            ASSERT_NE(fogged.pixels[at], left.pixels[at]) << at;
+            ++covered;
+        }
+        EXPECT_GT(covered, 0U);
+        // Pictures without their rows leave out no more than the unseen
+        // cells.
+        FogPictures bare = c.pictures;
+        bare.fog_rows.clear();
+        EXPECT_TRUE(with_mask_rows(cells, bare).dark_rows.empty());
+    }
+}
+
 TEST(DrawTerrain, LeavesTheUnseenCellsToTheFog) {
     FogCase c;
     for (std::size_t i = 0; i < c.dark.size(); ++i) {
