@@ -41,6 +41,7 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/kept_results.hpp"
 #include "game/scene/kinds.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/fleet_attack.hpp"
 #include "game/scene/movement/human_attack.hpp"
 #include "game/scene/movement/human_found.hpp"
@@ -456,6 +457,9 @@ struct ScriptState {
     std::map<Side, std::pair<float, float>> brain_flames;
     std::vector<std::tuple<ObjectId, Side, float>> brain_brews;
     std::optional<Brain> brain;
+    // Live only: the calls of the mission's table, chosen from the mission
+    // each time a scene is built from one; a copy calls the same.
+    const MissionHooks* hooks = nullptr;
     // Live only: text ids of story messages, shown and emptied by the shell
     // every frame.
     std::vector<std::uint32_t> story_texts;
