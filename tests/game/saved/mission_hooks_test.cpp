@@ -88,8 +88,8 @@ TEST(MissionHooks, ARestoredAndACopiedSceneCallTheTableOfTheirMission) {
     }
 }
 
-// The sword aboard a ship the barbarians board: the story forgets who held
-// it, in the loaded game as in the one that was saved.
+// The sword aboard a ship the Persians board: the story forgets who held it,
+// in the loaded game as in the one that was saved.
 TEST(MissionHooks, ALoadedGameAnswersACaptureAsTheSavedOneDoes) {
     const test::SyntheticGame game(test::miss007_text(), {}, "miss007");
     Scene saved = built(game, "miss007");
@@ -104,7 +104,7 @@ TEST(MissionHooks, ALoadedGameAnswersACaptureAsTheSavedOneDoes) {
         ASSERT_EQ(scene->script.brain->fields[0], 1U);
         SpriteTables sprites;
         test::share_table(game, sprites);
-        capture_ship(*scene, ship, Side{4, 0}, 0, {}, game.data, sprites);
+        capture_ship(*scene, ship, Side{3, 3}, 0, {}, game.data, sprites);
         EXPECT_EQ(scene->script.brain->fields[0], 0U);
     }
 }
