@@ -59,10 +59,10 @@
 #include "game/scene/permits.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
-#include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
 #include "game/scene/treasure.hpp"
 #include "game/scene/view_events.hpp"
+#include "game/scene/wind.hpp"
 
 #include <array>
 #include <cstdint>
@@ -276,6 +276,15 @@ struct QueuedCast {
     std::optional<std::uint64_t> target;
     bool operator==(const QueuedCast&) const = default;
 };
+
+// A queued cast's caster side as its 64-bit field holds it: the nation in
+// the high half, the player in the low half.
+constexpr std::uint64_t queued_caster_key(Side side) {
+    return (std::uint64_t{side.nation} << 32) | side.player;
+}
+constexpr Side queued_caster(std::uint64_t key) {
+    return {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xFFFFFFFFU)};
+}
 
 // Clocks, the generators, the outcome and the tick's live-only lists.
 struct TickState {
