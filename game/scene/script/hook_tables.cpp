@@ -45,6 +45,7 @@ void join_fleets_when_struck(Scene& scene, ObjectId target_id, std::optional<Sid
     scene.script.brain->joined = true;
 }
 
+// A prize joins the fleet of the step of that group and order.
 void join_scripted_fleet(Scene& scene, ObjectId id, std::uint32_t group, std::uint8_t order) {
     const MissionScript* script = mission_script(scene.mission.mission);
     if (script == nullptr || !scene.script.brain) return;
