@@ -10,8 +10,8 @@
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
-#include "game/scene/fleet/found_block.hpp"
-#include "game/scene/fleet/guard_block.hpp"
+#include "game/scene/found_block.hpp"
+#include "game/scene/guard_block.hpp"
 
 #include <string_view>
 #include <tuple>

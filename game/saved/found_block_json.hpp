@@ -3,7 +3,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/ids_json.hpp"
-#include "game/scene/fleet/found_block.hpp"
+#include "game/scene/found_block.hpp"
 
 namespace saltmarch {
 

@@ -5,7 +5,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/ids_json.hpp"
-#include "game/scene/fleet/guard_block.hpp"
+#include "game/scene/guard_block.hpp"
 
 namespace saltmarch {
 

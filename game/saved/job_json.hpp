@@ -9,7 +9,7 @@
 #include "game/saved/ids_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
-#include "game/scene/fleet/job.hpp"
+#include "game/scene/job.hpp"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/ids_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
-#include "game/scene/economy/resource.hpp"
+#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 

@@ -40,9 +40,9 @@
 #include "game/scene/orders/tick_order.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
-#include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
 #include "game/scene/treasure.hpp"
+#include "game/scene/wind.hpp"
 
 #include <array>
 #include <cstddef>

@@ -23,8 +23,8 @@
 #include "game/scene/economy/towns.hpp"
 #include "game/scene/movement/party.hpp"
 #include "game/scene/movement/plank.hpp"
-#include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
+#include "game/scene/wind.hpp"
 
 namespace saltmarch {
 

@@ -15,6 +15,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/hook_tables.hpp"
 #include "game/scene/script/script.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/sight.hpp"
@@ -620,6 +621,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     if (!conditions) return std::unexpected(DataError(conditions.error()));
     scene.mission.standard_goals = *conditions;
     scene.mission.mission = name;
+    choose_mission_hooks(scene);
     for (auto& [side, levels] : levels_from_descriptors(descriptors))
         scene.sides.research_levels.emplace(side, levels);
     for (const MissionDescriptor& d : descriptors)

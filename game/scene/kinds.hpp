@@ -7,9 +7,9 @@
 
 #include "game/scene/combat/grapple.hpp"
 #include "game/scene/combat/ram_run.hpp"
-#include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/load_run.hpp"
+#include "game/scene/resource.hpp"
 
 #include <cstdint>
 #include <variant>

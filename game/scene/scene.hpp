@@ -41,6 +41,7 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/kept_results.hpp"
 #include "game/scene/kinds.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/fleet_attack.hpp"
 #include "game/scene/movement/human_attack.hpp"
 #include "game/scene/movement/human_found.hpp"
@@ -58,10 +59,10 @@
 #include "game/scene/permits.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
-#include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
 #include "game/scene/treasure.hpp"
 #include "game/scene/view_events.hpp"
+#include "game/scene/wind.hpp"
 
 #include <array>
 #include <cstdint>
@@ -276,6 +277,15 @@ struct QueuedCast {
     bool operator==(const QueuedCast&) const = default;
 };
 
+// A queued cast's caster side as its 64-bit field holds it: the nation in
+// the high half, the player in the low half.
+constexpr std::uint64_t queued_caster_key(Side side) {
+    return (std::uint64_t{side.nation} << 32) | side.player;
+}
+constexpr Side queued_caster(std::uint64_t key) {
+    return {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xFFFFFFFFU)};
+}
+
 // Clocks, the generators, the outcome and the tick's live-only lists.
 struct TickState {
     float clock = 0.0F;
@@ -456,6 +466,9 @@ struct ScriptState {
     std::map<Side, std::pair<float, float>> brain_flames;
     std::vector<std::tuple<ObjectId, Side, float>> brain_brews;
     std::optional<Brain> brain;
+    // Live only: the calls of the mission's table, chosen from the mission
+    // each time a scene is built from one; a copy calls the same.
+    const MissionHooks* hooks = nullptr;
     // Live only: text ids of story messages, shown and emptied by the shell
     // every frame.
     std::vector<std::uint32_t> story_texts;

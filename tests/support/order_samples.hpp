@@ -5,7 +5,7 @@
 // drops or swaps a field shows up in a round trip.
 
 #include "game/scene/creatures/struck.hpp"
-#include "game/scene/fleet/job.hpp"
+#include "game/scene/job.hpp"
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/task.hpp"
 

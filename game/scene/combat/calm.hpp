@@ -2,7 +2,7 @@
 // The wind held calm for a while, and the walkers' placing between two
 // cells by time.
 
-#include "game/scene/script/wind.hpp"
+#include "game/scene/wind.hpp"
 
 #include <cstdint>
 

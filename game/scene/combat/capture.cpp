@@ -9,12 +9,11 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/script/script.hpp"
-#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -43,20 +42,6 @@ constexpr Prize prizes[] = {
 bool early_campaign(std::string_view mission) {
     return mission == "miss002" || mission == "miss003" || mission == "miss004" ||
            mission == "miss005" || mission == "miss006";
-}
-
-void join_scripted_fleet(Scene& scene, ObjectId id, const Prize& prize) {
-    const MissionScript* script = mission_script(scene.mission.mission);
-    if (script == nullptr || !scene.script.brain) return;
-    const auto& steps = script->steps;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].group != prize.group || steps[i].order != prize.order) continue;
-        if (i >= scene.script.brain->fleets.size()) return;
-        auto& ships = scene.script.brain->fleets[i].ships;
-        if (std::find(ships.begin(), ships.end(), id) == ships.end()) ships.push_back(id);
-        brain_fleet_take_ship(scene, i, id);
-        return;
-    }
 }
 
 void send_for_repair(Scene& scene, ObjectId id, Side side) {
@@ -150,16 +135,18 @@ void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner, std:
         const Prize* prize = nullptr;
         for (const Prize& row : prizes)
             if (row.mission == mission && row.side == *new_owner) prize = &row;
-        if (prize != nullptr)
-            join_scripted_fleet(scene, id, *prize);
-        else if (!early_campaign(mission))
+        if (prize != nullptr) {
+            if (auto prize_taken = mission_hooks(scene).prize_taken)
+                prize_taken(scene, id, prize->group, prize->order);
+        } else if (!early_campaign(mission))
             send_for_repair(scene, id, *new_owner);
     }
     if (scene.script.brain && scene.mission.mission == "miss007") {
+        const auto reset = mission_hooks(scene).story_item_reset;
         const Object* ship = object_by_id(scene.objects, id);
-        if (ship != nullptr && ship->ship)
+        if (reset != nullptr && ship != nullptr && ship->ship)
             for (const Treasure& treasure : ship->ship->treasures)
-                if (treasure.kind == 22) reset_story_item(scene, 22);
+                if (treasure.kind == 22) reset(scene, 22);
     }
 }
 

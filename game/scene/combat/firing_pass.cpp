@@ -4,12 +4,12 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/at_will.hpp"
 #include "game/scene/combat/fort_targets.hpp"
+#include "game/scene/combat/guard_target.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/command_bits.hpp"
-#include "game/scene/computer/computer.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 

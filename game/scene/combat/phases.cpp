@@ -18,7 +18,6 @@
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/script.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/spawn.hpp"
 

@@ -11,11 +11,11 @@
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/economy/economy.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/story.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
@@ -384,7 +384,8 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
             if (used != held.end()) {
                 std::uint32_t code = used->second.kind;
                 held.erase(used);
-                miss007_switch(scene, site, code);
+                if (auto story_switch = mission_hooks(scene).story_switch)
+                    story_switch(scene, site, code);
             }
         }
     }

@@ -4,11 +4,11 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/script/script.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
@@ -46,28 +46,6 @@ void tell_computer(Scene& scene, const Object& target, ObjectId attacker) {
         if (computer.attacks.size() < 64) computer.attacks.emplace_back(target.id, attacker);
         return;
     }
-}
-
-void mission_hook(Scene& scene, ObjectId target_id, std::optional<Side> target_owner) {
-    if (!scene.script.brain || scene.mission.mission != "miss006" || scene.script.brain->joined)
-        return;
-    const MissionScript* script = mission_script(scene.mission.mission);
-    if (script == nullptr) return;
-    const auto& steps = script->steps;
-    auto step_of = [&](std::uint8_t order) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            if (steps[i].group == 2 && steps[i].order == order) return i;
-        return std::nullopt;
-    };
-    auto a = step_of(6);
-    auto b = step_of(7);
-    Brain& brain = *scene.script.brain;
-    if (!a || !b || *a >= brain.fleets.size() || *b >= brain.fleets.size()) return;
-    if (target_owner != Side{3, 2}) return;
-    const auto& ships = brain.fleets[*a].ships;
-    if (std::find(ships.begin(), ships.end(), target_id) == ships.end()) return;
-    merge_brain_fleets(scene, *b, *a);
-    scene.script.brain->joined = true;
 }
 
 void tell_brain_fleets(Scene& scene, ObjectId target, ObjectId attacker) {
@@ -192,7 +170,8 @@ void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) 
     if (!target_index) return;
     scout_turns_home(scene, *target_index);
     tell_computer(scene, scene.objects[*target_index], strike.attacker);
-    mission_hook(scene, strike.target, scene.objects[*target_index].owner);
+    if (auto struck = mission_hooks(scene).ship_struck)
+        struck(scene, strike.target, scene.objects[*target_index].owner);
     tell_brain_fleets(scene, strike.target, strike.attacker);
     if (auto index = find_object(scene.objects, strike.target))
         fight_back(scene, *index, strike.attacker);

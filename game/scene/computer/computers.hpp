@@ -6,10 +6,10 @@
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/magic.hpp"
 #include "game/scene/computer/flotilla.hpp"
-#include "game/scene/fleet/job.hpp"
 #include "game/scene/fleet/land_fleet.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/job.hpp"
 #include "game/scene/rng.hpp"
 
 #include <array>

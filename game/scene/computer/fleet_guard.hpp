@@ -7,8 +7,8 @@
 
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/fleet_views.hpp"
-#include "game/scene/fleet/guard_block.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/guard_block.hpp"
 #include "game/scene/ids.hpp"
 
 #include <array>

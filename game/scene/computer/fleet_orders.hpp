@@ -4,10 +4,10 @@
 
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
-#include "game/scene/economy/resource.hpp"
 #include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/resource.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/scene/computer/fleet_views.hpp"
 
-#include "game/scene/movement/group_orders.hpp"
+#include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/human_found.hpp"
 #include "game/scene/movement/human_guard.hpp"
 #include "game/scene/queries.hpp"

@@ -5,9 +5,9 @@
 // Views are made for one call and never kept.
 
 #include "game/scene/computer/treasure_block.hpp"
-#include "game/scene/fleet/found_block.hpp"
-#include "game/scene/fleet/guard_block.hpp"
+#include "game/scene/found_block.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/guard_block.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/route.hpp"
 

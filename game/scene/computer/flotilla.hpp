@@ -6,10 +6,10 @@
 #include "game/scene/computer/flotilla_notice.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
-#include "game/scene/fleet/found_block.hpp"
-#include "game/scene/fleet/guard_block.hpp"
-#include "game/scene/fleet/job.hpp"
+#include "game/scene/found_block.hpp"
+#include "game/scene/guard_block.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/job.hpp"
 
 #include <array>
 #include <cstdint>

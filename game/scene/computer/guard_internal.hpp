@@ -2,8 +2,8 @@
 // What the pieces of the guard-zone task share among themselves.
 
 #include "game/scene/cell_rect.hpp"
-#include "game/scene/fleet/guard_block.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/guard_block.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>

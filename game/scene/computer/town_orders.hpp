@@ -3,7 +3,7 @@
 // out at a town through the economy's requests.
 
 #include "game/scene/computer/land_agenda.hpp"
-#include "game/scene/fleet/job.hpp"
+#include "game/scene/job.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -232,4 +232,22 @@ std::vector<std::int64_t> category_means(const std::array<std::vector<std::int64
     return means;
 }
 
+void hand_to_computers(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class) {
+    if (!scene.computer.computers) return;
+    auto& players = scene.computer.computers->players;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        auto& wanted = players[p].building;
+        auto taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
+            return entry.shipyard == yard && entry.ship_class == ship_class;
+        });
+        if (taken == wanted.end()) continue;
+        std::uint64_t flotilla = taken->flotilla;
+        wanted.erase(taken);
+        if (flotilla < players[p].flotillas.size())
+            add_flotilla_ship(players[p], static_cast<std::size_t>(flotilla), ship);
+        players[p].known.push_back(ship);
+        return;
+    }
+}
+
 } // namespace saltmarch

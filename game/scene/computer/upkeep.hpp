@@ -32,6 +32,9 @@ std::size_t new_flotilla(Computer& computer, std::uint8_t role, std::uint64_t ba
 void end_flotilla_task(Computer& computer, std::size_t flotilla, std::int32_t continuation);
 void add_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship);
 void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship);
+// A ship launched from the yard goes to the flotilla of the first computer
+// player that ordered that class there, and to the ships it knows.
+void hand_to_computers(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class);
 // Drops the ships that are gone or no longer the computer's.
 void prune_flotilla_ships(const ObjectList& objects, Computer& computer);
 

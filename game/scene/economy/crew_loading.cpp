@@ -4,10 +4,10 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>
@@ -168,7 +168,8 @@ Refusal order_load_crew(Scene& scene, ObjectId ship) {
         std::optional<Side> side;
         if (auto b = find_object(scene.objects, site)) side = scene.objects[*b].owner;
         for (std::uint8_t hero : joined)
-            hero_joins(scene, side, false, hero);
+            if (auto hero_joined = mission_hooks(scene).hero_joined)
+                hero_joined(scene, side, false, hero);
     }
     if (counted > 0) return std::nullopt;
     const Object& s = scene.objects[*index];

@@ -3,7 +3,7 @@
 // ground). A used-up deposit that regrows waits as the object's dormant one
 // and comes back with `remaining` = `refill`.
 
-#include "game/scene/economy/resource.hpp"
+#include "game/scene/resource.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -2,11 +2,11 @@
 // One ship set to gather at an amber bank, a fish zone or a leviathan
 // ground, and the pick of a deposit inside an area of cells.
 
-#include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/refusal.hpp"
+#include "game/scene/resource.hpp"
 
 #include <cstddef>
 #include <cstdint>

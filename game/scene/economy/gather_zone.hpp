@@ -4,12 +4,12 @@
 // and the computer players' flotillas all run theirs through it.
 
 #include "game/scene/cell_rect.hpp"
-#include "game/scene/economy/resource.hpp"
-#include "game/scene/fleet/job.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/job.hpp"
 #include "game/scene/movement/route.hpp"
 #include "game/scene/movement/target_filter.hpp"
+#include "game/scene/resource.hpp"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_jobs.hpp"
-#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

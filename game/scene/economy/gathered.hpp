@@ -3,8 +3,8 @@
 // the window of cells it looks in.
 
 #include "game/scene/cell_rect.hpp"
-#include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 

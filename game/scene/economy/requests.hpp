@@ -3,7 +3,7 @@
 // request at one site turned into the order that carries it out (queued in
 // the outbox like a player's order), or the reason it cannot be done now.
 
-#include "game/scene/fleet/job.hpp"
+#include "game/scene/job.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

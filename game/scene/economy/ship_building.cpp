@@ -1,16 +1,15 @@
 #include "game/scene/economy/ship_building.hpp"
 
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/upkeep.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/key_lists.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/script.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -84,55 +83,6 @@ void take_apart(Scene& scene, ObjectId id) {
     if (index) scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*index));
 }
 
-// The yard's member yards of a settlement, for the scripts' brain.
-bool settlement_holds_yard(const Scene& scene, ObjectId settlement, ObjectId yard) {
-    auto list = scene.economy.towns.lists.find(settlement);
-    if (list == scene.economy.towns.lists.end()) return false;
-    for (ObjectId member : list->second) {
-        if (member != yard) continue;
-        const Object* o = object_by_id(scene.objects, member);
-        if (o != nullptr && o->owner && is_yard_building(*o)) return true;
-    }
-    return false;
-}
-
-void hand_to_brain(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class) {
-    if (!scene.script.brain) return;
-    auto& wanted = scene.script.brain->building;
-    auto taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
-        return entry.yard == yard && entry.code == ship_class;
-    });
-    if (taken == wanted.end())
-        taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
-            return entry.code == ship_class && settlement_holds_yard(scene, entry.yard, yard);
-        });
-    if (taken == wanted.end()) return;
-    std::uint64_t fleet = taken->fleet;
-    wanted.erase(taken);
-    auto& fleets = scene.script.brain->fleets;
-    if (fleet >= fleets.size()) return;
-    fleets[fleet].ships.push_back(ship);
-    brain_fleet_take_ship(scene, static_cast<std::size_t>(fleet), ship);
-}
-
-void hand_to_computers(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class) {
-    if (!scene.computer.computers) return;
-    auto& players = scene.computer.computers->players;
-    for (std::size_t p = 0; p < players.size(); ++p) {
-        auto& wanted = players[p].building;
-        auto taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
-            return entry.shipyard == yard && entry.ship_class == ship_class;
-        });
-        if (taken == wanted.end()) continue;
-        std::uint64_t flotilla = taken->flotilla;
-        wanted.erase(taken);
-        if (flotilla < players[p].flotillas.size())
-            add_flotilla_ship(players[p], static_cast<std::size_t>(flotilla), ship);
-        players[p].known.push_back(ship);
-        return;
-    }
-}
-
 void launch(Scene& scene, ObjectId id) {
     Object& object = *object_by_id(scene.objects, id);
     Ship& ship = *object.ship;
@@ -161,8 +111,10 @@ void launch(Scene& scene, ObjectId id) {
         scene.tick.messages.emplace_back("The Argo is afloat");
     }
     std::uint8_t ship_class = ship.kind;
-    hand_to_brain(scene, id, build.yard, ship_class);
-    hand_to_computers(scene, id, build.yard, ship_class);
+    const MissionHooks& hooks = mission_hooks(scene);
+    if (hooks.fleet_ship_launched) hooks.fleet_ship_launched(scene, id, build.yard, ship_class);
+    if (hooks.flotilla_ship_launched)
+        hooks.flotilla_ship_launched(scene, id, build.yard, ship_class);
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return;
     if (!step_aside(scene, *index, 101) && build.pending_move) {

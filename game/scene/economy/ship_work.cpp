@@ -9,13 +9,13 @@
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/fetch_ahead.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/script.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
@@ -123,91 +123,6 @@ bool plays_side(const Scene& scene, const std::optional<Side>& side) {
 
 std::uint32_t amber_of(const Scene& scene, const std::optional<Side>& side) {
     return purse_of(scene, side).amber;
-}
-
-// ---- The campaign's fleets take in mended ships ----
-
-using Group = std::pair<std::uint32_t, std::uint8_t>;
-
-struct FleetRow {
-    std::string_view mission;
-    std::string_view also;
-    Side side;
-    std::uint8_t lo = 0;
-    std::uint8_t hi = 0;
-    Group first{};
-    // The second group of a row that draws.
-    std::optional<Group> second{};
-};
-
-constexpr FleetRow fleet_rows[] = {
-    {"miss002", "", {3, 3}, 0, 1, {1, 0}, Group{1, 1}},
-    {"miss002", "", {3, 3}, 2, 7, {1, 2}, std::nullopt},
-    {"miss003", "", {3, 3}, 0, 1, {0, 0}, std::nullopt},
-    {"miss003", "", {3, 3}, 2, 7, {0, 2}, std::nullopt},
-    {"miss004", "", {3, 2}, 0, 1, {2, 0}, std::nullopt},
-    {"miss004", "", {3, 2}, 2, 7, {2, 2}, std::nullopt},
-    {"miss004", "", {3, 3}, 0, 1, {0, 0}, std::nullopt},
-    {"miss004", "", {3, 3}, 2, 7, {0, 3}, std::nullopt},
-    {"miss005", "", {3, 3}, 0, 1, {1, 2}, std::nullopt},
-    {"miss005", "", {3, 3}, 2, 7, {1, 4}, std::nullopt},
-    {"miss006", "", {3, 2}, 0, 1, {2, 2}, std::nullopt},
-    {"miss006", "", {3, 2}, 2, 7, {2, 4}, std::nullopt},
-    {"miss006", "", {3, 3}, 0, 1, {1, 2}, std::nullopt},
-    {"miss006", "", {3, 3}, 2, 7, {1, 4}, std::nullopt},
-    {"miss007", "", {3, 3}, 0, 1, {1, 2}, Group{1, 1}},
-    {"miss007", "", {3, 3}, 2, 7, {1, 5}, Group{1, 4}},
-    {"miss008", "", {3, 3}, 0, 0, {1, 8}, Group{1, 3}},
-    {"miss008", "", {3, 3}, 1, 1, {1, 9}, Group{1, 4}},
-    {"miss008", "", {3, 3}, 2, 7, {1, 10}, std::nullopt},
-    {"miss009", "", {3, 2}, 0, 0, {1, 2}, std::nullopt},
-    {"miss009", "", {3, 2}, 1, 1, {1, 1}, std::nullopt},
-    {"miss009", "", {3, 2}, 2, 9, {1, 4}, std::nullopt},
-    {"miss010", "", {3, 3}, 0, 0, {1, 7}, std::nullopt},
-    {"miss010", "", {3, 3}, 1, 1, {1, 6}, std::nullopt},
-    {"miss010", "", {3, 3}, 2, 9, {1, 8}, std::nullopt},
-    {"miss011", "", {3, 2}, 0, 1, {1, 2}, std::nullopt},
-    {"miss011", "", {3, 2}, 2, 7, {1, 5}, std::nullopt},
-    {"miss012", "miss013", {3, 2}, 0, 1, {2, 2}, std::nullopt},
-    {"miss012", "miss013", {3, 2}, 2, 11, {2, 4}, std::nullopt},
-    {"miss012", "miss013", {3, 3}, 0, 1, {1, 2}, std::nullopt},
-    {"miss012", "miss013", {3, 3}, 2, 11, {1, 4}, std::nullopt},
-};
-
-void join_campaign_fleet(Scene& scene, ObjectId id) {
-    if (!scene.script.brain) return;
-    const Object* object = object_by_id(scene.objects, id);
-    if (object == nullptr || !object->ship || !object->owner) return;
-    const std::string& mission = scene.mission.mission;
-    const std::uint32_t c = object->ship->kind;
-    const FleetRow* row = nullptr;
-    for (const FleetRow& r : fleet_rows)
-        if ((mission == r.mission || (!r.also.empty() && mission == r.also)) &&
-            *object->owner == r.side && c >= r.lo && c <= r.hi)
-            row = &r;
-    if (row == nullptr) return;
-    Brain& brain = *scene.script.brain;
-    Group group = row->first;
-    if (row->second) {
-        if ((draw(brain.rng) & 1U) != 0) group = *row->second;
-    }
-    const MissionScript* script = mission_script(mission);
-    if (script == nullptr) return;
-    const auto& steps = script->steps;
-    auto step = std::find_if(steps.begin(), steps.end(), [&](const ScriptStep& s) {
-        return s.group == group.first && s.order == group.second;
-    });
-    if (step == steps.end()) return;
-    const auto fleet = static_cast<std::size_t>(step - steps.begin());
-    for (Fleet& f : brain.fleets) {
-        auto at = std::find(f.ships.begin(), f.ships.end(), id);
-        if (at == f.ships.end()) continue;
-        if (f.block == 140 || f.block == 190) f.notices.push_back({id, notice::taken_away, 0});
-        f.ships.erase(at);
-    }
-    if (fleet >= brain.fleets.size()) return;
-    brain.fleets[fleet].ships.push_back(id);
-    brain_fleet_take_ship(scene, fleet, id);
 }
 
 // ---- The refit at a Dock ----
@@ -514,7 +429,7 @@ void dock_step(Scene& scene, std::size_t index) {
             object.ship->task.reset();
             step_aside(scene, index, 81);
             notify_ship_group(scene, id, notice::left_berth, 0);
-            join_campaign_fleet(scene, id);
+            if (auto handed = mission_hooks(scene).ship_handed) handed(scene, id);
             return;
         }
         break;

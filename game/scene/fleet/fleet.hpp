@@ -4,7 +4,7 @@
 // folders include this header, not the module headers behind it; the records
 // the Scene is made of come with scene.hpp.
 
-#include "game/scene/fleet/found_block.hpp"
-#include "game/scene/fleet/guard_block.hpp"
-#include "game/scene/fleet/job.hpp"
 #include "game/scene/fleet/land_fleet.hpp"
+#include "game/scene/found_block.hpp"
+#include "game/scene/guard_block.hpp"
+#include "game/scene/job.hpp"

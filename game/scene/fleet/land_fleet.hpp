@@ -2,8 +2,8 @@
 // A land agenda: the land-side work list of a computer player or of one
 // mission fleet, its job queue and the settlement orders jobs are made from.
 
-#include "game/scene/fleet/job.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/job.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -3,12 +3,12 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/economy.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/story.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +188,8 @@ void deliver_to_building(Scene& scene, ObjectId store, const Treasure& item) {
         return;
     }
     scene.script.held.emplace_back(store, item);
-    story_item_taken(scene, owner, true, store, item.param, item.kind, true);
+    if (auto item_taken = mission_hooks(scene).story_item_taken)
+        item_taken(scene, owner, true, store, item.param, item.kind, true);
 }
 
 void deliver_to_side(Scene& scene, ObjectId fort, const Treasure& item) {
@@ -200,7 +201,8 @@ void deliver_to_side(Scene& scene, ObjectId fort, const Treasure& item) {
         return;
     }
     scene.script.held.emplace_back(fort, item);
-    story_item_taken(scene, owner, true, fort, item.param, item.kind, true);
+    if (auto item_taken = mission_hooks(scene).story_item_taken)
+        item_taken(scene, owner, true, fort, item.param, item.kind, true);
 }
 
 } // namespace saltmarch

@@ -1,10 +1,10 @@
 #include "game/scene/movement/hero_house.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -110,7 +110,7 @@ void take_hero(Scene& scene, std::size_t ship, const GameData&, SpriteTables&) {
                                                      .wait = 0};
     }
     const ObjectId id = object.id;
-    hero_joins(scene, owner, true, hero);
+    if (auto hero_joined = mission_hooks(scene).hero_joined) hero_joined(scene, owner, true, hero);
     // The story's answer may change the object list: the ship is found again.
     Object* again = object_by_id(scene.objects, id);
     if (again == nullptr || !again->ship) return;

@@ -2,7 +2,7 @@
 // The human player's founding expedition. The computer players' founding task
 // carries it out, keeping its state in the block.
 
-#include "game/scene/fleet/found_block.hpp"
+#include "game/scene/found_block.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/route.hpp"
 #include "game/scene/movement/target_filter.hpp"

@@ -2,8 +2,8 @@
 // The human player's guard-zone command. The computer players' guarding task
 // carries it out, keeping its state in the block.
 
-#include "game/scene/fleet/guard_block.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/guard_block.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/route.hpp"
 #include "game/scene/movement/target_filter.hpp"

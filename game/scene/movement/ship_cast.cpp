@@ -3,10 +3,10 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/creatures.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/story.hpp"
 
 #include <algorithm>
 
@@ -70,7 +70,8 @@ Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std
                                    [&](const Treasure& t) { return matches(t, spell); });
     if (item == items.end()) return std::nullopt;
     const std::size_t k = static_cast<std::size_t>(item - items.begin());
-    story_item_taken(scene, again->owner, false, std::nullopt, item->param, item->kind, false);
+    if (auto item_taken = mission_hooks(scene).story_item_taken)
+        item_taken(scene, again->owner, false, std::nullopt, item->param, item->kind, false);
     if (Object* still = object_by_id(scene.objects, ship_id); still && still->ship)
         remove_cargo(*still->ship, k);
     return std::nullopt;

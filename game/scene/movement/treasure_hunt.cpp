@@ -5,6 +5,7 @@
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/list_helpers.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/directed_walk.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/hero_house.hpp"
@@ -16,7 +17,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/story.hpp"
 
 #include <algorithm>
 #include <set>
@@ -336,7 +336,8 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         notice = notice::cargo_taken;
     }
     notify_ship_group(scene, ship_id, notice, 0);
-    story_item_taken(scene, owner, false, std::nullopt, item.param, item.kind, true);
+    if (auto item_taken = mission_hooks(scene).story_item_taken)
+        item_taken(scene, owner, false, std::nullopt, item.param, item.kind, true);
     queue_sound(scene, "trea2", treasure_at);
     if (const auto t = find_object(scene.objects, treasure_id))
         scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*t));

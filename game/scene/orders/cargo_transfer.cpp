@@ -2,12 +2,12 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 
@@ -175,7 +175,8 @@ std::expected<CargoItem, std::string> take_held(Scene& scene, ObjectId holder, s
     if (!at) return not_there();
     Treasure record = scene.script.held[*at].second;
     scene.script.held.erase(scene.script.held.begin() + static_cast<std::ptrdiff_t>(*at));
-    miss007_switch(scene, holder, record.kind);
+    if (auto story_switch = mission_hooks(scene).story_switch)
+        story_switch(scene, holder, record.kind);
     return CargoItem{CargoItem::Treasure{record}};
 }
 
@@ -237,7 +238,8 @@ std::expected<CargoItem, std::string> take_from_store(Scene& scene, Object& stor
                 if (found == entry->second.end()) return not_there();
                 entry->second.erase(found);
                 if (entry->second.empty()) scene.script.site_heroes.erase(entry);
-                hero_joins(scene, owner, false, c.hero);
+                if (auto hero_joined = mission_hooks(scene).hero_joined)
+                    hero_joined(scene, owner, false, c.hero);
                 return CargoItem{CargoItem::Hero{c.hero}};
             } else if constexpr (std::is_same_v<T, Cargo::Armour>) {
                 return take_fitting(scene, id, false, c.kind);
@@ -356,7 +358,8 @@ void store_into_store(Scene& scene, const Object& store, const CargoItem& item) 
                 deliver_to_building(scene, id, i.record);
             } else if constexpr (std::is_same_v<T, CargoItem::Hero>) {
                 scene.script.site_heroes[id].push_back(i.number);
-                hero_joins(scene, owner, false, i.number);
+                if (auto hero_joined = mission_hooks(scene).hero_joined)
+                    hero_joined(scene, owner, false, i.number);
             }
         },
         item.value);

@@ -4,6 +4,7 @@
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/computer/computer.hpp"
 #include "game/scene/economy/economy.hpp"
+#include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"

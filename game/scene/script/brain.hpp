@@ -7,11 +7,11 @@
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
-#include "game/scene/fleet/found_block.hpp"
-#include "game/scene/fleet/job.hpp"
 #include "game/scene/fleet/land_fleet.hpp"
+#include "game/scene/found_block.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/job.hpp"
 #include "game/scene/rng.hpp"
 
 #include <array>

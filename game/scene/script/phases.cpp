@@ -4,7 +4,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/runner.hpp"
-#include "game/scene/script/wind.hpp"
+#include "game/scene/wind.hpp"
 
 namespace saltmarch {
 

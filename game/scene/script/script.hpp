@@ -10,4 +10,4 @@
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/runner.hpp"
 #include "game/scene/script/shared_steps.hpp"
-#include "game/scene/script/wind.hpp"
+#include "game/scene/wind.hpp"

@@ -6,6 +6,7 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/mission_hooks.hpp"
 #include "game/scene/spawn.hpp"
 
 #include <cstddef>
@@ -60,11 +61,6 @@ void hero_joins(Scene& scene, std::optional<Side> taker, bool taken, std::uint8_
 void story_item_taken(Scene& scene, std::optional<Side> taker, bool into_holder,
                       std::optional<ObjectId> holder, std::uint32_t param, std::uint8_t kind,
                       bool counts);
-
-struct SwitchResult {
-    bool mission = false;
-    bool applied = false;
-};
 
 // A building casting or receiving the magic sword switches its story state
 // off.

@@ -5,6 +5,7 @@
 #include "game/assets/image.hpp"
 #include "game/render/plan_marks.hpp"
 #include "game/render/view.hpp"
+#include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "tests/game/scene/movement/sea_scene.hpp"
 

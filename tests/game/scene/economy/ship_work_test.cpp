@@ -11,6 +11,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/scene/script/hook_tables.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/small_scene.hpp"
@@ -431,6 +432,7 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         SCOPED_TRACE(std::string(row.mission) + " " + std::to_string(row.ship_class));
         Harbour h;
         h.scene.mission.mission = row.mission;
+        choose_mission_hooks(h.scene);
         h.scene.script.brain = Brain{};
         h.scene.script.brain->rng = RngState{77};
         const ObjectId dock = h.building(57, row.owner, {5, 4}).id;
@@ -464,6 +466,7 @@ TEST(Docking, ALaunchedShipJoinsItsStepsFleet) {
         SCOPED_TRACE(row.block);
         Harbour h;
         h.scene.mission.mission = "miss003";
+        choose_mission_hooks(h.scene);
         h.scene.script.brain = Brain{};
         h.scene.script.brain->mission = "miss003";
         h.scene.script.brain->fleets.resize(2);

@@ -2,6 +2,7 @@
 // waypoint and patrol orders, attack zones, fleet attacks and plain moves,
 // and the steps the navy step runs.
 
+#include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/numeric.hpp"

@@ -4,7 +4,8 @@
 // stand-in moves each ship to where its Move sent it and, for a ship on a
 // waypoint route, reports the waypoint reached, as the route phase will.
 
-#include "game/scene/movement/group_orders.hpp"
+#include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"

@@ -2,6 +2,7 @@
 // A small scene with a brain of a campaign-named mission whose script is the
 // test's own: one fleet per step, the Greek side playing.
 
+#include "game/scene/script/hook_tables.hpp"
 #include "game/scene/script/script.hpp"
 #include "tests/game/scene/small_scene.hpp"
 
@@ -20,6 +21,7 @@ struct BrainScene : Small {
 
     explicit BrainScene(std::vector<ScriptStep> steps, std::uint32_t size = 16) {
         scene.mission.mission = script_mission;
+        choose_mission_hooks(scene);
         scene.map.masks.width = size;
         scene.map.masks.height = size;
         scene.map.masks.sea.assign(std::size_t{size} * size, 1);

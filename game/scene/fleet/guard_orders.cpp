@@ -3,7 +3,8 @@
 // carries its state.
 
 #include "game/scene/computer/fleet_guard.hpp"
-#include "game/scene/movement/group_orders.hpp"
+#include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -2,7 +2,7 @@
 // the squall and drift draws of its own generator.
 
 #include "game/scene/rng.hpp"
-#include "game/scene/script/wind.hpp"
+#include "game/scene/wind.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/scene/script/wind.hpp"
+#include "game/scene/wind.hpp"
 
 #include "game/scene/rng.hpp"
 

@@ -2,8 +2,9 @@
 // seventy quiet steps a check of the whole group.
 
 #include "game/scene/computer/computer.hpp"
+#include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
-#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/object.hpp"

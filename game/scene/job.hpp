@@ -4,9 +4,9 @@
 // fleets and the owners of gathering zones.
 
 #include "game/scene/cell_rect.hpp"
-#include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/resource.hpp"
 
 #include <array>
 #include <cstdint>

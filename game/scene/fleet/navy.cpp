@@ -4,6 +4,7 @@
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/computer/computer.hpp"
 #include "game/scene/economy/economy.hpp"
+#include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/object.hpp"
