@@ -3,7 +3,6 @@
 // common prefix; a Composite is a grid of cells, each naming one sprite, with
 // one row per group of frames (a direction, say) and one column per frame.
 
-#include "formats/archive.hpp"
 #include "formats/bytes.hpp"
 
 #include <cstddef>
@@ -13,6 +12,9 @@
 #include <vector>
 
 namespace saltmarch {
+
+class Archive;
+struct ArchiveEntry;
 
 struct SpriteSequence {
     std::string prefix;

@@ -1,5 +1,6 @@
 #include "formats/mission.hpp"
 
+#include "formats/archive.hpp"
 #include "formats/try.hpp"
 
 #include <fmt/format.h>

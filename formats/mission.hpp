@@ -6,7 +6,6 @@
 // Every archive-level reader has a twin over one entry's bytes, so the rules of
 // each record can be exercised without an archive around them.
 
-#include "formats/archive.hpp"
 #include "formats/bytes.hpp"
 
 #include <array>
@@ -19,6 +18,8 @@
 #include <vector>
 
 namespace saltmarch {
+
+class Archive;
 
 // The CONDITIONS flags in entry order.
 struct MissionConditions {

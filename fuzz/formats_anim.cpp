@@ -1,4 +1,5 @@
 #include "formats/anim.hpp"
+#include "formats/archive.hpp"
 
 #include <cstddef>
 #include <cstdint>

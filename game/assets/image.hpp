@@ -6,7 +6,6 @@
 // pictures and the caches the sprite loaders keep.
 
 #include "formats/anim.hpp"
-#include "formats/archive.hpp"
 #include "formats/bytes.hpp"
 #include "formats/image.hpp"
 
@@ -21,6 +20,8 @@
 #include <vector>
 
 namespace saltmarch {
+
+class Archive;
 
 struct GameData;
 struct LoadedAnimations;

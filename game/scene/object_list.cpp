@@ -4,10 +4,115 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
 namespace saltmarch {
+
+ObjectList::ObjectList(std::initializer_list<Object> objects) : Base(objects) {}
+
+ObjectList::ObjectList(const Base& objects) : Base(objects) {}
+
+ObjectList::ObjectList(Base&& objects) noexcept : Base(std::move(objects)) {}
+
+ObjectList::ObjectList(const ObjectList& other) : Base(other) {}
+
+ObjectList::ObjectList(ObjectList&& other) noexcept : Base(std::move(other)) {
+    other.changed();
+}
+
+ObjectList& ObjectList::operator=(const ObjectList& other) {
+    Base::operator=(other);
+    changed();
+    return *this;
+}
+
+ObjectList& ObjectList::operator=(ObjectList&& other) noexcept {
+    Base::operator=(std::move(other));
+    changed();
+    other.changed();
+    return *this;
+}
+
+ObjectList& ObjectList::operator=(const Base& objects) {
+    Base::operator=(objects);
+    changed();
+    return *this;
+}
+
+ObjectList& ObjectList::operator=(Base&& objects) noexcept {
+    Base::operator=(std::move(objects));
+    changed();
+    return *this;
+}
+
+ObjectList& ObjectList::operator=(std::initializer_list<Object> objects) {
+    Base::operator=(objects);
+    changed();
+    return *this;
+}
+
+void ObjectList::push_back(const Object& object) {
+    changed();
+    Base::push_back(object);
+}
+
+void ObjectList::push_back(Object&& object) {
+    changed();
+    Base::push_back(std::move(object));
+}
+
+ObjectList::iterator ObjectList::insert(const_iterator at, const Object& object) {
+    changed();
+    return Base::insert(at, object);
+}
+
+ObjectList::iterator ObjectList::insert(const_iterator at, Object&& object) {
+    changed();
+    return Base::insert(at, std::move(object));
+}
+
+ObjectList::iterator ObjectList::insert(const_iterator at, std::initializer_list<Object> objects) {
+    changed();
+    return Base::insert(at, objects);
+}
+
+ObjectList::iterator ObjectList::insert(const_iterator at, size_type n, const Object& object) {
+    changed();
+    return Base::insert(at, n, object);
+}
+
+ObjectList::iterator ObjectList::erase(const_iterator at) {
+    changed();
+    return Base::erase(at);
+}
+
+ObjectList::iterator ObjectList::erase(const_iterator first, const_iterator last) {
+    changed();
+    return Base::erase(first, last);
+}
+
+void ObjectList::pop_back() {
+    changed();
+    Base::pop_back();
+}
+
+void ObjectList::resize(size_type n) {
+    changed();
+    Base::resize(n);
+}
+
+void ObjectList::resize(size_type n, const Object& object) {
+    changed();
+    Base::resize(n, object);
+}
+
+void ObjectList::swap(ObjectList& other) noexcept {
+    Base::swap(other);
+    changed();
+    other.changed();
+}
 
 void ObjectList::build_index() const {
     const std::size_t n = size();

@@ -34,72 +34,37 @@ class ObjectList : public std::vector<Object> {
 public:
     using Base = std::vector<Object>;
 
+    // The copies, assignments and changes that are not templates are
+    // defined once in object_list.cpp, for the build's sake: each makes the
+    // vector's own member for a 2 KB record, in every unit that sees the
+    // scene otherwise.
     ObjectList() = default;
-    ObjectList(std::initializer_list<Object> objects) : Base(objects) {}
-    ObjectList(const Base& objects) : Base(objects) {}
-    ObjectList(Base&& objects) noexcept : Base(std::move(objects)) {}
-    ObjectList(const ObjectList& other) : Base(other) {}
-    ObjectList(ObjectList&& other) noexcept : Base(std::move(other)) { other.changed(); }
+    ObjectList(std::initializer_list<Object> objects);
+    ObjectList(const Base& objects);
+    ObjectList(Base&& objects) noexcept;
+    ObjectList(const ObjectList& other);
+    ObjectList(ObjectList&& other) noexcept;
     ~ObjectList() = default;
 
-    ObjectList& operator=(const ObjectList& other) {
-        Base::operator=(other);
-        changed();
-        return *this;
-    }
-    ObjectList& operator=(ObjectList&& other) noexcept {
-        Base::operator=(std::move(other));
-        changed();
-        other.changed();
-        return *this;
-    }
-    ObjectList& operator=(const Base& objects) {
-        Base::operator=(objects);
-        changed();
-        return *this;
-    }
-    ObjectList& operator=(Base&& objects) noexcept {
-        Base::operator=(std::move(objects));
-        changed();
-        return *this;
-    }
-    ObjectList& operator=(std::initializer_list<Object> objects) {
-        Base::operator=(objects);
-        changed();
-        return *this;
-    }
+    ObjectList& operator=(const ObjectList& other);
+    ObjectList& operator=(ObjectList&& other) noexcept;
+    ObjectList& operator=(const Base& objects);
+    ObjectList& operator=(Base&& objects) noexcept;
+    ObjectList& operator=(std::initializer_list<Object> objects);
 
     // The members that change the list's length, order or contents drop the
     // index.
-    void push_back(const Object& object) {
-        changed();
-        Base::push_back(object);
-    }
-    void push_back(Object&& object) {
-        changed();
-        Base::push_back(std::move(object));
-    }
+    void push_back(const Object& object);
+    void push_back(Object&& object);
     template <class... Args>
     Object& emplace_back(Args&&... args) {
         changed();
         return Base::emplace_back(std::forward<Args>(args)...);
     }
-    iterator insert(const_iterator at, const Object& object) {
-        changed();
-        return Base::insert(at, object);
-    }
-    iterator insert(const_iterator at, Object&& object) {
-        changed();
-        return Base::insert(at, std::move(object));
-    }
-    iterator insert(const_iterator at, std::initializer_list<Object> objects) {
-        changed();
-        return Base::insert(at, objects);
-    }
-    iterator insert(const_iterator at, size_type n, const Object& object) {
-        changed();
-        return Base::insert(at, n, object);
-    }
+    iterator insert(const_iterator at, const Object& object);
+    iterator insert(const_iterator at, Object&& object);
+    iterator insert(const_iterator at, std::initializer_list<Object> objects);
+    iterator insert(const_iterator at, size_type n, const Object& object);
     template <class It>
     iterator insert(const_iterator at, It first, It last) {
         changed();
@@ -110,35 +75,16 @@ public:
         changed();
         return Base::emplace(at, std::forward<Args>(args)...);
     }
-    iterator erase(const_iterator at) {
-        changed();
-        return Base::erase(at);
-    }
-    iterator erase(const_iterator first, const_iterator last) {
-        changed();
-        return Base::erase(first, last);
-    }
-    void pop_back() {
-        changed();
-        Base::pop_back();
-    }
+    iterator erase(const_iterator at);
+    iterator erase(const_iterator first, const_iterator last);
+    void pop_back();
     void clear() noexcept {
         changed();
         Base::clear();
     }
-    void resize(size_type n) {
-        changed();
-        Base::resize(n);
-    }
-    void resize(size_type n, const Object& object) {
-        changed();
-        Base::resize(n, object);
-    }
-    void swap(ObjectList& other) noexcept {
-        Base::swap(other);
-        changed();
-        other.changed();
-    }
+    void resize(size_type n);
+    void resize(size_type n, const Object& object);
+    void swap(ObjectList& other) noexcept;
     template <class... Args>
     void assign(Args&&... args) {
         changed();

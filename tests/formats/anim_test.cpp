@@ -1,4 +1,5 @@
 #include "formats/anim.hpp"
+#include "formats/archive.hpp"
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -1,3 +1,4 @@
+#include "formats/archive.hpp"
 #include "formats/mission.hpp"
 #include "tests/support/mission_builder.hpp"
 #include "tests/support/mission_writer.hpp"
