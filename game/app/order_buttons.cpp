@@ -173,7 +173,7 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
     };
     const bool in_progress = slot.state == SlotState::InProgress;
     if (code == 1) {
-        app.pending_command.reset();
+        app.game.pending_command.reset();
         const std::vector<ObjectId> ids = selection_ids(play.app);
         (void)issue_order(play, Order{Order::KeepGroup{ids}});
         for (ObjectId each : ids)
@@ -203,7 +203,7 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
         if (refusal) {
             set_status(app, *refusal);
         } else {
-            app.panel_page = 0;
+            app.game.panel_page = 0;
             set_status(app, "The wind rises");
         }
     } else if (code == 111 || code == 114 || code == 120 || code == 121) {
@@ -222,10 +222,11 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
 // The focus object, copied since orders may move the object list, and its
 // slot; none while paused, without a focus object or for an empty slot.
 std::optional<std::pair<Object, CommandSlot>> focus_slot(const Play& play, std::size_t index) {
-    if (play.app.paused || !play.app.selected || index >= command_slot_count) return std::nullopt;
-    const Object* found = object_by_id(play.scene.objects, *play.app.selected);
+    if (play.app.game.paused || !play.app.game.selected || index >= command_slot_count)
+        return std::nullopt;
+    const Object* found = object_by_id(play.scene.objects, *play.app.game.selected);
     if (found == nullptr) return std::nullopt;
-    const CommandSlot slot = command_slots(play.scene, *found, play.app.panel_page)[index];
+    const CommandSlot slot = command_slots(play.scene, *found, play.app.game.panel_page)[index];
     if (slot.state == SlotState::Empty) return std::nullopt;
     return std::pair{*found, slot};
 }
@@ -266,13 +267,13 @@ void press_command_button(Play& play, std::size_t index) {
         return;
     }
     if (auto prompt = arming_prompt(site, code)) {
-        app.pending_command = code;
+        app.game.pending_command = code;
         set_status(app, *prompt);
         return;
     }
-    if (auto page = page_of_button(code, app.panel_page)) {
-        if (code == 16 && app.panel_page == 1) app.pending_command.reset();
-        app.panel_page = *page;
+    if (auto page = page_of_button(code, app.game.panel_page)) {
+        if (code == 16 && app.game.panel_page == 1) app.game.pending_command.reset();
+        app.game.panel_page = *page;
         return;
     }
     order_button(play, site, slot);
@@ -286,7 +287,7 @@ void cancel_command_button(Play& play, std::size_t index) {
     const std::uint8_t code = slot.id;
     if (code == 20 || code == 21 || code == 103 || code == 125 ||
         (code >= 33 && code <= 84 && code != 61))
-        app.pending_command.reset();
+        app.game.pending_command.reset();
     if (code == 20 || code == 21 || code == 103 || (code >= 58 && code <= 84)) {
         for (ObjectId each : selection_ids(play.app))
             show(app, issue_order(play, Order{Order::Halt{each}}));

@@ -132,7 +132,7 @@ void order_at_point(Play& play, WindowPoint at) {
         if (!point) continue;
         const Cell cell = cell_of_point(*point);
         Refusal refusal;
-        if ((play.app.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
+        if ((play.app.win.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
             refusal = issue_order(play, Order{Order::ShiftMove{ids, cell.x, cell.y}});
             show(play.app, refusal);
         } else {
@@ -143,7 +143,7 @@ void order_at_point(Play& play, WindowPoint at) {
             }
             refusal = issue_order(play, Order{Order::FleetMove{ships, cell.x, cell.y}});
         }
-        if (!refusal) play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
+        if (!refusal) play.app.game.order_marker = GivenOrderMark{*point, play.app.win.now_ms};
     }
 }
 
@@ -175,22 +175,22 @@ void context_order(Play& play, PointerKind kind, WindowPoint at) {
         break;
     default: {
         // The right click's refusals reach the status line; these must not.
-        const std::optional<std::string> status = play.app.status;
-        const std::uint64_t status_time = play.app.status_time;
+        const std::optional<std::string> status = play.app.game.status;
+        const std::uint64_t status_time = play.app.game.status_time;
         order_at_point(play, at);
-        play.app.status = status;
-        play.app.status_time = status_time;
+        play.app.game.status = status;
+        play.app.game.status_time = status_time;
         break;
     }
     }
-    play.app.pointer_target = PointerTarget{};
-    play.app.pointer_cycle = 0;
+    play.app.win.pointer_target = PointerTarget{};
+    play.app.win.pointer_cycle = 0;
 }
 
 void recall_selection_group(Play& play, std::size_t n) {
-    if (n >= play.app.selection_groups.size()) return;
+    if (n >= play.app.game.selection_groups.size()) return;
     std::vector<ObjectId> members;
-    for (ObjectId id : play.app.selection_groups[n])
+    for (ObjectId id : play.app.game.selection_groups[n])
         if (find_object(play.scene.objects, id)) members.push_back(id);
     if (members.empty()) return;
     std::vector<ObjectId> live = selection_ids(play.app);
@@ -199,7 +199,7 @@ void recall_selection_group(Play& play, std::size_t n) {
     std::sort(live.begin(), live.end());
     if (sorted_members == live) return;
     set_selection(play.app, members);
-    play.app.panel_page = 0;
+    play.app.game.panel_page = 0;
 }
 
 } // namespace saltmarch

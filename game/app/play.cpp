@@ -71,12 +71,13 @@ Refusal hand_on(Play& play, const Order& order) {
 } // namespace
 
 std::optional<Play> play_of(App& app) {
-    if (!app.scene || !app.scene_view || !app.game_data || !app.sprite_caches || !app.ui)
+    if (!app.game.scene || !app.game.scene_view || !app.game_data || !app.game.sprite_caches ||
+        !app.front.ui)
         return std::nullopt;
-    Play play{app, *app.scene, *app.game_data, *app.sprite_caches,
-              app_layout(app, frame_size(app), app.bar_hidden)};
-    if (app.session) {
-        NetSession* session = app.session.get();
+    Play play{app, *app.game.scene, *app.game_data, *app.game.sprite_caches,
+              app_layout(app, frame_size(app), app.game.bar_hidden)};
+    if (app.game.session) {
+        NetSession* session = app.game.session.get();
         play.queue = [session](Order order) { queue_order(*session, std::move(order)); };
     }
     return play;
@@ -84,9 +85,9 @@ std::optional<Play> play_of(App& app) {
 
 std::uint8_t order_keys(const App& app) {
     std::uint8_t keys = 0;
-    if (app.right_press) keys |= 2;
-    if ((app.modifiers & modifier_shift) != 0) keys |= 4;
-    if ((app.modifiers & modifier_control) != 0) keys |= 8;
+    if (app.win.right_press) keys |= 2;
+    if ((app.win.modifiers & modifier_shift) != 0) keys |= 4;
+    if ((app.win.modifiers & modifier_control) != 0) keys |= 8;
     return keys;
 }
 
@@ -98,25 +99,25 @@ bool is_sinking(const Scene& scene, ObjectId id) {
 void set_selection(App& app, const std::vector<ObjectId>& list) {
     std::optional<ObjectId> first;
     if (!list.empty()) first = list.front();
-    if (first != app.selected) app.panel_page = 0;
-    app.selected = first;
-    app.selection.clear();
+    if (first != app.game.selected) app.game.panel_page = 0;
+    app.game.selected = first;
+    app.game.selection.clear();
     for (std::size_t i = 1; i < list.size(); ++i) {
         const ObjectId id = list[i];
         // A list may name an object twice; the selection holds it once.
-        if (id == *first ||
-            std::find(app.selection.begin(), app.selection.end(), id) != app.selection.end())
+        if (id == *first || std::find(app.game.selection.begin(), app.game.selection.end(), id) !=
+                                app.game.selection.end())
             continue;
-        app.selection.push_back(id);
+        app.game.selection.push_back(id);
     }
-    app.selection_group.reset();
+    app.game.selection_group.reset();
 }
 
 bool selection_is_group(const Play& play) {
-    if (!play.app.selection_group) return false;
+    if (!play.app.game.selection_group) return false;
     const std::vector<ObjectId> live = selection_ids(play.app);
     if (live.empty()) return false;
-    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.selection_group);
+    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.game.selection_group);
 }
 
 Refusal issue_order(Play& play, const Order& order) {
@@ -137,7 +138,7 @@ Refusal issue_order(Play& play, const Order& order) {
         if (!ships.empty()) {
             // The group's refusal is of no interest to the player.
             (void)hand_on(play, Order{Order::NewGroup{ships}});
-            play.app.selection_group = std::move(ships);
+            play.app.game.selection_group = std::move(ships);
         }
     }
     return hand_on(play, order);

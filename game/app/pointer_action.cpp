@@ -101,8 +101,8 @@ bool can_board_target(const Scene& scene, const Object& f, const Object& x) {
 }
 
 const Object* focus_object(const Play& play) {
-    if (!play.app.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.selected);
+    if (!play.app.game.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.game.selected);
 }
 
 const Object* own_ship(const Play& play, const Object* f) {
@@ -141,7 +141,7 @@ PointerAction no_pending(const Play& play, const Object* f, const Object* x, Poi
     }
     if (x == nullptr) return allowed(K::Standard);
     if (is_human_held(scene, *x)) return allowed(K::Own);
-    if (f == nullptr && !play.app.modern_mouse) return play.app.pointer_kind;
+    if (f == nullptr && !play.app.game.modern_mouse) return play.app.win.pointer_kind;
     if (!x->combat && !x->deposit) return allowed(K::Standard);
     return allowed(K::Select);
 }
@@ -194,14 +194,14 @@ PointerAction with_pending(const Play& play, std::uint8_t code, const Object* f,
 PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     const Scene& scene = play.scene;
-    if (app.playing_video || !app.screen.game()) return allowed(K::Standard);
+    if (app.media.playing_video || !app.front.screen.game()) return allowed(K::Standard);
     if (command_slot_at(play.app, at)) return allowed(K::Standard);
-    if (app.in_game && !scene.has_human()) return allowed(K::Standard);
+    if (app.game.in_game && !scene.has_human()) return allowed(K::Standard);
     const std::optional<Point> point = map_point_at(play.app, window_point(at));
     const Object* f = focus_object(play);
     const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
-    if (app.pending_command == 18) {
+    if (app.game.pending_command == 18) {
         if (!point) return allowed(K::Sell);
         if (x == nullptr || f == nullptr) return {K::Sell, true};
         if (x->id == f->id) return allowed(K::Select);
@@ -210,13 +210,13 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
             return unless(K::Sell, settlement_object_idle(scene, f->id, x->id));
         return allowed(K::Own);
     }
-    if (app.panel_tab == 4) {
+    if (app.game.panel_tab == 4) {
         const auto bar = bar_hit_at(play, at);
         if (bar && std::holds_alternative<HelpLinkHit>(bar->hit)) return allowed(K::HelpText);
     }
     if (!point) return allowed(K::Standard);
-    if (!app.pending_command) return no_pending(play, f, x, *point);
-    return with_pending(play, *app.pending_command, f, x, *point);
+    if (!app.game.pending_command) return no_pending(play, f, x, *point);
+    return with_pending(play, *app.game.pending_command, f, x, *point);
 }
 
 PointerAction pointer_action_at(Play& play, WindowPoint at) {
@@ -226,7 +226,7 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     const Object* f = own_ship(play, focus_object(play));
     const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
-    if (!app.pending_command && f != nullptr && x != nullptr) {
+    if (!app.game.pending_command && f != nullptr && x != nullptr) {
         const bool hostile = is_enemy_of(scene, *f, *x) || held_by_other_side(scene, *f, *x);
         const auto add = [&](K kind) {
             const bool present = std::any_of(candidates.begin(), candidates.end(),
@@ -260,23 +260,23 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
         }
     }
     PointerAction choice = candidates.front();
-    if (!app.modern_mouse && candidates.size() > 1) {
+    if (!app.game.modern_mouse && candidates.size() > 1) {
         PointerTarget here;
         if (x != nullptr) {
             here = x->id;
         } else if (auto cell = map_cell_at(play, at)) {
             here = *cell;
         }
-        const std::uint64_t c = here == app.pointer_target ? app.pointer_cycle : 0;
+        const std::uint64_t c = here == app.win.pointer_target ? app.win.pointer_cycle : 0;
         choice = candidates[c % candidates.size()];
     }
-    app.pointer_kind = choice;
+    app.win.pointer_kind = choice;
     return choice;
 }
 
 PointerAction pointer_action_at(App& app, WindowPoint at) {
     std::optional<Play> play = play_of(app);
-    if (!play) return app.pointer_kind = PointerAction{};
+    if (!play) return app.win.pointer_kind = PointerAction{};
     return pointer_action_at(*play, at);
 }
 

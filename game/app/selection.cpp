@@ -47,7 +47,7 @@ std::pair<float, float> span(float a, float b) {
 
 // The rectangle orders; false when the armed command waits for none.
 bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
-    const std::optional<std::uint8_t> code = play.app.pending_command;
+    const std::optional<std::uint8_t> code = play.app.game.pending_command;
     if (!code) return false;
     const bool convoy = *code == 109;
     const bool zone = *code == 116 || *code == 117 || (*code >= 122 && *code <= 124);
@@ -72,7 +72,7 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
         message = issue_order(play, Order{Order::GatherArea{ids, *a, *b, resources[*code - 122u]}});
     }
     if (!message) {
-        play.app.pending_command.reset();
+        play.app.game.pending_command.reset();
         clear_status(play.app);
     } else if (!message->empty()) {
         set_status(play.app, *message);
@@ -83,14 +83,14 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
 // The own ships of a class inside the shown part of the map, in the scene's
 // order, the clicked one first.
 std::vector<ObjectId> class_in_view(const Play& play, const Object& clicked) {
-    const Point extent = view_extent(play.app.view, play.layout);
+    const Point extent = view_extent(play.app.game.view, play.layout);
     std::vector<ObjectId> list{clicked.id};
     for (const Object& o : play.scene.objects) {
         if (o.id == clicked.id || !o.ship || !play.scene.is_human(o.owner) ||
             o.ship->kind != clicked.ship->kind)
             continue;
-        if (play.app.view.x <= o.x && o.x < play.app.view.x + extent.x && play.app.view.y <= o.y &&
-            o.y < play.app.view.y + extent.y)
+        if (play.app.game.view.x <= o.x && o.x < play.app.game.view.x + extent.x &&
+            play.app.game.view.y <= o.y && o.y < play.app.game.view.y + extent.y)
             list.push_back(o.id);
     }
     return list;
@@ -107,7 +107,7 @@ void shift_click(Play& play, ObjectId ship) {
             s.push_back(ship);
         }
         set_selection(play.app, s);
-        if (!s.empty()) play.app.selection_group = s;
+        if (!s.empty()) play.app.game.selection_group = s;
         return;
     }
     if (contains(s, ship)) {
@@ -133,38 +133,39 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     App& state = play.app;
     const Scene& scene = play.scene;
     const double moved = std::abs(from.x - to.x) + std::abs(from.y - to.y);
-    const bool rectangle = state.modern_mouse && moved > click_slack;
-    const bool shift = (state.modifiers & modifier_shift) != 0;
+    const bool rectangle = state.game.modern_mouse && moved > click_slack;
+    const bool shift = (state.win.modifiers & modifier_shift) != 0;
     const std::optional<ObjectId> hit =
         rectangle ? std::nullopt : object_under_point(play.app, window_point(to));
 
-    if (state.modern_mouse && !rectangle && !shift) {
+    if (state.game.modern_mouse && !rectangle && !shift) {
         if (!hit || !own_ship(scene, *hit)) {
-            state.last_click.reset();
+            state.game.last_click.reset();
         } else {
-            const LastClick last = state.last_click.value_or(LastClick{});
-            const std::uint64_t elapsed = state.now_ms > last.at_ms ? state.now_ms - last.at_ms : 0;
-            if (state.last_click && last.id == *hit && elapsed < double_click_ms) {
+            const LastClick last = state.game.last_click.value_or(LastClick{});
+            const std::uint64_t elapsed =
+                state.win.now_ms > last.at_ms ? state.win.now_ms - last.at_ms : 0;
+            if (state.game.last_click && last.id == *hit && elapsed < double_click_ms) {
                 set_selection(state, class_in_view(play, *object_by_id(scene.objects, *hit)));
-                state.last_click.reset();
+                state.game.last_click.reset();
                 return;
             }
-            state.last_click = LastClick{*hit, state.now_ms};
+            state.game.last_click = LastClick{*hit, state.win.now_ms};
         }
     }
 
-    const bool control = (state.modifiers & modifier_control) != 0;
-    const bool logo = (state.modifiers & modifier_logo) != 0;
+    const bool control = (state.win.modifiers & modifier_control) != 0;
+    const bool logo = (state.win.modifiers & modifier_logo) != 0;
     if ((control || (logo && !shift)) && !rectangle && hit && own_ship(scene, *hit)) {
         auto group = group_ships_of(scene, *hit);
-        if (*hit != state.selected) state.panel_page = 0;
-        state.selected = *hit;
-        state.selection.clear();
+        if (*hit != state.game.selected) state.game.panel_page = 0;
+        state.game.selected = *hit;
+        state.game.selection.clear();
         if (group) {
             for (ObjectId id : *group)
-                if (id != *hit) state.selection.push_back(id);
+                if (id != *hit) state.game.selection.push_back(id);
         }
-        state.selection_group = group;
+        state.game.selection_group = group;
         return;
     }
 
@@ -193,7 +194,7 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
         if (hit && own_ship(scene, *hit)) shift_click(play, *hit);
         return;
     }
-    if (state.modern_mouse) {
+    if (state.game.modern_mouse) {
         set_selection(state, hit ? std::vector<ObjectId>{*hit} : std::vector<ObjectId>{});
         return;
     }
@@ -205,9 +206,10 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
 
 bool press_may_drag(const Play& play, WindowPoint at) {
     const App& state = play.app;
-    if (!state.selected || state.pending_command || !state.screen.game()) return false;
+    if (!state.game.selected || state.game.pending_command || !state.front.screen.game())
+        return false;
     if (!map_point_at(play.app, window_point(at))) return false;
-    if (!(state.radar_shown && !state.bar_hidden)) {
+    if (!(state.game.radar_shown && !state.game.bar_hidden)) {
         const ScreenLayout& l = play.layout;
         if (at.x >= l.overview_x && at.y >= l.overview_y &&
             at.x < static_cast<double>(l.overview_x) + l.overview_width &&
@@ -219,8 +221,8 @@ bool press_may_drag(const Play& play, WindowPoint at) {
 
 void count_right_clicks(Play& play, WindowPoint at) {
     App& state = play.app;
-    if (state.pending_command) {
-        state.pending_command.reset();
+    if (state.game.pending_command) {
+        state.game.pending_command.reset();
         clear_status(state);
         return;
     }
@@ -230,8 +232,8 @@ void count_right_clicks(Play& play, WindowPoint at) {
     } else if (auto cell = map_cell_at(play, at)) {
         target = *cell;
     }
-    state.pointer_cycle = target == state.pointer_target ? state.pointer_cycle + 1 : 1;
-    state.pointer_target = target;
+    state.win.pointer_cycle = target == state.win.pointer_target ? state.win.pointer_cycle + 1 : 1;
+    state.win.pointer_target = target;
 }
 
 } // namespace saltmarch

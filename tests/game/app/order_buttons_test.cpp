@@ -70,21 +70,21 @@ TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
         test::PlayWorld world;
         Play play = world.play();
         set_selection(world.app, {focus_id(world, c.focus)});
-        world.app.panel_page = c.page;
-        world.app.pending_command = 99;
+        world.app.game.panel_page = c.page;
+        world.app.game.pending_command = 99;
         set_status(world.app, "before");
         const bool keeps = c.pending == 99;
         press_command_button(play, c.slot);
         if (!c.pending && !keeps && c.status && c.page_after == c.page) {
             // A greyed button leaves the armed command alone.
-            EXPECT_EQ(world.app.pending_command, 99);
+            EXPECT_EQ(world.app.game.pending_command, 99);
         } else if (c.slot == 11 && c.page == 1) {
-            EXPECT_EQ(world.app.pending_command, std::nullopt);
+            EXPECT_EQ(world.app.game.pending_command, std::nullopt);
         } else if (c.pending) {
-            EXPECT_EQ(world.app.pending_command, c.pending);
+            EXPECT_EQ(world.app.game.pending_command, c.pending);
         }
-        EXPECT_EQ(world.app.panel_page, c.page_after);
-        EXPECT_EQ(world.app.status, c.status.value_or("before"));
+        EXPECT_EQ(world.app.game.panel_page, c.page_after);
+        EXPECT_EQ(world.app.game.status, c.status.value_or("before"));
     }
 }
 
@@ -93,10 +93,10 @@ TEST(OrderButtons, StopGroupsAndStopsTheSelectionWithoutAWord) {
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
     set_selection(world.app, own);
-    world.app.pending_command = 4;
+    world.app.game.pending_command = 4;
     press_command_button(play, 1);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
     EXPECT_EQ(group_ships_of(world.scene, own[1]), own);
 }
 
@@ -104,16 +104,16 @@ TEST(OrderButtons, NothingWhilePausedOrWithoutAFocusObject) {
     test::PlayWorld world;
     Play play = world.play();
     press_command_button(play, 0);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    world.app.selected = world.ship(human, 0);
-    world.app.paused = true;
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    world.app.game.selected = world.ship(human, 0);
+    world.app.game.paused = true;
     press_command_button(play, 0);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    world.app.paused = false;
-    world.app.selected = ObjectId{9999};
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    world.app.game.paused = false;
+    world.app.game.selected = ObjectId{9999};
     press_command_button(play, 0);
     cancel_command_button(play, 0);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
 }
 
 TEST(OrderButtons, RightClickOnAShipButton) {
@@ -121,10 +121,10 @@ TEST(OrderButtons, RightClickOnAShipButton) {
     Play play = world.play();
     // A slot with no count does nothing; the Move button cancels nothing.
     set_selection(world.app, {world.building(human, 50)});
-    world.app.pending_command = 17;
+    world.app.game.pending_command = 17;
     cancel_command_button(play, 2);
-    EXPECT_EQ(world.app.pending_command, 17);
-    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, 17);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
 }
 
 // The window layer's numbers of a few keys.
@@ -155,8 +155,8 @@ TEST(OrderButtons, KeysPressTheirButtons) {
         test::PlayWorld world;
         Play play = world.play();
         set_selection(world.app, {focus_id(world, c.focus)});
-        world.app.panel_page = c.page;
-        world.app.modifiers = c.modifiers;
+        world.app.game.panel_page = c.page;
+        world.app.win.modifiers = c.modifiers;
         EXPECT_EQ(hotkey_buttons(play, c.key), c.buttons);
     }
     // Pressing through the key: the slot still holds the button.
@@ -164,14 +164,14 @@ TEST(OrderButtons, KeysPressTheirButtons) {
     Play play = world.play();
     set_selection(world.app, {focus_id(world, Focus::Settlement)});
     press_hotkey(play, key_d);
-    EXPECT_EQ(world.app.panel_page, 1);
+    EXPECT_EQ(world.app.game.panel_page, 1);
     press_hotkey(play, key_escape);
-    EXPECT_EQ(world.app.panel_page, 0);
+    EXPECT_EQ(world.app.game.panel_page, 0);
     // Another tab open or the bar hidden: no key reaches the buttons.
-    world.app.panel_tab = 2;
+    world.app.game.panel_tab = 2;
     EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
-    world.app.panel_tab = 0;
-    world.app.bar_hidden = true;
+    world.app.game.panel_tab = 0;
+    world.app.game.bar_hidden = true;
     EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
 }
 
