@@ -106,11 +106,10 @@ std::uint32_t campaign_bit(std::string_view mission) {
     return digits ? std::uint32_t{1} << (*digits / 100) : 0;
 }
 
-void apply_app_volumes(App& app) {
-    Sink* music = app.media.music_player ? &music_sink(*app.media.music_player) : nullptr;
-    Sink* cue = app.media.cue && app.media.cue->sink ? &*app.media.cue->sink : nullptr;
-    apply_volumes(app.game.panels, app.media.audio.get(),
-                  VolumeTargets{app.media.music_gain, music, cue});
+void apply_app_volumes(GameSession& game, Media& media) {
+    Sink* music = media.music_player ? &music_sink(*media.music_player) : nullptr;
+    Sink* cue = media.cue && media.cue->sink ? &*media.cue->sink : nullptr;
+    apply_volumes(game.panels, media.audio.get(), VolumeTargets{media.music_gain, music, cue});
 }
 
 namespace {
@@ -241,7 +240,7 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     // objective lines as every other start does.
     refresh_lists(a);
     // 18.
-    apply_app_volumes(a);
+    apply_app_volumes(a.game, a.media);
     start_music(a);
     return app;
 }

@@ -122,6 +122,6 @@ std::uint32_t campaign_bit(std::string_view mission);
 std::uint32_t difficulty_value(Difficulty difficulty);
 
 // The settings' volumes on the effects, the music and the cue.
-void apply_app_volumes(App& app);
+void apply_app_volumes(GameSession& game, Media& media);
 
 } // namespace saltmarch

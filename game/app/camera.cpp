@@ -26,13 +26,13 @@ float sign(std::int32_t direction) {
 
 // Whether the key of that code is held: `held_keys` keeps the window layer's
 // numbers, which the key-name table gives for each code.
-bool held(const App& app, std::string_view code) {
+bool held(const WindowState& win, std::string_view code) {
     const KeyName* key = key_of_code(code);
-    return key != nullptr && app.win.held_keys.contains(key->window_key);
+    return key != nullptr && win.held_keys.contains(key->window_key);
 }
 
 std::int32_t axis(const App& app, std::string_view minus, std::string_view plus) {
-    return (held(app, plus) ? 1 : 0) - (held(app, minus) ? 1 : 0);
+    return (held(app.win, plus) ? 1 : 0) - (held(app.win, minus) ? 1 : 0);
 }
 
 // Where the scene's start table places the human side, in cells.
@@ -53,17 +53,16 @@ WindowSize frame_size(const App& app) {
     return size;
 }
 
-MapExtent map_extent(const App& app) {
+MapExtent map_extent(const GameSession& game) {
     // Before a scene is there (or its view), the layout has no map to fit.
-    if (!app.game.scene) return MapExtent{};
-    return MapExtent{
-        .map_width = app.game.scene->width() * 64,
-        .map_height = app.game.scene->height() * 64,
-        .overview_width = app.game.scene_view ? app.game.scene_view->small_picture.width
-                                              : app.game.scene->width() * 8,
-        .overview_height = app.game.scene_view ? app.game.scene_view->small_picture.height
-                                               : app.game.scene->height() * 8,
-        .overview_origin = app.game.overview_origin};
+    if (!game.scene) return MapExtent{};
+    return MapExtent{.map_width = game.scene->width() * 64,
+                     .map_height = game.scene->height() * 64,
+                     .overview_width = game.scene_view ? game.scene_view->small_picture.width
+                                                       : game.scene->width() * 8,
+                     .overview_height = game.scene_view ? game.scene_view->small_picture.height
+                                                        : game.scene->height() * 8,
+                     .overview_origin = game.overview_origin};
 }
 
 MapSize map_size(const Scene& scene) {
@@ -76,7 +75,7 @@ ScreenLayout app_layout(const App& app, WindowSize size, bool full_field) {
                                   ? ScreenHoles{.view_hole = hole(app.front.ui->view_hole),
                                                 .overview_hole = hole(app.front.ui->lmap_hole)}
                                   : ScreenHoles{};
-    return screen_layout(holes, size.width, size.height, app.game.view, map_extent(app),
+    return screen_layout(holes, size.width, size.height, app.game.view, map_extent(app.game),
                          app.game.panels.bar_left, full_field);
 }
 
@@ -84,7 +83,7 @@ void move_camera(App& app, float step) {
     const WindowSize size = frame_size(app);
     const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
     const ViewRect rect = view_rect(layout);
-    const MapExtent map = map_extent(app);
+    const MapExtent map = map_extent(app.game);
     const float z0 = layout_zoom(app.game.view, size.height);
     const float z = camera_zoom(app.game.view, size.height);
     if (std::exchange(app.game.center_camera, false)) {
@@ -135,28 +134,28 @@ void move_camera(App& app, float step) {
     }
 }
 
-void follow_overview(App& app, const ScreenLayout& layout) {
-    const MapExtent map = map_extent(app);
-    const float z = camera_zoom(app.game.view, layout.window_height);
+void follow_overview(GameSession& game, const ScreenLayout& layout) {
+    const MapExtent map = map_extent(game);
+    const float z = camera_zoom(game.view, layout.window_height);
     const auto follow = [](std::int32_t o, std::int32_t c, std::int32_t n, std::int32_t m,
                            std::int32_t size) {
         std::int32_t moved = std::min(o, c);
         if (c + n > moved + m) moved = c + n - m;
         return std::clamp(moved, 0, std::max(size - m, 0));
     };
-    const auto cells_w = static_cast<std::int32_t>(app.game.scene->width());
-    const auto cells_h = static_cast<std::int32_t>(app.game.scene->height());
+    const auto cells_w = static_cast<std::int32_t>(game.scene->width());
+    const auto cells_h = static_cast<std::int32_t>(game.scene->height());
     const std::int32_t mx = std::min(cells_w, 24);
     const std::int32_t my = std::min(cells_h, 24);
-    const auto cx = static_cast<std::int32_t>(std::floor(app.game.view.x / 64.0F));
-    const auto cy = static_cast<std::int32_t>(std::floor(app.game.view.y / 64.0F));
+    const auto cx = static_cast<std::int32_t>(std::floor(game.view.x / 64.0F));
+    const auto cy = static_cast<std::int32_t>(std::floor(game.view.y / 64.0F));
     const auto nx =
         static_cast<std::int32_t>(std::ceil(static_cast<float>(layout.view_width) / z / 64.0F));
     const auto ny =
         static_cast<std::int32_t>(std::ceil(static_cast<float>(layout.view_height) / z / 64.0F));
     (void)map;
-    app.game.overview_origin.x = follow(app.game.overview_origin.x, cx, nx, mx, cells_w);
-    app.game.overview_origin.y = follow(app.game.overview_origin.y, cy, ny, my, cells_h);
+    game.overview_origin.x = follow(game.overview_origin.x, cx, nx, mx, cells_w);
+    game.overview_origin.y = follow(game.overview_origin.y, cy, ny, my, cells_h);
 }
 
 } // namespace saltmarch

@@ -65,13 +65,13 @@ void window_event(App& app, LoopControl& control, const WindowEvent& event) {
                 app.win.window_px = WindowSize{std::max<std::uint32_t>(e.width, 1),
                                                std::max<std::uint32_t>(e.height, 1)};
             } else if constexpr (std::is_same_v<E, window_events::FocusChanged>) {
-                focus_changed(app, e.focused);
+                focus_changed(app.win, e.focused);
             } else if constexpr (std::is_same_v<E, window_events::ModifiersChanged>) {
-                modifiers_changed(app, e.modifiers);
+                modifiers_changed(app.win, e.modifiers);
             } else if constexpr (std::is_same_v<E, window_events::PointerMoved>) {
                 pointer_moved(app, WindowPoint{e.x, e.y});
             } else if constexpr (std::is_same_v<E, window_events::PointerLeft>) {
-                pointer_left(app);
+                pointer_left(app.win);
             } else if constexpr (std::is_same_v<E, window_events::Button>) {
                 control.pressed = true;
                 button_event(app, e.button, e.pressed);

@@ -13,22 +13,23 @@ namespace {
 
 constexpr std::uint32_t kFadeInSteps = 25;
 
-void start_transition(App& app, std::vector<std::uint32_t> pixels, std::uint32_t width,
+void start_transition(WindowState& win, std::vector<std::uint32_t> pixels, std::uint32_t width,
                       std::uint32_t height, std::uint8_t direction, TransitionNext next) {
-    app.win.transition = std::make_unique<Transition>(Transition{.pixels = std::move(pixels),
-                                                                 .started_ms = app.win.now_ms,
-                                                                 .width = width,
-                                                                 .height = height,
-                                                                 .direction = direction,
-                                                                 .next = next});
+    win.transition = std::make_unique<Transition>(Transition{.pixels = std::move(pixels),
+                                                             .started_ms = win.now_ms,
+                                                             .width = width,
+                                                             .height = height,
+                                                             .direction = direction,
+                                                             .next = next});
 }
 
-bool menu_shown(const App& app) {
-    return app.front.screen.screen != MenuScreen::None && app.front.menus != nullptr;
+bool menu_shown(const FrontEnd& front) {
+    return front.screen.screen != MenuScreen::None && front.menus != nullptr;
 }
 
 std::uint8_t shown_kind(const App& app) {
-    return menu_shown(app) ? static_cast<std::uint8_t>(app.front.screen.screen) : kSnapshotGame;
+    return menu_shown(app.front) ? static_cast<std::uint8_t>(app.front.screen.screen)
+                                 : kSnapshotGame;
 }
 
 // A copy of the last finished frame, which the frame canvas holds between
@@ -72,7 +73,7 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
         app.win.fade_in = FadeIn{.count = 0, .last_ms = app.win.now_ms};
         return false;
     case TransitionNext::Black:
-        start_transition(app, std::vector<std::uint32_t>(std::size_t{width} * height, 0), width,
+        start_transition(app.win, std::vector<std::uint32_t>(std::size_t{width} * height, 0), width,
                          height, 0, TransitionNext::LoadingIn);
         return true;
     case TransitionNext::Quit:
@@ -103,7 +104,7 @@ void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
                                                                 : TransitionNext::End;
     app.win.loading_picture = false;
     app.win.loading_black = false;
-    start_transition(app, std::move(*pixels), width, height, 0, next);
+    start_transition(app.win, std::move(*pixels), width, height, 0, next);
 }
 
 // The canvas keeps the frame: only what it showed is noted.
@@ -150,15 +151,15 @@ void begin_fade(App& app, TransitionNext next) {
     }
     // The frame is taken: a second fade finds none.
     app.win.snapshot_size = WindowSize{};
-    start_transition(app, std::move(*pixels), size.width, size.height, 0, next);
+    start_transition(app.win, std::move(*pixels), size.width, size.height, 0, next);
 }
 
 void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
     app.win.transition.reset();
-    if (!menu_shown(app)) return;
+    if (!menu_shown(app.front)) return;
     Canvas picture = make_canvas(width, height);
     draw_menu(app, picture);
-    start_transition(app, std::move(picture.pixels), width, height, 1, TransitionNext::End);
+    start_transition(app.win, std::move(picture.pixels), width, height, 1, TransitionNext::End);
 }
 
 void start_picture_transition(App& app, std::uint8_t direction, std::uint32_t width,
@@ -171,7 +172,7 @@ void start_picture_transition(App& app, std::uint8_t direction, std::uint32_t wi
                         (static_cast<float>(width) - 800.0F * s) / 2.0F,
                         (static_cast<float>(height) - 600.0F * s) / 2.0F, s);
     }
-    start_transition(app, std::move(picture.pixels), width, height, direction, next);
+    start_transition(app.win, std::move(picture.pixels), width, height, direction, next);
 }
 
 bool draw_with_transitions(App& app, Canvas& canvas, void (*draw_screen)(App&, Canvas&)) {

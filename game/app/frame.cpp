@@ -129,7 +129,7 @@ void time_outcome(App& app) {
     note_best_player(app);
     app.game.in_game = false;
     app.game.bar_hidden = false;
-    stop_game_sounds(app);
+    stop_game_sounds(app.media);
 }
 
 void close_lobbies(App& app) {
@@ -183,7 +183,7 @@ void draw_current(App& app, Canvas& canvas) {
 std::expected<void, std::string> draw_frame(App& app) {
     const WindowSize size = frame_size(app);
     const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
-    follow_overview(app, layout);
+    follow_overview(app.game, layout);
     app.win.window_px = size;
     if (!app.win.window) return {};
     if (size.width > 0x7FFF'FFFFU || size.height > 0x7FFF'FFFFU)

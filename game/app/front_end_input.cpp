@@ -72,9 +72,9 @@ void add_map_tick(App& app, const KeyState& keys) {
     add(app, keys, key::a, key::alt, ControlAction::plain(8), ControlAction::plain(9));
 }
 
-bool later_campaign_briefing(const App& app) {
-    if (app.front.mission_pick >= app.front.missions.size()) return false;
-    const auto number = menu_campaign_number(app.front.missions[app.front.mission_pick]);
+bool later_campaign_briefing(const FrontEnd& front) {
+    if (front.mission_pick >= front.missions.size()) return false;
+    const auto number = menu_campaign_number(front.missions[front.mission_pick]);
     return number && *number != 0;
 }
 
@@ -105,7 +105,7 @@ void register_screen(App& app, const KeyState& keys) {
         add_at_once(app, keys, key::enter, "Start");
         add_at_once(app, keys, key::space, "Start");
         add_button(app, keys, key::s, key::alt, "Start");
-        if (!later_campaign_briefing(app)) add_button(app, keys, key::escape, 0, "Cancel");
+        if (!later_campaign_briefing(app.front)) add_button(app, keys, key::escape, 0, "Cancel");
         break;
     case MenuScreen::Outcome:
         if (app.front.best_entry && app.front.best_entry->editing) add_text_edit_controls(app);
@@ -164,7 +164,7 @@ void byte_action(App& app, std::uint8_t action) {
         if (app.front.screen.screen == MenuScreen::Connection) {
             menu_action(app, app.front.screen, "New");
         } else if (app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry) {
-            store_best_name(app);
+            store_best_name(app.front);
         }
         break;
     default:
@@ -250,7 +250,7 @@ void repeat_held_arrow(App& app) {
         app.win.now_ms + repeat_ms + (list == PageList::Main ? main_list_extra_ms : 0);
     const ScreenState state = app.front.screen;
     const ScreenPage page = build_page(app, state);
-    const WindowPoint at = menu_point(app, *app.win.pointer);
+    const WindowPoint at = menu_point(app.win, *app.win.pointer);
     const MenuAction hit = hit_widget(button_sizes(*app.front.menus), page,
                                       static_cast<float>(at.x), static_cast<float>(at.y));
     const auto* arrow = std::get_if<ScrollAction>(&hit);
@@ -276,15 +276,15 @@ void flip_map_tick(App& app) {
     if (app.front.screen.screen == MenuScreen::MissionList) human_start_view(app);
 }
 
-KeyState held_scan_codes(const App& app) {
+KeyState held_scan_codes(const WindowState& win) {
     KeyState keys{};
     for (const KeyName& name : key_names)
-        if (name.controls && app.win.held_keys.contains(name.window_key)) keys[name.scan] = 1;
+        if (name.controls && win.held_keys.contains(name.window_key)) keys[name.scan] = 1;
     return keys;
 }
 
 void add_text_edit_controls(App& app) {
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     for (const auto& [k, action] : text_edit_keys)
         add_control(app.front.controls, edit_flags, k, 0, edit_layer,
                     ControlAction::command(action), none, keys);
@@ -299,7 +299,7 @@ void end_text_entry(App& app) {
     } else {
         return;
     }
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     for (const auto& [k, action] : text_edit_keys)
         remove_control(app.front.controls, k, 0, ControlAction::command(action), keys);
 }
@@ -307,7 +307,7 @@ void end_text_entry(App& app) {
 void close_dropdown(App& app) {
     if (!app.front.dropdown) return;
     app.front.dropdown.reset();
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     remove_control(app.front.controls, key::enter, 0, ControlAction::plain(5), keys);
     remove_control(app.front.controls, key::up, 0, ControlAction::number(-1), keys);
     remove_control(app.front.controls, key::down, 0, ControlAction::number(1), keys);
@@ -327,7 +327,7 @@ void open_dropdown(App& app, std::uint64_t seat) {
         return;
     }
     suspend_controls(app.front.controls);
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     add_control(app.front.controls, kControlExclusive, key::escape, 0, dropdown_layer,
                 ControlAction::plain(4), none, keys);
     add_control(app.front.controls, 0, key::enter, 0, dropdown_layer, ControlAction::plain(5), none,
@@ -380,7 +380,7 @@ void run_front_end_input(App& app) {
     repeat_held_arrow(app);
     repeat_dropdown(app);
     if (app.front.screen.game() || !app.front.menus || app.media.playing_video) return;
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     if (app.front.controls_screen != app.front.screen.screen) register_screen(app, keys);
     app.win.typed_text.clear();
     app.front.controls.changed = false;

@@ -9,58 +9,58 @@
 
 namespace saltmarch {
 
-std::vector<std::size_t> mission_list(const App& app, std::uint8_t kind) {
+std::vector<std::size_t> mission_list(const FrontEnd& front, std::uint8_t kind) {
     std::vector<std::size_t> out;
     if (kind == 1) {
-        for (std::size_t i = 0; i < app.front.missions.size(); ++i)
-            if (custom_listed(app, i)) out.push_back(i);
+        for (std::size_t i = 0; i < front.missions.size(); ++i)
+            if (custom_listed(front, i)) out.push_back(i);
         std::ranges::stable_sort(
-            out, {}, [&](std::size_t i) -> const std::string& { return app.front.missions[i]; });
+            out, {}, [&](std::size_t i) -> const std::string& { return front.missions[i]; });
         return out;
     }
-    for (std::size_t i = 0; i < app.front.missions.size(); ++i) {
-        const std::optional<MissionCategory> category = mission_category(app.front.missions[i]);
+    for (std::size_t i = 0; i < front.missions.size(); ++i) {
+        const std::optional<MissionCategory> category = mission_category(front.missions[i]);
         if (category && static_cast<std::uint8_t>(*category) == kind) out.push_back(i);
     }
     return out;
 }
 
-std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind) {
+std::vector<LoadRow> load_rows(const FrontEnd& front, std::uint8_t kind) {
     std::vector<LoadRow> rows;
     if (kind == 2) {
-        rows.reserve(app.front.start_reports.size());
-        for (std::size_t i = 0; i < app.front.start_reports.size(); ++i)
-            rows.push_back({true, i, app.front.start_reports[i].label});
+        rows.reserve(front.start_reports.size());
+        for (std::size_t i = 0; i < front.start_reports.size(); ++i)
+            rows.push_back({true, i, front.start_reports[i].label});
         return rows;
     }
-    for (std::size_t i = 0; i < app.front.saved_games.size(); ++i) {
-        const std::string& mission = app.front.saved_games[i].mission;
+    for (std::size_t i = 0; i < front.saved_games.size(); ++i) {
+        const std::string& mission = front.saved_games[i].mission;
         const bool campaign = campaign_digits(mission).has_value();
         // A file that does not read names no mission: it is listed, marked,
         // on both tabs of saved games, for the player to learn why.
         if (mission.empty() || campaign == (kind == 0))
-            rows.push_back({false, i, app.front.saved_games[i].label});
+            rows.push_back({false, i, front.saved_games[i].label});
     }
     return rows;
 }
 
-std::optional<std::size_t> entry_mission(const App& app, const LoadRow& row) {
+std::optional<std::size_t> entry_mission(const FrontEnd& front, const LoadRow& row) {
     std::string name;
     if (row.report) {
-        if (row.index >= app.front.start_reports.size()) return std::nullopt;
-        const std::uint32_t number = app.front.start_reports[row.index].mission;
+        if (row.index >= front.start_reports.size()) return std::nullopt;
+        const std::uint32_t number = front.start_reports[row.index].mission;
         if (number > 99) return std::nullopt;
         name = start_report_mission(static_cast<std::uint16_t>(number));
     } else {
-        if (row.index >= app.front.saved_games.size()) return std::nullopt;
-        name = app.front.saved_games[row.index].mission;
+        if (row.index >= front.saved_games.size()) return std::nullopt;
+        name = front.saved_games[row.index].mission;
     }
-    const auto found = std::ranges::find(app.front.missions, name);
-    if (found == app.front.missions.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - app.front.missions.begin());
+    const auto found = std::ranges::find(front.missions, name);
+    if (found == front.missions.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - front.missions.begin());
 }
 
-ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
+ListScroller list_scroller(const FrontEnd& front, const ScrollerPlace& place) {
     const std::uint64_t count = place.entries;
     const std::uint64_t o =
         place.selected && count > 0 ? std::min<std::uint64_t>(*place.selected, count - 1) : 0;
@@ -89,7 +89,7 @@ ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
     if (count > 0)
         scroller.slider = Slider{place.x + 4, 269, 15, length + 15, count, o, PageList::Main, true};
     const std::uint64_t last = count > place.rows ? count - place.rows : 0;
-    scroller.first_row = std::min<std::uint64_t>(app.front.menu_scroll, last);
+    scroller.first_row = std::min<std::uint64_t>(front.menu_scroll, last);
     return scroller;
 }
 

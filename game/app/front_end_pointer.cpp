@@ -24,8 +24,8 @@ namespace {
 
 constexpr std::uint64_t preview_delay_ms = 200;
 
-MenuAction hit_at(const App& app, const ScreenPage& page, WindowPoint point) {
-    return hit_widget(button_sizes(*app.front.menus), page, static_cast<float>(point.x),
+MenuAction hit_at(const FrontEnd& front, const ScreenPage& page, WindowPoint point) {
+    return hit_widget(button_sizes(*front.menus), page, static_cast<float>(point.x),
                       static_cast<float>(point.y));
 }
 
@@ -46,9 +46,9 @@ void select_row(App& app, const ScreenState& state, std::uint64_t row) {
         }
         break;
     case MenuScreen::SavedGames: {
-        const std::vector<LoadRow> rows = load_rows(app, state.flag);
+        const std::vector<LoadRow> rows = load_rows(app.front, state.flag);
         if (row < rows.size()) {
-            const std::optional<std::size_t> mission = entry_mission(app, rows[row]);
+            const std::optional<std::size_t> mission = entry_mission(app.front, rows[row]);
             if (mission) {
                 const bool shown = app.front.preview && app.front.preview->mission == *mission;
                 app.front.text_scroll = 0;
@@ -59,7 +59,7 @@ void select_row(App& app, const ScreenState& state, std::uint64_t row) {
         break;
     }
     case MenuScreen::MissionList: {
-        const std::vector<std::size_t> rows = mission_list(app, state.flag);
+        const std::vector<std::size_t> rows = mission_list(app.front, state.flag);
         if (row < rows.size()) request_preview(app, rows[row]);
         break;
     }
@@ -92,26 +92,24 @@ struct Field {
     bool* focus = nullptr;
 };
 
-std::optional<Field> screen_field(App& app) {
-    if (app.front.screen.screen == MenuScreen::Connection)
-        return Field{{43, 256, 463, 280},
-                     &app.front.name_field,
-                     &app.front.name_field_state,
-                     &app.front.name_editing};
-    if (app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry && app.front.menus) {
-        const float f = style_font_height(app.front.menus->fonts, TextStyle{"MH", 2, 1});
-        const auto row = static_cast<float>(std::min<std::uint64_t>(app.front.best_entry->row, 64));
+std::optional<Field> screen_field(FrontEnd& front) {
+    if (front.screen.screen == MenuScreen::Connection)
+        return Field{
+            {43, 256, 463, 280}, &front.name_field, &front.name_field_state, &front.name_editing};
+    if (front.screen.screen == MenuScreen::Outcome && front.best_entry && front.menus) {
+        const float f = style_font_height(front.menus->fonts, TextStyle{"MH", 2, 1});
+        const auto row = static_cast<float>(std::min<std::uint64_t>(front.best_entry->row, 64));
         const float top = 344 + (6 + f) * row;
         return Field{{410, top, 696, top + f + 1},
-                     &app.front.best_entry->name,
-                     &app.front.best_entry->field,
-                     &app.front.best_entry->editing};
+                     &front.best_entry->name,
+                     &front.best_entry->field,
+                     &front.best_entry->editing};
     }
     return std::nullopt;
 }
 
 void press_field(App& app, WindowPoint point) {
-    std::optional<Field> field = screen_field(app);
+    std::optional<Field> field = screen_field(app.front);
     if (!field) return;
     if (field->box.contains(point)) {
         if (!*field->focus) {
@@ -223,7 +221,7 @@ void menu_press(App& app, WindowPoint point) {
     if (!app.front.menus) return;
     const ScreenState state = app.front.screen;
     const ScreenPage page = build_page(app, state);
-    press_hit(app, state, page, hit_at(app, page, point));
+    press_hit(app, state, page, hit_at(app.front, page, point));
 }
 
 void menu_release(App& app, WindowPoint menu_point) {
@@ -241,7 +239,7 @@ void menu_release(App& app, WindowPoint menu_point) {
     if (app.front.screen.game() || !app.front.menus) return;
     const ScreenState state = app.front.screen;
     const ScreenPage page = build_page(app, state);
-    const MenuAction hit = hit_at(app, page, menu_point);
+    const MenuAction hit = hit_at(app.front, page, menu_point);
     if (app.front.pressed_seat) {
         release_seat(app, hit);
         return;
@@ -272,7 +270,7 @@ void follow_menu_presses(App& app, WindowPoint menu_point) {
     }
     if (!app.front.pressed_button && !app.front.pressed_seat && !app.front.map_tick_armed) return;
     if (app.front.screen.game() || !app.front.menus) return;
-    const MenuAction hit = hit_at(app, build_page(app, app.front.screen), menu_point);
+    const MenuAction hit = hit_at(app.front, build_page(app, app.front.screen), menu_point);
     if (app.front.pressed_seat) {
         const auto* seat = std::get_if<SeatCellAction>(&hit);
         if (!seat || seat->seat != app.front.pressed_seat->value ||
@@ -301,7 +299,8 @@ void drag_menu_slider(App& app, WindowPoint menu_point) {
 
 void close_popup(App& app) {
     if (!app.front.dropdown) return;
-    if (app.win.pointer && in_dropdown_box(*app.front.dropdown, menu_point(app, *app.win.pointer)))
+    if (app.win.pointer &&
+        in_dropdown_box(*app.front.dropdown, menu_point(app.win, *app.win.pointer)))
         return;
     close_dropdown(app);
 }
@@ -311,7 +310,7 @@ void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t
     const ScreenPage page = build_page(app, app.front.screen);
     const auto description = std::ranges::find(page.sliders, PageList::Description, &Slider::kind);
     if (pointer && page.text_block && description != page.sliders.end() && description->count > 0) {
-        const WindowPoint at = menu_point(app, *pointer);
+        const WindowPoint at = menu_point(app.win, *pointer);
         const TextBlock& block = *page.text_block;
         if (at.x >= block.x && at.y >= block.y && at.x < block.x + block.width + 30 &&
             at.y < block.y + block.height) {

@@ -178,7 +178,7 @@ const std::vector<OrderMarker>* order_markers(const App& app) {
 } // namespace
 
 void note_selection_times(App& app) {
-    const std::vector<ObjectId> now = selection_ids(app);
+    const std::vector<ObjectId> now = selection_ids(app.game);
     for (auto it = app.game.selected_since.begin(); it != app.game.selected_since.end();) {
         if (!not_in_selection(now, it->first)) {
             ++it;
@@ -196,7 +196,7 @@ void note_selection_times(App& app) {
 }
 
 std::optional<std::string> shown_text(const App& app) {
-    if (status_shown(app)) return app.game.status;
+    if (status_shown(app.game, app.win)) return app.game.status;
     if (!app.win.pointer) return std::nullopt;
     // Over the load panel's two buttons, the executable's texts for them.
     const auto hit = load_panel_hover(app, *app.win.pointer);
@@ -217,8 +217,8 @@ void draw_game_screen(App& app, Canvas& canvas) {
     const WindowSize size{canvas.width, canvas.height};
     const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
     note_selection_times(app);
-    open_loading_panel(app);
-    const std::vector<ObjectId> ids = selection_ids(app);
+    open_loading_panel(app.game);
+    const std::vector<ObjectId> ids = selection_ids(app.game);
     const bool radar = app.game.radar_shown && !app.game.bar_hidden;
     GameScreenInput input{
         .data = *app.game_data,
@@ -233,7 +233,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
         .sprite_tables = app.game.sprite_caches.get(),
         .order_markers = order_markers(app),
     };
-    input.group_panel_state = group_panel_of(app);
+    input.group_panel_state = group_panel_of(app.game);
     input.site_preview = site_preview(app);
     const std::optional<ObjectId> pointed = pointed_object(app);
     input.hovered_object =

@@ -48,19 +48,19 @@ DataExpected<Scene> build_for(App& app, const std::string& mission, std::uint32_
                        app.err());
 }
 
-void clear_selection(App& app) {
-    app.game.selected.reset();
-    app.game.selection.clear();
-    app.game.pending_command.reset();
+void clear_selection(GameSession& game) {
+    game.selected.reset();
+    game.selection.clear();
+    game.pending_command.reset();
 }
 
 } // namespace
 
-void reset_game_state(App& app) {
-    clear_selection(app);
-    app.game.bar_hidden = false;
+void reset_game_state(GameSession& game) {
+    clear_selection(game);
+    game.bar_hidden = false;
     // A scene's outcome is its own: the next one is waited for afresh.
-    app.game.outcome_seen_at.reset();
+    game.outcome_seen_at.reset();
 }
 
 std::expected<void, ErrorChain> replace_scene(App& app, Scene scene) {
@@ -68,7 +68,7 @@ std::expected<void, ErrorChain> replace_scene(App& app, Scene scene) {
     if (!view) return std::unexpected(ErrorChain(view.error()));
     *app.game.scene = std::move(scene);
     *app.game.scene_view = std::move(*view);
-    reset_game_state(app);
+    reset_game_state(app.game);
     return {};
 }
 
@@ -141,7 +141,7 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     }
     app.front.mission_pick = index;
     app.game.game_id = clock_game_id(app);
-    note_campaign(app);
+    note_campaign(app.game);
     app.game.panel_page = 0;
     app.game.panel_tab = 0;
     app.game.center_camera = true;
@@ -182,17 +182,17 @@ bool start_mission_at(App& app, std::int64_t step) {
     return true;
 }
 
-std::optional<std::size_t> next_campaign_entry(const App& app) {
-    if (app.front.mission_pick >= app.front.missions.size()) return std::nullopt;
-    const auto next = next_campaign_name(app.front.missions[app.front.mission_pick]);
+std::optional<std::size_t> next_campaign_entry(const FrontEnd& front) {
+    if (front.mission_pick >= front.missions.size()) return std::nullopt;
+    const auto next = next_campaign_name(front.missions[front.mission_pick]);
     if (!next) return std::nullopt;
-    const auto found = std::ranges::find(app.front.missions, *next);
-    if (found == app.front.missions.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - app.front.missions.begin());
+    const auto found = std::ranges::find(front.missions, *next);
+    if (found == front.missions.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - front.missions.begin());
 }
 
 void leave_outcome(App& app) {
-    store_best_name(app);
+    store_best_name(app.front);
     app.front.best_entry.reset();
     const bool won = app.front.screen.flag == 0;
     app.front.screen = ScreenState{.screen = MenuScreen::Main};
@@ -206,7 +206,7 @@ void leave_outcome(App& app) {
     if (app.front.mission_pick >= app.front.missions.size() ||
         !ascii_iequals(app.front.missions[app.front.mission_pick], finished))
         return;
-    const auto next = next_campaign_entry(app);
+    const auto next = next_campaign_entry(app.front);
     if (!next) {
         queue_video(app, outro_film(*chapter));
         return;
@@ -217,9 +217,9 @@ void leave_outcome(App& app) {
     start_mission(app, *next, std::nullopt);
 }
 
-void note_campaign(App& app) {
-    if (const std::uint32_t bit = campaign_bit(app.game.scene->mission.mission); bit != 0)
-        app.game.campaign_mask = bit;
+void note_campaign(GameSession& game) {
+    if (const std::uint32_t bit = campaign_bit(game.scene->mission.mission); bit != 0)
+        game.campaign_mask = bit;
 }
 
 std::optional<std::uint32_t> campaign_number(const App& app) {

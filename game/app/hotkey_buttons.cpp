@@ -1,5 +1,6 @@
 #include "game/app/hotkey_buttons.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

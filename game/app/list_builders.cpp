@@ -33,12 +33,12 @@ build_menu_rows(const App& app,
     return rows;
 }
 
-std::vector<std::string> build_menu_lines(const App& app, std::span<const std::size_t> indexes) {
+std::vector<std::string> build_menu_lines(const FrontEnd& front,
+                                          std::span<const std::size_t> indexes) {
     std::vector<std::string> lines;
     lines.reserve(indexes.size());
     for (const std::size_t index : indexes)
-        lines.push_back(index < app.front.missions.size() ? app.front.missions[index]
-                                                          : std::string());
+        lines.push_back(index < front.missions.size() ? front.missions[index] : std::string());
     return lines;
 }
 

@@ -32,9 +32,9 @@ namespace {
 
 constexpr std::string_view status_loaded = "Game loaded";
 
-std::optional<std::size_t> first_campaign_mission(const App& app) {
-    for (std::size_t i = 0; i < app.front.missions.size(); ++i)
-        if (mission_category(app.front.missions[i]) == MissionCategory::Campaign) return i;
+std::optional<std::size_t> first_campaign_mission(const FrontEnd& front) {
+    for (std::size_t i = 0; i < front.missions.size(); ++i)
+        if (mission_category(front.missions[i]) == MissionCategory::Campaign) return i;
     return std::nullopt;
 }
 
@@ -42,14 +42,14 @@ void show(App& app, MenuScreen screen) {
     app.front.screen.screen = screen;
 }
 
-void take_name_over(App& app) {
-    if (app.front.name_field_set) return;
-    app.front.name_field_set = true;
-    app.front.name_field = app.front.player_name;
+void take_name_over(FrontEnd& front) {
+    if (front.name_field_set) return;
+    front.name_field_set = true;
+    front.name_field = front.player_name;
 }
 
 void start_scenario(App& app) {
-    const std::optional<std::size_t> first = first_campaign_mission(app);
+    const std::optional<std::size_t> first = first_campaign_mission(app.front);
     if (!first) return;
     queue_video(app, opening_film);
     app.game.campaign_carry.reset();
@@ -58,7 +58,7 @@ void start_scenario(App& app) {
 
 void start_listed(App& app, const ScreenState& state) {
     if (!state.selection) return;
-    const std::vector<std::size_t> rows = mission_list(app, state.flag);
+    const std::vector<std::size_t> rows = mission_list(app.front, state.flag);
     if (*state.selection >= rows.size()) return;
     const std::size_t mission = rows[*state.selection];
     if (state.flag == 1) {
@@ -71,7 +71,7 @@ void start_listed(App& app, const ScreenState& state) {
 
 void load_row(App& app, const ScreenState& state) {
     if (!state.selection) return;
-    const std::vector<LoadRow> rows = load_rows(app, state.flag);
+    const std::vector<LoadRow> rows = load_rows(app.front, state.flag);
     if (*state.selection >= rows.size()) return;
     const LoadRow& row = rows[*state.selection];
     if (!row.report) {
@@ -84,7 +84,7 @@ void load_row(App& app, const ScreenState& state) {
         }
         return;
     }
-    const std::optional<std::size_t> mission = entry_mission(app, row);
+    const std::optional<std::size_t> mission = entry_mission(app.front, row);
     if (!mission) return;
     const std::optional<StartReport> report =
         row.index < app.front.start_reports.size()
@@ -95,7 +95,7 @@ void load_row(App& app, const ScreenState& state) {
         set_status(app, "Not a start report");
         return;
     }
-    if (first_campaign_mission(app) == mission) queue_video(app, opening_film);
+    if (first_campaign_mission(app.front) == mission) queue_video(app, opening_film);
     app.game.difficulty = static_cast<Difficulty>(report->difficulty);
     if (report->body.carry)
         app.game.campaign_carry = std::make_unique<Carry>(*report->body.carry);
@@ -172,8 +172,8 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
 void open_screen(App& app, const ScreenState& state) {
     app.front.screen = state;
     std::size_t rows = 0;
-    if (state.screen == MenuScreen::SavedGames) rows = load_rows(app, state.flag).size();
-    if (state.screen == MenuScreen::MissionList) rows = mission_list(app, state.flag).size();
+    if (state.screen == MenuScreen::SavedGames) rows = load_rows(app.front, state.flag).size();
+    if (state.screen == MenuScreen::MissionList) rows = mission_list(app.front, state.flag).size();
     if (rows > 0) select_row(app, app.front.screen, 0);
 }
 
@@ -182,7 +182,7 @@ void menu_action(App& app, const ScreenState& state, std::string_view label) {
     if (state.screen == MenuScreen::Main &&
         (label == "Start scenario" || label == "Custom missions" || label == "MultiPlayer game" ||
          label == "Load game"))
-        take_name_over(app);
+        take_name_over(app.front);
     if (label == "Load game") {
         refresh_lists(app);
         open_screen(app, ScreenState{.screen = MenuScreen::SavedGames, .flag = 0});

@@ -68,9 +68,9 @@ std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path&
     return reports;
 }
 
-void refresh_objectives(App& app) {
-    if (!app.game.scene) return;
-    const MissionData& mission = app.game.scene->mission;
+void refresh_objectives(GameSession& game) {
+    if (!game.scene) return;
+    const MissionData& mission = game.scene->mission;
     const std::string_view name = mission.mission;
     const bool battle_or_single =
         name.size() >= 6 && (name.starts_with("battle") || name.starts_with("single"));
@@ -79,8 +79,8 @@ void refresh_objectives(App& app) {
         kills[i] = mission.standard_goals.flags[i] ? 1 : 0;
     std::vector<std::string> lines =
         objective_lines(mission.description_lines, battle_or_single, kills);
-    if (lines != app.game.task_lines) app.game.help_scroll = 0;
-    app.game.task_lines = std::move(lines);
+    if (lines != game.task_lines) game.help_scroll = 0;
+    game.task_lines = std::move(lines);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void refresh_lists(App& app) {
     const std::size_t last =
         app.front.saved_games.size() > 16 ? app.front.saved_games.size() - 16 : 0;
     app.front.save_scroll = std::min(app.front.save_scroll, last);
-    refresh_objectives(app);
+    refresh_objectives(app.game);
 }
 
 } // namespace saltmarch

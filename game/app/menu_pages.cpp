@@ -51,11 +51,9 @@ std::optional<std::uint32_t> caret_colour(const App& app, std::size_t background
     return (*app.front.menus->background_palettes[background])[251];
 }
 
-const std::string& selected_mission(const App& app) {
+const std::string& selected_mission(const FrontEnd& front) {
     static const std::string none;
-    return app.front.mission_pick < app.front.missions.size()
-               ? app.front.missions[app.front.mission_pick]
-               : none;
+    return front.mission_pick < front.missions.size() ? front.missions[front.mission_pick] : none;
 }
 
 constexpr std::array<std::string_view, 12> score_names{"Enemy ships destroyed",
@@ -132,7 +130,7 @@ void briefing_page(ScreenPage& page, const App& app) {
             block.lines.push_back(ascii_upper(app.game.scene->mission.mission));
     }
     page.text_block = std::move(block);
-    const auto number = menu_campaign_number(selected_mission(app));
+    const auto number = menu_campaign_number(selected_mission(app.front));
     if (number && *number != 0) {
         page.buttons = {{"Start", 335, 543, 2}};
     } else {
@@ -147,7 +145,7 @@ void briefing_page(ScreenPage& page, const App& app) {
 void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
     page.buttons = {{"OK", 345, 540, 2}};
     page.frame = state.flag == 1 ? 4 : 3;
-    if (state.flag == 1 || !menu_campaign_number(selected_mission(app))) return;
+    if (state.flag == 1 || !menu_campaign_number(selected_mission(app.front))) return;
     page.images.push_back({"RAM_BEST", 400, 310});
     page.texts.push_back({"Best Conquerors", std::nullopt, caption, 409, 311});
 
@@ -306,14 +304,13 @@ void multiplayer_waiting_page(ScreenPage& page, const LobbyStatus& lobby,
 
 namespace {
 
-LobbyStatus lobby_status(const App& app) {
-    if (app.game.host_lobby)
-        return HostingStatus{app.game.host_lobby->setup.mission,
-                             app.game.host_lobby->setup.seats.size(),
-                             app.game.host_lobby->players.size(), app.game.host_lobby->port};
-    if (app.game.join_lobby) {
-        JoiningStatus joining{app.game.join_lobby->address, std::nullopt};
-        if (app.game.join_lobby->welcome) joining.seat = app.game.join_lobby->welcome->first;
+LobbyStatus lobby_status(const GameSession& game) {
+    if (game.host_lobby)
+        return HostingStatus{game.host_lobby->setup.mission, game.host_lobby->setup.seats.size(),
+                             game.host_lobby->players.size(), game.host_lobby->port};
+    if (game.join_lobby) {
+        JoiningStatus joining{game.join_lobby->address, std::nullopt};
+        if (game.join_lobby->welcome) joining.seat = game.join_lobby->welcome->first;
         return joining;
     }
     return std::monostate{};
@@ -327,12 +324,12 @@ void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
         main_menu_page(page);
         break;
     case MenuScreen::MissionList: {
-        const std::vector<std::size_t> entries = mission_list(app, state.flag);
+        const std::vector<std::size_t> entries = mission_list(app.front, state.flag);
         mission_list_page(page, app, state, entries);
         break;
     }
     case MenuScreen::SavedGames: {
-        const std::vector<LoadRow> entries = load_rows(app, state.flag);
+        const std::vector<LoadRow> entries = load_rows(app.front, state.flag);
         saved_games_page(page, app, state, entries);
         break;
     }
@@ -352,7 +349,7 @@ void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
         multiplayer_setup_page(page, app, local_address());
         break;
     case MenuScreen::MultiplayerWaiting:
-        multiplayer_waiting_page(page, lobby_status(app),
+        multiplayer_waiting_page(page, lobby_status(app.game),
                                  app.game.host_lobby ? local_address() : std::nullopt);
         break;
     case MenuScreen::None:

@@ -1,5 +1,6 @@
 #include "game/app/mouse_commands.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/object_panel_press.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
@@ -51,12 +52,12 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     const BarHit& hit = bar->hit;
     if (std::holds_alternative<NoBarHit>(hit))
         return bar->point.y < tab_row_top && app.game.panel_tab != 0;
-    PanelFields fields = panel_fields(app);
+    PanelFields fields = panel_fields(app.game, app.front);
     const HelpCounts help =
         app.front.ui ? help_counts(*app.front.ui, app.game.task_lines, app.front.system_font.get())
                      : HelpCounts{};
     const PanelEffects effects = press_settings_panel(fields, hit, help);
-    store_panel_fields(app, fields);
+    store_panel_fields(app.game, app.front, fields);
     carry_out_panel_effects(app, effects);
     return true;
 }
@@ -72,7 +73,7 @@ bool press_default_arming(Play& play, WindowPoint at) {
     if (!(app.game.panel_page == 1 || app.game.panel_page == 6 ||
           (app.game.panel_page == 0 && yard)))
         return false;
-    if (selection_ids(play.app).empty()) return false;
+    if (selection_ids(play.app.game).empty()) return false;
     const double z = play.layout.zoom;
     const double left = play.layout.bar_x;
     if (!(at.x >= left + 7 * z && at.x < left + 147 * z && at.y >= 371 * z && at.y < 391 * z))
@@ -124,7 +125,7 @@ void finish_armed(App& app, const Refusal& refusal) {
         return;
     }
     app.game.pending_command.reset();
-    clear_status(app);
+    clear_status(app.game);
 }
 
 // A per-ship result: shown and the command kept, or the command done.
@@ -154,7 +155,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         if (f != nullptr && f->ship) {
             const Refusal refusal = issue_order(
                 play,
-                Order{Order::FleetFound{selection_ids(play.app), cell->x, cell->y,
+                Order{Order::FleetFound{selection_ids(play.app.game), cell->x, cell->y,
                                         static_cast<std::uint8_t>(std::to_underlying(code) - 21),
                                         order_keys(app)}});
             if (refusal) {
@@ -162,7 +163,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
             } else {
                 app.game.pending_command.reset();
                 app.game.panel_page = 0;
-                clear_status(app);
+                clear_status(app.game);
             }
             return true;
         }
@@ -271,7 +272,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         } else if (code == PanelCode::Load) {
             result = load_each(play, *under);
         } else if (code == PanelCode::Treasure) {
-            (void)issue_order(play, Order{Order::KeepGroup{selection_ids(play.app)}});
+            (void)issue_order(play, Order{Order::KeepGroup{selection_ids(play.app.game)}});
             result = take_each(play, *under);
         } else {
             result = unload_each(play, *under);
@@ -289,7 +290,8 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         Refusal result;
         if (code == PanelCode::Patrol) {
             const Cell c = cell_of_point(*point);
-            result = issue_order(play, Order{Order::Patrol{selection_ids(play.app), c.x, c.y}});
+            result =
+                issue_order(play, Order{Order::Patrol{selection_ids(play.app.game), c.x, c.y}});
         } else {
             result = scout_each(play, *point);
         }
@@ -302,8 +304,8 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
         if (x != nullptr && x->deposit && x->deposit->resource == gathered(code) && site) {
             app.game.pending_command.reset();
-            clear_status(app);
-            show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app), *under,
+            clear_status(app.game);
+            show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app.game), *under,
                                                               order_keys(app)}}));
         } else {
             set_status(app, gather_prompt(code));
@@ -410,7 +412,7 @@ void press_game_screen(Play& play, WindowPoint at) {
     }
     if (code == PanelCode::Move) {
         app.game.pending_command.reset();
-        clear_status(app);
+        clear_status(app.game);
         order_at_point(play, at);
         return;
     }

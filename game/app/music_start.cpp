@@ -15,10 +15,10 @@ namespace saltmarch {
 
 namespace {
 
-void take_player(App& app, MusicPlayer player, std::vector<std::string> titles) {
-    set_music_volume(player, app.media.muted ? 0.0F : app.media.music_gain);
-    app.media.music_player = std::make_unique<MusicPlayer>(std::move(player));
-    app.media.music_titles = std::move(titles);
+void take_player(Media& media, MusicPlayer player, std::vector<std::string> titles) {
+    set_music_volume(player, media.muted ? 0.0F : media.music_gain);
+    media.music_player = std::make_unique<MusicPlayer>(std::move(player));
+    media.music_titles = std::move(titles);
 }
 
 // True when the CD player took over.
@@ -39,7 +39,7 @@ bool start_cd_music(App& app) {
         fmt::print(app.err(), "no CD music: {}\n", player.error().joined());
         return false;
     }
-    take_player(app, std::move(*player), std::move(titles));
+    take_player(app.media, std::move(*player), std::move(titles));
     return true;
 }
 
@@ -81,7 +81,7 @@ void start_music(App& app) {
         fmt::print(app.err(), "no music: {}\n", player.error().joined());
         return;
     }
-    take_player(app, std::move(*player), tune_titles(tunes));
+    take_player(app.media, std::move(*player), tune_titles(tunes));
 }
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/app/object_panel_press.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
@@ -74,7 +75,7 @@ void press_load_slot(Play& play, const LoadPanel& panel, CargoPanelState& state,
 
 bool press_load_panel(Play& play, WindowPoint at) {
     App& app = play.app;
-    const std::optional<LoadPanel> panel = load_panel_of_selection(app);
+    const std::optional<LoadPanel> panel = load_panel_of_selection(app.game);
     if (!panel || !app.game.selected) return false;
     const ObjectId focus = *app.game.selected;
     CargoPanelState state = app.game.cargo_panel && app.game.cargo_panel->owner == focus
@@ -114,20 +115,19 @@ bool press_load_panel(Play& play, WindowPoint at) {
     return true;
 }
 
-GroupPanelState group_panel_of(const App& app) {
-    const std::pair<std::optional<ObjectId>, std::size_t> key{app.game.selected,
-                                                              app.game.selection.size()};
-    return key == app.game.group_panel_key ? *app.game.group_panel_state : GroupPanelState{};
+GroupPanelState group_panel_of(const GameSession& game) {
+    const std::pair<std::optional<ObjectId>, std::size_t> key{game.selected, game.selection.size()};
+    return key == game.group_panel_key ? *game.group_panel_state : GroupPanelState{};
 }
 
 bool press_group_panel(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.game.bar_hidden || app.game.panel_tab != 0 || load_panel_of_selection(app))
+    if (app.game.bar_hidden || app.game.panel_tab != 0 || load_panel_of_selection(app.game))
         return false;
     const std::optional<Pixel> p = bar_point(app, window_point(at));
     if (!p) return false;
-    GroupPanelState state = group_panel_of(app);
-    const std::vector<ObjectId> ids = selection_ids(app);
+    GroupPanelState state = group_panel_of(app.game);
+    const std::vector<ObjectId> ids = selection_ids(app.game);
     const PanelContent content = selection_panel(play.scene, ids, state);
     ObjectPanelShown shown = NothingShown{};
     const auto* one = std::get_if<OneSelected>(&content);

@@ -8,6 +8,8 @@
 
 namespace saltmarch {
 
+struct GameSession;
+
 // Whether the load panel of the focus object took the press; false when the
 // panel is not shown or the press lies beside its elements.
 bool press_load_panel(Play& play, WindowPoint at);
@@ -18,6 +20,6 @@ bool press_group_panel(Play& play, WindowPoint at);
 
 // The group panel's state for the current selection: the kept one while it
 // was made for the same focus object and selection size, else a fresh one.
-GroupPanelState group_panel_of(const App& app);
+GroupPanelState group_panel_of(const GameSession& game);
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/app/order_buttons.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/economy/ship_offers.hpp"
@@ -174,7 +175,7 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
     const bool in_progress = slot.state == SlotState::InProgress;
     if (code == 1) {
         app.game.pending_command.reset();
-        const std::vector<ObjectId> ids = selection_ids(play.app);
+        const std::vector<ObjectId> ids = selection_ids(play.app.game);
         (void)issue_order(play, Order{Order::KeepGroup{ids}});
         for (ObjectId each : ids)
             (void)issue_order(play, Order{Order::Stop{each}});
@@ -289,7 +290,7 @@ void cancel_command_button(Play& play, std::size_t index) {
         (code >= 33 && code <= 84 && code != 61))
         app.game.pending_command.reset();
     if (code == 20 || code == 21 || code == 103 || (code >= 58 && code <= 84)) {
-        for (ObjectId each : selection_ids(play.app))
+        for (ObjectId each : selection_ids(play.app.game))
             show(app, issue_order(play, Order{Order::Halt{each}}));
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/app/orders.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/status.hpp"
@@ -22,7 +23,7 @@ constexpr std::uint8_t ram_command = 24;
 } // namespace
 
 Refusal issue_each(Play& play, const std::function<Order(ObjectId)>& order_for) {
-    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::vector<ObjectId> ids = selection_ids(play.app.game);
     if (ids.empty()) return refuse(nothing_selected);
     Refusal first;
     bool taken = false;
@@ -82,8 +83,8 @@ Refusal take_each(Play& play, ObjectId target) {
 }
 
 Refusal fire_at(Play& play, ObjectId target) {
-    return issue_order(play, Order{Order::FleetAttack{selection_ids(play.app), target, fire_command,
-                                                      order_keys(play.app)}});
+    return issue_order(play, Order{Order::FleetAttack{selection_ids(play.app.game), target,
+                                                      fire_command, order_keys(play.app)}});
 }
 
 // The scene keeps no pairs of an object and the object that an attack on it
@@ -94,7 +95,7 @@ ObjectId attack_substitute(const Play&, ObjectId target) {
 
 void order_at_point(Play& play, WindowPoint at) {
     Scene& scene = play.scene;
-    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::vector<ObjectId> ids = selection_ids(play.app.game);
     const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
     const std::uint8_t keys = order_keys(play.app);
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -152,7 +153,7 @@ void context_order(Play& play, PointerKind kind, WindowPoint at) {
     const std::uint8_t keys = order_keys(play.app);
     const auto fleet = [&](ObjectId target, std::uint8_t command) {
         (void)issue_order(
-            play, Order{Order::FleetAttack{selection_ids(play.app), target, command, keys}});
+            play, Order{Order::FleetAttack{selection_ids(play.app.game), target, command, keys}});
     };
     switch (under ? kind : PointerKind::Standard) {
     case PointerKind::Attack:
@@ -193,12 +194,12 @@ void recall_selection_group(Play& play, std::size_t n) {
     for (ObjectId id : play.app.game.selection_groups[n])
         if (find_object(play.scene.objects, id)) members.push_back(id);
     if (members.empty()) return;
-    std::vector<ObjectId> live = selection_ids(play.app);
+    std::vector<ObjectId> live = selection_ids(play.app.game);
     std::vector<ObjectId> sorted_members = members;
     std::sort(sorted_members.begin(), sorted_members.end());
     std::sort(live.begin(), live.end());
     if (sorted_members == live) return;
-    set_selection(play.app, members);
+    set_selection(play.app.game, members);
     play.app.game.panel_page = 0;
 }
 

@@ -43,13 +43,13 @@ void run_turns(App& app, float step) {
     }
 }
 
-bool single_player_runs(const App& app) {
-    return !app.game.paused && !app.game.awaiting_begin && app.front.screen.game() &&
-           app.game.pending_confirm == ConfirmBox::None;
+bool single_player_runs(const GameSession& game, const FrontEnd& front) {
+    return !game.paused && !game.awaiting_begin && front.screen.game() &&
+           game.pending_confirm == ConfirmBox::None;
 }
 
 void run_single_player(App& app, float step) {
-    if (!single_player_runs(app)) return;
+    if (!single_player_runs(app.game, app.front)) return;
     const float factor = speed_factor(app.game.panels.game_speed);
     Scene& scene = *app.game.scene;
     auto& shake = app.game.scene_view->screen_shake;

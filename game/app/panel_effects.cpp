@@ -19,41 +19,40 @@ struct Overloaded : F... {
 
 } // namespace
 
-PanelFields panel_fields(const App& app) {
+PanelFields panel_fields(const GameSession& game, const FrontEnd& front) {
     PanelFields f;
-    f.panel_tab = static_cast<PanelTab>(app.game.panel_tab);
-    f.file_mode = app.game.file_mode;
-    f.save_names = app.front.save_names;
-    f.chosen_save = app.front.chosen_save;
-    f.save_name = app.front.save_name;
-    f.save_scroll = app.front.save_scroll;
-    f.active_slider = app.game.active_slider;
-    f.help_mode = app.game.help_mode;
-    f.help_page = app.game.help_page;
-    f.help_scroll = app.game.help_scroll;
-    f.pending_confirm = app.game.pending_confirm;
-    f.panels = app.game.panels;
-    f.modern_mouse = app.game.modern_mouse;
-    f.panel_pressed = app.game.panel_pressed;
+    f.panel_tab = static_cast<PanelTab>(game.panel_tab);
+    f.file_mode = game.file_mode;
+    f.save_names = front.save_names;
+    f.chosen_save = front.chosen_save;
+    f.save_name = front.save_name;
+    f.save_scroll = front.save_scroll;
+    f.active_slider = game.active_slider;
+    f.help_mode = game.help_mode;
+    f.help_page = game.help_page;
+    f.help_scroll = game.help_scroll;
+    f.pending_confirm = game.pending_confirm;
+    f.panels = game.panels;
+    f.modern_mouse = game.modern_mouse;
+    f.panel_pressed = game.panel_pressed;
     return f;
 }
 
-void store_panel_fields(App& app, const PanelFields& f) {
-    app.game.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
-    app.game.file_mode = f.file_mode;
-    app.front.save_names = f.save_names;
-    app.front.chosen_save =
-        f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
-    app.front.save_name = f.save_name;
-    app.front.save_scroll = f.save_scroll;
-    app.game.active_slider = f.active_slider;
-    app.game.help_mode = f.help_mode;
-    app.game.help_page = f.help_page;
-    app.game.help_scroll = f.help_scroll;
-    app.game.pending_confirm = f.pending_confirm;
-    app.game.panels = f.panels;
-    app.game.modern_mouse = f.modern_mouse;
-    app.game.panel_pressed = f.panel_pressed;
+void store_panel_fields(GameSession& game, FrontEnd& front, const PanelFields& f) {
+    game.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
+    game.file_mode = f.file_mode;
+    front.save_names = f.save_names;
+    front.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
+    front.save_name = f.save_name;
+    front.save_scroll = f.save_scroll;
+    game.active_slider = f.active_slider;
+    game.help_mode = f.help_mode;
+    game.help_page = f.help_page;
+    game.help_scroll = f.help_scroll;
+    game.pending_confirm = f.pending_confirm;
+    game.panels = f.panels;
+    game.modern_mouse = f.modern_mouse;
+    game.panel_pressed = f.panel_pressed;
 }
 
 void carry_out_panel_effects(App& app, const PanelEffects& effects) {
@@ -67,7 +66,7 @@ void carry_out_panel_effects(App& app, const PanelEffects& effects) {
                 [&](const panel_effects::SettingsChanged& e) {
                     app.game.panels = e.settings;
                     save_panel_settings(app.settings_place(), app.game.panels);
-                    apply_app_volumes(app);
+                    apply_app_volumes(app.game, app.media);
                 },
                 [&](const panel_effects::MouseModeChanged& e) {
                     app.game.modern_mouse = e.modern;

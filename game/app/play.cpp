@@ -1,5 +1,6 @@
 #include "game/app/play.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/camera.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/assets/game_data.hpp"
@@ -96,33 +97,33 @@ bool is_sinking(const Scene& scene, ObjectId id) {
     return std::any_of(list.begin(), list.end(), [&](const Sinking& s) { return s.id == id; });
 }
 
-void set_selection(App& app, const std::vector<ObjectId>& list) {
+void set_selection(GameSession& game, const std::vector<ObjectId>& list) {
     std::optional<ObjectId> first;
     if (!list.empty()) first = list.front();
-    if (first != app.game.selected) app.game.panel_page = 0;
-    app.game.selected = first;
-    app.game.selection.clear();
+    if (first != game.selected) game.panel_page = 0;
+    game.selected = first;
+    game.selection.clear();
     for (std::size_t i = 1; i < list.size(); ++i) {
         const ObjectId id = list[i];
         // A list may name an object twice; the selection holds it once.
-        if (id == *first || std::find(app.game.selection.begin(), app.game.selection.end(), id) !=
-                                app.game.selection.end())
+        if (id == *first ||
+            std::find(game.selection.begin(), game.selection.end(), id) != game.selection.end())
             continue;
-        app.game.selection.push_back(id);
+        game.selection.push_back(id);
     }
-    app.game.selection_group.reset();
+    game.selection_group.reset();
 }
 
 bool selection_is_group(const Play& play) {
     if (!play.app.game.selection_group) return false;
-    const std::vector<ObjectId> live = selection_ids(play.app);
+    const std::vector<ObjectId> live = selection_ids(play.app.game);
     if (live.empty()) return false;
     return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.game.selection_group);
 }
 
 Refusal issue_order(Play& play, const Order& order) {
     bool groups = is_group_order(order);
-    const std::vector<ObjectId> live = selection_ids(play.app);
+    const std::vector<ObjectId> live = selection_ids(play.app.game);
     if (!groups) {
         if (auto ship = grouping_ship(order))
             groups = std::find(live.begin(), live.end(), *ship) != live.end();

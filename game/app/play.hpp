@@ -42,7 +42,7 @@ bool is_sinking(const Scene& scene, ObjectId id);
 
 // `selected` to the list's first id (the page back to 0 when that changes
 // it), `selection` to the rest without repeats, `selection_group` none.
-void set_selection(App& app, const std::vector<ObjectId>& list);
+void set_selection(GameSession& game, const std::vector<ObjectId>& list);
 
 // Whether the live selection is exactly the remembered group.
 bool selection_is_group(const Play& play);

@@ -1,5 +1,6 @@
 #include "game/app/pointer_action.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/selection.hpp"

@@ -40,8 +40,8 @@ bool inside(float x, float y, std::uint32_t left, std::uint32_t top, std::uint32
 
 namespace {
 
-bool radar_in_view(const App& app) {
-    return app.game.radar_shown && !app.game.bar_hidden;
+bool radar_in_view(const GameSession& game) {
+    return game.radar_shown && !game.bar_hidden;
 }
 
 // One radar-picture pixel is 8 map pixels.
@@ -56,10 +56,10 @@ Point on_radar(const OverviewGeometry& radar, Point window) {
 
 // The view's zoom as the map drawing takes it, so that the point read is the
 // one drawn under the pointer.
-Point on_view(const App& app, const ScreenLayout& layout, Point window) {
-    const float zoom = view_scale(app.game.view, view_rect(layout));
-    return Point{app.game.view.x + (window.x - static_cast<float>(layout.view_x)) / zoom,
-                 app.game.view.y + (window.y - static_cast<float>(layout.view_y)) / zoom};
+Point on_view(const GameSession& game, const ScreenLayout& layout, Point window) {
+    const float zoom = view_scale(game.view, view_rect(layout));
+    return Point{game.view.x + (window.x - static_cast<float>(layout.view_x)) / zoom,
+                 game.view.y + (window.y - static_cast<float>(layout.view_y)) / zoom};
 }
 
 } // namespace
@@ -67,9 +67,9 @@ Point on_view(const App& app, const ScreenLayout& layout, Point window) {
 std::optional<Point> map_point_at(const App& app, Point window) {
     if (!app.game.scene) return std::nullopt;
     const ScreenLayout layout = current_layout(app);
-    if (radar_in_view(app)) {
+    if (radar_in_view(app.game)) {
         const OverviewGeometry radar =
-            radar_geometry(layout, map_extent(app), app.game.radar_origin);
+            radar_geometry(layout, map_extent(app.game), app.game.radar_origin);
         if (!inside(window.x, window.y, radar.drawn_x, radar.drawn_y, radar.drawn_width,
                     radar.drawn_height))
             return std::nullopt;
@@ -78,19 +78,20 @@ std::optional<Point> map_point_at(const App& app, Point window) {
     if (!inside(window.x, window.y, layout.view_x, layout.view_y, layout.view_width,
                 layout.view_height))
         return std::nullopt;
-    return on_view(app, layout, window);
+    return on_view(app.game, layout, window);
 }
 
 Point map_point_unclamped(const App& app, Point window) {
     const ScreenLayout layout = current_layout(app);
-    if (radar_in_view(app))
-        return on_radar(radar_geometry(layout, map_extent(app), app.game.radar_origin), window);
-    return on_view(app, layout, window);
+    if (radar_in_view(app.game))
+        return on_radar(radar_geometry(layout, map_extent(app.game), app.game.radar_origin),
+                        window);
+    return on_view(app.game, layout, window);
 }
 
 std::optional<Point> map_point_with_overview(const App& app, Point window) {
     if (const auto point = map_point_at(app, window)) return point;
-    if (!app.game.scene || radar_in_view(app)) return std::nullopt;
+    if (!app.game.scene || radar_in_view(app.game)) return std::nullopt;
     const ScreenLayout layout = current_layout(app);
     if (!inside(window.x, window.y, layout.overview_x, layout.overview_y, layout.overview_width,
                 layout.overview_height))
@@ -127,14 +128,14 @@ std::optional<Pixel> bar_point(const App& app, Point window) {
                      std::min<std::uint32_t>(saturating_cast<std::uint32_t>(by), INT32_MAX))};
 }
 
-std::vector<ObjectId> selection_ids(const App& app) {
+std::vector<ObjectId> selection_ids(const GameSession& game) {
     std::vector<ObjectId> ids;
-    if (!app.game.scene) return ids;
+    if (!game.scene) return ids;
     const auto exists = [&](ObjectId id) {
-        return object_by_id(app.game.scene->objects, id) != nullptr;
+        return object_by_id(game.scene->objects, id) != nullptr;
     };
-    if (app.game.selected && exists(*app.game.selected)) ids.push_back(*app.game.selected);
-    for (const ObjectId id : app.game.selection)
+    if (game.selected && exists(*game.selected)) ids.push_back(*game.selected);
+    for (const ObjectId id : game.selection)
         if (exists(id)) ids.push_back(id);
     return ids;
 }
@@ -159,32 +160,29 @@ void shift_key(App& app, std::uint8_t side, bool down) {
     if (mode != app.win.shift_mode) set_shift_mode(app, mode);
 }
 
-std::optional<LoadPanel> load_panel_of_selection(const App& app) {
-    if (app.game.bar_hidden || app.game.panel_tab != 0 || !app.game.selected || !app.game.scene)
+std::optional<LoadPanel> load_panel_of_selection(const GameSession& game) {
+    if (game.bar_hidden || game.panel_tab != 0 || !game.selected || !game.scene)
         return std::nullopt;
     const CargoPanelState fresh{};
-    return load_panel_lists(*app.game.scene, *app.game.selected,
-                            app.game.cargo_panel ? *app.game.cargo_panel : fresh);
+    return load_panel_lists(*game.scene, *game.selected,
+                            game.cargo_panel ? *game.cargo_panel : fresh);
 }
 
-void open_loading_panel(App& app) {
-    if (!app.game.selected ||
-        (app.game.cargo_panel && app.game.cargo_panel->owner == *app.game.selected))
-        return;
-    if (!load_panel_of_selection(app)) return;
-    app.game.cargo_panel =
-        std::make_unique<CargoPanelState>(CargoPanelState{.owner = *app.game.selected});
+void open_loading_panel(GameSession& game) {
+    if (!game.selected || (game.cargo_panel && game.cargo_panel->owner == *game.selected)) return;
+    if (!load_panel_of_selection(game)) return;
+    game.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *game.selected});
 }
 
 std::optional<std::size_t> command_slot_at(const App& app, WindowPoint at) {
     if (app.game.bar_hidden || app.game.panel_tab != 0 || !app.game.scene) return std::nullopt;
-    if (load_panel_of_selection(app)) return std::nullopt;
+    if (load_panel_of_selection(app.game)) return std::nullopt;
     const Point p = window_point(at);
     return command_grid_slot(current_layout(app), p.x, p.y);
 }
 
 std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point) {
-    const auto panel = load_panel_of_selection(app);
+    const auto panel = load_panel_of_selection(app.game);
     if (!panel) return std::nullopt;
     // Beside the bar nothing of the panel lies under the point.
     const auto at = bar_point(app, window_point(point));

@@ -1,5 +1,6 @@
 #include "game/app/points.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/ui/settings_panel.hpp"

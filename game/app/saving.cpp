@@ -72,16 +72,17 @@ std::filesystem::path quick_path(const App& app) {
     return app.saves_folder() / "quick.json";
 }
 
-std::expected<void, std::string> write_running_game(App& app, const std::filesystem::path& path) {
-    SaveGame save = snapshot_scene(*app.game.scene);
-    save.game_id = app.game.game_id;
-    auto written = write_save_file(save, path, app.game.panels.pack_saves);
+std::expected<void, std::string> write_running_game(GameSession& game,
+                                                    const std::filesystem::path& path) {
+    SaveGame save = snapshot_scene(*game.scene);
+    save.game_id = game.game_id;
+    auto written = write_save_file(save, path, game.panels.pack_saves);
     if (!written) return std::unexpected(written.error().text());
     return {};
 }
 
-std::string typed_name(const App& app) {
-    return clean_save_name(trim_spaces(app.front.save_name));
+std::string typed_name(const FrontEnd& front) {
+    return clean_save_name(trim_spaces(front.save_name));
 }
 
 // A saved game's name stays a file of the saves folder: no folder separator
@@ -110,7 +111,7 @@ void quick_save(App& app) {
         set_status(app, "Multiplayer games cannot be saved");
         return;
     }
-    if (auto saved = write_running_game(app, quick_path(app)); !saved)
+    if (auto saved = write_running_game(app.game, quick_path(app)); !saved)
         set_status(app, fmt::format("Could not save: {}", saved.error()));
     else
         set_status(app, "Game saved");
@@ -121,12 +122,12 @@ void quick_load(App& app) {
 }
 
 void save_game(App& app) {
-    const std::string name = typed_name(app);
+    const std::string name = typed_name(app.front);
     if (!plain_save_name(name)) {
         set_status(app, refused_name(name));
         return;
     }
-    if (auto saved = write_running_game(app, app.saves_folder() / (name + ".json")); !saved) {
+    if (auto saved = write_running_game(app.game, app.saves_folder() / (name + ".json")); !saved) {
         set_status(app, fmt::format("Could not save: {}", saved.error()));
         app.game.pending_confirm = ConfirmBox::SaveFailed;
         return;
@@ -173,7 +174,7 @@ void load_game(App& app, const std::filesystem::path& path) {
         app.win.loading_picture = true;
         app.win.loading_black = true;
     }
-    note_campaign(app);
+    note_campaign(app.game);
     refresh_lists(app);
     update_window_title(app);
     set_status(app, "Game loaded");
@@ -205,7 +206,7 @@ void file_panel_action(App& app, FileMode mode, std::string_view name) {
         return;
     }
     app.front.save_name = std::string(name);
-    const std::string cleaned = typed_name(app);
+    const std::string cleaned = typed_name(app.front);
     if (cleaned.empty())
         app.game.pending_confirm = ConfirmBox::NoName;
     else if (!plain_save_name(cleaned))

@@ -352,13 +352,13 @@ std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) 
 
 // Each cell pressed in turn on the selection's object panel: a folder opens
 // (or an open one closes), any other pressable slot is held down.
-void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& errors) {
-    GroupPanelState& state = *app.game.group_panel_state;
+void press_slots(GameSession& game, std::span<const std::uint64_t> cells, std::ostream& errors) {
+    GroupPanelState& state = *game.group_panel_state;
     for (const std::uint64_t cell : cells) {
         std::vector<ObjectId> ids;
-        if (app.game.selected) ids.push_back(*app.game.selected);
-        ids.insert(ids.end(), app.game.selection.begin(), app.game.selection.end());
-        const PanelContent panel = selection_panel(*app.game.scene, ids, state);
+        if (game.selected) ids.push_back(*game.selected);
+        ids.insert(ids.end(), game.selection.begin(), game.selection.end());
+        const PanelContent panel = selection_panel(*game.scene, ids, state);
         const auto* one = std::get_if<OneSelected>(&panel);
         if (!one) continue;
         const load_panel::Entry* entry = cell < one->entries.size() ? &one->entries[cell] : nullptr;
@@ -378,7 +378,7 @@ void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& e
         }
         state.chosen_slot = cell;
     }
-    app.game.group_panel_key = {app.game.selected, app.game.selection.size()};
+    game.group_panel_key = {game.selected, game.selection.size()};
 }
 
 // The first aid given of the four; the ship that acted.
@@ -393,8 +393,8 @@ std::optional<ObjectId> ship_aid(Scene& scene, const Args& args, std::ostream& e
 
 // The site a workshop would take at the cell, judged for the human side's
 // settlement nearest it.
-std::optional<BuildSite> build_site(App& app, Pair cell) {
-    const Scene& scene = *app.game.scene;
+std::optional<BuildSite> build_site(GameSession& game, Pair cell) {
+    const Scene& scene = *game.scene;
     const Object* best = nullptr;
     std::uint64_t best_distance = 0;
     for (const Object& object : scene.objects) {
@@ -456,10 +456,10 @@ std::optional<Cell> start_view(const Scene& scene) {
 
 // The camera over the ship that acted, else the focus cell, else the map's
 // centre; with --at-start over the seat's start view where it has one.
-void place_camera(App& app, const Args& args, std::optional<ObjectId> actor,
+void place_camera(GameSession& game, const Args& args, std::optional<ObjectId> actor,
                   const ScreenLayout& layout) {
     ViewRect rect = view_rect(layout);
-    if (app.game.radar_shown && !app.game.bar_hidden) {
+    if (game.radar_shown && !game.bar_hidden) {
         const auto side = round_half_away<std::uint32_t>(192.0F * layout.overview_scale);
         rect = ViewRect{.x = layout.overview_x,
                         .y = layout.overview_y,
@@ -467,24 +467,24 @@ void place_camera(App& app, const Args& args, std::optional<ObjectId> actor,
                         .height = side,
                         .window_height = layout.window_height};
     }
-    const MapExtent map = map_extent(app);
+    const MapExtent map = map_extent(game);
     Point centre{static_cast<float>(map.map_width) / 2.0F,
                  static_cast<float>(map.map_height) / 2.0F};
     const Object* acted =
-        actor && !args.at_start ? object_by_id(app.game.scene->objects, *actor) : nullptr;
+        actor && !args.at_start ? object_by_id(game.scene->objects, *actor) : nullptr;
     if (acted)
         centre = Point{acted->x, acted->y};
     else if (!args.at_start && args.focus)
         centre = focus_point(args);
-    const float z = camera_zoom(app.game.view, layout.window_height);
-    app.game.view.x = centre.x - static_cast<float>(rect.width) / z / 2.0F;
-    app.game.view.y = centre.y - static_cast<float>(rect.height) / z / 2.0F;
-    clamp_camera(app.game.view, rect, map.map_width, map.map_height);
+    const float z = camera_zoom(game.view, layout.window_height);
+    game.view.x = centre.x - static_cast<float>(rect.width) / z / 2.0F;
+    game.view.y = centre.y - static_cast<float>(rect.height) / z / 2.0F;
+    clamp_camera(game.view, rect, map.map_width, map.map_height);
     if (args.at_start) {
-        if (const auto start = start_view(*app.game.scene)) {
-            app.game.view.x = static_cast<float>(start->x) * 64.0F;
-            app.game.view.y = static_cast<float>(start->y) * 64.0F;
-            clamp_camera(app.game.view, rect, map.map_width, map.map_height);
+        if (const auto start = start_view(*game.scene)) {
+            game.view.x = static_cast<float>(start->x) * 64.0F;
+            game.view.y = static_cast<float>(start->y) * 64.0F;
+            clamp_camera(game.view, rect, map.map_width, map.map_height);
         }
     }
 }
@@ -594,7 +594,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
         scene_tick(scene, 0.02F, *app.game_data, *app.game.sprite_caches);
     if (actor && !object_by_id(scene.objects, *actor)) actor.reset();
 
-    if (args.build_site) app.win.shown_site = build_site(app, *args.build_site);
+    if (args.build_site) app.win.shown_site = build_site(app.game, *args.build_site);
     std::vector<ObjectId> group;
     if (args.select_group && args.focus)
         group = nearest_ships(scene, focus_point(args), *args.select_group);
@@ -621,13 +621,14 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     const WindowSize size = frame_size(app);
     if (args.radar && !app.game.bar_hidden) {
         const ScreenLayout field = app_layout(app, size, false);
-        app.game.radar_origin = view_cell_bounds(field, map_extent(app), app.game.view, Cell{0, 0});
+        app.game.radar_origin =
+            view_cell_bounds(field, map_extent(app.game), app.game.view, Cell{0, 0});
         app.game.radar_shown = true;
         app.game.radar_view = app.game.view;
     }
     const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
-    place_camera(app, args, actor, layout);
-    follow_overview(app, layout);
+    place_camera(app.game, args, actor, layout);
+    follow_overview(app.game, layout);
 
     app.game.selected.reset();
     app.game.selection.clear();
@@ -640,7 +641,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
         app.game.selected = group.front();
         app.game.selection.assign(group.begin() + 1, group.end());
     }
-    if (!args.slot_press.empty()) press_slots(app, args.slot_press, errors);
+    if (!args.slot_press.empty()) press_slots(app.game, args.slot_press, errors);
     if (reloaded) {
         app.game.selected = *reloaded;
         app.game.selection.clear();

@@ -1,5 +1,6 @@
 #include "game/app/selection.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -58,7 +59,7 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
         set_status(play.app, convoy ? drag_escort : drag_zone);
         return true;
     }
-    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::vector<ObjectId> ids = selection_ids(play.app.game);
     Refusal message;
     if (convoy) {
         message = issue_each(play, [&](ObjectId id) { return Order{Order::Convoy{id, *a, *b}}; });
@@ -73,7 +74,7 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
     }
     if (!message) {
         play.app.game.pending_command.reset();
-        clear_status(play.app);
+        clear_status(play.app.game);
     } else if (!message->empty()) {
         set_status(play.app, *message);
     }
@@ -97,7 +98,7 @@ std::vector<ObjectId> class_in_view(const Play& play, const Object& clicked) {
 }
 
 void shift_click(Play& play, ObjectId ship) {
-    std::vector<ObjectId> s = selection_ids(play.app);
+    std::vector<ObjectId> s = selection_ids(play.app.game);
     if (selection_is_group(play)) {
         if (contains(s, ship)) {
             std::erase(s, ship);
@@ -106,7 +107,7 @@ void shift_click(Play& play, ObjectId ship) {
             (void)issue_order(play, Order{Order::JoinGroup{s.front(), ship}});
             s.push_back(ship);
         }
-        set_selection(play.app, s);
+        set_selection(play.app.game, s);
         if (!s.empty()) play.app.game.selection_group = s;
         return;
     }
@@ -116,7 +117,7 @@ void shift_click(Play& play, ObjectId ship) {
         s = own_ships_of(play.scene, s);
         s.push_back(ship);
     }
-    set_selection(play.app, s);
+    set_selection(play.app.game, s);
 }
 
 } // namespace
@@ -146,7 +147,7 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
             const std::uint64_t elapsed =
                 state.win.now_ms > last.at_ms ? state.win.now_ms - last.at_ms : 0;
             if (state.game.last_click && last.id == *hit && elapsed < double_click_ms) {
-                set_selection(state, class_in_view(play, *object_by_id(scene.objects, *hit)));
+                set_selection(state.game, class_in_view(play, *object_by_id(scene.objects, *hit)));
                 state.game.last_click.reset();
                 return;
             }
@@ -180,13 +181,13 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
                 o.y <= y1)
                 hits.push_back(o.id);
         if (!shift) {
-            if (!hits.empty()) set_selection(state, hits);
+            if (!hits.empty()) set_selection(state.game, hits);
             return;
         }
-        std::vector<ObjectId> list = own_ships_of(scene, selection_ids(play.app));
+        std::vector<ObjectId> list = own_ships_of(scene, selection_ids(play.app.game));
         for (ObjectId id : hits)
             if (!contains(list, id)) list.push_back(id);
-        set_selection(state, list);
+        set_selection(state.game, list);
         return;
     }
 
@@ -195,12 +196,12 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
         return;
     }
     if (state.game.modern_mouse) {
-        set_selection(state, hit ? std::vector<ObjectId>{*hit} : std::vector<ObjectId>{});
+        set_selection(state.game, hit ? std::vector<ObjectId>{*hit} : std::vector<ObjectId>{});
         return;
     }
     if (hit) {
         const Object* object = object_by_id(scene.objects, *hit);
-        if (object != nullptr && is_human_held(scene, *object)) set_selection(state, {*hit});
+        if (object != nullptr && is_human_held(scene, *object)) set_selection(state.game, {*hit});
     }
 }
 
@@ -223,7 +224,7 @@ void count_right_clicks(Play& play, WindowPoint at) {
     App& state = play.app;
     if (state.game.pending_command) {
         state.game.pending_command.reset();
-        clear_status(state);
+        clear_status(state.game);
         return;
     }
     PointerTarget target;

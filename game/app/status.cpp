@@ -19,13 +19,13 @@ void set_status(App& app, std::string_view text) {
     app.game.status_time = app.win.now_ms;
 }
 
-void clear_status(App& app) {
-    app.game.status.reset();
+void clear_status(GameSession& game) {
+    game.status.reset();
 }
 
-bool status_shown(const App& app) {
-    return app.game.status && app.win.now_ms >= app.game.status_time &&
-           app.win.now_ms - app.game.status_time < status_ms;
+bool status_shown(const GameSession& game, const WindowState& win) {
+    return game.status && win.now_ms >= game.status_time &&
+           win.now_ms - game.status_time < status_ms;
 }
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/app/text_fields.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/front_end_input.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/shell/typed_text.hpp"
@@ -174,11 +175,11 @@ bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
     return true;
 }
 
-void store_best_name(App& app) {
-    if (!app.front.best_entry) return;
-    const BestEntry& entry = *app.front.best_entry;
+void store_best_name(FrontEnd& front) {
+    if (!front.best_entry) return;
+    const BestEntry& entry = *front.best_entry;
     if (entry.table >= 4 || entry.row >= 7) return;
-    name_best(app.front.best_tables, entry.table, static_cast<std::size_t>(entry.row), entry.name);
+    name_best(front.best_tables, entry.table, static_cast<std::size_t>(entry.row), entry.name);
 }
 
 } // namespace saltmarch

@@ -23,12 +23,12 @@ namespace saltmarch {
 
 void toggle_radar(App& app) {
     if (app.game.bar_hidden) return;
-    if (app.game.group_marked) mark_selection_group(app, false);
+    if (app.game.group_marked) mark_selection_group(app.game, false);
     app.game.radar_shown = !app.game.radar_shown;
     if (!app.game.radar_shown) return;
     const WindowSize size = frame_size(app);
     const ScreenLayout layout = app_layout(app, size, false);
-    const MapExtent map = map_extent(app);
+    const MapExtent map = map_extent(app.game);
     app.game.radar_origin = Cell{0, 0};
     app.game.radar_origin = view_cell_bounds(layout, map, app.game.view, app.game.radar_origin);
     app.game.radar_view = app.game.view;
@@ -40,7 +40,7 @@ void toggle_radar(App& app) {
 }
 
 void toggle_bar(App& app) {
-    if (app.game.group_marked) mark_selection_group(app, false);
+    if (app.game.group_marked) mark_selection_group(app.game, false);
     app.win.map_drag = false;
     app.win.pan_from.reset();
     app.win.overview_drag = false;
@@ -49,7 +49,7 @@ void toggle_bar(App& app) {
     app.game.bar_hidden = !app.game.bar_hidden;
     app.game.panel_tab = 0;
     const WindowSize size = frame_size(app);
-    const MapExtent map = map_extent(app);
+    const MapExtent map = map_extent(app.game);
     clamp_camera(app.game.view, view_rect(app_layout(app, size, app.game.bar_hidden)),
                  map.map_width, map.map_height);
 }
@@ -59,38 +59,38 @@ namespace {
 // The group the live selection forms (ids that still name an object) shows
 // its whole plan, or only what it was given since it was selected. The marks
 // of a group's plan are the view's, not the scene's.
-void show_selection_plan(App& app, bool on) {
-    if (!app.game.scene || !app.game.scene_view) return;
+void show_selection_plan(GameSession& game, bool on) {
+    if (!game.scene || !game.scene_view) return;
     std::vector<ObjectId> ships;
     const auto alive = [&](ObjectId id) {
-        return object_by_id(app.game.scene->objects, id) != nullptr;
+        return object_by_id(game.scene->objects, id) != nullptr;
     };
-    if (app.game.selected && alive(*app.game.selected)) ships.push_back(*app.game.selected);
-    for (const ObjectId id : app.game.selection)
+    if (game.selected && alive(*game.selected)) ships.push_back(*game.selected);
+    for (const ObjectId id : game.selection)
         if (alive(id)) ships.push_back(id);
-    note_selection(app.game.scene_view->plan, ships);
-    show_group_plan(app.game.scene_view->plan, on);
+    note_selection(game.scene_view->plan, ships);
+    show_group_plan(game.scene_view->plan, on);
 }
 
 } // namespace
 
-void mark_selection_group(App& app, bool on) {
-    app.game.group_marked = on;
-    show_selection_plan(app, on);
+void mark_selection_group(GameSession& game, bool on) {
+    game.group_marked = on;
+    show_selection_plan(game, on);
 }
 
 // Holding Shift holds the selection's group up for view: its command is
 // marked while the mode is on.
 void set_shift_mode(App& app, bool on) {
     app.win.shift_mode = on;
-    mark_selection_group(app, on);
+    mark_selection_group(app.game, on);
 }
 
-void stop_video(App& app, bool skip_all) {
-    app.media.playing_video.reset();
-    if (skip_all) app.media.intro_videos.clear();
-    if (app.media.intro_videos.empty() && app.media.music_player && app.media.audio)
-        set_music_volume(*app.media.music_player, app.media.muted ? 0.0F : app.media.music_gain);
+void stop_video(Media& media, bool skip_all) {
+    media.playing_video.reset();
+    if (skip_all) media.intro_videos.clear();
+    if (media.intro_videos.empty() && media.music_player && media.audio)
+        set_music_volume(*media.music_player, media.muted ? 0.0F : media.music_gain);
 }
 
 void queue_video(App& app, std::string_view name) {
@@ -110,13 +110,13 @@ const Archive* open_tasks_archive(App& app) {
     return nullptr;
 }
 
-void stop_game_sounds(App& app) {
-    if (!app.media.audio || !app.media.cue) return;
-    const bool menu_music = !app.media.cue->current || *app.media.cue->current == "mus_menu";
-    if (menu_music && app.media.cue->stage != NarrationStage::Done) return;
-    app.media.audio->active.clear();
-    app.media.cue->sink.reset();
-    app.media.cue->current.reset();
+void stop_game_sounds(Media& media) {
+    if (!media.audio || !media.cue) return;
+    const bool menu_music = !media.cue->current || *media.cue->current == "mus_menu";
+    if (menu_music && media.cue->stage != NarrationStage::Done) return;
+    media.audio->active.clear();
+    media.cue->sink.reset();
+    media.cue->current.reset();
 }
 
 void leave_for_main_menu(App& app) {
@@ -131,7 +131,7 @@ void leave_for_main_menu(App& app) {
     app.game.selection.clear();
     app.game.pending_command.reset();
     app.front.screen = ScreenState{.screen = MenuScreen::Main};
-    stop_game_sounds(app);
+    stop_game_sounds(app.media);
 }
 
 } // namespace saltmarch

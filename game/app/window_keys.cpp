@@ -42,16 +42,16 @@ bool is_enter(std::string_view code) {
     return code == "Enter" || code == "NumpadEnter";
 }
 
-bool has(const App& app, std::uint32_t bits) {
-    return (app.win.modifiers & bits) != 0;
+bool has(const WindowState& win, std::uint32_t bits) {
+    return (win.modifiers & bits) != 0;
 }
 
-void release_key(App& app, const Key& key) {
-    app.win.held_keys.erase(key.number);
+void release_key(WindowState& win, const Key& key) {
+    win.held_keys.erase(key.number);
 }
 
-void toggle_fullscreen(App& app) {
-    if (app.win.window) app.win.window->set_fullscreen(!app.win.window->fullscreen());
+void toggle_fullscreen(WindowState& win) {
+    if (win.window) win.window->set_fullscreen(!win.window->fullscreen());
 }
 
 void shift_mode_off(App& app) {
@@ -80,21 +80,21 @@ bool question_key(App& app, const Key& key) {
 // begin clear it and do nothing else.
 bool begin_overlay_key(App& app, const Key& key) {
     if (!app.front.screen.game()) return false;
-    if (key.code == "KeyB" && has(app, window_modifier::alt)) {
+    if (key.code == "KeyB" && has(app.win, window_modifier::alt)) {
         app.game.awaiting_begin = !app.game.awaiting_begin;
         return true;
     }
     if (!app.game.awaiting_begin) return false;
     if (!is_enter(key.code) && key.code != "Space" && key.code != "Escape") return false;
     app.game.awaiting_begin = false;
-    release_key(app, key);
+    release_key(app.win, key);
     return true;
 }
 
 bool chat_key(App& app, const Key& key) {
     if (!app.front.screen.game() || app.game.session == nullptr) return false;
     if (!app.game.chat_line) {
-        if (!is_enter(key.code) || has(app, window_modifier::alt)) return false;
+        if (!is_enter(key.code) || has(app.win, window_modifier::alt)) return false;
         app.game.chat_line.emplace();
         set_status(app, chat_prompt(""));
     } else if (key.code == "Backspace") {
@@ -104,26 +104,26 @@ bool chat_key(App& app, const Key& key) {
         const std::string said(trim_white_space(*app.game.chat_line));
         app.game.chat_line.reset();
         if (said.empty()) {
-            clear_status(app);
+            clear_status(app.game);
         } else {
             send_chat(*app.game.session, said);
             set_status(app, fmt::format("You: {}", said));
         }
     } else if (key.code == "Escape") {
         app.game.chat_line.reset();
-        clear_status(app);
+        clear_status(app.game);
     } else {
         if (key.text && chat_line_takes(*app.game.chat_line))
             push_printable(*app.game.chat_line, *key.text);
         set_status(app, chat_prompt(*app.game.chat_line));
     }
-    release_key(app, key);
+    release_key(app.win, key);
     return true;
 }
 
 bool save_name_key(App& app, const Key& key) {
     if (!app.front.screen.game() || app.game.bar_hidden || app.game.panel_tab != file_panel ||
-        app.game.file_mode != FileMode::Save || has(app, ctrl_bits))
+        app.game.file_mode != FileMode::Save || has(app.win, ctrl_bits))
         return false;
     const std::string text = key.text ? printable_text(*key.text) : std::string();
     const bool special = key.code == "Backspace" || is_enter(key.code);
@@ -135,7 +135,7 @@ bool save_name_key(App& app, const Key& key) {
         app.front.save_name += text;
     }
     if (text.empty() && !special) return false;
-    release_key(app, key);
+    release_key(app.win, key);
     return true;
 }
 
@@ -155,7 +155,7 @@ void address_key(App& app, const Key& key) {
 
 void front_end_key(App& app, const Key& key) {
     if (key.code == "F11") {
-        toggle_fullscreen(app);
+        toggle_fullscreen(app.win);
     } else if (key.code == "Escape" &&
                (app.front.screen.screen == MenuScreen::MultiplayerSetup ||
                 app.front.screen.screen == MenuScreen::MultiplayerWaiting)) {
@@ -164,8 +164,8 @@ void front_end_key(App& app, const Key& key) {
     }
 }
 
-bool loading_panel_open(const App& app) {
-    return load_panel_of_selection(app).has_value();
+bool loading_panel_open(const GameSession& game) {
+    return load_panel_of_selection(game).has_value();
 }
 
 // Whether the key pressed any command button of the focus object's panel.
@@ -189,21 +189,21 @@ void sound_switch(App& app) {
         apply_volumes(silent, app.media.audio.get(),
                       VolumeTargets{app.media.music_gain, music, cue});
     } else {
-        apply_app_volumes(app);
+        apply_app_volumes(app.game, app.media);
     }
     set_status(app, app.media.muted ? "Sound off" : "Sound on");
 }
 
-void bring_last_hit_into_view(App& app, const ScreenLayout& layout) {
-    if (!app.game.scene || !app.game.scene->computer.last_attack) return;
-    const Point at = *app.game.scene->computer.last_attack;
-    centre_view_on(app.game.view, at.x, at.y, layout, map_size(*app.game.scene));
+void bring_last_hit_into_view(GameSession& game, const ScreenLayout& layout) {
+    if (!game.scene || !game.scene->computer.last_attack) return;
+    const Point at = *game.scene->computer.last_attack;
+    centre_view_on(game.view, at.x, at.y, layout, map_size(*game.scene));
 }
 
 // Groups and bookmarks: whether the key was one.
 bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout) {
     if (const auto group = digit_group(key.code)) {
-        if (has(app, ctrl_bits)) {
+        if (has(app.win, ctrl_bits)) {
             std::vector<ObjectId> ids;
             if (app.game.selected) ids.push_back(*app.game.selected);
             ids.insert(ids.end(), app.game.selection.begin(), app.game.selection.end());
@@ -219,7 +219,7 @@ bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout)
                                                          "F6", "F7", "F8", "F9", "F10"};
     for (std::size_t i = 0; i < std::size(bookmark_keys); ++i) {
         if (key.code != bookmark_keys[i]) continue;
-        if (has(app, window_modifier::shift)) {
+        if (has(app.win, window_modifier::shift)) {
             const Point extent = view_extent(app.game.view, layout);
             app.game.camera_marks[i] =
                 Point{app.game.view.x + extent.x / 2.0F, app.game.view.y + extent.y / 2.0F};
@@ -234,13 +234,13 @@ bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout)
     return false;
 }
 
-void zoom(App& app, float factor, const ScreenLayout& layout) {
-    if (!app.game.scene) return;
+void zoom(GameSession& game, float factor, const ScreenLayout& layout) {
+    if (!game.scene) return;
     const float cx =
         static_cast<float>(layout.view_x) + static_cast<float>(layout.view_width) / 2.0F;
     const float cy =
         static_cast<float>(layout.view_y) + static_cast<float>(layout.view_height) / 2.0F;
-    zoom_view_at(app.game.view, factor, cx, cy, layout, map_size(*app.game.scene));
+    zoom_view_at(game.view, factor, cx, cy, layout, map_size(*game.scene));
 }
 
 void game_key(App& app, const Key& key) {
@@ -248,31 +248,31 @@ void game_key(App& app, const Key& key) {
     const ScreenLayout layout = current_layout(app);
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
-        code == "Escape" && !app.game.pending_command && !loading_panel_open(app);
+        code == "Escape" && !app.game.pending_command && !loading_panel_open(app.game);
     if ((code != "Escape" || escape_first_to_buttons) && press_shortcut_buttons(app, key)) return;
 
     if (code == "Equal" || code == "NumpadAdd") {
-        zoom(app, zoom_step, layout);
+        zoom(app.game, zoom_step, layout);
     } else if (code == "Minus" || code == "NumpadSubtract") {
-        zoom(app, zoom_back, layout);
+        zoom(app.game, zoom_back, layout);
     } else if (code == "Home") {
-        zoom(app, 1.0F / app.game.view.zoom, layout);
-    } else if ((code == "Enter" && has(app, window_modifier::alt)) || code == "F11") {
-        toggle_fullscreen(app);
-    } else if (code == "KeyO" && has(app, ctrl_bits)) {
+        zoom(app.game, 1.0F / app.game.view.zoom, layout);
+    } else if ((code == "Enter" && has(app.win, window_modifier::alt)) || code == "F11") {
+        toggle_fullscreen(app.win);
+    } else if (code == "KeyO" && has(app.win, ctrl_bits)) {
         quick_load(app);
-    } else if (code == "KeyS" && has(app, ctrl_bits)) {
+    } else if (code == "KeyS" && has(app.win, ctrl_bits)) {
         quick_save(app);
     } else if (code == "Space") {
         toggle_bar(app);
     } else if (code == "Tab") {
         toggle_radar(app);
-    } else if (code == "KeyM" && has(app, window_modifier::alt)) {
+    } else if (code == "KeyM" && has(app.win, window_modifier::alt)) {
         sound_switch(app);
-    } else if ((code == "KeyP" && has(app, window_modifier::alt)) || code == "Pause") {
+    } else if ((code == "KeyP" && has(app.win, window_modifier::alt)) || code == "Pause") {
         app.game.paused = !app.game.paused;
     } else if (code == "Backspace") {
-        bring_last_hit_into_view(app, layout);
+        bring_last_hit_into_view(app.game, layout);
     } else if (code == "PageDown") {
         start_mission_at(app, 1);
     } else if (code == "PageUp") {
@@ -289,7 +289,7 @@ void route_press(App& app, const Key& key) {
         type_into_menu_field(app, key.code, key.text))
         return;
     if (question_key(app, key)) return;
-    if (app.front.screen.game() && has(app, window_modifier::alt)) {
+    if (app.front.screen.game() && has(app.win, window_modifier::alt)) {
         if (key.code == "KeyX") {
             app.game.pending_confirm = ConfirmBox::MainMenu;
             return;
@@ -301,7 +301,7 @@ void route_press(App& app, const Key& key) {
     }
     if (key.repeat) return;
     if (app.media.playing_video != nullptr) {
-        stop_video(app, key.code == "Escape");
+        stop_video(app.media, key.code == "Escape");
         return;
     }
     if (begin_overlay_key(app, key)) return;
@@ -319,15 +319,15 @@ void route_press(App& app, const Key& key) {
 
 } // namespace
 
-void focus_changed(App& app, bool focused) {
-    app.win.focused = focused;
-    if (!focused) app.win.held_keys.clear();
+void focus_changed(WindowState& win, bool focused) {
+    win.focused = focused;
+    if (!focused) win.held_keys.clear();
 }
 
-void modifiers_changed(App& app, std::uint32_t modifiers) {
-    app.win.modifiers = modifiers;
+void modifiers_changed(WindowState& win, std::uint32_t modifiers) {
+    win.modifiers = modifiers;
     // The window misses the releases of keys held while the system has them.
-    if (modifiers & window_modifier::super) app.win.held_keys.clear();
+    if (modifiers & window_modifier::super) win.held_keys.clear();
 }
 
 void key_event(App& app, const Key& key) {
@@ -335,12 +335,12 @@ void key_event(App& app, const Key& key) {
     const bool shift = key.code == "ShiftLeft" || key.code == "ShiftRight";
     const std::uint8_t side = key.code == "ShiftRight" ? 1 : 0;
     if (!key.pressed) {
-        release_key(app, key);
+        release_key(app.win, key);
         if (shift) shift_key(app, side, false);
         return;
     }
     if (shift) shift_key(app, side, true);
-    if (!has(app, window_modifier::super)) app.win.held_keys.insert(key.number);
+    if (!has(app.win, window_modifier::super)) app.win.held_keys.insert(key.number);
     if (key.repeat) {
         if (const auto scan = scan_code(key.code)) app.win.repeat_keys.push_back(*scan);
     }
@@ -350,10 +350,10 @@ void key_event(App& app, const Key& key) {
 void escape_cascade(App& app) {
     if (app.game.pending_command) {
         app.game.pending_command.reset();
-        clear_status(app);
+        clear_status(app.game);
         return;
     }
-    if (loading_panel_open(app)) {
+    if (loading_panel_open(app.game)) {
         if (auto play = play_of(app); play && app.game.selected) {
             const Refusal refusal = issue_order(*play, Order{Order::EndLoad{*app.game.selected}});
             if (refusal) set_status(app, *refusal);

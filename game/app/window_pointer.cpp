@@ -54,9 +54,9 @@ void follow_settings_slider(App& app, WindowPoint p) {
     const std::int64_t position =
         slider_position_at(p.x, layout.bar_x, layout.zoom, slider_track, slider_knob,
                            slider_positions(std::to_underlying(app.game.active_slider)));
-    PanelFields fields = panel_fields(app);
+    PanelFields fields = panel_fields(app.game, app.front);
     const PanelEffects effects = drag_settings_slider(fields, static_cast<std::int32_t>(position));
-    store_panel_fields(app, fields);
+    store_panel_fields(app.game, app.front, fields);
     carry_out_panel_effects(app, effects);
 }
 
@@ -107,7 +107,7 @@ bool right_click_button(App& app, WindowPoint point) {
 
 void left_pressed(App& app) {
     if (app.media.playing_video != nullptr) {
-        stop_video(app, false);
+        stop_video(app.media, false);
         return;
     }
     if (app.game.pending_confirm != ConfirmBox::None) {
@@ -127,7 +127,7 @@ void left_pressed(App& app) {
             mouse_command(app, *app.win.pointer);
         return;
     }
-    if (app.win.pointer) menu_press(app, menu_point(app, *app.win.pointer));
+    if (app.win.pointer) menu_press(app, menu_point(app.win, *app.win.pointer));
 }
 
 void left_released(App& app) {
@@ -141,7 +141,8 @@ void left_released(App& app) {
     const bool front_end_press = app.front.pressed_button || app.front.pressed_seat ||
                                  app.front.map_tick_armed || app.front.pressed_control != 255 ||
                                  app.front.dropdown.has_value();
-    if (front_end_press && app.win.pointer) menu_release(app, menu_point(app, *app.win.pointer));
+    if (front_end_press && app.win.pointer)
+        menu_release(app, menu_point(app.win, *app.win.pointer));
     release_presses(app);
     if (app.win.deferred_click) {
         const WindowPoint at = *app.win.deferred_click;
@@ -185,16 +186,16 @@ void zoom_at_pointer(App& app, float factor) {
 
 } // namespace
 
-WindowPoint menu_point(const App& app, WindowPoint point) {
-    const double w = app.win.window_px.width, h = app.win.window_px.height;
+WindowPoint menu_point(const WindowState& win, WindowPoint point) {
+    const double w = win.window_px.width, h = win.window_px.height;
     const double s = std::min(w / 800.0, h / 600.0);
     if (!(s > 0)) return point;
     return {(point.x - (w - 800.0 * s) / 2.0) / s, (point.y - (h - 600.0 * s) / 2.0) / s};
 }
 
 void pointer_moved(App& app, WindowPoint p) {
-    if (front_end(app)) drag_menu_slider(app, menu_point(app, p));
-    follow_menu_presses(app, menu_point(app, p));
+    if (front_end(app)) drag_menu_slider(app, menu_point(app.win, p));
+    follow_menu_presses(app, menu_point(app.win, p));
     follow_settings_slider(app, p);
     if (app.win.deferred_click && app.game.modern_mouse &&
         moved_past_click(app.win.deferred_click->x, app.win.deferred_click->y, p.x, p.y)) {
@@ -221,8 +222,8 @@ void pointer_moved(App& app, WindowPoint p) {
     app.win.pointer = p;
 }
 
-void pointer_left(App& app) {
-    app.win.pointer.reset();
+void pointer_left(WindowState& win) {
+    win.pointer.reset();
 }
 
 void button_event(App& app, MouseButton button, bool pressed) {

@@ -140,7 +140,7 @@ TEST(CampaignNext, TheNextEntryIsTheChosenNumberPlusOne) {
          {Row{0, 1}, Row{1, std::nullopt}, Row{2, std::nullopt}, Row{3, std::nullopt},
           Row{4, std::nullopt}, Row{5, 6}, Row{9, std::nullopt}}) {
         app.front.mission_pick = row.pick;
-        EXPECT_EQ(next_campaign_entry(app), row.next) << row.pick;
+        EXPECT_EQ(next_campaign_entry(app.front), row.next) << row.pick;
     }
 }
 

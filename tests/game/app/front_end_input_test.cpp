@@ -58,12 +58,12 @@ struct Session {
         ASSERT_TRUE(run_frame(*app));
     }
     void down(std::string_view code, std::optional<std::string> text = {}) {
-        if (code == "AltLeft") modifiers_changed(*app, app->win.modifiers | 0x100);
+        if (code == "AltLeft") modifiers_changed(app->win, app->win.modifiers | 0x100);
         key_event(*app, Key{code, window_key(code), std::move(text), true, false});
     }
     void up(std::string_view code) {
         key_event(*app, Key{code, window_key(code), std::nullopt, false, false});
-        if (code == "AltLeft") modifiers_changed(*app, app->win.modifiers & ~0x100U);
+        if (code == "AltLeft") modifiers_changed(app->win, app->win.modifiers & ~0x100U);
     }
     // A key pressed and released with a frame after each.
     // A frame more after the release: a screen it changed to has its keys.
@@ -240,7 +240,7 @@ TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
     Session s;
     s.alt("KeyC");
     ASSERT_EQ(s.screen(), MenuScreen::MissionList);
-    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    const std::vector<std::size_t> rows = mission_list(s.app->front, 1);
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(s.app->front.missions[rows[0]], "battle01");
     EXPECT_EQ(s.app->front.missions[rows[1]], "single01");
@@ -262,7 +262,7 @@ TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
 TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
     Session s;
     s.alt("KeyC");
-    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    const std::vector<std::size_t> rows = mission_list(s.app->front, 1);
     ASSERT_EQ(rows.size(), 2U);
     select_row(*s.app, s.app->front.screen, 1);
     s.frame(250);
@@ -518,14 +518,15 @@ TEST(FrontEndInput, TheLoadScreensRowsAndTheirMissions) {
     s.app->front.start_reports = {{"/nowhere/r", "report", 4}, {"/nowhere/q", "far", 77}};
     const std::size_t miss004 = s.world.index_of("miss004");
     const std::size_t miss005 = s.world.index_of("miss005");
-    EXPECT_EQ(load_rows(*s.app, 0),
+    EXPECT_EQ(load_rows(s.app->front, 0),
               (std::vector<LoadRow>{{false, 0, "save 0"}, {false, 1, "save 1"}}));
-    EXPECT_EQ(load_rows(*s.app, 1), (std::vector<LoadRow>{{false, 2, "battle"}}));
-    EXPECT_EQ(load_rows(*s.app, 2), (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
-    EXPECT_EQ(entry_mission(*s.app, {false, 1, ""}), miss005);
-    EXPECT_EQ(entry_mission(*s.app, {true, 0, ""}), miss004);
-    EXPECT_EQ(entry_mission(*s.app, {true, 1, ""}), std::nullopt);
-    EXPECT_EQ(entry_mission(*s.app, {false, 9, ""}), std::nullopt);
+    EXPECT_EQ(load_rows(s.app->front, 1), (std::vector<LoadRow>{{false, 2, "battle"}}));
+    EXPECT_EQ(load_rows(s.app->front, 2),
+              (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
+    EXPECT_EQ(entry_mission(s.app->front, {false, 1, ""}), miss005);
+    EXPECT_EQ(entry_mission(s.app->front, {true, 0, ""}), miss004);
+    EXPECT_EQ(entry_mission(s.app->front, {true, 1, ""}), std::nullopt);
+    EXPECT_EQ(entry_mission(s.app->front, {false, 9, ""}), std::nullopt);
 }
 
 TEST(FrontEndInput, RowsChosenFasterThan200MsLoadOnlyTheLastPreview) {

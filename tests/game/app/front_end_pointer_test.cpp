@@ -43,9 +43,9 @@ App menu_app() {
 
 TEST(FrontEndPointer, TheCustomListHoldsPlayableMissionsByName) {
     const App app = menu_app();
-    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{2, 3, 1}));
-    EXPECT_EQ(mission_list(app, 0), (std::vector<std::size_t>{0}));
-    EXPECT_EQ(mission_list(app, 2), (std::vector<std::size_t>{2, 4}));
+    EXPECT_EQ(mission_list(app.front, 1), (std::vector<std::size_t>{2, 3, 1}));
+    EXPECT_EQ(mission_list(app.front, 0), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(mission_list(app.front, 2), (std::vector<std::size_t>{2, 4}));
 }
 
 TEST(FrontEndPointer, APressAndReleaseOnAButtonChangesTheScreen) {

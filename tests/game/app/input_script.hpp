@@ -5,6 +5,7 @@
 // map with a selection is held back until it shows itself a click or a
 // drag, and a release ends the drag.
 
+#include "game/app/app.hpp"
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"

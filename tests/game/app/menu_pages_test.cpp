@@ -513,7 +513,7 @@ TEST(MenuPages, SavedGameTabs) {
 
 TEST(MissionPanel, WithoutAMission) {
     App app;
-    const MissionPanel panel = mission_description(app, nullptr);
+    const MissionPanel panel = mission_description(app.game, app.front, nullptr);
     ASSERT_EQ(panel.images.size(), 15u);
     const std::vector<std::string> arrows = {"M_LBUT_UP2", "M_LBUT_DN2", "M_LBUT_LF2",
                                              "M_LBUT_RT2", "M_LBUT_UP2", "M_LBUT_DN2"};
@@ -575,7 +575,7 @@ TEST(MissionPanel, FiguresOfAMap) {
                                     .map_height = c.h,
                                     .start = c.start};
         app.front.start_view = c.position;
-        const MissionPanel panel = mission_description(app, &loaded);
+        const MissionPanel panel = mission_description(app.game, app.front, &loaded);
         EXPECT_EQ(panel.sliders[0].count, c.down);
         EXPECT_EQ(panel.sliders[0].value, c.y);
         EXPECT_EQ(panel.sliders[1].count, c.across);
@@ -604,17 +604,17 @@ TEST(MissionPanel, DescriptionRange) {
     MissionPreview loaded{.lines = lines};
     app.front.text_scroll = 40;
     // Without the menus the range is 1.
-    EXPECT_EQ(mission_description(app, &loaded).sliders[2].count, 1u);
+    EXPECT_EQ(mission_description(app.game, app.front, &loaded).sliders[2].count, 1u);
     give_menus(app);
-    const MissionPanel panel = mission_description(app, &loaded);
+    const MissionPanel panel = mission_description(app.game, app.front, &loaded);
     EXPECT_EQ(panel.sliders[2].count, 14u); // 20 lines − 6
     EXPECT_EQ(panel.first_line, 13u);
     EXPECT_EQ(panel.images[14].y, 164);
     app.front.text_scroll = 6;
-    const MissionPanel middle = mission_description(app, &loaded);
+    const MissionPanel middle = mission_description(app.game, app.front, &loaded);
     EXPECT_EQ(middle.images[14].y, 80 + std::trunc(6.5f * 84 / 14));
     loaded.lines.clear();
-    EXPECT_EQ(mission_description(app, &loaded).sliders[2].count, 0u);
+    EXPECT_EQ(mission_description(app.game, app.front, &loaded).sliders[2].count, 0u);
 }
 
 TEST(MissionPanel, ScrollListWithoutASliderMovesTheFirstRow) {

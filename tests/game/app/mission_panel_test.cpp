@@ -49,12 +49,12 @@ TEST(MissionValues, TheCustomListHoldsFlaggedSingleAndBattleMissionsByName) {
     app.front.mission_flags = {true, true, true, false, true, true, true};
     // "Single03" does not begin with "single" byte for byte; "singles" has no
     // flag; a name that begins another sorts first.
-    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{6, 1, 4, 0}));
+    EXPECT_EQ(mission_list(app.front, 1), (std::vector<std::size_t>{6, 1, 4, 0}));
     // A mission past the flags is not listed.
     app.front.mission_flags.resize(5);
-    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{1, 4, 0}));
+    EXPECT_EQ(mission_list(app.front, 1), (std::vector<std::size_t>{1, 4, 0}));
     app.front.mission_flags.clear();
-    EXPECT_TRUE(mission_list(app, 1).empty());
+    EXPECT_TRUE(mission_list(app.front, 1).empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Scripted sessions on the two islands: presses, drags, right clicks and
 // keys select, order, build, found and gather, in both mouse modes.
 
+#include "game/app/app.hpp"
 #include "game/app/object_panel_press.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/pointer_queries.hpp"
@@ -82,7 +83,7 @@ TEST(MouseCommands, ArmedFireBoardAndRamTakeAnEnemy) {
         test::InputScript script{world, &queued};
         const ObjectId rower = world.ship(human, 2);
         const ObjectId enemy = world.ship(computer, 2);
-        set_selection(world.app, {rower});
+        set_selection(world.app.game, {rower});
         script.click(script.slot_point(slot));
         ASSERT_TRUE(world.app.game.pending_command);
         // A press on nothing asks again.
@@ -111,7 +112,7 @@ TEST(MouseCommands, FoundBySelectedShips) {
     std::vector<Order> queued;
     test::InputScript script{world, &queued};
     const ObjectId boat = world.ship(human, 0);
-    set_selection(world.app, {boat, world.ship(human, 1)});
+    set_selection(world.app.game, {boat, world.ship(human, 1)});
     script.click(script.slot_point(10));
     ASSERT_EQ(world.app.game.panel_page, 6);
     script.click(script.slot_point(0));
@@ -131,7 +132,7 @@ TEST(MouseCommands, BuildBySettlement) {
     test::PlayWorld world;
     test::InputScript script{world};
     const ObjectId town = world.building(human, 50);
-    set_selection(world.app, {town});
+    set_selection(world.app.game, {town});
     script.click(script.slot_point(0));
     ASSERT_EQ(world.app.game.panel_page, 1);
     // The smithy: found on a free land cell of the home island.
@@ -159,7 +160,7 @@ TEST(MouseCommands, GatheringZoneDragAndAGatherButtonOnTheWrongDeposit) {
     std::vector<Order> queued;
     test::InputScript script{world, &queued};
     const ObjectId boat = world.ship(human, 0);
-    set_selection(world.app, {boat});
+    set_selection(world.app.game, {boat});
     world.app.game.view.y = 100;
     world.relayout();
     // Fish armed, an amber deposit pressed: the prompt stays.
@@ -207,10 +208,10 @@ struct LoadingWorld {
 
     LoadingWorld() {
         world.scene.orders.loads.push_back(LoadLink{boat, port});
-        set_selection(world.app, {boat});
+        set_selection(world.app.game, {boat});
     }
     LoadPanel panel() const {
-        const auto shown = load_panel_of_selection(world.app);
+        const auto shown = load_panel_of_selection(world.app.game);
         if (!shown) throw std::runtime_error("no load panel");
         return *shown;
     }
@@ -243,7 +244,7 @@ TEST(MouseCommands, TheLoadPanelChoosesTransfersDiscardsAndEnds) {
     // The session opens the panel's state for the boat, and the command
     // buttons give way to it.
     ASSERT_FALSE(world.app.game.cargo_panel);
-    open_loading_panel(world.app);
+    open_loading_panel(world.app.game);
     ASSERT_TRUE(world.app.game.cargo_panel);
     EXPECT_EQ(world.app.game.cargo_panel->owner, loading.boat);
     EXPECT_EQ(command_slot_at(script.world.app, script.slot_point(8)), std::nullopt);
@@ -295,14 +296,14 @@ TEST(MouseCommands, AnotherObjectsPanelStateIsNotTheSelectionsOwn) {
     test::PlayWorld& world = loading.world;
     world.app.game.cargo_panel = std::make_unique<CargoPanelState>(
         CargoPanelState{.chosen_entry = 3, .owner = loading.port});
-    open_loading_panel(world.app);
+    open_loading_panel(world.app.game);
     EXPECT_EQ(*world.app.game.cargo_panel, (CargoPanelState{.owner = loading.boat}));
     // An enemy's ship at the player's port opens nothing for the player.
     world.app.game.cargo_panel.reset();
     const ObjectId enemy = world.ship(computer, 0);
     world.scene.orders.loads = {LoadLink{enemy, loading.port}};
-    set_selection(world.app, {enemy});
-    open_loading_panel(world.app);
+    set_selection(world.app.game, {enemy});
+    open_loading_panel(world.app.game);
     EXPECT_FALSE(world.app.game.cargo_panel);
 }
 
@@ -311,7 +312,7 @@ TEST(MouseCommands, TheGroupPanelsIconsCentreTheViewAndItsStateBelongsToTheSelec
     test::InputScript script{world};
     const std::vector<ObjectId> ships = world.ships(human);
     ASSERT_GE(ships.size(), 2u);
-    set_selection(world.app, ships);
+    set_selection(world.app.game, ships);
     // The second icon of the group: the view comes to that ship.
     const ObjectId second = ships[1];
     const Object* ship = object_by_id(world.scene.objects, second);
@@ -327,10 +328,10 @@ TEST(MouseCommands, TheGroupPanelsIconsCentreTheViewAndItsStateBelongsToTheSelec
     EXPECT_FLOAT_EQ(world.app.game.view.x, expected.x);
     EXPECT_FLOAT_EQ(world.app.game.view.y, expected.y);
     EXPECT_EQ(world.app.game.group_panel_state->pressed, (PanelControl{.kind = 1, .index = 1}));
-    EXPECT_EQ(group_panel_of(world.app).pressed.kind, 1);
+    EXPECT_EQ(group_panel_of(world.app.game).pressed.kind, 1);
     // Another selection starts the panel fresh.
-    set_selection(world.app, {ships[0]});
-    EXPECT_EQ(group_panel_of(world.app), GroupPanelState{});
+    set_selection(world.app.game, {ships[0]});
+    EXPECT_EQ(group_panel_of(world.app.game), GroupPanelState{});
 }
 
 TEST(MouseCommands, AHeadingOpensAndAnArmedSellSellsTheSitesPiece) {
@@ -339,10 +340,10 @@ TEST(MouseCommands, AHeadingOpensAndAnArmedSellSellsTheSitesPiece) {
     test::InputScript script{world, &queued};
     // The settlement of the lone voyage with its stock shown.
     const ObjectId town = world.building(human, 50);
-    set_selection(world.app, {town});
+    set_selection(world.app.game, {town});
     const auto entries = [&] {
-        const PanelContent content =
-            selection_panel(world.scene, std::vector<ObjectId>{town}, group_panel_of(world.app));
+        const PanelContent content = selection_panel(world.scene, std::vector<ObjectId>{town},
+                                                     group_panel_of(world.app.game));
         return std::get<OneSelected>(content).entries;
     };
     const auto at = [&](std::size_t entry) {
@@ -384,7 +385,7 @@ TEST(MouseCommands, DragsSelectInTheModernModeOnly) {
         test::InputScript script{world};
         script.drag(world.at_map({9 * 64, 4 * 64}), world.at_map({13 * 64, 8 * 64 - 1}));
         if (modern) {
-            EXPECT_EQ(selection_ids(world.app), world.ships(human));
+            EXPECT_EQ(selection_ids(world.app.game), world.ships(human));
         } else {
             EXPECT_EQ(world.app.game.selected, std::nullopt);
         }
@@ -396,7 +397,7 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     test::TempDir config;
     world.app.services.config_home = config.path();
     test::InputScript script{world};
-    set_selection(world.app, {world.ship(human, 0)});
+    set_selection(world.app.game, {world.ship(human, 0)});
     // The settings tab.
     script.click(script.bar_point(100, 580));
     EXPECT_EQ(world.app.game.panel_tab, 2);

@@ -2,6 +2,7 @@
 // two islands: the orders, the armed commands with their prompts, the pages
 // and the reasons of the greyed buttons.
 
+#include "game/app/app.hpp"
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/status.hpp"
@@ -69,7 +70,7 @@ TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
                      << int(c.focus) << " page " << int(c.page) << " slot " << c.slot);
         test::PlayWorld world;
         Play play = world.play();
-        set_selection(world.app, {focus_id(world, c.focus)});
+        set_selection(world.app.game, {focus_id(world, c.focus)});
         world.app.game.panel_page = c.page;
         world.app.game.pending_command = 99;
         set_status(world.app, "before");
@@ -92,7 +93,7 @@ TEST(OrderButtons, StopGroupsAndStopsTheSelectionWithoutAWord) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    set_selection(world.app, own);
+    set_selection(world.app.game, own);
     world.app.game.pending_command = 4;
     press_command_button(play, 1);
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
@@ -120,7 +121,7 @@ TEST(OrderButtons, RightClickOnAShipButton) {
     test::PlayWorld world;
     Play play = world.play();
     // A slot with no count does nothing; the Move button cancels nothing.
-    set_selection(world.app, {world.building(human, 50)});
+    set_selection(world.app.game, {world.building(human, 50)});
     world.app.game.pending_command = 17;
     cancel_command_button(play, 2);
     EXPECT_EQ(world.app.game.pending_command, 17);
@@ -154,7 +155,7 @@ TEST(OrderButtons, KeysPressTheirButtons) {
         SCOPED_TRACE(testing::Message() << int(c.focus) << " key " << c.key);
         test::PlayWorld world;
         Play play = world.play();
-        set_selection(world.app, {focus_id(world, c.focus)});
+        set_selection(world.app.game, {focus_id(world, c.focus)});
         world.app.game.panel_page = c.page;
         world.app.win.modifiers = c.modifiers;
         EXPECT_EQ(hotkey_buttons(play, c.key), c.buttons);
@@ -162,7 +163,7 @@ TEST(OrderButtons, KeysPressTheirButtons) {
     // Pressing through the key: the slot still holds the button.
     test::PlayWorld world;
     Play play = world.play();
-    set_selection(world.app, {focus_id(world, Focus::Settlement)});
+    set_selection(world.app.game, {focus_id(world, Focus::Settlement)});
     press_hotkey(play, key_d);
     EXPECT_EQ(world.app.game.panel_page, 1);
     press_hotkey(play, key_escape);
@@ -179,7 +180,7 @@ TEST(OrderButtons, SlotIdAt) {
     test::PlayWorld world;
     Play play = world.play();
     EXPECT_EQ(slot_id_at(play, 0), std::nullopt);
-    set_selection(world.app, {focus_id(world, Focus::Boat)});
+    set_selection(world.app.game, {focus_id(world, Focus::Boat)});
     EXPECT_EQ(slot_id_at(play, 0), 4);
     EXPECT_EQ(slot_id_at(play, 3), std::nullopt);
     EXPECT_EQ(slot_id_at(play, 12), std::nullopt);

@@ -1,6 +1,7 @@
 // Orders given to the selection: the group formed first, the refusal the
 // player sees, the right click, the numbered groups and the status line.
 
+#include "game/app/app.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
@@ -31,7 +32,7 @@ TEST(OrderIssue, TheSelectionsOwnShipsAreGroupedOnce) {
     Play play = world.play(&queued);
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId enemy = world.ship(computer, 0);
-    set_selection(world.app, {own[0], own[1]});
+    set_selection(world.app.game, {own[0], own[1]});
     const Order move{Order::FleetMove{{own[0], own[1]}, 16, 1}};
 
     EXPECT_EQ(issue_order(play, move), std::nullopt);
@@ -47,7 +48,7 @@ TEST(OrderIssue, TheSelectionsOwnShipsAreGroupedOnce) {
     // Only the own ships join; with another side's ship selected the
     // selection is never the group, and each order groups again.
     queued.clear();
-    set_selection(world.app, {own[0], enemy, own[1]});
+    set_selection(world.app.game, {own[0], enemy, own[1]});
     EXPECT_EQ(issue_order(play, move), std::nullopt);
     EXPECT_EQ(issue_order(play, move), std::nullopt);
     ASSERT_EQ(queued.size(), 4u);
@@ -74,7 +75,7 @@ TEST(OrderIssue, WhichOrdersGroup) {
         std::vector<Order> queued;
         world.app.game.selection_group.reset();
         Play play = world.play(&queued);
-        set_selection(world.app, {own[0], own[1]});
+        set_selection(world.app.game, {own[0], own[1]});
         (void)issue_order(play, c.order);
         ASSERT_EQ(queued.size(), c.groups ? 2u : 1u);
         EXPECT_EQ(queued.back(), c.order);
@@ -85,7 +86,7 @@ TEST(OrderIssue, SinglePlayerAppliesAtOnce) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    set_selection(world.app, own);
+    set_selection(world.app.game, own);
     EXPECT_EQ(issue_order(play, Order{Order::KeepGroup{own}}), std::nullopt);
     EXPECT_EQ(group_ships_of(world.scene, own[2]), own);
     EXPECT_TRUE(selection_is_group(play));
@@ -114,7 +115,7 @@ TEST(OrderIssue, PerShipOrdersShowTheFirstRefusalOnlyWhenNoneTookIt) {
         {{ObjectId{9999}, enemy2}, "Not your ship"},
     };
     for (const Case& c : cases) {
-        set_selection(world.app, c.selection);
+        set_selection(world.app.game, c.selection);
         EXPECT_EQ(scout_each(play, sea), c.result);
     }
 }
@@ -125,7 +126,7 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     Play play = world.play(&queued);
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId enemy = world.ship(computer, 1);
-    set_selection(world.app, {own[0], own[1], own[2], enemy});
+    set_selection(world.app.game, {own[0], own[1], own[2], enemy});
     world.app.game.selection_group = std::vector<ObjectId>{own[0], own[1], own[2], enemy};
     world.app.win.right_press = WindowPoint{1, 1};
     world.app.win.now_ms = 77;
@@ -143,7 +144,7 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     world.app.win.modifiers = modifier_shift;
     order_at_point(play, sea);
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, selection_ids(play.app));
+    EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, selection_ids(play.app.game));
 
     // Each ship on its own at an enemy: fire with shooting arms, else ram.
     queued.clear();
@@ -177,7 +178,7 @@ TEST(OrderIssue, RefusalsOfTheRightClickThatReachTheStatusLine) {
     world.app.win.now_ms = 5000;
     // An enemy ship in the selection: its move is refused, but a plain move's
     // refusal is dropped.
-    set_selection(world.app, {world.ship(computer, 0)});
+    set_selection(world.app.game, {world.ship(computer, 0)});
     order_at_point(play, world.at_map({16 * 64 + 32, 1 * 64 + 32}));
     EXPECT_EQ(world.app.game.status, std::nullopt);
 }
@@ -187,13 +188,13 @@ TEST(OrderIssue, RecallingASelectionGroup) {
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
     world.app.game.selection_groups[3] = {ObjectId{9999}, own[2], own[0]};
-    set_selection(world.app, {own[1]});
+    set_selection(world.app.game, {own[1]});
     world.app.game.panel_page = 4;
     recall_selection_group(play, 3);
-    EXPECT_EQ(selection_ids(play.app), (std::vector<ObjectId>{own[2], own[0]}));
+    EXPECT_EQ(selection_ids(play.app.game), (std::vector<ObjectId>{own[2], own[0]}));
     EXPECT_EQ(world.app.game.panel_page, 0);
     // The same group again, in another order: nothing changes.
-    set_selection(world.app, {own[0], own[2]});
+    set_selection(world.app.game, {own[0], own[2]});
     world.app.game.selection_group = std::vector<ObjectId>{own[0], own[2]};
     recall_selection_group(play, 3);
     EXPECT_EQ(world.app.game.selected, own[0]);
@@ -210,9 +211,9 @@ TEST(OrderIssue, TheStatusLineShowsForThreeSeconds) {
     set_status(state, "");
     EXPECT_EQ(state.game.status, "Choose a destination");
     state.win.now_ms = 3999;
-    EXPECT_TRUE(status_shown(state));
+    EXPECT_TRUE(status_shown(state.game, state.win));
     state.win.now_ms = 4000;
-    EXPECT_FALSE(status_shown(state));
+    EXPECT_FALSE(status_shown(state.game, state.win));
 }
 
 TEST(OrderIssue, OrderKeys) {

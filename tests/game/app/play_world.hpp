@@ -4,6 +4,7 @@
 // game screen's state: the tests give it presses, drags and keys at the
 // window points of objects.
 
+#include "game/app/app.hpp"
 #include "game/app/play.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"

@@ -2,6 +2,7 @@
 // object, what lies under the pointer and the armed command, and the
 // original mouse's steps through the actions possible at one place.
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_action.hpp"
 #include "tests/game/app/input_script.hpp"
 

@@ -53,10 +53,10 @@ TEST(PointerQueries, SelectionIdsKeepWhatStillExists) {
     const ObjectId c = app->game.scene->objects[2].id;
     app->game.selected = b;
     app->game.selection = {a, b, c};
-    EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{b, a, b, c}));
+    EXPECT_EQ(selection_ids(app->game), (std::vector<ObjectId>{b, a, b, c}));
     // The selected object sunk: only the ships that are still there.
     app->game.scene->objects.erase(app->game.scene->objects.begin() + 1);
-    EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{a, c}));
+    EXPECT_EQ(selection_ids(app->game), (std::vector<ObjectId>{a, c}));
     EXPECT_TRUE(not_in_selection(std::vector<ObjectId>{a, c}, b));
     EXPECT_FALSE(not_in_selection(std::vector<ObjectId>{a, c}, c));
 }
@@ -152,12 +152,12 @@ TEST(PointerQueries, NoLoadingPanelForAnEnemyOrWithoutAHumanSide) {
     for (const Object& object : scene.objects) {
         if (!object.owner || scene.is_human(object.owner)) continue;
         app->game.selected = object.id;
-        EXPECT_FALSE(load_panel_of_selection(*app)) << object.id;
+        EXPECT_FALSE(load_panel_of_selection(app->game)) << object.id;
     }
     app->game.scene->sides.human.state = 2;
     for (const Object& object : scene.objects) {
         app->game.selected = object.id;
-        EXPECT_FALSE(load_panel_of_selection(*app)) << object.id;
+        EXPECT_FALSE(load_panel_of_selection(app->game)) << object.id;
     }
 }
 

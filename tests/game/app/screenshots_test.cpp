@@ -1,6 +1,7 @@
 // The front-end screenshot against the record's own drawing, its points and
 // its refusals.
 
+#include "game/app/app.hpp"
 #include "game/app/menu_drawing.hpp"
 #include "game/app/screenshots.hpp"
 #include "game/render/canvas.hpp"

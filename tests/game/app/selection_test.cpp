@@ -1,6 +1,7 @@
 // What clicks and drags on the map select, and the rectangles that armed
 // zone and escort commands wait for.
 
+#include "game/app/app.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/selection.hpp"
@@ -23,7 +24,7 @@ WindowPoint offset(WindowPoint p, double dx, double dy) {
 }
 
 std::vector<ObjectId> selected_list(Play& play) {
-    return selection_ids(play.app);
+    return selection_ids(play.app.game);
 }
 
 TEST(Selection, ObjectsUnderTheirWindowPoints) {
@@ -176,10 +177,10 @@ TEST(Selection, ControlClickTakesTheShipsGroup) {
     EXPECT_FALSE(world.app.game.selection_group);
 
     world.app.win.modifiers = 0;
-    set_selection(world.app, own);
+    set_selection(world.app.game, own);
     ASSERT_FALSE(issue_order(play, Order{Order::KeepGroup{own}}));
     ASSERT_EQ(group_ships_of(world.scene, merchant), own);
-    set_selection(world.app, {});
+    set_selection(world.app.game, {});
     // Not so soon that it makes a double click.
     world.app.win.now_ms += 400;
     world.app.win.modifiers = modifier_control;
@@ -196,7 +197,7 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
     const ObjectId boat = world.ship(human, 0);
     const ObjectId merchant = world.ship(human, 1);
     const ObjectId rower = world.ship(human, 2);
-    set_selection(world.app, {boat, merchant});
+    set_selection(world.app.game, {boat, merchant});
     ASSERT_FALSE(issue_order(play, Order{Order::KeepGroup{{boat, merchant}}}));
     ASSERT_TRUE(selection_is_group(play));
 
@@ -223,7 +224,7 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
 
 TEST(Selection, SettingFromAListDropsRepeats) {
     App state;
-    set_selection(state, {ObjectId{4}, ObjectId{7}, ObjectId{4}, ObjectId{7}, ObjectId{9}});
+    set_selection(state.game, {ObjectId{4}, ObjectId{7}, ObjectId{4}, ObjectId{7}, ObjectId{9}});
     EXPECT_EQ(state.game.selected, ObjectId{4u});
     EXPECT_EQ(state.game.selection, (std::vector<ObjectId>{ObjectId{7}, ObjectId{9}}));
 }
@@ -251,7 +252,7 @@ TEST(Selection, RectangleCommands) {
         std::vector<Order> queued;
         Play play = world.play(&queued);
         const std::vector<ObjectId> own = world.ships(human);
-        set_selection(world.app,
+        set_selection(world.app.game,
                       std::vector<ObjectId>(own.begin(), own.begin() + std::ptrdiff_t(c.selected)));
         world.app.game.pending_command = c.code;
         set_status(world.app, "armed");
@@ -281,7 +282,7 @@ TEST(Selection, ConvoyTakesTheFirstRefusalUnlessOneShipTookIt) {
     test::PlayWorld world;
     Play play = world.play();
     // An enemy ship first: its escort is refused, the own ship's is taken.
-    set_selection(world.app, {world.ship(computer, 1), world.ship(human, 1)});
+    set_selection(world.app.game, {world.ship(computer, 1), world.ship(human, 1)});
     world.app.game.pending_command = 109;
     const WindowPoint from = world.at_map({10 * 64 + 10, 5 * 64 + 10});
     const WindowPoint to = world.at_map({11 * 64 + 60, 6 * 64 + 60});
@@ -289,7 +290,7 @@ TEST(Selection, ConvoyTakesTheFirstRefusalUnlessOneShipTookIt) {
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
     EXPECT_EQ(world.app.game.status, std::nullopt);
 
-    set_selection(world.app, {world.ship(computer, 1), world.ship(computer, 2)});
+    set_selection(world.app.game, {world.ship(computer, 1), world.ship(computer, 2)});
     world.app.game.pending_command = 109;
     end_drag(play, from, to);
     EXPECT_EQ(world.app.game.pending_command, 109);

@@ -2,6 +2,7 @@
 // in characters, the field scrolled to keep the cursor in sight, clicks that
 // place the cursor.
 
+#include "game/app/app.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/assets/text_font.hpp"
@@ -124,11 +125,11 @@ TEST(TextFields, StoringTheBestName) {
     app.front.best_entry->name = std::string(45, 'n');
     app.front.best_entry->table = 2;
     app.front.best_entry->row = 6;
-    store_best_name(app);
+    store_best_name(app.front);
     EXPECT_EQ(app.front.best_tables.types[2][6].name, std::string(39, 'n'));
     app.front.best_entry->row = 7;
     app.front.best_entry->name = "other";
-    store_best_name(app);
+    store_best_name(app.front);
     EXPECT_EQ(app.front.best_tables.types[2][6].name, std::string(39, 'n'));
 }
 

@@ -58,11 +58,11 @@ TEST(ViewModes, MarkingTheGroupShowsThePlanOfTheLiveSelection) {
     const ObjectId first = app->game.scene->objects.front().id;
     app->game.selected = first;
     app->game.selection = {ObjectId{999'999}};
-    mark_selection_group(*app, true);
+    mark_selection_group(app->game, true);
     EXPECT_TRUE(app->game.group_marked);
     EXPECT_EQ(app->game.scene_view->plan.selection, std::vector<ObjectId>{first});
     EXPECT_TRUE(app->game.scene_view->plan.show_plans);
-    mark_selection_group(*app, false);
+    mark_selection_group(app->game, false);
     EXPECT_FALSE(app->game.scene_view->plan.show_plans);
 }
 
@@ -100,10 +100,10 @@ TEST(ViewModes, FilmsAreQueuedByNameAndSkippedOneOrAll) {
     auto film = open_video(app->media.intro_videos.front(), nullptr, 0.0F);
     ASSERT_TRUE(film);
     app->media.playing_video = std::make_unique<Video>(std::move(*film));
-    stop_video(*app, false);
+    stop_video(app->media, false);
     EXPECT_EQ(app->media.playing_video, nullptr);
     EXPECT_EQ(app->media.intro_videos.size(), 2U);
-    stop_video(*app, true);
+    stop_video(app->media, true);
     EXPECT_TRUE(app->media.intro_videos.empty());
 }
 
@@ -137,12 +137,12 @@ TEST(ViewModes, LeavingTheGameForTheMenusSilencesItsSoundsButNotTheMenuMusic) {
     sounding(*app, "mus_menu");
     for (const NarrationStage stage : {NarrationStage::Waiting, NarrationStage::Due}) {
         app->media.cue->stage = stage;
-        stop_game_sounds(*app);
+        stop_game_sounds(app->media);
         EXPECT_EQ(app->media.audio->active.size(), 1U);
         EXPECT_TRUE(app->media.cue->sink);
     }
     app->media.cue->stage = NarrationStage::Done;
-    stop_game_sounds(*app);
+    stop_game_sounds(app->media);
     EXPECT_TRUE(app->media.audio->active.empty());
     EXPECT_FALSE(app->media.cue->current);
 }

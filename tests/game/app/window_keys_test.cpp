@@ -54,18 +54,18 @@ TEST(WindowKeys, HeldKeysRepetitionsAndModifiers) {
     key_event(app, release("KeyZ", SDL_SCANCODE_Z));
     EXPECT_EQ(app.win.held_keys, (std::set<std::uint32_t>{SDL_SCANCODE_UP}));
     // Losing the focus stops the scrolling: the arrow is no longer held.
-    focus_changed(app, false);
+    focus_changed(app.win, false);
     EXPECT_FALSE(app.win.focused);
     EXPECT_TRUE(app.win.held_keys.empty());
-    focus_changed(app, true);
+    focus_changed(app.win, true);
     key_event(app, press("ArrowLeft", SDL_SCANCODE_LEFT));
     // Super down: the window misses releases, so nothing counts as held.
-    modifiers_changed(app, window_modifier::super);
+    modifiers_changed(app.win, window_modifier::super);
     EXPECT_EQ(app.win.modifiers, 0x800u);
     EXPECT_TRUE(app.win.held_keys.empty());
     key_event(app, press("ArrowRight", SDL_SCANCODE_RIGHT));
     EXPECT_TRUE(app.win.held_keys.empty());
-    modifiers_changed(app, window_modifier::shift | window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::shift | window_modifier::alt);
     EXPECT_EQ(app.win.modifiers, 0x104u);
     // A key without a code is not looked at.
     key_event(app, press("", 300));
@@ -96,12 +96,12 @@ TEST(WindowKeys, QuestionsTakeYesOrNoOrEnterAndSwallowTheRest) {
     App app = game_screen();
     app.game.pending_confirm = ConfirmBox::Overwrite;
     key_event(app, press("KeyP", SDL_SCANCODE_P));
-    modifiers_changed(app, window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::alt);
     key_event(app, press("KeyP", SDL_SCANCODE_P));
     EXPECT_FALSE(app.game.paused);
     key_event(app, press("Enter", SDL_SCANCODE_RETURN));
     EXPECT_EQ(app.game.pending_confirm, ConfirmBox::Overwrite);
-    modifiers_changed(app, 0);
+    modifiers_changed(app.win, 0);
     app.game.dialog_button = 0;
     key_event(app, press("KeyN", SDL_SCANCODE_N));
     EXPECT_EQ(app.game.pending_confirm, ConfirmBox::None);
@@ -115,7 +115,7 @@ TEST(WindowKeys, QuestionsTakeYesOrNoOrEnterAndSwallowTheRest) {
 
 TEST(WindowKeys, AltXAndAltQAskOnlyOnTheGameScreen) {
     App app = game_screen();
-    modifiers_changed(app, window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::alt);
     key_event(app, press("KeyX", SDL_SCANCODE_X));
     EXPECT_EQ(app.game.pending_confirm, ConfirmBox::MainMenu);
     app.game.pending_confirm = ConfirmBox::None;
@@ -135,10 +135,10 @@ TEST(WindowKeys, TheChatLine) {
     EXPECT_FALSE(app.game.chat_line);
 
     app.game.session = std::make_unique<NetSession>(new_session({}, NetRole{NetRole::Host{}}, 0));
-    modifiers_changed(app, window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::alt);
     key_event(app, press("Enter", SDL_SCANCODE_RETURN));
     EXPECT_FALSE(app.game.chat_line);
-    modifiers_changed(app, 0);
+    modifiers_changed(app.win, 0);
     key_event(app, press("NumpadEnter", SDL_SCANCODE_KP_ENTER));
     ASSERT_TRUE(app.game.chat_line);
     EXPECT_EQ(app.game.status, "Say: _");
@@ -188,11 +188,11 @@ TEST(WindowKeys, TheFilePanelsNameTakesFortyCharacters) {
     EXPECT_EQ(app.front.save_name.size(), 78u);
     EXPECT_FALSE(app.win.held_keys.contains(SDL_SCANCODE_BACKSPACE));
     // With Ctrl the keys are the game's.
-    modifiers_changed(app, window_modifier::control);
+    modifiers_changed(app.win, window_modifier::control);
     key_event(app, press("KeyW", SDL_SCANCODE_W, "w"));
     EXPECT_EQ(app.front.save_name.size(), 78u);
     // A key without text goes on to the game keys.
-    modifiers_changed(app, window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::alt);
     key_event(app, press("KeyP", SDL_SCANCODE_P));
     EXPECT_TRUE(app.game.paused);
 }
@@ -226,12 +226,12 @@ TEST(WindowKeys, GroupsStoreTheSelectionAndSayWhichDigit) {
     app.win.now_ms = 500;
     app.game.selected = ObjectId{7};
     app.game.selection = {ObjectId{3}, ObjectId{9}};
-    modifiers_changed(app, window_modifier::control);
+    modifiers_changed(app.win, window_modifier::control);
     key_event(app, press("Digit0", SDL_SCANCODE_0));
     EXPECT_EQ(app.game.selection_groups[9],
               (std::vector<ObjectId>{ObjectId{7}, ObjectId{3}, ObjectId{9}}));
     EXPECT_EQ(app.game.status, "Group 0 set");
-    modifiers_changed(app, window_modifier::super);
+    modifiers_changed(app.win, window_modifier::super);
     key_event(app, press("Digit3", SDL_SCANCODE_3));
     EXPECT_EQ(app.game.selection_groups[2],
               (std::vector<ObjectId>{ObjectId{7}, ObjectId{3}, ObjectId{9}}));
@@ -240,7 +240,7 @@ TEST(WindowKeys, GroupsStoreTheSelectionAndSayWhichDigit) {
     app.game.status.reset();
     app.game.selected.reset();
     app.game.selection.clear();
-    modifiers_changed(app, window_modifier::control);
+    modifiers_changed(app.win, window_modifier::control);
     key_event(app, press("Digit0", SDL_SCANCODE_0));
     EXPECT_TRUE(app.game.selection_groups[9].empty());
     EXPECT_FALSE(app.game.status);
@@ -278,7 +278,7 @@ TEST(WindowKeys, PauseAndTheBeginOverlay) {
     App app = game_screen();
     key_event(app, press("Pause", SDL_SCANCODE_PAUSE));
     EXPECT_TRUE(app.game.paused);
-    modifiers_changed(app, window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::alt);
     key_event(app, press("KeyP", SDL_SCANCODE_P));
     EXPECT_FALSE(app.game.paused);
     // Alt+B shows the overlay and hides it again.
@@ -286,7 +286,7 @@ TEST(WindowKeys, PauseAndTheBeginOverlay) {
     EXPECT_TRUE(app.game.awaiting_begin);
     key_event(app, press("KeyB", SDL_SCANCODE_B));
     EXPECT_FALSE(app.game.awaiting_begin);
-    modifiers_changed(app, 0);
+    modifiers_changed(app.win, 0);
     // While it shows, each of the keys that begin clears it and does nothing
     // else: the selection stays, the bar stays, nothing is typed.
     const struct {
@@ -313,10 +313,10 @@ TEST(WindowKeys, PauseAndTheBeginOverlay) {
     // A front-end screen has no overlay to show.
     app.game.awaiting_begin = false;
     app.front.screen = ScreenState{.screen = MenuScreen::Main};
-    modifiers_changed(app, window_modifier::alt);
+    modifiers_changed(app.win, window_modifier::alt);
     key_event(app, press("KeyB", SDL_SCANCODE_B));
     EXPECT_FALSE(app.game.awaiting_begin);
-    modifiers_changed(app, 0);
+    modifiers_changed(app.win, 0);
     app.front.screen = ScreenState{.screen = MenuScreen::None};
     // Repetitions stop before the game keys.
     key_event(app, press("Pause", SDL_SCANCODE_PAUSE, {}, true));

@@ -43,7 +43,7 @@ TEST(WindowPointer, RightPressesPanAndCountOnlyWhenStill) {
     button_event(app, MouseButton::Middle, false);
     EXPECT_FALSE(app.win.pan_from);
     // A right press with no pointer known is no click.
-    pointer_left(app);
+    pointer_left(app.win);
     button_event(app, MouseButton::Right, true);
     EXPECT_EQ(app.win.right_press_state, RightPress::None);
 }
@@ -59,7 +59,7 @@ TEST(WindowPointer, ThePanHoldsTheEdgesStillAndAReleaseLetsGoOfThePanelsPresses)
         EXPECT_FALSE(app.win.map_drag);
     }
     // Without a pointer there is nothing to pan from.
-    pointer_left(app);
+    pointer_left(app.win);
     button_event(app, MouseButton::Right, true);
     EXPECT_FALSE(app.win.map_drag);
     button_event(app, MouseButton::Right, false);
@@ -175,10 +175,10 @@ TEST(WindowPointer, TheMusicSliderAtItsEndsIsWrittenOnlyWhenItChanges) {
 TEST(WindowPointer, MenuPoints) {
     App app;
     app.win.window_px = {1600, 1200};
-    EXPECT_EQ(menu_point(app, {800, 600}), (WindowPoint{400, 300}));
+    EXPECT_EQ(menu_point(app.win, {800, 600}), (WindowPoint{400, 300}));
     app.win.window_px = {1000, 600};
-    EXPECT_EQ(menu_point(app, {100, 0}), (WindowPoint{0, 0}));
-    EXPECT_EQ(menu_point(app, {900, 600}), (WindowPoint{800, 600}));
+    EXPECT_EQ(menu_point(app.win, {100, 0}), (WindowPoint{0, 0}));
+    EXPECT_EQ(menu_point(app.win, {900, 600}), (WindowPoint{800, 600}));
 }
 
 } // namespace
