@@ -37,6 +37,7 @@ struct NetSession;
 struct Scene;
 struct SceneView;
 struct SpriteTables;
+enum class PanelCode : std::uint8_t;
 
 struct LastClick {
     ObjectId id{};
@@ -100,7 +101,8 @@ struct GameSession {
     std::map<ObjectId, std::uint64_t> selected_since{};
     std::map<ObjectId, std::uint64_t> deselected_at{};
     std::optional<LastClick> last_click{};
-    std::optional<std::uint8_t> pending_command{};
+    // The armed command: the button pressed, waiting for its target.
+    std::optional<PanelCode> pending_command{};
     std::optional<GivenOrderMark> order_marker{};
     bool center_camera = true;
     View view{};

@@ -389,9 +389,7 @@ void press_game_screen(Play& play, WindowPoint at) {
         return;
     }
     if (press_default_arming(play, at)) return;
-    // The armed command's button, by its row of the button table.
-    const std::optional<PanelCode> code =
-        app.game.pending_command.transform([](std::uint8_t id) { return PanelCode{id}; });
+    const std::optional<PanelCode> code = app.game.pending_command;
     if (code == PanelCode::Sell && map_point_at(play.app, window_point(at))) {
         const PointerAction action = pointer_kind_at(play, at);
         if (action.kind == PointerKind::Sell) {

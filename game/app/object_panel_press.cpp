@@ -7,6 +7,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/bar_hit.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/load_panel.hpp"
 #include "game/ui/object_panel.hpp"
 
@@ -16,8 +17,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr std::uint8_t sell_command = 18;
 
 void show(App& app, const Refusal& refusal) {
     if (refusal) set_status(app, *refusal);
@@ -154,7 +153,7 @@ bool press_group_panel(Play& play, WindowPoint at) {
         state.pressed = PanelControl{.kind = 0, .index = slot->number};
         if (one != nullptr && slot->number < one->entries.size()) {
             const load_panel::Entry& entry = one->entries[slot->number];
-            if (app.game.pending_command == sell_command && entry.flags == 2) {
+            if (app.game.pending_command == PanelCode::Sell && entry.flags == 2) {
                 std::optional<Order> order;
                 if (entry.cat == 1) {
                     order = Order{Order::SellItem{one->id, entry.sub}};

@@ -5,6 +5,8 @@
 // the view on a member).
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
+#include "game/ui/panel_states.hpp"
 
 namespace saltmarch {
 

@@ -13,10 +13,12 @@
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_codes.hpp"
 #include "game/ui/key_tables.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace saltmarch {
 
@@ -147,46 +149,46 @@ PointerAction no_pending(const Play& play, const Object* f, const Object* x, Poi
     return allowed(K::Select);
 }
 
-PointerAction with_pending(const Play& play, std::uint8_t code, const Object* f, const Object* x,
+PointerAction with_pending(const Play& play, PanelCode code, const Object* f, const Object* x,
                            Point point) {
     const Scene& scene = play.scene;
     const bool fort = f != nullptr && is_fort(*f);
     switch (code) {
-    case 3:
+    case PanelCode::Fire:
         return unless(K::Attack,
                       f != nullptr && x != nullptr && fort_can_fire_at(scene, *f, fort, *x));
-    case 4: {
+    case PanelCode::Move: {
         const Cell cell = cell_of_point(point);
         return unless(K::Sea, open_water(scene, cell.x, cell.y));
     }
-    case 5:
+    case PanelCode::Load:
         return unless(K::Load, f != nullptr && x != nullptr && load_site(scene, *f, *x));
-    case 6:
-    case 17:
+    case PanelCode::RepairShip:
+    case PanelCode::MendBuilding:
         return unless(K::Repair, x != nullptr && scene.is_human(x->owner));
-    case 8:
+    case PanelCode::Treasure:
         return unless(K::Treasure, x != nullptr && treasure_or_house(*x));
-    case 9:
+    case PanelCode::Board:
         return unless(K::Board, f != nullptr && x != nullptr && can_board_target(scene, *f, *x));
-    case 10:
+    case PanelCode::Ram:
         return unless(K::Ram, f != nullptr && x != nullptr && can_board_target(scene, *f, *x));
-    case 11:
+    case PanelCode::Unload:
         return unless(K::Unload, x != nullptr && unload_site(scene, *x));
-    case 13:
+    case PanelCode::Fish:
         return unless(K::Fish, deposit_of(x, Resource::Fish));
-    case 14:
+    case PanelCode::Amber:
         return unless(K::Amber, deposit_of(x, Resource::Amber));
-    case 15:
+    case PanelCode::Leviathan:
         return unless(K::GetWhale, deposit_of(x, Resource::Leviathan));
     default:
         break;
     }
-    if (auto kind = build_button_kind(code)) {
+    if (auto kind = build_button_kind(std::to_underlying(code))) {
         const Cell cell = cell_of_point(point);
         const bool site = f != nullptr && check_found_site(scene, f->id, *kind, cell.x, cell.y);
         return allowed(site ? K::Build : K::Ban);
     }
-    if (spell_of_code(code)) return allowed(K::Magic);
+    if (spell_of_code(std::to_underlying(code))) return allowed(K::Magic);
     return allowed(K::Behaviour);
 }
 
@@ -202,7 +204,8 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
     const Object* f = focus_object(play);
     const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
-    if (app.game.pending_command == 18) {
+    const std::optional<PanelCode> code = app.game.pending_command;
+    if (code == PanelCode::Sell) {
         if (!point) return allowed(K::Sell);
         if (x == nullptr || f == nullptr) return {K::Sell, true};
         if (x->id == f->id) return allowed(K::Select);
@@ -216,8 +219,8 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
         if (bar && std::holds_alternative<HelpLinkHit>(bar->hit)) return allowed(K::HelpText);
     }
     if (!point) return allowed(K::Standard);
-    if (!app.game.pending_command) return no_pending(play, f, x, *point);
-    return with_pending(play, *app.game.pending_command, f, x, *point);
+    if (!code) return no_pending(play, f, x, *point);
+    return with_pending(play, *code, f, x, *point);
 }
 
 PointerAction pointer_action_at(Play& play, WindowPoint at) {

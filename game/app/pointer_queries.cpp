@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace saltmarch {
 
@@ -194,7 +195,7 @@ std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point) {
 
 std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point) {
     if (!app.game.pending_command || !app.game.selected || !app.game.scene) return std::nullopt;
-    const auto kind = build_button_kind(*app.game.pending_command);
+    const auto kind = build_button_kind(std::to_underlying(*app.game.pending_command));
     if (!kind) return std::nullopt;
     const auto at = map_point_at(app, window_point(point));
     if (!at) return std::nullopt;

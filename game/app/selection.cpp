@@ -9,10 +9,12 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/queries.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_slots.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace saltmarch {
 
@@ -48,10 +50,11 @@ std::pair<float, float> span(float a, float b) {
 
 // The rectangle orders; false when the armed command waits for none.
 bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
-    const std::optional<std::uint8_t> code = play.app.game.pending_command;
+    const std::optional<PanelCode> code = play.app.game.pending_command;
     if (!code) return false;
-    const bool convoy = *code == 109;
-    const bool zone = *code == 116 || *code == 117 || (*code >= 122 && *code <= 124);
+    const bool convoy = *code == PanelCode::Convoy;
+    const bool zone = *code == PanelCode::GuardZone || *code == PanelCode::AttackZone ||
+                      (*code >= PanelCode::AmberZone && *code <= PanelCode::LeviathanZone);
     if (!convoy && !zone) return false;
     const std::optional<Point> a = map_point_with_overview(play.app, window_point(from));
     const std::optional<Point> b = map_point_with_overview(play.app, window_point(to));
@@ -63,14 +66,15 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
     Refusal message;
     if (convoy) {
         message = issue_each(play, [&](ObjectId id) { return Order{Order::Convoy{id, *a, *b}}; });
-    } else if (*code == 116) {
+    } else if (*code == PanelCode::GuardZone) {
         message = issue_order(play, Order{Order::GuardZone{ids, *a, *b}});
-    } else if (*code == 117) {
+    } else if (*code == PanelCode::AttackZone) {
         message = issue_order(play, Order{Order::AttackZone{ids, *a, *b}});
     } else {
         constexpr std::array<Resource, 3> resources = {Resource::Amber, Resource::Fish,
                                                        Resource::Leviathan};
-        message = issue_order(play, Order{Order::GatherArea{ids, *a, *b, resources[*code - 122u]}});
+        message = issue_order(play, Order{Order::GatherArea{
+                                        ids, *a, *b, resources[std::to_underlying(*code) - 122u]}});
     }
     if (!message) {
         play.app.game.pending_command.reset();

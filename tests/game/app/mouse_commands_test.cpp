@@ -11,6 +11,7 @@
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/bar_hit.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/load_panel.hpp"
 #include "game/ui/object_panel.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -116,7 +117,7 @@ TEST(MouseCommands, FoundBySelectedShips) {
     script.click(script.slot_point(10));
     ASSERT_EQ(world.app.game.panel_page, 6);
     script.click(script.slot_point(0));
-    ASSERT_EQ(world.app.game.pending_command, 22);
+    ASSERT_EQ(world.app.game.pending_command, PanelCode::BuildSettlement);
     EXPECT_EQ(world.app.game.status, "Choose where to build the Settlement");
     world.app.win.modifiers = modifier_shift;
     script.click(world.at_map({6 * 64 + 32, 5 * 64 + 32}));
@@ -137,10 +138,10 @@ TEST(MouseCommands, BuildBySettlement) {
     ASSERT_EQ(world.app.game.panel_page, 1);
     // The smithy: found on a free land cell of the home island.
     script.click(script.slot_point(3));
-    ASSERT_EQ(world.app.game.pending_command, 29);
+    ASSERT_EQ(world.app.game.pending_command, PanelCode::BuildSmithy);
     // Water is no site: refused, still armed.
     script.click(world.at_map(open_sea));
-    EXPECT_EQ(world.app.game.pending_command, 29);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::BuildSmithy);
     ASSERT_TRUE(world.app.game.status);
     EXPECT_NE(*world.app.game.status, "Choose where to build the Smithy");
     bool built = false;
@@ -165,9 +166,9 @@ TEST(MouseCommands, GatheringZoneDragAndAGatherButtonOnTheWrongDeposit) {
     world.relayout();
     // Fish armed, an amber deposit pressed: the prompt stays.
     script.click(script.slot_point(5));
-    ASSERT_EQ(world.app.game.pending_command, 13);
+    ASSERT_EQ(world.app.game.pending_command, PanelCode::Fish);
     script.click(world.at(world.deposit()));
-    EXPECT_EQ(world.app.game.pending_command, 13);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::Fish);
     EXPECT_EQ(world.app.game.status, "Choose a fishing ground");
     // Amber armed: the same press gathers.
     script.click(script.slot_point(4));
@@ -184,11 +185,11 @@ TEST(MouseCommands, GatheringZoneDragAndAGatherButtonOnTheWrongDeposit) {
         if (slot_id_at(play, slot) == 122) amber_zone = slot;
     ASSERT_TRUE(amber_zone);
     script.click(script.slot_point(*amber_zone));
-    ASSERT_EQ(world.app.game.pending_command, 122);
+    ASSERT_EQ(world.app.game.pending_command, PanelCode::AmberZone);
     EXPECT_EQ(world.app.game.status, "Drag a rectangle around the zone");
     // Ending on the bar beside the overview: asked again.
     script.drag(world.at_map({14 * 64, 2 * 64}), script.bar_point(100, 300));
-    EXPECT_EQ(world.app.game.pending_command, 122);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::AmberZone);
     EXPECT_EQ(world.app.game.status, "Drag a rectangle around the zone");
     script.drag(world.at_map({14 * 64, 2 * 64}), world.at_map({18 * 64, 6 * 64}));
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
@@ -370,11 +371,11 @@ TEST(MouseCommands, AHeadingOpensAndAnArmedSellSellsTheSitesPiece) {
     script.click(at(*piece));
     EXPECT_TRUE(queued.empty());
     EXPECT_EQ(world.app.game.group_panel_state->chosen_slot, piece);
-    world.app.game.pending_command = 18;
+    world.app.game.pending_command = PanelCode::Sell;
     script.click(at(*piece));
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0], (Order{Order::SellItem{town, open[*piece].sub}}));
-    EXPECT_EQ(world.app.game.pending_command, 18);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::Sell);
 }
 
 TEST(MouseCommands, DragsSelectInTheModernModeOnly) {
@@ -418,7 +419,7 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     script.click(script.bar_point(20, 580));
     EXPECT_EQ(world.app.game.panel_tab, 0);
     script.click(script.slot_point(0));
-    EXPECT_EQ(world.app.game.pending_command, 4);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::Move);
 }
 
 // Letters a to z of one width, spaces too, seven pixels high.

@@ -7,6 +7,7 @@
 #include "game/app/order_buttons.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_slots.hpp"
 #include "game/ui/hotkeys.hpp"
 #include "tests/game/app/play_world.hpp"
@@ -72,17 +73,17 @@ TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
         Play play = world.play();
         set_selection(world.app.game, {focus_id(world, c.focus)});
         world.app.game.panel_page = c.page;
-        world.app.game.pending_command = 99;
+        world.app.game.pending_command = PanelCode::SeaMonster;
         set_status(world.app, "before");
         const bool keeps = c.pending == 99;
         press_command_button(play, c.slot);
         if (!c.pending && !keeps && c.status && c.page_after == c.page) {
             // A greyed button leaves the armed command alone.
-            EXPECT_EQ(world.app.game.pending_command, 99);
+            EXPECT_EQ(world.app.game.pending_command, PanelCode::SeaMonster);
         } else if (c.slot == 11 && c.page == 1) {
             EXPECT_EQ(world.app.game.pending_command, std::nullopt);
         } else if (c.pending) {
-            EXPECT_EQ(world.app.game.pending_command, c.pending);
+            EXPECT_EQ(world.app.game.pending_command, PanelCode{*c.pending});
         }
         EXPECT_EQ(world.app.game.panel_page, c.page_after);
         EXPECT_EQ(world.app.game.status, c.status.value_or("before"));
@@ -94,7 +95,7 @@ TEST(OrderButtons, StopGroupsAndStopsTheSelectionWithoutAWord) {
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
     set_selection(world.app.game, own);
-    world.app.game.pending_command = 4;
+    world.app.game.pending_command = PanelCode::Move;
     press_command_button(play, 1);
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
     EXPECT_EQ(world.app.game.status, std::nullopt);
@@ -122,9 +123,9 @@ TEST(OrderButtons, RightClickOnAShipButton) {
     Play play = world.play();
     // A slot with no count does nothing; the Move button cancels nothing.
     set_selection(world.app.game, {world.building(human, 50)});
-    world.app.game.pending_command = 17;
+    world.app.game.pending_command = PanelCode::MendBuilding;
     cancel_command_button(play, 2);
-    EXPECT_EQ(world.app.game.pending_command, 17);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::MendBuilding);
     EXPECT_EQ(world.app.game.status, std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/app/app.hpp"
 #include "game/app/pointer_action.hpp"
+#include "game/ui/button_texts.hpp"
 #include "tests/game/app/input_script.hpp"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(PointerAction, ByFocusTargetAndArmedCommand) {
         case Focus::None:
             break;
         }
-        world.app.game.pending_command = c.pending;
+        if (c.pending) world.app.game.pending_command = PanelCode{*c.pending};
         WindowPoint at{};
         switch (c.under) {
         case Under::Sea:

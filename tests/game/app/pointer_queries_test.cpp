@@ -12,6 +12,7 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/app_world.hpp"
 
@@ -278,7 +279,7 @@ TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
                            layout.view_y + ((y * 64.0 + 32.0) - app->game.view.y) * z};
     };
     EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "no command";
-    app->game.pending_command = 28;
+    app->game.pending_command = PanelCode::BuildWorkshop;
     EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "nothing selected";
     app->game.selected = town->id;
     struct Case {
@@ -295,7 +296,7 @@ TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
     }
     // The open sea is no site.
     EXPECT_FALSE(build_site_preview(*app, over(0, 0))->allowed);
-    app->game.pending_command = 20;
+    app->game.pending_command = PanelCode::FortRepair;
     EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "not a build command";
     // With the bar hidden there is no load panel to point at.
     EXPECT_EQ(load_panel_hover(*app, over(5, 3)), std::nullopt);

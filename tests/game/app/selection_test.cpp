@@ -7,6 +7,7 @@
 #include "game/app/selection.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
+#include "game/ui/button_texts.hpp"
 #include "tests/game/app/play_world.hpp"
 
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ TEST(Selection, RectangleCommands) {
         const std::vector<ObjectId> own = world.ships(human);
         set_selection(world.app.game,
                       std::vector<ObjectId>(own.begin(), own.begin() + std::ptrdiff_t(c.selected)));
-        world.app.game.pending_command = c.code;
+        world.app.game.pending_command = PanelCode{c.code};
         set_status(world.app, "armed");
         const WindowPoint from = world.at_map({14 * 64, 2 * 64});
         // The bar, beside the overview map.
@@ -283,7 +284,7 @@ TEST(Selection, ConvoyTakesTheFirstRefusalUnlessOneShipTookIt) {
     Play play = world.play();
     // An enemy ship first: its escort is refused, the own ship's is taken.
     set_selection(world.app.game, {world.ship(computer, 1), world.ship(human, 1)});
-    world.app.game.pending_command = 109;
+    world.app.game.pending_command = PanelCode::Convoy;
     const WindowPoint from = world.at_map({10 * 64 + 10, 5 * 64 + 10});
     const WindowPoint to = world.at_map({11 * 64 + 60, 6 * 64 + 60});
     end_drag(play, from, to);
@@ -291,9 +292,9 @@ TEST(Selection, ConvoyTakesTheFirstRefusalUnlessOneShipTookIt) {
     EXPECT_EQ(world.app.game.status, std::nullopt);
 
     set_selection(world.app.game, {world.ship(computer, 1), world.ship(computer, 2)});
-    world.app.game.pending_command = 109;
+    world.app.game.pending_command = PanelCode::Convoy;
     end_drag(play, from, to);
-    EXPECT_EQ(world.app.game.pending_command, 109);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::Convoy);
     ASSERT_TRUE(world.app.game.status);
     EXPECT_EQ(*world.app.game.status, "Not your ship");
 }
@@ -315,7 +316,7 @@ TEST(Selection, RightClicksCountOnOneTarget) {
     count_right_clicks(play, {1510, 100});
     EXPECT_EQ(world.app.win.pointer_cycle, 2u);
     EXPECT_EQ(world.app.win.pointer_target, PointerTarget{});
-    world.app.game.pending_command = 4;
+    world.app.game.pending_command = PanelCode::Move;
     set_status(world.app, "Choose a destination");
     count_right_clicks(play, water);
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
@@ -331,7 +332,7 @@ TEST(Selection, PressMayDrag) {
     world.app.game.selected = world.ship(human, 0);
     EXPECT_TRUE(press_may_drag(play, water));
     EXPECT_FALSE(press_may_drag(play, {1500, 300}));
-    world.app.game.pending_command = 3;
+    world.app.game.pending_command = PanelCode::Fire;
     EXPECT_FALSE(press_may_drag(play, water));
     world.app.game.pending_command.reset();
     world.app.front.screen.screen = MenuScreen::Main;

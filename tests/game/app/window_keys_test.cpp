@@ -6,6 +6,7 @@
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/window_keys.hpp"
 #include "game/net/session.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/settings_panel.hpp"
 
 #include <SDL.h>
@@ -248,7 +249,7 @@ TEST(WindowKeys, GroupsStoreTheSelectionAndSayWhichDigit) {
 
 TEST(WindowKeys, TheEscapeCascade) {
     App app = game_screen();
-    app.game.pending_command = 4;
+    app.game.pending_command = PanelCode::Move;
     app.game.status = "Choose a target";
     app.game.panel_page = 2;
     app.game.panel_tab = 3;
