@@ -6,6 +6,7 @@
 // median of 2 ms at 1280 x 720 and 4 ms at 1920 x 1080, no frame at
 // 1920 x 1080 above 8 ms.
 
+#include "game/app/app.hpp"
 #include "game/app/frame.hpp"
 #include "game/platform/window.hpp"
 #include "tests/game/app/app_world.hpp"
@@ -23,9 +24,9 @@ using namespace saltmarch;
 void BM_AppFrameLarge(benchmark::State& state) {
     test::AppWorld world;
     auto app = world.make("large", false);
-    app->awaiting_begin = false;
-    app->panels.game_speed = 5;
-    app->window = std::make_unique<NullWindow>(WindowSize{
+    app->game.awaiting_begin = false;
+    app->game.panels.game_speed = 5;
+    app->win.window = std::make_unique<NullWindow>(WindowSize{
         static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1))});
     // A few frames first, so the caches are warm and the fade-in is over.
     for (int i = 0; i < 40; ++i) {

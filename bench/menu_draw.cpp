@@ -22,9 +22,9 @@ App mission_list_app() {
     const test::SyntheticGame game;
     auto menus = load_menus(game.data, '0');
     if (!menus) throw std::runtime_error(menus.error().joined());
-    app.menus = std::make_unique<Menus>(std::move(*menus));
+    app.front.menus = std::make_unique<Menus>(std::move(*menus));
     for (int i = 0; i < 30; ++i)
-        app.missions.push_back(fmt::format("single{:02}", i));
+        app.front.missions.push_back(fmt::format("single{:02}", i));
     auto picture = std::make_shared<Image>();
     picture->width = picture->height = 8 * 64;
     for (std::uint32_t i = 0; i < picture->width * picture->height; ++i)
@@ -33,31 +33,31 @@ App mission_list_app() {
     for (int i = 0; i < 20; ++i)
         lines.push_back("The fleet must hold the straits against the raiders until the new moon, "
                         "and every port along the coast must stay in our hands.");
-    app.preview = MissionPreview{.mission = 4,
-                                 .picture = picture,
-                                 .lines = lines,
-                                 .map_width = 64,
-                                 .map_height = 64,
-                                 .start = std::pair{10u, 12u}};
-    app.mission_index = 4;
+    app.front.preview = MissionPreview{.mission = 4,
+                                       .picture = picture,
+                                       .lines = lines,
+                                       .map_width = 64,
+                                       .map_height = 64,
+                                       .start = std::pair{10u, 12u}};
+    app.game.mission_index = 4;
     for (std::uint32_t s = 0; s < 6; ++s)
-        app.seats.push_back({s == 0 ? "Jason" : "", s, 0, static_cast<std::uint8_t>(s % 6)});
+        app.front.seats.push_back({s == 0 ? "Jason" : "", s, 0, static_cast<std::uint8_t>(s % 6)});
     return app;
 }
 
 void BM_MissionListPage1920x1080(benchmark::State& state) {
     const App app = mission_list_app();
-    std::vector<std::size_t> entries(app.missions.size());
+    std::vector<std::size_t> entries(app.front.missions.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i] = i;
     const ScreenState screen{MenuScreen::MissionList, 1, 4};
     Canvas canvas = make_canvas(1920, 1080);
     for (auto _ : state) {
         ScreenPage page;
-        page.first_row = app.menu_scroll;
+        page.first_row = app.front.menu_scroll;
         mission_list_page(page, app, screen, entries);
         finish_page(page);
-        draw_menu(*app.menus, canvas, page, std::nullopt, Point{100, 300});
+        draw_menu(*app.front.menus, canvas, page, std::nullopt, Point{100, 300});
         benchmark::DoNotOptimize(canvas.pixels.data());
     }
 }

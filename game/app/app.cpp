@@ -36,9 +36,7 @@
 
 namespace saltmarch {
 
-App::App()
-    : pressed_cargo_control(std::make_unique<CargoControl>()),
-      group_panel_state(std::make_unique<GroupPanelState>()) {}
+App::App() = default;
 App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
@@ -108,20 +106,20 @@ std::uint32_t campaign_bit(std::string_view mission) {
     return digits ? std::uint32_t{1} << (*digits / 100) : 0;
 }
 
-void apply_app_volumes(App& app) {
-    Sink* music = app.music_player ? &music_sink(*app.music_player) : nullptr;
-    Sink* cue = app.cue && app.cue->sink ? &*app.cue->sink : nullptr;
-    apply_volumes(app.panels, app.audio.get(), VolumeTargets{app.music_gain, music, cue});
+void apply_app_volumes(GameSession& game, Media& media) {
+    Sink* music = media.music_player ? &music_sink(*media.music_player) : nullptr;
+    Sink* cue = media.cue && media.cue->sink ? &*media.cue->sink : nullptr;
+    apply_volumes(game.panels, media.audio.get(), VolumeTargets{media.music_gain, music, cue});
 }
 
 namespace {
 
 void read_mission_list(App& app) {
-    app.mission_titles.reserve(app.missions.size());
-    app.mission_flags.reserve(app.missions.size());
-    for (const std::string& name : app.missions) {
-        app.mission_titles.push_back(mission_title(*app.game_data, name));
-        app.mission_flags.push_back(mission_custom_flag(*app.game_data, name));
+    app.front.mission_titles.reserve(app.front.missions.size());
+    app.front.mission_flags.reserve(app.front.missions.size());
+    for (const std::string& name : app.front.missions) {
+        app.front.mission_titles.push_back(mission_title(*app.game_data, name));
+        app.front.mission_flags.push_back(mission_custom_flag(*app.game_data, name));
     }
 }
 
@@ -153,29 +151,29 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     App& a = *app;
     a.services = std::move(services);
     // 1.
-    a.soundfont_path = options.soundfont;
-    a.cd_audio_dir = options.cd_audio;
+    a.media.soundfont_path = options.soundfont;
+    a.media.cd_audio_dir = options.cd_audio;
     a.data_folder = data->dir;
     a.game_data = std::move(data);
-    a.missions = std::move(missions);
+    a.front.missions = std::move(missions);
     // 2, 3.
-    a.best_tables = load_best_table(a.settings_place(), a.err());
-    a.table_titles = read_table_titles(a.data_folder);
+    a.front.best_tables = load_best_table(a.settings_place(), a.err());
+    a.front.table_titles = read_table_titles(a.data_folder);
     // 4.
     if (auto menus = load_menus(*a.game_data, '0'))
-        a.menus = std::make_unique<Menus>(std::move(*menus));
+        a.front.menus = std::make_unique<Menus>(std::move(*menus));
     else
         fmt::print(a.err(), "no menus: {}\n", menus.error().joined());
     // 5, 6, 7.
     read_mission_list(a);
-    a.sprite_caches = std::make_unique<SpriteTables>();
+    a.game.sprite_caches = std::make_unique<SpriteTables>();
     // 8.
-    a.game_id = saved && saved->game_id ? *saved->game_id : clock_game_id(a);
+    a.game.game_id = saved && saved->game_id ? *saved->game_id : clock_game_id(a);
     // 9.
-    const std::string& start_name = a.missions[start];
+    const std::string& start_name = a.front.missions[start];
     auto scene = saved
-                     ? restore_scene(*a.game_data, *a.sprite_caches, *saved)
-                     : build_scene(*a.game_data, *a.sprite_caches,
+                     ? restore_scene(*a.game_data, *a.game.sprite_caches, *saved)
+                     : build_scene(*a.game_data, *a.game.sprite_caches,
                                    SceneRequest{.mission = start_name,
                                                 .difficulty = difficulty_value(options.difficulty),
                                                 .carry = nullptr,
@@ -185,64 +183,64 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
                                                 .computers_off = {}},
                                    a.err());
     if (!scene) return std::unexpected(ErrorChain(scene.error()));
-    a.scene = std::make_unique<Scene>(std::move(*scene));
-    if (auto made = make_view(*a.scene, *a.game_data, *a.sprite_caches))
-        a.scene_view = std::make_unique<SceneView>(std::move(*made));
+    a.game.scene = std::make_unique<Scene>(std::move(*scene));
+    if (auto made = make_view(*a.game.scene, *a.game_data, *a.game.sprite_caches))
+        a.game.scene_view = std::make_unique<SceneView>(std::move(*made));
     else
         return std::unexpected(ErrorChain(made.error()));
     // 10. The system font has neither a second atlas nor a palette of its
     // own choosing: its first atlas in the colours it was drawn with.
     auto font = load_font(a.game_data->controlg, "0SYSTEM_FONT", 0, std::nullopt);
     if (!font) return std::unexpected(font.error());
-    a.system_font = std::make_unique<TextFont>(std::move(*font));
+    a.front.system_font = std::make_unique<TextFont>(std::move(*font));
     // 11.
     auto ui = load_ui(*a.game_data, '0');
     if (!ui) return std::unexpected(ui.error());
-    a.ui = std::make_unique<Ui>(std::move(*ui));
+    a.front.ui = std::make_unique<Ui>(std::move(*ui));
     // 12.
-    a.start_time = a.monotonic_ns();
-    a.last_frame_time = a.start_time;
-    a.cursor = std::make_unique<CursorSet>();
-    a.cursor_covered = std::make_unique<CoveredPixels>();
-    a.frame = std::make_unique<Canvas>();
-    a.map_colours = std::make_unique<MapColours>();
-    a.map_colours->shades = make_shade_tables(a.game_data->palette);
-    a.cue = std::make_unique<CueState>();
+    a.win.start_time = a.monotonic_ns();
+    a.win.last_frame_time = a.win.start_time;
+    a.win.cursor = std::make_unique<CursorSet>();
+    a.win.cursor_covered = std::make_unique<CoveredPixels>();
+    a.win.frame = std::make_unique<Canvas>();
+    a.win.map_colours = std::make_unique<MapColours>();
+    a.win.map_colours->shades = make_shade_tables(a.game_data->palette);
+    a.media.cue = std::make_unique<CueState>();
     // 13.
     if (show_menus && options.intro)
         for (auto& path : intro_paths(*a.game_data))
-            a.intro_videos.push_back(std::move(path));
+            a.media.intro_videos.push_back(std::move(path));
     // 14.
-    a.last_frame_time = a.monotonic_ns();
+    a.win.last_frame_time = a.monotonic_ns();
     const Config config = load_config(a.settings_place(), a.err());
-    a.panels = config.panels;
-    a.modern_mouse = config.modern_mouse;
-    a.key_table = parse_hotkeys(config.hotkeys);
-    a.player_name = config.player_name;
+    a.game.panels = config.panels;
+    a.game.modern_mouse = config.modern_mouse;
+    a.game.key_table = parse_hotkeys(config.hotkeys);
+    a.front.player_name = config.player_name;
     // 15.
-    a.audio = a.services.open_audio();
+    a.media.audio = a.services.open_audio();
     // 16.
-    a.screen = ScreenState{.screen = show_menus ? MenuScreen::Main : MenuScreen::None};
-    a.in_game = !show_menus;
-    a.awaiting_begin = !saved;
-    a.mission_pick = start;
-    a.view = view;
-    a.radar_view = view;
-    a.music_gain = 0.5F;
-    a.pending_confirm = 255;
-    a.fog = options.fog;
-    a.difficulty = options.difficulty;
-    a.muted = options.mute;
-    if (a.audio) a.audio->muted = a.muted;
-    a.scene->map.fog = a.fog;
+    a.front.screen = ScreenState{.screen = show_menus ? MenuScreen::Main : MenuScreen::None};
+    a.game.in_game = !show_menus;
+    a.game.awaiting_begin = !saved;
+    a.front.mission_pick = start;
+    a.game.view = view;
+    a.game.radar_view = view;
+    a.media.music_gain = 0.5F;
+    a.game.pending_confirm = ConfirmBox::None;
+    a.game.fog = options.fog;
+    a.game.difficulty = options.difficulty;
+    a.media.muted = options.mute;
+    if (a.media.audio) a.media.audio->muted = a.media.muted;
+    a.game.scene->map.fog = a.game.fog;
     a.start_options = std::move(options);
     // 17.
-    a.campaign_mask = show_menus ? 0 : campaign_bit(start_name);
+    a.game.campaign_mask = show_menus ? 0 : campaign_bit(start_name);
     // A start from the command line fills the file page's list and the
     // objective lines as every other start does.
     refresh_lists(a);
     // 18.
-    apply_app_volumes(a);
+    apply_app_volumes(a.game, a.media);
     start_music(a);
     return app;
 }

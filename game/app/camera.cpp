@@ -26,13 +26,13 @@ float sign(std::int32_t direction) {
 
 // Whether the key of that code is held: `held_keys` keeps the window layer's
 // numbers, which the key-name table gives for each code.
-bool held(const App& app, std::string_view code) {
+bool held(const WindowState& win, std::string_view code) {
     const KeyName* key = key_of_code(code);
-    return key != nullptr && app.held_keys.contains(key->window_key);
+    return key != nullptr && win.held_keys.contains(key->window_key);
 }
 
 std::int32_t axis(const App& app, std::string_view minus, std::string_view plus) {
-    return (held(app, plus) ? 1 : 0) - (held(app, minus) ? 1 : 0);
+    return (held(app.win, plus) ? 1 : 0) - (held(app.win, minus) ? 1 : 0);
 }
 
 // Where the scene's start table places the human side, in cells.
@@ -47,22 +47,22 @@ std::optional<Cell> human_start(const Scene& scene) {
 } // namespace
 
 WindowSize frame_size(const App& app) {
-    WindowSize size = app.window ? app.window->size() : app.start_options.window_size;
+    WindowSize size = app.win.window ? app.win.window->size() : app.start_options.window_size;
     size.width = std::max<std::uint32_t>(size.width, 1);
     size.height = std::max<std::uint32_t>(size.height, 1);
     return size;
 }
 
-MapExtent map_extent(const App& app) {
+MapExtent map_extent(const GameSession& game) {
     // Before a scene is there (or its view), the layout has no map to fit.
-    if (!app.scene) return MapExtent{};
-    return MapExtent{.map_width = app.scene->width() * 64,
-                     .map_height = app.scene->height() * 64,
-                     .overview_width = app.scene_view ? app.scene_view->small_picture.width
-                                                      : app.scene->width() * 8,
-                     .overview_height = app.scene_view ? app.scene_view->small_picture.height
-                                                       : app.scene->height() * 8,
-                     .overview_origin = app.overview_origin};
+    if (!game.scene) return MapExtent{};
+    return MapExtent{.map_width = game.scene->width() * 64,
+                     .map_height = game.scene->height() * 64,
+                     .overview_width = game.scene_view ? game.scene_view->small_picture.width
+                                                       : game.scene->width() * 8,
+                     .overview_height = game.scene_view ? game.scene_view->small_picture.height
+                                                        : game.scene->height() * 8,
+                     .overview_origin = game.overview_origin};
 }
 
 MapSize map_size(const Scene& scene) {
@@ -71,88 +71,91 @@ MapSize map_size(const Scene& scene) {
 
 ScreenLayout app_layout(const App& app, WindowSize size, bool full_field) {
     // Without the interface's pictures the whole window is the map view.
-    const ScreenHoles holes = app.ui ? ScreenHoles{.view_hole = hole(app.ui->view_hole),
-                                                   .overview_hole = hole(app.ui->lmap_hole)}
-                                     : ScreenHoles{};
-    return screen_layout(holes, size.width, size.height, app.view, map_extent(app),
-                         app.panels.bar_left, full_field);
+    const ScreenHoles holes = app.front.ui
+                                  ? ScreenHoles{.view_hole = hole(app.front.ui->view_hole),
+                                                .overview_hole = hole(app.front.ui->lmap_hole)}
+                                  : ScreenHoles{};
+    return screen_layout(holes, size.width, size.height, app.game.view, map_extent(app.game),
+                         app.game.panels.bar_left, full_field);
 }
 
 void move_camera(App& app, float step) {
     const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
+    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
     const ViewRect rect = view_rect(layout);
-    const MapExtent map = map_extent(app);
-    const float z0 = layout_zoom(app.view, size.height);
-    const float z = camera_zoom(app.view, size.height);
-    if (std::exchange(app.center_camera, false)) {
-        if (const auto start = human_start(*app.scene)) {
-            app.view.x = static_cast<float>(start->x) * 64.0F;
-            app.view.y = static_cast<float>(start->y) * 64.0F;
-        } else if (app.scene->has_human()) {
-            app.view.x = static_cast<float>(map.map_width) / 2.0F -
-                         static_cast<float>(rect.width) / z / 2.0F;
-            app.view.y = static_cast<float>(map.map_height) / 2.0F -
-                         static_cast<float>(rect.height) / z / 2.0F;
+    const MapExtent map = map_extent(app.game);
+    const float z0 = layout_zoom(app.game.view, size.height);
+    const float z = camera_zoom(app.game.view, size.height);
+    if (std::exchange(app.game.center_camera, false)) {
+        if (const auto start = human_start(*app.game.scene)) {
+            app.game.view.x = static_cast<float>(start->x) * 64.0F;
+            app.game.view.y = static_cast<float>(start->y) * 64.0F;
+        } else if (app.game.scene->has_human()) {
+            app.game.view.x = static_cast<float>(map.map_width) / 2.0F -
+                              static_cast<float>(rect.width) / z / 2.0F;
+            app.game.view.y = static_cast<float>(map.map_height) / 2.0F -
+                              static_cast<float>(rect.height) / z / 2.0F;
         } else {
-            app.view.x = 0.0F;
-            app.view.y = 0.0F;
+            app.game.view.x = 0.0F;
+            app.game.view.y = 0.0F;
         }
     }
     const std::int32_t kx = axis(app, "ArrowLeft", "ArrowRight");
     const std::int32_t ky = axis(app, "ArrowUp", "ArrowDown");
     std::int32_t ex = 0;
     std::int32_t ey = 0;
-    const bool fullscreen = app.window ? app.window->fullscreen() : app.start_options.fullscreen;
-    if ((app.start_options.edge_scroll || fullscreen) && app.focused && app.pointer &&
-        !app.map_drag) {
+    const bool fullscreen =
+        app.win.window ? app.win.window->fullscreen() : app.start_options.fullscreen;
+    if ((app.start_options.edge_scroll || fullscreen) && app.win.focused && app.win.pointer &&
+        !app.win.map_drag) {
         const double w = size.width;
         const double h = size.height;
-        if (app.pointer->x < 8.0) ex -= 1;
-        if (app.pointer->x > w - 8.0) ex += 1;
-        if (app.pointer->y < 8.0) ey -= 1;
-        if (app.pointer->y > h - 8.0) ey += 1;
+        if (app.win.pointer->x < 8.0) ex -= 1;
+        if (app.win.pointer->x > w - 8.0) ex += 1;
+        if (app.win.pointer->y < 8.0) ey -= 1;
+        if (app.win.pointer->y > h - 8.0) ey += 1;
     }
     const std::int32_t dx = kx + ex;
     const std::int32_t dy = ky + ey;
     if (dx != 0 || dy != 0) {
         const bool keys = kx != 0 || ky != 0;
         const float constant = keys ? 14.0F : 59.0F;
-        const std::uint32_t setting = keys ? app.panels.key_scroll : app.panels.mouse_scroll;
+        const std::uint32_t setting =
+            keys ? app.game.panels.key_scroll : app.game.panels.mouse_scroll;
         const float v =
             constant / static_cast<float>(std::max<std::uint32_t>(setting, 1)) * 1400.0F;
-        app.view.x += sign(dx) * step * v * z0 / z;
-        app.view.y += sign(dy) * step * v * z0 / z;
+        app.game.view.x += sign(dx) * step * v * z0 / z;
+        app.game.view.y += sign(dy) * step * v * z0 / z;
     }
-    clamp_camera(app.view, rect, map.map_width, map.map_height);
-    if (app.radar_shown && !app.bar_hidden) {
+    clamp_camera(app.game.view, rect, map.map_width, map.map_height);
+    if (app.game.radar_shown && !app.game.bar_hidden) {
         const ScreenLayout field = app_layout(app, size, false);
-        app.radar_origin = view_cell_bounds(field, map, app.view, app.radar_origin);
+        app.game.radar_origin = view_cell_bounds(field, map, app.game.view, app.game.radar_origin);
     }
 }
 
-void follow_overview(App& app, const ScreenLayout& layout) {
-    const MapExtent map = map_extent(app);
-    const float z = camera_zoom(app.view, layout.window_height);
+void follow_overview(GameSession& game, const ScreenLayout& layout) {
+    const MapExtent map = map_extent(game);
+    const float z = camera_zoom(game.view, layout.window_height);
     const auto follow = [](std::int32_t o, std::int32_t c, std::int32_t n, std::int32_t m,
                            std::int32_t size) {
         std::int32_t moved = std::min(o, c);
         if (c + n > moved + m) moved = c + n - m;
         return std::clamp(moved, 0, std::max(size - m, 0));
     };
-    const auto cells_w = static_cast<std::int32_t>(app.scene->width());
-    const auto cells_h = static_cast<std::int32_t>(app.scene->height());
+    const auto cells_w = static_cast<std::int32_t>(game.scene->width());
+    const auto cells_h = static_cast<std::int32_t>(game.scene->height());
     const std::int32_t mx = std::min(cells_w, 24);
     const std::int32_t my = std::min(cells_h, 24);
-    const auto cx = static_cast<std::int32_t>(std::floor(app.view.x / 64.0F));
-    const auto cy = static_cast<std::int32_t>(std::floor(app.view.y / 64.0F));
+    const auto cx = static_cast<std::int32_t>(std::floor(game.view.x / 64.0F));
+    const auto cy = static_cast<std::int32_t>(std::floor(game.view.y / 64.0F));
     const auto nx =
         static_cast<std::int32_t>(std::ceil(static_cast<float>(layout.view_width) / z / 64.0F));
     const auto ny =
         static_cast<std::int32_t>(std::ceil(static_cast<float>(layout.view_height) / z / 64.0F));
     (void)map;
-    app.overview_origin.x = follow(app.overview_origin.x, cx, nx, mx, cells_w);
-    app.overview_origin.y = follow(app.overview_origin.y, cy, ny, my, cells_h);
+    game.overview_origin.x = follow(game.overview_origin.x, cx, nx, mx, cells_w);
+    game.overview_origin.y = follow(game.overview_origin.y, cy, ny, my, cells_h);
 }
 
 } // namespace saltmarch

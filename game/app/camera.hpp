@@ -10,6 +10,7 @@
 namespace saltmarch {
 
 struct App;
+struct GameSession;
 struct MapSize;
 struct Scene;
 
@@ -17,7 +18,7 @@ struct Scene;
 // start options' size when no window is open).
 WindowSize frame_size(const App& app);
 
-MapExtent map_extent(const App& app);
+MapExtent map_extent(const GameSession& game);
 // The map's size in map pixels.
 MapSize map_size(const Scene& scene);
 
@@ -27,6 +28,6 @@ ScreenLayout app_layout(const App& app, WindowSize size, bool full_field);
 void move_camera(App& app, float step);
 
 // The bar's overview-map window moved to keep the camera's cells in it.
-void follow_overview(App& app, const ScreenLayout& layout);
+void follow_overview(GameSession& game, const ScreenLayout& layout);
 
 } // namespace saltmarch

@@ -75,11 +75,12 @@ std::string report_file_name(std::uint32_t number) {
 void save_mission_report(App& app) {
     const auto number = campaign_number(app);
     if (!number) return;
-    if (*number != 0 && !app.campaign_carry) return;
+    if (*number != 0 && !app.game.campaign_carry) return;
     ReportBody body{.mission = *number, .carry = std::nullopt};
-    if (app.campaign_carry) body.carry = *app.campaign_carry;
+    if (app.game.campaign_carry) body.carry = *app.game.campaign_carry;
     const std::filesystem::path path = app.saves_folder() / "MISSIONS" / report_file_name(*number);
-    const auto difficulty = static_cast<std::uint16_t>(difficulty_value(app.difficulty) & 0xFFFF);
+    const auto difficulty =
+        static_cast<std::uint16_t>(difficulty_value(app.game.difficulty) & 0xFFFF);
     // Replaced whole, so a failed write never leaves half a report behind.
     auto written = create_dirs(path.parent_path());
     if (written) written = replace_file(path, report_bytes(difficulty, body));

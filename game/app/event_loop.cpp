@@ -18,7 +18,7 @@ namespace saltmarch {
 namespace {
 
 void resume(App& app, LoopControl& control) {
-    if (app.window) return;
+    if (app.win.window) return;
     const StartOptions& options = app.start_options;
     const WindowOptions attributes{
         .title = "Saltmarch",
@@ -31,22 +31,22 @@ void resume(App& app, LoopControl& control) {
     };
     auto window = app.services.open_window(attributes);
     if (!window) {
-        app.loop_error = window.error();
+        app.win.loop_error = window.error();
         control.exit = true;
         return;
     }
-    if (has_standard_cursor(*app.cursor, *app.game_data)) (*window)->hide_pointer(true);
-    app.window = std::move(*window);
+    if (has_standard_cursor(*app.win.cursor, *app.game_data)) (*window)->hide_pointer(true);
+    app.win.window = std::move(*window);
     update_window_title(app);
 }
 
 } // namespace
 
 void update_window_title(App& app) {
-    if (!app.window) return;
-    app.window->set_title(fmt::format(
+    if (!app.win.window) return;
+    app.win.window->set_title(fmt::format(
         "Saltmarch — {} ({}x{}) — PgUp/PgDn: mission · Tab: radar map · F11: fullscreen",
-        app.scene->mission.mission, app.scene->width(), app.scene->height()));
+        app.game.scene->mission.mission, app.game.scene->width(), app.game.scene->height()));
 }
 
 void window_event(App& app, LoopControl& control, const WindowEvent& event) {
@@ -55,23 +55,23 @@ void window_event(App& app, LoopControl& control, const WindowEvent& event) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, window_events::RedrawRequested>) {
                 if (auto drawn = run_frame(app); !drawn) {
-                    app.loop_error = drawn.error();
+                    app.win.loop_error = drawn.error();
                     control.exit = true;
                 }
             } else if constexpr (std::is_same_v<E, window_events::CloseRequested>) {
                 control.exit = true;
             } else if constexpr (std::is_same_v<E, window_events::Resized>) {
                 // The frame lays the screen out for the size it finds.
-                app.window_px = WindowSize{std::max<std::uint32_t>(e.width, 1),
-                                           std::max<std::uint32_t>(e.height, 1)};
+                app.win.window_px = WindowSize{std::max<std::uint32_t>(e.width, 1),
+                                               std::max<std::uint32_t>(e.height, 1)};
             } else if constexpr (std::is_same_v<E, window_events::FocusChanged>) {
-                focus_changed(app, e.focused);
+                focus_changed(app.win, e.focused);
             } else if constexpr (std::is_same_v<E, window_events::ModifiersChanged>) {
-                modifiers_changed(app, e.modifiers);
+                modifiers_changed(app.win, e.modifiers);
             } else if constexpr (std::is_same_v<E, window_events::PointerMoved>) {
                 pointer_moved(app, WindowPoint{e.x, e.y});
             } else if constexpr (std::is_same_v<E, window_events::PointerLeft>) {
-                pointer_left(app);
+                pointer_left(app.win);
             } else if constexpr (std::is_same_v<E, window_events::Button>) {
                 control.pressed = true;
                 button_event(app, e.button, e.pressed);
@@ -96,10 +96,10 @@ void on_loop_event(App& app, LoopControl& control, const LoopEvent& event) {
         resume(app, control);
     } else if (std::holds_alternative<LoopEvent::AboutToWait>(event.value)) {
         const std::uint64_t now = app.monotonic_ns();
-        if (app.quit_requested) {
+        if (app.win.quit_requested) {
             control.exit = true;
-        } else if (app.window && (!control.frame_due_ns || now >= *control.frame_due_ns ||
-                                  control.pressed || control.slept_out)) {
+        } else if (app.win.window && (!control.frame_due_ns || now >= *control.frame_due_ns ||
+                                      control.pressed || control.slept_out)) {
             control.redraw_requested = true;
             control.pressed = false;
             control.frame_due_ns = now + kFramePeriodNs;
@@ -112,8 +112,8 @@ void run_event_loop(App& app) {
     LoopControl control;
     on_loop_event(app, control, LoopEvent{LoopEvent::Resumed{}});
     while (!control.exit) {
-        if (app.window) {
-            for (WindowEvent& event : app.window->poll_events()) {
+        if (app.win.window) {
+            for (WindowEvent& event : app.win.window->poll_events()) {
                 if (control.exit) break;
                 on_loop_event(app, control, LoopEvent{std::move(event)});
             }
@@ -124,12 +124,13 @@ void run_event_loop(App& app) {
         if (std::exchange(control.redraw_requested, false))
             on_loop_event(app, control, LoopEvent{WindowEvent{window_events::RedrawRequested{}}});
         control.slept_out = false;
-        if (control.exit || !app.window) continue;
+        if (control.exit || !app.win.window) continue;
         if (control.wait_until_ns) {
             const std::uint64_t now = app.monotonic_ns();
             const std::uint64_t until = *control.wait_until_ns;
-            control.slept_out = until <= now || !app.window->wait_event(static_cast<std::uint32_t>(
-                                                    (until - now + 999'999) / 1'000'000));
+            control.slept_out =
+                until <= now || !app.win.window->wait_event(static_cast<std::uint32_t>(
+                                    (until - now + 999'999) / 1'000'000));
         }
     }
 }

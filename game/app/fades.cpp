@@ -13,32 +13,33 @@ namespace {
 
 constexpr std::uint32_t kFadeInSteps = 25;
 
-void start_transition(App& app, std::vector<std::uint32_t> pixels, std::uint32_t width,
+void start_transition(WindowState& win, std::vector<std::uint32_t> pixels, std::uint32_t width,
                       std::uint32_t height, std::uint8_t direction, TransitionNext next) {
-    app.transition = std::make_unique<Transition>(Transition{.pixels = std::move(pixels),
-                                                             .started_ms = app.now_ms,
+    win.transition = std::make_unique<Transition>(Transition{.pixels = std::move(pixels),
+                                                             .started_ms = win.now_ms,
                                                              .width = width,
                                                              .height = height,
                                                              .direction = direction,
                                                              .next = next});
 }
 
-bool menu_shown(const App& app) {
-    return app.screen.screen != MenuScreen::None && app.menus != nullptr;
+bool menu_shown(const FrontEnd& front) {
+    return front.screen.screen != MenuScreen::None && front.menus != nullptr;
 }
 
 std::uint8_t shown_kind(const App& app) {
-    return menu_shown(app) ? static_cast<std::uint8_t>(app.screen.screen) : kSnapshotGame;
+    return menu_shown(app.front) ? static_cast<std::uint8_t>(app.front.screen.screen)
+                                 : kSnapshotGame;
 }
 
 // A copy of the last finished frame, which the frame canvas holds between
 // frames; none when no frame of that size was kept.
 std::optional<std::vector<std::uint32_t>> last_frame(const App& app, WindowSize size) {
-    if (!app.snapshot_screen || !app.frame || app.snapshot_size != size ||
-        app.frame->width != size.width || app.frame->height != size.height ||
-        app.frame->pixels.size() != std::size_t{size.width} * size.height)
+    if (!app.win.snapshot_screen || !app.win.frame || app.win.snapshot_size != size ||
+        app.win.frame->width != size.width || app.win.frame->height != size.height ||
+        app.win.frame->pixels.size() != std::size_t{size.width} * size.height)
         return std::nullopt;
-    return app.frame->pixels;
+    return app.win.frame->pixels;
 }
 
 void draw_faded(Canvas& canvas, const std::vector<std::uint32_t>& pixels,
@@ -54,13 +55,13 @@ void draw_faded(Canvas& canvas, const std::vector<std::uint32_t>& pixels,
 
 // What follows a transition whose time is up; false when it ended.
 bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
-    switch (app.transition->next) {
+    switch (app.win.transition->next) {
     case TransitionNext::End:
-        app.transition.reset();
+        app.win.transition.reset();
         return false;
     case TransitionNext::MenuFadeIn:
         fade_in_menu_screen(app, width, height);
-        return app.transition != nullptr;
+        return app.win.transition != nullptr;
     case TransitionNext::LoadingIn:
         start_picture_transition(app, 1, width, height, TransitionNext::LoadingOut);
         return true;
@@ -68,15 +69,15 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
         start_picture_transition(app, 0, width, height, TransitionNext::GameFadeIn);
         return true;
     case TransitionNext::GameFadeIn:
-        app.transition.reset();
-        app.fade_in = FadeIn{.count = 0, .last_ms = app.now_ms};
+        app.win.transition.reset();
+        app.win.fade_in = FadeIn{.count = 0, .last_ms = app.win.now_ms};
         return false;
     case TransitionNext::Black:
-        start_transition(app, std::vector<std::uint32_t>(std::size_t{width} * height, 0), width,
+        start_transition(app.win, std::vector<std::uint32_t>(std::size_t{width} * height, 0), width,
                          height, 0, TransitionNext::LoadingIn);
         return true;
     case TransitionNext::Quit:
-        app.quit_requested = true;
+        app.win.quit_requested = true;
         return true;
     }
     return false;
@@ -84,44 +85,44 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
 
 // Step 2 of the decision: what the last frame showed against what shows now.
 void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
-    if (!app.snapshot_screen) {
+    if (!app.win.snapshot_screen) {
         fade_in_menu_screen(app, width, height);
         return;
     }
     const std::uint8_t now_shown = shown_kind(app);
-    if (*app.snapshot_screen == now_shown) return;
+    if (*app.win.snapshot_screen == now_shown) return;
     auto pixels = last_frame(app, WindowSize{width, height});
-    app.snapshot_screen.reset();
+    app.win.snapshot_screen.reset();
     if (!pixels) {
         fade_in_menu_screen(app, width, height);
         return;
     }
     TransitionNext next = TransitionNext::MenuFadeIn;
     if (now_shown == kSnapshotGame)
-        next = app.loading_picture && app.loading_black ? TransitionNext::Black
-               : app.loading_picture                    ? TransitionNext::LoadingIn
-                                                        : TransitionNext::End;
-    app.loading_picture = false;
-    app.loading_black = false;
-    start_transition(app, std::move(*pixels), width, height, 0, next);
+        next = app.win.loading_picture && app.win.loading_black ? TransitionNext::Black
+               : app.win.loading_picture                        ? TransitionNext::LoadingIn
+                                                                : TransitionNext::End;
+    app.win.loading_picture = false;
+    app.win.loading_black = false;
+    start_transition(app.win, std::move(*pixels), width, height, 0, next);
 }
 
 // The canvas keeps the frame: only what it showed is noted.
 void keep_snapshot(App& app, const Canvas& canvas) {
-    app.snapshot_size = WindowSize{canvas.width, canvas.height};
-    app.snapshot_screen = shown_kind(app);
+    app.win.snapshot_size = WindowSize{canvas.width, canvas.height};
+    app.win.snapshot_screen = shown_kind(app);
 }
 
 // The game screen's fade-in over what was drawn; whether it still runs.
 bool game_fade_in(App& app, Canvas& canvas) {
-    if (!app.fade_in || app.screen.screen != MenuScreen::None) return false;
-    FadeIn& fade = *app.fade_in;
-    if (fade.count == 0 || app.now_ms > fade.last_ms) {
+    if (!app.win.fade_in || app.front.screen.screen != MenuScreen::None) return false;
+    FadeIn& fade = *app.win.fade_in;
+    if (fade.count == 0 || app.win.now_ms > fade.last_ms) {
         ++fade.count;
-        fade.last_ms = app.now_ms;
+        fade.last_ms = app.win.now_ms;
     }
     if (fade.count > kFadeInSteps) {
-        app.fade_in.reset();
+        app.win.fade_in.reset();
         return false;
     }
     const std::vector<std::uint32_t> drawn = canvas.pixels;
@@ -141,59 +142,60 @@ std::optional<std::uint8_t> transition_level(std::uint64_t elapsed_ms, std::uint
 }
 
 void begin_fade(App& app, TransitionNext next) {
-    const WindowSize size = app.snapshot_size;
+    const WindowSize size = app.win.snapshot_size;
     auto pixels = size.width > 0 && size.height > 0 ? last_frame(app, size) : std::nullopt;
     if (!pixels) {
-        app.snapshot_screen.reset();
-        if (next == TransitionNext::Quit) app.quit_requested = true;
+        app.win.snapshot_screen.reset();
+        if (next == TransitionNext::Quit) app.win.quit_requested = true;
         return;
     }
     // The frame is taken: a second fade finds none.
-    app.snapshot_size = WindowSize{};
-    start_transition(app, std::move(*pixels), size.width, size.height, 0, next);
+    app.win.snapshot_size = WindowSize{};
+    start_transition(app.win, std::move(*pixels), size.width, size.height, 0, next);
 }
 
 void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
-    app.transition.reset();
-    if (!menu_shown(app)) return;
+    app.win.transition.reset();
+    if (!menu_shown(app.front)) return;
     Canvas picture = make_canvas(width, height);
     draw_menu(app, picture);
-    start_transition(app, std::move(picture.pixels), width, height, 1, TransitionNext::End);
+    start_transition(app.win, std::move(picture.pixels), width, height, 1, TransitionNext::End);
 }
 
 void start_picture_transition(App& app, std::uint8_t direction, std::uint32_t width,
                               std::uint32_t height, TransitionNext next) {
     Canvas picture = make_canvas(width, height);
-    if (app.menus && app.menus->loading) {
+    if (app.front.menus && app.front.menus->loading) {
         const float s =
             std::min(static_cast<float>(width) / 800.0F, static_cast<float>(height) / 600.0F);
-        draw_image_rect(picture, *app.menus->loading, whole(*app.menus->loading),
+        draw_image_rect(picture, *app.front.menus->loading, whole(*app.front.menus->loading),
                         (static_cast<float>(width) - 800.0F * s) / 2.0F,
                         (static_cast<float>(height) - 600.0F * s) / 2.0F, s);
     }
-    start_transition(app, std::move(picture.pixels), width, height, direction, next);
+    start_transition(app.win, std::move(picture.pixels), width, height, direction, next);
 }
 
 bool draw_with_transitions(App& app, Canvas& canvas, void (*draw_screen)(App&, Canvas&)) {
     const std::uint32_t width = canvas.width;
     const std::uint32_t height = canvas.height;
-    if (!app.transition) compare_snapshot(app, width, height);
-    if (app.transition && (app.transition->width != width || app.transition->height != height)) {
-        if (app.transition->next == TransitionNext::Quit) app.quit_requested = true;
-        app.transition.reset();
+    if (!app.win.transition) compare_snapshot(app, width, height);
+    if (app.win.transition &&
+        (app.win.transition->width != width || app.win.transition->height != height)) {
+        if (app.win.transition->next == TransitionNext::Quit) app.win.quit_requested = true;
+        app.win.transition.reset();
     }
-    while (app.transition && app.now_ms - app.transition->started_ms >= kTransitionMs &&
-           app.transition->next != TransitionNext::Quit) {
+    while (app.win.transition && app.win.now_ms - app.win.transition->started_ms >= kTransitionMs &&
+           app.win.transition->next != TransitionNext::Quit) {
         if (!follow_transition(app, width, height)) break;
     }
-    if (app.transition && app.transition->next == TransitionNext::Quit &&
-        app.now_ms - app.transition->started_ms >= kTransitionMs)
-        app.quit_requested = true;
-    if (app.transition) {
+    if (app.win.transition && app.win.transition->next == TransitionNext::Quit &&
+        app.win.now_ms - app.win.transition->started_ms >= kTransitionMs)
+        app.win.quit_requested = true;
+    if (app.win.transition) {
         // The canvas no longer holds a finished frame.
-        app.snapshot_size = WindowSize{};
-        const Transition& t = *app.transition;
-        draw_faded(canvas, t.pixels, transition_level(app.now_ms - t.started_ms, t.direction));
+        app.win.snapshot_size = WindowSize{};
+        const Transition& t = *app.win.transition;
+        draw_faded(canvas, t.pixels, transition_level(app.win.now_ms - t.started_ms, t.direction));
         return false;
     }
     draw_screen(app, canvas);

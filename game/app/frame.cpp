@@ -44,111 +44,114 @@ constexpr float kLongestStep = 0.1F;
 constexpr float kOutcomeWait = 3.0F;
 
 Mixer* mixer_of(App& app) {
-    return app.audio ? app.audio->handle.get() : nullptr;
+    return app.media.audio ? app.media.audio->handle.get() : nullptr;
 }
 
 Sink* music_sink_of(App& app) {
-    return app.music_player ? &music_sink(*app.music_player) : nullptr;
+    return app.media.music_player ? &music_sink(*app.media.music_player) : nullptr;
 }
 
 void update_cue(App& app) {
     std::uint8_t side_mask = 0;
-    if (app.scene->has_human() && app.scene->human_side().nation < 8)
-        side_mask = static_cast<std::uint8_t>(1U << app.scene->human_side().nation);
+    if (app.game.scene->has_human() && app.game.scene->human_side().nation < 8)
+        side_mask = static_cast<std::uint8_t>(1U << app.game.scene->human_side().nation);
     const CueInputs inputs{
-        .screen = static_cast<std::uint8_t>(app.screen.screen),
-        .game_in_progress = app.in_game,
-        .video_playing = app.playing_video != nullptr,
-        .music = app.panels.music,
+        .screen = static_cast<std::uint8_t>(app.front.screen.screen),
+        .game_in_progress = app.game.in_game,
+        .video_playing = app.media.playing_video != nullptr,
+        .music = app.game.panels.music,
         .side_mask = side_mask,
         .campaign_number = campaign_number(app),
         .sounds = app.game_data->sounds ? &*app.game_data->sounds : nullptr,
         .briefing = open_tasks_archive(app),
-        .audio = app.audio.get(),
+        .audio = app.media.audio.get(),
         .music_sink = music_sink_of(app),
         .now = CueClock::time_point(std::chrono::nanoseconds(app.monotonic_ns())),
     };
-    update_background_cue(*app.cue, inputs);
+    update_background_cue(*app.media.cue, inputs);
 }
 
 // Step 4: whether a film started this frame (the frame then skips to the
 // front-end input).
 bool run_video(App& app, float step) {
-    const bool was_playing = app.playing_video != nullptr;
-    if (app.playing_video && !advance_video(*app.playing_video, step)) app.playing_video.reset();
-    while (!app.playing_video && !app.intro_videos.empty()) {
-        const std::filesystem::path path = std::move(app.intro_videos.front());
-        app.intro_videos.pop_front();
-        const float volume = app.audio && !app.muted ? app.audio->gain : 0.0F;
-        auto video = open_video(path, mixer_of(app), app.audio ? volume : 0.0F);
+    const bool was_playing = app.media.playing_video != nullptr;
+    if (app.media.playing_video && !advance_video(*app.media.playing_video, step))
+        app.media.playing_video.reset();
+    while (!app.media.playing_video && !app.media.intro_videos.empty()) {
+        const std::filesystem::path path = std::move(app.media.intro_videos.front());
+        app.media.intro_videos.pop_front();
+        const float volume = app.media.audio && !app.media.muted ? app.media.audio->gain : 0.0F;
+        auto video = open_video(path, mixer_of(app), app.media.audio ? volume : 0.0F);
         if (!video) {
             fmt::print(app.err(), "video: {}\n", video.error().joined());
             continue;
         }
-        app.playing_video = std::make_unique<Video>(std::move(*video));
-        if (app.music_player) set_music_volume(*app.music_player, 0.0F);
-        app.surf_sound.reset();
-        stop_background_cue(*app.cue, music_sink_of(app));
+        app.media.playing_video = std::make_unique<Video>(std::move(*video));
+        if (app.media.music_player) set_music_volume(*app.media.music_player, 0.0F);
+        app.media.surf_sound.reset();
+        stop_background_cue(*app.media.cue, music_sink_of(app));
         return true;
     }
-    if (!app.playing_video && was_playing && app.music_player && app.audio)
-        set_music_volume(*app.music_player, app.muted ? 0.0F : app.music_gain);
+    if (!app.media.playing_video && was_playing && app.media.music_player && app.media.audio)
+        set_music_volume(*app.media.music_player, app.media.muted ? 0.0F : app.media.music_gain);
     return false;
 }
 
 void note_best_player(App& app) {
-    app.best_entry.reset();
-    if (app.scene->tick.outcome != Outcome::Victory || !campaign_number(app)) return;
-    const auto table = lowest_flag(static_cast<std::uint8_t>(app.campaign_mask & 0xFF));
+    app.front.best_entry.reset();
+    if (app.game.scene->tick.outcome != Outcome::Victory || !campaign_number(app)) return;
+    const auto table = lowest_flag(static_cast<std::uint8_t>(app.game.campaign_mask & 0xFF));
     if (!table || *table >= table_kinds) return;
-    const ScoreFigures figures = score_summary(app.scene->sides.stats, app.scene->sides.amber);
+    const ScoreFigures figures =
+        score_summary(app.game.scene->sides.stats, app.game.scene->sides.amber);
     const std::int32_t score = static_cast<std::int32_t>(
         std::min<std::uint64_t>(figures.back(), std::numeric_limits<std::int32_t>::max()));
-    const std::string name =
-        app.name_field_set && !app.name_field.empty() ? app.name_field : app.player_name;
-    const auto row = enter_best(app.best_tables, *table, score, app.game_id, name);
+    const std::string name = app.front.name_field_set && !app.front.name_field.empty()
+                                 ? app.front.name_field
+                                 : app.front.player_name;
+    const auto row = enter_best(app.front.best_tables, *table, score, app.game.game_id, name);
     if (!row) return;
-    app.best_entry =
+    app.front.best_entry =
         BestEntry{.name = name, .field = {}, .editing = true, .table = *table, .row = *row};
 }
 
 void time_outcome(App& app) {
-    const auto& outcome = app.scene->tick.outcome;
+    const auto& outcome = app.game.scene->tick.outcome;
     if (!outcome) return;
-    const float now = app.scene->tick.clock;
-    if (!app.outcome_seen_at) app.outcome_seen_at = now;
-    if (app.screen.screen != MenuScreen::None || !(now > *app.outcome_seen_at + kOutcomeWait) ||
-        !app.menus)
+    const float now = app.game.scene->tick.clock;
+    if (!app.game.outcome_seen_at) app.game.outcome_seen_at = now;
+    if (app.front.screen.screen != MenuScreen::None ||
+        !(now > *app.game.outcome_seen_at + kOutcomeWait) || !app.front.menus)
         return;
-    app.screen =
+    app.front.screen =
         ScreenState{.screen = MenuScreen::Outcome,
                     .flag = static_cast<std::uint8_t>(*outcome == Outcome::Victory ? 0 : 1)};
     note_best_player(app);
-    app.in_game = false;
-    app.bar_hidden = false;
-    stop_game_sounds(app);
+    app.game.in_game = false;
+    app.game.bar_hidden = false;
+    stop_game_sounds(app.media);
 }
 
 void close_lobbies(App& app) {
-    app.host_lobby.reset();
-    app.join_lobby.reset();
+    app.game.host_lobby.reset();
+    app.game.join_lobby.reset();
 }
 
 void back_to_multiplayer(App& app, std::string status) {
     close_lobbies(app);
     set_status(app, std::move(status));
-    app.screen = ScreenState{.screen = MenuScreen::MultiplayerSetup};
+    app.front.screen = ScreenState{.screen = MenuScreen::MultiplayerSetup};
 }
 
 void run_lobby(App& app) {
-    if (app.session && game_over(*app.scene) && app.in_game) {
+    if (app.game.session && game_over(*app.game.scene) && app.game.in_game) {
         leave_for_main_menu(app);
         return;
     }
-    if (app.screen.screen != MenuScreen::MultiplayerWaiting) return;
-    LobbyPoll poll = app.host_lobby   ? poll_host_lobby(*app.host_lobby)
-                     : app.join_lobby ? poll_join_lobby(*app.join_lobby)
-                                      : LobbyPoll(std::optional<NetSession>{});
+    if (app.front.screen.screen != MenuScreen::MultiplayerWaiting) return;
+    LobbyPoll poll = app.game.host_lobby   ? poll_host_lobby(*app.game.host_lobby)
+                     : app.game.join_lobby ? poll_join_lobby(*app.game.join_lobby)
+                                           : LobbyPoll(std::optional<NetSession>{});
     if (!poll) {
         back_to_multiplayer(app, poll.error().text());
         return;
@@ -162,16 +165,16 @@ void run_lobby(App& app) {
 }
 
 void simulate(App& app, float step) {
-    if (app.session) {
+    if (app.game.session) {
         run_turns(app, step);
     } else {
         run_single_player(app, step);
     }
-    follow_scene(*app.scene_view, *app.scene, *app.game_data, *app.sprite_caches);
+    follow_scene(*app.game.scene_view, *app.game.scene, *app.game_data, *app.game.sprite_caches);
 }
 
 void draw_current(App& app, Canvas& canvas) {
-    if (app.screen.screen == MenuScreen::None || !app.menus)
+    if (app.front.screen.screen == MenuScreen::None || !app.front.menus)
         draw_game_screen(app, canvas);
     else
         draw_menu(app, canvas);
@@ -179,42 +182,42 @@ void draw_current(App& app, Canvas& canvas) {
 
 std::expected<void, std::string> draw_frame(App& app) {
     const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
-    follow_overview(app, layout);
-    app.window_px = size;
-    if (!app.window) return {};
+    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    follow_overview(app.game, layout);
+    app.win.window_px = size;
+    if (!app.win.window) return {};
     if (size.width > 0x7FFF'FFFFU || size.height > 0x7FFF'FFFFU)
         return std::unexpected(fmt::format("a window of {}x{} pixels", size.width, size.height));
-    Canvas& canvas = *app.frame;
+    Canvas& canvas = *app.win.frame;
     if (canvas.width != size.width || canvas.height != size.height) {
         canvas.width = size.width;
         canvas.height = size.height;
         canvas.pixels.assign(std::size_t{size.width} * size.height, 0);
     }
     // The scene and the view hold still from here to the present.
-    app.frame_picks = true;
+    app.win.frame_picks = true;
     bool cursor = true;
-    if (app.playing_video) {
-        draw_video_frame(*app.playing_video, canvas);
-        app.snapshot_screen.reset();
-        app.transition.reset();
+    if (app.media.playing_video) {
+        draw_video_frame(*app.media.playing_video, canvas);
+        app.win.snapshot_screen.reset();
+        app.win.transition.reset();
     } else {
         cursor = draw_with_transitions(app, canvas, &draw_current);
     }
-    if (cursor && !app.fade_in && app.pointer) {
-        const PointerAction action = pointer_action_at(app, *app.pointer);
-        draw_cursor(canvas, *app.cursor, *app.game_data, static_cast<std::uint8_t>(action.kind),
-                    action.forbidden, app.now_ms,
-                    Pixel{static_cast<std::int32_t>(app.pointer->x),
-                          static_cast<std::int32_t>(app.pointer->y)},
-                    layout_zoom(app.view, size.height), app.cursor_covered.get());
+    if (cursor && !app.win.fade_in && app.win.pointer) {
+        const PointerAction action = pointer_action_at(app, *app.win.pointer);
+        draw_cursor(canvas, *app.win.cursor, *app.game_data, static_cast<std::uint8_t>(action.kind),
+                    action.forbidden, app.win.now_ms,
+                    Pixel{static_cast<std::int32_t>(app.win.pointer->x),
+                          static_cast<std::int32_t>(app.win.pointer->y)},
+                    layout_zoom(app.game.view, size.height), app.win.cursor_covered.get());
     }
-    app.frame_picks = false;
-    app.frame_pick.reset();
-    app.window->present(FramePixels{canvas.pixels, canvas.width, canvas.height});
+    app.win.frame_picks = false;
+    app.win.frame_pick.reset();
+    app.win.window->present(FramePixels{canvas.pixels, canvas.width, canvas.height});
     // The canvas goes on holding the frame without the cursor: it is the
     // picture a fade starts from.
-    if (app.cursor_covered) uncover(canvas, *app.cursor_covered);
+    if (app.win.cursor_covered) uncover(canvas, *app.win.cursor_covered);
     return {};
 }
 
@@ -234,45 +237,46 @@ bool game_over(const Scene& scene) {
 }
 
 void update_messages(App& app) {
-    for (std::string& text : app.scene->tick.messages)
-        app.messages.push_back(std::move(text));
-    app.scene->tick.messages.clear();
+    for (std::string& text : app.game.scene->tick.messages)
+        app.game.messages.push_back(std::move(text));
+    app.game.scene->tick.messages.clear();
     // The story's texts are numbers of the executable's strings; a number
     // the table lacks shows nothing.
-    for (std::uint32_t id : app.scene->script.story_texts)
+    for (std::uint32_t id : app.game.scene->script.story_texts)
         if (auto found = app.game_data->strings.find(id); found != app.game_data->strings.end())
-            app.messages.push_back(found->second);
-    app.scene->script.story_texts.clear();
-    const std::size_t lines = std::max<std::size_t>(app.panels.chat_lines, 1);
-    const std::uint64_t speed = std::max<std::uint64_t>(app.panels.chat_speed, 1);
-    if (app.messages.size() > lines || (app.now_ms - app.message_time) / 1000 >= speed) {
-        app.message_time = app.now_ms;
-        if (!app.messages.empty()) app.messages.erase(app.messages.begin());
+            app.game.messages.push_back(found->second);
+    app.game.scene->script.story_texts.clear();
+    const std::size_t lines = std::max<std::size_t>(app.game.panels.chat_lines, 1);
+    const std::uint64_t speed = std::max<std::uint64_t>(app.game.panels.chat_speed, 1);
+    if (app.game.messages.size() > lines ||
+        (app.win.now_ms - app.game.message_time) / 1000 >= speed) {
+        app.game.message_time = app.win.now_ms;
+        if (!app.game.messages.empty()) app.game.messages.erase(app.game.messages.begin());
     }
-    if (app.messages.size() > lines)
-        app.messages.erase(app.messages.begin(),
-                           app.messages.begin() +
-                               static_cast<std::ptrdiff_t>(app.messages.size() - lines));
+    if (app.game.messages.size() > lines)
+        app.game.messages.erase(app.game.messages.begin(),
+                                app.game.messages.begin() +
+                                    static_cast<std::ptrdiff_t>(app.game.messages.size() - lines));
 }
 
 std::expected<void, std::string> run_frame(App& app) {
     // 1.
     const std::uint64_t now = app.monotonic_ns();
-    const std::uint64_t elapsed = now > app.last_frame_time ? now - app.last_frame_time : 0;
+    const std::uint64_t elapsed = now > app.win.last_frame_time ? now - app.win.last_frame_time : 0;
     const float dt = static_cast<float>(elapsed / 1'000'000'000) +
                      static_cast<float>(elapsed % 1'000'000'000) / 1e9F;
-    app.last_frame_time = now;
-    app.now_ms = (now > app.start_time ? now - app.start_time : 0) / 1'000'000;
+    app.win.last_frame_time = now;
+    app.win.now_ms = (now > app.win.start_time ? now - app.win.start_time : 0) / 1'000'000;
     const float step = std::min(dt, kLongestStep);
     // 2. The selection's plan marks are the view's: a new selection hides
     // the previous one's.
     std::vector<ObjectId> selected;
-    selected.reserve(app.selection.size() + 1);
-    if (app.selected) selected.push_back(*app.selected);
-    selected.insert(selected.end(), app.selection.begin(), app.selection.end());
-    note_selection(app.scene_view->plan, selected);
+    selected.reserve(app.game.selection.size() + 1);
+    if (app.game.selected) selected.push_back(*app.game.selected);
+    selected.insert(selected.end(), app.game.selection.begin(), app.game.selection.end());
+    note_selection(app.game.scene_view->plan, selected);
     // 3.
-    if (app.transition) {
+    if (app.win.transition) {
         update_cue(app);
         return draw_frame(app);
     }
@@ -283,26 +287,26 @@ std::expected<void, std::string> run_frame(App& app) {
         time_outcome(app);
         run_lobby(app);
         // 7.
-        set_graphic_trails(*app.scene_view, *app.scene, app.panels.graphic_trails);
-        app.map_colours->lighting = app.panels.lighting;
+        set_graphic_trails(*app.game.scene_view, *app.game.scene, app.game.panels.graphic_trails);
+        app.win.map_colours->lighting = app.game.panels.lighting;
         // 8, 9.
         simulate(app, step);
         play_frame_sounds(app);
         // 10.
         update_cue(app);
-        update_surf(app, app.playing_video != nullptr);
-        if (app.music_player) update_music(*app.music_player);
+        update_surf(app, app.media.playing_video != nullptr);
+        if (app.media.music_player) update_music(*app.media.music_player);
         // 11, 12.
         update_messages(app);
         move_camera(app, step);
     }
     // 13.
     load_mission_preview(app);
-    if (app.screen.screen != MenuScreen::None && app.menus && !app.playing_video)
+    if (app.front.screen.screen != MenuScreen::None && app.front.menus && !app.media.playing_video)
         run_front_end_input(app);
     // Key repeats are the front end's; a frame that did not read them, in play
     // or under a film, lets them go so that they do not pile up.
-    app.repeat_keys.clear();
+    app.win.repeat_keys.clear();
     // 14.
     return draw_frame(app);
 }

@@ -66,8 +66,8 @@ struct Listener {
 
 Listener listener_of(const App& app) {
     const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
-    const float z = camera_zoom(app.view, size.height);
+    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    const float z = camera_zoom(app.game.view, size.height);
     const float w = static_cast<float>(layout.view_width) / z;
     const float h = static_cast<float>(layout.view_height) / z;
     const auto half_cells = [](float extent) {
@@ -75,9 +75,9 @@ Listener listener_of(const App& app) {
         return (whole + 1) / 2;
     };
     Listener l;
-    l.centre = Point{app.view.x + w / 2.0F, app.view.y + h / 2.0F};
-    l.cell = Cell{static_cast<std::int32_t>(std::floor(app.view.x / 64.0F)) + half_cells(w),
-                  static_cast<std::int32_t>(std::floor(app.view.y / 64.0F)) + half_cells(h)};
+    l.centre = Point{app.game.view.x + w / 2.0F, app.game.view.y + h / 2.0F};
+    l.cell = Cell{static_cast<std::int32_t>(std::floor(app.game.view.x / 64.0F)) + half_cells(w),
+                  static_cast<std::int32_t>(std::floor(app.game.view.y / 64.0F)) + half_cells(h)};
     l.reach = 1.5F * std::sqrt(w * w + h * h) / 2.0F;
     return l;
 }
@@ -160,38 +160,38 @@ Cell listening_cell(const App& app) {
 }
 
 std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event) {
-    return hear_from(app.panels, listener_of(app), event);
+    return hear_from(app.game.panels, listener_of(app), event);
 }
 
 void play_frame_sounds(App& app) {
-    std::vector<SoundEvent> events = std::exchange(app.scene->tick.sound_events, {});
-    if (events.empty() || !app.audio || !app.game_data->sounds) return;
+    std::vector<SoundEvent> events = std::exchange(app.game.scene->tick.sound_events, {});
+    if (events.empty() || !app.media.audio || !app.game_data->sounds) return;
     std::vector<std::string_view> played;
     for (const SoundEvent& event : events) {
         if (played.size() >= kNamesPerFrame) break;
         if (std::ranges::find(played, event.name) != played.end()) continue;
         const auto heard = hear_sound(app, event);
         if (!heard) continue;
-        play_effect(*app.audio, *app.game_data->sounds, event.name, heard->gain, heard->pan);
+        play_effect(*app.media.audio, *app.game_data->sounds, event.name, heard->gain, heard->pan);
         played.push_back(event.name);
     }
 }
 
 void update_surf(App& app, bool video_playing) {
-    const bool wanted =
-        app.in_game && app.screen.game() && !video_playing && app.panels.ambient_sounds;
-    if (!wanted || app.surf_failed) {
-        app.surf_sound.reset();
+    const bool wanted = app.game.in_game && app.front.screen.game() && !video_playing &&
+                        app.game.panels.ambient_sounds;
+    if (!wanted || app.media.surf_failed) {
+        app.media.surf_sound.reset();
         return;
     }
-    if (!app.surf_sound) {
-        if (!app.audio || !app.game_data->sounds) return;
-        auto sink = play_loop(*app.audio, *app.game_data->sounds, "prib3");
-        app.surf_failed = !sink;
-        if (sink) app.surf_sound = std::make_unique<Sink>(std::move(*sink));
-        if (!app.surf_sound) return;
+    if (!app.media.surf_sound) {
+        if (!app.media.audio || !app.game_data->sounds) return;
+        auto sink = play_loop(*app.media.audio, *app.game_data->sounds, "prib3");
+        app.media.surf_failed = !sink;
+        if (sink) app.media.surf_sound = std::make_unique<Sink>(std::move(*sink));
+        if (!app.media.surf_sound) return;
     }
-    app.surf_sound->set_volume(app.muted ? 0.0F : app.audio->gain);
+    app.media.surf_sound->set_volume(app.media.muted ? 0.0F : app.media.audio->gain);
 }
 
 } // namespace saltmarch

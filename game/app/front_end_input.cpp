@@ -57,7 +57,7 @@ const ControlAction none{};
 
 void add(App& app, const KeyState& keys, std::uint8_t k, std::uint8_t modifier, ControlAction press,
          ControlAction release = {}) {
-    add_control(app.controls, 0, k, modifier, 0, press, release, keys);
+    add_control(app.front.controls, 0, k, modifier, 0, press, release, keys);
 }
 
 // A button pressed by its key and performed on the key's release.
@@ -72,17 +72,17 @@ void add_map_tick(App& app, const KeyState& keys) {
     add(app, keys, key::a, key::alt, ControlAction::plain(8), ControlAction::plain(9));
 }
 
-bool later_campaign_briefing(const App& app) {
-    if (app.mission_pick >= app.missions.size()) return false;
-    const auto number = menu_campaign_number(app.missions[app.mission_pick]);
+bool later_campaign_briefing(const FrontEnd& front) {
+    if (front.mission_pick >= front.missions.size()) return false;
+    const auto number = menu_campaign_number(front.missions[front.mission_pick]);
     return number && *number != 0;
 }
 
 void register_screen(App& app, const KeyState& keys) {
-    app.controls.controls.clear();
-    app.controls.changed = true;
-    app.controls_screen = app.screen.screen;
-    switch (app.screen.screen) {
+    app.front.controls.controls.clear();
+    app.front.controls.changed = true;
+    app.front.controls_screen = app.front.screen.screen;
+    switch (app.front.screen.screen) {
     case MenuScreen::Main:
         add_button(app, keys, key::b, key::alt, "Best Conquerors");
         add_button(app, keys, key::s, key::alt, "Start scenario");
@@ -105,10 +105,10 @@ void register_screen(App& app, const KeyState& keys) {
         add_at_once(app, keys, key::enter, "Start");
         add_at_once(app, keys, key::space, "Start");
         add_button(app, keys, key::s, key::alt, "Start");
-        if (!later_campaign_briefing(app)) add_button(app, keys, key::escape, 0, "Cancel");
+        if (!later_campaign_briefing(app.front)) add_button(app, keys, key::escape, 0, "Cancel");
         break;
     case MenuScreen::Outcome:
-        if (app.best_entry && app.best_entry->editing) add_text_edit_controls(app);
+        if (app.front.best_entry && app.front.best_entry->editing) add_text_edit_controls(app);
         add_button(app, keys, key::o, key::alt, "OK");
         add_at_once(app, keys, key::enter, "OK");
         break;
@@ -122,7 +122,7 @@ void register_screen(App& app, const KeyState& keys) {
         add_button(app, keys, key::n, key::alt, "New");
         add_button(app, keys, key::j, key::alt, "Join");
         add_button(app, keys, key::escape, 0, "Cancel");
-        if (app.name_editing) add_text_edit_controls(app);
+        if (app.front.name_editing) add_text_edit_controls(app);
         break;
     default:
         break;
@@ -141,13 +141,15 @@ std::string_view label_of(const ControlAction& action) {
 }
 
 void edit_field(App& app, std::uint8_t action) {
-    if (!app.menus) return;
-    app.caret_from_ms = app.now_ms;
-    const TextFont& font = app.menus->body_font;
-    if (app.screen.screen == MenuScreen::Connection && app.name_editing) {
-        edit_text_field(action, app.name_field, app.name_field_state, font, name_field_width);
-    } else if (app.screen.screen == MenuScreen::Outcome && app.best_entry) {
-        edit_text_field(action, app.best_entry->name, app.best_entry->field, font, best_name_width);
+    if (!app.front.menus) return;
+    app.win.caret_from_ms = app.win.now_ms;
+    const TextFont& font = app.front.menus->body_font;
+    if (app.front.screen.screen == MenuScreen::Connection && app.front.name_editing) {
+        edit_text_field(action, app.front.name_field, app.front.name_field_state, font,
+                        name_field_width);
+    } else if (app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry) {
+        edit_text_field(action, app.front.best_entry->name, app.front.best_entry->field, font,
+                        best_name_width);
     }
 }
 
@@ -159,10 +161,10 @@ void byte_action(App& app, std::uint8_t action) {
     case 56:
         break;
     case 57:
-        if (app.screen.screen == MenuScreen::Connection) {
-            menu_action(app, app.screen, "New");
-        } else if (app.screen.screen == MenuScreen::Outcome && app.best_entry) {
-            store_best_name(app);
+        if (app.front.screen.screen == MenuScreen::Connection) {
+            menu_action(app, app.front.screen, "New");
+        } else if (app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry) {
+            store_best_name(app.front);
         }
         break;
     default:
@@ -183,48 +185,50 @@ void dropdown_step(Dropdown& open, std::int32_t step) {
 void carry_out(App& app, const ControlAction& action) {
     switch (action.tag) {
     case 0:
-        if (!app.pressed_button)
-            app.pressed_button = button_index(build_page(app, app.screen), label_of(action));
+        if (!app.front.pressed_button)
+            app.front.pressed_button =
+                button_index(build_page(app, app.front.screen), label_of(action));
         break;
     case 1: {
-        if (!app.pressed_button) break;
-        const ScreenState state = app.screen;
-        if (button_index(build_page(app, state), label_of(action)) != app.pressed_button) break;
-        app.pressed_button.reset();
+        if (!app.front.pressed_button) break;
+        const ScreenState state = app.front.screen;
+        if (button_index(build_page(app, state), label_of(action)) != app.front.pressed_button)
+            break;
+        app.front.pressed_button.reset();
         menu_action(app, state, label_of(action));
         break;
     }
     case 2:
-        menu_action(app, app.screen, label_of(action));
+        menu_action(app, app.front.screen, label_of(action));
         break;
     case 3:
         if (const auto* byte = std::get_if<std::uint8_t>(&action.payload)) byte_action(app, *byte);
         break;
     case 4:
-        if (app.dropdown) close_dropdown(app);
+        if (app.front.dropdown) close_dropdown(app);
         break;
     case 5:
-        if (app.dropdown) pick_choice(app, app.dropdown->highlighted);
+        if (app.front.dropdown) pick_choice(app, app.front.dropdown->highlighted);
         break;
     case 6:
-        if (app.dropdown) {
+        if (app.front.dropdown) {
             const auto* n = std::get_if<std::int32_t>(&action.payload);
             const std::int32_t step = n ? *n : 0;
-            dropdown_step(*app.dropdown, step);
-            app.dropdown->repeat_on = true;
-            app.dropdown->repeat_step = step;
-            app.dropdown->repeat_at_ms = app.now_ms + first_repeat_ms;
+            dropdown_step(*app.front.dropdown, step);
+            app.front.dropdown->repeat_on = true;
+            app.front.dropdown->repeat_step = step;
+            app.front.dropdown->repeat_at_ms = app.win.now_ms + first_repeat_ms;
         }
         break;
     case 7:
-        if (app.dropdown) app.dropdown->repeat_on = false;
+        if (app.front.dropdown) app.front.dropdown->repeat_on = false;
         break;
     case 8:
-        app.map_tick_armed = true;
+        app.front.map_tick_armed = true;
         break;
     case 9:
-        if (app.map_tick_armed) {
-            app.map_tick_armed = false;
+        if (app.front.map_tick_armed) {
+            app.front.map_tick_armed = false;
             flip_map_tick(app);
         }
         break;
@@ -239,96 +243,98 @@ bool sub_state_counts(MenuScreen screen) {
 }
 
 void repeat_held_arrow(App& app) {
-    HeldArrow& held = app.held_arrow;
-    if (held.kind != 3 || !app.pointer || app.now_ms < held.repeat_at_ms) return;
+    HeldArrow& held = app.front.held_arrow;
+    if (held.kind != 3 || !app.win.pointer || app.win.now_ms < held.repeat_at_ms) return;
     const auto list = static_cast<PageList>(held.list);
-    held.repeat_at_ms = app.now_ms + repeat_ms + (list == PageList::Main ? main_list_extra_ms : 0);
-    const ScreenState state = app.screen;
+    held.repeat_at_ms =
+        app.win.now_ms + repeat_ms + (list == PageList::Main ? main_list_extra_ms : 0);
+    const ScreenState state = app.front.screen;
     const ScreenPage page = build_page(app, state);
-    const WindowPoint at = menu_point(app, *app.pointer);
-    const MenuAction hit = hit_widget(button_sizes(*app.menus), page, static_cast<float>(at.x),
-                                      static_cast<float>(at.y));
+    const WindowPoint at = menu_point(app.win, *app.win.pointer);
+    const MenuAction hit = hit_widget(button_sizes(*app.front.menus), page,
+                                      static_cast<float>(at.x), static_cast<float>(at.y));
     const auto* arrow = std::get_if<ScrollAction>(&hit);
     if (!arrow || arrow->list != list || arrow->step != held.direction) return;
     scroll_list(app, state, page, list, arrow->step);
 }
 
 void repeat_dropdown(App& app) {
-    if (!app.dropdown || !app.dropdown->repeat_on || app.now_ms < app.dropdown->repeat_at_ms)
+    if (!app.front.dropdown || !app.front.dropdown->repeat_on ||
+        app.win.now_ms < app.front.dropdown->repeat_at_ms)
         return;
-    dropdown_step(*app.dropdown, app.dropdown->repeat_step);
-    app.dropdown->repeat_at_ms = app.now_ms + repeat_ms;
+    dropdown_step(*app.front.dropdown, app.front.dropdown->repeat_step);
+    app.front.dropdown->repeat_at_ms = app.win.now_ms + repeat_ms;
 }
 
 } // namespace
 
 void flip_map_tick(App& app) {
-    app.panels.map_tick = !app.panels.map_tick;
+    app.game.panels.map_tick = !app.game.panels.map_tick;
     // A choice made in the menus is kept as the settings panel's are.
-    save_panel_settings(app.settings_place(), app.panels);
+    save_panel_settings(app.settings_place(), app.game.panels);
     build_preview_overlay(app);
-    if (app.screen.screen == MenuScreen::MissionList) human_start_view(app);
+    if (app.front.screen.screen == MenuScreen::MissionList) human_start_view(app);
 }
 
-KeyState held_scan_codes(const App& app) {
+KeyState held_scan_codes(const WindowState& win) {
     KeyState keys{};
     for (const KeyName& name : key_names)
-        if (name.controls && app.held_keys.contains(name.window_key)) keys[name.scan] = 1;
+        if (name.controls && win.held_keys.contains(name.window_key)) keys[name.scan] = 1;
     return keys;
 }
 
 void add_text_edit_controls(App& app) {
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     for (const auto& [k, action] : text_edit_keys)
-        add_control(app.controls, edit_flags, k, 0, edit_layer, ControlAction::command(action),
-                    none, keys);
+        add_control(app.front.controls, edit_flags, k, 0, edit_layer,
+                    ControlAction::command(action), none, keys);
 }
 
 void end_text_entry(App& app) {
-    if (!app.menus) return;
-    if (app.screen.screen == MenuScreen::Connection) {
-        app.name_editing = false;
-    } else if (app.screen.screen == MenuScreen::Outcome && app.best_entry) {
-        app.best_entry->editing = false;
+    if (!app.front.menus) return;
+    if (app.front.screen.screen == MenuScreen::Connection) {
+        app.front.name_editing = false;
+    } else if (app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry) {
+        app.front.best_entry->editing = false;
     } else {
         return;
     }
-    const KeyState keys = held_scan_codes(app);
+    const KeyState keys = held_scan_codes(app.win);
     for (const auto& [k, action] : text_edit_keys)
-        remove_control(app.controls, k, 0, ControlAction::command(action), keys);
+        remove_control(app.front.controls, k, 0, ControlAction::command(action), keys);
 }
 
 void close_dropdown(App& app) {
-    if (!app.dropdown) return;
-    app.dropdown.reset();
-    const KeyState keys = held_scan_codes(app);
-    remove_control(app.controls, key::enter, 0, ControlAction::plain(5), keys);
-    remove_control(app.controls, key::up, 0, ControlAction::number(-1), keys);
-    remove_control(app.controls, key::down, 0, ControlAction::number(1), keys);
-    remove_control(app.controls, key::escape, 0, ControlAction::plain(4), keys);
-    app.controls.changed = true;
-    resume_controls(app.controls);
+    if (!app.front.dropdown) return;
+    app.front.dropdown.reset();
+    const KeyState keys = held_scan_codes(app.win);
+    remove_control(app.front.controls, key::enter, 0, ControlAction::plain(5), keys);
+    remove_control(app.front.controls, key::up, 0, ControlAction::number(-1), keys);
+    remove_control(app.front.controls, key::down, 0, ControlAction::number(1), keys);
+    remove_control(app.front.controls, key::escape, 0, ControlAction::plain(4), keys);
+    app.front.controls.changed = true;
+    resume_controls(app.front.controls);
 }
 
 void open_dropdown(App& app, std::uint64_t seat) {
-    if (seat >= app.seats.size()) return;
+    if (seat >= app.front.seats.size()) return;
     std::vector<std::uint8_t> choices;
-    if (app.mission_header[0] == 0 || app.mission_header[1] != 0) {
+    if (app.front.mission_header[0] == 0 || app.front.mission_header[1] != 0) {
         choices = {0, 2, 3, 4, 5};
-    } else if (app.seats[seat].kind != 2) {
+    } else if (app.front.seats[seat].kind != 2) {
         choices = {3, 4, 5};
     } else {
         return;
     }
-    suspend_controls(app.controls);
-    const KeyState keys = held_scan_codes(app);
-    add_control(app.controls, kControlExclusive, key::escape, 0, dropdown_layer,
+    suspend_controls(app.front.controls);
+    const KeyState keys = held_scan_codes(app.win);
+    add_control(app.front.controls, kControlExclusive, key::escape, 0, dropdown_layer,
                 ControlAction::plain(4), none, keys);
-    add_control(app.controls, 0, key::enter, 0, dropdown_layer, ControlAction::plain(5), none,
+    add_control(app.front.controls, 0, key::enter, 0, dropdown_layer, ControlAction::plain(5), none,
                 keys);
-    add_control(app.controls, 0, key::up, 0, dropdown_layer, ControlAction::number(-1),
+    add_control(app.front.controls, 0, key::up, 0, dropdown_layer, ControlAction::number(-1),
                 ControlAction::plain(7), keys);
-    add_control(app.controls, 0, key::down, 0, dropdown_layer, ControlAction::number(1),
+    add_control(app.front.controls, 0, key::down, 0, dropdown_layer, ControlAction::number(1),
                 ControlAction::plain(7), keys);
     Dropdown open;
     open.choices = std::move(choices);
@@ -336,28 +342,28 @@ void open_dropdown(App& app, std::uint64_t seat) {
     open.left = 215;
     open.top = 258 + 27 * static_cast<float>(seat);
     if (seat == 10) open.top -= open.choices.size() == 3 ? 87.0F : 131.0F;
-    app.dropdown = std::move(open);
+    app.front.dropdown = std::move(open);
 }
 
 void pick_choice(App& app, std::uint64_t row) {
-    if (!app.dropdown) return;
-    const Dropdown& open = *app.dropdown;
-    if (open.seat >= app.seats.size() || row >= open.choices.size()) {
+    if (!app.front.dropdown) return;
+    const Dropdown& open = *app.front.dropdown;
+    if (open.seat >= app.front.seats.size() || row >= open.choices.size()) {
         close_dropdown(app);
         return;
     }
     const std::uint8_t choice = open.choices[row];
-    SetupSeat& seat = app.seats[open.seat];
+    SetupSeat& seat = app.front.seats[open.seat];
     if (choice != seat.kind) {
         const std::uint8_t old = seat.kind;
         if (choice == 2) {
-            for (SetupSeat& other : app.seats)
+            for (SetupSeat& other : app.front.seats)
                 if (other.kind == 2) {
                     other.kind = 3;
                     other.name.clear();
                     break;
                 }
-            seat.name = app.name_field;
+            seat.name = app.front.name_field;
         } else {
             seat.name.clear();
         }
@@ -373,21 +379,21 @@ void pick_choice(App& app, std::uint64_t row) {
 void run_front_end_input(App& app) {
     repeat_held_arrow(app);
     repeat_dropdown(app);
-    if (app.screen.game() || !app.menus || app.playing_video) return;
-    const KeyState keys = held_scan_codes(app);
-    if (app.controls_screen != app.screen.screen) register_screen(app, keys);
-    app.typed_text.clear();
-    app.controls.changed = false;
-    const std::vector<std::uint8_t> repeats = std::move(app.repeat_keys);
-    app.repeat_keys.clear();
+    if (app.front.screen.game() || !app.front.menus || app.media.playing_video) return;
+    const KeyState keys = held_scan_codes(app.win);
+    if (app.front.controls_screen != app.front.screen.screen) register_screen(app, keys);
+    app.win.typed_text.clear();
+    app.front.controls.changed = false;
+    const std::vector<std::uint8_t> repeats = std::move(app.win.repeat_keys);
+    app.win.repeat_keys.clear();
     std::size_t cursor = 0;
     for (;;) {
-        const ScreenState before = app.screen;
-        const ControlAction action = next_fired_action(app.controls, keys, repeats, cursor);
+        const ScreenState before = app.front.screen;
+        const ControlAction action = next_fired_action(app.front.controls, keys, repeats, cursor);
         if (action.none()) break;
         carry_out(app, action);
-        if (app.controls.changed || app.screen.screen != before.screen) break;
-        if (sub_state_counts(before.screen) && app.screen.flag != before.flag) break;
+        if (app.front.controls.changed || app.front.screen.screen != before.screen) break;
+        if (sub_state_counts(before.screen) && app.front.screen.flag != before.flag) break;
     }
 }
 

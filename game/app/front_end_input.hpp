@@ -16,12 +16,13 @@ namespace saltmarch {
 struct App;
 struct TextFieldState;
 struct TextFont;
+struct WindowState;
 
 // On a front-end screen with the menus and no film.
 void run_front_end_input(App& app);
 
 // Scan codes of the keys held now.
-KeyState held_scan_codes(const App& app);
+KeyState held_scan_codes(const WindowState& win);
 
 // The editing keys of a focused field, above every other control.
 void add_text_edit_controls(App& app);

@@ -9,58 +9,58 @@
 
 namespace saltmarch {
 
-std::vector<std::size_t> mission_list(const App& app, std::uint8_t kind) {
+std::vector<std::size_t> mission_list(const FrontEnd& front, std::uint8_t kind) {
     std::vector<std::size_t> out;
     if (kind == 1) {
-        for (std::size_t i = 0; i < app.missions.size(); ++i)
-            if (custom_listed(app, i)) out.push_back(i);
+        for (std::size_t i = 0; i < front.missions.size(); ++i)
+            if (custom_listed(front, i)) out.push_back(i);
         std::ranges::stable_sort(
-            out, {}, [&](std::size_t i) -> const std::string& { return app.missions[i]; });
+            out, {}, [&](std::size_t i) -> const std::string& { return front.missions[i]; });
         return out;
     }
-    for (std::size_t i = 0; i < app.missions.size(); ++i) {
-        const std::optional<MissionCategory> category = mission_category(app.missions[i]);
+    for (std::size_t i = 0; i < front.missions.size(); ++i) {
+        const std::optional<MissionCategory> category = mission_category(front.missions[i]);
         if (category && static_cast<std::uint8_t>(*category) == kind) out.push_back(i);
     }
     return out;
 }
 
-std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind) {
+std::vector<LoadRow> load_rows(const FrontEnd& front, std::uint8_t kind) {
     std::vector<LoadRow> rows;
     if (kind == 2) {
-        rows.reserve(app.start_reports.size());
-        for (std::size_t i = 0; i < app.start_reports.size(); ++i)
-            rows.push_back({true, i, app.start_reports[i].label});
+        rows.reserve(front.start_reports.size());
+        for (std::size_t i = 0; i < front.start_reports.size(); ++i)
+            rows.push_back({true, i, front.start_reports[i].label});
         return rows;
     }
-    for (std::size_t i = 0; i < app.saved_games.size(); ++i) {
-        const std::string& mission = app.saved_games[i].mission;
+    for (std::size_t i = 0; i < front.saved_games.size(); ++i) {
+        const std::string& mission = front.saved_games[i].mission;
         const bool campaign = campaign_digits(mission).has_value();
         // A file that does not read names no mission: it is listed, marked,
         // on both tabs of saved games, for the player to learn why.
         if (mission.empty() || campaign == (kind == 0))
-            rows.push_back({false, i, app.saved_games[i].label});
+            rows.push_back({false, i, front.saved_games[i].label});
     }
     return rows;
 }
 
-std::optional<std::size_t> entry_mission(const App& app, const LoadRow& row) {
+std::optional<std::size_t> entry_mission(const FrontEnd& front, const LoadRow& row) {
     std::string name;
     if (row.report) {
-        if (row.index >= app.start_reports.size()) return std::nullopt;
-        const std::uint32_t number = app.start_reports[row.index].mission;
+        if (row.index >= front.start_reports.size()) return std::nullopt;
+        const std::uint32_t number = front.start_reports[row.index].mission;
         if (number > 99) return std::nullopt;
         name = start_report_mission(static_cast<std::uint16_t>(number));
     } else {
-        if (row.index >= app.saved_games.size()) return std::nullopt;
-        name = app.saved_games[row.index].mission;
+        if (row.index >= front.saved_games.size()) return std::nullopt;
+        name = front.saved_games[row.index].mission;
     }
-    const auto found = std::ranges::find(app.missions, name);
-    if (found == app.missions.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - app.missions.begin());
+    const auto found = std::ranges::find(front.missions, name);
+    if (found == front.missions.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - front.missions.begin());
 }
 
-ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
+ListScroller list_scroller(const FrontEnd& front, const ScrollerPlace& place) {
     const std::uint64_t count = place.entries;
     const std::uint64_t o =
         place.selected && count > 0 ? std::min<std::uint64_t>(*place.selected, count - 1) : 0;
@@ -89,7 +89,7 @@ ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
     if (count > 0)
         scroller.slider = Slider{place.x + 4, 269, 15, length + 15, count, o, PageList::Main, true};
     const std::uint64_t last = count > place.rows ? count - place.rows : 0;
-    scroller.first_row = std::min<std::uint64_t>(app.menu_scroll, last);
+    scroller.first_row = std::min<std::uint64_t>(front.menu_scroll, last);
     return scroller;
 }
 
@@ -107,23 +107,23 @@ void set_slider(App& app, const ScreenPage& page, PageList list, std::uint64_t v
     const auto small = static_cast<std::uint32_t>(std::min<std::uint64_t>(value, UINT32_MAX));
     switch (list) {
     case PageList::Description:
-        app.text_scroll = static_cast<std::size_t>(value);
+        app.front.text_scroll = static_cast<std::size_t>(value);
         return;
     case PageList::PreviewAcross:
-        app.start_view = std::pair{small, slider_value(page, PageList::PreviewDown)};
+        app.front.start_view = std::pair{small, slider_value(page, PageList::PreviewDown)};
         return;
     case PageList::PreviewDown:
-        app.start_view = std::pair{slider_value(page, PageList::PreviewAcross), small};
+        app.front.start_view = std::pair{slider_value(page, PageList::PreviewAcross), small};
         return;
     case PageList::Main:
         break;
     }
     if (value >= page.lines.size()) return;
-    if (page.selection != value) select_row(app, app.screen, value);
+    if (page.selection != value) select_row(app, app.front.screen, value);
     if (value < page.first_row) {
-        app.menu_scroll = static_cast<std::size_t>(value);
+        app.front.menu_scroll = static_cast<std::size_t>(value);
     } else if (page.visible_rows > 0 && value >= page.first_row + page.visible_rows) {
-        app.menu_scroll = static_cast<std::size_t>(value - page.visible_rows + 1);
+        app.front.menu_scroll = static_cast<std::size_t>(value - page.visible_rows + 1);
     }
 }
 

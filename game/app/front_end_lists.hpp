@@ -14,6 +14,7 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
 
 // One row of the saved-game screen: a saved game or a start report, by its
 // index in the App's list.
@@ -45,15 +46,15 @@ struct ScrollerPlace {
 
 // The rows of a tab of the saved-game screen: 0 the saved campaign
 // missions, 1 the other saved games, 2 the start reports.
-std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind);
+std::vector<LoadRow> load_rows(const FrontEnd& front, std::uint8_t kind);
 
 // The mission a row of the saved-game screen starts, as an index of the
 // App's missions.
-std::optional<std::size_t> entry_mission(const App& app, const LoadRow& row);
+std::optional<std::size_t> entry_mission(const FrontEnd& front, const LoadRow& row);
 
 // The main list's arrows, bar and thumb for its current row; the first row
 // shown never leaves rows unused below the list's end.
-ListScroller list_scroller(const App& app, const ScrollerPlace& place);
+ListScroller list_scroller(const FrontEnd& front, const ScrollerPlace& place);
 
 // Sets the list or preview coordinate a slider of `page` stands for: the
 // main list's row (selected and scrolled into sight), the description's

@@ -24,15 +24,15 @@ namespace {
 
 constexpr std::uint64_t preview_delay_ms = 200;
 
-MenuAction hit_at(const App& app, const ScreenPage& page, WindowPoint point) {
-    return hit_widget(button_sizes(*app.menus), page, static_cast<float>(point.x),
+MenuAction hit_at(const FrontEnd& front, const ScreenPage& page, WindowPoint point) {
+    return hit_widget(button_sizes(*front.menus), page, static_cast<float>(point.x),
                       static_cast<float>(point.y));
 }
 
 void request_preview(App& app, std::size_t mission) {
-    app.text_scroll = 0;
-    app.start_view.reset();
-    app.preview_request = PreviewRequest{mission, app.now_ms + preview_delay_ms};
+    app.front.text_scroll = 0;
+    app.front.start_view.reset();
+    app.front.preview_request = PreviewRequest{mission, app.win.now_ms + preview_delay_ms};
 }
 
 } // namespace
@@ -40,35 +40,36 @@ void request_preview(App& app, std::size_t mission) {
 void select_row(App& app, const ScreenState& state, std::uint64_t row) {
     switch (state.screen) {
     case MenuScreen::MultiplayerSetup:
-        if (row < app.multiplayer_missions.size()) {
-            app.players = std::min(app.players, app.multiplayer_missions[row].second);
+        if (row < app.front.multiplayer_missions.size()) {
+            app.game.players =
+                std::min(app.game.players, app.front.multiplayer_missions[row].second);
         }
         break;
     case MenuScreen::SavedGames: {
-        const std::vector<LoadRow> rows = load_rows(app, state.flag);
+        const std::vector<LoadRow> rows = load_rows(app.front, state.flag);
         if (row < rows.size()) {
-            const std::optional<std::size_t> mission = entry_mission(app, rows[row]);
+            const std::optional<std::size_t> mission = entry_mission(app.front, rows[row]);
             if (mission) {
-                const bool shown = app.preview && app.preview->mission == *mission;
-                app.text_scroll = 0;
-                app.start_view.reset();
+                const bool shown = app.front.preview && app.front.preview->mission == *mission;
+                app.front.text_scroll = 0;
+                app.front.start_view.reset();
                 if (!shown) request_preview(app, *mission);
             }
         }
         break;
     }
     case MenuScreen::MissionList: {
-        const std::vector<std::size_t> rows = mission_list(app, state.flag);
+        const std::vector<std::size_t> rows = mission_list(app.front, state.flag);
         if (row < rows.size()) request_preview(app, rows[row]);
         break;
     }
     default:
-        app.screen = state;
+        app.front.screen = state;
         return;
     }
     ScreenState next = state;
     next.selection = row;
-    app.screen = next;
+    app.front.screen = next;
 }
 
 namespace {
@@ -91,33 +92,33 @@ struct Field {
     bool* focus = nullptr;
 };
 
-std::optional<Field> screen_field(App& app) {
-    if (app.screen.screen == MenuScreen::Connection)
+std::optional<Field> screen_field(FrontEnd& front) {
+    if (front.screen.screen == MenuScreen::Connection)
         return Field{
-            {43, 256, 463, 280}, &app.name_field, &app.name_field_state, &app.name_editing};
-    if (app.screen.screen == MenuScreen::Outcome && app.best_entry && app.menus) {
-        const float f = style_font_height(app.menus->fonts, TextStyle{"MH", 2, 1});
-        const auto row = static_cast<float>(std::min<std::uint64_t>(app.best_entry->row, 64));
+            {43, 256, 463, 280}, &front.name_field, &front.name_field_state, &front.name_editing};
+    if (front.screen.screen == MenuScreen::Outcome && front.best_entry && front.menus) {
+        const float f = style_font_height(front.menus->fonts, TextStyle{"MH", 2, 1});
+        const auto row = static_cast<float>(std::min<std::uint64_t>(front.best_entry->row, 64));
         const float top = 344 + (6 + f) * row;
         return Field{{410, top, 696, top + f + 1},
-                     &app.best_entry->name,
-                     &app.best_entry->field,
-                     &app.best_entry->editing};
+                     &front.best_entry->name,
+                     &front.best_entry->field,
+                     &front.best_entry->editing};
     }
     return std::nullopt;
 }
 
 void press_field(App& app, WindowPoint point) {
-    std::optional<Field> field = screen_field(app);
+    std::optional<Field> field = screen_field(app.front);
     if (!field) return;
     if (field->box.contains(point)) {
         if (!*field->focus) {
             *field->focus = true;
             add_text_edit_controls(app);
         }
-        if (app.menus)
+        if (app.front.menus)
             place_cursor(static_cast<float>(point.x), field->box.left, *field->text, *field->state,
-                         app.menus->body_font);
+                         app.front.menus->body_font);
     } else if (*field->focus) {
         end_text_entry(app);
     }
@@ -141,7 +142,7 @@ bool in_dropdown_box(const Dropdown& open, WindowPoint p) {
 }
 
 void press_dropdown(App& app, WindowPoint point) {
-    Dropdown& open = *app.dropdown;
+    Dropdown& open = *app.front.dropdown;
     if (!in_dropdown_box(open, point)) {
         close_dropdown(app);
         return;
@@ -154,11 +155,11 @@ void press_dropdown(App& app, WindowPoint point) {
 }
 
 void choose_difficulty(App& app, std::uint64_t value) {
-    if (app.screen.screen != MenuScreen::Briefing || value > 2 ||
-        value == difficulty_value(app.difficulty))
+    if (app.front.screen.screen != MenuScreen::Briefing || value > 2 ||
+        value == difficulty_value(app.game.difficulty))
         return;
-    app.difficulty = static_cast<Difficulty>(value);
-    start_mission(app, app.mission_pick, std::nullopt);
+    app.game.difficulty = static_cast<Difficulty>(value);
+    start_mission(app, app.front.mission_pick, std::nullopt);
 }
 
 void press_hit(App& app, const ScreenState& state, const ScreenPage& page, const MenuAction& hit) {
@@ -168,41 +169,42 @@ void press_hit(App& app, const ScreenState& state, const ScreenPage& page, const
         choose_difficulty(app, option->index);
     } else if (const auto* arrow = std::get_if<ScrollAction>(&hit)) {
         scroll_list(app, state, page, arrow->list, arrow->step);
-        app.held_arrow = HeldArrow{.kind = 3,
-                                   .list = static_cast<std::uint8_t>(arrow->list),
-                                   .first = 0,
-                                   .direction = arrow->step,
-                                   .value = 0,
-                                   .repeat_at_ms = app.now_ms + 500};
+        app.front.held_arrow = HeldArrow{.kind = 3,
+                                         .list = static_cast<std::uint8_t>(arrow->list),
+                                         .first = 0,
+                                         .direction = arrow->step,
+                                         .value = 0,
+                                         .repeat_at_ms = app.win.now_ms + 500};
     } else if (const auto* slider = std::get_if<SliderAction>(&hit)) {
         set_slider(app, page, slider->kind, slider->position);
-        app.pressed_control = static_cast<std::uint8_t>(slider->kind);
+        app.front.pressed_control = static_cast<std::uint8_t>(slider->kind);
     } else if (const auto* tab = std::get_if<TabAction>(&hit)) {
         if (state.screen != MenuScreen::SavedGames) return;
-        app.screen =
+        app.front.screen =
             ScreenState{.screen = MenuScreen::SavedGames,
                         .flag = static_cast<std::uint8_t>(std::min<std::uint64_t>(tab->kind, 2)),
                         .selection = std::nullopt};
-        app.start_view.reset();
-        app.menu_scroll = 0;
-        app.text_scroll = 0;
+        app.front.start_view.reset();
+        app.front.menu_scroll = 0;
+        app.front.text_scroll = 0;
     } else if (const auto* seat = std::get_if<SeatCellAction>(&hit)) {
-        app.pressed_seat = PressedSeat{seat->seat, seat->column};
+        app.front.pressed_seat = PressedSeat{seat->seat, seat->column};
     } else if (std::holds_alternative<CornerAction>(hit)) {
-        app.map_tick_armed = true;
+        app.front.map_tick_armed = true;
     } else if (const auto* button = std::get_if<ButtonAction>(&hit)) {
-        app.pressed_button = button->index;
+        app.front.pressed_button = button->index;
     }
 }
 
 void release_seat(App& app, const MenuAction& hit) {
-    const PressedSeat pressed = *app.pressed_seat;
-    app.pressed_seat.reset();
+    const PressedSeat pressed = *app.front.pressed_seat;
+    app.front.pressed_seat.reset();
     const auto* seat = std::get_if<SeatCellAction>(&hit);
     if (!seat || seat->seat != pressed.value || seat->column != pressed.byte || seat->column != 0)
         return;
-    const bool listed = app.preview && app.mission_index == app.preview->mission;
-    if (app.dropdown || !listed || seat->seat >= std::min<std::size_t>(app.seats.size(), 11))
+    const bool listed = app.front.preview && app.game.mission_index == app.front.preview->mission;
+    if (app.front.dropdown || !listed ||
+        seat->seat >= std::min<std::size_t>(app.front.seats.size(), 11))
         return;
     open_dropdown(app, seat->seat);
 }
@@ -210,21 +212,21 @@ void release_seat(App& app, const MenuAction& hit) {
 } // namespace
 
 void menu_press(App& app, WindowPoint point) {
-    if (app.dropdown) {
+    if (app.front.dropdown) {
         press_dropdown(app, point);
         return;
     }
-    if (app.screen.game()) return;
+    if (app.front.screen.game()) return;
     press_field(app, point);
-    if (!app.menus) return;
-    const ScreenState state = app.screen;
+    if (!app.front.menus) return;
+    const ScreenState state = app.front.screen;
     const ScreenPage page = build_page(app, state);
-    press_hit(app, state, page, hit_at(app, page, point));
+    press_hit(app, state, page, hit_at(app.front, page, point));
 }
 
 void menu_release(App& app, WindowPoint menu_point) {
-    if (app.dropdown) {
-        Dropdown& open = *app.dropdown;
+    if (app.front.dropdown) {
+        Dropdown& open = *app.front.dropdown;
         const bool pressed = open.state == 1;
         open.state = 0;
         const auto row = dropdown_row(open, menu_point);
@@ -234,30 +236,30 @@ void menu_release(App& app, WindowPoint menu_point) {
         }
         return;
     }
-    if (app.screen.game() || !app.menus) return;
-    const ScreenState state = app.screen;
+    if (app.front.screen.game() || !app.front.menus) return;
+    const ScreenState state = app.front.screen;
     const ScreenPage page = build_page(app, state);
-    const MenuAction hit = hit_at(app, page, menu_point);
-    if (app.pressed_seat) {
+    const MenuAction hit = hit_at(app.front, page, menu_point);
+    if (app.front.pressed_seat) {
         release_seat(app, hit);
         return;
     }
-    if (app.map_tick_armed) {
-        app.map_tick_armed = false;
+    if (app.front.map_tick_armed) {
+        app.front.map_tick_armed = false;
         if (std::holds_alternative<CornerAction>(hit)) flip_map_tick(app);
         return;
     }
-    if (!app.pressed_button) return;
-    const std::uint64_t pressed = *app.pressed_button;
-    app.pressed_button.reset();
+    if (!app.front.pressed_button) return;
+    const std::uint64_t pressed = *app.front.pressed_button;
+    app.front.pressed_button.reset();
     const auto* button = std::get_if<ButtonAction>(&hit);
     if (!button || button->index != pressed || pressed >= page.buttons.size()) return;
     menu_action(app, state, page.buttons[pressed].text);
 }
 
 void follow_menu_presses(App& app, WindowPoint menu_point) {
-    if (app.dropdown) {
-        Dropdown& open = *app.dropdown;
+    if (app.front.dropdown) {
+        Dropdown& open = *app.front.dropdown;
         const auto row = dropdown_row(open, menu_point);
         if (!row || open.state != 1 || open.pressed_row != open.highlighted) return;
         if (*row + 1 == open.highlighted || open.highlighted + 1 == *row) {
@@ -266,27 +268,27 @@ void follow_menu_presses(App& app, WindowPoint menu_point) {
         }
         return;
     }
-    if (!app.pressed_button && !app.pressed_seat && !app.map_tick_armed) return;
-    if (app.screen.game() || !app.menus) return;
-    const MenuAction hit = hit_at(app, build_page(app, app.screen), menu_point);
-    if (app.pressed_seat) {
+    if (!app.front.pressed_button && !app.front.pressed_seat && !app.front.map_tick_armed) return;
+    if (app.front.screen.game() || !app.front.menus) return;
+    const MenuAction hit = hit_at(app.front, build_page(app, app.front.screen), menu_point);
+    if (app.front.pressed_seat) {
         const auto* seat = std::get_if<SeatCellAction>(&hit);
-        if (!seat || seat->seat != app.pressed_seat->value ||
-            seat->column != app.pressed_seat->byte)
-            app.pressed_seat.reset();
+        if (!seat || seat->seat != app.front.pressed_seat->value ||
+            seat->column != app.front.pressed_seat->byte)
+            app.front.pressed_seat.reset();
     }
-    if (app.map_tick_armed && !std::holds_alternative<CornerAction>(hit))
-        app.map_tick_armed = false;
-    if (app.pressed_button) {
+    if (app.front.map_tick_armed && !std::holds_alternative<CornerAction>(hit))
+        app.front.map_tick_armed = false;
+    if (app.front.pressed_button) {
         const auto* button = std::get_if<ButtonAction>(&hit);
-        if (!button || button->index != *app.pressed_button) app.pressed_button.reset();
+        if (!button || button->index != *app.front.pressed_button) app.front.pressed_button.reset();
     }
 }
 
 void drag_menu_slider(App& app, WindowPoint menu_point) {
-    if (app.pressed_control == 255 || app.screen.game() || !app.menus) return;
-    const ScreenPage page = build_page(app, app.screen);
-    const auto kind = static_cast<PageList>(app.pressed_control);
+    if (app.front.pressed_control == 255 || app.front.screen.game() || !app.front.menus) return;
+    const ScreenPage page = build_page(app, app.front.screen);
+    const auto kind = static_cast<PageList>(app.front.pressed_control);
     const auto slider = std::ranges::find(page.sliders, kind, &Slider::kind);
     if (slider == page.sliders.end() || slider->count == 0) return;
     const std::uint64_t position = slider_position(*slider, static_cast<float>(menu_point.x),
@@ -296,17 +298,19 @@ void drag_menu_slider(App& app, WindowPoint menu_point) {
 }
 
 void close_popup(App& app) {
-    if (!app.dropdown) return;
-    if (app.pointer && in_dropdown_box(*app.dropdown, menu_point(app, *app.pointer))) return;
+    if (!app.front.dropdown) return;
+    if (app.win.pointer &&
+        in_dropdown_box(*app.front.dropdown, menu_point(app.win, *app.win.pointer)))
+        return;
     close_dropdown(app);
 }
 
 void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t steps) {
-    if (app.screen.game() || !app.menus || steps == 0) return;
-    const ScreenPage page = build_page(app, app.screen);
+    if (app.front.screen.game() || !app.front.menus || steps == 0) return;
+    const ScreenPage page = build_page(app, app.front.screen);
     const auto description = std::ranges::find(page.sliders, PageList::Description, &Slider::kind);
     if (pointer && page.text_block && description != page.sliders.end() && description->count > 0) {
-        const WindowPoint at = menu_point(app, *pointer);
+        const WindowPoint at = menu_point(app.win, *pointer);
         const TextBlock& block = *page.text_block;
         if (at.x >= block.x && at.y >= block.y && at.x < block.x + block.width + 30 &&
             at.y < block.y + block.height) {
@@ -314,7 +318,7 @@ void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t
                 std::min<std::uint64_t>(description->count - 1, INT64_MAX / 2));
             const auto value = static_cast<std::int64_t>(
                 std::min<std::uint64_t>(description->value, INT64_MAX / 2));
-            app.text_scroll =
+            app.front.text_scroll =
                 static_cast<std::size_t>(std::clamp(value + steps, std::int64_t{0}, last));
             return;
         }
@@ -324,7 +328,8 @@ void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t
         lines > page.visible_rows ? lines - page.visible_rows : 0, INT64_MAX / 2));
     const auto first =
         static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2));
-    app.menu_scroll = static_cast<std::size_t>(std::clamp(first + steps, std::int64_t{0}, last));
+    app.front.menu_scroll =
+        static_cast<std::size_t>(std::clamp(first + steps, std::int64_t{0}, last));
 }
 
 } // namespace saltmarch

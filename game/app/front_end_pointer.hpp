@@ -11,11 +11,12 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
 struct WindowPoint;
 
 // The mission indices of a list kind of the mission-list screen: kind 1 the
 // playable single and battle missions by name, the others by category.
-std::vector<std::size_t> mission_list(const App& app, std::uint8_t kind);
+std::vector<std::size_t> mission_list(const FrontEnd& front, std::uint8_t kind);
 
 // Selects a row of the state's list (also one past its end) and asks for
 // the preview of the row's mission.

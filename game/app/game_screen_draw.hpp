@@ -2,14 +2,15 @@
 // The game screen of one frame: the pointer's feedback worked out, the
 // drawing inputs gathered and the map view and interface drawn.
 
-#include "game/app/app.hpp"
-
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace saltmarch {
 
+struct App;
 struct Canvas;
+enum class ConfirmBox : std::uint8_t;
 
 // When objects entered and left the selection, for its marks.
 void note_selection_times(App& app);
@@ -19,7 +20,7 @@ std::optional<std::string> shown_text(const App& app);
 
 // The confirmation dialog's text: the executable's string, else the
 // built-in one.
-std::string dialog_text(const App& app, std::uint8_t kind);
+std::string dialog_text(const App& app, ConfirmBox box);
 
 void draw_game_screen(App& app, Canvas& canvas);
 

@@ -37,7 +37,7 @@ namespace {
 DataExpected<Scene> build_for(App& app, const std::string& mission, std::uint32_t difficulty,
                               const Carry* carry, std::optional<std::vector<Side>> sides,
                               std::optional<std::uint32_t> brain_seed = std::nullopt) {
-    return build_scene(*app.game_data, *app.sprite_caches,
+    return build_scene(*app.game_data, *app.game.sprite_caches,
                        SceneRequest{.mission = mission,
                                     .difficulty = difficulty,
                                     .carry = carry,
@@ -48,27 +48,27 @@ DataExpected<Scene> build_for(App& app, const std::string& mission, std::uint32_
                        app.err());
 }
 
-void clear_selection(App& app) {
-    app.selected.reset();
-    app.selection.clear();
-    app.pending_command.reset();
+void clear_selection(GameSession& game) {
+    game.selected.reset();
+    game.selection.clear();
+    game.pending_command.reset();
 }
 
 } // namespace
 
-void reset_game_state(App& app) {
-    clear_selection(app);
-    app.bar_hidden = false;
+void reset_game_state(GameSession& game) {
+    clear_selection(game);
+    game.bar_hidden = false;
     // A scene's outcome is its own: the next one is waited for afresh.
-    app.outcome_seen_at.reset();
+    game.outcome_seen_at.reset();
 }
 
 std::expected<void, ErrorChain> replace_scene(App& app, Scene scene) {
-    auto view = make_view(scene, *app.game_data, *app.sprite_caches);
+    auto view = make_view(scene, *app.game_data, *app.game.sprite_caches);
     if (!view) return std::unexpected(ErrorChain(view.error()));
-    *app.scene = std::move(scene);
-    *app.scene_view = std::move(*view);
-    reset_game_state(app);
+    *app.game.scene = std::move(scene);
+    *app.game.scene_view = std::move(*view);
+    reset_game_state(app.game);
     return {};
 }
 
@@ -99,38 +99,39 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     // turn, so that the machines stay alike.
     view_seat(*scene, session.seat);
     update_sight(*scene);
-    if (auto found = std::ranges::find(app.missions, setup.mission); found != app.missions.end())
-        app.mission_pick = static_cast<std::size_t>(found - app.missions.begin());
-    app.game_id = clock_game_id(app);
+    if (auto found = std::ranges::find(app.front.missions, setup.mission);
+        found != app.front.missions.end())
+        app.front.mission_pick = static_cast<std::size_t>(found - app.front.missions.begin());
+    app.game.game_id = clock_game_id(app);
     if (auto placed = replace_scene(app, std::move(*scene)); !placed) return placed;
-    app.fog = setup.fog;
-    app.panel_page = 0;
-    app.center_camera = true;
-    app.awaiting_begin = false;
-    if (!app.screen.game()) app.loading_picture = true;
-    app.screen = ScreenState{.screen = MenuScreen::None};
-    app.in_game = true;
-    app.intro_videos.clear();
+    app.game.fog = setup.fog;
+    app.game.panel_page = 0;
+    app.game.center_camera = true;
+    app.game.awaiting_begin = false;
+    if (!app.front.screen.game()) app.win.loading_picture = true;
+    app.front.screen = ScreenState{.screen = MenuScreen::None};
+    app.game.in_game = true;
+    app.media.intro_videos.clear();
     set_status(app, fmt::format("Multiplayer: you are player {} of {}", session.seat + 1,
                                 setup.seats.size()));
-    app.session = std::make_unique<NetSession>(std::move(session));
-    app.turn_clock = {};
+    app.game.session = std::make_unique<NetSession>(std::move(session));
+    app.game.turn_clock = {};
     refresh_lists(app);
     update_window_title(app);
     return {};
 }
 
 void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>> sides) {
-    if (app.session) {
+    if (app.game.session) {
         set_status(app, "Not in a multiplayer game");
         return;
     }
-    if (index >= app.missions.size()) return;
-    const Carry* carry = sides ? nullptr : app.campaign_carry.get();
-    auto scene = build_for(app, app.missions[index], difficulty_value(app.difficulty), carry,
-                           std::move(sides));
-    if (scene) scene->map.fog = app.fog;
-    if (scene && app.campaign_carry) apply_carry(*scene, *app.campaign_carry);
+    if (index >= app.front.missions.size()) return;
+    const Carry* carry = sides ? nullptr : app.game.campaign_carry.get();
+    auto scene = build_for(app, app.front.missions[index], difficulty_value(app.game.difficulty),
+                           carry, std::move(sides));
+    if (scene) scene->map.fog = app.game.fog;
+    if (scene && app.game.campaign_carry) apply_carry(*scene, *app.game.campaign_carry);
     auto placed = scene
                       ? replace_scene(app, std::move(*scene))
                       : std::expected<void, ErrorChain>(std::unexpected(ErrorChain(scene.error())));
@@ -138,34 +139,34 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
         set_status(app, fmt::format("Could not open the mission: {}", placed.error().joined()));
         return;
     }
-    app.mission_pick = index;
-    app.game_id = clock_game_id(app);
-    note_campaign(app);
-    app.panel_page = 0;
-    app.panel_tab = 0;
-    app.center_camera = true;
+    app.front.mission_pick = index;
+    app.game.game_id = clock_game_id(app);
+    note_campaign(app.game);
+    app.game.panel_page = 0;
+    app.game.panel_tab = 0;
+    app.game.center_camera = true;
     // A menu start shows the briefing first, then the game screen waits for
     // the player's press under the begin overlay.
-    app.awaiting_begin = true;
+    app.game.awaiting_begin = true;
     refresh_lists(app);
     update_window_title(app);
-    app.screen = ScreenState{.screen = MenuScreen::Briefing};
+    app.front.screen = ScreenState{.screen = MenuScreen::Briefing};
 }
 
 bool start_mission_at(App& app, std::int64_t step) {
-    if (app.session) {
+    if (app.game.session) {
         set_status(app, "Not in a multiplayer game");
         return false;
     }
     // The constructor refuses an empty list, so the modulo has a divisor.
-    if (app.missions.empty()) return false;
-    const auto count = static_cast<std::int64_t>(app.missions.size());
+    if (app.front.missions.empty()) return false;
+    const auto count = static_cast<std::int64_t>(app.front.missions.size());
     const std::int64_t shifted =
-        (static_cast<std::int64_t>(app.mission_pick) + step % count) % count;
+        (static_cast<std::int64_t>(app.front.mission_pick) + step % count) % count;
     const auto index = static_cast<std::size_t>(shifted < 0 ? shifted + count : shifted);
-    const std::string& name = app.missions[index];
-    auto scene = build_for(app, name, difficulty_value(app.difficulty), nullptr, std::nullopt);
-    if (scene) scene->map.fog = app.fog;
+    const std::string& name = app.front.missions[index];
+    auto scene = build_for(app, name, difficulty_value(app.game.difficulty), nullptr, std::nullopt);
+    if (scene) scene->map.fog = app.game.fog;
     auto placed = scene
                       ? replace_scene(app, std::move(*scene))
                       : std::expected<void, ErrorChain>(std::unexpected(ErrorChain(scene.error())));
@@ -173,56 +174,56 @@ bool start_mission_at(App& app, std::int64_t step) {
         fmt::print(app.err(), "failed to load {}: {}\n", name, placed.error().joined());
         return false;
     }
-    app.mission_pick = index;
-    app.center_camera = true;
-    app.awaiting_begin = true;
+    app.front.mission_pick = index;
+    app.game.center_camera = true;
+    app.game.awaiting_begin = true;
     refresh_lists(app);
     update_window_title(app);
     return true;
 }
 
-std::optional<std::size_t> next_campaign_entry(const App& app) {
-    if (app.mission_pick >= app.missions.size()) return std::nullopt;
-    const auto next = next_campaign_name(app.missions[app.mission_pick]);
+std::optional<std::size_t> next_campaign_entry(const FrontEnd& front) {
+    if (front.mission_pick >= front.missions.size()) return std::nullopt;
+    const auto next = next_campaign_name(front.missions[front.mission_pick]);
     if (!next) return std::nullopt;
-    const auto found = std::ranges::find(app.missions, *next);
-    if (found == app.missions.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - app.missions.begin());
+    const auto found = std::ranges::find(front.missions, *next);
+    if (found == front.missions.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - front.missions.begin());
 }
 
 void leave_outcome(App& app) {
-    store_best_name(app);
-    app.best_entry.reset();
-    const bool won = app.screen.flag == 0;
-    app.screen = ScreenState{.screen = MenuScreen::Main};
-    if (!won || !app.scene) return;
-    const std::string finished = app.scene->mission.mission;
+    store_best_name(app.front);
+    app.front.best_entry.reset();
+    const bool won = app.front.screen.flag == 0;
+    app.front.screen = ScreenState{.screen = MenuScreen::Main};
+    if (!won || !app.game.scene) return;
+    const std::string finished = app.game.scene->mission.mission;
     const auto chapter = menu_campaign_chapter(finished);
     if (!menu_campaign_number(finished) || !chapter) return;
     // Every start and every load chooses the scene's mission in the list; a
     // choice that is not the scene's mission (a saved game of a mission the
     // list lacks) goes on to nothing and closes no chapter.
-    if (app.mission_pick >= app.missions.size() ||
-        !ascii_iequals(app.missions[app.mission_pick], finished))
+    if (app.front.mission_pick >= app.front.missions.size() ||
+        !ascii_iequals(app.front.missions[app.front.mission_pick], finished))
         return;
-    const auto next = next_campaign_entry(app);
+    const auto next = next_campaign_entry(app.front);
     if (!next) {
         queue_video(app, outro_film(*chapter));
         return;
     }
-    queue_video(app, campaign_film(*chapter, app.missions[*next]));
+    queue_video(app, campaign_film(*chapter, app.front.missions[*next]));
     // What the won mission hands on: its fleet, heroes, levels and score.
-    app.campaign_carry = std::make_unique<Carry>(build_carry(*app.scene));
+    app.game.campaign_carry = std::make_unique<Carry>(build_carry(*app.game.scene));
     start_mission(app, *next, std::nullopt);
 }
 
-void note_campaign(App& app) {
-    if (const std::uint32_t bit = campaign_bit(app.scene->mission.mission); bit != 0)
-        app.campaign_mask = bit;
+void note_campaign(GameSession& game) {
+    if (const std::uint32_t bit = campaign_bit(game.scene->mission.mission); bit != 0)
+        game.campaign_mask = bit;
 }
 
 std::optional<std::uint32_t> campaign_number(const App& app) {
-    const auto digits = campaign_digits(app.scene->mission.mission);
+    const auto digits = campaign_digits(app.game.scene->mission.mission);
     if (!digits) return std::nullopt;
     return *digits % 100;
 }

@@ -16,10 +16,12 @@
 namespace saltmarch {
 
 struct App;
+class ErrorChain;
+struct FrontEnd;
+struct GameSession;
+struct MissionDescriptor;
 struct NetSession;
 struct Scene;
-class ErrorChain;
-struct MissionDescriptor;
 
 // On failure the session is dropped and the error returned.
 std::expected<void, ErrorChain> start_network_game(App& app, NetSession session);
@@ -34,14 +36,14 @@ bool start_mission_at(App& app, std::int64_t step);
 
 // The campaign mission after the chosen one (its number plus one, in two
 // digits), when the list has it; none after number 12.
-std::optional<std::size_t> next_campaign_entry(const App& app);
+std::optional<std::size_t> next_campaign_entry(const FrontEnd& front);
 
 // The outcome screen's "OK": a defeat, or a mission outside the campaign,
 // goes back to the main menu; a won campaign mission goes on to the next one
 // with what it carries (its briefing follows), or closes the chapter.
 void leave_outcome(App& app);
 
-void note_campaign(App& app);
+void note_campaign(GameSession& game);
 // The last two digits of the current mission "miss" + three digits.
 std::optional<std::uint32_t> campaign_number(const App& app);
 std::vector<std::pair<std::uint32_t, std::uint32_t>>
@@ -49,7 +51,7 @@ pick_start_sites(const std::vector<MissionDescriptor>& descriptors, std::size_t 
 
 // The per-game interface state of a fresh scene: the selection and the
 // pending command cleared, the outcome not yet seen.
-void reset_game_state(App& app);
+void reset_game_state(GameSession& game);
 
 // Puts a new scene and its view in place of the running one.
 std::expected<void, ErrorChain> replace_scene(App& app, Scene scene);

@@ -1,5 +1,6 @@
 #include "game/app/hotkey_buttons.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -11,8 +12,8 @@ namespace saltmarch {
 namespace {
 
 const Object* focus(const Play& play) {
-    if (!play.app.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.selected);
+    if (!play.app.game.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.game.selected);
 }
 
 } // namespace
@@ -20,7 +21,7 @@ const Object* focus(const Play& play) {
 std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot) {
     const Object* object = focus(play);
     if (object == nullptr || slot >= command_slot_count) return std::nullopt;
-    const CommandSlot found = command_slots(play.scene, *object, play.app.panel_page)[slot];
+    const CommandSlot found = command_slots(play.scene, *object, play.app.game.panel_page)[slot];
     if (found.state == SlotState::Empty) return std::nullopt;
     return found.id;
 }
@@ -28,12 +29,12 @@ std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot) {
 std::vector<HotkeyButton> hotkey_buttons(const Play& play, std::uint32_t window_key) {
     const App& app = play.app;
     const Object* object = focus(play);
-    if (app.bar_hidden || app.panel_tab != 0 || object == nullptr) return {};
+    if (app.game.bar_hidden || app.game.panel_tab != 0 || object == nullptr) return {};
     if (transfer_pair(play.scene, object->id)) return {};
-    const CommandSlots slots = command_slots(play.scene, *object, app.panel_page);
+    const CommandSlots slots = command_slots(play.scene, *object, app.game.panel_page);
     std::vector<HotkeyButton> buttons;
     for (std::size_t i :
-         slots_for_key(slots, app.key_table, window_key, app.modifiers, app.held_keys))
+         slots_for_key(slots, app.game.key_table, window_key, app.win.modifiers, app.win.held_keys))
         if (slots[i].state != SlotState::Empty) buttons.push_back({i, slots[i].id});
     return buttons;
 }

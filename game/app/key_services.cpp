@@ -20,7 +20,8 @@ std::uint32_t window_key_of(std::string_view code) {
 } // namespace
 
 bool type_into_menu_field(App& app, std::string_view code, const std::optional<std::string>& text) {
-    if (app.screen.screen != MenuScreen::Connection && app.screen.screen != MenuScreen::Outcome)
+    if (app.front.screen.screen != MenuScreen::Connection &&
+        app.front.screen.screen != MenuScreen::Outcome)
         return false;
     return type_text(app, window_key_of(code), text.value_or(std::string{}));
 }

@@ -25,18 +25,20 @@ build_menu_rows(const App& app,
     std::vector<std::string> rows;
     rows.reserve(missions.size());
     for (const auto& [index, seats] : missions) {
-        const std::string& title =
-            index < app.mission_titles.size() ? app.mission_titles[index] : std::string();
+        const std::string& title = index < app.front.mission_titles.size()
+                                       ? app.front.mission_titles[index]
+                                       : std::string();
         rows.push_back(fmt::format("{}  (up to {})", title, seats));
     }
     return rows;
 }
 
-std::vector<std::string> build_menu_lines(const App& app, std::span<const std::size_t> indexes) {
+std::vector<std::string> build_menu_lines(const FrontEnd& front,
+                                          std::span<const std::size_t> indexes) {
     std::vector<std::string> lines;
     lines.reserve(indexes.size());
     for (const std::size_t index : indexes)
-        lines.push_back(index < app.missions.size() ? app.missions[index] : std::string());
+        lines.push_back(index < front.missions.size() ? front.missions[index] : std::string());
     return lines;
 }
 

@@ -15,6 +15,7 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
 struct LoadPanelEntry;
 
 // "{title}  (up to {seats})" for each (mission index, seats); a mission
@@ -24,7 +25,8 @@ build_menu_rows(const App& app, const std::vector<std::pair<std::size_t, std::ui
 // The name of each mission of the list, one line per index (an index outside
 // the App's missions gives an empty line, so that lines and rows stay
 // aligned).
-std::vector<std::string> build_menu_lines(const App& app, std::span<const std::size_t> indexes);
+std::vector<std::string> build_menu_lines(const FrontEnd& front,
+                                          std::span<const std::size_t> indexes);
 
 // One entry per regular file named *.json (exactly that, in lower case), in
 // listing order; a file that does not read as a saved game is listed with its

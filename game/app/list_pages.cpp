@@ -23,8 +23,8 @@ const TextStyle caption{"BH", 2, 1};
 constexpr std::array<std::uint32_t, 16> flag_bases{10, 50, 90,  130, 20, 60, 100, 140,
                                                    30, 70, 110, 150, 0,  40, 80,  120};
 
-float text_height(const App& app, const TextStyle& style, std::string_view text) {
-    return app.menus ? style_text_height(app.menus->fonts, style, text) : 0.0f;
+float text_height(const FrontEnd& front, const TextStyle& style, std::string_view text) {
+    return front.menus ? style_text_height(front.menus->fonts, style, text) : 0.0f;
 }
 
 void take_panel(ScreenPage& page, MissionPanel panel) {
@@ -53,34 +53,36 @@ std::uint64_t flag_number(const SetupSeat& seat, std::uint64_t clock_ms) {
 }
 
 void seat_rows(ScreenPage& page, const App& app) {
-    const bool fonts = app.menus != nullptr;
-    const std::size_t shown = std::min<std::size_t>(app.seats.size(), 11);
+    const bool fonts = app.front.menus != nullptr;
+    const std::size_t shown = std::min<std::size_t>(app.front.seats.size(), 11);
     for (std::size_t i = 0; i < shown; ++i) {
-        const SetupSeat& seat = app.seats[i];
+        const SetupSeat& seat = app.front.seats[i];
         const float y = 249 + 27 * static_cast<float>(i);
-        const bool colour_pressed =
-            app.pressed_seat && app.pressed_seat->byte == 1 && app.pressed_seat->value == i;
+        const bool colour_pressed = app.front.pressed_seat && app.front.pressed_seat->byte == 1 &&
+                                    app.front.pressed_seat->value == i;
         page.images.push_back({"LPLAY_FL", 206, y});
-        page.images.push_back({fmt::format("M_FLAGS{:03}", flag_number(seat, app.now_ms)), 209, y});
+        page.images.push_back(
+            {fmt::format("M_FLAGS{:03}", flag_number(seat, app.win.now_ms)), 209, y});
         page.images.push_back({"LPLAY_TP", 230, y});
         page.images.push_back({colour_pressed ? "M_CBUT1" : "M_CBUT0", 342, y});
         page.images.push_back({"LPLAY_NP", 375, y});
         const TextStyle style{"MH", seat_kind_colour(seat.kind), 1};
         const std::string kind{seat_kind_text(seat.kind)};
-        page.texts.push_back(
-            {kind, 106.0f, style, 234, y + centred_in_row(fonts, text_height(app, style, kind))});
+        page.texts.push_back({kind, 106.0f, style, 234,
+                              y + centred_in_row(fonts, text_height(app.front, style, kind))});
         if (!seat.name.empty())
-            page.texts.push_back({seat.name, 382.0f, style, 379,
-                                  y + centred_in_row(fonts, text_height(app, style, seat.name))});
+            page.texts.push_back(
+                {seat.name, 382.0f, style, 379,
+                 y + centred_in_row(fonts, text_height(app.front, style, seat.name))});
         page.hotspots.push_back({230, y, 110, 21, SeatCellAction{0, i}});
         page.hotspots.push_back({342, y, 29, 21, SeatCellAction{1, i}});
     }
 }
 
 void chooser(ScreenPage& page, const App& app) {
-    if (!app.dropdown) return;
-    const Dropdown& open = *app.dropdown;
-    const bool fonts = app.menus != nullptr;
+    if (!app.front.dropdown) return;
+    const Dropdown& open = *app.front.dropdown;
+    const bool fonts = app.front.menus != nullptr;
     page.popup_images.push_back(
         {open.choices.size() == 3 ? "T_PLAYER3" : "T_PLAYER5", open.left, open.top});
     const TextStyle style{"MH", 0, 1};
@@ -88,8 +90,9 @@ void chooser(ScreenPage& page, const App& app) {
         const float top = open.top + 12 + 21 * static_cast<float>(j);
         if (open.highlighted == j) page.popup_images.push_back({"LPLAY_TP", open.left + 16, top});
         const std::string kind{seat_kind_text(open.choices[j])};
-        page.popup_texts.push_back({kind, 106.0f, style, open.left + 20,
-                                    top + centred_in_row(fonts, text_height(app, style, kind))});
+        page.popup_texts.push_back(
+            {kind, 106.0f, style, open.left + 20,
+             top + centred_in_row(fonts, text_height(app.front, style, kind))});
     }
 }
 
@@ -101,19 +104,19 @@ bool selects(const ScreenState& state, std::size_t entries) {
 
 void mission_list_page(ScreenPage& page, const App& app, const ScreenState& state,
                        std::span<const std::size_t> entries) {
-    page.lines = build_menu_lines(app, entries);
+    page.lines = build_menu_lines(app.front, entries);
     const MissionPreview* record = nullptr;
-    if (selects(state, entries.size()) && app.preview &&
-        app.preview->mission == entries[*state.selection])
-        record = &*app.preview;
-    take_panel(page, mission_description(app, record));
+    if (selects(state, entries.size()) && app.front.preview &&
+        app.front.preview->mission == entries[*state.selection])
+        record = &*app.front.preview;
+    take_panel(page, mission_description(app.game, app.front, record));
     page.images.push_back({"MP_LFILE1", 3, 216});
     page.images.push_back({"SP_LPLAY1", 196, 216});
     page.texts.push_back({"Select custom mission", std::nullopt, caption, 398, 2});
     page.texts.push_back({"Missions", std::nullopt, caption, 13, 217});
     page.texts.push_back({"Players", std::nullopt, caption, 209, 217});
-    take_scroller(
-        page, list_scroller(app, {entries.size(), state.selection, 11, 165, 525, "LFILE_TR", 259}));
+    take_scroller(page, list_scroller(app.front, {entries.size(), state.selection, 11, 165, 525,
+                                                  "LFILE_TR", 259}));
     const std::size_t last = std::min<std::uint64_t>(entries.size(), page.first_row + 11);
     for (std::size_t index = page.first_row, r = 0; index < last; ++index, ++r) {
         const float top = 249 + 27 * static_cast<float>(r);
@@ -123,7 +126,7 @@ void mission_list_page(ScreenPage& page, const App& app, const ScreenState& stat
                               TextStyle{"MH", static_cast<std::uint8_t>(selected ? 2 : 1), 1}, 13,
                               selected ? top - 1 : top});
     }
-    if (record != nullptr && app.mission_index == record->mission) seat_rows(page, app);
+    if (record != nullptr && app.game.mission_index == record->mission) seat_rows(page, app);
     page.images.push_back({"M_LBUT_UP2", 766, 241});
     page.images.push_back({"M_LBUT_DN2", 766, 525});
     page.images.push_back({"SLPLAY_TR0", 766, 265});
@@ -143,15 +146,15 @@ void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state
     for (const LoadRow& row : entries)
         page.lines.push_back(row.label);
     const MissionPreview* record = nullptr;
-    if (selects(state, entries.size()) && app.preview &&
-        entry_mission(app, entries[*state.selection]) == app.preview->mission)
-        record = &*app.preview;
-    take_panel(page, mission_description(app, record));
+    if (selects(state, entries.size()) && app.front.preview &&
+        entry_mission(app.front, entries[*state.selection]) == app.front.preview->mission)
+        record = &*app.front.preview;
+    take_panel(page, mission_description(app.game, app.front, record));
     page.images.push_back({"LOAD_RM1", 3, 216});
     page.texts.push_back({"Select mission to load", std::nullopt, caption, 396, 2});
     page.texts.push_back({"Missions", std::nullopt, caption, 13, 217});
-    take_scroller(
-        page, list_scroller(app, {entries.size(), state.selection, 10, 767, 500, "LOAD_TR", 234}));
+    take_scroller(page, list_scroller(app.front, {entries.size(), state.selection, 10, 767, 500,
+                                                  "LOAD_TR", 234}));
     const std::size_t last = std::min<std::uint64_t>(entries.size(), page.first_row + 10);
     for (std::size_t index = page.first_row, r = 0; index < last; ++index, ++r) {
         const float top = 248 + 27 * static_cast<float>(r);
@@ -159,7 +162,7 @@ void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state
         if (selected) page.images.push_back({"LOAD_RM0", 12, top});
         const TextStyle style{"MH", static_cast<std::uint8_t>(selected ? 2 : 1), 1};
         const std::int32_t h =
-            saturating_cast<std::int32_t>(text_height(app, style, entries[index].label));
+            saturating_cast<std::int32_t>(text_height(app.front, style, entries[index].label));
         const std::int64_t gap = (selected ? 24 : 26) - std::int64_t{h};
         page.texts.push_back({entries[index].label, std::nullopt, style, 16,
                               top + static_cast<float>(gap >= 0 ? gap / 2 : (gap - 1) / 2)});
@@ -173,9 +176,9 @@ void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state
         page.images.push_back(
             {fmt::format("M_LOADZ{}{}", wide ? "_BIG" : "", chosen ? '1' : '0'), tab_x[t], 528});
         const TextStyle style{"BH", static_cast<std::uint8_t>(chosen ? 2 : 1), 1};
-        const std::int64_t w = app.menus ? saturating_cast<std::int32_t>(style_text_width(
-                                               app.menus->fonts, style, tab_texts[t]))
-                                         : 0;
+        const std::int64_t w = app.front.menus ? saturating_cast<std::int32_t>(style_text_width(
+                                                     app.front.menus->fonts, style, tab_texts[t]))
+                                               : 0;
         const std::int64_t gap = (wide ? 214 : 130) - w;
         const float x = tab_x[t] + (chosen ? 0.0f : 1.0f) +
                         static_cast<float>(gap >= 0 ? gap / 2 : (gap - 1) / 2);

@@ -24,11 +24,12 @@ namespace {
 std::expected<void, ErrorChain> run_app(std::unique_ptr<App> app) {
     run_event_loop(*app);
     // No window: the loop could not begin.
-    if (!app->window) return std::unexpected(ErrorChain(app->loop_error.value_or("no window")));
+    if (!app->win.window)
+        return std::unexpected(ErrorChain(app->win.loop_error.value_or("no window")));
     std::optional<std::string> name;
-    if (app->name_field_set) name = app->name_field;
-    save_config_at_exit(app->settings_place(), app->best_tables, name);
-    if (app->loop_error) return std::unexpected(ErrorChain(*app->loop_error));
+    if (app->front.name_field_set) name = app->front.name_field;
+    save_config_at_exit(app->settings_place(), app->front.best_tables, name);
+    if (app->win.loop_error) return std::unexpected(ErrorChain(*app->win.loop_error));
     return {};
 }
 

@@ -32,74 +32,75 @@ namespace {
 
 constexpr std::string_view status_loaded = "Game loaded";
 
-std::optional<std::size_t> first_campaign_mission(const App& app) {
-    for (std::size_t i = 0; i < app.missions.size(); ++i)
-        if (mission_category(app.missions[i]) == MissionCategory::Campaign) return i;
+std::optional<std::size_t> first_campaign_mission(const FrontEnd& front) {
+    for (std::size_t i = 0; i < front.missions.size(); ++i)
+        if (mission_category(front.missions[i]) == MissionCategory::Campaign) return i;
     return std::nullopt;
 }
 
 void show(App& app, MenuScreen screen) {
-    app.screen.screen = screen;
+    app.front.screen.screen = screen;
 }
 
-void take_name_over(App& app) {
-    if (app.name_field_set) return;
-    app.name_field_set = true;
-    app.name_field = app.player_name;
+void take_name_over(FrontEnd& front) {
+    if (front.name_field_set) return;
+    front.name_field_set = true;
+    front.name_field = front.player_name;
 }
 
 void start_scenario(App& app) {
-    const std::optional<std::size_t> first = first_campaign_mission(app);
+    const std::optional<std::size_t> first = first_campaign_mission(app.front);
     if (!first) return;
     queue_video(app, opening_film);
-    app.campaign_carry.reset();
+    app.game.campaign_carry.reset();
     start_mission(app, *first, std::nullopt);
 }
 
 void start_listed(App& app, const ScreenState& state) {
     if (!state.selection) return;
-    const std::vector<std::size_t> rows = mission_list(app, state.flag);
+    const std::vector<std::size_t> rows = mission_list(app.front, state.flag);
     if (*state.selection >= rows.size()) return;
     const std::size_t mission = rows[*state.selection];
     if (state.flag == 1) {
         start_custom_game(app, mission);
         return;
     }
-    app.campaign_carry.reset();
+    app.game.campaign_carry.reset();
     start_mission(app, mission, std::nullopt);
 }
 
 void load_row(App& app, const ScreenState& state) {
     if (!state.selection) return;
-    const std::vector<LoadRow> rows = load_rows(app, state.flag);
+    const std::vector<LoadRow> rows = load_rows(app.front, state.flag);
     if (*state.selection >= rows.size()) return;
     const LoadRow& row = rows[*state.selection];
     if (!row.report) {
-        if (row.index >= app.saved_games.size()) return;
-        const std::filesystem::path path = app.saved_games[row.index].path;
+        if (row.index >= app.front.saved_games.size()) return;
+        const std::filesystem::path path = app.front.saved_games[row.index].path;
         load_game(app, path);
-        if (app.status && *app.status == status_loaded) {
-            app.screen = ScreenState{.screen = MenuScreen::None};
-            app.in_game = true;
+        if (app.game.status && *app.game.status == status_loaded) {
+            app.front.screen = ScreenState{.screen = MenuScreen::None};
+            app.game.in_game = true;
         }
         return;
     }
-    const std::optional<std::size_t> mission = entry_mission(app, row);
+    const std::optional<std::size_t> mission = entry_mission(app.front, row);
     if (!mission) return;
     const std::optional<StartReport> report =
-        row.index < app.start_reports.size() ? read_start_report(app.start_reports[row.index].path)
-                                             : std::nullopt;
+        row.index < app.front.start_reports.size()
+            ? read_start_report(app.front.start_reports[row.index].path)
+            : std::nullopt;
     // A difficulty past the three the game has is no report of ours.
     if (!report || report->difficulty > 2) {
         set_status(app, "Not a start report");
         return;
     }
-    if (first_campaign_mission(app) == mission) queue_video(app, opening_film);
-    app.difficulty = static_cast<Difficulty>(report->difficulty);
+    if (first_campaign_mission(app.front) == mission) queue_video(app, opening_film);
+    app.game.difficulty = static_cast<Difficulty>(report->difficulty);
     if (report->body.carry)
-        app.campaign_carry = std::make_unique<Carry>(*report->body.carry);
+        app.game.campaign_carry = std::make_unique<Carry>(*report->body.carry);
     else
-        app.campaign_carry.reset();
+        app.game.campaign_carry.reset();
     start_mission(app, *mission, std::nullopt);
 }
 
@@ -110,11 +111,11 @@ void multiplayer_label(App& app, const ScreenState& state, std::string_view labe
         join_from_menu(app);
     } else if (label == "More players") {
         std::uint64_t limit = most_players;
-        if (state.selection && *state.selection < app.multiplayer_missions.size())
-            limit = app.multiplayer_missions[*state.selection].second;
-        app.players = more_players(app.players, limit);
+        if (state.selection && *state.selection < app.front.multiplayer_missions.size())
+            limit = app.front.multiplayer_missions[*state.selection].second;
+        app.game.players = more_players(app.game.players, limit);
     } else if (label == "Fewer players") {
-        app.players = fewer_players(app.players);
+        app.game.players = fewer_players(app.game.players);
     }
 }
 
@@ -132,9 +133,9 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
     case MenuScreen::Briefing:
         if (label == "Start") {
             save_mission_report(app);
-            app.screen = ScreenState{.screen = MenuScreen::None};
-            app.in_game = true;
-            app.loading_picture = true;
+            app.front.screen = ScreenState{.screen = MenuScreen::None};
+            app.game.in_game = true;
+            app.win.loading_picture = true;
         }
         if (label == "Cancel") show(app, MenuScreen::Main);
         break;
@@ -144,8 +145,8 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
     case MenuScreen::Connection:
         if (label == "New" || label == "Join") {
             ensure_host_maps(app);
-            app.screen.screen = MenuScreen::MultiplayerSetup;
-            app.screen.selection.reset();
+            app.front.screen.screen = MenuScreen::MultiplayerSetup;
+            app.front.screen.selection.reset();
         }
         if (label == "Cancel") show(app, MenuScreen::Main);
         break;
@@ -154,10 +155,10 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
         break;
     case MenuScreen::MultiplayerWaiting:
         if (label == "Cancel") {
-            app.host_lobby.reset();
-            app.join_lobby.reset();
-            app.screen.screen = MenuScreen::MultiplayerSetup;
-            app.screen.selection.reset();
+            app.game.host_lobby.reset();
+            app.game.join_lobby.reset();
+            app.front.screen.screen = MenuScreen::MultiplayerSetup;
+            app.front.screen.selection.reset();
         }
         break;
     default:
@@ -169,19 +170,19 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
 } // namespace
 
 void open_screen(App& app, const ScreenState& state) {
-    app.screen = state;
+    app.front.screen = state;
     std::size_t rows = 0;
-    if (state.screen == MenuScreen::SavedGames) rows = load_rows(app, state.flag).size();
-    if (state.screen == MenuScreen::MissionList) rows = mission_list(app, state.flag).size();
-    if (rows > 0) select_row(app, app.screen, 0);
+    if (state.screen == MenuScreen::SavedGames) rows = load_rows(app.front, state.flag).size();
+    if (state.screen == MenuScreen::MissionList) rows = mission_list(app.front, state.flag).size();
+    if (rows > 0) select_row(app, app.front.screen, 0);
 }
 
 void menu_action(App& app, const ScreenState& state, std::string_view label) {
-    const ScreenState before = app.screen;
+    const ScreenState before = app.front.screen;
     if (state.screen == MenuScreen::Main &&
         (label == "Start scenario" || label == "Custom missions" || label == "MultiPlayer game" ||
          label == "Load game"))
-        take_name_over(app);
+        take_name_over(app.front);
     if (label == "Load game") {
         refresh_lists(app);
         open_screen(app, ScreenState{.screen = MenuScreen::SavedGames, .flag = 0});
@@ -196,22 +197,22 @@ void menu_action(App& app, const ScreenState& state, std::string_view label) {
     } else if (label == "OK" && state.screen == MenuScreen::BestPlayers) {
         show(app, MenuScreen::Main);
     } else if (label == "MultiPlayer game") {
-        app.name_field_state = {};
-        app.name_editing = true;
+        app.front.name_field_state = {};
+        app.front.name_editing = true;
         show(app, MenuScreen::Connection);
     } else {
         screen_label(app, state, label);
     }
     // The game screen has no front-end keys; a screen shown after it
     // registers its own afresh.
-    if (app.screen.game()) {
-        app.controls = ControlTable{};
-        app.controls_screen.reset();
+    if (app.front.screen.game()) {
+        app.front.controls = ControlTable{};
+        app.front.controls_screen.reset();
     }
-    if (scroll_resets(before, app.screen)) {
-        app.menu_scroll = 0;
-        app.text_scroll = 0;
-        app.start_view.reset();
+    if (scroll_resets(before, app.front.screen)) {
+        app.front.menu_scroll = 0;
+        app.front.text_scroll = 0;
+        app.front.start_view.reset();
     }
 }
 
@@ -224,19 +225,19 @@ std::vector<std::pair<Side, std::uint64_t>> computer_seats(const std::vector<Set
 }
 
 void start_custom_game(App& app, std::size_t mission) {
-    if (app.mission_index != mission) load_mission_seats(app, mission);
-    const std::vector<SetupSeat> seats = app.seats;
-    app.campaign_carry.reset();
+    if (app.game.mission_index != mission) load_mission_seats(app, mission);
+    const std::vector<SetupSeat> seats = app.front.seats;
+    app.game.campaign_carry.reset();
     std::vector<Side> sides;
     for (const SetupSeat& seat : seats)
         if (seat.kind != 0) sides.push_back({seat.nation, seat.player});
     start_mission(app, mission, std::move(sides));
-    if (app.screen.screen != MenuScreen::Briefing || !app.scene) return;
-    Scene& scene = *app.scene;
+    if (app.front.screen.screen != MenuScreen::Briefing || !app.game.scene) return;
+    Scene& scene = *app.game.scene;
     const auto human = std::ranges::find(seats, std::uint8_t{2}, &SetupSeat::kind);
     std::optional<MissionDescriptor> descriptor;
     if (human != seats.end()) {
-        if (auto archive = open_mission(*app.game_data, app.missions[mission])) {
+        if (auto archive = open_mission(*app.game_data, app.front.missions[mission])) {
             if (auto read = mission_descriptors(*archive)) {
                 for (const MissionDescriptor& d : *read)
                     if (d.nation == human->nation && d.player == human->player) {
@@ -256,7 +257,7 @@ void start_custom_game(App& app, std::size_t mission) {
     }
     if (!scene.computer.computers) {
         scene.computer.computers.emplace();
-        scene.computer.computers->level = difficulty_value(app.difficulty);
+        scene.computer.computers->level = difficulty_value(app.game.difficulty);
     }
     Computers& computers = *scene.computer.computers;
     computers.levels = computer_seats(seats);
@@ -264,17 +265,17 @@ void start_custom_game(App& app, std::size_t mission) {
     for (const SetupSeat& seat : seats)
         if (seat.kind == 0) computers.off.push_back({seat.nation, seat.player});
     computers.on = true;
-    app.center_camera = true;
+    app.game.center_camera = true;
     refresh_lists(app);
-    app.screen = ScreenState{.screen = MenuScreen::None};
-    app.in_game = true;
-    app.loading_picture = true;
+    app.front.screen = ScreenState{.screen = MenuScreen::None};
+    app.game.in_game = true;
+    app.win.loading_picture = true;
 }
 
 std::optional<std::pair<std::size_t, std::uint64_t>> host_map_entry(const App& app,
                                                                     std::size_t mission) {
-    if (!app.game_data || mission >= app.missions.size()) return std::nullopt;
-    const auto archive = open_mission(*app.game_data, app.missions[mission]);
+    if (!app.game_data || mission >= app.front.missions.size()) return std::nullopt;
+    const auto archive = open_mission(*app.game_data, app.front.missions[mission]);
     if (!archive) return std::nullopt;
     const auto descriptors = mission_descriptors(*archive);
     if (!descriptors) return std::nullopt;
@@ -284,20 +285,21 @@ std::optional<std::pair<std::size_t, std::uint64_t>> host_map_entry(const App& a
 }
 
 void ensure_host_maps(App& app) {
-    if (!app.multiplayer_missions.empty()) return;
-    for (std::size_t i = 0; i < app.missions.size(); ++i) {
-        if (mission_category(app.missions[i]) != MissionCategory::Battle) continue;
-        if (auto entry = host_map_entry(app, i)) app.multiplayer_missions.push_back(*entry);
+    if (!app.front.multiplayer_missions.empty()) return;
+    for (std::size_t i = 0; i < app.front.missions.size(); ++i) {
+        if (mission_category(app.front.missions[i]) != MissionCategory::Battle) continue;
+        if (auto entry = host_map_entry(app, i)) app.front.multiplayer_missions.push_back(*entry);
     }
 }
 
 void host_from_menu(App& app, std::optional<std::uint64_t> selection) {
-    if (!selection || *selection >= app.multiplayer_missions.size()) {
+    if (!selection || *selection >= app.front.multiplayer_missions.size()) {
         set_status(app, "Choose a map to host");
         return;
     }
-    const std::size_t mission = app.multiplayer_missions[*selection].first;
-    const std::string name = mission < app.missions.size() ? app.missions[mission] : std::string{};
+    const std::size_t mission = app.front.multiplayer_missions[*selection].first;
+    const std::string name =
+        mission < app.front.missions.size() ? app.front.missions[mission] : std::string{};
     constexpr std::string_view no_room = "The map has no room for so many players";
     if (!app.game_data) {
         set_status(app, std::string{no_room});
@@ -315,27 +317,27 @@ void host_from_menu(App& app, std::optional<std::uint64_t> selection) {
     }
     // The count is the player's to raise: never more seats than the map has.
     const auto wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(app.players, descriptors->size()));
+        static_cast<std::size_t>(std::min<std::uint64_t>(app.game.players, descriptors->size()));
     auto seats = pick_start_sites(*descriptors, wanted);
-    if (app.players < 2 || seats.size() < app.players) {
+    if (app.game.players < 2 || seats.size() < app.game.players) {
         set_status(app, std::string{no_room});
         return;
     }
     Setup setup{.mission = name,
                 .seats = std::move(seats),
-                .difficulty = difficulty_value(app.difficulty),
-                .fog = app.fog};
+                .difficulty = difficulty_value(app.game.difficulty),
+                .fog = app.game.fog};
     auto lobby = open_host_lobby(menu_port, std::move(setup));
     if (!lobby) {
         set_status(app, lobby.error().text());
         return;
     }
-    app.host_lobby = std::make_unique<HostLobby>(std::move(*lobby));
-    app.screen.screen = MenuScreen::MultiplayerWaiting;
+    app.game.host_lobby = std::make_unique<HostLobby>(std::move(*lobby));
+    app.front.screen.screen = MenuScreen::MultiplayerWaiting;
 }
 
 void join_from_menu(App& app) {
-    const std::string address{trim_white_space(app.address_input)};
+    const std::string address{trim_white_space(app.front.address_input)};
     if (address.empty()) {
         set_status(app, "Type the host's address first");
         return;
@@ -347,8 +349,8 @@ void join_from_menu(App& app) {
         set_status(app, lobby.error().text());
         return;
     }
-    app.join_lobby = std::make_unique<JoinLobby>(std::move(*lobby));
-    app.screen.screen = MenuScreen::MultiplayerWaiting;
+    app.game.join_lobby = std::make_unique<JoinLobby>(std::move(*lobby));
+    app.front.screen.screen = MenuScreen::MultiplayerWaiting;
 }
 
 } // namespace saltmarch

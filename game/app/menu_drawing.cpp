@@ -23,20 +23,20 @@ namespace saltmarch {
 namespace fs = std::filesystem;
 
 void draw_menu(App& app, Canvas& canvas) {
-    if (!app.menus) {
+    if (!app.front.menus) {
         std::ranges::fill(canvas.pixels, 0u);
         return;
     }
-    const ScreenPage page = build_page(app, app.screen);
+    const ScreenPage page = build_page(app, app.front.screen);
     std::optional<Point> pointer;
-    if (app.pointer) {
+    if (app.win.pointer) {
         const MenuScale scale = menu_scale(canvas.width, canvas.height);
-        pointer = menu_point(
-            scale, {static_cast<float>(app.pointer->x), static_cast<float>(app.pointer->y)});
+        pointer = menu_point(scale, {static_cast<float>(app.win.pointer->x),
+                                     static_cast<float>(app.win.pointer->y)});
     }
     std::optional<std::size_t> pressed;
-    if (app.pressed_button) pressed = static_cast<std::size_t>(*app.pressed_button);
-    draw_menu(*app.menus, canvas, page, pressed, pointer);
+    if (app.front.pressed_button) pressed = static_cast<std::size_t>(*app.front.pressed_button);
+    draw_menu(*app.front.menus, canvas, page, pressed, pointer);
 }
 
 namespace {
@@ -68,9 +68,9 @@ std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path&
     return reports;
 }
 
-void refresh_objectives(App& app) {
-    if (!app.scene) return;
-    const MissionData& mission = app.scene->mission;
+void refresh_objectives(GameSession& game) {
+    if (!game.scene) return;
+    const MissionData& mission = game.scene->mission;
     const std::string_view name = mission.mission;
     const bool battle_or_single =
         name.size() >= 6 && (name.starts_with("battle") || name.starts_with("single"));
@@ -79,8 +79,8 @@ void refresh_objectives(App& app) {
         kills[i] = mission.standard_goals.flags[i] ? 1 : 0;
     std::vector<std::string> lines =
         objective_lines(mission.description_lines, battle_or_single, kills);
-    if (lines != app.task_lines) app.help_scroll = 0;
-    app.task_lines = std::move(lines);
+    if (lines != game.task_lines) game.help_scroll = 0;
+    game.task_lines = std::move(lines);
 }
 
 } // namespace
@@ -88,22 +88,23 @@ void refresh_objectives(App& app) {
 void refresh_lists(App& app) {
     const fs::path saves = app.saves_folder();
     std::vector<SavedGameEntry> games = read_saved_games(saves);
-    app.start_reports = read_start_reports(app, saves / "MISSIONS");
+    app.front.start_reports = read_start_reports(app, saves / "MISSIONS");
 
     std::optional<std::size_t> chosen;
-    if (app.chosen_save && *app.chosen_save < app.saved_games.size()) {
-        const fs::path& old = app.saved_games[*app.chosen_save].path;
+    if (app.front.chosen_save && *app.front.chosen_save < app.front.saved_games.size()) {
+        const fs::path& old = app.front.saved_games[*app.front.chosen_save].path;
         const auto found = std::ranges::find(games, old, &SavedGameEntry::path);
         if (found != games.end()) chosen = static_cast<std::size_t>(found - games.begin());
     }
-    app.chosen_save = chosen;
-    app.save_names.clear();
+    app.front.chosen_save = chosen;
+    app.front.save_names.clear();
     for (const SavedGameEntry& game : games)
-        app.save_names.push_back(game.label);
-    app.saved_games = std::move(games);
-    const std::size_t last = app.saved_games.size() > 16 ? app.saved_games.size() - 16 : 0;
-    app.save_scroll = std::min(app.save_scroll, last);
-    refresh_objectives(app);
+        app.front.save_names.push_back(game.label);
+    app.front.saved_games = std::move(games);
+    const std::size_t last =
+        app.front.saved_games.size() > 16 ? app.front.saved_games.size() - 16 : 0;
+    app.front.save_scroll = std::min(app.front.save_scroll, last);
+    refresh_objectives(app.game);
 }
 
 } // namespace saltmarch

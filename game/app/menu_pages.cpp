@@ -28,16 +28,16 @@ const TextStyle caption{"BH", 2, 1};
 
 // Heights and widths in a style, 0 without the menu fonts, as whole numbers.
 std::int32_t height_of(const App& app, const TextStyle& style, std::string_view text) {
-    if (!app.menus) return 0;
-    return saturating_cast<std::int32_t>(style_text_height(app.menus->fonts, style, text));
+    if (!app.front.menus) return 0;
+    return saturating_cast<std::int32_t>(style_text_height(app.front.menus->fonts, style, text));
 }
 std::int32_t width_of(const App& app, const TextStyle& style, std::string_view text) {
-    if (!app.menus) return 0;
-    return saturating_cast<std::int32_t>(style_text_width(app.menus->fonts, style, text));
+    if (!app.front.menus) return 0;
+    return saturating_cast<std::int32_t>(style_text_width(app.front.menus->fonts, style, text));
 }
 std::int32_t font_height(const App& app, const TextStyle& style) {
-    if (!app.menus) return 0;
-    return saturating_cast<std::int32_t>(style_font_height(app.menus->fonts, style));
+    if (!app.front.menus) return 0;
+    return saturating_cast<std::int32_t>(style_font_height(app.front.menus->fonts, style));
 }
 
 // Toward zero, as the screens halve.
@@ -47,13 +47,13 @@ float half(std::int64_t v) {
 
 // An entry of a background's palette, when it is loaded.
 std::optional<std::uint32_t> caret_colour(const App& app, std::size_t background) {
-    if (!app.menus || !app.menus->background_palettes[background]) return std::nullopt;
-    return (*app.menus->background_palettes[background])[251];
+    if (!app.front.menus || !app.front.menus->background_palettes[background]) return std::nullopt;
+    return (*app.front.menus->background_palettes[background])[251];
 }
 
-const std::string& selected_mission(const App& app) {
+const std::string& selected_mission(const FrontEnd& front) {
     static const std::string none;
-    return app.mission_pick < app.missions.size() ? app.missions[app.mission_pick] : none;
+    return front.mission_pick < front.missions.size() ? front.missions[front.mission_pick] : none;
 }
 
 constexpr std::array<std::string_view, 12> score_names{"Enemy ships destroyed",
@@ -84,8 +84,9 @@ bool empty_row(const Row& row) {
 // The text of table kind k: its title when present, else the executable's
 // string 1038 + k.
 std::string table_title(const App& app, std::uint32_t k) {
-    if (k <= 3 && (app.table_titles.mask >> k & 1) != 0 && !app.table_titles.titles[k].empty())
-        return app.table_titles.titles[k];
+    if (k <= 3 && (app.front.table_titles.mask >> k & 1) != 0 &&
+        !app.front.table_titles.titles[k].empty())
+        return app.front.table_titles.titles[k];
     if (app.game_data) {
         const auto found = app.game_data->strings.find(1038 + k);
         if (found != app.game_data->strings.end()) return found->second;
@@ -98,7 +99,7 @@ constexpr std::uint64_t caret_phase_ms = 500;
 
 void typed_caret(ScreenPage& page, const App& app, std::size_t background, float x, float y,
                  float height) {
-    const std::uint64_t since = app.now_ms - std::min(app.caret_from_ms, app.now_ms);
+    const std::uint64_t since = app.win.now_ms - std::min(app.win.caret_from_ms, app.win.now_ms);
     if (since / caret_phase_ms % 2 != 0) return;
     if (const auto colour = caret_colour(app, background))
         page.rects.push_back({x, y, 2, height, *colour});
@@ -123,36 +124,38 @@ void main_menu_page(ScreenPage& page) {
 
 void briefing_page(ScreenPage& page, const App& app) {
     TextBlock block{20, 80, 630, 440, {}};
-    if (app.scene) {
-        block.lines = app.scene->mission.description_lines;
-        if (block.lines.empty()) block.lines.push_back(ascii_upper(app.scene->mission.mission));
+    if (app.game.scene) {
+        block.lines = app.game.scene->mission.description_lines;
+        if (block.lines.empty())
+            block.lines.push_back(ascii_upper(app.game.scene->mission.mission));
     }
     page.text_block = std::move(block);
-    const auto number = menu_campaign_number(selected_mission(app));
+    const auto number = menu_campaign_number(selected_mission(app.front));
     if (number && *number != 0) {
         page.buttons = {{"Start", 335, 543, 2}};
     } else {
         page.buttons = {{"Start", 244, 543, 2}, {"Cancel", 440, 543, 3}};
     }
     page.labels = {{"Difficulty level:", 660, 405}};
-    page.options = layout_difficulty(difficulty_texts,
-                                     static_cast<std::uint8_t>(difficulty_value(app.difficulty)));
+    page.options = layout_difficulty(
+        difficulty_texts, static_cast<std::uint8_t>(difficulty_value(app.game.difficulty)));
     page.frame = 5;
 }
 
 void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
     page.buttons = {{"OK", 345, 540, 2}};
     page.frame = state.flag == 1 ? 4 : 3;
-    if (state.flag == 1 || !menu_campaign_number(selected_mission(app))) return;
+    if (state.flag == 1 || !menu_campaign_number(selected_mission(app.front))) return;
     page.images.push_back({"RAM_BEST", 400, 310});
     page.texts.push_back({"Best Conquerors", std::nullopt, caption, 409, 311});
 
     const TextStyle label_style{"BH", 2, 2};
     const std::int32_t label_font = font_height(app, label_style);
     const std::int32_t value_font = font_height(app, caption);
-    const std::int64_t line = app.menus ? std::int64_t{label_font} + 7 : 0;
+    const std::int64_t line = app.front.menus ? std::int64_t{label_font} + 7 : 0;
     ScoreFigures figures{};
-    if (app.scene) figures = score_summary(app.scene->sides.stats, app.scene->sides.amber);
+    if (app.game.scene)
+        figures = score_summary(app.game.scene->sides.stats, app.game.scene->sides.amber);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         std::int64_t y = line * static_cast<std::int64_t>(i) + 85;
         y += (i >= 5 ? 15 : 0) + (i >= 7 ? 15 : 0) + (i >= 11 ? 30 : 0);
@@ -172,25 +175,26 @@ void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
     }
 
     const std::optional<std::uint32_t> kind =
-        app.best_entry ? std::optional<std::uint32_t>{app.best_entry->table}
-                       : table_kind(app.campaign_mask, false);
-    if (!app.menus || !kind) return;
-    const bool entering = app.best_entry.has_value();
-    const std::uint64_t entry_row = entering ? app.best_entry->row : 0;
+        app.front.best_entry ? std::optional<std::uint32_t>{app.front.best_entry->table}
+                             : table_kind(app.game.campaign_mask, false);
+    if (!app.front.menus || !kind) return;
+    const bool entering = app.front.best_entry.has_value();
+    const std::uint64_t entry_row = entering ? app.front.best_entry->row : 0;
     std::vector<PageText> rows = layout_best_table(app, *kind, entering, entry_row,
                                                    TextStyle{"MH", 1, 1}, entering, entry_row);
     page.texts.insert(page.texts.end(), std::make_move_iterator(rows.begin()),
                       std::make_move_iterator(rows.end()));
-    if (app.best_entry) {
+    if (app.front.best_entry) {
         const TextStyle entry_style{"MH", 2, 1};
         const std::int64_t eh = font_height(app, entry_style);
         const auto row =
-            static_cast<std::int64_t>(std::min<std::uint64_t>(app.best_entry->row, 64));
+            static_cast<std::int64_t>(std::min<std::uint64_t>(app.front.best_entry->row, 64));
         const auto y = static_cast<float>((eh + 6) * row + 344);
-        page.texts.push_back({shown_typed_text(app.best_entry->name, app.best_entry->field.first),
-                              286.0f, entry_style, 410, y});
-        if (app.best_entry->editing)
-            typed_caret(page, app, 3, app.best_entry->field.cursor_x + 410, y,
+        page.texts.push_back(
+            {shown_typed_text(app.front.best_entry->name, app.front.best_entry->field.first),
+             286.0f, entry_style, 410, y});
+        if (app.front.best_entry->editing)
+            typed_caret(page, app, 3, app.front.best_entry->field.cursor_x + 410, y,
                         static_cast<float>(eh));
     }
 }
@@ -199,9 +203,9 @@ std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, boo
                                         std::uint64_t edit_row, const TextStyle& style,
                                         bool highlight, std::uint64_t highlight_row) {
     std::vector<PageText> items;
-    if (!app.menus) return items;
+    if (!app.front.menus) return items;
     const std::int64_t d = font_height(app, style);
-    const auto& rows = app.best_tables.types[std::min<std::uint32_t>(table, 3)];
+    const auto& rows = app.front.best_tables.types[std::min<std::uint32_t>(table, 3)];
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (empty_row(rows[i])) continue;
         const std::int64_t y = static_cast<std::int64_t>(i) * (6 + d) + 344;
@@ -220,15 +224,15 @@ std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, boo
 }
 
 void best_players_page(ScreenPage& page, const App& app) {
-    const std::uint32_t k = table_kind(app.campaign_mask, true).value_or(0);
-    const std::uint8_t c = k < 8 && (app.table_titles.mask >> k & 1) != 0 ? 2 : 0;
+    const std::uint32_t k = table_kind(app.game.campaign_mask, true).value_or(0);
+    const std::uint8_t c = k < 8 && (app.front.table_titles.mask >> k & 1) != 0 ? 2 : 0;
     const TextStyle style{"BH", c, 1};
     page.texts.push_back({table_title(app, k), std::nullopt, style, 24, 306});
     page.images.push_back({"RAM_BEST", 15, 305});
-    if (app.menus) {
+    if (app.front.menus) {
         const TextStyle row_style{"MH", c, 1};
         const std::int64_t h = font_height(app, row_style);
-        const auto& rows = app.best_tables.types[std::min<std::uint32_t>(k, 3)];
+        const auto& rows = app.front.best_tables.types[std::min<std::uint32_t>(k, 3)];
         for (std::size_t j = 0; j < rows.size(); ++j) {
             if (empty_row(rows[j])) continue;
             const std::int64_t y = static_cast<std::int64_t>(j) * (h + 6) + 339;
@@ -250,22 +254,24 @@ void connection_page(ScreenPage& page, const App& app) {
                    {"M_SBUT_UP2", 472, 317}, {"M_SBUT_DN2", 472, 448}, {"PROV_TR0", 472, 349},
                    {"PROV_TR1", 476, 353}};
     const TextStyle typed{"MH", 2, 1};
-    page.texts = {
-        {"Player's name", std::nullopt, caption, 43, 228},
-        {"Select communication channel", std::nullopt, caption, 43, 293},
-        {shown_typed_text(app.name_field, app.name_field_state.first), 420.0f, typed, 43, 256},
-        {"Internet TCP/IP Connection", std::nullopt, typed, 43, 321}};
-    if (app.name_editing) typed_caret(page, app, 1, app.name_field_state.cursor_x + 43, 256, 18);
+    page.texts = {{"Player's name", std::nullopt, caption, 43, 228},
+                  {"Select communication channel", std::nullopt, caption, 43, 293},
+                  {shown_typed_text(app.front.name_field, app.front.name_field_state.first), 420.0f,
+                   typed, 43, 256},
+                  {"Internet TCP/IP Connection", std::nullopt, typed, 43, 321}};
+    if (app.front.name_editing)
+        typed_caret(page, app, 1, app.front.name_field_state.cursor_x + 43, 256, 18);
     page.buttons = {{"New", 60, 510, 2}, {"Join", 215, 510, 3}, {"Cancel", 365, 510, 2}};
 }
 
 void multiplayer_setup_page(ScreenPage& page, const App& app,
                             const std::optional<std::string>& local_address) {
     page.heading = "Multiplayer";
-    page.lines = build_menu_rows(app, app.multiplayer_missions);
-    page.info_lines = {fmt::format("Players: {}   (host a game of the map chosen)", app.players),
-                       fmt::format("Join address: {}_   (type it)", app.address_input),
-                       fmt::format("Your address: {}", local_address.value_or("unknown"))};
+    page.lines = build_menu_rows(app, app.front.multiplayer_missions);
+    page.info_lines = {
+        fmt::format("Players: {}   (host a game of the map chosen)", app.game.players),
+        fmt::format("Join address: {}_   (type it)", app.front.address_input),
+        fmt::format("Your address: {}", local_address.value_or("unknown"))};
     page.buttons =
         layout_button_column(multiplayer_button_texts, std::size(multiplayer_button_texts));
 }
@@ -298,13 +304,13 @@ void multiplayer_waiting_page(ScreenPage& page, const LobbyStatus& lobby,
 
 namespace {
 
-LobbyStatus lobby_status(const App& app) {
-    if (app.host_lobby)
-        return HostingStatus{app.host_lobby->setup.mission, app.host_lobby->setup.seats.size(),
-                             app.host_lobby->players.size(), app.host_lobby->port};
-    if (app.join_lobby) {
-        JoiningStatus joining{app.join_lobby->address, std::nullopt};
-        if (app.join_lobby->welcome) joining.seat = app.join_lobby->welcome->first;
+LobbyStatus lobby_status(const GameSession& game) {
+    if (game.host_lobby)
+        return HostingStatus{game.host_lobby->setup.mission, game.host_lobby->setup.seats.size(),
+                             game.host_lobby->players.size(), game.host_lobby->port};
+    if (game.join_lobby) {
+        JoiningStatus joining{game.join_lobby->address, std::nullopt};
+        if (game.join_lobby->welcome) joining.seat = game.join_lobby->welcome->first;
         return joining;
     }
     return std::monostate{};
@@ -318,12 +324,12 @@ void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
         main_menu_page(page);
         break;
     case MenuScreen::MissionList: {
-        const std::vector<std::size_t> entries = mission_list(app, state.flag);
+        const std::vector<std::size_t> entries = mission_list(app.front, state.flag);
         mission_list_page(page, app, state, entries);
         break;
     }
     case MenuScreen::SavedGames: {
-        const std::vector<LoadRow> entries = load_rows(app, state.flag);
+        const std::vector<LoadRow> entries = load_rows(app.front, state.flag);
         saved_games_page(page, app, state, entries);
         break;
     }
@@ -343,8 +349,8 @@ void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
         multiplayer_setup_page(page, app, local_address());
         break;
     case MenuScreen::MultiplayerWaiting:
-        multiplayer_waiting_page(page, lobby_status(app),
-                                 app.host_lobby ? local_address() : std::nullopt);
+        multiplayer_waiting_page(page, lobby_status(app.game),
+                                 app.game.host_lobby ? local_address() : std::nullopt);
         break;
     case MenuScreen::None:
         break;
@@ -353,7 +359,7 @@ void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
 
 ScreenPage build_page(const App& app, const ScreenState& state) {
     ScreenPage page;
-    page.first_row = app.menu_scroll;
+    page.first_row = app.front.menu_scroll;
     build_screen(page, app, state);
     finish_page(page);
     return page;

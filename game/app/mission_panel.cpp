@@ -58,14 +58,15 @@ std::string mission_title(const GameData& data, std::string_view mission) {
     return ascii_upper(mission);
 }
 
-bool custom_listed(const App& app, std::size_t index) {
-    if (index >= app.missions.size()) return false;
-    const std::string_view name = app.missions[index];
+bool custom_listed(const FrontEnd& front, std::size_t index) {
+    if (index >= front.missions.size()) return false;
+    const std::string_view name = front.missions[index];
     if (!name.starts_with("single") && !name.starts_with("battle")) return false;
-    return index < app.mission_flags.size() && app.mission_flags[index];
+    return index < front.mission_flags.size() && front.mission_flags[index];
 }
 
-MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
+MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
+                                 const MissionPreview* loaded) {
     MissionPanel panel;
     // 1. The preview's figures; all 0 without a picture.
     std::uint32_t across = 0;
@@ -79,7 +80,7 @@ MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
         across = loaded->map_width >= 20 ? loaded->map_width - 18 : 0;
         down = loaded->map_height >= 20 ? loaded->map_height - 18 : 0;
         const auto position =
-            app.start_view ? *app.start_view : loaded->start.value_or(std::pair{0u, 0u});
+            front.start_view ? *front.start_view : loaded->start.value_or(std::pair{0u, 0u});
         x = std::min(position.first, across > 0 ? across - 1 : 0);
         y = std::min(position.second, down > 0 ? down - 1 : 0);
         const Image& picture = *loaded->picture;
@@ -93,12 +94,13 @@ MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
     std::uint64_t range = 1;
     if (panel.lines.empty()) {
         range = 0;
-    } else if (app.menus) {
+    } else if (front.menus) {
         const std::uint64_t count =
-            wrap_keyed_text(*app.menus, description_style, 555, panel.lines).size();
+            wrap_keyed_text(*front.menus, description_style, 555, panel.lines).size();
         range = std::max<std::uint64_t>(7, count) - 6;
     }
-    const std::uint64_t first = std::min<std::uint64_t>(app.text_scroll, range > 0 ? range - 1 : 0);
+    const std::uint64_t first =
+        std::min<std::uint64_t>(front.text_scroll, range > 0 ? range - 1 : 0);
     // 3. The thumbs; the ranges of a real map fit in 32 bits.
     const auto small = [](std::uint64_t v) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, UINT32_MAX));
@@ -118,7 +120,7 @@ MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
         {arrow("RT", std::uint64_t{x} + 1 >= across), 140, 185},
         {"MAP_TR_H0", 32, 185},
         {"MAP_TR_H1", map_thumb_x, 189},
-        {app.panels.map_tick ? "M_CHECK1" : "M_CHECK0", 165, 185},
+        {game.panels.map_tick ? "M_CHECK1" : "M_CHECK0", 165, 185},
         {arrow("UP", first == 0), 766, 52},
         {arrow("DN", first + 1 >= range), 766, 184},
         {"DESC_TR0", 766, 76},
@@ -178,7 +180,7 @@ void scroll_list(App& app, const ScreenState&, const ScreenPage& page, PageList 
     const std::uint64_t last = lines > page.visible_rows ? lines - page.visible_rows : 0;
     const std::int64_t moved =
         static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2)) + step;
-    app.menu_scroll = static_cast<std::size_t>(
+    app.front.menu_scroll = static_cast<std::size_t>(
         std::min<std::uint64_t>(moved < 0 ? 0 : static_cast<std::uint64_t>(moved), last));
 }
 

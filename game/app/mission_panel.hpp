@@ -15,7 +15,9 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
 struct GameData;
+struct GameSession;
 struct MissionPreview;
 
 // Whether the mission's custom header allows custom play; false when the
@@ -27,7 +29,7 @@ bool mission_custom_flag(const GameData& data, std::string_view mission);
 std::string mission_title(const GameData& data, std::string_view mission);
 
 // Whether mission `index` belongs in the custom mission list.
-bool custom_listed(const App& app, std::size_t index);
+bool custom_listed(const FrontEnd& front, std::size_t index);
 
 struct MissionPanel {
     std::vector<PageImage> images;
@@ -39,7 +41,8 @@ struct MissionPanel {
     std::uint64_t first_line = 0;
 };
 
-MissionPanel mission_description(const App& app, const MissionPreview* loaded);
+MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
+                                 const MissionPreview* loaded);
 
 // One step of list `list` of the page built for `state`: through its
 // slider when the page has one, else the main list's first row.

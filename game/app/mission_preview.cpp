@@ -45,18 +45,18 @@ Image opaque_image(const Picture& picture) {
 
 // The mission's preview, or the error's text.
 std::expected<MissionPreview, std::string> read_preview(App& app, std::size_t mission) {
-    if (!app.game_data || !app.sprite_caches || mission >= app.missions.size())
+    if (!app.game_data || !app.game.sprite_caches || mission >= app.front.missions.size())
         return std::unexpected(std::string{});
-    const std::string& name = app.missions[mission];
+    const std::string& name = app.front.missions[mission];
     const auto archive = open_mission(*app.game_data, name);
     if (!archive) return std::unexpected(ErrorChain(archive.error()).joined());
     const auto grid = load_terrain_map(*archive, name);
     if (!grid) return std::unexpected(ErrorChain(grid.error()).joined());
     std::array<std::uint32_t, 256> colours = still_palette(*app.game_data);
     // Only the colours of the background "0M_BKGND_01" show in the preview.
-    if (app.menus && app.menus->background_palettes[1])
-        colours = menu_mapped_colours(colours, *app.menus->background_palettes[1]);
-    auto picture = build_small_terrain(*app.game_data, *grid, *app.sprite_caches, colours);
+    if (app.front.menus && app.front.menus->background_palettes[1])
+        colours = menu_mapped_colours(colours, *app.front.menus->background_palettes[1]);
+    auto picture = build_small_terrain(*app.game_data, *grid, *app.game.sprite_caches, colours);
     if (!picture) return std::unexpected(ErrorChain(picture.error()).joined());
     MissionPreview preview;
     preview.mission = mission;
@@ -142,16 +142,16 @@ std::array<std::uint32_t, 256> menu_mapped_colours(const std::array<std::uint32_
 }
 
 void load_mission_preview(App& app) {
-    if (!app.preview_request || app.preview_request->due_ms > app.now_ms) return;
-    const std::size_t mission = app.preview_request->mission;
-    app.preview_request.reset();
+    if (!app.front.preview_request || app.front.preview_request->due_ms > app.win.now_ms) return;
+    const std::size_t mission = app.front.preview_request->mission;
+    app.front.preview_request.reset();
     auto preview = read_preview(app, mission);
     if (preview) {
-        app.preview = std::move(*preview);
+        app.front.preview = std::move(*preview);
     } else {
         set_status(app, std::move(preview.error()));
     }
-    if (app.screen.screen == MenuScreen::MissionList && app.screen.flag == 1)
+    if (app.front.screen.screen == MenuScreen::MissionList && app.front.screen.flag == 1)
         load_mission_seats(app, mission);
     build_preview_overlay(app);
 }
@@ -169,23 +169,24 @@ PreviewObject preview_object(const ListedObject& listed) {
 }
 
 void build_preview_overlay(App& app) {
-    if (!app.preview) return;
-    MissionPreview& preview = *app.preview;
+    if (!app.front.preview) return;
+    MissionPreview& preview = *app.front.preview;
     preview.overlay.reset();
-    if (!app.panels.map_tick || !preview.picture) return;
-    const bool with_seats = app.screen.screen == MenuScreen::MissionList && app.screen.flag == 1;
+    if (!app.game.panels.map_tick || !preview.picture) return;
+    const bool with_seats =
+        app.front.screen.screen == MenuScreen::MissionList && app.front.screen.flag == 1;
     std::array<bool, 20> present{};
-    for (const SetupSeat& seat : app.seats) {
+    for (const SetupSeat& seat : app.front.seats) {
         const std::uint64_t slot = slot_of(seat.nation, seat.player);
         if (seat.kind != 0 && slot < present.size()) present[slot] = true;
     }
     // A fixed Human seat: only its side is marked.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> only;
-    if (with_seats && app.mission_header[0] != 0 && app.mission_header[1] == 0) {
+    if (with_seats && app.front.mission_header[0] != 0 && app.front.mission_header[1] == 0) {
         // Without a Human seat no side is marked.
         only = std::pair{UINT32_MAX, UINT32_MAX};
-        const auto human = std::ranges::find(app.seats, std::uint8_t{2}, &SetupSeat::kind);
-        if (human != app.seats.end()) only = std::pair{human->nation, human->player};
+        const auto human = std::ranges::find(app.front.seats, std::uint8_t{2}, &SetupSeat::kind);
+        if (human != app.front.seats.end()) only = std::pair{human->nation, human->player};
     }
     const std::optional<BitmapImage> small = marker_sheet(app, "LMAP8X8");
     const std::optional<BitmapImage> large = marker_sheet(app, "LMAP16X16");
@@ -211,8 +212,8 @@ void build_preview_overlay(App& app) {
 void load_mission_seats(App& app, std::size_t mission) {
     CustomHeader header{};
     std::vector<MissionDescriptor> descriptors;
-    if (app.game_data && mission < app.missions.size()) {
-        if (auto archive = open_mission(*app.game_data, app.missions[mission])) {
+    if (app.game_data && mission < app.front.missions.size()) {
+        if (auto archive = open_mission(*app.game_data, app.front.missions[mission])) {
             header = custom_header(*archive);
             if (auto read = mission_descriptors(*archive)) descriptors = std::move(*read);
         }
@@ -232,22 +233,22 @@ void load_mission_seats(App& app, std::size_t mission) {
     }();
     if (human != nullptr) {
         human->kind = 2;
-        human->name = app.name_field;
+        human->name = app.front.name_field;
     }
-    app.seats = std::move(seats);
-    app.mission_header = {header.first, header.second, header.third};
-    app.mission_index = mission;
+    app.front.seats = std::move(seats);
+    app.front.mission_header = {header.first, header.second, header.third};
+    app.game.mission_index = mission;
 }
 
 void human_start_view(App& app) {
-    const auto human = std::ranges::find(app.seats, std::uint8_t{2}, &SetupSeat::kind);
-    if (human == app.seats.end() || !app.mission_index || !app.game_data ||
-        *app.mission_index >= app.missions.size())
+    const auto human = std::ranges::find(app.front.seats, std::uint8_t{2}, &SetupSeat::kind);
+    if (human == app.front.seats.end() || !app.game.mission_index || !app.game_data ||
+        *app.game.mission_index >= app.front.missions.size())
         return;
-    const auto archive = open_mission(*app.game_data, app.missions[*app.mission_index]);
+    const auto archive = open_mission(*app.game_data, app.front.missions[*app.game.mission_index]);
     if (!archive) return;
     if (auto view = win_view(*archive, human->nation, human->player))
-        app.start_view = std::pair<std::uint32_t, std::uint32_t>{view->first, view->second};
+        app.front.start_view = std::pair<std::uint32_t, std::uint32_t>{view->first, view->second};
 }
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/app/mouse_commands.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/object_panel_press.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
@@ -11,6 +12,7 @@
 #include "game/scene/kind_types.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_codes.hpp"
 #include "game/ui/game_screen.hpp"
 #include "game/ui/key_tables.hpp"
@@ -20,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <utility>
 
 namespace saltmarch {
 
@@ -28,8 +31,8 @@ namespace {
 constexpr std::int32_t tab_row_top = 558;
 
 const Object* focus(const Play& play) {
-    if (!play.app.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.selected);
+    if (!play.app.game.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.game.selected);
 }
 
 std::optional<std::uint32_t> type_of(const Object* o) {
@@ -48,12 +51,13 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     if (!bar) return false;
     const BarHit& hit = bar->hit;
     if (std::holds_alternative<NoBarHit>(hit))
-        return bar->point.y < tab_row_top && app.panel_tab != 0;
-    PanelFields fields = panel_fields(app);
+        return bar->point.y < tab_row_top && app.game.panel_tab != 0;
+    PanelFields fields = panel_fields(app.game, app.front);
     const HelpCounts help =
-        app.ui ? help_counts(*app.ui, app.task_lines, app.system_font.get()) : HelpCounts{};
+        app.front.ui ? help_counts(*app.front.ui, app.game.task_lines, app.front.system_font.get())
+                     : HelpCounts{};
     const PanelEffects effects = press_settings_panel(fields, hit, help);
-    store_panel_fields(app, fields);
+    store_panel_fields(app.game, app.front, fields);
     carry_out_panel_effects(app, effects);
     return true;
 }
@@ -61,14 +65,15 @@ bool press_bar_pages(Play& play, WindowPoint at) {
 // Step 5: the default-arming switch of the build pages and the yards.
 bool press_default_arming(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.bar_hidden || app.panel_tab != 0) return false;
+    if (app.game.bar_hidden || app.game.panel_tab != 0) return false;
     const Object* f = focus(play);
     const auto type = type_of(f);
     const bool yard =
         f != nullptr && type && (*type == 58 || *type == 59) && play.scene.is_human(f->owner);
-    if (!(app.panel_page == 1 || app.panel_page == 6 || (app.panel_page == 0 && yard)))
+    if (!(app.game.panel_page == 1 || app.game.panel_page == 6 ||
+          (app.game.panel_page == 0 && yard)))
         return false;
-    if (selection_ids(play.app).empty()) return false;
+    if (selection_ids(play.app.game).empty()) return false;
     const double z = play.layout.zoom;
     const double left = play.layout.bar_x;
     if (!(at.x >= left + 7 * z && at.x < left + 147 * z && at.y >= 371 * z && at.y < 391 * z))
@@ -78,35 +83,35 @@ bool press_default_arming(Play& play, WindowPoint at) {
 }
 
 // The deposit of the gathering commands.
-std::optional<Resource> gathered(std::uint8_t code) {
+std::optional<Resource> gathered(PanelCode code) {
     switch (code) {
-    case 13:
+    case PanelCode::Fish:
         return Resource::Fish;
-    case 14:
+    case PanelCode::Amber:
         return Resource::Amber;
-    case 15:
+    case PanelCode::Leviathan:
         return Resource::Leviathan;
     default:
         return std::nullopt;
     }
 }
 
-std::string_view gather_prompt(std::uint8_t code) {
-    return code == 13   ? "Choose a fishing ground"
-           : code == 14 ? "Choose an amber deposit"
-                        : "Choose a leviathan";
+std::string_view gather_prompt(PanelCode code) {
+    return code == PanelCode::Fish    ? "Choose a fishing ground"
+           : code == PanelCode::Amber ? "Choose an amber deposit"
+                                      : "Choose a leviathan";
 }
 
 // The prompt of a command that wants an object when none lies there.
-std::string_view target_prompt(std::uint8_t code) {
+std::string_view target_prompt(PanelCode code) {
     switch (code) {
-    case 3:
+    case PanelCode::Fire:
         return "Choose an enemy ship or building";
-    case 5:
+    case PanelCode::Load:
         return "Choose your port, shipyard, dock, fort or ship";
-    case 8:
+    case PanelCode::Treasure:
         return "Choose a treasure or a hero's house";
-    case 11:
+    case PanelCode::Unload:
         return "Choose one of your ports or settlements";
     default:
         return "Choose a building";
@@ -119,44 +124,46 @@ void finish_armed(App& app, const Refusal& refusal) {
         set_status(app, *refusal);
         return;
     }
-    app.pending_command.reset();
-    clear_status(app);
+    app.game.pending_command.reset();
+    clear_status(app.game);
 }
 
 // A per-ship result: shown and the command kept, or the command done.
-void per_ship_result(Play& play, WindowPoint at, std::uint8_t code, const Refusal& result) {
+void per_ship_result(Play& play, WindowPoint at, PanelCode code, const Refusal& result) {
     App& app = play.app;
-    if (!result && code == 17) {
+    if (!result && code == PanelCode::MendBuilding) {
         mark_order_point(play, at);
         return;
     }
     finish_armed(app, result);
-    if (!result && code != 3 && code != 9 && code != 10) mark_order_point(play, at);
+    if (!result && code != PanelCode::Fire && code != PanelCode::Board && code != PanelCode::Ram)
+        mark_order_point(play, at);
 }
 
 // Steps 8 to 10: the target of an armed command; false when the press falls
 // through to the plain click.
-bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
+bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     App& app = play.app;
     Scene& scene = play.scene;
     const std::optional<Cell> cell = map_cell_at(play, at);
     const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
     const Object* f = focus(play);
-    const std::optional<ObjectId> site = app.selected;
+    const std::optional<ObjectId> site = app.game.selected;
 
-    if (auto kind = build_button_kind(code)) {
+    if (auto kind = build_button_kind(std::to_underlying(code))) {
         if (!cell || !site) return true;
         if (f != nullptr && f->ship) {
-            const Refusal refusal =
-                issue_order(play, Order{Order::FleetFound{selection_ids(play.app), cell->x, cell->y,
-                                                          static_cast<std::uint8_t>(code - 21),
-                                                          order_keys(app)}});
+            const Refusal refusal = issue_order(
+                play,
+                Order{Order::FleetFound{selection_ids(play.app.game), cell->x, cell->y,
+                                        static_cast<std::uint8_t>(std::to_underlying(code) - 21),
+                                        order_keys(app)}});
             if (refusal) {
                 set_status(app, *refusal);
             } else {
-                app.pending_command.reset();
-                app.panel_page = 0;
-                clear_status(app);
+                app.game.pending_command.reset();
+                app.game.panel_page = 0;
+                clear_status(app.game);
             }
             return true;
         }
@@ -165,15 +172,15 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         if (refusal) {
             set_status(app, *refusal);
         } else {
-            app.pending_command.reset();
-            app.panel_page = 0;
+            app.game.pending_command.reset();
+            app.game.panel_page = 0;
             set_status(app, fmt::format("Building a {}", building_name(*kind)));
         }
         return true;
     }
 
-    const std::optional<SpellKind> spell = spell_of_code(code);
-    const bool gorgon = code == 107;
+    const std::optional<SpellKind> spell = spell_of_code(std::to_underlying(code));
+    const bool gorgon = code == PanelCode::HeadOfGorgon;
     if ((spell || gorgon) && cell && f != nullptr) {
         Refusal refusal;
         bool cast = false;
@@ -196,20 +203,20 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
     if (spell) {
         std::optional<Order> order;
         switch (code) {
-        case 85:
-        case 105:
-        case 106:
+        case PanelCode::ViewMap:
+        case PanelCode::Lightning:
+        case PanelCode::Fireball:
             if (cell) order = Order{Order::CastArea{*spell, cell->x, cell->y}};
             break;
-        case 101:
-        case 102:
-        case 104:
+        case PanelCode::WeaponShield:
+        case PanelCode::Phantom:
+        case PanelCode::MagicShield:
             if (under) order = Order{Order::CastOn{*spell, *under}};
             break;
-        case 96:
-        case 97:
-        case 98:
-        case 99:
+        case PanelCode::Waterspout:
+        case PanelCode::Whirlpool:
+        case PanelCode::Reef:
+        case PanelCode::SeaMonster:
             if (!cell) return true;
             order = Order{Order::CastHazard{*spell, cell->x, cell->y}};
             break;
@@ -220,50 +227,52 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
             finish_armed(app, issue_order(play, *order));
             return true;
         }
-        if (code == 85 || code == 105 || code == 106 || code == 101 || code == 102 || code == 104) {
+        if (code == PanelCode::ViewMap || code == PanelCode::Lightning ||
+            code == PanelCode::Fireball || code == PanelCode::WeaponShield ||
+            code == PanelCode::Phantom || code == PanelCode::MagicShield) {
             set_status(app, spell_prompt(*spell));
             return true;
         }
     }
     switch (code) {
-    case 9:
-    case 10:
+    case PanelCode::Board:
+    case PanelCode::Ram:
         if (!under) {
             set_status(app, "Choose an enemy ship");
         } else {
-            per_ship_result(play, at, code, close_each(play, *under, code == 9));
+            per_ship_result(play, at, code, close_each(play, *under, code == PanelCode::Board));
         }
         return true;
-    case 109:
-    case 116:
-    case 117:
-    case 122:
-    case 123:
-    case 124:
+    case PanelCode::Convoy:
+    case PanelCode::GuardZone:
+    case PanelCode::AttackZone:
+    case PanelCode::AmberZone:
+    case PanelCode::FishZone:
+    case PanelCode::LeviathanZone:
         if (!map_point_with_overview(play.app, window_point(at))) return false;
-        app.drag_start = at;
+        app.win.drag_start = at;
         return true;
-    case 6:
-    case 17:
-    case 3:
-    case 5:
-    case 8:
-    case 11: {
+    case PanelCode::RepairShip:
+    case PanelCode::MendBuilding:
+    case PanelCode::Fire:
+    case PanelCode::Load:
+    case PanelCode::Treasure:
+    case PanelCode::Unload: {
         if (!under) {
             set_status(app, target_prompt(code));
             return true;
         }
         Refusal result;
-        if (code == 6) {
+        if (code == PanelCode::RepairShip) {
             result = repair_each(play, *under);
-        } else if (code == 17) {
+        } else if (code == PanelCode::MendBuilding) {
             result = mend_each(play, *under);
-        } else if (code == 3) {
+        } else if (code == PanelCode::Fire) {
             result = fire_at(play, attack_substitute(play, *under));
-        } else if (code == 5) {
+        } else if (code == PanelCode::Load) {
             result = load_each(play, *under);
-        } else if (code == 8) {
-            (void)issue_order(play, Order{Order::KeepGroup{selection_ids(play.app)}});
+        } else if (code == PanelCode::Treasure) {
+            (void)issue_order(play, Order{Order::KeepGroup{selection_ids(play.app.game)}});
             result = take_each(play, *under);
         } else {
             result = unload_each(play, *under);
@@ -271,31 +280,32 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         per_ship_result(play, at, code, result);
         return true;
     }
-    case 110:
-    case 118: {
+    case PanelCode::Patrol:
+    case PanelCode::Scout: {
         const std::optional<Point> point = map_point_with_overview(play.app, window_point(at));
         if (!point) {
             set_status(app, "Choose a place at sea");
             return true;
         }
         Refusal result;
-        if (code == 110) {
+        if (code == PanelCode::Patrol) {
             const Cell c = cell_of_point(*point);
-            result = issue_order(play, Order{Order::Patrol{selection_ids(play.app), c.x, c.y}});
+            result =
+                issue_order(play, Order{Order::Patrol{selection_ids(play.app.game), c.x, c.y}});
         } else {
             result = scout_each(play, *point);
         }
         per_ship_result(play, at, code, result);
         return true;
     }
-    case 13:
-    case 14:
-    case 15: {
+    case PanelCode::Fish:
+    case PanelCode::Amber:
+    case PanelCode::Leviathan: {
         const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
         if (x != nullptr && x->deposit && x->deposit->resource == gathered(code) && site) {
-            app.pending_command.reset();
-            clear_status(app);
-            show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app), *under,
+            app.game.pending_command.reset();
+            clear_status(app.game);
+            show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app.game), *under,
                                                               order_keys(app)}}));
         } else {
             set_status(app, gather_prompt(code));
@@ -329,13 +339,13 @@ bool context_kind(PointerKind kind) {
 void plain_click(Play& play, WindowPoint at) {
     App& app = play.app;
     if (overview_click(play, at)) {
-        app.overview_drag = true;
+        app.win.overview_drag = true;
         return;
     }
-    app.overview_drag = false;
+    app.win.overview_drag = false;
     if (map_point_at(play.app, window_point(at))) {
-        app.drag_start = at;
-        app.pending_command.reset();
+        app.win.drag_start = at;
+        app.game.pending_command.reset();
     }
 }
 
@@ -343,7 +353,7 @@ void plain_click(Play& play, WindowPoint at) {
 
 bool overview_click(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.bar_hidden || app.panel_tab != 0 || app.radar_shown) return false;
+    if (app.game.bar_hidden || app.game.panel_tab != 0 || app.game.radar_shown) return false;
     const ScreenLayout& l = play.layout;
     if (at.x < l.overview_x || at.y < l.overview_y ||
         at.x >= static_cast<double>(l.overview_x) + l.overview_width ||
@@ -352,10 +362,10 @@ bool overview_click(Play& play, WindowPoint at) {
     const auto point = map_point_with_overview(play.app, window_point(at));
     if (!point) return false;
     const ViewRect rect = view_rect(l);
-    const float s = view_scale(app.view, rect);
-    app.view.x = point->x - static_cast<float>(rect.width) / s * 0.5F;
-    app.view.y = point->y - static_cast<float>(rect.height) / s * 0.5F;
-    clamp_camera(app.view, rect, play.scene.width() * 64, play.scene.height() * 64);
+    const float s = view_scale(app.game.view, rect);
+    app.game.view.x = point->x - static_cast<float>(rect.width) / s * 0.5F;
+    app.game.view.y = point->y - static_cast<float>(rect.height) / s * 0.5F;
+    clamp_camera(app.game.view, rect, play.scene.width() * 64, play.scene.height() * 64);
     return true;
 }
 
@@ -364,10 +374,10 @@ void centre_on_object(Play& play, ObjectId id) {
     if (object == nullptr) return;
     App& app = play.app;
     const ViewRect rect = view_rect(play.layout);
-    const float s = view_scale(app.view, rect);
-    app.view.x = object->x - static_cast<float>(rect.width) / s * 0.5F;
-    app.view.y = object->y - static_cast<float>(rect.height) / s * 0.5F;
-    clamp_camera(app.view, rect, play.scene.width() * 64, play.scene.height() * 64);
+    const float s = view_scale(app.game.view, rect);
+    app.game.view.x = object->x - static_cast<float>(rect.width) / s * 0.5F;
+    app.game.view.y = object->y - static_cast<float>(rect.height) / s * 0.5F;
+    clamp_camera(app.game.view, rect, play.scene.width() * 64, play.scene.height() * 64);
 }
 
 void press_game_screen(Play& play, WindowPoint at) {
@@ -379,14 +389,14 @@ void press_game_screen(Play& play, WindowPoint at) {
         return;
     }
     if (press_default_arming(play, at)) return;
-    const std::optional<std::uint8_t> code = app.pending_command;
-    if (code == 18 && map_point_at(play.app, window_point(at))) {
+    const std::optional<PanelCode> code = app.game.pending_command;
+    if (code == PanelCode::Sell && map_point_at(play.app, window_point(at))) {
         const PointerAction action = pointer_kind_at(play, at);
         if (action.kind == PointerKind::Sell) {
             const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
-            if (!action.forbidden && app.selected && under) {
+            if (!action.forbidden && app.game.selected && under) {
                 const Refusal refusal =
-                    issue_order(play, Order{Order::SellObject{*app.selected, *under}});
+                    issue_order(play, Order{Order::SellObject{*app.game.selected, *under}});
                 if (refusal) {
                     set_status(app, *refusal);
                 } else {
@@ -398,14 +408,14 @@ void press_game_screen(Play& play, WindowPoint at) {
         plain_click(play, at);
         return;
     }
-    if (code == 4) {
-        app.pending_command.reset();
-        clear_status(app);
+    if (code == PanelCode::Move) {
+        app.game.pending_command.reset();
+        clear_status(app.game);
         order_at_point(play, at);
         return;
     }
     if (code && press_pending(play, at, *code)) return;
-    if (!code && !app.modern_mouse) {
+    if (!code && !app.game.modern_mouse) {
         const PointerAction action = pointer_action_at(play, at);
         if (context_kind(action.kind) && !action.forbidden) {
             context_order(play, action.kind, at);
@@ -417,18 +427,18 @@ void press_game_screen(Play& play, WindowPoint at) {
 
 std::uint8_t dialog_button_at(const Play& play) {
     const App& app = play.app;
-    if (!app.pointer) return 2;
-    const WindowSize window = app.window_px;
-    if (app.pointer->x < 0 || app.pointer->y < 0 || app.pointer->x >= window.width ||
-        app.pointer->y >= window.height)
+    if (!app.win.pointer) return 2;
+    const WindowSize window = app.win.window_px;
+    if (app.win.pointer->x < 0 || app.win.pointer->y < 0 || app.win.pointer->x >= window.width ||
+        app.win.pointer->y >= window.height)
         return 2;
     // The box as it is drawn: one with a single button for the notices.
-    const std::uint8_t box = app.pending_confirm;
-    const bool two_buttons = box <= 5;
-    const Image* back =
-        app.ui && app.ui->panel_images.message_back ? &*app.ui->panel_images.message_back : nullptr;
-    return message_box_button_at(view_rect(play.layout), back, play.layout.zoom, two_buttons,
-                                 app.pointer->x, app.pointer->y);
+    const bool two = two_buttons(app.game.pending_confirm);
+    const Image* back = app.front.ui && app.front.ui->panel_images.message_back
+                            ? &*app.front.ui->panel_images.message_back
+                            : nullptr;
+    return message_box_button_at(view_rect(play.layout), back, play.layout.zoom, two,
+                                 app.win.pointer->x, app.win.pointer->y);
 }
 
 } // namespace saltmarch

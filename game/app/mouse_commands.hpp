@@ -4,6 +4,7 @@
 // original mouse's context order, the overview map, or the start of a drag.
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
 
 namespace saltmarch {
 

@@ -15,16 +15,16 @@ namespace saltmarch {
 
 namespace {
 
-void take_player(App& app, MusicPlayer player, std::vector<std::string> titles) {
-    set_music_volume(player, app.muted ? 0.0F : app.music_gain);
-    app.music_player = std::make_unique<MusicPlayer>(std::move(player));
-    app.music_titles = std::move(titles);
+void take_player(Media& media, MusicPlayer player, std::vector<std::string> titles) {
+    set_music_volume(player, media.muted ? 0.0F : media.music_gain);
+    media.music_player = std::make_unique<MusicPlayer>(std::move(player));
+    media.music_titles = std::move(titles);
 }
 
 // True when the CD player took over.
 bool start_cd_music(App& app) {
     const std::filesystem::path folder =
-        app.cd_audio_dir ? *app.cd_audio_dir : app.data_folder / "cdaudio";
+        app.media.cd_audio_dir ? *app.media.cd_audio_dir : app.data_folder / "cdaudio";
     std::vector<std::filesystem::path> tracks = list_cd_tracks(folder);
     if (tracks.empty()) return false;
     const auto label_entry = app.game_data->strings.find(142);
@@ -34,12 +34,12 @@ bool start_cd_music(App& app) {
     titles.reserve(tracks.size());
     for (std::size_t n = 2; n <= tracks.size() + 1; ++n)
         titles.push_back(fmt::format("{}{}", label, n));
-    auto player = open_cd_music(*app.audio->handle, std::move(tracks));
+    auto player = open_cd_music(*app.media.audio->handle, std::move(tracks));
     if (!player) {
         fmt::print(app.err(), "no CD music: {}\n", player.error().joined());
         return false;
     }
-    take_player(app, std::move(*player), std::move(titles));
+    take_player(app.media, std::move(*player), std::move(titles));
     return true;
 }
 
@@ -64,24 +64,24 @@ std::vector<std::string> tune_titles(const std::vector<std::filesystem::path>& t
 
 void start_music(App& app) {
     // The running player goes first, its sink leaving the mixer with it.
-    app.music_player.reset();
-    app.music_titles.clear();
-    if (!app.audio) return;
-    const Music choice = app.panels.music;
+    app.media.music_player.reset();
+    app.media.music_titles.clear();
+    if (!app.media.audio) return;
+    const Music choice = app.game.panels.music;
     if (choice == Music::None) return;
     if (choice != Music::Midi && start_cd_music(app)) return;
-    const auto sound_font = find_soundfont(app.soundfont_path);
+    const auto sound_font = find_soundfont(app.media.soundfont_path);
     if (!sound_font) {
         fmt::print(app.err(), "no music: give a General MIDI SoundFont with --soundfont\n");
         return;
     }
     const std::vector<std::filesystem::path> tunes = find_tunes(app.data_folder / "sound");
-    auto player = open_midi_music(*app.audio->handle, *sound_font, tunes);
+    auto player = open_midi_music(*app.media.audio->handle, *sound_font, tunes);
     if (!player) {
         fmt::print(app.err(), "no music: {}\n", player.error().joined());
         return;
     }
-    take_player(app, std::move(*player), tune_titles(tunes));
+    take_player(app.media, std::move(*player), tune_titles(tunes));
 }
 
 } // namespace saltmarch

@@ -1,11 +1,13 @@
 #include "game/app/object_panel_press.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/bar_hit.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/load_panel.hpp"
 #include "game/ui/object_panel.hpp"
 
@@ -15,8 +17,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr std::uint8_t sell_command = 18;
 
 void show(App& app, const Refusal& refusal) {
     if (refusal) set_status(app, *refusal);
@@ -74,17 +74,17 @@ void press_load_slot(Play& play, const LoadPanel& panel, CargoPanelState& state,
 
 bool press_load_panel(Play& play, WindowPoint at) {
     App& app = play.app;
-    const std::optional<LoadPanel> panel = load_panel_of_selection(app);
-    if (!panel || !app.selected) return false;
-    const ObjectId focus = *app.selected;
-    CargoPanelState state = app.cargo_panel && app.cargo_panel->owner == focus
-                                ? *app.cargo_panel
+    const std::optional<LoadPanel> panel = load_panel_of_selection(app.game);
+    if (!panel || !app.game.selected) return false;
+    const ObjectId focus = *app.game.selected;
+    CargoPanelState state = app.game.cargo_panel && app.game.cargo_panel->owner == focus
+                                ? *app.game.cargo_panel
                                 : CargoPanelState{.owner = focus};
     const std::optional<Pixel> p = bar_point(app, window_point(at));
     if (!p) return false;
     const LoadHit hit = load_panel_hit(*panel, state.scroll, p->x, p->y);
     if (hit.kind < 0) return false;
-    *app.pressed_cargo_control =
+    *app.game.pressed_cargo_control =
         CargoControl{.kind = hit.kind, .list = hit.list, .entry = hit.entry};
     const std::uint8_t k = hit.list & 1U;
     switch (hit.kind) {
@@ -110,22 +110,23 @@ bool press_load_panel(Play& play, WindowPoint at) {
     default:
         break;
     }
-    app.cargo_panel = std::make_unique<CargoPanelState>(state);
+    app.game.cargo_panel = std::make_unique<CargoPanelState>(state);
     return true;
 }
 
-GroupPanelState group_panel_of(const App& app) {
-    const std::pair<std::optional<ObjectId>, std::size_t> key{app.selected, app.selection.size()};
-    return key == app.group_panel_key ? *app.group_panel_state : GroupPanelState{};
+GroupPanelState group_panel_of(const GameSession& game) {
+    const std::pair<std::optional<ObjectId>, std::size_t> key{game.selected, game.selection.size()};
+    return key == game.group_panel_key ? *game.group_panel_state : GroupPanelState{};
 }
 
 bool press_group_panel(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.bar_hidden || app.panel_tab != 0 || load_panel_of_selection(app)) return false;
+    if (app.game.bar_hidden || app.game.panel_tab != 0 || load_panel_of_selection(app.game))
+        return false;
     const std::optional<Pixel> p = bar_point(app, window_point(at));
     if (!p) return false;
-    GroupPanelState state = group_panel_of(app);
-    const std::vector<ObjectId> ids = selection_ids(app);
+    GroupPanelState state = group_panel_of(app.game);
+    const std::vector<ObjectId> ids = selection_ids(app.game);
     const PanelContent content = selection_panel(play.scene, ids, state);
     ObjectPanelShown shown = NothingShown{};
     const auto* one = std::get_if<OneSelected>(&content);
@@ -152,7 +153,7 @@ bool press_group_panel(Play& play, WindowPoint at) {
         state.pressed = PanelControl{.kind = 0, .index = slot->number};
         if (one != nullptr && slot->number < one->entries.size()) {
             const load_panel::Entry& entry = one->entries[slot->number];
-            if (app.pending_command == sell_command && entry.flags == 2) {
+            if (app.game.pending_command == PanelCode::Sell && entry.flags == 2) {
                 std::optional<Order> order;
                 if (entry.cat == 1) {
                     order = Order{Order::SellItem{one->id, entry.sub}};
@@ -188,8 +189,8 @@ bool press_group_panel(Play& play, WindowPoint at) {
         state.pressed = PanelControl{.kind = 4, .index = n};
         if (one != nullptr) centre_on_object(play, one->id);
     }
-    *app.group_panel_state = state;
-    app.group_panel_key = {app.selected, app.selection.size()};
+    *app.game.group_panel_state = state;
+    app.game.group_panel_key = {app.game.selected, app.game.selection.size()};
     return true;
 }
 

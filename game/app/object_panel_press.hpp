@@ -5,8 +5,12 @@
 // the view on a member).
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
+#include "game/ui/panel_states.hpp"
 
 namespace saltmarch {
+
+struct GameSession;
 
 // Whether the load panel of the focus object took the press; false when the
 // panel is not shown or the press lies beside its elements.
@@ -18,6 +22,6 @@ bool press_group_panel(Play& play, WindowPoint at);
 
 // The group panel's state for the current selection: the kept one while it
 // was made for the same focus object and selection size, else a fresh one.
-GroupPanelState group_panel_of(const App& app);
+GroupPanelState group_panel_of(const GameSession& game);
 
 } // namespace saltmarch

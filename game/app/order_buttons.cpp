@@ -1,5 +1,6 @@
 #include "game/app/order_buttons.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/economy/ship_offers.hpp"
@@ -13,6 +14,8 @@
 #include "game/ui/key_tables.hpp"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace saltmarch {
 
@@ -32,33 +35,38 @@ void show(App& app, const Refusal& refusal) {
 }
 
 // The reason a greyed button gives.
-std::string_view greyed_reason(const Object& site, std::uint8_t id) {
-    if (id >= 45 && id <= 53) return "Not enough amber or fish";
-    if (id == 58 || id == 59 || (id >= 22 && id <= 32)) return "Not enough amber";
-    if (id >= 54 && id <= 57)
+std::string_view greyed_reason(const Object& site, PanelCode id) {
+    if (id >= PanelCode::TrainOnion && id <= PanelCode::TrainOnager)
+        return "Not enough amber or fish";
+    if (id == PanelCode::UpgradeToTown || id == PanelCode::UpgradeToDock ||
+        (id >= PanelCode::BuildSettlement && id <= PanelCode::BuildWarTemple))
+        return "Not enough amber";
+    if (id >= PanelCode::RefitArmourMedium && id <= PanelCode::RefitRamStrong)
         return "No ship of yours lies next to the smithy needing it, or not enough amber";
-    if (id == 84 || research_of_code(id)) return "Not enough amber, or the building is busy";
-    if (!spell_of_code(id) && !(id >= 88 && id <= 95)) {
+    if (id == PanelCode::LearnSpell || research_of_code(std::to_underlying(id)))
+        return "Not enough amber, or the building is busy";
+    if (!spell_of_code(std::to_underlying(id)) &&
+        !(id >= PanelCode::WindEast && id <= PanelCode::WindSouthEast)) {
         switch (id) {
-        case 3:
+        case PanelCode::Fire:
             return site.ship ? "This ship has no weapons"
                              : "The fort is being mended, limed or has no units";
-        case 5:
+        case PanelCode::Load:
             return "The settlement is busy, or has no fort";
-        case 6:
+        case PanelCode::RepairShip:
             return "The ship needs no repair";
-        case 9:
+        case PanelCode::Board:
             return "No marines aboard to board with";
-        case 11:
+        case PanelCode::Unload:
             return "Nothing aboard to unload";
-        case 18:
-        case 128:
+        case PanelCode::Sell:
+        case PanelCode::SellTown:
             return "The settlement is busy";
-        case 21:
+        case PanelCode::RepairArming:
             return "Nothing worn to mend, the settlement is busy, or not enough amber";
-        case 114:
+        case PanelCode::ShipFireOnAggressor:
             return "Only while guarding";
-        case 125:
+        case PanelCode::BuildArgo:
             return "The shipyard is busy, or not enough amber or fish";
         default:
             return "Not possible now";
@@ -69,54 +77,54 @@ std::string_view greyed_reason(const Object& site, std::uint8_t id) {
 }
 
 // The prompt of a button that arms a command; none for the others.
-std::optional<std::string> arming_prompt(const Object& site, std::uint8_t id) {
-    if (auto kind = build_button_kind(id))
+std::optional<std::string> arming_prompt(const Object& site, PanelCode id) {
+    if (auto kind = build_button_kind(std::to_underlying(id)))
         return fmt::format("Choose where to build the {}", building_name(*kind));
     switch (id) {
-    case 3:
+    case PanelCode::Fire:
         return "Choose an enemy ship or building";
-    case 4:
+    case PanelCode::Move:
         return "Choose a destination";
-    case 5:
+    case PanelCode::Load:
         return site.ship ? "Choose your port, shipyard, dock, fort or ship to reload at"
                          : "Choose one of the settlement's forts";
-    case 6:
+    case PanelCode::RepairShip:
         return "Choose one of your docks";
-    case 8:
+    case PanelCode::Treasure:
         return "Choose a treasure or a hero's house";
-    case 9:
-    case 10:
+    case PanelCode::Board:
+    case PanelCode::Ram:
         return "Choose an enemy ship";
-    case 11:
+    case PanelCode::Unload:
         return "Choose your port or settlement to unload at";
-    case 13:
+    case PanelCode::Fish:
         return "Choose a fishing ground";
-    case 14:
+    case PanelCode::Amber:
         return "Choose an amber deposit";
-    case 15:
+    case PanelCode::Leviathan:
         return "Choose a leviathan";
-    case 17:
+    case PanelCode::MendBuilding:
         return "Choose a damaged building of yours";
-    case 18:
+    case PanelCode::Sell:
         return "Choose an item, building or ship to sell";
-    case 107:
+    case PanelCode::HeadOfGorgon:
         return "Choose another player's ship or building";
-    case 109:
+    case PanelCode::Convoy:
         return "Drag a rectangle around the ship to escort";
-    case 110:
+    case PanelCode::Patrol:
         return "Choose the far end of the patrol";
-    case 116:
-    case 117:
-    case 122:
-    case 123:
-    case 124:
+    case PanelCode::GuardZone:
+    case PanelCode::AttackZone:
+    case PanelCode::AmberZone:
+    case PanelCode::FishZone:
+    case PanelCode::LeviathanZone:
         return "Drag a rectangle around the zone";
-    case 118:
+    case PanelCode::Scout:
         return "Choose where to scout";
     default:
         break;
     }
-    if (auto spell = spell_of_code(id)) {
+    if (auto spell = spell_of_code(std::to_underlying(id))) {
         switch (*spell) {
         case SpellKind::Reef:
         case SpellKind::Whirlpool:
@@ -137,21 +145,21 @@ std::optional<std::string> arming_prompt(const Object& site, std::uint8_t id) {
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> page_of_button(std::uint8_t id, std::uint8_t page) {
+std::optional<std::uint8_t> page_of_button(PanelCode id, std::uint8_t page) {
     switch (id) {
-    case 7:
+    case PanelCode::BuildShips:
         return 6;
-    case 12:
+    case PanelCode::GatheringZones:
         return 5;
-    case 16:
+    case PanelCode::BuildStructures:
         return page == 1 ? 0 : 1;
-    case 61:
+    case PanelCode::WeaponResearch:
         return 3;
-    case 86:
+    case PanelCode::CallWind:
         return 2;
-    case 87:
+    case PanelCode::WindBack:
         return 0;
-    case 108:
+    case PanelCode::Behaviour:
         return 4;
     default:
         return std::nullopt;
@@ -162,7 +170,7 @@ std::optional<std::uint8_t> page_of_button(std::uint8_t id, std::uint8_t page) {
 void order_button(Play& play, const Object& site, const CommandSlot& slot) {
     App& app = play.app;
     const ObjectId id = site.id;
-    const std::uint8_t code = slot.id;
+    const PanelCode code{slot.id};
     const auto give = [&](const Order& order, std::optional<std::string> taken = std::nullopt) {
         Refusal refusal = issue_order(play, order);
         if (refusal) {
@@ -172,49 +180,52 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
         }
     };
     const bool in_progress = slot.state == SlotState::InProgress;
-    if (code == 1) {
-        app.pending_command.reset();
-        const std::vector<ObjectId> ids = selection_ids(play.app);
+    if (code == PanelCode::Stop) {
+        app.game.pending_command.reset();
+        const std::vector<ObjectId> ids = selection_ids(play.app.game);
         (void)issue_order(play, Order{Order::KeepGroup{ids}});
         for (ObjectId each : ids)
             (void)issue_order(play, Order{Order::Stop{each}});
-    } else if (code == 20) {
+    } else if (code == PanelCode::FortRepair) {
         give(Order{Order::FortRepair{id}});
-    } else if (code == 21) {
+    } else if (code == PanelCode::RepairArming) {
         give(Order{Order::RepairStock{id}});
-    } else if (code >= 45 && code <= 53) {
-        give(Order{Order::Train{id, static_cast<std::uint8_t>(code - 45)}}, button_name(code));
-    } else if (auto refit = refit_button(code)) {
-        give(Order{Order::Refit{id, refit->upgrade, refit->level}}, button_name(code));
-    } else if (auto research = research_of_code(code)) {
+    } else if (code >= PanelCode::TrainOnion && code <= PanelCode::TrainOnager) {
+        give(Order{Order::Train{id, static_cast<std::uint8_t>(std::to_underlying(code) - 45)}},
+             button_name(std::to_underlying(code)));
+    } else if (auto refit = refit_button(std::to_underlying(code))) {
+        give(Order{Order::Refit{id, refit->upgrade, refit->level}},
+             button_name(std::to_underlying(code)));
+    } else if (auto research = research_of_code(std::to_underlying(code))) {
         if (in_progress) return;
         UpgradeKind upgrade = research->kind;
-        give(Order{Order::Research{id, upgrade}}, button_name(code));
-    } else if (code == 58 || code == 59) {
+        give(Order{Order::Research{id, upgrade}}, button_name(std::to_underlying(code)));
+    } else if (code == PanelCode::UpgradeToTown || code == PanelCode::UpgradeToDock) {
         give(Order{Order::Upgrade{id}}, "Upgrade complete");
-    } else if (code == 84) {
+    } else if (code == PanelCode::LearnSpell) {
         if (in_progress) return;
         give(Order{Order::LearnSpell{temple_kind(site).value_or(TempleKind::Sea), id}},
              "The priests study a new spell");
-    } else if (code == 103) {
+    } else if (code == PanelCode::Flame) {
         give(Order{Order::CastFlame{id}}, "Your weapons burn hotter");
-    } else if (code >= 88 && code <= 95) {
-        Refusal refusal = issue_order(play, Order{Order::CastWind{code - 88u}});
+    } else if (code >= PanelCode::WindEast && code <= PanelCode::WindSouthEast) {
+        Refusal refusal = issue_order(play, Order{Order::CastWind{std::to_underlying(code) - 88u}});
         if (refusal) {
             set_status(app, *refusal);
         } else {
-            app.panel_page = 0;
+            app.game.panel_page = 0;
             set_status(app, "The wind rises");
         }
-    } else if (code == 111 || code == 114 || code == 120 || code == 121) {
-        give(Order{Order::Behaviour{id, code}});
-    } else if (code == 112 || code == 115) {
-        const std::uint8_t base = code == 112 ? 1 : 3;
+    } else if (code == PanelCode::ShipGuard || code == PanelCode::ShipFireOnAggressor ||
+               code == PanelCode::BoardAttack || code == PanelCode::RamAttack) {
+        give(Order{Order::Behaviour{id, std::to_underlying(code)}});
+    } else if (code == PanelCode::FortGuard || code == PanelCode::FortFireOnAggressor) {
+        const std::uint8_t base = code == PanelCode::FortGuard ? 1 : 3;
         give(Order{Order::FortBehaviour{id, static_cast<std::uint8_t>(base + slot.mark)}});
-    } else if (code == 125) {
+    } else if (code == PanelCode::BuildArgo) {
         if (in_progress) return;
         give(Order{Order::BuildArgo{id}}, "Building the Argo");
-    } else if (code == 128) {
+    } else if (code == PanelCode::SellTown) {
         give(Order{Order::SellTown{id}});
     }
 }
@@ -222,10 +233,11 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
 // The focus object, copied since orders may move the object list, and its
 // slot; none while paused, without a focus object or for an empty slot.
 std::optional<std::pair<Object, CommandSlot>> focus_slot(const Play& play, std::size_t index) {
-    if (play.app.paused || !play.app.selected || index >= command_slot_count) return std::nullopt;
-    const Object* found = object_by_id(play.scene.objects, *play.app.selected);
+    if (play.app.game.paused || !play.app.game.selected || index >= command_slot_count)
+        return std::nullopt;
+    const Object* found = object_by_id(play.scene.objects, *play.app.game.selected);
     if (found == nullptr) return std::nullopt;
-    const CommandSlot slot = command_slots(play.scene, *found, play.app.panel_page)[index];
+    const CommandSlot slot = command_slots(play.scene, *found, play.app.game.panel_page)[index];
     if (slot.state == SlotState::Empty) return std::nullopt;
     return std::pair{*found, slot};
 }
@@ -244,9 +256,9 @@ void press_command_button(Play& play, std::size_t index) {
     const auto focus = focus_slot(play, index);
     if (!focus) return;
     const auto& [site, slot] = *focus;
-    const std::uint8_t code = slot.id;
+    const PanelCode code{slot.id};
 
-    if (auto ship_class = ship_class_of_code(code)) {
+    if (auto ship_class = ship_class_of_code(std::to_underlying(code))) {
         if (slot.enabled) {
             Refusal refusal = issue_order(play, Order{Order::BuildShip{site.id, *ship_class}});
             if (refusal) {
@@ -266,13 +278,14 @@ void press_command_button(Play& play, std::size_t index) {
         return;
     }
     if (auto prompt = arming_prompt(site, code)) {
-        app.pending_command = code;
+        app.game.pending_command = code;
         set_status(app, *prompt);
         return;
     }
-    if (auto page = page_of_button(code, app.panel_page)) {
-        if (code == 16 && app.panel_page == 1) app.pending_command.reset();
-        app.panel_page = *page;
+    if (auto page = page_of_button(code, app.game.panel_page)) {
+        if (code == PanelCode::BuildStructures && app.game.panel_page == 1)
+            app.game.pending_command.reset();
+        app.game.panel_page = *page;
         return;
     }
     order_button(play, site, slot);
@@ -283,25 +296,30 @@ void cancel_command_button(Play& play, std::size_t index) {
     const auto focus = focus_slot(play, index);
     if (!focus) return;
     const auto& [site, slot] = *focus;
-    const std::uint8_t code = slot.id;
-    if (code == 20 || code == 21 || code == 103 || code == 125 ||
-        (code >= 33 && code <= 84 && code != 61))
-        app.pending_command.reset();
-    if (code == 20 || code == 21 || code == 103 || (code >= 58 && code <= 84)) {
-        for (ObjectId each : selection_ids(play.app))
+    const PanelCode code{slot.id};
+    if (code == PanelCode::FortRepair || code == PanelCode::RepairArming ||
+        code == PanelCode::Flame || code == PanelCode::BuildArgo ||
+        (code >= PanelCode::ShipBoat && code <= PanelCode::LearnSpell &&
+         code != PanelCode::WeaponResearch))
+        app.game.pending_command.reset();
+    if (code == PanelCode::FortRepair || code == PanelCode::RepairArming ||
+        code == PanelCode::Flame ||
+        (code >= PanelCode::UpgradeToTown && code <= PanelCode::LearnSpell)) {
+        for (ObjectId each : selection_ids(play.app.game))
             show(app, issue_order(play, Order{Order::Halt{each}}));
         return;
     }
     if (slot.count == 0) return;
-    if (auto ship_class = ship_class_of_code(code)) {
+    if (auto ship_class = ship_class_of_code(std::to_underlying(code))) {
         show(app, issue_order(play, Order{Order::CancelShip{site.id, *ship_class}}));
-    } else if (auto refit = refit_button(code)) {
+    } else if (auto refit = refit_button(std::to_underlying(code))) {
         show(app,
              issue_order(play, Order{Order::CancelRefit{site.id, refit->upgrade, refit->level}}));
-    } else if (code >= 45 && code <= 53) {
+    } else if (code >= PanelCode::TrainOnion && code <= PanelCode::TrainOnager) {
         show(app,
              issue_order(play,
-                         Order{Order::CancelTrain{site.id, static_cast<std::uint8_t>(code - 45)}}));
+                         Order{Order::CancelTrain{
+                             site.id, static_cast<std::uint8_t>(std::to_underlying(code) - 45)}}));
     }
 }
 

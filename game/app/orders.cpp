@@ -1,5 +1,6 @@
 #include "game/app/orders.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/status.hpp"
@@ -22,7 +23,7 @@ constexpr std::uint8_t ram_command = 24;
 } // namespace
 
 Refusal issue_each(Play& play, const std::function<Order(ObjectId)>& order_for) {
-    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::vector<ObjectId> ids = selection_ids(play.app.game);
     if (ids.empty()) return refuse(nothing_selected);
     Refusal first;
     bool taken = false;
@@ -82,8 +83,8 @@ Refusal take_each(Play& play, ObjectId target) {
 }
 
 Refusal fire_at(Play& play, ObjectId target) {
-    return issue_order(play, Order{Order::FleetAttack{selection_ids(play.app), target, fire_command,
-                                                      order_keys(play.app)}});
+    return issue_order(play, Order{Order::FleetAttack{selection_ids(play.app.game), target,
+                                                      fire_command, order_keys(play.app)}});
 }
 
 // The scene keeps no pairs of an object and the object that an attack on it
@@ -94,7 +95,7 @@ ObjectId attack_substitute(const Play&, ObjectId target) {
 
 void order_at_point(Play& play, WindowPoint at) {
     Scene& scene = play.scene;
-    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::vector<ObjectId> ids = selection_ids(play.app.game);
     const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
     const std::uint8_t keys = order_keys(play.app);
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -132,7 +133,7 @@ void order_at_point(Play& play, WindowPoint at) {
         if (!point) continue;
         const Cell cell = cell_of_point(*point);
         Refusal refusal;
-        if ((play.app.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
+        if ((play.app.win.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
             refusal = issue_order(play, Order{Order::ShiftMove{ids, cell.x, cell.y}});
             show(play.app, refusal);
         } else {
@@ -143,7 +144,7 @@ void order_at_point(Play& play, WindowPoint at) {
             }
             refusal = issue_order(play, Order{Order::FleetMove{ships, cell.x, cell.y}});
         }
-        if (!refusal) play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
+        if (!refusal) play.app.game.order_marker = GivenOrderMark{*point, play.app.win.now_ms};
     }
 }
 
@@ -152,7 +153,7 @@ void context_order(Play& play, PointerKind kind, WindowPoint at) {
     const std::uint8_t keys = order_keys(play.app);
     const auto fleet = [&](ObjectId target, std::uint8_t command) {
         (void)issue_order(
-            play, Order{Order::FleetAttack{selection_ids(play.app), target, command, keys}});
+            play, Order{Order::FleetAttack{selection_ids(play.app.game), target, command, keys}});
     };
     switch (under ? kind : PointerKind::Standard) {
     case PointerKind::Attack:
@@ -175,31 +176,31 @@ void context_order(Play& play, PointerKind kind, WindowPoint at) {
         break;
     default: {
         // The right click's refusals reach the status line; these must not.
-        const std::optional<std::string> status = play.app.status;
-        const std::uint64_t status_time = play.app.status_time;
+        const std::optional<std::string> status = play.app.game.status;
+        const std::uint64_t status_time = play.app.game.status_time;
         order_at_point(play, at);
-        play.app.status = status;
-        play.app.status_time = status_time;
+        play.app.game.status = status;
+        play.app.game.status_time = status_time;
         break;
     }
     }
-    play.app.pointer_target = PointerTarget{};
-    play.app.pointer_cycle = 0;
+    play.app.win.pointer_target = PointerTarget{};
+    play.app.win.pointer_cycle = 0;
 }
 
 void recall_selection_group(Play& play, std::size_t n) {
-    if (n >= play.app.selection_groups.size()) return;
+    if (n >= play.app.game.selection_groups.size()) return;
     std::vector<ObjectId> members;
-    for (ObjectId id : play.app.selection_groups[n])
+    for (ObjectId id : play.app.game.selection_groups[n])
         if (find_object(play.scene.objects, id)) members.push_back(id);
     if (members.empty()) return;
-    std::vector<ObjectId> live = selection_ids(play.app);
+    std::vector<ObjectId> live = selection_ids(play.app.game);
     std::vector<ObjectId> sorted_members = members;
     std::sort(sorted_members.begin(), sorted_members.end());
     std::sort(live.begin(), live.end());
     if (sorted_members == live) return;
-    set_selection(play.app, members);
-    play.app.panel_page = 0;
+    set_selection(play.app.game, members);
+    play.app.game.panel_page = 0;
 }
 
 } // namespace saltmarch

@@ -4,6 +4,7 @@
 // original mouse, and the numbered selection groups.
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
 
 #include <functional>
 

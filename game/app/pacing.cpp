@@ -7,6 +7,7 @@
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/ui/settings_panel.hpp"
 
 #include <array>
 #include <cmath>
@@ -30,26 +31,28 @@ float speed_factor(std::uint8_t game_speed) {
 }
 
 void run_turns(App& app, float step) {
-    SessionFrame frame = play_session_frame(*app.session, app.turn_clock, step, *app.scene,
-                                            *app.game_data, *app.sprite_caches);
+    SessionFrame frame =
+        play_session_frame(*app.game.session, app.game.turn_clock, step, *app.game.scene,
+                           *app.game_data, *app.game.sprite_caches);
     for (std::string& text : frame.status)
         set_status(app, std::move(text));
     // A multiplayer game never freezes for the shake; the picture shakes.
-    if (auto& shake = app.scene_view->screen_shake) {
+    if (auto& shake = app.game.scene_view->screen_shake) {
         *shake += step * 1000.0F;
         if (*shake >= kShakeMs) shake.reset();
     }
 }
 
-bool single_player_runs(const App& app) {
-    return !app.paused && !app.awaiting_begin && app.screen.game() && app.pending_confirm == 255;
+bool single_player_runs(const GameSession& game, const FrontEnd& front) {
+    return !game.paused && !game.awaiting_begin && front.screen.game() &&
+           game.pending_confirm == ConfirmBox::None;
 }
 
 void run_single_player(App& app, float step) {
-    if (!single_player_runs(app)) return;
-    const float factor = speed_factor(app.panels.game_speed);
-    Scene& scene = *app.scene;
-    auto& shake = app.scene_view->screen_shake;
+    if (!single_player_runs(app.game, app.front)) return;
+    const float factor = speed_factor(app.game.panels.game_speed);
+    Scene& scene = *app.game.scene;
+    auto& shake = app.game.scene_view->screen_shake;
     if (shake) {
         *shake += step * 1000.0F;
         if (*shake < kShakeMs) return;
@@ -60,10 +63,10 @@ void run_single_player(App& app, float step) {
         if (a < 0.0F) a += kStepTime;
         accumulator = a + kStepTime;
         shake.reset();
-        scene_tick(scene, 0.0F, *app.game_data, *app.sprite_caches);
+        scene_tick(scene, 0.0F, *app.game_data, *app.game.sprite_caches);
         return;
     }
-    scene_tick(scene, step * factor, *app.game_data, *app.sprite_caches);
+    scene_tick(scene, step * factor, *app.game_data, *app.game.sprite_caches);
 }
 
 } // namespace saltmarch

@@ -8,6 +8,8 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameSession;
 
 // 40 / T[speed], the settings' 0 taken as 1 and anything above 9 as 9.
 float speed_factor(std::uint8_t game_speed);
@@ -20,6 +22,6 @@ void run_turns(App& app, float step);
 void run_single_player(App& app, float step);
 
 // Whether the single-player game runs this frame.
-bool single_player_runs(const App& app);
+bool single_player_runs(const GameSession& game, const FrontEnd& front);
 
 } // namespace saltmarch

@@ -19,40 +19,40 @@ struct Overloaded : F... {
 
 } // namespace
 
-PanelFields panel_fields(const App& app) {
+PanelFields panel_fields(const GameSession& game, const FrontEnd& front) {
     PanelFields f;
-    f.panel_tab = static_cast<PanelTab>(app.panel_tab);
-    f.file_mode = app.file_mode;
-    f.save_names = app.save_names;
-    f.chosen_save = app.chosen_save;
-    f.save_name = app.save_name;
-    f.save_scroll = app.save_scroll;
-    f.active_slider = app.active_slider;
-    f.help_mode = app.help_mode;
-    f.help_page = app.help_page;
-    f.help_scroll = app.help_scroll;
-    f.pending_confirm = app.pending_confirm;
-    f.panels = app.panels;
-    f.modern_mouse = app.modern_mouse;
-    f.panel_pressed = app.panel_pressed;
+    f.panel_tab = static_cast<PanelTab>(game.panel_tab);
+    f.file_mode = game.file_mode;
+    f.save_names = front.save_names;
+    f.chosen_save = front.chosen_save;
+    f.save_name = front.save_name;
+    f.save_scroll = front.save_scroll;
+    f.active_slider = game.active_slider;
+    f.help_mode = game.help_mode;
+    f.help_page = game.help_page;
+    f.help_scroll = game.help_scroll;
+    f.pending_confirm = game.pending_confirm;
+    f.panels = game.panels;
+    f.modern_mouse = game.modern_mouse;
+    f.panel_pressed = game.panel_pressed;
     return f;
 }
 
-void store_panel_fields(App& app, const PanelFields& f) {
-    app.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
-    app.file_mode = f.file_mode;
-    app.save_names = f.save_names;
-    app.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
-    app.save_name = f.save_name;
-    app.save_scroll = f.save_scroll;
-    app.active_slider = f.active_slider;
-    app.help_mode = f.help_mode;
-    app.help_page = f.help_page;
-    app.help_scroll = f.help_scroll;
-    app.pending_confirm = f.pending_confirm;
-    app.panels = f.panels;
-    app.modern_mouse = f.modern_mouse;
-    app.panel_pressed = f.panel_pressed;
+void store_panel_fields(GameSession& game, FrontEnd& front, const PanelFields& f) {
+    game.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
+    game.file_mode = f.file_mode;
+    front.save_names = f.save_names;
+    front.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
+    front.save_name = f.save_name;
+    front.save_scroll = f.save_scroll;
+    game.active_slider = f.active_slider;
+    game.help_mode = f.help_mode;
+    game.help_page = f.help_page;
+    game.help_scroll = f.help_scroll;
+    game.pending_confirm = f.pending_confirm;
+    game.panels = f.panels;
+    game.modern_mouse = f.modern_mouse;
+    game.panel_pressed = f.panel_pressed;
 }
 
 void carry_out_panel_effects(App& app, const PanelEffects& effects) {
@@ -64,16 +64,16 @@ void carry_out_panel_effects(App& app, const PanelEffects& effects) {
                 [&](const panel_effects::FileAction& e) { file_panel_action(app, e.mode, e.name); },
                 [&](const panel_effects::ListsStale&) { refresh_lists(app); },
                 [&](const panel_effects::SettingsChanged& e) {
-                    app.panels = e.settings;
-                    save_panel_settings(app.settings_place(), app.panels);
-                    apply_app_volumes(app);
+                    app.game.panels = e.settings;
+                    save_panel_settings(app.settings_place(), app.game.panels);
+                    apply_app_volumes(app.game, app.media);
                 },
                 [&](const panel_effects::MouseModeChanged& e) {
-                    app.modern_mouse = e.modern;
+                    app.game.modern_mouse = e.modern;
                     save_modern_mouse(app.settings_place(), e.modern);
                 },
                 [&](const panel_effects::MusicChanged& e) {
-                    app.panels.music = e.music;
+                    app.game.panels.music = e.music;
                     start_music(app);
                 },
                 [&](const panel_effects::StatusText& e) { set_status(app, e.text); },

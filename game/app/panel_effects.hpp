@@ -8,9 +8,11 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameSession;
 
-PanelFields panel_fields(const App& app);
-void store_panel_fields(App& app, const PanelFields& fields);
+PanelFields panel_fields(const GameSession& game, const FrontEnd& front);
+void store_panel_fields(GameSession& game, FrontEnd& front, const PanelFields& fields);
 
 void carry_out_panel_effects(App& app, const PanelEffects& effects);
 

@@ -1,5 +1,6 @@
 #include "game/app/play.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/camera.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/assets/game_data.hpp"
@@ -71,12 +72,13 @@ Refusal hand_on(Play& play, const Order& order) {
 } // namespace
 
 std::optional<Play> play_of(App& app) {
-    if (!app.scene || !app.scene_view || !app.game_data || !app.sprite_caches || !app.ui)
+    if (!app.game.scene || !app.game.scene_view || !app.game_data || !app.game.sprite_caches ||
+        !app.front.ui)
         return std::nullopt;
-    Play play{app, *app.scene, *app.game_data, *app.sprite_caches,
-              app_layout(app, frame_size(app), app.bar_hidden)};
-    if (app.session) {
-        NetSession* session = app.session.get();
+    Play play{app, *app.game.scene, *app.game_data, *app.game.sprite_caches,
+              app_layout(app, frame_size(app), app.game.bar_hidden)};
+    if (app.game.session) {
+        NetSession* session = app.game.session.get();
         play.queue = [session](Order order) { queue_order(*session, std::move(order)); };
     }
     return play;
@@ -84,9 +86,9 @@ std::optional<Play> play_of(App& app) {
 
 std::uint8_t order_keys(const App& app) {
     std::uint8_t keys = 0;
-    if (app.right_press) keys |= 2;
-    if ((app.modifiers & modifier_shift) != 0) keys |= 4;
-    if ((app.modifiers & modifier_control) != 0) keys |= 8;
+    if (app.win.right_press) keys |= 2;
+    if ((app.win.modifiers & modifier_shift) != 0) keys |= 4;
+    if ((app.win.modifiers & modifier_control) != 0) keys |= 8;
     return keys;
 }
 
@@ -95,33 +97,33 @@ bool is_sinking(const Scene& scene, ObjectId id) {
     return std::any_of(list.begin(), list.end(), [&](const Sinking& s) { return s.id == id; });
 }
 
-void set_selection(App& app, const std::vector<ObjectId>& list) {
+void set_selection(GameSession& game, const std::vector<ObjectId>& list) {
     std::optional<ObjectId> first;
     if (!list.empty()) first = list.front();
-    if (first != app.selected) app.panel_page = 0;
-    app.selected = first;
-    app.selection.clear();
+    if (first != game.selected) game.panel_page = 0;
+    game.selected = first;
+    game.selection.clear();
     for (std::size_t i = 1; i < list.size(); ++i) {
         const ObjectId id = list[i];
         // A list may name an object twice; the selection holds it once.
         if (id == *first ||
-            std::find(app.selection.begin(), app.selection.end(), id) != app.selection.end())
+            std::find(game.selection.begin(), game.selection.end(), id) != game.selection.end())
             continue;
-        app.selection.push_back(id);
+        game.selection.push_back(id);
     }
-    app.selection_group.reset();
+    game.selection_group.reset();
 }
 
 bool selection_is_group(const Play& play) {
-    if (!play.app.selection_group) return false;
-    const std::vector<ObjectId> live = selection_ids(play.app);
+    if (!play.app.game.selection_group) return false;
+    const std::vector<ObjectId> live = selection_ids(play.app.game);
     if (live.empty()) return false;
-    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.selection_group);
+    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.game.selection_group);
 }
 
 Refusal issue_order(Play& play, const Order& order) {
     bool groups = is_group_order(order);
-    const std::vector<ObjectId> live = selection_ids(play.app);
+    const std::vector<ObjectId> live = selection_ids(play.app.game);
     if (!groups) {
         if (auto ship = grouping_ship(order))
             groups = std::find(live.begin(), live.end(), *ship) != live.end();
@@ -137,7 +139,7 @@ Refusal issue_order(Play& play, const Order& order) {
         if (!ships.empty()) {
             // The group's refusal is of no interest to the player.
             (void)hand_on(play, Order{Order::NewGroup{ships}});
-            play.app.selection_group = std::move(ships);
+            play.app.game.selection_group = std::move(ships);
         }
     }
     return hand_on(play, order);

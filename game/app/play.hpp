@@ -4,8 +4,8 @@
 // road by which an order leaves the interface. Each input call borrows the
 // record with the scene, the data and the layout of this frame as a `Play`.
 
-#include "game/app/app.hpp"
 #include "game/render/screen_layout.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/ui/hotkey_slots.hpp"
@@ -17,6 +17,12 @@
 #include <vector>
 
 namespace saltmarch {
+
+struct App;
+struct GameData;
+struct GameSession;
+struct Scene;
+struct SpriteTables;
 
 // One input call's view of the application: the record it changes, the
 // scene the orders act on and the layout it reads points through. `queue`
@@ -42,7 +48,7 @@ bool is_sinking(const Scene& scene, ObjectId id);
 
 // `selected` to the list's first id (the page back to 0 when that changes
 // it), `selection` to the rest without repeats, `selection_group` none.
-void set_selection(App& app, const std::vector<ObjectId>& list);
+void set_selection(GameSession& game, const std::vector<ObjectId>& list);
 
 // Whether the live selection is exactly the remembered group.
 bool selection_is_group(const Play& play);

@@ -1,5 +1,6 @@
 #include "game/app/pointer_action.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/selection.hpp"
@@ -12,10 +13,12 @@
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_codes.hpp"
 #include "game/ui/key_tables.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace saltmarch {
 
@@ -101,8 +104,8 @@ bool can_board_target(const Scene& scene, const Object& f, const Object& x) {
 }
 
 const Object* focus_object(const Play& play) {
-    if (!play.app.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.selected);
+    if (!play.app.game.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.game.selected);
 }
 
 const Object* own_ship(const Play& play, const Object* f) {
@@ -141,51 +144,51 @@ PointerAction no_pending(const Play& play, const Object* f, const Object* x, Poi
     }
     if (x == nullptr) return allowed(K::Standard);
     if (is_human_held(scene, *x)) return allowed(K::Own);
-    if (f == nullptr && !play.app.modern_mouse) return play.app.pointer_kind;
+    if (f == nullptr && !play.app.game.modern_mouse) return play.app.win.pointer_kind;
     if (!x->combat && !x->deposit) return allowed(K::Standard);
     return allowed(K::Select);
 }
 
-PointerAction with_pending(const Play& play, std::uint8_t code, const Object* f, const Object* x,
+PointerAction with_pending(const Play& play, PanelCode code, const Object* f, const Object* x,
                            Point point) {
     const Scene& scene = play.scene;
     const bool fort = f != nullptr && is_fort(*f);
     switch (code) {
-    case 3:
+    case PanelCode::Fire:
         return unless(K::Attack,
                       f != nullptr && x != nullptr && fort_can_fire_at(scene, *f, fort, *x));
-    case 4: {
+    case PanelCode::Move: {
         const Cell cell = cell_of_point(point);
         return unless(K::Sea, open_water(scene, cell.x, cell.y));
     }
-    case 5:
+    case PanelCode::Load:
         return unless(K::Load, f != nullptr && x != nullptr && load_site(scene, *f, *x));
-    case 6:
-    case 17:
+    case PanelCode::RepairShip:
+    case PanelCode::MendBuilding:
         return unless(K::Repair, x != nullptr && scene.is_human(x->owner));
-    case 8:
+    case PanelCode::Treasure:
         return unless(K::Treasure, x != nullptr && treasure_or_house(*x));
-    case 9:
+    case PanelCode::Board:
         return unless(K::Board, f != nullptr && x != nullptr && can_board_target(scene, *f, *x));
-    case 10:
+    case PanelCode::Ram:
         return unless(K::Ram, f != nullptr && x != nullptr && can_board_target(scene, *f, *x));
-    case 11:
+    case PanelCode::Unload:
         return unless(K::Unload, x != nullptr && unload_site(scene, *x));
-    case 13:
+    case PanelCode::Fish:
         return unless(K::Fish, deposit_of(x, Resource::Fish));
-    case 14:
+    case PanelCode::Amber:
         return unless(K::Amber, deposit_of(x, Resource::Amber));
-    case 15:
+    case PanelCode::Leviathan:
         return unless(K::GetWhale, deposit_of(x, Resource::Leviathan));
     default:
         break;
     }
-    if (auto kind = build_button_kind(code)) {
+    if (auto kind = build_button_kind(std::to_underlying(code))) {
         const Cell cell = cell_of_point(point);
         const bool site = f != nullptr && check_found_site(scene, f->id, *kind, cell.x, cell.y);
         return allowed(site ? K::Build : K::Ban);
     }
-    if (spell_of_code(code)) return allowed(K::Magic);
+    if (spell_of_code(std::to_underlying(code))) return allowed(K::Magic);
     return allowed(K::Behaviour);
 }
 
@@ -194,14 +197,15 @@ PointerAction with_pending(const Play& play, std::uint8_t code, const Object* f,
 PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     const Scene& scene = play.scene;
-    if (app.playing_video || !app.screen.game()) return allowed(K::Standard);
+    if (app.media.playing_video || !app.front.screen.game()) return allowed(K::Standard);
     if (command_slot_at(play.app, at)) return allowed(K::Standard);
-    if (app.in_game && !scene.has_human()) return allowed(K::Standard);
+    if (app.game.in_game && !scene.has_human()) return allowed(K::Standard);
     const std::optional<Point> point = map_point_at(play.app, window_point(at));
     const Object* f = focus_object(play);
     const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
-    if (app.pending_command == 18) {
+    const std::optional<PanelCode> code = app.game.pending_command;
+    if (code == PanelCode::Sell) {
         if (!point) return allowed(K::Sell);
         if (x == nullptr || f == nullptr) return {K::Sell, true};
         if (x->id == f->id) return allowed(K::Select);
@@ -210,13 +214,13 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
             return unless(K::Sell, settlement_object_idle(scene, f->id, x->id));
         return allowed(K::Own);
     }
-    if (app.panel_tab == 4) {
+    if (app.game.panel_tab == 4) {
         const auto bar = bar_hit_at(play, at);
         if (bar && std::holds_alternative<HelpLinkHit>(bar->hit)) return allowed(K::HelpText);
     }
     if (!point) return allowed(K::Standard);
-    if (!app.pending_command) return no_pending(play, f, x, *point);
-    return with_pending(play, *app.pending_command, f, x, *point);
+    if (!code) return no_pending(play, f, x, *point);
+    return with_pending(play, *code, f, x, *point);
 }
 
 PointerAction pointer_action_at(Play& play, WindowPoint at) {
@@ -226,7 +230,7 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     const Object* f = own_ship(play, focus_object(play));
     const auto under = object_under_point(play.app, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
-    if (!app.pending_command && f != nullptr && x != nullptr) {
+    if (!app.game.pending_command && f != nullptr && x != nullptr) {
         const bool hostile = is_enemy_of(scene, *f, *x) || held_by_other_side(scene, *f, *x);
         const auto add = [&](K kind) {
             const bool present = std::any_of(candidates.begin(), candidates.end(),
@@ -260,23 +264,23 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
         }
     }
     PointerAction choice = candidates.front();
-    if (!app.modern_mouse && candidates.size() > 1) {
+    if (!app.game.modern_mouse && candidates.size() > 1) {
         PointerTarget here;
         if (x != nullptr) {
             here = x->id;
         } else if (auto cell = map_cell_at(play, at)) {
             here = *cell;
         }
-        const std::uint64_t c = here == app.pointer_target ? app.pointer_cycle : 0;
+        const std::uint64_t c = here == app.win.pointer_target ? app.win.pointer_cycle : 0;
         choice = candidates[c % candidates.size()];
     }
-    app.pointer_kind = choice;
+    app.win.pointer_kind = choice;
     return choice;
 }
 
 PointerAction pointer_action_at(App& app, WindowPoint at) {
     std::optional<Play> play = play_of(app);
-    if (!play) return app.pointer_kind = PointerAction{};
+    if (!play) return app.win.pointer_kind = PointerAction{};
     return pointer_action_at(*play, at);
 }
 

@@ -5,6 +5,7 @@
 // through the actions possible there.
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
 
 namespace saltmarch {
 

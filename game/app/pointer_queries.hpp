@@ -4,7 +4,7 @@
 // point and the command button under the pointer, the loading panel of the
 // selection, the selected ids, and the Shift keys' switch of the shift mode.
 
-#include "game/app/app.hpp"
+#include "game/app/window_state.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace saltmarch {
+
+struct App;
+struct GameSession;
 
 ScreenLayout current_layout(const App& app);
 
@@ -51,7 +54,7 @@ std::optional<Pixel> bar_point(const App& app, Point window);
 
 // The selected object first, then the selected ships, each only while the
 // scene still has it.
-std::vector<ObjectId> selection_ids(const App& app);
+std::vector<ObjectId> selection_ids(const GameSession& game);
 
 // Whether the id is absent from the list: the frame drops from its marked
 // objects those that are no longer selected.
@@ -64,11 +67,11 @@ void shift_key(App& app, std::uint8_t side, bool down);
 
 // The loading panel of the selected object, while the bar shows its Object
 // panel.
-std::optional<LoadPanel> load_panel_of_selection(const App& app);
+std::optional<LoadPanel> load_panel_of_selection(const GameSession& game);
 
 // A loading session of the selected object has begun: its panel state is
 // made fresh unless the kept one is the object's own.
-void open_loading_panel(App& app);
+void open_loading_panel(GameSession& game);
 
 // The command button (0 to 11) under the window point, while the bar shows
 // its Object panel and the selection has no loading panel open.

@@ -1,5 +1,6 @@
 #include "game/app/points.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -22,20 +23,22 @@ std::optional<Cell> map_cell_at(const Play& play, WindowPoint at) {
 
 void mark_order_point(Play& play, WindowPoint at) {
     if (auto point = map_point_with_overview(play.app, window_point(at)))
-        play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
+        play.app.game.order_marker = GivenOrderMark{*point, play.app.win.now_ms};
 }
 
 std::optional<BarPointHit> bar_hit_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     const std::optional<Pixel> point = bar_point(app, window_point(at));
     if (!point) return std::nullopt;
-    const BarState state{.panel = app.panel_tab,
-                         .saved_games = app.save_names.size(),
-                         .first_row = app.save_scroll,
-                         .help_page =
-                             app.help_mode == 1 ? std::optional{app.help_page} : std::nullopt,
-                         .music = app.panels.music};
-    const BarPictures pictures = app.ui ? bar_pictures(app.ui->panel_images) : BarPictures{};
+    const BarState state{.panel = app.game.panel_tab,
+                         .saved_games = app.front.save_names.size(),
+                         .first_row = app.front.save_scroll,
+                         .help_page = app.game.help_mode == HelpMode::Pages
+                                          ? std::optional{app.game.help_page}
+                                          : std::nullopt,
+                         .music = app.game.panels.music};
+    const BarPictures pictures =
+        app.front.ui ? bar_pictures(app.front.ui->panel_images) : BarPictures{};
     return BarPointHit{bar_hit_test(state, pictures, *point), *point};
 }
 

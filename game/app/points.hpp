@@ -4,6 +4,7 @@
 // element.
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
 #include "game/ui/bar_hit.hpp"
 
 #include <optional>

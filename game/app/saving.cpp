@@ -16,6 +16,7 @@
 #include "game/saved/snapshot.hpp"
 #include "game/saved/start_report.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/settings_panel.hpp"
 
 #include <fmt/format.h>
 
@@ -71,16 +72,17 @@ std::filesystem::path quick_path(const App& app) {
     return app.saves_folder() / "quick.json";
 }
 
-std::expected<void, std::string> write_running_game(App& app, const std::filesystem::path& path) {
-    SaveGame save = snapshot_scene(*app.scene);
-    save.game_id = app.game_id;
-    auto written = write_save_file(save, path, app.panels.pack_saves);
+std::expected<void, std::string> write_running_game(GameSession& game,
+                                                    const std::filesystem::path& path) {
+    SaveGame save = snapshot_scene(*game.scene);
+    save.game_id = game.game_id;
+    auto written = write_save_file(save, path, game.panels.pack_saves);
     if (!written) return std::unexpected(written.error().text());
     return {};
 }
 
-std::string typed_name(const App& app) {
-    return clean_save_name(trim_spaces(app.save_name));
+std::string typed_name(const FrontEnd& front) {
+    return clean_save_name(trim_spaces(front.save_name));
 }
 
 // A saved game's name stays a file of the saves folder: no folder separator
@@ -105,11 +107,11 @@ std::string clean_save_name(std::string_view text) {
 }
 
 void quick_save(App& app) {
-    if (app.session) {
+    if (app.game.session) {
         set_status(app, "Multiplayer games cannot be saved");
         return;
     }
-    if (auto saved = write_running_game(app, quick_path(app)); !saved)
+    if (auto saved = write_running_game(app.game, quick_path(app)); !saved)
         set_status(app, fmt::format("Could not save: {}", saved.error()));
     else
         set_status(app, "Game saved");
@@ -120,26 +122,26 @@ void quick_load(App& app) {
 }
 
 void save_game(App& app) {
-    const std::string name = typed_name(app);
+    const std::string name = typed_name(app.front);
     if (!plain_save_name(name)) {
         set_status(app, refused_name(name));
         return;
     }
-    if (auto saved = write_running_game(app, app.saves_folder() / (name + ".json")); !saved) {
+    if (auto saved = write_running_game(app.game, app.saves_folder() / (name + ".json")); !saved) {
         set_status(app, fmt::format("Could not save: {}", saved.error()));
-        app.pending_confirm = 7;
+        app.game.pending_confirm = ConfirmBox::SaveFailed;
         return;
     }
     set_status(app, "Game saved");
     refresh_lists(app);
-    const auto found = std::ranges::find(app.save_names, name);
-    app.chosen_save = found == app.save_names.end()
-                          ? std::nullopt
-                          : std::optional<std::size_t>(found - app.save_names.begin());
+    const auto found = std::ranges::find(app.front.save_names, name);
+    app.front.chosen_save = found == app.front.save_names.end()
+                                ? std::nullopt
+                                : std::optional<std::size_t>(found - app.front.save_names.begin());
 }
 
 void load_game(App& app, const std::filesystem::path& path) {
-    if (app.session) {
+    if (app.game.session) {
         set_status(app, "Not in a multiplayer game");
         return;
     }
@@ -148,7 +150,7 @@ void load_game(App& app, const std::filesystem::path& path) {
         set_status(app, fmt::format("Could not load: {}", save.error().text()));
         return;
     }
-    auto scene = restore_scene(*app.game_data, *app.sprite_caches, *save);
+    auto scene = restore_scene(*app.game_data, *app.game.sprite_caches, *save);
     if (!scene) {
         set_status(app, fmt::format("Could not load: {}", ErrorChain(scene.error()).joined()));
         return;
@@ -156,29 +158,30 @@ void load_game(App& app, const std::filesystem::path& path) {
     const std::string mission = save->mission;
     const std::optional<std::uint32_t> id = save->game_id;
     save.value() = SaveGame{};
-    scene->map.fog = app.fog;
+    scene->map.fog = app.game.fog;
     if (auto placed = replace_scene(app, std::move(*scene)); !placed) {
         set_status(app, fmt::format("Could not load: {}", placed.error().joined()));
         return;
     }
-    if (auto found = std::ranges::find(app.missions, mission); found != app.missions.end())
-        app.mission_pick = static_cast<std::size_t>(found - app.missions.begin());
-    app.game_id = id ? *id : clock_game_id(app);
-    app.awaiting_begin = false;
-    if (app.screen.game()) {
+    if (auto found = std::ranges::find(app.front.missions, mission);
+        found != app.front.missions.end())
+        app.front.mission_pick = static_cast<std::size_t>(found - app.front.missions.begin());
+    app.game.game_id = id ? *id : clock_game_id(app);
+    app.game.awaiting_begin = false;
+    if (app.front.screen.game()) {
         begin_fade(app, TransitionNext::Black);
     } else {
-        app.loading_picture = true;
-        app.loading_black = true;
+        app.win.loading_picture = true;
+        app.win.loading_black = true;
     }
-    note_campaign(app);
+    note_campaign(app.game);
     refresh_lists(app);
     update_window_title(app);
     set_status(app, "Game loaded");
 }
 
-void file_panel_action(App& app, std::uint8_t mode, std::string_view name) {
-    if (mode == 1 || mode == 2) {
+void file_panel_action(App& app, FileMode mode, std::string_view name) {
+    if (mode == FileMode::Load || mode == FileMode::Delete) {
         if (!plain_save_name(name)) {
             set_status(app, fmt::format("Not a saved game: {}", name));
             return;
@@ -186,73 +189,77 @@ void file_panel_action(App& app, std::uint8_t mode, std::string_view name) {
         // The entry is the one named now: the lists may be rebuilt before
         // the answer comes. The chosen row wins over another of its name.
         std::optional<std::size_t> at;
-        if (app.chosen_save && *app.chosen_save < app.saved_games.size() &&
-            app.saved_games[*app.chosen_save].label == name)
-            at = app.chosen_save;
-        else if (auto found = std::ranges::find(app.saved_games, name, &SavedGameEntry::label);
-                 found != app.saved_games.end())
-            at = static_cast<std::size_t>(found - app.saved_games.begin());
+        if (app.front.chosen_save && *app.front.chosen_save < app.front.saved_games.size() &&
+            app.front.saved_games[*app.front.chosen_save].label == name)
+            at = app.front.chosen_save;
+        else if (auto found =
+                     std::ranges::find(app.front.saved_games, name, &SavedGameEntry::label);
+                 found != app.front.saved_games.end())
+            at = static_cast<std::size_t>(found - app.front.saved_games.begin());
         if (!at) return;
-        app.pending_confirm = mode == 1 ? 4 : 5;
-        app.confirm_path = app.saved_games[*at].path;
+        app.game.pending_confirm = mode == FileMode::Load ? ConfirmBox::Load : ConfirmBox::Delete;
+        app.front.confirm_path = app.front.saved_games[*at].path;
         return;
     }
-    if (app.session) {
+    if (app.game.session) {
         set_status(app, "Multiplayer games cannot be saved");
         return;
     }
-    app.save_name = std::string(name);
-    const std::string cleaned = typed_name(app);
+    app.front.save_name = std::string(name);
+    const std::string cleaned = typed_name(app.front);
     if (cleaned.empty())
-        app.pending_confirm = 6;
+        app.game.pending_confirm = ConfirmBox::NoName;
     else if (!plain_save_name(cleaned))
         set_status(app, refused_name(cleaned));
-    else if (std::ranges::find(app.save_names, cleaned) != app.save_names.end())
-        app.pending_confirm = 3;
+    else if (std::ranges::find(app.front.save_names, cleaned) != app.front.save_names.end())
+        app.game.pending_confirm = ConfirmBox::Overwrite;
     else
         save_game(app);
 }
 
 void answer_dialog(App& app, bool yes) {
-    const std::uint8_t kind = std::exchange(app.pending_confirm, std::uint8_t{255});
-    app.dialog_button = 2;
-    const std::optional<std::filesystem::path> path = std::exchange(app.confirm_path, std::nullopt);
-    if (kind == 255 || !yes) return;
+    const ConfirmBox kind = std::exchange(app.game.pending_confirm, ConfirmBox::None);
+    app.game.dialog_button = 2;
+    const std::optional<std::filesystem::path> path =
+        std::exchange(app.front.confirm_path, std::nullopt);
+    if (kind == ConfirmBox::None || !yes) return;
     switch (kind) {
-    case 0:
+    case ConfirmBox::Quit:
         begin_fade(app, TransitionNext::Quit);
         break;
-    case 1:
-        if (app.menus) leave_for_main_menu(app);
+    case ConfirmBox::MainMenu:
+        if (app.front.menus) leave_for_main_menu(app);
         break;
-    case 2:
+    case ConfirmBox::Restart:
         if (start_mission_at(app, 0)) {
-            if (app.screen.game()) {
+            if (app.front.screen.game()) {
                 begin_fade(app, TransitionNext::Black);
             } else {
-                app.loading_picture = true;
-                app.loading_black = true;
+                app.win.loading_picture = true;
+                app.win.loading_black = true;
             }
         }
         break;
-    case 3:
+    case ConfirmBox::Overwrite:
         save_game(app);
         break;
-    case 4:
+    case ConfirmBox::Load:
         if (path) load_game(app, *path);
         break;
-    case 5:
+    case ConfirmBox::Delete:
         if (path) {
             std::error_code error;
             if (!std::filesystem::remove(*path, error) || error)
                 set_status(app, fmt::format("Could not delete {}: {}", display_path(*path),
                                             error ? error.message() : "no such file"));
-            app.chosen_save.reset();
-            app.save_name.clear();
+            app.front.chosen_save.reset();
+            app.front.save_name.clear();
             refresh_lists(app);
         }
         break;
-    default:
+    case ConfirmBox::NoName:
+    case ConfirmBox::SaveFailed:
+    case ConfirmBox::None:
         break;
     }
 }

@@ -13,6 +13,7 @@
 namespace saltmarch {
 
 struct App;
+enum class FileMode : std::uint8_t;
 
 // The typed name without " * / : < > ? \ and |; everything else stays.
 std::string clean_save_name(std::string_view text);
@@ -20,10 +21,10 @@ std::string clean_save_name(std::string_view text);
 void quick_save(App& app);
 void quick_load(App& app);
 
-// The file tab's action button by its mode (0 save, 1 load, 2 delete) on
-// the typed name, or the saved game of that name in the list. A name that
-// could leave the saves folder is refused with a status line.
-void file_panel_action(App& app, std::uint8_t mode, std::string_view name);
+// The file tab's action button by its mode on the typed name, or the saved
+// game of that name in the list. A name that could leave the saves folder
+// is refused with a status line.
+void file_panel_action(App& app, FileMode mode, std::string_view name);
 
 // Closes the dialog and, on yes, carries out what it asked.
 void answer_dialog(App& app, bool yes);

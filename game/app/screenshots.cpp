@@ -76,8 +76,8 @@ WindowPoint window_point(const MenuScale& scale, ShotPoint point) {
 // now rather than after the player's short wait.
 void select_first_row(App& app, const ScreenState& list) {
     select_row(app, list, 0);
-    if (!app.preview_request) return;
-    app.preview_request->due_ms = app.now_ms;
+    if (!app.front.preview_request) return;
+    app.front.preview_request->due_ms = app.win.now_ms;
     load_mission_preview(app);
 }
 
@@ -101,18 +101,18 @@ bool set_shot_screen(App& app, std::string_view word) {
         state.screen = MenuScreen::BestPlayers;
     } else if (word == "connect") {
         state.screen = MenuScreen::Connection;
-        app.name_field.clear();
-        app.name_field_state = {};
-        app.name_editing = true;
+        app.front.name_field.clear();
+        app.front.name_field_state = {};
+        app.front.name_editing = true;
     } else if (word == "multiplayer") {
         ensure_host_maps(app);
         state = {MenuScreen::MultiplayerSetup, 0, 4};
         // A documentation address of a private network, never dialled here.
-        app.address_input = "192.168.0.10";
+        app.front.address_input = "192.168.0.10";
     } else {
         return false;
     }
-    app.screen = state;
+    app.front.screen = state;
     return true;
 }
 
@@ -314,7 +314,7 @@ const Object* workshop_of(const Scene& scene) {
 // beside the settlement first when there is none; the settlement when the
 // items were ordered.
 std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) {
-    Scene& scene = *app.scene;
+    Scene& scene = *app.game.scene;
     if (!scene.has_human()) return std::nullopt;
     const Point corner = args.focus ? Point{static_cast<float>(args.focus->first) * 64.0F,
                                             static_cast<float>(args.focus->second) * 64.0F}
@@ -338,7 +338,7 @@ std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) 
         const std::optional<Cell> site = first_workshop_site(scene, *cell, 2, -2, 3, town);
         if (!site) return std::nullopt;
         if (order_place_building(scene, town, 55, site->x, site->y, 0, *app.game_data,
-                                 *app.sprite_caches))
+                                 *app.game.sprite_caches))
             return std::nullopt;
         workshop = workshop_of(scene);
     }
@@ -352,13 +352,13 @@ std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) 
 
 // Each cell pressed in turn on the selection's object panel: a folder opens
 // (or an open one closes), any other pressable slot is held down.
-void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& errors) {
-    GroupPanelState& state = *app.group_panel_state;
+void press_slots(GameSession& game, std::span<const std::uint64_t> cells, std::ostream& errors) {
+    GroupPanelState& state = *game.group_panel_state;
     for (const std::uint64_t cell : cells) {
         std::vector<ObjectId> ids;
-        if (app.selected) ids.push_back(*app.selected);
-        ids.insert(ids.end(), app.selection.begin(), app.selection.end());
-        const PanelContent panel = selection_panel(*app.scene, ids, state);
+        if (game.selected) ids.push_back(*game.selected);
+        ids.insert(ids.end(), game.selection.begin(), game.selection.end());
+        const PanelContent panel = selection_panel(*game.scene, ids, state);
         const auto* one = std::get_if<OneSelected>(&panel);
         if (!one) continue;
         const load_panel::Entry* entry = cell < one->entries.size() ? &one->entries[cell] : nullptr;
@@ -378,7 +378,7 @@ void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& e
         }
         state.chosen_slot = cell;
     }
-    app.group_panel_key = {app.selected, app.selection.size()};
+    game.group_panel_key = {game.selected, game.selection.size()};
 }
 
 // The first aid given of the four; the ship that acted.
@@ -393,8 +393,8 @@ std::optional<ObjectId> ship_aid(Scene& scene, const Args& args, std::ostream& e
 
 // The site a workshop would take at the cell, judged for the human side's
 // settlement nearest it.
-std::optional<BuildSite> build_site(App& app, Pair cell) {
-    const Scene& scene = *app.scene;
+std::optional<BuildSite> build_site(GameSession& game, Pair cell) {
+    const Scene& scene = *game.scene;
     const Object* best = nullptr;
     std::uint64_t best_distance = 0;
     for (const Object& object : scene.objects) {
@@ -456,10 +456,10 @@ std::optional<Cell> start_view(const Scene& scene) {
 
 // The camera over the ship that acted, else the focus cell, else the map's
 // centre; with --at-start over the seat's start view where it has one.
-void place_camera(App& app, const Args& args, std::optional<ObjectId> actor,
+void place_camera(GameSession& game, const Args& args, std::optional<ObjectId> actor,
                   const ScreenLayout& layout) {
     ViewRect rect = view_rect(layout);
-    if (app.radar_shown && !app.bar_hidden) {
+    if (game.radar_shown && !game.bar_hidden) {
         const auto side = round_half_away<std::uint32_t>(192.0F * layout.overview_scale);
         rect = ViewRect{.x = layout.overview_x,
                         .y = layout.overview_y,
@@ -467,24 +467,24 @@ void place_camera(App& app, const Args& args, std::optional<ObjectId> actor,
                         .height = side,
                         .window_height = layout.window_height};
     }
-    const MapExtent map = map_extent(app);
+    const MapExtent map = map_extent(game);
     Point centre{static_cast<float>(map.map_width) / 2.0F,
                  static_cast<float>(map.map_height) / 2.0F};
     const Object* acted =
-        actor && !args.at_start ? object_by_id(app.scene->objects, *actor) : nullptr;
+        actor && !args.at_start ? object_by_id(game.scene->objects, *actor) : nullptr;
     if (acted)
         centre = Point{acted->x, acted->y};
     else if (!args.at_start && args.focus)
         centre = focus_point(args);
-    const float z = camera_zoom(app.view, layout.window_height);
-    app.view.x = centre.x - static_cast<float>(rect.width) / z / 2.0F;
-    app.view.y = centre.y - static_cast<float>(rect.height) / z / 2.0F;
-    clamp_camera(app.view, rect, map.map_width, map.map_height);
+    const float z = camera_zoom(game.view, layout.window_height);
+    game.view.x = centre.x - static_cast<float>(rect.width) / z / 2.0F;
+    game.view.y = centre.y - static_cast<float>(rect.height) / z / 2.0F;
+    clamp_camera(game.view, rect, map.map_width, map.map_height);
     if (args.at_start) {
-        if (const auto start = start_view(*app.scene)) {
-            app.view.x = static_cast<float>(start->x) * 64.0F;
-            app.view.y = static_cast<float>(start->y) * 64.0F;
-            clamp_camera(app.view, rect, map.map_width, map.map_height);
+        if (const auto start = start_view(*game.scene)) {
+            game.view.x = static_cast<float>(start->x) * 64.0F;
+            game.view.y = static_cast<float>(start->y) * 64.0F;
+            clamp_camera(game.view, rect, map.map_width, map.map_height);
         }
     }
 }
@@ -492,15 +492,15 @@ void place_camera(App& app, const Args& args, std::optional<ObjectId> actor,
 // The object under the cell's centre, else the one nearest it.
 void hover(App& app, Pair cell, std::ostream& errors) {
     const Point at{centre_of(cell.first), centre_of(cell.second)};
-    std::optional<ObjectId> id = object_at(*app.scene, at.x, at.y, app.now_ms);
+    std::optional<ObjectId> id = object_at(*app.game.scene, at.x, at.y, app.win.now_ms);
     if (!id)
         if (const Object* nearest =
-                nearest_object(*app.scene, at, [](const Object&) { return true; }))
+                nearest_object(*app.game.scene, at, [](const Object&) { return true; }))
             id = nearest->id;
     if (!id) return;
-    const Object* object = object_by_id(app.scene->objects, *id);
+    const Object* object = object_by_id(app.game.scene->objects, *id);
     if (!object) return;
-    app.shown_object = *id;
+    app.win.shown_object = *id;
     errors << fmt::format("hover: {} {}: {}\n", id->value, kind_index(*object), object->label);
 }
 
@@ -548,13 +548,13 @@ std::expected<void, ErrorChain> menu_shot(App& app, std::string_view shot,
         const WindowPoint point{static_cast<double>(click.x), static_cast<double>(click.y)};
         menu_press(app, point);
         menu_release(app, point);
-        app.pressed_control = 255;
-        app.held_arrow = {};
+        app.front.pressed_control = 255;
+        app.front.held_arrow = {};
     }
-    if (!app.menus) return std::unexpected(ErrorChain("menus are not installed"));
+    if (!app.front.menus) return std::unexpected(ErrorChain("menus are not installed"));
 
-    app.pointer.reset();
-    if (hover) app.pointer = window_point(scale, *hover);
+    app.win.pointer.reset();
+    if (hover) app.win.pointer = window_point(scale, *hover);
     Canvas canvas = make_canvas(width, height);
     draw_menu(app, canvas);
     if (canvas.pixels.size() != frame.size())
@@ -574,8 +574,8 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
                           false, real_services());
     if (!built) return std::unexpected(built.error());
     App& app = **built;
-    app.scene->map.fog = !args.no_fog;
-    Scene& scene = *app.scene;
+    app.game.scene->map.fog = !args.no_fog;
+    Scene& scene = *app.game.scene;
     const std::optional<ObjectId> reloaded =
         args.reload ? reload(scene, focus_point(args), errors) : std::nullopt;
     if (args.hull) set_hulls(scene, *args.hull);
@@ -591,61 +591,63 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     const std::uint64_t count =
         ticks > 0 ? saturating_cast<std::uint64_t>(std::floor(ticks)) : std::uint64_t{0};
     for (std::uint64_t i = 0; i < count; ++i)
-        scene_tick(scene, 0.02F, *app.game_data, *app.sprite_caches);
+        scene_tick(scene, 0.02F, *app.game_data, *app.game.sprite_caches);
     if (actor && !object_by_id(scene.objects, *actor)) actor.reset();
 
-    if (args.build_site) app.shown_site = build_site(app, *args.build_site);
+    if (args.build_site) app.win.shown_site = build_site(app.game, *args.build_site);
     std::vector<ObjectId> group;
     if (args.select_group && args.focus)
         group = nearest_ships(scene, focus_point(args), *args.select_group);
 
-    app.screen = ScreenState{.screen = MenuScreen::None};
-    app.bar_hidden = args.bar_hidden;
-    app.paused = args.paused;
-    app.awaiting_begin = false;
-    app.panels.bar_left = args.bar_left;
-    app.panel_tab = static_cast<std::uint8_t>(args.panel);
+    app.front.screen = ScreenState{.screen = MenuScreen::None};
+    app.game.bar_hidden = args.bar_hidden;
+    app.game.paused = args.paused;
+    app.game.awaiting_begin = false;
+    app.game.panels.bar_left = args.bar_left;
+    app.game.panel_tab = static_cast<std::uint8_t>(args.panel);
     // The pages show the lists the game screen reads when a tab opens.
     refresh_lists(app);
-    app.panel_page = page_number(args.page);
-    if (args.help_page) app.help_page = *args.help_page;
+    app.game.panel_page = page_number(args.page);
+    if (args.help_page) app.game.help_page = *args.help_page;
     if (args.hover_button && *args.hover_button < 256)
-        app.shown_slot = static_cast<std::uint8_t>(*args.hover_button);
+        app.win.shown_slot = static_cast<std::uint8_t>(*args.hover_button);
     // The game clock, saturating.
     const float ms = args.simulate * 1000.0F;
-    app.now_ms = ms > 0 ? saturating_cast<std::uint64_t>(ms) : 0;
+    app.win.now_ms = ms > 0 ? saturating_cast<std::uint64_t>(ms) : 0;
 
     const auto [width, height] = args.window;
     app.start_options.window_size = {.width = std::max<std::uint32_t>(width, 1),
                                      .height = std::max<std::uint32_t>(height, 1)};
     const WindowSize size = frame_size(app);
-    if (args.radar && !app.bar_hidden) {
+    if (args.radar && !app.game.bar_hidden) {
         const ScreenLayout field = app_layout(app, size, false);
-        app.radar_origin = view_cell_bounds(field, map_extent(app), app.view, Cell{0, 0});
-        app.radar_shown = true;
-        app.radar_view = app.view;
+        app.game.radar_origin =
+            view_cell_bounds(field, map_extent(app.game), app.game.view, Cell{0, 0});
+        app.game.radar_shown = true;
+        app.game.radar_view = app.game.view;
     }
-    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
-    place_camera(app, args, actor, layout);
-    follow_overview(app, layout);
+    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    place_camera(app.game, args, actor, layout);
+    follow_overview(app.game, layout);
 
-    app.selected.reset();
-    app.selection.clear();
+    app.game.selected.reset();
+    app.game.selection.clear();
     if (args.focus)
         if (const Object* nearest = nearest_object(
                 scene, focus_point(args), [](const Object& object) { return !destroyed(object); }))
-            app.selected = nearest->id;
-    if (trained) app.selected = trained;
+            app.game.selected = nearest->id;
+    if (trained) app.game.selected = trained;
     if (!group.empty()) {
-        app.selected = group.front();
-        app.selection.assign(group.begin() + 1, group.end());
+        app.game.selected = group.front();
+        app.game.selection.assign(group.begin() + 1, group.end());
     }
-    if (!args.slot_press.empty()) press_slots(app, args.slot_press, errors);
+    if (!args.slot_press.empty()) press_slots(app.game, args.slot_press, errors);
     if (reloaded) {
-        app.selected = *reloaded;
-        app.selection.clear();
-        app.panel_tab = 0;
-        app.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *reloaded});
+        app.game.selected = *reloaded;
+        app.game.selection.clear();
+        app.game.panel_tab = 0;
+        app.game.cargo_panel =
+            std::make_unique<CargoPanelState>(CargoPanelState{.owner = *reloaded});
         const bool alongside = std::ranges::any_of(scene.orders.loads, [&](const LoadLink& link) {
             return link.ship == *reloaded || link.other == *reloaded;
         });

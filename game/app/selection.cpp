@@ -1,5 +1,6 @@
 #include "game/app/selection.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -8,10 +9,12 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/queries.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_slots.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace saltmarch {
 
@@ -47,10 +50,11 @@ std::pair<float, float> span(float a, float b) {
 
 // The rectangle orders; false when the armed command waits for none.
 bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
-    const std::optional<std::uint8_t> code = play.app.pending_command;
+    const std::optional<PanelCode> code = play.app.game.pending_command;
     if (!code) return false;
-    const bool convoy = *code == 109;
-    const bool zone = *code == 116 || *code == 117 || (*code >= 122 && *code <= 124);
+    const bool convoy = *code == PanelCode::Convoy;
+    const bool zone = *code == PanelCode::GuardZone || *code == PanelCode::AttackZone ||
+                      (*code >= PanelCode::AmberZone && *code <= PanelCode::LeviathanZone);
     if (!convoy && !zone) return false;
     const std::optional<Point> a = map_point_with_overview(play.app, window_point(from));
     const std::optional<Point> b = map_point_with_overview(play.app, window_point(to));
@@ -58,22 +62,23 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
         set_status(play.app, convoy ? drag_escort : drag_zone);
         return true;
     }
-    const std::vector<ObjectId> ids = selection_ids(play.app);
+    const std::vector<ObjectId> ids = selection_ids(play.app.game);
     Refusal message;
     if (convoy) {
         message = issue_each(play, [&](ObjectId id) { return Order{Order::Convoy{id, *a, *b}}; });
-    } else if (*code == 116) {
+    } else if (*code == PanelCode::GuardZone) {
         message = issue_order(play, Order{Order::GuardZone{ids, *a, *b}});
-    } else if (*code == 117) {
+    } else if (*code == PanelCode::AttackZone) {
         message = issue_order(play, Order{Order::AttackZone{ids, *a, *b}});
     } else {
         constexpr std::array<Resource, 3> resources = {Resource::Amber, Resource::Fish,
                                                        Resource::Leviathan};
-        message = issue_order(play, Order{Order::GatherArea{ids, *a, *b, resources[*code - 122u]}});
+        message = issue_order(play, Order{Order::GatherArea{
+                                        ids, *a, *b, resources[std::to_underlying(*code) - 122u]}});
     }
     if (!message) {
-        play.app.pending_command.reset();
-        clear_status(play.app);
+        play.app.game.pending_command.reset();
+        clear_status(play.app.game);
     } else if (!message->empty()) {
         set_status(play.app, *message);
     }
@@ -83,21 +88,21 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
 // The own ships of a class inside the shown part of the map, in the scene's
 // order, the clicked one first.
 std::vector<ObjectId> class_in_view(const Play& play, const Object& clicked) {
-    const Point extent = view_extent(play.app.view, play.layout);
+    const Point extent = view_extent(play.app.game.view, play.layout);
     std::vector<ObjectId> list{clicked.id};
     for (const Object& o : play.scene.objects) {
         if (o.id == clicked.id || !o.ship || !play.scene.is_human(o.owner) ||
             o.ship->kind != clicked.ship->kind)
             continue;
-        if (play.app.view.x <= o.x && o.x < play.app.view.x + extent.x && play.app.view.y <= o.y &&
-            o.y < play.app.view.y + extent.y)
+        if (play.app.game.view.x <= o.x && o.x < play.app.game.view.x + extent.x &&
+            play.app.game.view.y <= o.y && o.y < play.app.game.view.y + extent.y)
             list.push_back(o.id);
     }
     return list;
 }
 
 void shift_click(Play& play, ObjectId ship) {
-    std::vector<ObjectId> s = selection_ids(play.app);
+    std::vector<ObjectId> s = selection_ids(play.app.game);
     if (selection_is_group(play)) {
         if (contains(s, ship)) {
             std::erase(s, ship);
@@ -106,8 +111,8 @@ void shift_click(Play& play, ObjectId ship) {
             (void)issue_order(play, Order{Order::JoinGroup{s.front(), ship}});
             s.push_back(ship);
         }
-        set_selection(play.app, s);
-        if (!s.empty()) play.app.selection_group = s;
+        set_selection(play.app.game, s);
+        if (!s.empty()) play.app.game.selection_group = s;
         return;
     }
     if (contains(s, ship)) {
@@ -116,7 +121,7 @@ void shift_click(Play& play, ObjectId ship) {
         s = own_ships_of(play.scene, s);
         s.push_back(ship);
     }
-    set_selection(play.app, s);
+    set_selection(play.app.game, s);
 }
 
 } // namespace
@@ -133,38 +138,39 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     App& state = play.app;
     const Scene& scene = play.scene;
     const double moved = std::abs(from.x - to.x) + std::abs(from.y - to.y);
-    const bool rectangle = state.modern_mouse && moved > click_slack;
-    const bool shift = (state.modifiers & modifier_shift) != 0;
+    const bool rectangle = state.game.modern_mouse && moved > click_slack;
+    const bool shift = (state.win.modifiers & modifier_shift) != 0;
     const std::optional<ObjectId> hit =
         rectangle ? std::nullopt : object_under_point(play.app, window_point(to));
 
-    if (state.modern_mouse && !rectangle && !shift) {
+    if (state.game.modern_mouse && !rectangle && !shift) {
         if (!hit || !own_ship(scene, *hit)) {
-            state.last_click.reset();
+            state.game.last_click.reset();
         } else {
-            const LastClick last = state.last_click.value_or(LastClick{});
-            const std::uint64_t elapsed = state.now_ms > last.at_ms ? state.now_ms - last.at_ms : 0;
-            if (state.last_click && last.id == *hit && elapsed < double_click_ms) {
-                set_selection(state, class_in_view(play, *object_by_id(scene.objects, *hit)));
-                state.last_click.reset();
+            const LastClick last = state.game.last_click.value_or(LastClick{});
+            const std::uint64_t elapsed =
+                state.win.now_ms > last.at_ms ? state.win.now_ms - last.at_ms : 0;
+            if (state.game.last_click && last.id == *hit && elapsed < double_click_ms) {
+                set_selection(state.game, class_in_view(play, *object_by_id(scene.objects, *hit)));
+                state.game.last_click.reset();
                 return;
             }
-            state.last_click = LastClick{*hit, state.now_ms};
+            state.game.last_click = LastClick{*hit, state.win.now_ms};
         }
     }
 
-    const bool control = (state.modifiers & modifier_control) != 0;
-    const bool logo = (state.modifiers & modifier_logo) != 0;
+    const bool control = (state.win.modifiers & modifier_control) != 0;
+    const bool logo = (state.win.modifiers & modifier_logo) != 0;
     if ((control || (logo && !shift)) && !rectangle && hit && own_ship(scene, *hit)) {
         auto group = group_ships_of(scene, *hit);
-        if (*hit != state.selected) state.panel_page = 0;
-        state.selected = *hit;
-        state.selection.clear();
+        if (*hit != state.game.selected) state.game.panel_page = 0;
+        state.game.selected = *hit;
+        state.game.selection.clear();
         if (group) {
             for (ObjectId id : *group)
-                if (id != *hit) state.selection.push_back(id);
+                if (id != *hit) state.game.selection.push_back(id);
         }
-        state.selection_group = group;
+        state.game.selection_group = group;
         return;
     }
 
@@ -179,13 +185,13 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
                 o.y <= y1)
                 hits.push_back(o.id);
         if (!shift) {
-            if (!hits.empty()) set_selection(state, hits);
+            if (!hits.empty()) set_selection(state.game, hits);
             return;
         }
-        std::vector<ObjectId> list = own_ships_of(scene, selection_ids(play.app));
+        std::vector<ObjectId> list = own_ships_of(scene, selection_ids(play.app.game));
         for (ObjectId id : hits)
             if (!contains(list, id)) list.push_back(id);
-        set_selection(state, list);
+        set_selection(state.game, list);
         return;
     }
 
@@ -193,21 +199,22 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
         if (hit && own_ship(scene, *hit)) shift_click(play, *hit);
         return;
     }
-    if (state.modern_mouse) {
-        set_selection(state, hit ? std::vector<ObjectId>{*hit} : std::vector<ObjectId>{});
+    if (state.game.modern_mouse) {
+        set_selection(state.game, hit ? std::vector<ObjectId>{*hit} : std::vector<ObjectId>{});
         return;
     }
     if (hit) {
         const Object* object = object_by_id(scene.objects, *hit);
-        if (object != nullptr && is_human_held(scene, *object)) set_selection(state, {*hit});
+        if (object != nullptr && is_human_held(scene, *object)) set_selection(state.game, {*hit});
     }
 }
 
 bool press_may_drag(const Play& play, WindowPoint at) {
     const App& state = play.app;
-    if (!state.selected || state.pending_command || !state.screen.game()) return false;
+    if (!state.game.selected || state.game.pending_command || !state.front.screen.game())
+        return false;
     if (!map_point_at(play.app, window_point(at))) return false;
-    if (!(state.radar_shown && !state.bar_hidden)) {
+    if (!(state.game.radar_shown && !state.game.bar_hidden)) {
         const ScreenLayout& l = play.layout;
         if (at.x >= l.overview_x && at.y >= l.overview_y &&
             at.x < static_cast<double>(l.overview_x) + l.overview_width &&
@@ -219,9 +226,9 @@ bool press_may_drag(const Play& play, WindowPoint at) {
 
 void count_right_clicks(Play& play, WindowPoint at) {
     App& state = play.app;
-    if (state.pending_command) {
-        state.pending_command.reset();
-        clear_status(state);
+    if (state.game.pending_command) {
+        state.game.pending_command.reset();
+        clear_status(state.game);
         return;
     }
     PointerTarget target;
@@ -230,8 +237,8 @@ void count_right_clicks(Play& play, WindowPoint at) {
     } else if (auto cell = map_cell_at(play, at)) {
         target = *cell;
     }
-    state.pointer_cycle = target == state.pointer_target ? state.pointer_cycle + 1 : 1;
-    state.pointer_target = target;
+    state.win.pointer_cycle = target == state.win.pointer_target ? state.win.pointer_cycle + 1 : 1;
+    state.win.pointer_target = target;
 }
 
 } // namespace saltmarch

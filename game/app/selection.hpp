@@ -3,6 +3,7 @@
 // armed commands wait for, and the right clicks the original mouse counts.
 
 #include "game/app/play.hpp"
+#include "game/app/window_state.hpp"
 
 namespace saltmarch {
 

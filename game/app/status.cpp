@@ -15,16 +15,17 @@ constexpr std::uint64_t status_ms = 3000;
 
 void set_status(App& app, std::string_view text) {
     if (text.empty()) return;
-    app.status = std::string(text);
-    app.status_time = app.now_ms;
+    app.game.status = std::string(text);
+    app.game.status_time = app.win.now_ms;
 }
 
-void clear_status(App& app) {
-    app.status.reset();
+void clear_status(GameSession& game) {
+    game.status.reset();
 }
 
-bool status_shown(const App& app) {
-    return app.status && app.now_ms >= app.status_time && app.now_ms - app.status_time < status_ms;
+bool status_shown(const GameSession& game, const WindowState& win) {
+    return game.status && win.now_ms >= game.status_time &&
+           win.now_ms - game.status_time < status_ms;
 }
 
 } // namespace saltmarch

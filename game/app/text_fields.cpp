@@ -1,10 +1,12 @@
 #include "game/app/text_fields.hpp"
 
+#include "game/app/app.hpp"
 #include "game/app/front_end_input.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/shell/typed_text.hpp"
 #include "game/render/text.hpp"
 #include "game/ui/hotkey_slots.hpp"
+#include "game/ui/settings_panel.hpp"
 
 #include <algorithm>
 
@@ -120,8 +122,9 @@ namespace {
 // field state of their own: printable text is appended and Backspace takes
 // the last character back, within the connect name's length.
 std::string* plain_field(App& app) {
-    if (app.screen.game() && app.panel_tab == 1 && app.file_mode == 0) return &app.save_name;
-    if (app.screen.screen == MenuScreen::MultiplayerSetup) return &app.address_input;
+    if (app.front.screen.game() && app.game.panel_tab == 1 && app.game.file_mode == FileMode::Save)
+        return &app.front.save_name;
+    if (app.front.screen.screen == MenuScreen::MultiplayerSetup) return &app.front.address_input;
     return nullptr;
 }
 
@@ -148,34 +151,35 @@ bool type_plain(std::string& field, std::uint32_t window_key, std::string_view t
 
 bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
     if (std::string* field = plain_field(app))
-        return type_plain(*field, window_key, text, app.modifiers);
-    const bool connect = app.screen.screen == MenuScreen::Connection && app.name_editing;
-    const bool best =
-        app.screen.screen == MenuScreen::Outcome && app.best_entry && app.best_entry->editing;
+        return type_plain(*field, window_key, text, app.win.modifiers);
+    const bool connect =
+        app.front.screen.screen == MenuScreen::Connection && app.front.name_editing;
+    const bool best = app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry &&
+                      app.front.best_entry->editing;
     if (!connect && !best) return false;
-    app.caret_from_ms = app.now_ms;
-    if ((app.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
+    app.win.caret_from_ms = app.win.now_ms;
+    if ((app.win.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
         window_key == key_enter || window_key == key_keypad_enter || window_key == key_escape)
         return true;
-    if (!app.menus) return true;
-    const TextFont& font = app.menus->body_font;
+    if (!app.front.menus) return true;
+    const TextFont& font = app.front.menus->body_font;
     for (char32_t c : decode_characters(text)) {
         if (connect) {
-            insert_char(app.name_field, app.name_field_state, c, name_field_chars, name_field_width,
-                        font);
+            insert_char(app.front.name_field, app.front.name_field_state, c, name_field_chars,
+                        name_field_width, font);
         } else {
-            insert_char(app.best_entry->name, app.best_entry->field, c, best_name_chars,
+            insert_char(app.front.best_entry->name, app.front.best_entry->field, c, best_name_chars,
                         best_name_width, font);
         }
     }
     return true;
 }
 
-void store_best_name(App& app) {
-    if (!app.best_entry) return;
-    const BestEntry& entry = *app.best_entry;
+void store_best_name(FrontEnd& front) {
+    if (!front.best_entry) return;
+    const BestEntry& entry = *front.best_entry;
     if (entry.table >= 4 || entry.row >= 7) return;
-    name_best(app.best_tables, entry.table, static_cast<std::size_t>(entry.row), entry.name);
+    name_best(front.best_tables, entry.table, static_cast<std::size_t>(entry.row), entry.name);
 }
 
 } // namespace saltmarch

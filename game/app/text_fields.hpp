@@ -3,7 +3,7 @@
 // name and the best player's name on the outcome screen. Counts are in
 // characters, widths in the menus' "MH" font.
 
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 namespace saltmarch {
 
+struct App;
 struct TextFont;
 
 inline constexpr std::size_t name_field_chars = 260;
@@ -34,6 +35,6 @@ void place_cursor(float click_x, float left, std::string_view text, TextFieldSta
                   const TextFont& font);
 
 // Writes the entered best-player name into its row.
-void store_best_name(App& app);
+void store_best_name(FrontEnd& front);
 
 } // namespace saltmarch

@@ -21,6 +21,7 @@
 #include "game/net/session.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/key_tables.hpp"
+#include "game/ui/settings_panel.hpp"
 
 #include <fmt/format.h>
 
@@ -33,7 +34,6 @@ namespace {
 using window_events::Key;
 
 constexpr std::uint32_t ctrl_bits = window_modifier::control | window_modifier::super;
-constexpr std::uint8_t no_question = 255;
 constexpr float zoom_step = 1.15F;
 constexpr float zoom_back = 0.86956525F;
 constexpr std::uint8_t file_panel = 1;
@@ -42,33 +42,33 @@ bool is_enter(std::string_view code) {
     return code == "Enter" || code == "NumpadEnter";
 }
 
-bool has(const App& app, std::uint32_t bits) {
-    return (app.modifiers & bits) != 0;
+bool has(const WindowState& win, std::uint32_t bits) {
+    return (win.modifiers & bits) != 0;
 }
 
-void release_key(App& app, const Key& key) {
-    app.held_keys.erase(key.number);
+void release_key(WindowState& win, const Key& key) {
+    win.held_keys.erase(key.number);
 }
 
-void toggle_fullscreen(App& app) {
-    if (app.window) app.window->set_fullscreen(!app.window->fullscreen());
+void toggle_fullscreen(WindowState& win) {
+    if (win.window) win.window->set_fullscreen(!win.window->fullscreen());
 }
 
 void shift_mode_off(App& app) {
-    if (!app.shift_mode) return;
-    app.shift_mode = false;
+    if (!app.win.shift_mode) return;
+    app.win.shift_mode = false;
     set_shift_mode(app, false);
 }
 
 // Whether a waiting question took the key; every key is swallowed then.
 bool question_key(App& app, const Key& key) {
-    if (app.pending_confirm == no_question) return false;
-    if (app.pending_confirm <= 5) {
+    if (app.game.pending_confirm == ConfirmBox::None) return false;
+    if (two_buttons(app.game.pending_confirm)) {
         if (key.code == "KeyY") {
             answer_dialog(app, true);
         } else if (key.code == "KeyN") {
-            app.pending_confirm = no_question;
-            app.dialog_button = 2;
+            app.game.pending_confirm = ConfirmBox::None;
+            app.game.dialog_button = 2;
         }
     } else if (is_enter(key.code)) {
         answer_dialog(app, true);
@@ -79,62 +79,63 @@ bool question_key(App& app, const Key& key) {
 // Alt+B shows or hides the begin overlay; while it is shown, the keys that
 // begin clear it and do nothing else.
 bool begin_overlay_key(App& app, const Key& key) {
-    if (!app.screen.game()) return false;
-    if (key.code == "KeyB" && has(app, window_modifier::alt)) {
-        app.awaiting_begin = !app.awaiting_begin;
+    if (!app.front.screen.game()) return false;
+    if (key.code == "KeyB" && has(app.win, window_modifier::alt)) {
+        app.game.awaiting_begin = !app.game.awaiting_begin;
         return true;
     }
-    if (!app.awaiting_begin) return false;
+    if (!app.game.awaiting_begin) return false;
     if (!is_enter(key.code) && key.code != "Space" && key.code != "Escape") return false;
-    app.awaiting_begin = false;
-    release_key(app, key);
+    app.game.awaiting_begin = false;
+    release_key(app.win, key);
     return true;
 }
 
 bool chat_key(App& app, const Key& key) {
-    if (!app.screen.game() || app.session == nullptr) return false;
-    if (!app.chat_line) {
-        if (!is_enter(key.code) || has(app, window_modifier::alt)) return false;
-        app.chat_line.emplace();
+    if (!app.front.screen.game() || app.game.session == nullptr) return false;
+    if (!app.game.chat_line) {
+        if (!is_enter(key.code) || has(app.win, window_modifier::alt)) return false;
+        app.game.chat_line.emplace();
         set_status(app, chat_prompt(""));
     } else if (key.code == "Backspace") {
-        remove_last_character(*app.chat_line);
-        set_status(app, chat_prompt(*app.chat_line));
+        remove_last_character(*app.game.chat_line);
+        set_status(app, chat_prompt(*app.game.chat_line));
     } else if (is_enter(key.code)) {
-        const std::string said(trim_white_space(*app.chat_line));
-        app.chat_line.reset();
+        const std::string said(trim_white_space(*app.game.chat_line));
+        app.game.chat_line.reset();
         if (said.empty()) {
-            clear_status(app);
+            clear_status(app.game);
         } else {
-            send_chat(*app.session, said);
+            send_chat(*app.game.session, said);
             set_status(app, fmt::format("You: {}", said));
         }
     } else if (key.code == "Escape") {
-        app.chat_line.reset();
-        clear_status(app);
+        app.game.chat_line.reset();
+        clear_status(app.game);
     } else {
-        if (key.text && chat_line_takes(*app.chat_line)) push_printable(*app.chat_line, *key.text);
-        set_status(app, chat_prompt(*app.chat_line));
+        if (key.text && chat_line_takes(*app.game.chat_line))
+            push_printable(*app.game.chat_line, *key.text);
+        set_status(app, chat_prompt(*app.game.chat_line));
     }
-    release_key(app, key);
+    release_key(app.win, key);
     return true;
 }
 
 bool save_name_key(App& app, const Key& key) {
-    if (!app.screen.game() || app.bar_hidden || app.panel_tab != file_panel || app.file_mode != 0 ||
-        has(app, ctrl_bits))
+    if (!app.front.screen.game() || app.game.bar_hidden || app.game.panel_tab != file_panel ||
+        app.game.file_mode != FileMode::Save || has(app.win, ctrl_bits))
         return false;
     const std::string text = key.text ? printable_text(*key.text) : std::string();
     const bool special = key.code == "Backspace" || is_enter(key.code);
     if (key.code == "Backspace") {
-        remove_last_character(app.save_name);
+        remove_last_character(app.front.save_name);
     } else if (is_enter(key.code)) {
-        file_panel_action(app, 0, app.save_name);
-    } else if (save_name_takes(app.save_name)) {
-        app.save_name += text;
+        file_panel_action(app, FileMode::Save, app.front.save_name);
+    } else if (save_name_takes(app.front.save_name)) {
+        app.front.save_name += text;
     }
     if (text.empty() && !special) return false;
-    release_key(app, key);
+    release_key(app.win, key);
     return true;
 }
 
@@ -146,24 +147,25 @@ void address_key(App& app, const Key& key) {
     if (key.code == "Escape" || key.code == "F11") {
         front_end_key(app, key);
     } else if (key.code == "Backspace") {
-        remove_last_character(app.address_input);
-    } else if (key.text && address_takes(app.address_input, *key.text)) {
-        app.address_input += *key.text;
+        remove_last_character(app.front.address_input);
+    } else if (key.text && address_takes(app.front.address_input, *key.text)) {
+        app.front.address_input += *key.text;
     }
 }
 
 void front_end_key(App& app, const Key& key) {
     if (key.code == "F11") {
-        toggle_fullscreen(app);
-    } else if (key.code == "Escape" && (app.screen.screen == MenuScreen::MultiplayerSetup ||
-                                        app.screen.screen == MenuScreen::MultiplayerWaiting)) {
-        app.screen = ScreenState{};
-        app.menu_scroll = 0;
+        toggle_fullscreen(app.win);
+    } else if (key.code == "Escape" &&
+               (app.front.screen.screen == MenuScreen::MultiplayerSetup ||
+                app.front.screen.screen == MenuScreen::MultiplayerWaiting)) {
+        app.front.screen = ScreenState{};
+        app.front.menu_scroll = 0;
     }
 }
 
-bool loading_panel_open(const App& app) {
-    return load_panel_of_selection(app).has_value();
+bool loading_panel_open(const GameSession& game) {
+    return load_panel_of_selection(game).has_value();
 }
 
 // Whether the key pressed any command button of the focus object's panel.
@@ -175,36 +177,37 @@ bool press_shortcut_buttons(App& app, const Key& key) {
 }
 
 void sound_switch(App& app) {
-    if (app.audio == nullptr) return;
-    app.muted = !app.muted;
-    if (app.muted) {
+    if (app.media.audio == nullptr) return;
+    app.media.muted = !app.media.muted;
+    if (app.media.muted) {
         // Music and effects silent; the settings keep their levels.
-        PanelSettings silent = app.panels;
+        PanelSettings silent = app.game.panels;
         silent.music_volume = 0;
         silent.effects_volume = 0;
-        Sink* music = app.music_player ? &music_sink(*app.music_player) : nullptr;
-        Sink* cue = app.cue && app.cue->sink ? &*app.cue->sink : nullptr;
-        apply_volumes(silent, app.audio.get(), VolumeTargets{app.music_gain, music, cue});
+        Sink* music = app.media.music_player ? &music_sink(*app.media.music_player) : nullptr;
+        Sink* cue = app.media.cue && app.media.cue->sink ? &*app.media.cue->sink : nullptr;
+        apply_volumes(silent, app.media.audio.get(),
+                      VolumeTargets{app.media.music_gain, music, cue});
     } else {
-        apply_app_volumes(app);
+        apply_app_volumes(app.game, app.media);
     }
-    set_status(app, app.muted ? "Sound off" : "Sound on");
+    set_status(app, app.media.muted ? "Sound off" : "Sound on");
 }
 
-void bring_last_hit_into_view(App& app, const ScreenLayout& layout) {
-    if (!app.scene || !app.scene->computer.last_attack) return;
-    const Point at = *app.scene->computer.last_attack;
-    centre_view_on(app.view, at.x, at.y, layout, map_size(*app.scene));
+void bring_last_hit_into_view(GameSession& game, const ScreenLayout& layout) {
+    if (!game.scene || !game.scene->computer.last_attack) return;
+    const Point at = *game.scene->computer.last_attack;
+    centre_view_on(game.view, at.x, at.y, layout, map_size(*game.scene));
 }
 
 // Groups and bookmarks: whether the key was one.
 bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout) {
     if (const auto group = digit_group(key.code)) {
-        if (has(app, ctrl_bits)) {
+        if (has(app.win, ctrl_bits)) {
             std::vector<ObjectId> ids;
-            if (app.selected) ids.push_back(*app.selected);
-            ids.insert(ids.end(), app.selection.begin(), app.selection.end());
-            app.selection_groups[*group] = ids;
+            if (app.game.selected) ids.push_back(*app.game.selected);
+            ids.insert(ids.end(), app.game.selection.begin(), app.game.selection.end());
+            app.game.selection_groups[*group] = ids;
             if (!ids.empty()) set_status(app, fmt::format("Group {} set", (*group + 1) % 10));
         } else {
             shift_mode_off(app);
@@ -216,27 +219,28 @@ bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout)
                                                          "F6", "F7", "F8", "F9", "F10"};
     for (std::size_t i = 0; i < std::size(bookmark_keys); ++i) {
         if (key.code != bookmark_keys[i]) continue;
-        if (has(app, window_modifier::shift)) {
-            const Point extent = view_extent(app.view, layout);
-            app.camera_marks[i] = Point{app.view.x + extent.x / 2.0F, app.view.y + extent.y / 2.0F};
+        if (has(app.win, window_modifier::shift)) {
+            const Point extent = view_extent(app.game.view, layout);
+            app.game.camera_marks[i] =
+                Point{app.game.view.x + extent.x / 2.0F, app.game.view.y + extent.y / 2.0F};
         } else {
             shift_mode_off(app);
-            if (app.camera_marks[i] && app.scene)
-                centre_view_on(app.view, app.camera_marks[i]->x, app.camera_marks[i]->y, layout,
-                               map_size(*app.scene));
+            if (app.game.camera_marks[i] && app.game.scene)
+                centre_view_on(app.game.view, app.game.camera_marks[i]->x,
+                               app.game.camera_marks[i]->y, layout, map_size(*app.game.scene));
         }
         return true;
     }
     return false;
 }
 
-void zoom(App& app, float factor, const ScreenLayout& layout) {
-    if (!app.scene) return;
+void zoom(GameSession& game, float factor, const ScreenLayout& layout) {
+    if (!game.scene) return;
     const float cx =
         static_cast<float>(layout.view_x) + static_cast<float>(layout.view_width) / 2.0F;
     const float cy =
         static_cast<float>(layout.view_y) + static_cast<float>(layout.view_height) / 2.0F;
-    zoom_view_at(app.view, factor, cx, cy, layout, map_size(*app.scene));
+    zoom_view_at(game.view, factor, cx, cy, layout, map_size(*game.scene));
 }
 
 void game_key(App& app, const Key& key) {
@@ -244,31 +248,31 @@ void game_key(App& app, const Key& key) {
     const ScreenLayout layout = current_layout(app);
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
-        code == "Escape" && !app.pending_command && !loading_panel_open(app);
+        code == "Escape" && !app.game.pending_command && !loading_panel_open(app.game);
     if ((code != "Escape" || escape_first_to_buttons) && press_shortcut_buttons(app, key)) return;
 
     if (code == "Equal" || code == "NumpadAdd") {
-        zoom(app, zoom_step, layout);
+        zoom(app.game, zoom_step, layout);
     } else if (code == "Minus" || code == "NumpadSubtract") {
-        zoom(app, zoom_back, layout);
+        zoom(app.game, zoom_back, layout);
     } else if (code == "Home") {
-        zoom(app, 1.0F / app.view.zoom, layout);
-    } else if ((code == "Enter" && has(app, window_modifier::alt)) || code == "F11") {
-        toggle_fullscreen(app);
-    } else if (code == "KeyO" && has(app, ctrl_bits)) {
+        zoom(app.game, 1.0F / app.game.view.zoom, layout);
+    } else if ((code == "Enter" && has(app.win, window_modifier::alt)) || code == "F11") {
+        toggle_fullscreen(app.win);
+    } else if (code == "KeyO" && has(app.win, ctrl_bits)) {
         quick_load(app);
-    } else if (code == "KeyS" && has(app, ctrl_bits)) {
+    } else if (code == "KeyS" && has(app.win, ctrl_bits)) {
         quick_save(app);
     } else if (code == "Space") {
         toggle_bar(app);
     } else if (code == "Tab") {
         toggle_radar(app);
-    } else if (code == "KeyM" && has(app, window_modifier::alt)) {
+    } else if (code == "KeyM" && has(app.win, window_modifier::alt)) {
         sound_switch(app);
-    } else if ((code == "KeyP" && has(app, window_modifier::alt)) || code == "Pause") {
-        app.paused = !app.paused;
+    } else if ((code == "KeyP" && has(app.win, window_modifier::alt)) || code == "Pause") {
+        app.game.paused = !app.game.paused;
     } else if (code == "Backspace") {
-        bring_last_hit_into_view(app, layout);
+        bring_last_hit_into_view(app.game, layout);
     } else if (code == "PageDown") {
         start_mission_at(app, 1);
     } else if (code == "PageUp") {
@@ -279,31 +283,32 @@ void game_key(App& app, const Key& key) {
 }
 
 void route_press(App& app, const Key& key) {
-    if (app.transition != nullptr) return;
-    const bool menus = app.menus != nullptr;
-    if (app.playing_video == nullptr && menus && type_into_menu_field(app, key.code, key.text))
+    if (app.win.transition != nullptr) return;
+    const bool menus = app.front.menus != nullptr;
+    if (app.media.playing_video == nullptr && menus &&
+        type_into_menu_field(app, key.code, key.text))
         return;
     if (question_key(app, key)) return;
-    if (app.screen.game() && has(app, window_modifier::alt)) {
+    if (app.front.screen.game() && has(app.win, window_modifier::alt)) {
         if (key.code == "KeyX") {
-            app.pending_confirm = 1;
+            app.game.pending_confirm = ConfirmBox::MainMenu;
             return;
         }
         if (key.code == "KeyQ") {
-            app.pending_confirm = 0;
+            app.game.pending_confirm = ConfirmBox::Quit;
             return;
         }
     }
     if (key.repeat) return;
-    if (app.playing_video != nullptr) {
-        stop_video(app, key.code == "Escape");
+    if (app.media.playing_video != nullptr) {
+        stop_video(app.media, key.code == "Escape");
         return;
     }
     if (begin_overlay_key(app, key)) return;
     if (chat_key(app, key)) return;
     if (save_name_key(app, key)) return;
-    if (!app.screen.game() && menus) {
-        if (app.screen.screen == MenuScreen::MultiplayerSetup)
+    if (!app.front.screen.game() && menus) {
+        if (app.front.screen.screen == MenuScreen::MultiplayerSetup)
             address_key(app, key);
         else
             front_end_key(app, key);
@@ -314,15 +319,15 @@ void route_press(App& app, const Key& key) {
 
 } // namespace
 
-void focus_changed(App& app, bool focused) {
-    app.focused = focused;
-    if (!focused) app.held_keys.clear();
+void focus_changed(WindowState& win, bool focused) {
+    win.focused = focused;
+    if (!focused) win.held_keys.clear();
 }
 
-void modifiers_changed(App& app, std::uint32_t modifiers) {
-    app.modifiers = modifiers;
+void modifiers_changed(WindowState& win, std::uint32_t modifiers) {
+    win.modifiers = modifiers;
     // The window misses the releases of keys held while the system has them.
-    if (modifiers & window_modifier::super) app.held_keys.clear();
+    if (modifiers & window_modifier::super) win.held_keys.clear();
 }
 
 void key_event(App& app, const Key& key) {
@@ -330,45 +335,45 @@ void key_event(App& app, const Key& key) {
     const bool shift = key.code == "ShiftLeft" || key.code == "ShiftRight";
     const std::uint8_t side = key.code == "ShiftRight" ? 1 : 0;
     if (!key.pressed) {
-        release_key(app, key);
+        release_key(app.win, key);
         if (shift) shift_key(app, side, false);
         return;
     }
     if (shift) shift_key(app, side, true);
-    if (!has(app, window_modifier::super)) app.held_keys.insert(key.number);
+    if (!has(app.win, window_modifier::super)) app.win.held_keys.insert(key.number);
     if (key.repeat) {
-        if (const auto scan = scan_code(key.code)) app.repeat_keys.push_back(*scan);
+        if (const auto scan = scan_code(key.code)) app.win.repeat_keys.push_back(*scan);
     }
     route_press(app, key);
 }
 
 void escape_cascade(App& app) {
-    if (app.pending_command) {
-        app.pending_command.reset();
-        clear_status(app);
+    if (app.game.pending_command) {
+        app.game.pending_command.reset();
+        clear_status(app.game);
         return;
     }
-    if (loading_panel_open(app)) {
-        if (auto play = play_of(app); play && app.selected) {
-            const Refusal refusal = issue_order(*play, Order{Order::EndLoad{*app.selected}});
+    if (loading_panel_open(app.game)) {
+        if (auto play = play_of(app); play && app.game.selected) {
+            const Refusal refusal = issue_order(*play, Order{Order::EndLoad{*app.game.selected}});
             if (refusal) set_status(app, *refusal);
         }
         return;
     }
-    if (app.panel_page != 0) {
-        app.panel_page = 0;
+    if (app.game.panel_page != 0) {
+        app.game.panel_page = 0;
         return;
     }
-    if (app.panel_tab != 0) {
-        app.panel_tab = 0;
+    if (app.game.panel_tab != 0) {
+        app.game.panel_tab = 0;
         return;
     }
-    if (app.selected || !app.selection.empty()) {
-        app.selected.reset();
-        app.selection.clear();
+    if (app.game.selected || !app.game.selection.empty()) {
+        app.game.selected.reset();
+        app.game.selection.clear();
         return;
     }
-    if (app.menus == nullptr) app.quit_requested = true;
+    if (app.front.menus == nullptr) app.win.quit_requested = true;
 }
 
 } // namespace saltmarch

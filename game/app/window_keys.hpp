@@ -11,9 +11,10 @@
 namespace saltmarch {
 
 struct App;
+struct WindowState;
 
-void focus_changed(App& app, bool focused);
-void modifiers_changed(App& app, std::uint32_t modifiers);
+void focus_changed(WindowState& win, bool focused);
+void modifiers_changed(WindowState& win, std::uint32_t modifiers);
 void key_event(App& app, const window_events::Key& key);
 
 // The Escape cascade of the game screen, first step that applies.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace saltmarch {
 
@@ -165,6 +166,8 @@ constexpr std::array<ButtonRow, 128> button_rows{{
     {Face::None, "", 525, 334, "Command"},
     {Face::Plain, "CBUT_SELLTOWN", 526, 335, "Command"},               // 128
 }};
+static_assert(button_rows.size() == std::to_underlying(PanelCode::SellTown),
+              "one row a button code");
 // clang-format on
 
 const ButtonRow* row_of(std::uint8_t id) {

@@ -148,7 +148,7 @@ void draw_file_page(const Pen& pen, const SettingsPanelState& st) {
     constexpr std::array<std::string_view, 3> modes{"SAVE", "LOAD", "DELETE"};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::int64_t x = 5 + 66 * static_cast<std::int64_t>(i);
-        pen.series(im.file_marks[i], st.file_mode == i ? 1 : 0, x, 388);
+        pen.series(im.file_marks[i], std::to_underlying(st.file_mode) == i ? 1 : 0, x, 388);
         if (const TextFont* font = first_font(im.int_font_tight)) {
             const std::string label = ui_text(im, 37 + static_cast<std::uint32_t>(i), modes[i]);
             pen.text(*font, x + (width_or(im.file_marks[i][0], 0) - label_width(*font, label)) / 2,
@@ -166,11 +166,11 @@ void draw_file_page(const Pen& pen, const SettingsPanelState& st) {
     constexpr std::array<std::string_view, 3> action_fallbacks{"Save game", "Load game",
                                                                "Delete game"};
     constexpr std::array<std::uint32_t, 3> action_ids{35, 36, 34};
-    const std::size_t mode = std::min<std::size_t>(st.file_mode, 2);
+    const std::size_t mode = std::min<std::size_t>(std::to_underlying(st.file_mode), 2);
     const std::array<Action, 4> actions{{
         {FileActionHit{}, im.load_game_button, 9, 340,
          ui_text(im, action_ids[mode], action_fallbacks[mode]),
-         st.file_mode == 0 || st.selected.has_value()},
+         st.file_mode == FileMode::Save || st.selected.has_value()},
         {RestartHit{}, im.restart_button, 4, 461, ui_text(im, 32, "Restart mission"), true},
         {MainMenuHit{}, im.main_menu_button, 4, 510, ui_text(im, 31, "Main\nmenu"), true},
         {QuitHit{}, im.quit_button, 106, 510, ui_text(im, 33, "Quit\nprogram"), true},
@@ -311,7 +311,7 @@ void draw_help_page(const Pen& pen, const SettingsPanelState& st, const TextFont
     const auto per_page = static_cast<std::uint64_t>(447 / lh);
     const std::uint64_t n = lines.size();
     const std::uint64_t pages = im.help_pages.size();
-    if (st.help_mode == 1 && st.help_page < pages) {
+    if (st.help_mode == HelpMode::Pages && st.help_page < pages) {
         for (const HelpPagePicture& shown : im.help_pages[st.help_page].pictures) {
             std::size_t frame = 0;
             if (shown.frames.size() > 1 && shown.number != 0)
@@ -320,11 +320,11 @@ void draw_help_page(const Pen& pen, const SettingsPanelState& st, const TextFont
                     static_cast<float>(shown.y));
         }
     }
-    if (st.help_mode == 0 && st.help_scroll < n) {
+    if (st.help_mode == HelpMode::Tasks && st.help_scroll < n) {
         for (std::uint64_t i = 0; i < per_page && st.help_scroll + i < n; ++i)
             pen.text(font, 12, 11 + static_cast<std::int64_t>(i) * lh, lines[st.help_scroll + i]);
     }
-    const bool task = st.help_mode == 0;
+    const bool task = st.help_mode == HelpMode::Tasks;
     const bool at_top = task ? st.help_scroll == 0 : st.help_page == 0;
     const bool at_end = task ? !(st.help_scroll + per_page < n) : !(st.help_page + 1 < pages);
     pen.series(im.view_buttons[0],

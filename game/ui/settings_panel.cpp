@@ -3,6 +3,7 @@
 #include "game/ui/ui.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace saltmarch {
@@ -136,7 +137,9 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
                 f.panel_tab = static_cast<PanelTab>(std::min<std::uint8_t>(h.panel, 4));
                 effects.emplace_back(panel_effects::ListsStale{});
             },
-            [&](const ChooserHit& h) { f.file_mode = std::min<std::uint8_t>(h.action, 2); },
+            [&](const ChooserHit& h) {
+                f.file_mode = static_cast<FileMode>(std::min<std::uint8_t>(h.action, 2));
+            },
             [&](const SavedGameHit& h) {
                 if (h.row >= n) return;
                 f.chosen_save = h.row;
@@ -147,8 +150,8 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
             },
             [&](const ScrollTrackHit& h) { f.save_scroll = h.first_row; },
             [&](const FileActionHit&) {
-                if (f.file_mode == 0) {
-                    effects.emplace_back(panel_effects::FileAction{0, f.save_name});
+                if (f.file_mode == FileMode::Save) {
+                    effects.emplace_back(panel_effects::FileAction{FileMode::Save, f.save_name});
                     return;
                 }
                 // Load and delete act on the chosen saved game only.
@@ -156,11 +159,11 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
                 effects.emplace_back(
                     panel_effects::FileAction{f.file_mode, f.save_names[*f.chosen_save]});
             },
-            [&](const RestartHit&) { f.pending_confirm = 2; },
-            [&](const MainMenuHit&) { f.pending_confirm = 1; },
-            [&](const QuitHit&) { f.pending_confirm = 0; },
+            [&](const RestartHit&) { f.pending_confirm = ConfirmBox::Restart; },
+            [&](const MainMenuHit&) { f.pending_confirm = ConfirmBox::MainMenu; },
+            [&](const QuitHit&) { f.pending_confirm = ConfirmBox::Quit; },
             [&](const SliderHit& h) {
-                f.active_slider = h.slider;
+                f.active_slider = SliderKind{h.slider};
                 set_slider_step(f.panels, h.slider, h.step);
                 settings_changed();
             },
@@ -192,13 +195,13 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
                 effects.emplace_back(panel_effects::MusicChanged{h.music});
             },
             [&](const HelpLeftHit&) {
-                if (f.help_mode == 0)
+                if (f.help_mode == HelpMode::Tasks)
                     f.help_scroll = clamped_step(f.help_scroll, -1, f.help_scroll);
                 else
                     f.help_page = clamped_step(f.help_page, -1, f.help_page);
             },
             [&](const HelpRightHit&) {
-                if (f.help_mode == 1) {
+                if (f.help_mode == HelpMode::Pages) {
                     f.help_page = help.pages == 0 ? 0 : std::min(f.help_page + 1, help.pages - 1);
                 } else {
                     const std::uint64_t last =
@@ -207,13 +210,13 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
                 }
             },
             [&](const HelpBottomHit& h) {
-                const std::uint8_t mode = h.right ? 1 : 0;
+                const HelpMode mode = h.right ? HelpMode::Pages : HelpMode::Tasks;
                 if (mode == f.help_mode) return;
                 f.help_mode = mode;
                 f.help_page = 0;
             },
             [&](const HelpLinkHit& h) {
-                f.help_mode = 1;
+                f.help_mode = HelpMode::Pages;
                 f.help_page = h.target;
             },
         },
@@ -222,9 +225,9 @@ PanelEffects press_settings_panel(PanelFields& f, const PanelHit& hit, const Hel
 }
 
 PanelEffects drag_settings_slider(PanelFields& f, std::int32_t step) {
-    if (f.active_slider > 8) return {};
+    if (f.active_slider > SliderKind::MasterVolume) return {};
     const PanelSettings before = f.panels;
-    set_slider_step(f.panels, f.active_slider, step);
+    set_slider_step(f.panels, std::to_underlying(f.active_slider), step);
     if (f.panels == before) return {};
     return {panel_effects::SettingsChanged{f.panels}};
 }

@@ -24,6 +24,45 @@ struct HelpPagePictures;
 
 enum class PanelTab : std::uint8_t { Object = 0, File = 1, Settings = 2, Sound = 3, Help = 4 };
 
+// The file page's mode, as its chooser picks it.
+enum class FileMode : std::uint8_t { Save = 0, Load = 1, Delete = 2 };
+
+// The help page's mode: the mission's task text or the help pages.
+enum class HelpMode : std::uint8_t { Tasks = 0, Pages = 1 };
+
+// The slider being dragged, in the order of the settings and sound pages.
+enum class SliderKind : std::uint8_t {
+    GameSpeed = 0,
+    MouseScroll = 1,
+    KeyScroll = 2,
+    ChatSpeed = 3,
+    ChatLines = 4,
+    MusicVolume = 5,
+    EffectsVolume = 6,
+    WaveVolume = 7,
+    MasterVolume = 8,
+    None = 255,
+};
+
+// The message box over the game screen: the question it asks (two
+// buttons) or the notice it gives (one button), in the order of its texts.
+enum class ConfirmBox : std::uint8_t {
+    Quit = 0,
+    MainMenu = 1,
+    Restart = 2,
+    Overwrite = 3,
+    Load = 4,
+    Delete = 5,
+    NoName = 6,
+    SaveFailed = 7,
+    None = 255,
+};
+
+// The boxes that ask a question have a yes and a no button.
+constexpr bool two_buttons(ConfirmBox box) {
+    return box <= ConfirmBox::Delete;
+}
+
 // The element of the bar under a point; kinds as the hit test names them.
 using PanelHit = BarHit;
 
@@ -32,7 +71,7 @@ using PanelHit = BarHit;
 struct SettingsPanelState {
     PanelTab tab = PanelTab::Object;
     std::optional<std::uint64_t> selected{};
-    std::uint8_t help_mode = 0;
+    HelpMode help_mode = HelpMode::Tasks;
     std::uint64_t help_page = 0;
     PanelHit pressed{};
     std::span<const std::string> saves{};
@@ -44,7 +83,7 @@ struct SettingsPanelState {
     std::uint64_t help_scroll = 0;
     std::uint64_t now_ms = 0;
     bool modern_mouse = false;
-    std::uint8_t file_mode = 0;
+    FileMode file_mode = FileMode::Save;
 };
 
 // The pointer in panel coordinates, while it is over the control bar.
@@ -66,29 +105,27 @@ std::string ui_text(const PanelImages& images, std::uint32_t id, std::string_vie
 // The fields of the application that a press on the panel changes.
 struct PanelFields {
     PanelTab panel_tab = PanelTab::Object;
-    std::uint8_t file_mode = 0;
+    FileMode file_mode = FileMode::Save;
     std::vector<std::string> save_names;
     std::optional<std::uint64_t> chosen_save{};
     std::string save_name;
     std::uint64_t save_scroll = 0;
     PanelHit panel_pressed{};
-    // 255: none.
-    std::uint8_t active_slider = 255;
-    std::uint8_t help_mode = 0;
+    SliderKind active_slider = SliderKind::None;
+    HelpMode help_mode = HelpMode::Tasks;
     std::uint64_t help_page = 0;
     std::uint64_t help_scroll = 0;
-    // 255: none.
-    std::uint8_t pending_confirm = 255;
+    ConfirmBox pending_confirm = ConfirmBox::None;
     PanelSettings panels{};
     bool modern_mouse = false;
 };
 
 // What a press asks of the application, in the order it is to be done.
 namespace panel_effects {
-// The file page's action button in its mode (0 save, 1 load, 2 delete), with
-// the typed name in save mode and the chosen saved game's name otherwise.
+// The file page's action button in its mode, with the typed name in save
+// mode and the chosen saved game's name otherwise.
 struct FileAction {
-    std::uint8_t mode = 0;
+    FileMode mode = FileMode::Save;
     std::string name;
     bool operator==(const FileAction&) const = default;
 };

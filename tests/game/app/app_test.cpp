@@ -8,6 +8,7 @@
 #include "game/saved/save_game.hpp"
 #include "game/saved/snapshot.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/settings_panel.hpp"
 #include "tests/game/app/app_world.hpp"
 #include "tests/support/tools.hpp"
 
@@ -54,20 +55,20 @@ TEST(AppConstruction, ACommandLineStartPlaysAtOnceWithTheCampaignBit) {
     test::AppWorld world;
     *world.unix_ns = -1;
     const auto app = world.make("miss004", false);
-    EXPECT_EQ(app->scene->mission.mission, "miss004");
-    EXPECT_EQ(app->screen.screen, MenuScreen::None);
-    EXPECT_TRUE(app->in_game);
-    EXPECT_TRUE(app->awaiting_begin);
-    EXPECT_EQ(app->campaign_mask, 1U);
-    EXPECT_EQ(app->game_id, 3577643008U);
-    EXPECT_TRUE(app->intro_videos.empty());
-    EXPECT_EQ(app->pending_confirm, 255);
-    EXPECT_EQ(app->mission_titles.size(), app->missions.size());
-    EXPECT_EQ(app->mission_flags.size(), app->missions.size());
-    ASSERT_NE(app->menus, nullptr);
+    EXPECT_EQ(app->game.scene->mission.mission, "miss004");
+    EXPECT_EQ(app->front.screen.screen, MenuScreen::None);
+    EXPECT_TRUE(app->game.in_game);
+    EXPECT_TRUE(app->game.awaiting_begin);
+    EXPECT_EQ(app->game.campaign_mask, 1U);
+    EXPECT_EQ(app->game.game_id, 3577643008U);
+    EXPECT_TRUE(app->media.intro_videos.empty());
+    EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None);
+    EXPECT_EQ(app->front.mission_titles.size(), app->front.missions.size());
+    EXPECT_EQ(app->front.mission_flags.size(), app->front.missions.size());
+    ASSERT_NE(app->front.menus, nullptr);
     // The lists are read as at every start: a single mission's objective
     // lines are there at once.
-    EXPECT_FALSE(world.make("single01", false)->task_lines.empty());
+    EXPECT_FALSE(world.make("single01", false)->game.task_lines.empty());
 }
 
 TEST(AppConstruction, TheMenusStartHasNoCampaignBitAndQueuesTheFilmsFound) {
@@ -77,16 +78,16 @@ TEST(AppConstruction, TheMenusStartHasNoCampaignBitAndQueuesTheFilmsFound) {
         std::filesystem::copy_file(world.data / "video" / "mis000.avi",
                                    world.data / "video" / name);
     const auto app = world.make("miss004", true);
-    EXPECT_EQ(app->screen.screen, MenuScreen::Main);
-    EXPECT_FALSE(app->in_game);
-    EXPECT_EQ(app->campaign_mask, 0U);
-    ASSERT_EQ(app->intro_videos.size(), 2U);
-    EXPECT_EQ(app->intro_videos[0].filename(), "LOGO2.AVI");
-    EXPECT_EQ(app->intro_videos[1].filename(), "title.avi");
+    EXPECT_EQ(app->front.screen.screen, MenuScreen::Main);
+    EXPECT_FALSE(app->game.in_game);
+    EXPECT_EQ(app->game.campaign_mask, 0U);
+    ASSERT_EQ(app->media.intro_videos.size(), 2U);
+    EXPECT_EQ(app->media.intro_videos[0].filename(), "LOGO2.AVI");
+    EXPECT_EQ(app->media.intro_videos[1].filename(), "title.avi");
 
     StartOptions no_intro;
     no_intro.intro = false;
-    EXPECT_TRUE(world.make("miss004", true, no_intro)->intro_videos.empty());
+    EXPECT_TRUE(world.make("miss004", true, no_intro)->media.intro_videos.empty());
 }
 
 TEST(AppConstruction, ASavedGameKeepsItsIdAndOneWithoutGetsOneFromTheClock) {
@@ -95,12 +96,12 @@ TEST(AppConstruction, ASavedGameKeepsItsIdAndOneWithoutGetsOneFromTheClock) {
     const auto first = world.make("two_sides", false);
     for (const std::optional<std::uint32_t> id :
          {std::optional<std::uint32_t>{77}, std::optional<std::uint32_t>{}}) {
-        auto saved = std::make_unique<SaveGame>(snapshot_scene(*first->scene));
+        auto saved = std::make_unique<SaveGame>(snapshot_scene(*first->game.scene));
         saved->game_id = id;
         auto app = world.try_make("two_sides", false, {}, std::move(saved));
         ASSERT_TRUE(app) << app.error().joined();
-        EXPECT_EQ((*app)->game_id, id.value_or(game_id_at(1'000'000'000)));
-        EXPECT_FALSE((*app)->awaiting_begin);
+        EXPECT_EQ((*app)->game.game_id, id.value_or(game_id_at(1'000'000'000)));
+        EXPECT_FALSE((*app)->game.awaiting_begin);
     }
 }
 
@@ -109,7 +110,7 @@ TEST(AppConstruction, WithoutMenusItStillStartsAndSaysWhy) {
     options.controlm = false;
     test::AppWorld world(options);
     const auto app = world.make("two_sides", true);
-    EXPECT_EQ(app->menus, nullptr);
+    EXPECT_EQ(app->front.menus, nullptr);
     EXPECT_TRUE(world.errors.str().starts_with("no menus: ")) << world.errors.str();
 }
 
@@ -128,7 +129,7 @@ TEST(AppConstruction, TheTableTitlesAreReadWhateverTheFileNamesCase) {
         test::AppWorld world;
         std::filesystem::remove(world.data / "id_cd.dsk");
         std::ofstream(world.data / row.name, std::ios::binary) << row.bytes;
-        EXPECT_EQ(world.make()->table_titles, row.titles);
+        EXPECT_EQ(world.make()->front.table_titles, row.titles);
     }
 }
 
@@ -162,9 +163,9 @@ TEST(AppMusic, ThreeCdTracksAreTrack2To4WhateverTheirNumbers) {
             fmt::format("-f lavfi -i sine=frequency=440:duration=0.2 -ar 44100 -ac 2 {}",
                         (folder / name).string())));
     const auto app = world.make();
-    EXPECT_EQ(app->music_titles, (std::vector<std::string>{"Track 2", "Track 3", "Track 4"}));
-    ASSERT_NE(app->music_player, nullptr);
-    EXPECT_TRUE(std::holds_alternative<CdTracks>(*app->music_player));
+    EXPECT_EQ(app->media.music_titles, (std::vector<std::string>{"Track 2", "Track 3", "Track 4"}));
+    ASSERT_NE(app->media.music_player, nullptr);
+    EXPECT_TRUE(std::holds_alternative<CdTracks>(*app->media.music_player));
 }
 
 TEST(AppMusic, AnEmptyCdFolderFallsThroughToTheTunesSilently) {
@@ -173,26 +174,26 @@ TEST(AppMusic, AnEmptyCdFolderFallsThroughToTheTunesSilently) {
     test::AppWorld world;
     std::filesystem::create_directories(world.data / "cdaudio");
     const auto app = world.make();
-    EXPECT_EQ(app->music_titles, (std::vector<std::string>{"harrow1"}));
-    ASSERT_NE(app->music_player, nullptr);
-    EXPECT_TRUE(std::holds_alternative<MidiTunes>(*app->music_player));
+    EXPECT_EQ(app->media.music_titles, (std::vector<std::string>{"harrow1"}));
+    ASSERT_NE(app->media.music_player, nullptr);
+    EXPECT_TRUE(std::holds_alternative<MidiTunes>(*app->media.music_player));
     EXPECT_EQ(world.errors.str(), "");
 }
 
 TEST(AppMusic, NoneLeavesNoPlayerAndNoSoundLeavesNoMusic) {
     test::AppWorld world;
     auto app = world.make();
-    app->music_player.reset();
-    app->panels.music = Music::None;
+    app->media.music_player.reset();
+    app->game.panels.music = Music::None;
     start_music(*app);
-    EXPECT_EQ(app->music_player, nullptr);
-    EXPECT_TRUE(app->music_titles.empty());
+    EXPECT_EQ(app->media.music_player, nullptr);
+    EXPECT_TRUE(app->media.music_titles.empty());
 
     world.sound = false;
     const auto silent = world.make();
-    EXPECT_EQ(silent->audio, nullptr);
-    EXPECT_EQ(silent->music_player, nullptr);
-    EXPECT_TRUE(silent->music_titles.empty());
+    EXPECT_EQ(silent->media.audio, nullptr);
+    EXPECT_EQ(silent->media.music_player, nullptr);
+    EXPECT_TRUE(silent->media.music_titles.empty());
 }
 
 } // namespace

@@ -29,10 +29,10 @@ namespace saltmarch {
 namespace {
 
 void click(App& app, std::string_view label) {
-    const ScreenPage page = build_page(app, app.screen);
+    const ScreenPage page = build_page(app, app.front.screen);
     for (const PageButton& button : page.buttons) {
         if (button.text != label) continue;
-        const PictureSize size = button_size(button_sizes(*app.menus), button.style);
+        const PictureSize size = button_size(button_sizes(*app.front.menus), button.style);
         const WindowPoint at{button.x + size.width / 2.0, button.y + size.height / 2.0};
         menu_press(app, at);
         menu_release(app, at);
@@ -43,9 +43,9 @@ void click(App& app, std::string_view label) {
 
 std::unique_ptr<App> finished(test::AppWorld& world, const std::string& mission, Outcome outcome) {
     auto app = world.make(mission, true);
-    app->menus = std::make_unique<Menus>(test::world_menus());
-    app->scene->tick.outcome = outcome;
-    app->screen =
+    app->front.menus = std::make_unique<Menus>(test::world_menus());
+    app->game.scene->tick.outcome = outcome;
+    app->front.screen =
         ScreenState{.screen = MenuScreen::Outcome,
                     .flag = static_cast<std::uint8_t>(outcome == Outcome::Victory ? 0 : 1)};
     return app;
@@ -58,7 +58,7 @@ const Object* argo_of(const Scene& scene) {
 }
 
 bool queued(const App& app, std::string_view film) {
-    return std::ranges::any_of(app.intro_videos, [&](const std::filesystem::path& p) {
+    return std::ranges::any_of(app.media.intro_videos, [&](const std::filesystem::path& p) {
         return p.filename().string() == film;
     });
 }
@@ -66,22 +66,22 @@ bool queued(const App& app, std::string_view film) {
 TEST(CampaignNext, AWonMissionsCarryStartsTheNextMissionsBriefing) {
     test::AppWorld world;
     auto app = finished(world, "miss004", Outcome::Victory);
-    const Object* argo = argo_of(*app->scene);
+    const Object* argo = argo_of(*app->game.scene);
     ASSERT_NE(argo, nullptr) << "the set-up gave the human side its Argo";
-    app->scene->sides.stats.earlier = 40;
-    const Carry expected = build_carry(*app->scene);
+    app->game.scene->sides.stats.earlier = 40;
+    const Carry expected = build_carry(*app->game.scene);
     ASSERT_FALSE(expected.objects.empty());
 
     click(*app, "OK");
-    ASSERT_EQ(app->scene->mission.mission, "miss005");
-    EXPECT_EQ(app->screen.screen, MenuScreen::Briefing);
-    EXPECT_EQ(app->mission_pick, world.index_of("miss005"));
-    ASSERT_TRUE(app->campaign_carry);
-    EXPECT_EQ(*app->campaign_carry, expected) << "kept for the briefing's start report";
-    EXPECT_EQ(app->scene->sides.stats.earlier, expected.score);
+    ASSERT_EQ(app->game.scene->mission.mission, "miss005");
+    EXPECT_EQ(app->front.screen.screen, MenuScreen::Briefing);
+    EXPECT_EQ(app->front.mission_pick, world.index_of("miss005"));
+    ASSERT_TRUE(app->game.campaign_carry);
+    EXPECT_EQ(*app->game.campaign_carry, expected) << "kept for the briefing's start report";
+    EXPECT_EQ(app->game.scene->sides.stats.earlier, expected.score);
     EXPECT_TRUE(queued(*app, "MIS005.AVI"));
     // The Argo sails on, at the cell the carry gave it.
-    const Object* carried = argo_of(*app->scene);
+    const Object* carried = argo_of(*app->game.scene);
     ASSERT_NE(carried, nullptr);
     const auto sailing = std::ranges::find_if(
         expected.objects, [](const Carried& c) { return c.ship && c.ship->argo; });
@@ -94,37 +94,37 @@ TEST(CampaignNext, ADefeatOrTheChaptersLastMissionGoesBackToTheMainMenu) {
     {
         auto app = finished(world, "miss004", Outcome::Defeat);
         click(*app, "OK");
-        EXPECT_EQ(app->screen.screen, MenuScreen::Main);
-        EXPECT_EQ(app->scene->mission.mission, "miss004");
-        EXPECT_FALSE(app->campaign_carry);
-        EXPECT_TRUE(app->intro_videos.empty());
+        EXPECT_EQ(app->front.screen.screen, MenuScreen::Main);
+        EXPECT_EQ(app->game.scene->mission.mission, "miss004");
+        EXPECT_FALSE(app->game.campaign_carry);
+        EXPECT_TRUE(app->media.intro_videos.empty());
     }
     {
         // The campaign's last mission: no miss014, the chapter's closing
         // film follows.
         auto app = finished(world, "miss013", Outcome::Victory);
         click(*app, "OK");
-        EXPECT_EQ(app->screen.screen, MenuScreen::Main);
-        EXPECT_EQ(app->scene->mission.mission, "miss013");
-        EXPECT_FALSE(app->campaign_carry);
+        EXPECT_EQ(app->front.screen.screen, MenuScreen::Main);
+        EXPECT_EQ(app->game.scene->mission.mission, "miss013");
+        EXPECT_FALSE(app->game.campaign_carry);
         EXPECT_TRUE(queued(*app, "OUTRO0.AVI"));
     }
     {
         // The list's choice is not the scene's mission: nothing follows.
         auto app = finished(world, "miss004", Outcome::Victory);
-        app->mission_pick = world.index_of("two_sides");
+        app->front.mission_pick = world.index_of("two_sides");
         click(*app, "OK");
-        EXPECT_EQ(app->screen.screen, MenuScreen::Main);
-        EXPECT_EQ(app->scene->mission.mission, "miss004");
-        EXPECT_FALSE(app->campaign_carry);
-        EXPECT_TRUE(app->intro_videos.empty());
+        EXPECT_EQ(app->front.screen.screen, MenuScreen::Main);
+        EXPECT_EQ(app->game.scene->mission.mission, "miss004");
+        EXPECT_FALSE(app->game.campaign_carry);
+        EXPECT_TRUE(app->media.intro_videos.empty());
     }
     {
         auto app = finished(world, "two_sides", Outcome::Victory);
         leave_outcome(*app);
-        EXPECT_EQ(app->screen.screen, MenuScreen::Main);
-        EXPECT_FALSE(app->campaign_carry);
-        EXPECT_TRUE(app->intro_videos.empty());
+        EXPECT_EQ(app->front.screen.screen, MenuScreen::Main);
+        EXPECT_FALSE(app->game.campaign_carry);
+        EXPECT_TRUE(app->media.intro_videos.empty());
     }
 }
 
@@ -134,29 +134,30 @@ TEST(CampaignNext, TheNextEntryIsTheChosenNumberPlusOne) {
         std::optional<std::size_t> next;
     };
     App app;
-    app.missions = {"miss112", "miss113", "miss1x3", "miss004", "two_sides", "miss105", "miss106"};
+    app.front.missions = {"miss112",   "miss113", "miss1x3", "miss004",
+                          "two_sides", "miss105", "miss106"};
     for (const Row row :
          {Row{0, 1}, Row{1, std::nullopt}, Row{2, std::nullopt}, Row{3, std::nullopt},
           Row{4, std::nullopt}, Row{5, 6}, Row{9, std::nullopt}}) {
-        app.mission_pick = row.pick;
-        EXPECT_EQ(next_campaign_entry(app), row.next) << row.pick;
+        app.front.mission_pick = row.pick;
+        EXPECT_EQ(next_campaign_entry(app.front), row.next) << row.pick;
     }
 }
 
 TEST(StoryTexts, AreShownFromTheExecutablesStringsAndEmptiedEachFrame) {
     test::AppWorld world;
     auto app = world.make("two_sides", false);
-    app->awaiting_begin = false;
+    app->game.awaiting_begin = false;
     app->game_data->strings[2103] = "The scroll is aboard";
     app->game_data->strings.erase(2120);
-    app->scene->script.story_texts = {2103, 2120};
+    app->game.scene->script.story_texts = {2103, 2120};
     world.advance_ms(16.7);
     ASSERT_TRUE(run_frame(*app));
-    EXPECT_EQ(std::ranges::count(app->messages, std::string("The scroll is aboard")), 1);
-    EXPECT_TRUE(app->scene->script.story_texts.empty());
+    EXPECT_EQ(std::ranges::count(app->game.messages, std::string("The scroll is aboard")), 1);
+    EXPECT_TRUE(app->game.scene->script.story_texts.empty());
     world.advance_ms(16.7);
     ASSERT_TRUE(run_frame(*app));
-    EXPECT_EQ(std::ranges::count(app->messages, std::string("The scroll is aboard")), 1)
+    EXPECT_EQ(std::ranges::count(app->game.messages, std::string("The scroll is aboard")), 1)
         << "shown once";
 }
 

@@ -50,7 +50,7 @@ TEST(EventLoop, ResumedMakesOneWindowTitledForTheMission) {
     EXPECT_EQ(l.asked->mode, WindowMode::Windowed);
     // A size the command line gave is kept whatever the display has.
     EXPECT_FALSE(l.asked->within_display);
-    const Scene& scene = *l.app->scene;
+    const Scene& scene = *l.app->game.scene;
     EXPECT_EQ(l.window->title,
               fmt::format("Saltmarch — two_sides ({}x{}) — PgUp/PgDn: mission · Tab: radar map · "
                           "F11: fullscreen",
@@ -64,7 +64,7 @@ TEST(EventLoop, AFailedWindowEndsTheLoopWithItsError) {
         return std::unexpected(std::string("no display"));
     };
     run_event_loop(*l.app);
-    EXPECT_EQ(l.app->loop_error, "no display");
+    EXPECT_EQ(l.app->win.loop_error, "no display");
 }
 
 TEST(EventLoop, IdleAsksARedrawAndSleepsSixteenMillisecondsUnlessQuitting) {
@@ -78,7 +78,7 @@ TEST(EventLoop, IdleAsksARedrawAndSleepsSixteenMillisecondsUnlessQuitting) {
     EXPECT_EQ(control.wait_until_ns, *l.world.now_ns + kFramePeriodNs);
     EXPECT_FALSE(control.exit);
     LoopControl quitting;
-    l.app->quit_requested = true;
+    l.app->win.quit_requested = true;
     on_loop_event(*l.app, quitting, LoopEvent{LoopEvent::AboutToWait{}});
     EXPECT_TRUE(quitting.exit);
     EXPECT_FALSE(quitting.redraw_requested);
@@ -152,11 +152,11 @@ TEST(EventLoop, RunsFramesOnRedrawsKeepsThePointerAndEndsOnClose) {
         return made;
     };
     run_event_loop(*l.app);
-    EXPECT_FALSE(l.app->loop_error);
+    EXPECT_FALSE(l.app->win.loop_error);
     EXPECT_EQ(l.window->presents, 1U);
-    EXPECT_FALSE(l.app->focused);
-    ASSERT_TRUE(l.app->pointer);
-    EXPECT_EQ(l.app->pointer->x, 100.0);
+    EXPECT_FALSE(l.app->win.focused);
+    ASSERT_TRUE(l.app->win.pointer);
+    EXPECT_EQ(l.app->win.pointer->x, 100.0);
     EXPECT_EQ(l.window->shown.size(), std::size_t{1280} * 720);
 }
 
@@ -173,7 +173,7 @@ TEST(EventLoop, AQuitRequestEndsTheLoopAtTheNextIdlePoint) {
     l.app->services.monotonic_ns = [&] {
         const std::uint64_t now = *l.world.now_ns;
         if (l.window != nullptr) frames = static_cast<int>(l.window->presents);
-        if (frames >= 5) l.app->quit_requested = true;
+        if (frames >= 5) l.app->win.quit_requested = true;
         *l.world.now_ns += 16'000'000;
         return now;
     };
@@ -186,13 +186,13 @@ TEST(Determinism, GraphicTrailsOnOrOffGiveOneCheckValue) {
     std::vector<std::uint64_t> checks;
     for (const bool trails : {true, false}) {
         auto app = world.make("two_sides", false);
-        app->awaiting_begin = false;
-        app->panels.graphic_trails = trails;
+        app->game.awaiting_begin = false;
+        app->game.panels.graphic_trails = trails;
         for (int frame = 0; frame < 300; ++frame) {
             world.advance_ms(16.7);
             ASSERT_TRUE(run_frame(*app));
         }
-        checks.push_back(check_value(*app->scene));
+        checks.push_back(check_value(*app->game.scene));
     }
     EXPECT_EQ(checks[0], checks[1]);
 }

@@ -44,8 +44,8 @@ TEST(SoundCategory, SortsNamesIntoTheFourGroupsInOrder) {
 TEST(HearSound, DistanceAndSwitchesGiveTheLevelsAndPans) {
     test::AppWorld world;
     auto app = world.make();
-    app->view.x = 20 * 64;
-    app->view.y = 20 * 64;
+    app->game.view.x = 20 * 64;
+    app->game.view.y = 20 * 64;
     struct Row {
         const char* name;
         std::int32_t dx;
@@ -69,16 +69,16 @@ TEST(HearSound, DistanceAndSwitchesGiveTheLevelsAndPans) {
         EXPECT_NEAR(heard->gain, row.heard->gain, 0.01F) << row.name << " " << row.dx;
         EXPECT_EQ(heard->pan, row.heard->pan) << row.name << " " << row.dx;
     }
-    app->panels.unit_report = false;
+    app->game.panels.unit_report = false;
     EXPECT_FALSE(hear_sound(*app, at_cells(*app, "am4", 0, 0)));
-    app->panels.battle_sounds = false;
-    app->panels.ambient_sounds = false;
+    app->game.panels.battle_sounds = false;
+    app->game.panels.ambient_sounds = false;
     EXPECT_TRUE(hear_sound(*app, at_cells(*app, "deny", 0, 0)));
     EXPECT_FALSE(hear_sound(*app, at_cells(*app, "prib3", 0, 0)));
     // Below 2000 the slope turns over: a far sound is never louder than a
     // near one.
-    app->panels.ambient_sounds = true;
-    app->panels.effects_volume = 1000;
+    app->game.panels.ambient_sounds = true;
+    app->game.panels.effects_volume = 1000;
     const auto far_quiet = hear_sound(*app, at_cells(*app, "hitmed", 0, 8));
     ASSERT_TRUE(far_quiet);
     EXPECT_EQ(far_quiet->gain, 1.0F);
@@ -112,12 +112,12 @@ std::vector<float> played(const std::vector<std::pair<const char*, Cell>>& event
         EXPECT_TRUE(made);
         if (!made) return {};
         App& app = **made;
-        EXPECT_NE(app.audio, nullptr);
-        if (!app.audio) return {};
-        app.view.x = 20 * 64;
-        app.view.y = 20 * 64;
+        EXPECT_NE(app.media.audio, nullptr);
+        if (!app.media.audio) return {};
+        app.game.view.x = 20 * 64;
+        app.game.view.y = 20 * 64;
         for (const auto& [name, cell] : events)
-            app.scene->tick.sound_events.push_back(at_cells(app, name, cell.x, cell.y));
+            app.game.scene->tick.sound_events.push_back(at_cells(app, name, cell.x, cell.y));
         play_frame_sounds(app);
         std::this_thread::sleep_for(std::chrono::milliseconds(900));
     }

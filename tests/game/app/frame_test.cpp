@@ -11,6 +11,7 @@
 #include "game/net/session.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/settings_panel.hpp"
 #include "tests/game/app/app_world.hpp"
 
 #include <SDL.h>
@@ -30,17 +31,17 @@ struct Playing {
 
     // The mission waits under its begin overlay until Enter.
     Playing() {
-        EXPECT_TRUE(app->awaiting_begin);
+        EXPECT_TRUE(app->game.awaiting_begin);
         key_event(*app,
                   window_events::Key{"Enter", SDL_SCANCODE_RETURN, std::nullopt, true, false});
-        EXPECT_FALSE(app->awaiting_begin);
+        EXPECT_FALSE(app->game.awaiting_begin);
         frame(16.7);
     }
     void frame(double ms) {
         world.advance_ms(ms);
         ASSERT_TRUE(run_frame(*app));
     }
-    float clock() const { return app->scene->tick.clock; }
+    float clock() const { return app->game.scene->tick.clock; }
 };
 
 TEST(Pacing, TheGameSpeedScalesOneFramesTickAndOutOfRangeSettingsAreClamped) {
@@ -50,7 +51,7 @@ TEST(Pacing, TheGameSpeedScalesOneFramesTickAndOutOfRangeSettingsAreClamped) {
     };
     Playing p;
     for (const Row row : {Row{5, 16.7}, Row{1, 51.4}, Row{9, 8.35}, Row{0, 51.4}, Row{12, 8.35}}) {
-        p.app->panels.game_speed = row.speed;
+        p.app->game.panels.game_speed = row.speed;
         const float before = p.clock();
         p.frame(16.7);
         EXPECT_NEAR((p.clock() - before) * 1000.0, row.advanced_ms, 0.05) << int{row.speed};
@@ -71,18 +72,18 @@ TEST(Camera, TheArrowKeysScrollTheViewWhileHeld) {
          {Row{"ArrowLeft", SDL_SCANCODE_LEFT, -1, 0}, Row{"ArrowRight", SDL_SCANCODE_RIGHT, 1, 0},
           Row{"ArrowUp", SDL_SCANCODE_UP, 0, -1}, Row{"ArrowDown", SDL_SCANCODE_DOWN, 0, 1}}) {
         SCOPED_TRACE(row.code);
-        p.app->view.x = 600.0F;
-        p.app->view.y = 90.0F;
+        p.app->game.view.x = 600.0F;
+        p.app->game.view.y = 90.0F;
         key_event(*p.app, window_events::Key{row.code, row.number, std::nullopt, true, false});
         p.frame(50.0);
-        const float dx = p.app->view.x - 600.0F, dy = p.app->view.y - 90.0F;
+        const float dx = p.app->game.view.x - 600.0F, dy = p.app->game.view.y - 90.0F;
         EXPECT_EQ((dx > 0) - (dx < 0), row.dx);
         EXPECT_EQ((dy > 0) - (dy < 0), row.dy);
         key_event(*p.app, window_events::Key{row.code, row.number, std::nullopt, false, false});
-        const float x = p.app->view.x, y = p.app->view.y;
+        const float x = p.app->game.view.x, y = p.app->game.view.y;
         p.frame(50.0);
-        EXPECT_EQ(p.app->view.x, x);
-        EXPECT_EQ(p.app->view.y, y);
+        EXPECT_EQ(p.app->game.view.x, x);
+        EXPECT_EQ(p.app->game.view.y, y);
     }
 }
 
@@ -96,10 +97,10 @@ TEST(Pacing, AFrameAfterAStallAdvancesByATenthOfASecond) {
 TEST(Pacing, APausedUnbegunOrDialogBlockedGameDoesNotTick) {
     Playing p;
     for (int blocker = 0; blocker < 4; ++blocker) {
-        p.app->paused = blocker == 0;
-        p.app->awaiting_begin = blocker == 1;
-        p.app->pending_confirm = blocker == 2 ? 3 : 255;
-        p.app->screen.screen = blocker == 3 ? MenuScreen::Main : MenuScreen::None;
+        p.app->game.paused = blocker == 0;
+        p.app->game.awaiting_begin = blocker == 1;
+        p.app->game.pending_confirm = blocker == 2 ? ConfirmBox::Overwrite : ConfirmBox::None;
+        p.app->front.screen.screen = blocker == 3 ? MenuScreen::Main : MenuScreen::None;
         const float before = p.clock();
         p.frame(16.7);
         EXPECT_EQ(p.clock(), before) << blocker;
@@ -108,19 +109,19 @@ TEST(Pacing, APausedUnbegunOrDialogBlockedGameDoesNotTick) {
 
 TEST(Pacing, ALightningStrikeFreezesEightFramesThenRunsExactlyOneStep) {
     Playing p;
-    p.app->scene_view->screen_shake = 0.0F;
-    const std::uint32_t ticks = p.app->scene->tick.ticks;
+    p.app->game.scene_view->screen_shake = 0.0F;
+    const std::uint32_t ticks = p.app->game.scene->tick.ticks;
     const float clock = p.clock();
     for (int frame = 1; frame <= 8; ++frame) {
         p.frame(16.7);
-        EXPECT_EQ(p.app->scene->tick.ticks, ticks) << frame;
+        EXPECT_EQ(p.app->game.scene->tick.ticks, ticks) << frame;
         EXPECT_EQ(p.clock(), clock) << frame;
     }
     p.frame(16.7);
-    EXPECT_FALSE(p.app->scene_view->screen_shake);
-    EXPECT_EQ(p.app->scene->tick.ticks, ticks + 1);
-    EXPECT_GE(p.app->scene->tick.step_accumulator, 0.0F);
-    EXPECT_LT(p.app->scene->tick.step_accumulator, 0.04F);
+    EXPECT_FALSE(p.app->game.scene_view->screen_shake);
+    EXPECT_EQ(p.app->game.scene->tick.ticks, ticks + 1);
+    EXPECT_GE(p.app->game.scene->tick.step_accumulator, 0.0F);
+    EXPECT_LT(p.app->game.scene->tick.step_accumulator, 0.04F);
 }
 
 // A joined machine whose host has gone: the three turns every session holds
@@ -140,16 +141,16 @@ TEST(Pacing, AStalledLockstepHoldsOneSecondAndThenRunsTenTurns) {
         world.advance_ms(1000.0 / 60);
         ASSERT_TRUE(run_frame(*app));
     };
-    NetSession& session = *app->session;
+    NetSession& session = *app->game.session;
     for (int n = 0; n < 120; ++n)
         frame();
-    ASSERT_EQ(app->session.get(), &session) << "the game goes on";
+    ASSERT_EQ(app->game.session.get(), &session) << "the game goes on";
     EXPECT_EQ(session.turn, 3U);
-    EXPECT_EQ(app->turn_clock.stored_micros, 1'000'000);
-    EXPECT_EQ(app->status, "The host has left the game");
+    EXPECT_EQ(app->game.turn_clock.stored_micros, 1'000'000);
+    EXPECT_EQ(app->game.status, "The host has left the game");
     session.chat.emplace_back(1, "hi");
     frame();
-    EXPECT_EQ(app->status, "Player 2: hi") << "the last text of the frame stays";
+    EXPECT_EQ(app->game.status, "Player 2: hi") << "the last text of the frame stays";
     for (std::uint64_t turn = 3; turn < 13; ++turn)
         session.turns[turn] = {};
     frame();
@@ -159,59 +160,60 @@ TEST(Pacing, AStalledLockstepHoldsOneSecondAndThenRunsTenTurns) {
     // Each check is kept under the turn that was current before it ran.
     EXPECT_EQ(acks.front().first, 3U);
     EXPECT_EQ(acks.back().first, 12U);
-    EXPECT_LT(app->turn_clock.stored_micros, 100'000);
+    EXPECT_LT(app->game.turn_clock.stored_micros, 100'000);
 }
 
 TEST(Messages, ABurstIsCutToTheLineCountAndThenOneGoesEachChatSpeed) {
     Playing p;
-    p.app->panels.chat_lines = 10;
-    p.app->panels.chat_speed = 5;
+    p.app->game.panels.chat_lines = 10;
+    p.app->game.panels.chat_speed = 5;
     for (int i = 0; i < 14; ++i)
-        p.app->scene->tick.messages.push_back(fmt::format("line {}", i));
+        p.app->game.scene->tick.messages.push_back(fmt::format("line {}", i));
     p.frame(16.7);
-    ASSERT_EQ(p.app->messages.size(), 10U);
-    EXPECT_EQ(p.app->messages.front(), "line 4");
+    ASSERT_EQ(p.app->game.messages.size(), 10U);
+    EXPECT_EQ(p.app->game.messages.front(), "line 4");
     p.frame(4900.0);
     for (int i = 0; i < 40; ++i)
         p.frame(100.0);
-    EXPECT_EQ(p.app->messages.size(), 9U);
+    EXPECT_EQ(p.app->game.messages.size(), 9U);
     for (int i = 0; i < 50; ++i)
         p.frame(100.0);
-    EXPECT_EQ(p.app->messages.size(), 8U);
+    EXPECT_EQ(p.app->game.messages.size(), 8U);
 
-    p.app->messages.clear();
-    p.app->message_time = p.app->now_ms - 6000;
+    p.app->game.messages.clear();
+    p.app->game.message_time = p.app->win.now_ms - 6000;
     p.frame(16.7);
-    EXPECT_TRUE(p.app->messages.empty());
+    EXPECT_TRUE(p.app->game.messages.empty());
 }
 
 TEST(Outcome, ADefeatSeenAt100ShowsTheDefeatScreenPast103WithTheMenus) {
     Playing p;
-    p.app->scene->tick.outcome = Outcome::Defeat;
-    p.app->scene->tick.clock = 100.0F;
-    p.app->paused = true;
+    p.app->game.scene->tick.outcome = Outcome::Defeat;
+    p.app->game.scene->tick.clock = 100.0F;
+    p.app->game.paused = true;
     p.frame(16.7);
-    ASSERT_EQ(p.app->outcome_seen_at, 100.0F);
-    p.app->scene->tick.clock = 103.0F;
+    ASSERT_EQ(p.app->game.outcome_seen_at, 100.0F);
+    p.app->game.scene->tick.clock = 103.0F;
     p.frame(16.7);
-    EXPECT_TRUE(p.app->screen.game());
-    p.app->scene->tick.clock = 103.01F;
+    EXPECT_TRUE(p.app->front.screen.game());
+    p.app->game.scene->tick.clock = 103.01F;
     p.frame(16.7);
-    EXPECT_EQ(p.app->screen.screen, MenuScreen::Outcome);
-    EXPECT_EQ(p.app->screen.flag, 1);
-    EXPECT_FALSE(p.app->in_game);
-    EXPECT_FALSE(p.app->best_entry);
+    EXPECT_EQ(p.app->front.screen.screen, MenuScreen::Outcome);
+    EXPECT_EQ(p.app->front.screen.flag, 1);
+    EXPECT_FALSE(p.app->game.in_game);
+    EXPECT_FALSE(p.app->front.best_entry);
 }
 
 TEST(Video, AMissingFirstIntroPrintsOneLineAndTheNextStartsInTheSameFrame) {
     test::AppWorld world;
     auto app = world.make("two_sides", true);
-    app->intro_videos = {world.data / "video" / "gone.avi", world.data / "video" / "mis000.avi",
-                         world.data / "video" / "mis000.avi"};
+    app->media.intro_videos = {world.data / "video" / "gone.avi",
+                               world.data / "video" / "mis000.avi",
+                               world.data / "video" / "mis000.avi"};
     world.advance_ms(16.7);
     ASSERT_TRUE(run_frame(*app));
-    EXPECT_NE(app->playing_video, nullptr);
-    EXPECT_EQ(app->intro_videos.size(), 1U);
+    EXPECT_NE(app->media.playing_video, nullptr);
+    EXPECT_EQ(app->media.intro_videos.size(), 1U);
     const std::string printed = world.errors.str();
     EXPECT_TRUE(printed.starts_with("video: ")) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
@@ -230,33 +232,33 @@ TEST(Transitions, AFadeIsAtItsLevelsByTheFiveMillisecondStep) {
 
 TEST(Transitions, LeavingTheGameFadesItsLastFrameAndNothingAdvancesMeanwhile) {
     Playing p;
-    p.app->window = std::make_unique<NullWindow>(WindowSize{640, 480});
+    p.app->win.window = std::make_unique<NullWindow>(WindowSize{640, 480});
     p.frame(16.7);
-    ASSERT_EQ(p.app->snapshot_screen, kSnapshotGame);
-    p.app->screen = ScreenState{.screen = MenuScreen::Main};
+    ASSERT_EQ(p.app->win.snapshot_screen, kSnapshotGame);
+    p.app->front.screen = ScreenState{.screen = MenuScreen::Main};
     p.frame(16.7);
-    ASSERT_NE(p.app->transition, nullptr);
-    EXPECT_EQ(p.app->transition->direction, 0);
-    EXPECT_EQ(p.app->transition->next, TransitionNext::MenuFadeIn);
-    p.app->screen = ScreenState{.screen = MenuScreen::None};
+    ASSERT_NE(p.app->win.transition, nullptr);
+    EXPECT_EQ(p.app->win.transition->direction, 0);
+    EXPECT_EQ(p.app->win.transition->next, TransitionNext::MenuFadeIn);
+    p.app->front.screen = ScreenState{.screen = MenuScreen::None};
     const float clock = p.clock();
     p.frame(16.7);
     EXPECT_EQ(p.clock(), clock);
     for (int i = 0; i < 20; ++i)
         p.frame(16.7);
-    EXPECT_EQ(p.app->transition, nullptr);
+    EXPECT_EQ(p.app->win.transition, nullptr);
 }
 
 TEST(Transitions, QuitWithoutAFrameEndsAtOnce) {
     Playing p;
-    p.app->snapshot_screen.reset();
+    p.app->win.snapshot_screen.reset();
     begin_fade(*p.app, TransitionNext::Quit);
-    EXPECT_TRUE(p.app->quit_requested);
+    EXPECT_TRUE(p.app->win.quit_requested);
 }
 
 TEST(GameOver, IsFewerThanTwoSidesThatCanStillFight) {
     Playing p;
-    Scene& scene = *p.app->scene;
+    Scene& scene = *p.app->game.scene;
     std::vector<Side> sides;
     for (const Object& o : scene.objects)
         if (o.owner && std::ranges::find(sides, *o.owner) == sides.end()) sides.push_back(*o.owner);

@@ -48,9 +48,9 @@ struct Session {
     std::unique_ptr<App> app = world.make("two_sides", true);
 
     Session() {
-        app->menus = std::make_unique<Menus>(test::world_menus());
-        app->intro_videos.clear();
-        app->screen = ScreenState{};
+        app->front.menus = std::make_unique<Menus>(test::world_menus());
+        app->media.intro_videos.clear();
+        app->front.screen = ScreenState{};
         frame();
     }
     void frame(double ms = 16) {
@@ -58,12 +58,12 @@ struct Session {
         ASSERT_TRUE(run_frame(*app));
     }
     void down(std::string_view code, std::optional<std::string> text = {}) {
-        if (code == "AltLeft") modifiers_changed(*app, app->modifiers | 0x100);
+        if (code == "AltLeft") modifiers_changed(app->win, app->win.modifiers | 0x100);
         key_event(*app, Key{code, window_key(code), std::move(text), true, false});
     }
     void up(std::string_view code) {
         key_event(*app, Key{code, window_key(code), std::nullopt, false, false});
-        if (code == "AltLeft") modifiers_changed(*app, app->modifiers & ~0x100U);
+        if (code == "AltLeft") modifiers_changed(app->win, app->win.modifiers & ~0x100U);
     }
     // A key pressed and released with a frame after each.
     // A frame more after the release: a screen it changed to has its keys.
@@ -92,7 +92,7 @@ struct Session {
     }
     // The menu point in window pixels, the window being the record's size.
     WindowPoint window_point(WindowPoint menu) const {
-        const double w = app->window_px.width, h = app->window_px.height;
+        const double w = app->win.window_px.width, h = app->win.window_px.height;
         const double s = std::min(w / 800.0, h / 600.0);
         return {menu.x * s + (w - 800.0 * s) / 2.0, menu.y * s + (h - 600.0 * s) / 2.0};
     }
@@ -112,17 +112,17 @@ struct Session {
         frame();
     }
     WindowPoint button(std::string_view label) const {
-        const ScreenPage page = build_page(*app, app->screen);
+        const ScreenPage page = build_page(*app, app->front.screen);
         for (const PageButton& b : page.buttons) {
             if (b.text != label) continue;
-            const PictureSize size = button_size(button_sizes(*app->menus), b.style);
+            const PictureSize size = button_size(button_sizes(*app->front.menus), b.style);
             return {b.x + size.width / 2.0, b.y + size.height / 2.0};
         }
         ADD_FAILURE() << "no button " << label;
         return {};
     }
     void click(std::string_view label) { click(button(label)); }
-    MenuScreen screen() const { return app->screen.screen; }
+    MenuScreen screen() const { return app->front.screen.screen; }
 };
 
 TEST(FrontEndInput, AltLRunsLoadGameOnceOnTheRelease) {
@@ -132,12 +132,12 @@ TEST(FrontEndInput, AltLRunsLoadGameOnceOnTheRelease) {
     s.frame();
     s.frame();
     EXPECT_EQ(s.screen(), MenuScreen::Main);
-    EXPECT_TRUE(s.app->pressed_button);
+    EXPECT_TRUE(s.app->front.pressed_button);
     s.up("KeyL");
     s.frame();
     EXPECT_EQ(s.screen(), MenuScreen::SavedGames);
-    EXPECT_EQ(s.app->screen.flag, 0);
-    EXPECT_FALSE(s.app->pressed_button);
+    EXPECT_EQ(s.app->front.screen.flag, 0);
+    EXPECT_FALSE(s.app->front.pressed_button);
     // Cancel by Escape, once the load screen has its keys.
     s.up("AltLeft");
     s.frame();
@@ -152,84 +152,86 @@ TEST(FrontEndInput, StartScenarioShowsTheFirstCampaignBriefingAndEnterStartsTheG
     s.release(start);
     ASSERT_EQ(s.screen(), MenuScreen::Briefing);
     // The campaign's opening film comes first; Escape skips it.
-    ASSERT_EQ(s.app->intro_videos.size(), 1U);
-    EXPECT_EQ(s.app->intro_videos.front().filename(), "mis000.avi");
+    ASSERT_EQ(s.app->media.intro_videos.size(), 1U);
+    EXPECT_EQ(s.app->media.intro_videos.front().filename(), "mis000.avi");
     s.frame();
     // The world's first campaign mission, with its briefing.
-    EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss000");
-    EXPECT_EQ(s.app->scene->mission.mission, "miss000");
-    ASSERT_FALSE(s.app->scene->mission.description_paragraphs.empty());
-    EXPECT_NE(s.app->scene->mission.description_paragraphs.front().find("The first voyage"),
+    EXPECT_EQ(s.app->front.missions[s.app->front.mission_pick], "miss000");
+    EXPECT_EQ(s.app->game.scene->mission.mission, "miss000");
+    ASSERT_FALSE(s.app->game.scene->mission.description_paragraphs.empty());
+    EXPECT_NE(s.app->game.scene->mission.description_paragraphs.front().find("The first voyage"),
               std::string::npos);
     // The player's name from the settings is taken over for the run.
-    EXPECT_TRUE(s.app->name_field_set);
+    EXPECT_TRUE(s.app->front.name_field_set);
     s.tap("Escape");
-    EXPECT_FALSE(s.app->playing_video);
+    EXPECT_FALSE(s.app->media.playing_video);
     EXPECT_EQ(s.screen(), MenuScreen::Briefing);
     s.tap("Enter");
-    EXPECT_TRUE(s.app->screen.game());
-    EXPECT_TRUE(s.app->in_game);
+    EXPECT_TRUE(s.app->front.screen.game());
+    EXPECT_TRUE(s.app->game.in_game);
 }
 
 TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
     Session s;
     s.alt("KeyC");
     ASSERT_EQ(s.screen(), MenuScreen::MissionList);
-    ASSERT_EQ(s.app->screen.selection, 0U);
+    ASSERT_EQ(s.app->front.screen.selection, 0U);
     // The preview comes 200 ms after the row was chosen, with the seats.
     s.frame(100);
-    EXPECT_FALSE(s.app->preview);
+    EXPECT_FALSE(s.app->front.preview);
     s.frame(120);
-    ASSERT_TRUE(s.app->preview);
-    EXPECT_EQ(s.app->missions[s.app->preview->mission], "battle01");
-    ASSERT_NE(s.app->preview->picture, nullptr);
-    EXPECT_EQ(s.app->preview->picture->width, s.app->preview->map_width * 8);
+    ASSERT_TRUE(s.app->front.preview);
+    EXPECT_EQ(s.app->front.missions[s.app->front.preview->mission], "battle01");
+    ASSERT_NE(s.app->front.preview->picture, nullptr);
+    EXPECT_EQ(s.app->front.preview->picture->width, s.app->front.preview->map_width * 8);
     // Three seats of four descriptors: the barbarian one is never a seat.
-    ASSERT_EQ(s.app->seats.size(), 3U);
-    EXPECT_EQ((std::pair{s.app->seats[2].nation, s.app->seats[2].player}), (std::pair{2U, 0U}));
+    ASSERT_EQ(s.app->front.seats.size(), 3U);
+    EXPECT_EQ((std::pair{s.app->front.seats[2].nation, s.app->front.seats[2].player}),
+              (std::pair{2U, 0U}));
     // The header names no seat as the Human one: all are computers.
-    for (const SetupSeat& seat : s.app->seats)
+    for (const SetupSeat& seat : s.app->front.seats)
         EXPECT_EQ(seat.kind, 3);
 
     // The first seat's kind opens the list below its row; picking Human on
     // it takes the typed name.
-    s.app->name_field = "Ada";
+    s.app->front.name_field = "Ada";
     const WindowPoint kind{285, 259};
     s.click(kind);
-    ASSERT_TRUE(s.app->dropdown);
-    EXPECT_EQ(s.app->dropdown->top, 258.0F);
-    EXPECT_EQ(s.app->dropdown->choices, (std::vector<std::uint8_t>{0, 2, 3, 4, 5}));
+    ASSERT_TRUE(s.app->front.dropdown);
+    EXPECT_EQ(s.app->front.dropdown->top, 258.0F);
+    EXPECT_EQ(s.app->front.dropdown->choices, (std::vector<std::uint8_t>{0, 2, 3, 4, 5}));
     const auto row = [](int i) { return WindowPoint{260, 258 + 12 + 21 * i + 10.0}; };
     // Pressed on one row, released on another: nothing is picked.
     s.press(row(1));
     s.release(row(2));
-    ASSERT_TRUE(s.app->dropdown);
-    EXPECT_EQ(s.app->seats[0].kind, 3);
+    ASSERT_TRUE(s.app->front.dropdown);
+    EXPECT_EQ(s.app->front.seats[0].kind, 3);
     s.click(row(1));
-    EXPECT_FALSE(s.app->dropdown);
-    EXPECT_EQ(s.app->seats[0].kind, 2);
-    EXPECT_EQ(s.app->seats[0].name, "Ada");
+    EXPECT_FALSE(s.app->front.dropdown);
+    EXPECT_EQ(s.app->front.seats[0].kind, 2);
+    EXPECT_EQ(s.app->front.seats[0].name, "Ada");
     // The second seat by the keyboard: down four times to AI Strong.
     s.click(WindowPoint{285, 259 + 27});
-    ASSERT_TRUE(s.app->dropdown);
+    ASSERT_TRUE(s.app->front.dropdown);
     for (int i = 0; i < 4; ++i)
         s.tap("ArrowDown");
-    EXPECT_EQ(s.app->dropdown->highlighted, 4U);
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 4U);
     s.tap("Enter");
-    EXPECT_FALSE(s.app->dropdown);
-    EXPECT_EQ(s.app->seats[1].kind, 5);
+    EXPECT_FALSE(s.app->front.dropdown);
+    EXPECT_EQ(s.app->front.seats[1].kind, 5);
 
     s.alt("KeyS");
-    ASSERT_TRUE(s.app->screen.game());
-    const Scene& scene = *s.app->scene;
+    ASSERT_TRUE(s.app->front.screen.game());
+    const Scene& scene = *s.app->game.scene;
     EXPECT_EQ(scene.mission.mission, "battle01");
     EXPECT_TRUE(scene.has_human());
-    EXPECT_EQ(scene.human_side(), (Side{s.app->seats[0].nation, s.app->seats[0].player}));
+    EXPECT_EQ(scene.human_side(),
+              (Side{s.app->front.seats[0].nation, s.app->front.seats[0].player}));
     ASSERT_TRUE(scene.computer.computers);
     EXPECT_EQ(scene.computer.computers->levels,
               (std::vector<std::pair<Side, std::uint64_t>>{
-                  {Side{s.app->seats[1].nation, s.app->seats[1].player}, 2},
-                  {Side{s.app->seats[2].nation, s.app->seats[2].player}, 0}}));
+                  {Side{s.app->front.seats[1].nation, s.app->front.seats[1].player}, 2},
+                  {Side{s.app->front.seats[2].nation, s.app->front.seats[2].player}, 0}}));
 }
 
 // The world's custom mission: listed after battle01 under its title, its
@@ -238,20 +240,20 @@ TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
     Session s;
     s.alt("KeyC");
     ASSERT_EQ(s.screen(), MenuScreen::MissionList);
-    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    const std::vector<std::size_t> rows = mission_list(s.app->front, 1);
     ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(s.app->missions[rows[0]], "battle01");
-    EXPECT_EQ(s.app->missions[rows[1]], "single01");
-    EXPECT_EQ(s.app->mission_titles.at(rows[1]), "A lone voyage");
-    select_row(*s.app, s.app->screen, 1);
+    EXPECT_EQ(s.app->front.missions[rows[0]], "battle01");
+    EXPECT_EQ(s.app->front.missions[rows[1]], "single01");
+    EXPECT_EQ(s.app->front.mission_titles.at(rows[1]), "A lone voyage");
+    select_row(*s.app, s.app->front.screen, 1);
     s.frame(250);
-    ASSERT_TRUE(s.app->preview);
-    EXPECT_EQ(s.app->missions[s.app->preview->mission], "single01");
-    EXPECT_EQ(s.app->mission_header, (std::array<std::uint32_t, 3>{1, 0, 4}));
-    ASSERT_EQ(s.app->seats.size(), 3U);
-    EXPECT_EQ(s.app->seats[0].kind, 2);
-    EXPECT_EQ(s.app->seats[1].kind, 3);
-    EXPECT_EQ(s.app->seats[2].kind, 3);
+    ASSERT_TRUE(s.app->front.preview);
+    EXPECT_EQ(s.app->front.missions[s.app->front.preview->mission], "single01");
+    EXPECT_EQ(s.app->front.mission_header, (std::array<std::uint32_t, 3>{1, 0, 4}));
+    ASSERT_EQ(s.app->front.seats.size(), 3U);
+    EXPECT_EQ(s.app->front.seats[0].kind, 2);
+    EXPECT_EQ(s.app->front.seats[1].kind, 3);
+    EXPECT_EQ(s.app->front.seats[2].kind, 3);
 }
 
 // The preview's markers of single01: its object list read into the preview,
@@ -260,12 +262,12 @@ TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
 TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
     Session s;
     s.alt("KeyC");
-    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    const std::vector<std::size_t> rows = mission_list(s.app->front, 1);
     ASSERT_EQ(rows.size(), 2U);
-    select_row(*s.app, s.app->screen, 1);
+    select_row(*s.app, s.app->front.screen, 1);
     s.frame(250);
-    ASSERT_TRUE(s.app->preview);
-    const MissionPreview& preview = *s.app->preview;
+    ASSERT_TRUE(s.app->front.preview);
+    const MissionPreview& preview = *s.app->front.preview;
     ASSERT_EQ(preview.objects.size(), 5U);
     EXPECT_EQ(preview.objects[0], (PreviewObject{.class_id = 200,
                                                  .key = 0xFFFFFFFF,
@@ -277,7 +279,7 @@ TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
                                                  .size = 4,
                                                  .visible = true}));
     EXPECT_EQ(preview.objects[1].key, 1U);
-    ASSERT_TRUE(s.app->panels.map_tick);
+    ASSERT_TRUE(s.app->game.panels.map_tick);
     ASSERT_TRUE(preview.overlay);
     const Image& picture = *preview.picture;
     const Image& overlay = *preview.overlay;
@@ -306,16 +308,16 @@ TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
     check(overlay, preview.objects[3], 8, false);
     check(overlay, preview.objects[4], 8, false);
     // Off the custom screen no seat takes part: every shown marked object.
-    s.app->screen.flag = 0;
+    s.app->front.screen.flag = 0;
     build_preview_overlay(*s.app);
-    ASSERT_TRUE(s.app->preview->overlay);
-    check(*s.app->preview->overlay, preview.objects[2], 16, true);
-    check(*s.app->preview->overlay, preview.objects[3], 8, false);
-    check(*s.app->preview->overlay, preview.objects[4], 8, false);
+    ASSERT_TRUE(s.app->front.preview->overlay);
+    check(*s.app->front.preview->overlay, preview.objects[2], 16, true);
+    check(*s.app->front.preview->overlay, preview.objects[3], 8, false);
+    check(*s.app->front.preview->overlay, preview.objects[4], 8, false);
     // The markers' switch drops the overlay at once.
-    s.app->panels.map_tick = false;
+    s.app->game.panels.map_tick = false;
     build_preview_overlay(*s.app);
-    EXPECT_FALSE(s.app->preview->overlay);
+    EXPECT_FALSE(s.app->front.preview->overlay);
 }
 
 std::string json_colours(const auto& colours) {
@@ -352,26 +354,27 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
     SALTMARCH_NEED_ORACLE(tools, "python3-pil python3-numpy");
     Session s;
     s.alt("KeyC");
-    select_row(*s.app, s.app->screen, 1);
+    select_row(*s.app, s.app->front.screen, 1);
     s.frame(250);
-    ASSERT_TRUE(s.app->preview && s.app->preview->overlay && s.app->preview->picture);
-    ASSERT_EQ(s.app->missions[s.app->preview->mission], "single01");
+    ASSERT_TRUE(s.app->front.preview && s.app->front.preview->overlay &&
+                s.app->front.preview->picture);
+    ASSERT_EQ(s.app->front.missions[s.app->front.preview->mission], "single01");
     test::TempDir files;
     const auto write = [&](const std::string& name, std::uint32_t w, std::uint32_t h,
                            std::span<const std::uint32_t> pixels) {
         ASSERT_TRUE(test::write_png(files / name, w, h, pixels));
     };
-    const Image& picture = *s.app->preview->picture;
+    const Image& picture = *s.app->front.preview->picture;
     write("picture.png", picture.width, picture.height, opaque_pixels(picture));
-    const Image& custom = *s.app->preview->overlay;
+    const Image& custom = *s.app->front.preview->overlay;
     write("custom.png", custom.width, custom.height, opaque_pixels(custom));
-    const ScreenPage page = build_page(*s.app, s.app->screen);
+    const ScreenPage page = build_page(*s.app, s.app->front.screen);
     ASSERT_TRUE(page.map_preview);
     const MapPreview& box = *page.map_preview;
     std::string frames;
     for (const std::uint32_t scale : {1U, 2U}) {
         Canvas canvas = make_canvas(800 * scale, 600 * scale);
-        draw_menu(*s.app->menus, canvas, page, std::nullopt, std::nullopt);
+        draw_menu(*s.app->front.menus, canvas, page, std::nullopt, std::nullopt);
         const std::string name = fmt::format("frame_{}.png", scale);
         write(name, canvas.width, canvas.height, canvas.pixels);
         frames += fmt::format(R"({}{{"png":"{}","scale":{},"box":[{},{},{},{}],)"
@@ -380,10 +383,10 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
                               box.height, box.source_x, box.source_y);
     }
     // Off the custom screen no seat takes part.
-    s.app->screen.flag = 0;
+    s.app->front.screen.flag = 0;
     build_preview_overlay(*s.app);
-    ASSERT_TRUE(s.app->preview->overlay);
-    const Image& other = *s.app->preview->overlay;
+    ASSERT_TRUE(s.app->front.preview->overlay);
+    const Image& other = *s.app->front.preview->overlay;
     write("other.png", other.width, other.height, opaque_pixels(other));
 
     std::string objects;
@@ -395,7 +398,7 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
             objects.empty() ? "" : ",", std::uint32_t{o.word_28} << 16 | o.word_30, o.word_38,
             o.word_40, o.word_42, o.word_44, o.word_46, o.word_48, o.flag != 0);
     std::string seats;
-    for (const SetupSeat& seat : s.app->seats)
+    for (const SetupSeat& seat : s.app->front.seats)
         seats += fmt::format("{}[{},{},{}]", seats.empty() ? "" : ",", seat.nation, seat.player,
                              seat.kind);
     // A menu palette of four levels a channel in a shuffled order against
@@ -415,9 +418,9 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
         R"("seats":true,"marked":2}},{{"name":"other","png":"other.png","seats":false,)"
         R"("marked":3}}],"frames":[{}],"ties":{{"game":{},"menu":{},"mapped":{}}}}})",
         json_colours(game), json_colours(menu), json_colours(game), objects,
-        s.app->mission_header[0], s.app->mission_header[1], s.app->mission_header[2], seats, frames,
-        json_colours(tie_game), json_colours(tie_menu),
-        json_colours(menu_mapped_colours(tie_game, tie_menu)));
+        s.app->front.mission_header[0], s.app->front.mission_header[1],
+        s.app->front.mission_header[2], seats, frames, json_colours(tie_game),
+        json_colours(tie_menu), json_colours(menu_mapped_colours(tie_game, tie_menu)));
 
     test::TempDir entries;
     const std::string archive = (s.world.data / "controlm.dkx").string();
@@ -436,39 +439,39 @@ TEST(FrontEndInput, WithoutAHumanSeatTheCustomGameIsWatched) {
     Session s;
     s.alt("KeyC");
     s.frame(250);
-    ASSERT_EQ(s.app->seats.size(), 3U);
+    ASSERT_EQ(s.app->front.seats.size(), 3U);
     s.click("Start");
-    ASSERT_TRUE(s.app->screen.game());
-    EXPECT_FALSE(s.app->scene->has_human());
+    ASSERT_TRUE(s.app->front.screen.game());
+    EXPECT_FALSE(s.app->game.scene->has_human());
 }
 
 TEST(FrontEndInput, ADropDownKeyStepsAtOnceAfter500MsThenEvery50) {
     Session s;
-    s.app->screen = ScreenState{.screen = MenuScreen::MissionList, .flag = 1};
-    s.app->seats.assign(11, SetupSeat{.kind = 3});
-    s.app->mission_header = {0, 0, 0};
+    s.app->front.screen = ScreenState{.screen = MenuScreen::MissionList, .flag = 1};
+    s.app->front.seats.assign(11, SetupSeat{.kind = 3});
+    s.app->front.mission_header = {0, 0, 0};
     s.frame();
     open_dropdown(*s.app, 10);
-    ASSERT_TRUE(s.app->dropdown);
+    ASSERT_TRUE(s.app->front.dropdown);
     // The last row opens upwards.
-    EXPECT_EQ(s.app->dropdown->top, 258.0F + 270.0F - 131.0F);
+    EXPECT_EQ(s.app->front.dropdown->top, 258.0F + 270.0F - 131.0F);
     s.down("ArrowDown");
     s.frame();
-    EXPECT_EQ(s.app->dropdown->highlighted, 1U);
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 1U);
     s.frame(490);
-    EXPECT_EQ(s.app->dropdown->highlighted, 1U);
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 1U);
     s.frame(20);
-    EXPECT_EQ(s.app->dropdown->highlighted, 2U);
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 2U);
     s.frame(50);
-    EXPECT_EQ(s.app->dropdown->highlighted, 3U);
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 3U);
     s.frame(50);
-    EXPECT_EQ(s.app->dropdown->highlighted, 4U);
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 4U);
     s.frame(50);
-    EXPECT_EQ(s.app->dropdown->highlighted, 4U); // the last row
+    EXPECT_EQ(s.app->front.dropdown->highlighted, 4U); // the last row
     s.up("ArrowDown");
     // Escape closes the list and leaves the screen's own Escape alone.
     s.tap("Escape");
-    EXPECT_FALSE(s.app->dropdown);
+    EXPECT_FALSE(s.app->front.dropdown);
     EXPECT_EQ(s.screen(), MenuScreen::MissionList);
     s.tap("Escape");
     EXPECT_EQ(s.screen(), MenuScreen::Main);
@@ -476,149 +479,150 @@ TEST(FrontEndInput, ADropDownKeyStepsAtOnceAfter500MsThenEvery50) {
 
 TEST(FrontEndInput, PickingHumanMovesTheHumanSeatAndAFixedHumanSeatHasNoList) {
     App app;
-    app.menus = std::make_unique<Menus>(test::world_menus());
-    app.name_field = "Ada";
-    app.seats = {{.name = "Bo", .nation = 1, .player = 0, .kind = 2},
-                 {.name = {}, .nation = 3, .player = 0, .kind = 3}};
-    app.mission_header = {1, 1, 0};
+    app.front.menus = std::make_unique<Menus>(test::world_menus());
+    app.front.name_field = "Ada";
+    app.front.seats = {{.name = "Bo", .nation = 1, .player = 0, .kind = 2},
+                       {.name = {}, .nation = 3, .player = 0, .kind = 3}};
+    app.front.mission_header = {1, 1, 0};
     open_dropdown(app, 1);
-    ASSERT_TRUE(app.dropdown);
+    ASSERT_TRUE(app.front.dropdown);
     pick_choice(app, 1);
-    EXPECT_FALSE(app.dropdown);
-    EXPECT_EQ(app.seats[0], (SetupSeat{.name = {}, .nation = 1, .player = 0, .kind = 3}));
-    EXPECT_EQ(app.seats[1], (SetupSeat{.name = "Ada", .nation = 3, .player = 0, .kind = 2}));
+    EXPECT_FALSE(app.front.dropdown);
+    EXPECT_EQ(app.front.seats[0], (SetupSeat{.name = {}, .nation = 1, .player = 0, .kind = 3}));
+    EXPECT_EQ(app.front.seats[1], (SetupSeat{.name = "Ada", .nation = 3, .player = 0, .kind = 2}));
     // A header that fixes the Human seat: the computers choose among their
     // levels, the Human seat has no list.
-    app.mission_header = {1, 0, 12};
+    app.front.mission_header = {1, 0, 12};
     open_dropdown(app, 0);
-    ASSERT_TRUE(app.dropdown);
-    EXPECT_EQ(app.dropdown->choices, (std::vector<std::uint8_t>{3, 4, 5}));
+    ASSERT_TRUE(app.front.dropdown);
+    EXPECT_EQ(app.front.dropdown->choices, (std::vector<std::uint8_t>{3, 4, 5}));
     close_dropdown(app);
     open_dropdown(app, 1);
-    EXPECT_FALSE(app.dropdown);
-    EXPECT_TRUE(app.controls.controls.empty());
+    EXPECT_FALSE(app.front.dropdown);
+    EXPECT_TRUE(app.front.controls.controls.empty());
 }
 
 // Saved games of the two campaign missions, labelled in list order.
 void add_saves(App& app, std::size_t count) {
-    app.saved_games.clear();
+    app.front.saved_games.clear();
     for (std::size_t i = 0; i < count; ++i)
-        app.saved_games.push_back({"/nowhere/" + std::to_string(i),
-                                   i % 2 == 0 ? "miss004" : "miss005",
-                                   "save " + std::to_string(i)});
-    app.saved_games.push_back({"/nowhere/b", "battle01", "battle"});
+        app.front.saved_games.push_back({"/nowhere/" + std::to_string(i),
+                                         i % 2 == 0 ? "miss004" : "miss005",
+                                         "save " + std::to_string(i)});
+    app.front.saved_games.push_back({"/nowhere/b", "battle01", "battle"});
 }
 
 TEST(FrontEndInput, TheLoadScreensRowsAndTheirMissions) {
     Session s;
     add_saves(*s.app, 2);
-    s.app->start_reports = {{"/nowhere/r", "report", 4}, {"/nowhere/q", "far", 77}};
+    s.app->front.start_reports = {{"/nowhere/r", "report", 4}, {"/nowhere/q", "far", 77}};
     const std::size_t miss004 = s.world.index_of("miss004");
     const std::size_t miss005 = s.world.index_of("miss005");
-    EXPECT_EQ(load_rows(*s.app, 0),
+    EXPECT_EQ(load_rows(s.app->front, 0),
               (std::vector<LoadRow>{{false, 0, "save 0"}, {false, 1, "save 1"}}));
-    EXPECT_EQ(load_rows(*s.app, 1), (std::vector<LoadRow>{{false, 2, "battle"}}));
-    EXPECT_EQ(load_rows(*s.app, 2), (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
-    EXPECT_EQ(entry_mission(*s.app, {false, 1, ""}), miss005);
-    EXPECT_EQ(entry_mission(*s.app, {true, 0, ""}), miss004);
-    EXPECT_EQ(entry_mission(*s.app, {true, 1, ""}), std::nullopt);
-    EXPECT_EQ(entry_mission(*s.app, {false, 9, ""}), std::nullopt);
+    EXPECT_EQ(load_rows(s.app->front, 1), (std::vector<LoadRow>{{false, 2, "battle"}}));
+    EXPECT_EQ(load_rows(s.app->front, 2),
+              (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
+    EXPECT_EQ(entry_mission(s.app->front, {false, 1, ""}), miss005);
+    EXPECT_EQ(entry_mission(s.app->front, {true, 0, ""}), miss004);
+    EXPECT_EQ(entry_mission(s.app->front, {true, 1, ""}), std::nullopt);
+    EXPECT_EQ(entry_mission(s.app->front, {false, 9, ""}), std::nullopt);
 }
 
 TEST(FrontEndInput, RowsChosenFasterThan200MsLoadOnlyTheLastPreview) {
     Session s;
     add_saves(*s.app, 2);
-    s.app->screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0};
+    s.app->front.screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0};
     s.frame();
     const WindowPoint first{100, 248 + 13}, second{100, 248 + 27 + 13};
     s.click(first);
-    EXPECT_EQ(s.app->screen.selection, 0U);
+    EXPECT_EQ(s.app->front.screen.selection, 0U);
     s.frame(100);
     s.click(second);
-    EXPECT_EQ(s.app->screen.selection, 1U);
+    EXPECT_EQ(s.app->front.screen.selection, 1U);
     s.frame(150);
-    EXPECT_FALSE(s.app->preview);
+    EXPECT_FALSE(s.app->front.preview);
     s.frame(60);
-    ASSERT_TRUE(s.app->preview);
-    EXPECT_EQ(s.app->preview->mission, s.world.index_of("miss005"));
+    ASSERT_TRUE(s.app->front.preview);
+    EXPECT_EQ(s.app->front.preview->mission, s.world.index_of("miss005"));
     // The row of the mission shown asks for nothing more.
     s.click(second);
-    EXPECT_FALSE(s.app->preview_request);
+    EXPECT_FALSE(s.app->front.preview_request);
 }
 
 TEST(FrontEndInput, HoldingTheMainListsDownArrowStepsEvery75Ms) {
     Session s;
     add_saves(*s.app, 16);
-    s.app->screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0};
+    s.app->front.screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0};
     s.frame();
     const WindowPoint arrow{767 + 11, 500 + 11};
     s.press(arrow);
-    EXPECT_EQ(s.app->menu_scroll, 1U);
+    EXPECT_EQ(s.app->front.menu_scroll, 1U);
     s.frame(480);
-    EXPECT_EQ(s.app->menu_scroll, 1U);
+    EXPECT_EQ(s.app->front.menu_scroll, 1U);
     s.frame(30);
-    EXPECT_EQ(s.app->menu_scroll, 2U);
+    EXPECT_EQ(s.app->front.menu_scroll, 2U);
     s.frame(60);
-    EXPECT_EQ(s.app->menu_scroll, 2U);
+    EXPECT_EQ(s.app->front.menu_scroll, 2U);
     s.frame(20);
-    EXPECT_EQ(s.app->menu_scroll, 3U);
+    EXPECT_EQ(s.app->front.menu_scroll, 3U);
     // Off the arrow the steps stop; the selection never moved.
     pointer_moved(*s.app, s.window_point({400, 300}));
     s.frame(200);
-    EXPECT_EQ(s.app->menu_scroll, 3U);
-    EXPECT_EQ(s.app->screen.selection, std::nullopt);
+    EXPECT_EQ(s.app->front.menu_scroll, 3U);
+    EXPECT_EQ(s.app->front.screen.selection, std::nullopt);
     s.release({400, 300});
-    EXPECT_EQ(s.app->held_arrow.kind, 255);
+    EXPECT_EQ(s.app->front.held_arrow.kind, 255);
     // The wheel: 120 pixels scroll two rows back, two 30-pixel turns one.
     wheel_pixels(*s.app, 120);
-    EXPECT_EQ(s.app->menu_scroll, 1U);
+    EXPECT_EQ(s.app->front.menu_scroll, 1U);
     wheel_pixels(*s.app, 30);
     wheel_pixels(*s.app, 30);
-    EXPECT_EQ(s.app->menu_scroll, 0U);
+    EXPECT_EQ(s.app->front.menu_scroll, 0U);
 }
 
 TEST(FrontEndInput, TheLoadTabsSwitchTheListWithoutARow) {
     Session s;
     add_saves(*s.app, 2);
-    s.app->screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0, .selection = 1};
-    s.app->menu_scroll = 3;
+    s.app->front.screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0, .selection = 1};
+    s.app->front.menu_scroll = 3;
     s.frame();
     s.click(WindowPoint{452 + 60, 528 + 14});
-    EXPECT_EQ(s.app->screen, (ScreenState{MenuScreen::SavedGames, 1, std::nullopt}));
-    EXPECT_EQ(s.app->menu_scroll, 0U);
+    EXPECT_EQ(s.app->front.screen, (ScreenState{MenuScreen::SavedGames, 1, std::nullopt}));
+    EXPECT_EQ(s.app->front.menu_scroll, 0U);
 }
 
 TEST(FrontEndInput, TheConnectNameIsTypedEditedAndLeftWithEscape) {
     Session s;
     s.alt("KeyM");
     ASSERT_EQ(s.screen(), MenuScreen::Connection);
-    ASSERT_TRUE(s.app->name_editing);
-    s.app->name_field.clear();
+    ASSERT_TRUE(s.app->front.name_editing);
+    s.app->front.name_field.clear();
     s.type("abcdef");
-    EXPECT_EQ(s.app->name_field, "abcdef");
+    EXPECT_EQ(s.app->front.name_field, "abcdef");
     // Home, three to the right, Backspace: the third letter goes.
     s.tap("Home");
     for (int i = 0; i < 3; ++i)
         s.tap("ArrowRight");
     s.tap("Backspace");
-    EXPECT_EQ(s.app->name_field, "abdef");
-    EXPECT_EQ(s.app->name_field_state.first + s.app->name_field_state.cursor, 2U);
+    EXPECT_EQ(s.app->front.name_field, "abdef");
+    EXPECT_EQ(s.app->front.name_field_state.first + s.app->front.name_field_state.cursor, 2U);
     // Delete at the end does nothing; End then Left stands before the last.
     s.tap("End");
     s.tap("Delete");
-    EXPECT_EQ(s.app->name_field, "abdef");
+    EXPECT_EQ(s.app->front.name_field, "abdef");
     s.tap("ArrowLeft");
-    EXPECT_EQ(s.app->name_field_state.first + s.app->name_field_state.cursor, 4U);
+    EXPECT_EQ(s.app->front.name_field_state.first + s.app->front.name_field_state.cursor, 4U);
     // The first Escape ends the typing, the second cancels.
     s.tap("Escape");
-    EXPECT_FALSE(s.app->name_editing);
+    EXPECT_FALSE(s.app->front.name_editing);
     EXPECT_EQ(s.screen(), MenuScreen::Connection);
     s.type("x");
-    EXPECT_EQ(s.app->name_field, "abdef");
+    EXPECT_EQ(s.app->front.name_field, "abdef");
     // A click into the field types again, at the clicked character.
     s.click(WindowPoint{44, 268});
-    EXPECT_TRUE(s.app->name_editing);
-    EXPECT_EQ(s.app->name_field_state.cursor, 0U);
+    EXPECT_TRUE(s.app->front.name_editing);
+    EXPECT_EQ(s.app->front.name_field_state.cursor, 0U);
     s.tap("Escape");
     s.tap("Escape");
     EXPECT_EQ(s.screen(), MenuScreen::Main);
@@ -630,39 +634,40 @@ TEST(FrontEndInput, TheMultiplayerScreenHostsAndJoinsOrSaysWhy) {
     s.click("New");
     ASSERT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
     // battle01's free barbarian seat is offered to no player: three of four.
-    EXPECT_EQ(s.app->multiplayer_missions, (std::vector<std::pair<std::size_t, std::uint64_t>>{
-                                               {s.world.index_of("battle01"), 3}}));
-    EXPECT_EQ(build_page(*s.app, s.app->screen).lines,
+    EXPECT_EQ(
+        s.app->front.multiplayer_missions,
+        (std::vector<std::pair<std::size_t, std::uint64_t>>{{s.world.index_of("battle01"), 3}}));
+    EXPECT_EQ(build_page(*s.app, s.app->front.screen).lines,
               (std::vector<std::string>{"Two islands at war  (up to 3)"}));
     s.click("Host");
-    EXPECT_EQ(s.app->status, "Choose a map to host");
-    s.app->address_input = "   ";
+    EXPECT_EQ(s.app->game.status, "Choose a map to host");
+    s.app->front.address_input = "   ";
     s.click("Join");
-    EXPECT_EQ(s.app->status, "Type the host's address first");
+    EXPECT_EQ(s.app->game.status, "Type the host's address first");
     EXPECT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
     s.click("More players");
-    EXPECT_EQ(s.app->players, 3U);
+    EXPECT_EQ(s.app->game.players, 3U);
     s.click("More players");
-    EXPECT_EQ(s.app->players, 4U);
+    EXPECT_EQ(s.app->game.players, 4U);
     // With battle01 chosen the count drops to its three seats.
-    s.app->screen.selection = 0;
+    s.app->front.screen.selection = 0;
     s.click("More players");
-    EXPECT_EQ(s.app->players, 3U);
+    EXPECT_EQ(s.app->game.players, 3U);
     s.click("Fewer players");
     s.click("Fewer players");
-    EXPECT_EQ(s.app->players, 2U);
+    EXPECT_EQ(s.app->game.players, 2U);
 }
 
 TEST(FrontEndInput, QuitGameEndsTheProgram) {
     Session s;
-    s.app->snapshot_screen.reset();
+    s.app->win.snapshot_screen.reset();
     s.click("Quit game");
-    EXPECT_TRUE(s.app->quit_requested || s.app->transition != nullptr);
+    EXPECT_TRUE(s.app->win.quit_requested || s.app->win.transition != nullptr);
 }
 
 TEST(FrontEndInput, TheBestTableLaysOutItsNamedScoredRows) {
     Session s;
-    auto& rows = s.app->best_tables.types[3];
+    auto& rows = s.app->front.best_tables.types[3];
     rows[0] = Row{"Ada", 300, 1};
     rows[1] = Row{"Nil", 0, 2};
     rows[2] = Row{"Bo", 200, 3};
@@ -686,13 +691,14 @@ TEST(FrontEndInput, TheBestTableLaysOutItsNamedScoredRows) {
 
 TEST(FrontEndInput, TheBestPlayerNameIsStoredByEnterThenEnterPressesOk) {
     Session s;
-    s.app->best_tables.types[0][0] = Row{"Old", 10, 1};
-    s.app->best_entry = BestEntry{.name = "", .field = {}, .editing = true, .table = 0, .row = 0};
-    s.app->screen = ScreenState{.screen = MenuScreen::Outcome, .flag = 1};
+    s.app->front.best_tables.types[0][0] = Row{"Old", 10, 1};
+    s.app->front.best_entry =
+        BestEntry{.name = "", .field = {}, .editing = true, .table = 0, .row = 0};
+    s.app->front.screen = ScreenState{.screen = MenuScreen::Outcome, .flag = 1};
     s.frame();
     s.type("Zoe");
     s.tap("Enter");
-    EXPECT_EQ(s.app->best_tables.types[0][0].name, "Zoe");
+    EXPECT_EQ(s.app->front.best_tables.types[0][0].name, "Zoe");
     EXPECT_EQ(s.screen(), MenuScreen::Outcome);
     s.tap("Escape");
     s.tap("Enter");

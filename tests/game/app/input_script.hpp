@@ -5,6 +5,7 @@
 // map with a selection is held back until it shows itself a click or a
 // drag, and a release ends the drag.
 
+#include "game/app/app.hpp"
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
@@ -24,32 +25,32 @@ struct InputScript {
 
     void press(WindowPoint at) {
         Play p = play();
-        world.app.pointer = at;
+        world.app.win.pointer = at;
         if (press_may_drag(p, at)) {
-            world.app.deferred_click = at;
+            world.app.win.deferred_click = at;
         } else {
             press_game_screen(p, at);
         }
     }
     void move(WindowPoint to) {
-        world.app.pointer = to;
-        if (!world.app.deferred_click || !world.app.modern_mouse) return;
-        const double dx = to.x - world.app.deferred_click->x;
-        const double dy = to.y - world.app.deferred_click->y;
+        world.app.win.pointer = to;
+        if (!world.app.win.deferred_click || !world.app.game.modern_mouse) return;
+        const double dx = to.x - world.app.win.deferred_click->x;
+        const double dy = to.y - world.app.win.deferred_click->y;
         if (dx * dx + dy * dy > 25.0) {
-            world.app.drag_start = world.app.deferred_click;
-            world.app.deferred_click.reset();
+            world.app.win.drag_start = world.app.win.deferred_click;
+            world.app.win.deferred_click.reset();
         }
     }
     void release(WindowPoint at) {
         Play p = play();
-        world.app.pointer = at;
-        if (auto deferred = world.app.deferred_click) {
-            world.app.deferred_click.reset();
+        world.app.win.pointer = at;
+        if (auto deferred = world.app.win.deferred_click) {
+            world.app.win.deferred_click.reset();
             press_game_screen(p, *deferred);
         }
-        if (auto start = world.app.drag_start) {
-            world.app.drag_start.reset();
+        if (auto start = world.app.win.drag_start) {
+            world.app.win.drag_start.reset();
             end_drag(p, *start, at);
         }
     }
@@ -64,15 +65,15 @@ struct InputScript {
     }
     void right_click(WindowPoint at) {
         Play p = play();
-        world.app.right_press = at;
+        world.app.win.right_press = at;
         if (auto slot = command_slot_at(p.app, at)) {
             cancel_command_button(p, *slot);
-        } else if (world.app.modern_mouse) {
+        } else if (world.app.game.modern_mouse) {
             order_at_point(p, at);
         } else {
             count_right_clicks(p, at);
         }
-        world.app.right_press.reset();
+        world.app.win.right_press.reset();
     }
     void key(std::uint32_t window_key) {
         Play p = play();

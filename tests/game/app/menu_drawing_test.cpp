@@ -42,7 +42,7 @@ void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::string> labels(const App& app) {
     std::vector<std::string> out;
-    for (const SavedGameEntry& game : app.saved_games)
+    for (const SavedGameEntry& game : app.front.saved_games)
         out.push_back(game.label);
     return out;
 }
@@ -67,13 +67,13 @@ TEST(RefreshLists, SavedGamesByLabelIgnoringCase) {
     EXPECT_EQ(listed[0], "A");
     EXPECT_EQ(listed[1], "b");
     EXPECT_TRUE(listed[2].starts_with("broken (cannot be read: not a saved game: ")) << listed[2];
-    EXPECT_EQ(app.save_names, listed);
-    EXPECT_EQ(app.saved_games[0].mission, "miss000");
-    EXPECT_EQ(app.saved_games[1].path, saves / "b.json");
-    EXPECT_EQ(app.saved_games[2].mission, "");
+    EXPECT_EQ(app.front.save_names, listed);
+    EXPECT_EQ(app.front.saved_games[0].mission, "miss000");
+    EXPECT_EQ(app.front.saved_games[1].path, saves / "b.json");
+    EXPECT_EQ(app.front.saved_games[2].mission, "");
     // A missing MISSIONS folder: no reports, nothing said.
-    EXPECT_TRUE(app.start_reports.empty());
-    EXPECT_EQ(app.chosen_save, std::nullopt);
+    EXPECT_TRUE(app.front.start_reports.empty());
+    EXPECT_EQ(app.front.chosen_save, std::nullopt);
 }
 
 TEST(RefreshLists, EqualLabelsKeepTheirFilesNameOrder) {
@@ -96,23 +96,23 @@ TEST(RefreshLists, TheSelectionFollowsItsFile) {
     write_save(saves / "delta.json", "single01");
     write_save(saves / "gamma.json", "single01");
     refresh_lists(app);
-    app.chosen_save = 1; // gamma
+    app.front.chosen_save = 1; // gamma
     write_save(saves / "alpha.json", "single01");
     refresh_lists(app);
     EXPECT_EQ(labels(app), (std::vector<std::string>{"alpha", "delta", "gamma"}));
-    EXPECT_EQ(app.chosen_save, 2u);
+    EXPECT_EQ(app.front.chosen_save, 2u);
     fs::remove(saves / "gamma.json");
     refresh_lists(app);
-    EXPECT_EQ(app.chosen_save, std::nullopt);
-    app.chosen_save = 9; // outside the old list
+    EXPECT_EQ(app.front.chosen_save, std::nullopt);
+    app.front.chosen_save = 9; // outside the old list
     refresh_lists(app);
-    EXPECT_EQ(app.chosen_save, std::nullopt);
+    EXPECT_EQ(app.front.chosen_save, std::nullopt);
     // The file panel's first row stays within 16 rows of the end.
     for (int i = 0; i < 20; ++i)
         write_save(saves / fmt::format("s{:02}.json", i), "single01");
-    app.save_scroll = 50;
+    app.front.save_scroll = 50;
     refresh_lists(app);
-    EXPECT_EQ(app.save_scroll, app.saved_games.size() - 16);
+    EXPECT_EQ(app.front.save_scroll, app.front.saved_games.size() - 16);
 }
 
 TEST(RefreshLists, StartReportsInPathOrderDatedByTheirFiles) {
@@ -151,11 +151,11 @@ TEST(RefreshLists, StartReportsInPathOrderDatedByTheirFiles) {
         app.game_data->strings[108] = "Hard";
         if (c.order) app.game_data->strings[10000] = *c.order;
         refresh_lists(app);
-        ASSERT_EQ(app.start_reports.size(), 2u);
-        EXPECT_EQ(app.start_reports[0].label, fmt::format("MISSION_02  [{}, Easy]", c.date));
-        EXPECT_EQ(app.start_reports[0].mission, 1u);
-        EXPECT_EQ(app.start_reports[1].label, fmt::format("MISSION_04  [{}, Hard]", c.date));
-        EXPECT_EQ(app.start_reports[1].path, reports / "SAVE_MISSION_04.RPM");
+        ASSERT_EQ(app.front.start_reports.size(), 2u);
+        EXPECT_EQ(app.front.start_reports[0].label, fmt::format("MISSION_02  [{}, Easy]", c.date));
+        EXPECT_EQ(app.front.start_reports[0].mission, 1u);
+        EXPECT_EQ(app.front.start_reports[1].label, fmt::format("MISSION_04  [{}, Hard]", c.date));
+        EXPECT_EQ(app.front.start_reports[1].path, reports / "SAVE_MISSION_04.RPM");
     }
 }
 
@@ -177,9 +177,9 @@ TEST(RefreshLists, FilesPastTheLimitsAreNotRead) {
     EXPECT_NE(listed[0].find(fmt::format("larger than {} bytes", unpacked_save_limit)),
               std::string::npos)
         << listed[0];
-    EXPECT_EQ(app.saved_games[0].mission, "");
+    EXPECT_EQ(app.front.saved_games[0].mission, "");
     EXPECT_EQ(listed[1], "kept");
-    EXPECT_TRUE(app.start_reports.empty());
+    EXPECT_TRUE(app.front.start_reports.empty());
 }
 
 TEST(MenuOfTheRecord, DrawsItsScreenOrBlack) {
@@ -191,8 +191,8 @@ TEST(MenuOfTheRecord, DrawsItsScreenOrBlack) {
     const test::SyntheticGame game;
     auto menus = load_menus(game.data, '0');
     ASSERT_TRUE(menus);
-    app.menus = std::make_unique<Menus>(std::move(*menus));
-    app.screen = {MenuScreen::Main};
+    app.front.menus = std::make_unique<Menus>(std::move(*menus));
+    app.front.screen = {MenuScreen::Main};
     // The record's screen as its page draws, the pointer brought into the
     // menu canvas: at 1280 × 720 the canvas lies 160 pixels in at 1.2.
     struct Case {
@@ -207,20 +207,22 @@ TEST(MenuOfTheRecord, DrawsItsScreenOrBlack) {
     };
     Canvas wide = make_canvas(1280, 720);
     for (const Case& c : cases) {
-        app.pointer = c.pointer;
-        app.pressed_button = c.pressed;
+        app.win.pointer = c.pointer;
+        app.front.pressed_button = c.pressed;
         draw_menu(app, wide);
         Canvas want = make_canvas(1280, 720);
         std::optional<std::size_t> pressed;
         if (c.pressed) pressed = static_cast<std::size_t>(*c.pressed);
-        draw_menu(*app.menus, want, build_page(app, app.screen), pressed, c.menu_pointer);
+        draw_menu(*app.front.menus, want, build_page(app, app.front.screen), pressed,
+                  c.menu_pointer);
         EXPECT_EQ(wide.pixels, want.pixels);
     }
     // The hovered frame differs from the resting one.
-    app.pointer = cases[1].pointer;
+    app.win.pointer = cases[1].pointer;
     draw_menu(app, wide);
     Canvas resting = make_canvas(1280, 720);
-    draw_menu(*app.menus, resting, build_page(app, app.screen), std::nullopt, std::nullopt);
+    draw_menu(*app.front.menus, resting, build_page(app, app.front.screen), std::nullopt,
+              std::nullopt);
     EXPECT_NE(wide.pixels, resting.pixels);
 }
 

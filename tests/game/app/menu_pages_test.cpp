@@ -23,7 +23,7 @@ namespace {
 using test::world_menus;
 
 void give_menus(App& app) {
-    app.menus = std::make_unique<Menus>(world_menus());
+    app.front.menus = std::make_unique<Menus>(world_menus());
 }
 
 bool has_image(const ScreenPage& page, std::string_view name, float x, float y) {
@@ -75,12 +75,12 @@ TEST(MenuPages, Briefing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
         App app;
-        app.missions = {"battle01", c.mission};
-        app.mission_pick = 1;
-        app.difficulty = c.difficulty;
-        app.scene = std::make_unique<Scene>();
-        app.scene->mission.mission = c.mission;
-        app.scene->mission.description_lines = c.lines;
+        app.front.missions = {"battle01", c.mission};
+        app.front.mission_pick = 1;
+        app.game.difficulty = c.difficulty;
+        app.game.scene = std::make_unique<Scene>();
+        app.game.scene->mission.mission = c.mission;
+        app.game.scene->mission.description_lines = c.lines;
         const ScreenPage page = build_page(app, {MenuScreen::Briefing});
         EXPECT_EQ(page.buttons, c.buttons);
         ASSERT_TRUE(page.text_block);
@@ -117,9 +117,9 @@ TEST(MenuPages, BestPlayers) {
     give_menus(app);
     app.game_data = std::make_unique<GameData>();
     app.game_data->strings[1045] = "Masters of the sea";
-    app.table_titles.mask = 0x01;
-    app.table_titles.titles[0] = "Aegean";
-    auto& table = app.best_tables.types;
+    app.front.table_titles.mask = 0x01;
+    app.front.table_titles.titles[0] = "Aegean";
+    auto& table = app.front.best_tables.types;
     table[3][0] = {"Ariadne", 900, 1};
     table[3][1] = {"Minos", 800, 2};
     table[3][2] = {"", 700, 3};      // no name: empty
@@ -127,9 +127,9 @@ TEST(MenuPages, BestPlayers) {
     table[3][4] = {"Daedalus", -50, 5};
     table[0][0] = {"Nestor", 100, 6};
     const TextStyle dim{"MH", 0, 1};
-    const float h = style_font_height(app.menus->fonts, dim);
+    const float h = style_font_height(app.front.menus->fonts, dim);
 
-    app.campaign_mask = 0x80;
+    app.game.campaign_mask = 0x80;
     ScreenPage page = build_page(app, {MenuScreen::BestPlayers});
     ASSERT_NE(text_of(page, "Masters of the sea"), nullptr);
     EXPECT_EQ(text_of(page, "Masters of the sea")->style, (TextStyle{"BH", 0, 1}));
@@ -148,18 +148,18 @@ TEST(MenuPages, BestPlayers) {
     EXPECT_EQ(fifth->x, 25);
     EXPECT_EQ(fifth->clip_width, 286.0f);
     ASSERT_NE(text_of(page, "-50"), nullptr);
-    const float w = style_text_width(app.menus->fonts, dim, "-50");
+    const float w = style_text_width(app.front.menus->fonts, dim, "-50");
     EXPECT_EQ(text_of(page, "-50")->x, 311 + static_cast<float>((75 - static_cast<int>(w)) / 2));
 
-    app.campaign_mask = 0;
+    app.game.campaign_mask = 0;
     page = build_page(app, {MenuScreen::BestPlayers});
     ASSERT_NE(text_of(page, "Aegean"), nullptr);
     EXPECT_EQ(text_of(page, "Aegean")->style, (TextStyle{"BH", 2, 1}));
     EXPECT_NE(text_of(page, "Nestor"), nullptr);
 
     // Without the menus no row is listed, the title still is.
-    app.menus.reset();
-    app.campaign_mask = 0x06;
+    app.front.menus.reset();
+    app.game.campaign_mask = 0x06;
     page = build_page(app, {MenuScreen::BestPlayers});
     EXPECT_EQ(page.texts.size(), 1u);
     EXPECT_EQ(page.texts[0].text, "");
@@ -168,8 +168,8 @@ TEST(MenuPages, BestPlayers) {
 TEST(MenuPages, Outcome) {
     App app;
     give_menus(app);
-    app.missions = {"miss003", "battle01"};
-    app.campaign_mask = 0;
+    app.front.missions = {"miss003", "battle01"};
+    app.game.campaign_mask = 0;
     struct Case {
         const char* label;
         std::size_t pick;
@@ -184,16 +184,16 @@ TEST(MenuPages, Outcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        app.mission_pick = c.pick;
+        app.front.mission_pick = c.pick;
         const ScreenPage page = build_page(app, {MenuScreen::Outcome, c.flag});
         EXPECT_EQ(page.buttons, (std::vector<PageButton>{{"OK", 345, 540, 2}}));
         EXPECT_EQ(page.frame, c.frame);
         EXPECT_EQ(page.texts.size(), c.texts);
     }
-    app.mission_pick = 0;
+    app.front.mission_pick = 0;
     ScreenPage page = build_page(app, {MenuScreen::Outcome, 0});
     const TextStyle label{"BH", 2, 2};
-    const float line = style_font_height(app.menus->fonts, label) + 7;
+    const float line = style_font_height(app.front.menus->fonts, label) + 7;
     const PageText* total = text_of(page, "Total score" + std::string(36, ' ').replace(0, 36, [] {
         std::string dots;
         for (int i = 0; i < 18; ++i)
@@ -214,36 +214,36 @@ TEST(MenuPages, Outcome) {
 
     // A name being typed: its row shows the typed text, the caret in entry
     // 251 of background 3's palette, the score in colour 2.
-    app.best_tables.types[0][1] = {"Old", 500, 1};
-    app.best_tables.types[0][0] = {"Top", 900, 1};
-    app.best_entry =
+    app.front.best_tables.types[0][1] = {"Old", 500, 1};
+    app.front.best_tables.types[0][0] = {"Top", 900, 1};
+    app.front.best_entry =
         BestEntry{.name = "Περικλής", .field = {.first = 2, .cursor_x = 12}, .table = 0, .row = 1};
     page = build_page(app, {MenuScreen::Outcome, 0});
     EXPECT_EQ(text_of(page, "Old"), nullptr);
     ASSERT_NE(text_of(page, "ρικλής"), nullptr);
-    const float eh = style_font_height(app.menus->fonts, {"MH", 2, 1});
+    const float eh = style_font_height(app.front.menus->fonts, {"MH", 2, 1});
     EXPECT_EQ(text_of(page, "ρικλής")->y, eh + 6 + 344);
     ASSERT_EQ(page.rects.size(), 1u);
-    EXPECT_EQ(page.rects[0],
-              (FillRect{422, eh + 6 + 344, 2, eh, (*app.menus->background_palettes[3])[251]}));
+    EXPECT_EQ(page.rects[0], (FillRect{422, eh + 6 + 344, 2, eh,
+                                       (*app.front.menus->background_palettes[3])[251]}));
     EXPECT_EQ(text_of(page, "500")->style, (TextStyle{"MH", 2, 1}));
     EXPECT_EQ(text_of(page, "900")->style, (TextStyle{"MH", 1, 1}));
-    app.best_entry->editing = false;
+    app.front.best_entry->editing = false;
     EXPECT_TRUE(build_page(app, {MenuScreen::Outcome, 0}).rects.empty());
 }
 
 TEST(MenuPages, Connection) {
     App app;
     give_menus(app);
-    app.name_field = "Odysseus";
-    app.name_field_state = {.first = 3, .cursor = 2, .cursor_x = 9};
-    app.name_editing = true;
+    app.front.name_field = "Odysseus";
+    app.front.name_field_state = {.first = 3, .cursor = 2, .cursor_x = 9};
+    app.front.name_editing = true;
     const ScreenPage page = build_page(app, {MenuScreen::Connection});
     EXPECT_TRUE(has_image(page, "PROV_TR1", 476, 353));
     ASSERT_NE(text_of(page, "sseus"), nullptr);
     EXPECT_EQ(*text_of(page, "sseus"), (PageText{"sseus", 420.0f, {"MH", 2, 1}, 43, 256}));
-    EXPECT_EQ(page.rects,
-              (std::vector<FillRect>{{52, 256, 2, 18, (*app.menus->background_palettes[1])[251]}}));
+    EXPECT_EQ(page.rects, (std::vector<FillRect>{
+                              {52, 256, 2, 18, (*app.front.menus->background_palettes[1])[251]}}));
     const std::vector<PageButton> buttons = {
         {"New", 60, 510, 2}, {"Join", 215, 510, 3}, {"Cancel", 365, 510, 2}};
     EXPECT_EQ(page.buttons, buttons);
@@ -256,24 +256,24 @@ TEST(MenuPages, Connection) {
     for (const Phase phase :
          {Phase{0, 499, true}, Phase{0, 500, false}, Phase{0, 1000, true}, Phase{700, 1000, true},
           Phase{700, 1200, false}, Phase{2000, 1000, true}}) {
-        app.caret_from_ms = phase.from;
-        app.now_ms = phase.now;
+        app.win.caret_from_ms = phase.from;
+        app.win.now_ms = phase.now;
         EXPECT_EQ(build_page(app, {MenuScreen::Connection}).rects.size(), phase.shown ? 1U : 0U)
             << phase.from << " " << phase.now;
     }
-    app.caret_from_ms = 0;
-    app.now_ms = 0;
+    app.win.caret_from_ms = 0;
+    app.win.now_ms = 0;
     // Without the menus the caret has no colour and is left out.
-    app.menus.reset();
+    app.front.menus.reset();
     EXPECT_TRUE(build_page(app, {MenuScreen::Connection}).rects.empty());
 }
 
 TEST(MenuPages, MultiplayerSetup) {
     App app;
-    app.mission_titles = {"Aegean Dawn", "Straits"};
-    app.multiplayer_missions = {{1, 4}, {0, 2}, {7, 3}};
-    app.players = 3;
-    app.address_input = "10.0.0.2";
+    app.front.mission_titles = {"Aegean Dawn", "Straits"};
+    app.front.multiplayer_missions = {{1, 4}, {0, 2}, {7, 3}};
+    app.game.players = 3;
+    app.front.address_input = "10.0.0.2";
     struct Case {
         std::optional<std::string> address;
         std::string line;
@@ -298,7 +298,7 @@ TEST(MenuPages, MultiplayerSetup) {
         EXPECT_EQ(page.buttons, buttons);
         EXPECT_EQ(page.visible_rows, 15u);
     }
-    app.multiplayer_missions.clear();
+    app.front.multiplayer_missions.clear();
     ScreenPage empty;
     multiplayer_setup_page(empty, app, std::nullopt);
     EXPECT_TRUE(empty.lines.empty());
@@ -358,12 +358,12 @@ TEST(MenuPages, MultiplayerWaiting) {
 App mission_app() {
     App app;
     for (int i = 0; i < 30; ++i)
-        app.missions.push_back(fmt::format("single{:02}", i));
+        app.front.missions.push_back(fmt::format("single{:02}", i));
     return app;
 }
 
 std::vector<std::size_t> all_entries(const App& app) {
-    std::vector<std::size_t> entries(app.missions.size());
+    std::vector<std::size_t> entries(app.front.missions.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i] = i;
     return entries;
@@ -371,11 +371,11 @@ std::vector<std::size_t> all_entries(const App& app) {
 
 TEST(MenuPages, MissionListRowsAndSelection) {
     App app = mission_app();
-    app.menu_scroll = 25;
+    app.front.menu_scroll = 25;
     const auto entries = all_entries(app);
     const ScreenState state{MenuScreen::MissionList, 1, 20};
     ScreenPage page;
-    page.first_row = app.menu_scroll;
+    page.first_row = app.front.menu_scroll;
     mission_list_page(page, app, state, entries);
     finish_page(page);
     EXPECT_EQ(page.first_row, 19u);
@@ -415,16 +415,16 @@ TEST(MenuPages, MissionListRowsAndSelection) {
 TEST(MenuPages, MissionListSeatsAndChooser) {
     App app = mission_app();
     give_menus(app);
-    app.now_ms = 12'345;
-    app.preview = MissionPreview{.mission = 4, .lines = {"Hold the straits."}};
-    app.mission_index = 4;
-    app.seats = {{"Jason", 2, 2, 2},
-                 {"", 5, 0, 4},
-                 {"", 0, 0, 9},
-                 {"", 2, 3, 0},
-                 {"", UINT32_MAX, UINT32_MAX, 1}};
-    app.pressed_seat = PressedSeat{.value = 1, .byte = 1};
-    app.dropdown = Dropdown{.choices = {0, 1, 2}, .highlighted = 1, .left = 230, .top = 270};
+    app.win.now_ms = 12'345;
+    app.front.preview = MissionPreview{.mission = 4, .lines = {"Hold the straits."}};
+    app.game.mission_index = 4;
+    app.front.seats = {{"Jason", 2, 2, 2},
+                       {"", 5, 0, 4},
+                       {"", 0, 0, 9},
+                       {"", 2, 3, 0},
+                       {"", UINT32_MAX, UINT32_MAX, 1}};
+    app.front.pressed_seat = PressedSeat{.value = 1, .byte = 1};
+    app.front.dropdown = Dropdown{.choices = {0, 1, 2}, .highlighted = 1, .left = 230, .top = 270};
     const auto entries = all_entries(app);
     ScreenPage page;
     mission_list_page(page, app, {MenuScreen::MissionList, 1, 4}, entries);
@@ -439,7 +439,7 @@ TEST(MenuPages, MissionListSeatsAndChooser) {
     EXPECT_TRUE(has_image(page, "M_CBUT1", 342, 276));
     const PageText* human = text_of(page, "Human");
     ASSERT_NE(human, nullptr);
-    const float h = style_text_height(app.menus->fonts, {"MH", 2, 1}, "Human");
+    const float h = style_text_height(app.front.menus->fonts, {"MH", 2, 1}, "Human");
     EXPECT_EQ(human->y, 249 + static_cast<float>((21 - static_cast<int>(h)) / 2));
     EXPECT_EQ(human->clip_width, 106.0f);
     EXPECT_EQ(text_of(page, "Jason")->x, 379);
@@ -464,7 +464,7 @@ TEST(MenuPages, MissionListSeatsAndChooser) {
     EXPECT_EQ(text_of(page, "Map (0x0)")->style, (TextStyle{"BH", 2, 1}));
 
     // Seats of another mission are not shown.
-    app.mission_index = 5;
+    app.game.mission_index = 5;
     ScreenPage other;
     mission_list_page(other, app, {MenuScreen::MissionList, 1, 4}, entries);
     EXPECT_EQ(text_of(other, "Jason"), nullptr);
@@ -492,13 +492,13 @@ TEST(MenuPages, SavedGameTabs) {
         const PageText* tab = text_of(page, "Start from...");
         ASSERT_NE(tab, nullptr);
         const auto w =
-            static_cast<int>(style_text_width(app.menus->fonts, tab->style, "Start from..."));
+            static_cast<int>(style_text_width(app.front.menus->fonts, tab->style, "Start from..."));
         EXPECT_EQ(tab->x, 582 + (c.flag == 2 ? 0 : 1) + static_cast<float>((214 - w) / 2));
         EXPECT_EQ(tab->y, c.flag == 2 ? 530 : 531);
         EXPECT_EQ(tab->style == chosen, c.flag == 2);
         EXPECT_TRUE(has_image(page, "LOAD_RM0", 12, 275));
         const PageText* fleet = text_of(page, "fleet");
-        const float h = style_text_height(app.menus->fonts, {"MH", 2, 1}, "fleet");
+        const float h = style_text_height(app.front.menus->fonts, {"MH", 2, 1}, "fleet");
         EXPECT_EQ(fleet->y, 275 + std::floor((24 - h) / 2));
         EXPECT_EQ(page.list_rect, (PageRect{12, 248, 750, 270}));
         EXPECT_EQ(page.visible_rows, 10u);
@@ -513,7 +513,7 @@ TEST(MenuPages, SavedGameTabs) {
 
 TEST(MissionPanel, WithoutAMission) {
     App app;
-    const MissionPanel panel = mission_description(app, nullptr);
+    const MissionPanel panel = mission_description(app.game, app.front, nullptr);
     ASSERT_EQ(panel.images.size(), 15u);
     const std::vector<std::string> arrows = {"M_LBUT_UP2", "M_LBUT_DN2", "M_LBUT_LF2",
                                              "M_LBUT_RT2", "M_LBUT_UP2", "M_LBUT_DN2"};
@@ -574,8 +574,8 @@ TEST(MissionPanel, FiguresOfAMap) {
                                     .map_width = c.w,
                                     .map_height = c.h,
                                     .start = c.start};
-        app.start_view = c.position;
-        const MissionPanel panel = mission_description(app, &loaded);
+        app.front.start_view = c.position;
+        const MissionPanel panel = mission_description(app.game, app.front, &loaded);
         EXPECT_EQ(panel.sliders[0].count, c.down);
         EXPECT_EQ(panel.sliders[0].value, c.y);
         EXPECT_EQ(panel.sliders[1].count, c.across);
@@ -602,19 +602,19 @@ TEST(MissionPanel, DescriptionRange) {
     App app;
     std::vector<std::string> lines(20, "line");
     MissionPreview loaded{.lines = lines};
-    app.text_scroll = 40;
+    app.front.text_scroll = 40;
     // Without the menus the range is 1.
-    EXPECT_EQ(mission_description(app, &loaded).sliders[2].count, 1u);
+    EXPECT_EQ(mission_description(app.game, app.front, &loaded).sliders[2].count, 1u);
     give_menus(app);
-    const MissionPanel panel = mission_description(app, &loaded);
+    const MissionPanel panel = mission_description(app.game, app.front, &loaded);
     EXPECT_EQ(panel.sliders[2].count, 14u); // 20 lines − 6
     EXPECT_EQ(panel.first_line, 13u);
     EXPECT_EQ(panel.images[14].y, 164);
-    app.text_scroll = 6;
-    const MissionPanel middle = mission_description(app, &loaded);
+    app.front.text_scroll = 6;
+    const MissionPanel middle = mission_description(app.game, app.front, &loaded);
     EXPECT_EQ(middle.images[14].y, 80 + std::trunc(6.5f * 84 / 14));
     loaded.lines.clear();
-    EXPECT_EQ(mission_description(app, &loaded).sliders[2].count, 0u);
+    EXPECT_EQ(mission_description(app.game, app.front, &loaded).sliders[2].count, 0u);
 }
 
 TEST(MissionPanel, ScrollListWithoutASliderMovesTheFirstRow) {
@@ -629,7 +629,7 @@ TEST(MissionPanel, ScrollListWithoutASliderMovesTheFirstRow) {
     };
     for (const Case c : {Case{1, 19}, Case{3, 19}, Case{-1, 17}, Case{-30, 0}}) {
         scroll_list(app, {MenuScreen::MissionList}, page, PageList::Main, c.step);
-        EXPECT_EQ(app.menu_scroll, c.first) << c.step;
+        EXPECT_EQ(app.front.menu_scroll, c.first) << c.step;
     }
 }
 

@@ -44,17 +44,17 @@ TEST(MissionValues, TitlesAndCustomFlags) {
 
 TEST(MissionValues, TheCustomListHoldsFlaggedSingleAndBattleMissionsByName) {
     App app;
-    app.missions = {"single01", "battle01", "miss000", "singles",
-                    "battle02", "Single03", "battle0"};
-    app.mission_flags = {true, true, true, false, true, true, true};
+    app.front.missions = {"single01", "battle01", "miss000", "singles",
+                          "battle02", "Single03", "battle0"};
+    app.front.mission_flags = {true, true, true, false, true, true, true};
     // "Single03" does not begin with "single" byte for byte; "singles" has no
     // flag; a name that begins another sorts first.
-    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{6, 1, 4, 0}));
+    EXPECT_EQ(mission_list(app.front, 1), (std::vector<std::size_t>{6, 1, 4, 0}));
     // A mission past the flags is not listed.
-    app.mission_flags.resize(5);
-    EXPECT_EQ(mission_list(app, 1), (std::vector<std::size_t>{1, 4, 0}));
-    app.mission_flags.clear();
-    EXPECT_TRUE(mission_list(app, 1).empty());
+    app.front.mission_flags.resize(5);
+    EXPECT_EQ(mission_list(app.front, 1), (std::vector<std::size_t>{1, 4, 0}));
+    app.front.mission_flags.clear();
+    EXPECT_TRUE(mission_list(app.front, 1).empty());
 }
 
 } // namespace

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 constexpr std::uint64_t turns_played = 300;
 
 std::vector<std::uint64_t> brain_state(const App& app) {
-    const Brain& brain = *app.scene->script.brain;
+    const Brain& brain = *app.game.scene->script.brain;
     std::vector<std::uint64_t> state{brain.rng.value, brain.fleet_rng.value};
     for (const Fleet& fleet : brain.fleets)
         state.insert(state.end(), fleet.vars.begin(), fleet.vars.end());
@@ -49,9 +49,9 @@ struct Noted {
 // check values are read where the session keeps them: the host's own under
 // their turns, a joined machine's acknowledgements still to leave.
 void frame(App& app, Noted& noted) {
-    NetSession& session = *app.session;
+    NetSession& session = *app.game.session;
     const std::uint64_t before = session.turn;
-    run_turns(app, app.turn_clock.stored_micros < turn_micros ? 0.1F : 0.0F);
+    run_turns(app, app.game.turn_clock.stored_micros < turn_micros ? 0.1F : 0.0F);
     for (std::uint64_t turn = before; turn < session.turn; ++turn) {
         if (const NetRole::Host* host = std::get_if<NetRole::Host>(&session.role.value)) {
             noted.checks.push_back(host->checks.at(turn));
@@ -106,7 +106,7 @@ bool play(App& app, Noted& noted, Done done, std::chrono::seconds limit) {
             code = noted.checks.size() >= turns_played ? 0 : 2;
             // The last acknowledgements leave before the machine does.
             for (int i = 0; i < 50; ++i) {
-                pump_session(*app->session);
+                pump_session(*app->game.session);
                 std::this_thread::sleep_for(2ms);
             }
         }
@@ -148,15 +148,16 @@ TEST(NetworkGame, AClockSeededMissionPlaysAlikeOnBothMachines) {
     ASSERT_TRUE(session->setup.brain_seed);
     auto host_app = world.make("two_sides");
     ASSERT_TRUE(start_network_game(*host_app, std::move(*session)));
-    ASSERT_TRUE(host_app->scene->script.brain);
+    ASSERT_TRUE(host_app->game.scene->script.brain);
     Noted noted;
-    const auto& players = std::get<NetRole::Host>(host_app->session->role.value).players;
+    const auto& players = std::get<NetRole::Host>(host_app->game.session->role.value).players;
     std::string drift;
     const bool acked = play(
         *host_app, noted,
         [&] {
-            if (host_app->status && host_app->status->find("drifted") != std::string::npos)
-                drift = *host_app->status;
+            if (host_app->game.status &&
+                host_app->game.status->find("drifted") != std::string::npos)
+                drift = *host_app->game.status;
             return noted.checks.size() >= turns_played && !players.empty() &&
                    players[0].acked >= turns_played;
         },
@@ -219,11 +220,11 @@ TEST(NetworkGame, AHostsTurnThatCannotRunStopsTheGameWithANotice) {
     std::size_t said = 0;
     std::optional<std::uint64_t> stood_at;
     for (int frame = 0; frame < 300; ++frame) {
-        app->status.reset();
+        app->game.status.reset();
         run_turns(*app, 0.1F);
-        if (app->status == notice) {
+        if (app->game.status == notice) {
             ++said;
-            stood_at = app->session->turn;
+            stood_at = app->game.session->turn;
         }
         pump_session(*host);
         std::this_thread::sleep_for(2ms);
@@ -232,9 +233,9 @@ TEST(NetworkGame, AHostsTurnThatCannotRunStopsTheGameWithANotice) {
     // From the notice on no turn runs: the refused one and those after it
     // never can.
     ASSERT_TRUE(stood_at);
-    EXPECT_EQ(app->session->turn, *stood_at);
+    EXPECT_EQ(app->game.session->turn, *stood_at);
     EXPECT_LE(*stood_at, 4U);
-    EXPECT_FALSE(next_turn(*app->session));
+    EXPECT_FALSE(next_turn(*app->game.session));
 }
 
 } // namespace

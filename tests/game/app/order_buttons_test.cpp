@@ -2,10 +2,12 @@
 // two islands: the orders, the armed commands with their prompts, the pages
 // and the reasons of the greyed buttons.
 
+#include "game/app/app.hpp"
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/order_buttons.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/command_slots.hpp"
 #include "game/ui/hotkeys.hpp"
 #include "tests/game/app/play_world.hpp"
@@ -69,22 +71,22 @@ TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
                      << int(c.focus) << " page " << int(c.page) << " slot " << c.slot);
         test::PlayWorld world;
         Play play = world.play();
-        set_selection(world.app, {focus_id(world, c.focus)});
-        world.app.panel_page = c.page;
-        world.app.pending_command = 99;
+        set_selection(world.app.game, {focus_id(world, c.focus)});
+        world.app.game.panel_page = c.page;
+        world.app.game.pending_command = PanelCode::SeaMonster;
         set_status(world.app, "before");
         const bool keeps = c.pending == 99;
         press_command_button(play, c.slot);
         if (!c.pending && !keeps && c.status && c.page_after == c.page) {
             // A greyed button leaves the armed command alone.
-            EXPECT_EQ(world.app.pending_command, 99);
+            EXPECT_EQ(world.app.game.pending_command, PanelCode::SeaMonster);
         } else if (c.slot == 11 && c.page == 1) {
-            EXPECT_EQ(world.app.pending_command, std::nullopt);
+            EXPECT_EQ(world.app.game.pending_command, std::nullopt);
         } else if (c.pending) {
-            EXPECT_EQ(world.app.pending_command, c.pending);
+            EXPECT_EQ(world.app.game.pending_command, PanelCode{*c.pending});
         }
-        EXPECT_EQ(world.app.panel_page, c.page_after);
-        EXPECT_EQ(world.app.status, c.status.value_or("before"));
+        EXPECT_EQ(world.app.game.panel_page, c.page_after);
+        EXPECT_EQ(world.app.game.status, c.status.value_or("before"));
     }
 }
 
@@ -92,11 +94,11 @@ TEST(OrderButtons, StopGroupsAndStopsTheSelectionWithoutAWord) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    set_selection(world.app, own);
-    world.app.pending_command = 4;
+    set_selection(world.app.game, own);
+    world.app.game.pending_command = PanelCode::Move;
     press_command_button(play, 1);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
     EXPECT_EQ(group_ships_of(world.scene, own[1]), own);
 }
 
@@ -104,27 +106,27 @@ TEST(OrderButtons, NothingWhilePausedOrWithoutAFocusObject) {
     test::PlayWorld world;
     Play play = world.play();
     press_command_button(play, 0);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    world.app.selected = world.ship(human, 0);
-    world.app.paused = true;
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    world.app.game.selected = world.ship(human, 0);
+    world.app.game.paused = true;
     press_command_button(play, 0);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    world.app.paused = false;
-    world.app.selected = ObjectId{9999};
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    world.app.game.paused = false;
+    world.app.game.selected = ObjectId{9999};
     press_command_button(play, 0);
     cancel_command_button(play, 0);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
 }
 
 TEST(OrderButtons, RightClickOnAShipButton) {
     test::PlayWorld world;
     Play play = world.play();
     // A slot with no count does nothing; the Move button cancels nothing.
-    set_selection(world.app, {world.building(human, 50)});
-    world.app.pending_command = 17;
+    set_selection(world.app.game, {world.building(human, 50)});
+    world.app.game.pending_command = PanelCode::MendBuilding;
     cancel_command_button(play, 2);
-    EXPECT_EQ(world.app.pending_command, 17);
-    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::MendBuilding);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
 }
 
 // The window layer's numbers of a few keys.
@@ -154,24 +156,24 @@ TEST(OrderButtons, KeysPressTheirButtons) {
         SCOPED_TRACE(testing::Message() << int(c.focus) << " key " << c.key);
         test::PlayWorld world;
         Play play = world.play();
-        set_selection(world.app, {focus_id(world, c.focus)});
-        world.app.panel_page = c.page;
-        world.app.modifiers = c.modifiers;
+        set_selection(world.app.game, {focus_id(world, c.focus)});
+        world.app.game.panel_page = c.page;
+        world.app.win.modifiers = c.modifiers;
         EXPECT_EQ(hotkey_buttons(play, c.key), c.buttons);
     }
     // Pressing through the key: the slot still holds the button.
     test::PlayWorld world;
     Play play = world.play();
-    set_selection(world.app, {focus_id(world, Focus::Settlement)});
+    set_selection(world.app.game, {focus_id(world, Focus::Settlement)});
     press_hotkey(play, key_d);
-    EXPECT_EQ(world.app.panel_page, 1);
+    EXPECT_EQ(world.app.game.panel_page, 1);
     press_hotkey(play, key_escape);
-    EXPECT_EQ(world.app.panel_page, 0);
+    EXPECT_EQ(world.app.game.panel_page, 0);
     // Another tab open or the bar hidden: no key reaches the buttons.
-    world.app.panel_tab = 2;
+    world.app.game.panel_tab = 2;
     EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
-    world.app.panel_tab = 0;
-    world.app.bar_hidden = true;
+    world.app.game.panel_tab = 0;
+    world.app.game.bar_hidden = true;
     EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
 }
 
@@ -179,7 +181,7 @@ TEST(OrderButtons, SlotIdAt) {
     test::PlayWorld world;
     Play play = world.play();
     EXPECT_EQ(slot_id_at(play, 0), std::nullopt);
-    set_selection(world.app, {focus_id(world, Focus::Boat)});
+    set_selection(world.app.game, {focus_id(world, Focus::Boat)});
     EXPECT_EQ(slot_id_at(play, 0), 4);
     EXPECT_EQ(slot_id_at(play, 3), std::nullopt);
     EXPECT_EQ(slot_id_at(play, 12), std::nullopt);

@@ -1,6 +1,7 @@
 // Orders given to the selection: the group formed first, the refusal the
 // player sees, the right click, the numbered groups and the status line.
 
+#include "game/app/app.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
@@ -31,7 +32,7 @@ TEST(OrderIssue, TheSelectionsOwnShipsAreGroupedOnce) {
     Play play = world.play(&queued);
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId enemy = world.ship(computer, 0);
-    set_selection(world.app, {own[0], own[1]});
+    set_selection(world.app.game, {own[0], own[1]});
     const Order move{Order::FleetMove{{own[0], own[1]}, 16, 1}};
 
     EXPECT_EQ(issue_order(play, move), std::nullopt);
@@ -42,12 +43,12 @@ TEST(OrderIssue, TheSelectionsOwnShipsAreGroupedOnce) {
     EXPECT_EQ(queued[2], move);
     // Queued, never applied.
     EXPECT_EQ(group_ships_of(world.scene, own[0]), std::nullopt);
-    EXPECT_EQ(world.app.selection_group, (std::vector<ObjectId>{own[0], own[1]}));
+    EXPECT_EQ(world.app.game.selection_group, (std::vector<ObjectId>{own[0], own[1]}));
 
     // Only the own ships join; with another side's ship selected the
     // selection is never the group, and each order groups again.
     queued.clear();
-    set_selection(world.app, {own[0], enemy, own[1]});
+    set_selection(world.app.game, {own[0], enemy, own[1]});
     EXPECT_EQ(issue_order(play, move), std::nullopt);
     EXPECT_EQ(issue_order(play, move), std::nullopt);
     ASSERT_EQ(queued.size(), 4u);
@@ -72,9 +73,9 @@ TEST(OrderIssue, WhichOrdersGroup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Order> queued;
-        world.app.selection_group.reset();
+        world.app.game.selection_group.reset();
         Play play = world.play(&queued);
-        set_selection(world.app, {own[0], own[1]});
+        set_selection(world.app.game, {own[0], own[1]});
         (void)issue_order(play, c.order);
         ASSERT_EQ(queued.size(), c.groups ? 2u : 1u);
         EXPECT_EQ(queued.back(), c.order);
@@ -85,7 +86,7 @@ TEST(OrderIssue, SinglePlayerAppliesAtOnce) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    set_selection(world.app, own);
+    set_selection(world.app.game, own);
     EXPECT_EQ(issue_order(play, Order{Order::KeepGroup{own}}), std::nullopt);
     EXPECT_EQ(group_ships_of(world.scene, own[2]), own);
     EXPECT_TRUE(selection_is_group(play));
@@ -114,7 +115,7 @@ TEST(OrderIssue, PerShipOrdersShowTheFirstRefusalOnlyWhenNoneTookIt) {
         {{ObjectId{9999}, enemy2}, "Not your ship"},
     };
     for (const Case& c : cases) {
-        set_selection(world.app, c.selection);
+        set_selection(world.app.game, c.selection);
         EXPECT_EQ(scout_each(play, sea), c.result);
     }
 }
@@ -125,10 +126,10 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     Play play = world.play(&queued);
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId enemy = world.ship(computer, 1);
-    set_selection(world.app, {own[0], own[1], own[2], enemy});
-    world.app.selection_group = std::vector<ObjectId>{own[0], own[1], own[2], enemy};
-    world.app.right_press = WindowPoint{1, 1};
-    world.app.now_ms = 77;
+    set_selection(world.app.game, {own[0], own[1], own[2], enemy});
+    world.app.game.selection_group = std::vector<ObjectId>{own[0], own[1], own[2], enemy};
+    world.app.win.right_press = WindowPoint{1, 1};
+    world.app.win.now_ms = 77;
 
     const WindowPoint sea = world.at_map({16 * 64 + 32, 1 * 64 + 32});
     order_at_point(play, sea);
@@ -136,18 +137,18 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     EXPECT_EQ(as<Order::FleetMove>(queued[0]).ships, own);
     EXPECT_EQ(as<Order::FleetMove>(queued[0]).x, 16);
     EXPECT_EQ(as<Order::FleetMove>(queued[0]).y, 1);
-    ASSERT_TRUE(world.app.order_marker);
-    EXPECT_EQ(world.app.order_marker->at_ms, 77u);
+    ASSERT_TRUE(world.app.game.order_marker);
+    EXPECT_EQ(world.app.game.order_marker->at_ms, 77u);
 
     queued.clear();
-    world.app.modifiers = modifier_shift;
+    world.app.win.modifiers = modifier_shift;
     order_at_point(play, sea);
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, selection_ids(play.app));
+    EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, selection_ids(play.app.game));
 
     // Each ship on its own at an enemy: fire with shooting arms, else ram.
     queued.clear();
-    world.app.modifiers = 0;
+    world.app.win.modifiers = 0;
     const ObjectId target = world.ship(computer, 2);
     order_at_point(play, world.at(target));
     std::vector<Order> expected;
@@ -162,7 +163,7 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
 
     // A deposit: the gatherers take the whole selection to it.
     queued.clear();
-    world.app.view.y = 100;
+    world.app.game.view.y = 100;
     world.relayout();
     const ObjectId amber = world.deposit();
     order_at_point(play, world.at(amber));
@@ -174,54 +175,54 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
 TEST(OrderIssue, RefusalsOfTheRightClickThatReachTheStatusLine) {
     test::PlayWorld world;
     Play play = world.play();
-    world.app.now_ms = 5000;
+    world.app.win.now_ms = 5000;
     // An enemy ship in the selection: its move is refused, but a plain move's
     // refusal is dropped.
-    set_selection(world.app, {world.ship(computer, 0)});
+    set_selection(world.app.game, {world.ship(computer, 0)});
     order_at_point(play, world.at_map({16 * 64 + 32, 1 * 64 + 32}));
-    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
 }
 
 TEST(OrderIssue, RecallingASelectionGroup) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    world.app.selection_groups[3] = {ObjectId{9999}, own[2], own[0]};
-    set_selection(world.app, {own[1]});
-    world.app.panel_page = 4;
+    world.app.game.selection_groups[3] = {ObjectId{9999}, own[2], own[0]};
+    set_selection(world.app.game, {own[1]});
+    world.app.game.panel_page = 4;
     recall_selection_group(play, 3);
-    EXPECT_EQ(selection_ids(play.app), (std::vector<ObjectId>{own[2], own[0]}));
-    EXPECT_EQ(world.app.panel_page, 0);
+    EXPECT_EQ(selection_ids(play.app.game), (std::vector<ObjectId>{own[2], own[0]}));
+    EXPECT_EQ(world.app.game.panel_page, 0);
     // The same group again, in another order: nothing changes.
-    set_selection(world.app, {own[0], own[2]});
-    world.app.selection_group = std::vector<ObjectId>{own[0], own[2]};
+    set_selection(world.app.game, {own[0], own[2]});
+    world.app.game.selection_group = std::vector<ObjectId>{own[0], own[2]};
     recall_selection_group(play, 3);
-    EXPECT_EQ(world.app.selected, own[0]);
-    EXPECT_TRUE(world.app.selection_group);
+    EXPECT_EQ(world.app.game.selected, own[0]);
+    EXPECT_TRUE(world.app.game.selection_group);
     // An empty group changes nothing.
     recall_selection_group(play, 5);
-    EXPECT_EQ(world.app.selected, own[0]);
+    EXPECT_EQ(world.app.game.selected, own[0]);
 }
 
 TEST(OrderIssue, TheStatusLineShowsForThreeSeconds) {
     App state;
-    state.now_ms = 1000;
+    state.win.now_ms = 1000;
     set_status(state, "Choose a destination");
     set_status(state, "");
-    EXPECT_EQ(state.status, "Choose a destination");
-    state.now_ms = 3999;
-    EXPECT_TRUE(status_shown(state));
-    state.now_ms = 4000;
-    EXPECT_FALSE(status_shown(state));
+    EXPECT_EQ(state.game.status, "Choose a destination");
+    state.win.now_ms = 3999;
+    EXPECT_TRUE(status_shown(state.game, state.win));
+    state.win.now_ms = 4000;
+    EXPECT_FALSE(status_shown(state.game, state.win));
 }
 
 TEST(OrderIssue, OrderKeys) {
     App state;
     EXPECT_EQ(order_keys(state), 0);
-    state.right_press = WindowPoint{1, 1};
-    state.modifiers = modifier_shift | modifier_control | modifier_alt;
+    state.win.right_press = WindowPoint{1, 1};
+    state.win.modifiers = modifier_shift | modifier_control | modifier_alt;
     EXPECT_EQ(order_keys(state), 14);
-    state.modifiers = modifier_logo;
+    state.win.modifiers = modifier_logo;
     EXPECT_EQ(order_keys(state), 2);
 }
 

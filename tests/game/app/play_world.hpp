@@ -4,6 +4,7 @@
 // game screen's state: the tests give it presses, drags and keys at the
 // window points of objects.
 
+#include "game/app/app.hpp"
 #include "game/app/play.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -29,25 +30,25 @@ inline const SyntheticGame& play_game() {
 
 struct PlayWorld {
     explicit PlayWorld(const std::string& mission = "two_sides")
-        : scene(
-              *(app.scene = std::make_unique<Scene>(world_scene(play_game(), sprites, mission)))) {
+        : scene(*(app.game.scene =
+                      std::make_unique<Scene>(world_scene(play_game(), sprites, mission)))) {
         // Everything in sight, so the other side's ships can be pointed at.
         scene.map.fog = false;
         // Past the first two fixed steps, whose orders wait for the tick: an
         // order applies at once, as in a game under way.
         scene.tick.ticks = 2;
-        app.view.x = 200.0F;
-        app.view.y = 0.0F;
-        app.window_px = {1600, 600};
+        app.game.view.x = 200.0F;
+        app.game.view.y = 0.0F;
+        app.win.window_px = {1600, 600};
         app.start_options.window_size = {.width = 1600, .height = 600};
         // The interface's see-through rectangles, as the pictures have them;
         // the record lays out its window through them.
-        app.ui = std::make_unique<Ui>();
-        app.ui->view_hole = {0, 0, 592, 600};
-        app.ui->lmap_hole = {8, 6, 192, 192};
-        app.modern_mouse = true;
-        app.key_table = default_hotkeys();
-        app.screen.screen = MenuScreen::None;
+        app.front.ui = std::make_unique<Ui>();
+        app.front.ui->view_hole = {0, 0, 592, 600};
+        app.front.ui->lmap_hole = {8, 6, 192, 192};
+        app.game.modern_mouse = true;
+        app.game.key_table = default_hotkeys();
+        app.front.screen.screen = MenuScreen::None;
         relayout();
     }
 
@@ -68,8 +69,8 @@ struct PlayWorld {
     }
     WindowPoint at_map(Point map) const {
         const ViewRect rect = view_rect(layout);
-        const double s = view_scale(app.view, rect);
-        return {(map.x - app.view.x) * s + rect.x, (map.y - app.view.y) * s + rect.y};
+        const double s = view_scale(app.game.view, rect);
+        return {(map.x - app.game.view.x) * s + rect.x, (map.y - app.game.view.y) * s + rect.y};
     }
 
     // The ships of a side (nation, player) and class, in the scene's order.

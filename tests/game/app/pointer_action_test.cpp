@@ -2,7 +2,9 @@
 // object, what lies under the pointer and the armed command, and the
 // original mouse's steps through the actions possible at one place.
 
+#include "game/app/app.hpp"
 #include "game/app/pointer_action.hpp"
+#include "game/ui/button_texts.hpp"
 #include "tests/game/app/input_script.hpp"
 
 #include <gtest/gtest.h>
@@ -61,23 +63,23 @@ TEST(PointerAction, ByFocusTargetAndArmedCommand) {
         SCOPED_TRACE(testing::Message()
                      << int(c.focus) << " " << int(c.pending.value_or(0)) << " " << int(c.under));
         test::PlayWorld world;
-        world.app.view.y = 100;
+        world.app.game.view.y = 100;
         world.relayout();
         Play play = world.play();
         switch (c.focus) {
         case Focus::Boat:
-            world.app.selected = world.ship(human, 0);
+            world.app.game.selected = world.ship(human, 0);
             break;
         case Focus::Rower:
-            world.app.selected = world.ship(human, 2);
+            world.app.game.selected = world.ship(human, 2);
             break;
         case Focus::Settlement:
-            world.app.selected = world.building(human, 50);
+            world.app.game.selected = world.building(human, 50);
             break;
         case Focus::None:
             break;
         }
-        world.app.pending_command = c.pending;
+        if (c.pending) world.app.game.pending_command = PanelCode{*c.pending};
         WindowPoint at{};
         switch (c.under) {
         case Under::Sea:
@@ -103,18 +105,18 @@ TEST(PointerAction, ByFocusTargetAndArmedCommand) {
             break;
         }
         EXPECT_EQ(pointer_action_at(play, at), c.action);
-        EXPECT_EQ(world.app.pointer_kind, c.action);
+        EXPECT_EQ(world.app.win.pointer_kind, c.action);
     }
 }
 
 TEST(PointerAction, NothingButStandardOffTheGameScreen) {
     test::PlayWorld world;
     Play play = world.play();
-    world.app.selected = world.ship(human, 0);
+    world.app.game.selected = world.ship(human, 0);
     const WindowPoint sea = world.at_map({16 * 64 + 32, 2 * 64 + 32});
-    world.app.screen.screen = MenuScreen::MissionList;
+    world.app.front.screen.screen = MenuScreen::MissionList;
     EXPECT_EQ(pointer_kind_at(play, sea), PointerAction{});
-    world.app.screen.screen = MenuScreen::None;
+    world.app.front.screen.screen = MenuScreen::None;
     // Over a command button.
     test::InputScript script{world};
     EXPECT_EQ(pointer_kind_at(play, script.slot_point(3)), PointerAction{});
@@ -122,13 +124,13 @@ TEST(PointerAction, NothingButStandardOffTheGameScreen) {
 
 TEST(PointerAction, TheOriginalMouseStepsThroughTheCandidates) {
     test::PlayWorld world;
-    world.app.modern_mouse = false;
+    world.app.game.modern_mouse = false;
     test::InputScript script{world};
     Play play = world.play();
     // A rower at an enemy ship beside it: attack and the close actions.
     const ObjectId rower = world.ship(human, 2);
     const ObjectId enemy = world.ship(computer, 2);
-    world.app.selected = rower;
+    world.app.game.selected = rower;
     const WindowPoint at = world.at(enemy);
     const PointerAction first = pointer_action_at(play, at);
     std::vector<PointerAction> seen{first};
@@ -143,9 +145,9 @@ TEST(PointerAction, TheOriginalMouseStepsThroughTheCandidates) {
     for (const PointerAction& a : seen)
         EXPECT_TRUE(a.kind == K::Attack || a.kind == K::Board || a.kind == K::Ram) << int(a.kind);
     // The modern mouse takes the first candidate.
-    world.app.modern_mouse = true;
-    world.app.pointer_cycle = 1;
-    world.app.pointer_target = enemy;
+    world.app.game.modern_mouse = true;
+    world.app.win.pointer_cycle = 1;
+    world.app.win.pointer_target = enemy;
     EXPECT_EQ(pointer_action_at(play, at), first);
 }
 

@@ -12,6 +12,7 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/button_texts.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/app_world.hpp"
 
@@ -25,7 +26,7 @@ namespace {
 TEST(PointerQueries, BarPointAtZoomTwoOnTheLeft) {
     test::AppWorld world;
     auto app = world.make();
-    app->panels.bar_left = true;
+    app->game.panels.bar_left = true;
     app->start_options.window_size = {.width = 1600, .height = 1200};
     const ScreenLayout layout = current_layout(*app);
     ASSERT_EQ(layout.bar_x, 0);
@@ -40,23 +41,23 @@ TEST(PointerQueries, BarPointAtZoomTwoOnTheLeft) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(bar_point(*app, {c.x, c.y}), c.point) << c.x << "," << c.y;
-    app->bar_hidden = true;
+    app->game.bar_hidden = true;
     EXPECT_EQ(bar_point(*app, {10, 10}), std::nullopt);
 }
 
 TEST(PointerQueries, SelectionIdsKeepWhatStillExists) {
     test::AppWorld world;
     auto app = world.make();
-    ASSERT_GE(app->scene->objects.size(), 3u);
-    const ObjectId a = app->scene->objects[0].id;
-    const ObjectId b = app->scene->objects[1].id;
-    const ObjectId c = app->scene->objects[2].id;
-    app->selected = b;
-    app->selection = {a, b, c};
-    EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{b, a, b, c}));
+    ASSERT_GE(app->game.scene->objects.size(), 3u);
+    const ObjectId a = app->game.scene->objects[0].id;
+    const ObjectId b = app->game.scene->objects[1].id;
+    const ObjectId c = app->game.scene->objects[2].id;
+    app->game.selected = b;
+    app->game.selection = {a, b, c};
+    EXPECT_EQ(selection_ids(app->game), (std::vector<ObjectId>{b, a, b, c}));
     // The selected object sunk: only the ships that are still there.
-    app->scene->objects.erase(app->scene->objects.begin() + 1);
-    EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{a, c}));
+    app->game.scene->objects.erase(app->game.scene->objects.begin() + 1);
+    EXPECT_EQ(selection_ids(app->game), (std::vector<ObjectId>{a, c}));
     EXPECT_TRUE(not_in_selection(std::vector<ObjectId>{a, c}, b));
     EXPECT_FALSE(not_in_selection(std::vector<ObjectId>{a, c}, c));
 }
@@ -66,35 +67,35 @@ TEST(PointerQueries, SelectionIdsKeepWhatStillExists) {
 TEST(PointerQueries, TheFrameDropsFromItsMarksWhatIsNoLongerSelected) {
     test::AppWorld world;
     auto app = world.make();
-    ASSERT_GE(app->scene->objects.size(), 3u);
-    const ObjectId a = app->scene->objects[0].id;
-    const ObjectId b = app->scene->objects[1].id;
-    const ObjectId c = app->scene->objects[2].id;
-    app->now_ms = 1000;
-    app->selected = a;
-    app->selection = {b, c};
+    ASSERT_GE(app->game.scene->objects.size(), 3u);
+    const ObjectId a = app->game.scene->objects[0].id;
+    const ObjectId b = app->game.scene->objects[1].id;
+    const ObjectId c = app->game.scene->objects[2].id;
+    app->win.now_ms = 1000;
+    app->game.selected = a;
+    app->game.selection = {b, c};
     note_selection_times(*app);
-    EXPECT_EQ(app->selected_since.size(), 3u);
-    EXPECT_TRUE(app->deselected_at.empty());
-    app->now_ms = 1100;
-    app->selection = {c};
+    EXPECT_EQ(app->game.selected_since.size(), 3u);
+    EXPECT_TRUE(app->game.deselected_at.empty());
+    app->win.now_ms = 1100;
+    app->game.selection = {c};
     // The selected object sinks while it is still named.
-    app->scene->objects.erase(app->scene->objects.begin());
+    app->game.scene->objects.erase(app->game.scene->objects.begin());
     note_selection_times(*app);
-    EXPECT_EQ(app->selected_since, (std::map<ObjectId, std::uint64_t>{{c, 1000}}));
-    EXPECT_EQ(app->deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}, {b, 1100}}));
+    EXPECT_EQ(app->game.selected_since, (std::map<ObjectId, std::uint64_t>{{c, 1000}}));
+    EXPECT_EQ(app->game.deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}, {b, 1100}}));
     // Selected again, it leaves the fading marks.
-    app->selection = {c, b};
-    app->now_ms = 1200;
+    app->game.selection = {c, b};
+    app->win.now_ms = 1200;
     note_selection_times(*app);
-    EXPECT_EQ(app->deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}}));
-    EXPECT_EQ(app->selected_since.at(b), 1200u);
+    EXPECT_EQ(app->game.deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}}));
+    EXPECT_EQ(app->game.selected_since.at(b), 1200u);
 }
 
 TEST(PointerQueries, ShiftKeys) {
     test::AppWorld world;
     auto app = world.make("two_sides", true);
-    ASSERT_TRUE(app->menus);
+    ASSERT_TRUE(app->front.menus);
     struct Case {
         const char* label;
         MenuScreen screen;
@@ -108,56 +109,56 @@ TEST(PointerQueries, ShiftKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        auto menus = std::move(app->menus);
-        if (c.menus) app->menus = std::move(menus);
-        app->screen = {c.screen};
-        app->shift_down = {};
+        auto menus = std::move(app->front.menus);
+        if (c.menus) app->front.menus = std::move(menus);
+        app->front.screen = {c.screen};
+        app->win.shift_down = {};
         shift_key(*app, 0, true);
         shift_key(*app, 0, true);
-        EXPECT_EQ(app->shift_down[0], c.held);
-        EXPECT_FALSE(app->shift_down[1]);
+        EXPECT_EQ(app->win.shift_down[0], c.held);
+        EXPECT_FALSE(app->win.shift_down[1]);
         shift_key(*app, 1, true);
-        EXPECT_EQ(app->shift_down[1], c.held);
+        EXPECT_EQ(app->win.shift_down[1], c.held);
         shift_key(*app, 0, false);
-        EXPECT_FALSE(app->shift_down[0]);
-        if (!app->menus && menus) app->menus = std::move(menus);
+        EXPECT_FALSE(app->win.shift_down[0]);
+        if (!app->front.menus && menus) app->front.menus = std::move(menus);
     }
     // A screen transition clears the side's flag.
-    app->screen = {MenuScreen::None};
-    app->shift_down = {true, true};
-    app->transition = std::make_unique<Transition>();
+    app->front.screen = {MenuScreen::None};
+    app->win.shift_down = {true, true};
+    app->win.transition = std::make_unique<Transition>();
     shift_key(*app, 1, true);
-    EXPECT_EQ(app->shift_down, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(app->win.shift_down, (std::array<bool, 2>{true, false}));
 }
 
 TEST(PointerQueries, CommandButtonsOnlyOnTheObjectPanel) {
     test::AppWorld world;
     auto app = world.make();
-    app->panels.bar_left = true;
+    app->game.panels.bar_left = true;
     app->start_options.window_size = {.width = 800, .height = 600};
     ASSERT_EQ(current_layout(*app).zoom, 1);
     EXPECT_EQ(command_slot_at(*app, {2, 403}), 0u);
     EXPECT_EQ(command_slot_at(*app, {204, 556}), std::nullopt);
-    app->panel_tab = 1;
+    app->game.panel_tab = 1;
     EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
-    app->panel_tab = 0;
-    app->bar_hidden = true;
+    app->game.panel_tab = 0;
+    app->game.bar_hidden = true;
     EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
 }
 
 TEST(PointerQueries, NoLoadingPanelForAnEnemyOrWithoutAHumanSide) {
     test::AppWorld world;
     auto app = world.make();
-    const Scene& scene = *app->scene;
+    const Scene& scene = *app->game.scene;
     for (const Object& object : scene.objects) {
         if (!object.owner || scene.is_human(object.owner)) continue;
-        app->selected = object.id;
-        EXPECT_FALSE(load_panel_of_selection(*app)) << object.id;
+        app->game.selected = object.id;
+        EXPECT_FALSE(load_panel_of_selection(app->game)) << object.id;
     }
-    app->scene->sides.human.state = 2;
+    app->game.scene->sides.human.state = 2;
     for (const Object& object : scene.objects) {
-        app->selected = object.id;
-        EXPECT_FALSE(load_panel_of_selection(*app)) << object.id;
+        app->game.selected = object.id;
+        EXPECT_FALSE(load_panel_of_selection(app->game)) << object.id;
     }
 }
 
@@ -165,10 +166,10 @@ TEST(PointerQueries, MapPointsOnTheViewAndTheOverview) {
     test::AppWorld world;
     auto app = world.make();
     app->start_options.window_size = {.width = 800, .height = 600};
-    app->view.x = 640;
-    app->view.y = 320;
+    app->game.view.x = 640;
+    app->game.view.y = 320;
     const ScreenLayout layout = current_layout(*app);
-    const float zoom = camera_zoom(app->view, 600);
+    const float zoom = camera_zoom(app->game.view, 600);
     const auto vx = static_cast<float>(layout.view_x);
     const auto vy = static_cast<float>(layout.view_y);
     EXPECT_EQ(map_point_at(*app, {vx + 10, vy + 20}), (Point{640 + 10 / zoom, 320 + 20 / zoom}));
@@ -182,9 +183,9 @@ TEST(PointerQueries, MapPointsOnTheViewAndTheOverview) {
     EXPECT_EQ(map_point_at(*app, box), std::nullopt);
     EXPECT_EQ(map_point_with_overview(*app, box), want);
     // With the radar map shown beside a visible bar the box gives nothing.
-    app->radar_shown = true;
+    app->game.radar_shown = true;
     EXPECT_EQ(map_point_with_overview(*app, box), std::nullopt);
-    app->radar_shown = false;
+    app->game.radar_shown = false;
     // Nothing lies under a point off the map.
     EXPECT_EQ(object_under_point(*app, box), std::nullopt);
 }
@@ -196,19 +197,19 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
     test::AppWorld world;
     auto app = world.make();
     app->start_options.window_size = {.width = 800, .height = 600};
-    app->ui->view_hole = {0, 0, 592, 600};
-    app->ui->lmap_hole = {8, 6, 192, 192};
-    app->radar_shown = true;
+    app->front.ui->view_hole = {0, 0, 592, 600};
+    app->front.ui->lmap_hole = {8, 6, 192, 192};
+    app->game.radar_shown = true;
     const ScreenLayout layout = current_layout(*app);
     const double cell = 8.0 * std::max(0.01, static_cast<double>(layout.overview_scale));
     const auto corner = [&](std::uint32_t start, std::uint32_t area, std::uint32_t cells) {
         const double n = std::floor(area / cell);
         return start + std::floor((n - std::min<double>(n, cells)) / 2.0) * cell;
     };
-    const double left = corner(layout.view_x, layout.view_width, app->scene->width());
-    const double top = corner(layout.view_y, layout.view_height, app->scene->height());
+    const double left = corner(layout.view_x, layout.view_width, app->game.scene->width());
+    const double top = corner(layout.view_y, layout.view_height, app->game.scene->height());
     ASSERT_GT(left, layout.view_x) << "the map is narrower than the radar";
-    const double across = app->scene->width();
+    const double across = app->game.scene->width();
     struct Case {
         Cell origin;
         // Radar cells from the map's drawn corner.
@@ -227,7 +228,7 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        app->radar_origin = c.origin;
+        app->game.radar_origin = c.origin;
         const WindowPoint at{left + c.x * cell, top + c.y * cell};
         const auto query = map_point_at(*app, window_point(at));
         ASSERT_EQ(query.has_value(), c.want.has_value());
@@ -237,50 +238,50 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
         }
     }
     // Off the map's part a drag corner still reads on the radar's transform.
-    app->radar_origin = {0, 0};
+    app->game.radar_origin = {0, 0};
     const Point drag_corner = map_point_unclamped(*app, window_point({left - cell, top}));
     EXPECT_NEAR(drag_corner.x, -64, 0.01);
     EXPECT_NEAR(drag_corner.y, 0, 0.01);
     // With the bar hidden the radar is not shown: the map view's transform.
-    app->bar_hidden = true;
+    app->game.bar_hidden = true;
     const ScreenLayout full = current_layout(*app);
     const WindowPoint at{full.view_x + 10.0, full.view_y + 4.0};
-    const float z = camera_zoom(app->view, 600);
+    const float z = camera_zoom(app->game.view, 600);
     EXPECT_EQ(map_point_at(*app, window_point(at)),
-              (Point{app->view.x + 10 / z, app->view.y + 4 / z}));
+              (Point{app->game.view.x + 10 / z, app->game.view.y + 4 / z}));
     // Beyond the view a drag corner still reads on the view's transform.
     const Point beyond = map_point_unclamped(
         *app, window_point({full.view_x - 10.0, full.view_y + full.view_height + 4.0}));
-    EXPECT_FLOAT_EQ(beyond.x, app->view.x - 10 / z);
-    EXPECT_FLOAT_EQ(beyond.y, app->view.y + (static_cast<float>(full.view_height) + 4) / z);
+    EXPECT_FLOAT_EQ(beyond.x, app->game.view.x - 10 / z);
+    EXPECT_FLOAT_EQ(beyond.y, app->game.view.y + (static_cast<float>(full.view_height) + 4) / z);
 }
 
 TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
     test::AppWorld world;
     auto app = world.make();
     app->start_options.window_size = {.width = 800, .height = 600};
-    app->bar_hidden = true;
+    app->game.bar_hidden = true;
     const Object* town = nullptr;
-    for (const Object& object : app->scene->objects)
-        if (building_type(object) == 50U && app->scene->is_human(object.owner)) town = &object;
+    for (const Object& object : app->game.scene->objects)
+        if (building_type(object) == 50U && app->game.scene->is_human(object.owner)) town = &object;
     ASSERT_NE(town, nullptr);
     const ScreenLayout layout = current_layout(*app);
-    const float z = camera_zoom(app->view, 600);
+    const float z = camera_zoom(app->game.view, 600);
     // The window point over the middle of a cell, the camera first placed so
     // that the cell lies in the middle of the map view, however small the
     // world's frame makes it.
     const auto over = [&](std::int32_t x, std::int32_t y) {
         const double cx = layout.view_x + layout.view_width / 2.0;
         const double cy = layout.view_y + layout.view_height / 2.0;
-        app->view.x = static_cast<float>(x * 64.0 + 32.0 - (cx - layout.view_x) / z);
-        app->view.y = static_cast<float>(y * 64.0 + 32.0 - (cy - layout.view_y) / z);
-        return WindowPoint{layout.view_x + ((x * 64.0 + 32.0) - app->view.x) * z,
-                           layout.view_y + ((y * 64.0 + 32.0) - app->view.y) * z};
+        app->game.view.x = static_cast<float>(x * 64.0 + 32.0 - (cx - layout.view_x) / z);
+        app->game.view.y = static_cast<float>(y * 64.0 + 32.0 - (cy - layout.view_y) / z);
+        return WindowPoint{layout.view_x + ((x * 64.0 + 32.0) - app->game.view.x) * z,
+                           layout.view_y + ((y * 64.0 + 32.0) - app->game.view.y) * z};
     };
     EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "no command";
-    app->pending_command = 28;
+    app->game.pending_command = PanelCode::BuildWorkshop;
     EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "nothing selected";
-    app->selected = town->id;
+    app->game.selected = town->id;
     struct Case {
         std::int32_t x, y;
     };
@@ -289,13 +290,13 @@ TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
         ASSERT_TRUE(site) << c.x << "," << c.y;
         EXPECT_EQ(site->cell, (Cell{c.x, c.y}));
         EXPECT_EQ(site->kind, 55u);
-        const SiteVerdict verdict = check_found_site(*app->scene, town->id, 55, c.x, c.y);
+        const SiteVerdict verdict = check_found_site(*app->game.scene, town->id, 55, c.x, c.y);
         EXPECT_EQ(site->allowed, verdict.has_value());
         EXPECT_EQ(site->variant, verdict.value_or(0));
     }
     // The open sea is no site.
     EXPECT_FALSE(build_site_preview(*app, over(0, 0))->allowed);
-    app->pending_command = 20;
+    app->game.pending_command = PanelCode::FortRepair;
     EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "not a build command";
     // With the bar hidden there is no load panel to point at.
     EXPECT_EQ(load_panel_hover(*app, over(5, 3)), std::nullopt);

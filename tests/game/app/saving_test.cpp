@@ -9,6 +9,7 @@
 #include "game/saved/campaign_report.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/settings_panel.hpp"
 #include "tests/game/app/app_world.hpp"
 #include "tests/support/run_tool.hpp"
 #include "tests/support/tools.hpp"
@@ -39,46 +40,46 @@ TEST(CleanSaveName, RemovesOnlyTheNineCharacters) {
 TEST(QuickSave, TwiceReplacesTheFileAndLoadsBack) {
     test::AppWorld world;
     auto app = world.make();
-    app->game_id = 4242;
+    app->game.game_id = 4242;
     quick_save(*app);
-    EXPECT_EQ(app->status, "Game saved");
-    app->scene->tick.clock = 55.0F;
+    EXPECT_EQ(app->game.status, "Game saved");
+    app->game.scene->tick.clock = 55.0F;
     quick_save(*app);
-    EXPECT_EQ(app->status, "Game saved");
+    EXPECT_EQ(app->game.status, "Game saved");
     const auto path = world.data / "saves" / "quick.json";
     ASSERT_TRUE(std::filesystem::exists(path));
-    app->scene->tick.clock = 1.0F;
-    app->game_id = 1;
-    app->selected = ObjectId{3};
+    app->game.scene->tick.clock = 1.0F;
+    app->game.game_id = 1;
+    app->game.selected = ObjectId{3};
     quick_load(*app);
-    EXPECT_EQ(app->status, "Game loaded");
-    EXPECT_EQ(app->scene->tick.clock, 55.0F);
-    EXPECT_EQ(app->game_id, 4242U);
-    EXPECT_FALSE(app->selected);
+    EXPECT_EQ(app->game.status, "Game loaded");
+    EXPECT_EQ(app->game.scene->tick.clock, 55.0F);
+    EXPECT_EQ(app->game.game_id, 4242U);
+    EXPECT_FALSE(app->game.selected);
 }
 
 TEST(QuickSave, LoadWithoutAFileSaysWhyAndKeepsTheGame) {
     test::AppWorld world;
     auto app = world.make();
-    app->scene->tick.clock = 7.0F;
+    app->game.scene->tick.clock = 7.0F;
     quick_load(*app);
-    ASSERT_TRUE(app->status);
-    EXPECT_TRUE(app->status->starts_with("Could not load: ")) << *app->status;
-    EXPECT_GT(app->status->size(), std::string("Could not load: ").size());
-    EXPECT_EQ(app->scene->tick.clock, 7.0F);
+    ASSERT_TRUE(app->game.status);
+    EXPECT_TRUE(app->game.status->starts_with("Could not load: ")) << *app->game.status;
+    EXPECT_GT(app->game.status->size(), std::string("Could not load: ").size());
+    EXPECT_EQ(app->game.scene->tick.clock, 7.0F);
 }
 
 TEST(QuickSave, AMultiplayerGameIsNeitherSavedNorLoaded) {
     test::AppWorld world;
     auto app = world.make();
-    app->session = std::make_unique<NetSession>();
+    app->game.session = std::make_unique<NetSession>();
     quick_save(*app);
-    EXPECT_EQ(app->status, "Multiplayer games cannot be saved");
+    EXPECT_EQ(app->game.status, "Multiplayer games cannot be saved");
     EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "quick.json"));
     quick_load(*app);
-    EXPECT_EQ(app->status, "Not in a multiplayer game");
-    file_panel_action(*app, 0, "slot");
-    EXPECT_EQ(app->status, "Multiplayer games cannot be saved");
+    EXPECT_EQ(app->game.status, "Not in a multiplayer game");
+    file_panel_action(*app, FileMode::Save, "slot");
+    EXPECT_EQ(app->game.status, "Multiplayer games cannot be saved");
 }
 
 TEST(FileTab, TheTypedNameIsCleanedAndAskedAbout) {
@@ -86,28 +87,29 @@ TEST(FileTab, TheTypedNameIsCleanedAndAskedAbout) {
     auto app = world.make();
     struct Row {
         const char* typed;
-        std::uint8_t dialog;
+        ConfirmBox dialog;
     };
-    app->save_names = {"abc"};
-    for (const Row row : {Row{"   ", 6}, Row{"  a:b?c ", 3}, Row{"*?", 6}}) {
-        app->pending_confirm = 255;
-        file_panel_action(*app, 0, row.typed);
-        EXPECT_EQ(app->pending_confirm, row.dialog) << row.typed;
+    app->front.save_names = {"abc"};
+    for (const Row row : {Row{"   ", ConfirmBox::NoName}, Row{"  a:b?c ", ConfirmBox::Overwrite},
+                          Row{"*?", ConfirmBox::NoName}}) {
+        app->game.pending_confirm = ConfirmBox::None;
+        file_panel_action(*app, FileMode::Save, row.typed);
+        EXPECT_EQ(app->game.pending_confirm, row.dialog) << row.typed;
     }
     answer_dialog(*app, true);
-    app->pending_confirm = 255;
-    app->save_names.clear();
-    file_panel_action(*app, 0, "  a:b?c ");
-    EXPECT_EQ(app->pending_confirm, 255);
+    app->game.pending_confirm = ConfirmBox::None;
+    app->front.save_names.clear();
+    file_panel_action(*app, FileMode::Save, "  a:b?c ");
+    EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None);
     EXPECT_TRUE(std::filesystem::exists(world.data / "saves" / "abc.json"));
-    EXPECT_EQ(app->status, "Game saved");
+    EXPECT_EQ(app->game.status, "Game saved");
     // A name that could step out of the saves folder is refused, and says so.
     for (const char* typed : {"../up", "a..b", ".."}) {
-        app->status.reset();
-        file_panel_action(*app, 0, typed);
-        EXPECT_EQ(app->pending_confirm, 255) << typed;
-        ASSERT_TRUE(app->status) << typed;
-        EXPECT_TRUE(app->status->starts_with("Could not save: ")) << *app->status;
+        app->game.status.reset();
+        file_panel_action(*app, FileMode::Save, typed);
+        EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None) << typed;
+        ASSERT_TRUE(app->game.status) << typed;
+        EXPECT_TRUE(app->game.status->starts_with("Could not save: ")) << *app->game.status;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(world.data / "saves"),
                             std::filesystem::directory_iterator()),
@@ -117,73 +119,73 @@ TEST(FileTab, TheTypedNameIsCleanedAndAskedAbout) {
 TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     test::AppWorld world;
     auto app = world.make();
-    app->save_name = "first";
+    app->front.save_name = "first";
     save_game(*app);
-    app->save_name = "second";
+    app->front.save_name = "second";
     save_game(*app);
     const auto first = world.data / "saves" / "first.json";
     const auto second = world.data / "saves" / "second.json";
-    app->saved_games = {{.path = first, .mission = {}, .label = "first"},
-                        {.path = second, .mission = {}, .label = "second"}};
+    app->front.saved_games = {{.path = first, .mission = {}, .label = "first"},
+                              {.path = second, .mission = {}, .label = "second"}};
 
-    app->pending_confirm = 2;
-    app->scene->tick.clock = 9.0F;
+    app->game.pending_confirm = ConfirmBox::Restart;
+    app->game.scene->tick.clock = 9.0F;
     answer_dialog(*app, false);
-    EXPECT_EQ(app->pending_confirm, 255);
-    EXPECT_EQ(app->dialog_button, 2);
-    EXPECT_EQ(app->scene->tick.clock, 9.0F);
+    EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None);
+    EXPECT_EQ(app->game.dialog_button, 2);
+    EXPECT_EQ(app->game.scene->tick.clock, 9.0F);
 
     // A name that is not in the list, or could leave the folder, asks nothing.
     for (const char* name : {"third", "../first", "x/first"}) {
-        file_panel_action(*app, 2, name);
-        EXPECT_EQ(app->pending_confirm, 255) << name;
+        file_panel_action(*app, FileMode::Delete, name);
+        EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None) << name;
     }
-    app->chosen_save = 1;
-    file_panel_action(*app, 2, "second");
-    ASSERT_EQ(app->pending_confirm, 5);
+    app->front.chosen_save = 1;
+    file_panel_action(*app, FileMode::Delete, "second");
+    ASSERT_EQ(app->game.pending_confirm, ConfirmBox::Delete);
     // The lists are read again while the question shows.
-    app->saved_games = {{.path = second, .mission = {}, .label = "second"},
-                        {.path = first, .mission = {}, .label = "first"}};
+    app->front.saved_games = {{.path = second, .mission = {}, .label = "second"},
+                              {.path = first, .mission = {}, .label = "first"}};
     answer_dialog(*app, true);
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_TRUE(std::filesystem::exists(first));
-    EXPECT_FALSE(app->chosen_save);
+    EXPECT_FALSE(app->front.chosen_save);
 
-    app->chosen_save = 5;
-    app->saved_games = {{.path = first, .mission = {}, .label = "first"}};
-    file_panel_action(*app, 1, "second");
-    EXPECT_EQ(app->pending_confirm, 255);
+    app->front.chosen_save = 5;
+    app->front.saved_games = {{.path = first, .mission = {}, .label = "first"}};
+    file_panel_action(*app, FileMode::Load, "second");
+    EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None);
     answer_dialog(*app, true);
-    EXPECT_EQ(app->scene->tick.clock, 9.0F);
+    EXPECT_EQ(app->game.scene->tick.clock, 9.0F);
 
     // A file that does not read leaves the game as it was and says why; a
     // file that cannot be deleted says so too.
     const auto broken = world.data / "saves" / "broken.json";
     std::ofstream(broken) << "{ not a saved game";
     const auto gone = world.data / "saves" / "gone.json";
-    app->saved_games = {{.path = broken, .mission = {}, .label = "broken"},
-                        {.path = gone, .mission = {}, .label = "gone"}};
-    app->chosen_save.reset();
-    file_panel_action(*app, 1, "broken");
+    app->front.saved_games = {{.path = broken, .mission = {}, .label = "broken"},
+                              {.path = gone, .mission = {}, .label = "gone"}};
+    app->front.chosen_save.reset();
+    file_panel_action(*app, FileMode::Load, "broken");
     answer_dialog(*app, true);
-    ASSERT_TRUE(app->status);
-    EXPECT_TRUE(app->status->starts_with("Could not load: ")) << *app->status;
-    EXPECT_EQ(app->scene->tick.clock, 9.0F);
-    file_panel_action(*app, 2, "gone");
+    ASSERT_TRUE(app->game.status);
+    EXPECT_TRUE(app->game.status->starts_with("Could not load: ")) << *app->game.status;
+    EXPECT_EQ(app->game.scene->tick.clock, 9.0F);
+    file_panel_action(*app, FileMode::Delete, "gone");
     answer_dialog(*app, true);
-    ASSERT_TRUE(app->status);
-    EXPECT_TRUE(app->status->starts_with("Could not delete ")) << *app->status;
+    ASSERT_TRUE(app->game.status);
+    EXPECT_TRUE(app->game.status->starts_with("Could not delete ")) << *app->game.status;
 
-    app->pending_confirm = 0;
-    app->snapshot_screen.reset();
+    app->game.pending_confirm = ConfirmBox::Quit;
+    app->win.snapshot_screen.reset();
     answer_dialog(*app, true);
-    EXPECT_TRUE(app->quit_requested);
+    EXPECT_TRUE(app->win.quit_requested);
 }
 
 TEST(LoadPanelEntry, NamesTheFileAndItsMissionAndMarksWhatDoesNotRead) {
     test::AppWorld world;
     auto app = world.make();
-    app->save_name = "slot one";
+    app->front.save_name = "slot one";
     save_game(*app);
     const auto entry = load_panel_entry(world.data / "saves" / "slot one.json");
     ASSERT_TRUE(entry);
@@ -229,10 +231,10 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
     save_mission_report(*app);
     EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "MISSIONS"));
 
-    auto scene = *app->scene;
+    auto scene = *app->game.scene;
     scene.mission.mission = "miss000";
-    *app->scene = scene;
-    app->difficulty = Difficulty::Hard;
+    *app->game.scene = scene;
+    app->game.difficulty = Difficulty::Hard;
     save_mission_report(*app);
     const auto path = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_01.RPM";
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -243,10 +245,10 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
         path.string()));
     EXPECT_EQ(read, "52 50 02 00\n['mission', 'carry'] 0 None\nTrue\n");
 
-    app->campaign_carry = std::make_unique<Carry>();
-    app->campaign_carry->score = 77;
+    app->game.campaign_carry = std::make_unique<Carry>();
+    app->game.campaign_carry->score = 77;
     scene.mission.mission = "miss006";
-    *app->scene = scene;
+    *app->game.scene = scene;
     save_mission_report(*app);
     const auto later = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_07.RPM";
     const std::string carried = output_of(fmt::format(
@@ -274,18 +276,18 @@ TEST(CampaignReport, AFailedWriteNamesTheReportAndLeavesNoTemporaryFile) {
         SCOPED_TRACE(c.what);
         test::AppWorld world;
         auto app = world.make("miss004", false);
-        auto scene = *app->scene;
+        auto scene = *app->game.scene;
         scene.mission.mission = "miss000";
-        *app->scene = scene;
+        *app->game.scene = scene;
         const auto folder = world.data / "saves" / "MISSIONS";
         std::filesystem::create_directories(folder.parent_path());
         c.block(folder);
         save_mission_report(*app);
-        ASSERT_TRUE(app->status);
+        ASSERT_TRUE(app->game.status);
         const std::string named =
             "Could not write " + (folder / "SAVE_MISSION_01.RPM").string() + ": ";
-        EXPECT_EQ(app->status->substr(0, named.size()), named);
-        EXPECT_GT(app->status->size(), named.size());
+        EXPECT_EQ(app->game.status->substr(0, named.size()), named);
+        EXPECT_GT(app->game.status->size(), named.size());
         EXPECT_FALSE(std::filesystem::exists(folder / "SAVE_MISSION_01.RPM.tmp"));
     }
 }
@@ -296,7 +298,7 @@ TEST(CampaignCarry, AddsTheMissionsOwnPermitsToTheCarriedOnes) {
     Carry carry;
     carry.permits = uint128{1} << 100;
     carry.score = 12;
-    Scene scene = *app->scene;
+    Scene scene = *app->game.scene;
     apply_carry(scene, carry);
     uint128 expected = carry.permits;
     for (const int bit : {27, 29, 32, 35, 51, 52, 59, 64, 74})
@@ -312,15 +314,15 @@ TEST(GameStart, SteppingWrapsAndAMissingMissionKeepsTheGame) {
     test::AppWorld world;
     auto app = world.make(world.missions().front(), false);
     ASSERT_TRUE(start_mission_at(*app, -1));
-    EXPECT_EQ(app->mission_pick, app->missions.size() - 1);
-    EXPECT_TRUE(app->awaiting_begin);
+    EXPECT_EQ(app->front.mission_pick, app->front.missions.size() - 1);
+    EXPECT_TRUE(app->game.awaiting_begin);
     ASSERT_TRUE(start_mission_at(*app, 1));
-    EXPECT_EQ(app->mission_pick, 0U);
-    const std::string running = app->scene->mission.mission;
-    std::filesystem::remove(world.data / (app->missions[1] + ".dkx"));
+    EXPECT_EQ(app->front.mission_pick, 0U);
+    const std::string running = app->game.scene->mission.mission;
+    std::filesystem::remove(world.data / (app->front.missions[1] + ".dkx"));
     EXPECT_FALSE(start_mission_at(*app, 1));
-    EXPECT_EQ(app->scene->mission.mission, running);
-    EXPECT_TRUE(world.errors.str().find("failed to load " + app->missions[1] + ": ") !=
+    EXPECT_EQ(app->game.scene->mission.mission, running);
+    EXPECT_TRUE(world.errors.str().find("failed to load " + app->front.missions[1] + ": ") !=
                 std::string::npos)
         << world.errors.str();
 }
@@ -328,16 +330,16 @@ TEST(GameStart, SteppingWrapsAndAMissingMissionKeepsTheGame) {
 TEST(GameStart, AMenuStartShowsTheBriefingAndClearsTheOutcomeSeen) {
     test::AppWorld world;
     auto app = world.make("two_sides", true);
-    app->outcome_seen_at = 4.0F;
-    app->selected = ObjectId{2};
+    app->game.outcome_seen_at = 4.0F;
+    app->game.selected = ObjectId{2};
     start_mission(*app, world.index_of("miss004"), std::nullopt);
-    EXPECT_EQ(app->screen.screen, MenuScreen::Briefing);
-    EXPECT_EQ(app->scene->mission.mission, "miss004");
+    EXPECT_EQ(app->front.screen.screen, MenuScreen::Briefing);
+    EXPECT_EQ(app->game.scene->mission.mission, "miss004");
     // After the briefing the game waits under the begin overlay.
-    EXPECT_TRUE(app->awaiting_begin);
-    EXPECT_FALSE(app->outcome_seen_at);
-    EXPECT_FALSE(app->selected);
-    EXPECT_EQ(app->campaign_mask, 1U);
+    EXPECT_TRUE(app->game.awaiting_begin);
+    EXPECT_FALSE(app->game.outcome_seen_at);
+    EXPECT_FALSE(app->game.selected);
+    EXPECT_EQ(app->game.campaign_mask, 1U);
     EXPECT_EQ(campaign_number(*app), 4U);
 }
 
@@ -354,7 +356,7 @@ TEST(GameStart, APeersSetupWithASeatOrDifficultyOutOfRangeIsRefused) {
     };
     EXPECT_FALSE(start_network_game(*app, session(3, 1)));
     EXPECT_FALSE(start_network_game(*app, session(0, 9)));
-    EXPECT_FALSE(app->session);
+    EXPECT_FALSE(app->game.session);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The front-end screenshot against the record's own drawing, its points and
 // its refusals.
 
+#include "game/app/app.hpp"
 #include "game/app/menu_drawing.hpp"
 #include "game/app/screenshots.hpp"
 #include "game/render/canvas.hpp"
@@ -42,11 +43,11 @@ TEST(MenuShot, EqualsTheMenuDrawingOfTheSameSize) {
         ASSERT_TRUE(menu_shot(*shot_app, c.shot, frame)) << c.shot;
 
         auto drawn_app = world.make("two_sides", true, window(c.width, c.height));
-        drawn_app->pointer = c.pointer;
+        drawn_app->win.pointer = c.pointer;
         Canvas canvas = make_canvas(c.width, c.height);
         draw_menu(*drawn_app, canvas);
         EXPECT_TRUE(frame == canvas.pixels) << c.shot;
-        EXPECT_EQ(shot_app->screen.screen, MenuScreen::Main);
+        EXPECT_EQ(shot_app->front.screen.screen, MenuScreen::Main);
     }
 }
 
@@ -68,16 +69,16 @@ TEST(MenuShot, WordsSetTheirScreens) {
     };
     for (const Case& c : cases) {
         auto app = world.make("two_sides", true, window(80, 60));
-        app->name_field = "Someone";
+        app->front.name_field = "Someone";
         std::vector<std::uint32_t> frame(80 * 60);
         ASSERT_TRUE(menu_shot(*app, c.word, frame)) << c.word;
-        EXPECT_EQ(app->screen, c.state) << c.word;
+        EXPECT_EQ(app->front.screen, c.state) << c.word;
         if (c.state.screen == MenuScreen::Connection) {
-            EXPECT_EQ(app->name_field, "");
-            EXPECT_TRUE(app->name_editing);
+            EXPECT_EQ(app->front.name_field, "");
+            EXPECT_TRUE(app->front.name_editing);
         }
         if (c.state.screen == MenuScreen::MultiplayerSetup) {
-            EXPECT_FALSE(app->address_input.empty());
+            EXPECT_FALSE(app->front.address_input.empty());
         }
     }
 }

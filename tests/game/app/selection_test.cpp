@@ -1,11 +1,13 @@
 // What clicks and drags on the map select, and the rectangles that armed
 // zone and escort commands wait for.
 
+#include "game/app/app.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/movement/group_notices.hpp"
+#include "game/ui/button_texts.hpp"
 #include "tests/game/app/play_world.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ WindowPoint offset(WindowPoint p, double dx, double dy) {
 }
 
 std::vector<ObjectId> selected_list(Play& play) {
-    return selection_ids(play.app);
+    return selection_ids(play.app.game);
 }
 
 TEST(Selection, ObjectsUnderTheirWindowPoints) {
@@ -48,10 +50,10 @@ TEST(Selection, ClickInEachMouseMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.modern ? "modern " : "original ") + c.target);
         test::PlayWorld world;
-        world.app.modern_mouse = c.modern;
+        world.app.game.modern_mouse = c.modern;
         const ObjectId before = world.ship(human, 2);
-        world.app.selected = before;
-        world.app.panel_page = 4;
+        world.app.game.selected = before;
+        world.app.game.panel_page = 4;
         Play play = world.play();
         std::optional<ObjectId> target;
         WindowPoint at{};
@@ -74,12 +76,12 @@ TEST(Selection, ClickInEachMouseMode) {
         ASSERT_EQ(object_under_point(play.app, window_point(at)), target);
         end_drag(play, at, offset(at, 3, 3));
         if (c.selects) {
-            EXPECT_EQ(world.app.selected, target);
-            EXPECT_TRUE(world.app.selection.empty());
-            EXPECT_EQ(world.app.panel_page, 0);
+            EXPECT_EQ(world.app.game.selected, target);
+            EXPECT_TRUE(world.app.game.selection.empty());
+            EXPECT_EQ(world.app.game.panel_page, 0);
         } else {
-            EXPECT_EQ(world.app.selected, before);
-            EXPECT_EQ(world.app.panel_page, 4);
+            EXPECT_EQ(world.app.game.selected, before);
+            EXPECT_EQ(world.app.game.panel_page, 4);
         }
     }
 }
@@ -93,7 +95,7 @@ TEST(Selection, RectangleOnlyInTheModernModeAndPastSixPixels) {
     for (const Case c : {Case{true, 6.0, false}, Case{true, 7.0, true}, Case{false, 40.0, false}}) {
         SCOPED_TRACE(testing::Message() << c.modern << " " << c.moved);
         test::PlayWorld world;
-        world.app.modern_mouse = c.modern;
+        world.app.game.modern_mouse = c.modern;
         Play play = world.play();
         // From water left of the own ships to beyond them, round them all.
         const ObjectId boat = world.ship(human, 0);
@@ -105,15 +107,15 @@ TEST(Selection, RectangleOnlyInTheModernModeAndPastSixPixels) {
         }
         if (c.rectangle) {
             // The smallest drag holds no ship: nothing changes.
-            EXPECT_EQ(world.app.selected, std::nullopt);
+            EXPECT_EQ(world.app.game.selected, std::nullopt);
             end_drag(play, start, world.at_map({13 * 64, 8 * 64}));
             EXPECT_EQ(selected_list(play), world.ships(human));
-            EXPECT_EQ(world.app.selected, boat);
+            EXPECT_EQ(world.app.game.selected, boat);
         } else if (c.modern) {
             // A click on water clears.
-            EXPECT_EQ(world.app.selected, std::nullopt);
+            EXPECT_EQ(world.app.game.selected, std::nullopt);
         } else {
-            EXPECT_EQ(world.app.selected, std::nullopt);
+            EXPECT_EQ(world.app.game.selected, std::nullopt);
         }
     }
 }
@@ -123,9 +125,9 @@ TEST(Selection, ShiftRectangleKeepsOwnShipsAndAddsTheNewOnes) {
     Play play = world.play();
     const ObjectId enemy = world.ship(computer, 0);
     const ObjectId rower = world.ship(human, 2);
-    world.app.selected = enemy;
-    world.app.selection = {rower};
-    world.app.modifiers = modifier_shift;
+    world.app.game.selected = enemy;
+    world.app.game.selection = {rower};
+    world.app.win.modifiers = modifier_shift;
     end_drag(play, world.at_map({9 * 64, 4 * 64}), world.at_map({12 * 64, 7 * 64 - 1}));
     // The enemy is dropped, the rower kept first, the two others added.
     EXPECT_EQ(selected_list(play),
@@ -147,19 +149,19 @@ TEST(Selection, DoubleClickSelectsTheClassInView) {
         sort_objects(world.scene.objects);
         Play play = world.play();
         const WindowPoint at = world.at(world.ship(human, 0));
-        world.app.now_ms = 10'000;
+        world.app.win.now_ms = 10'000;
         end_drag(play, at, at);
-        ASSERT_EQ(world.app.selected, world.ship(human, 0));
-        world.app.now_ms += gap;
+        ASSERT_EQ(world.app.game.selected, world.ship(human, 0));
+        world.app.win.now_ms += gap;
         end_drag(play, at, at);
         if (gap < 400) {
             EXPECT_EQ(selected_list(play),
                       (std::vector<ObjectId>{world.ship(human, 0), ObjectId{9001}}));
-            EXPECT_FALSE(world.app.last_click);
+            EXPECT_FALSE(world.app.game.last_click);
         } else {
             EXPECT_EQ(selected_list(play), std::vector<ObjectId>{world.ship(human, 0)});
-            ASSERT_TRUE(world.app.last_click);
-            EXPECT_EQ(world.app.last_click->at_ms, 10'000 + gap);
+            ASSERT_TRUE(world.app.game.last_click);
+            EXPECT_EQ(world.app.game.last_click->at_ms, 10'000 + gap);
         }
     }
 }
@@ -169,24 +171,24 @@ TEST(Selection, ControlClickTakesTheShipsGroup) {
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId merchant = world.ship(human, 1);
-    world.app.modifiers = modifier_control;
+    world.app.win.modifiers = modifier_control;
     // No group yet: the ship alone.
     end_drag(play, world.at(merchant), world.at(merchant));
     EXPECT_EQ(selected_list(play), std::vector<ObjectId>{merchant});
-    EXPECT_FALSE(world.app.selection_group);
+    EXPECT_FALSE(world.app.game.selection_group);
 
-    world.app.modifiers = 0;
-    set_selection(world.app, own);
+    world.app.win.modifiers = 0;
+    set_selection(world.app.game, own);
     ASSERT_FALSE(issue_order(play, Order{Order::KeepGroup{own}}));
     ASSERT_EQ(group_ships_of(world.scene, merchant), own);
-    set_selection(world.app, {});
+    set_selection(world.app.game, {});
     // Not so soon that it makes a double click.
-    world.app.now_ms += 400;
-    world.app.modifiers = modifier_control;
+    world.app.win.now_ms += 400;
+    world.app.win.modifiers = modifier_control;
     end_drag(play, world.at(merchant), world.at(merchant));
-    EXPECT_EQ(world.app.selected, merchant);
-    EXPECT_EQ(world.app.selection, (std::vector<ObjectId>{own[0], own[2]}));
-    EXPECT_EQ(world.app.selection_group, own);
+    EXPECT_EQ(world.app.game.selected, merchant);
+    EXPECT_EQ(world.app.game.selection, (std::vector<ObjectId>{own[0], own[2]}));
+    EXPECT_EQ(world.app.game.selection_group, own);
     EXPECT_TRUE(selection_is_group(play));
 }
 
@@ -196,11 +198,11 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
     const ObjectId boat = world.ship(human, 0);
     const ObjectId merchant = world.ship(human, 1);
     const ObjectId rower = world.ship(human, 2);
-    set_selection(world.app, {boat, merchant});
+    set_selection(world.app.game, {boat, merchant});
     ASSERT_FALSE(issue_order(play, Order{Order::KeepGroup{{boat, merchant}}}));
     ASSERT_TRUE(selection_is_group(play));
 
-    world.app.modifiers = modifier_shift;
+    world.app.win.modifiers = modifier_shift;
     end_drag(play, world.at(rower), world.at(rower));
     EXPECT_EQ(selected_list(play), (std::vector<ObjectId>{boat, merchant, rower}));
     EXPECT_EQ(group_ships_of(world.scene, rower), (std::vector<ObjectId>{boat, merchant, rower}));
@@ -209,10 +211,10 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
     end_drag(play, world.at(merchant), world.at(merchant));
     EXPECT_EQ(selected_list(play), (std::vector<ObjectId>{boat, rower}));
     EXPECT_EQ(group_ships_of(world.scene, merchant), std::nullopt);
-    EXPECT_EQ(world.app.selection_group, (std::vector<ObjectId>{boat, rower}));
+    EXPECT_EQ(world.app.game.selection_group, (std::vector<ObjectId>{boat, rower}));
 
     // Without a group a shift click toggles only the selection.
-    world.app.selection_group.reset();
+    world.app.game.selection_group.reset();
     end_drag(play, world.at(boat), world.at(boat));
     EXPECT_EQ(selected_list(play), std::vector<ObjectId>{rower});
     EXPECT_EQ(group_ships_of(world.scene, boat), (std::vector<ObjectId>{boat, rower}));
@@ -223,9 +225,9 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
 
 TEST(Selection, SettingFromAListDropsRepeats) {
     App state;
-    set_selection(state, {ObjectId{4}, ObjectId{7}, ObjectId{4}, ObjectId{7}, ObjectId{9}});
-    EXPECT_EQ(state.selected, ObjectId{4u});
-    EXPECT_EQ(state.selection, (std::vector<ObjectId>{ObjectId{7}, ObjectId{9}}));
+    set_selection(state.game, {ObjectId{4}, ObjectId{7}, ObjectId{4}, ObjectId{7}, ObjectId{9}});
+    EXPECT_EQ(state.game.selected, ObjectId{4u});
+    EXPECT_EQ(state.game.selection, (std::vector<ObjectId>{ObjectId{7}, ObjectId{9}}));
 }
 
 struct ZoneCase {
@@ -251,16 +253,16 @@ TEST(Selection, RectangleCommands) {
         std::vector<Order> queued;
         Play play = world.play(&queued);
         const std::vector<ObjectId> own = world.ships(human);
-        set_selection(world.app,
+        set_selection(world.app.game,
                       std::vector<ObjectId>(own.begin(), own.begin() + std::ptrdiff_t(c.selected)));
-        world.app.pending_command = c.code;
+        world.app.game.pending_command = PanelCode{c.code};
         set_status(world.app, "armed");
         const WindowPoint from = world.at_map({14 * 64, 2 * 64});
         // The bar, beside the overview map.
         const WindowPoint to = c.off_map ? WindowPoint{1500, 300} : world.at_map({18 * 64, 6 * 64});
         end_drag(play, from, to);
-        EXPECT_EQ(world.app.status, c.status ? c.status : std::optional<std::string>{});
-        EXPECT_EQ(world.app.pending_command.has_value(), c.stays);
+        EXPECT_EQ(world.app.game.status, c.status ? c.status : std::optional<std::string>{});
+        EXPECT_EQ(world.app.game.pending_command.has_value(), c.stays);
         if (c.off_map || c.selected == 0) {
             EXPECT_TRUE(queued.empty() || c.code != 109);
             continue;
@@ -281,45 +283,45 @@ TEST(Selection, ConvoyTakesTheFirstRefusalUnlessOneShipTookIt) {
     test::PlayWorld world;
     Play play = world.play();
     // An enemy ship first: its escort is refused, the own ship's is taken.
-    set_selection(world.app, {world.ship(computer, 1), world.ship(human, 1)});
-    world.app.pending_command = 109;
+    set_selection(world.app.game, {world.ship(computer, 1), world.ship(human, 1)});
+    world.app.game.pending_command = PanelCode::Convoy;
     const WindowPoint from = world.at_map({10 * 64 + 10, 5 * 64 + 10});
     const WindowPoint to = world.at_map({11 * 64 + 60, 6 * 64 + 60});
     end_drag(play, from, to);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
 
-    set_selection(world.app, {world.ship(computer, 1), world.ship(computer, 2)});
-    world.app.pending_command = 109;
+    set_selection(world.app.game, {world.ship(computer, 1), world.ship(computer, 2)});
+    world.app.game.pending_command = PanelCode::Convoy;
     end_drag(play, from, to);
-    EXPECT_EQ(world.app.pending_command, 109);
-    ASSERT_TRUE(world.app.status);
-    EXPECT_EQ(*world.app.status, "Not your ship");
+    EXPECT_EQ(world.app.game.pending_command, PanelCode::Convoy);
+    ASSERT_TRUE(world.app.game.status);
+    EXPECT_EQ(*world.app.game.status, "Not your ship");
 }
 
 TEST(Selection, RightClicksCountOnOneTarget) {
     test::PlayWorld world;
-    world.app.modern_mouse = false;
+    world.app.game.modern_mouse = false;
     Play play = world.play();
     const WindowPoint ship = world.at(world.ship(computer, 0));
     count_right_clicks(play, ship);
     count_right_clicks(play, offset(ship, 1, 0));
-    EXPECT_EQ(world.app.pointer_cycle, 2u);
-    EXPECT_EQ(world.app.pointer_target, PointerTarget{world.ship(computer, 0)});
+    EXPECT_EQ(world.app.win.pointer_cycle, 2u);
+    EXPECT_EQ(world.app.win.pointer_target, PointerTarget{world.ship(computer, 0)});
     const WindowPoint water = world.at_map({16 * 64 + 5, 1 * 64 + 5});
     count_right_clicks(play, water);
-    EXPECT_EQ(world.app.pointer_cycle, 1u);
-    EXPECT_EQ(world.app.pointer_target, (PointerTarget{Cell{16, 1}}));
+    EXPECT_EQ(world.app.win.pointer_cycle, 1u);
+    EXPECT_EQ(world.app.win.pointer_target, (PointerTarget{Cell{16, 1}}));
     count_right_clicks(play, {1500, 100});
     count_right_clicks(play, {1510, 100});
-    EXPECT_EQ(world.app.pointer_cycle, 2u);
-    EXPECT_EQ(world.app.pointer_target, PointerTarget{});
-    world.app.pending_command = 4;
+    EXPECT_EQ(world.app.win.pointer_cycle, 2u);
+    EXPECT_EQ(world.app.win.pointer_target, PointerTarget{});
+    world.app.game.pending_command = PanelCode::Move;
     set_status(world.app, "Choose a destination");
     count_right_clicks(play, water);
-    EXPECT_EQ(world.app.pending_command, std::nullopt);
-    EXPECT_EQ(world.app.status, std::nullopt);
-    EXPECT_EQ(world.app.pointer_cycle, 2u);
+    EXPECT_EQ(world.app.game.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.game.status, std::nullopt);
+    EXPECT_EQ(world.app.win.pointer_cycle, 2u);
 }
 
 TEST(Selection, PressMayDrag) {
@@ -327,13 +329,13 @@ TEST(Selection, PressMayDrag) {
     Play play = world.play();
     const WindowPoint water = world.at_map({16 * 64, 1 * 64});
     EXPECT_FALSE(press_may_drag(play, water));
-    world.app.selected = world.ship(human, 0);
+    world.app.game.selected = world.ship(human, 0);
     EXPECT_TRUE(press_may_drag(play, water));
     EXPECT_FALSE(press_may_drag(play, {1500, 300}));
-    world.app.pending_command = 3;
+    world.app.game.pending_command = PanelCode::Fire;
     EXPECT_FALSE(press_may_drag(play, water));
-    world.app.pending_command.reset();
-    world.app.screen.screen = MenuScreen::Main;
+    world.app.game.pending_command.reset();
+    world.app.front.screen.screen = MenuScreen::Main;
     EXPECT_FALSE(press_may_drag(play, water));
 }
 

@@ -2,10 +2,12 @@
 // in characters, the field scrolled to keep the cursor in sight, clicks that
 // place the cursor.
 
+#include "game/app/app.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/assets/text_font.hpp"
 #include "game/ui/hotkey_slots.hpp"
+#include "game/ui/settings_panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +29,10 @@ TextFont even_font() {
 
 App outcome_app() {
     App app;
-    app.menus = std::make_unique<Menus>();
-    app.menus->body_font = even_font();
-    app.screen.screen = MenuScreen::Outcome;
-    app.best_entry = BestEntry{};
+    app.front.menus = std::make_unique<Menus>();
+    app.front.menus->body_font = even_font();
+    app.front.screen.screen = MenuScreen::Outcome;
+    app.front.best_entry = BestEntry{};
     return app;
 }
 
@@ -39,11 +41,11 @@ TEST(TextFields, TheBestNameTakesThirtyNineCharacters) {
     for (int i = 0; i < 38; ++i)
         ASSERT_TRUE(type_text(app, key_a, "a"));
     EXPECT_TRUE(type_text(app, key_a, "\xC3\xA9")); // é: one character
-    EXPECT_EQ(app.best_entry->name, std::string(38, 'a') + "\xC3\xA9");
+    EXPECT_EQ(app.front.best_entry->name, std::string(38, 'a') + "\xC3\xA9");
     EXPECT_TRUE(type_text(app, key_a, "b"));
-    EXPECT_EQ(app.best_entry->name, std::string(38, 'a') + "\xC3\xA9");
+    EXPECT_EQ(app.front.best_entry->name, std::string(38, 'a') + "\xC3\xA9");
     // The 286-pixel field scrolled: the stretch to the cursor fits.
-    const TextFieldState s = app.best_entry->field;
+    const TextFieldState s = app.front.best_entry->field;
     EXPECT_EQ(s.first + s.cursor, 39u);
     EXPECT_LT(s.cursor_x, best_name_width);
     EXPECT_EQ(s.first, 11u);
@@ -52,27 +54,27 @@ TEST(TextFields, TheBestNameTakesThirtyNineCharacters) {
 
 TEST(TextFields, KeysThatTypeNothing) {
     App app = outcome_app();
-    app.modifiers = modifier_alt;
+    app.win.modifiers = modifier_alt;
     EXPECT_TRUE(type_text(app, key_a, "x"));
-    app.modifiers = 0;
+    app.win.modifiers = 0;
     EXPECT_TRUE(type_text(app, key_backspace, "\b"));
     EXPECT_TRUE(type_text(app, key_escape, "\x1b"));
-    EXPECT_EQ(app.best_entry->name, "");
+    EXPECT_EQ(app.front.best_entry->name, "");
     // Malformed text arrives as the replacement character.
     EXPECT_TRUE(type_text(app, key_a, "\xFF"));
-    EXPECT_EQ(app.best_entry->name, "\xEF\xBF\xBD");
+    EXPECT_EQ(app.front.best_entry->name, "\xEF\xBF\xBD");
     // No open field: the key is not the field's.
-    app.best_entry->editing = false;
+    app.front.best_entry->editing = false;
     EXPECT_FALSE(type_text(app, key_a, "x"));
-    app.screen.screen = MenuScreen::Connection;
+    app.front.screen.screen = MenuScreen::Connection;
     EXPECT_FALSE(type_text(app, key_a, "x"));
-    app.name_editing = true;
+    app.front.name_editing = true;
     EXPECT_TRUE(type_text(app, key_a, "xy"));
-    EXPECT_EQ(app.name_field, "xy");
+    EXPECT_EQ(app.front.name_field, "xy");
     // Without the menus nothing is typed, but the key is still the field's.
-    app.menus.reset();
+    app.front.menus.reset();
     EXPECT_TRUE(type_text(app, key_a, "z"));
-    EXPECT_EQ(app.name_field, "xy");
+    EXPECT_EQ(app.front.name_field, "xy");
 }
 
 TEST(TextFields, TheNameFieldScrollsPastItsRightEdge) {
@@ -120,34 +122,34 @@ TEST(TextFields, AClickPlacesTheCursor) {
 
 TEST(TextFields, StoringTheBestName) {
     App app = outcome_app();
-    app.best_entry->name = std::string(45, 'n');
-    app.best_entry->table = 2;
-    app.best_entry->row = 6;
-    store_best_name(app);
-    EXPECT_EQ(app.best_tables.types[2][6].name, std::string(39, 'n'));
-    app.best_entry->row = 7;
-    app.best_entry->name = "other";
-    store_best_name(app);
-    EXPECT_EQ(app.best_tables.types[2][6].name, std::string(39, 'n'));
+    app.front.best_entry->name = std::string(45, 'n');
+    app.front.best_entry->table = 2;
+    app.front.best_entry->row = 6;
+    store_best_name(app.front);
+    EXPECT_EQ(app.front.best_tables.types[2][6].name, std::string(39, 'n'));
+    app.front.best_entry->row = 7;
+    app.front.best_entry->name = "other";
+    store_best_name(app.front);
+    EXPECT_EQ(app.front.best_tables.types[2][6].name, std::string(39, 'n'));
 }
 
 TEST(TextFields, TheSaveNameAndTheHostAddressTakeTypingToo) {
     App app;
-    app.screen.screen = MenuScreen::None;
-    app.panel_tab = 1;
-    app.file_mode = 0;
+    app.front.screen.screen = MenuScreen::None;
+    app.game.panel_tab = 1;
+    app.game.file_mode = FileMode::Save;
     EXPECT_TRUE(type_text(app, key_a, "Harbour \xC3\xA9"));
     EXPECT_TRUE(type_text(app, key_backspace, "\b"));
-    EXPECT_EQ(app.save_name, "Harbour ");
+    EXPECT_EQ(app.front.save_name, "Harbour ");
     // Escape is left to the other keys.
     EXPECT_FALSE(type_text(app, key_escape, "\x1b"));
     // The load mode has no name to type.
-    app.file_mode = 1;
+    app.game.file_mode = FileMode::Load;
     EXPECT_FALSE(type_text(app, key_a, "x"));
-    app.screen.screen = MenuScreen::MultiplayerSetup;
+    app.front.screen.screen = MenuScreen::MultiplayerSetup;
     for (int i = 0; i < 300; ++i)
         type_text(app, key_a, "1");
-    EXPECT_EQ(app.address_input, std::string(name_field_chars, '1'));
+    EXPECT_EQ(app.front.address_input, std::string(name_field_chars, '1'));
 }
 
 } // namespace

@@ -38,14 +38,17 @@ TEST(SettingsPress, EachKindChangesItsFieldsAndReturnsItsEffects) {
         std::function<void(const PanelFields&)> check;
         // Set before the press.
         std::optional<std::uint64_t> chosen{};
-        std::uint8_t mode = 0;
+        FileMode mode = FileMode::Save;
     };
     const std::vector<Row> rows{
         {"tab",
          TabHit{3},
          {fx::ListsStale{}},
          [](const PanelFields& f) { EXPECT_EQ(f.panel_tab, PanelTab::Sound); }},
-        {"mode", ChooserHit{2}, {}, [](const PanelFields& f) { EXPECT_EQ(f.file_mode, 2); }},
+        {"mode",
+         ChooserHit{2},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.file_mode, FileMode::Delete); }},
         {"row",
          SavedGameHit{1},
          {},
@@ -71,36 +74,49 @@ TEST(SettingsPress, EachKindChangesItsFieldsAndReturnsItsEffects) {
          [](const PanelFields& f) { EXPECT_EQ(f.save_scroll, 4U); }},
         {"save under the typed name",
          FileActionHit{},
-         {fx::FileAction{0, "typed"}},
+         {fx::FileAction{FileMode::Save, "typed"}},
          [](const PanelFields&) {}},
         {"load the chosen game",
          FileActionHit{},
-         {fx::FileAction{1, "save 2"}},
+         {fx::FileAction{FileMode::Load, "save 2"}},
          [](const PanelFields&) {},
          2,
-         1},
+         FileMode::Load},
         {"delete the chosen game",
          FileActionHit{},
-         {fx::FileAction{2, "save 16"}},
+         {fx::FileAction{FileMode::Delete, "save 16"}},
          [](const PanelFields&) {},
          16,
-         2},
-        {"load without a choice", FileActionHit{}, {}, [](const PanelFields&) {}, {}, 1},
-        {"delete past the list", FileActionHit{}, {}, [](const PanelFields&) {}, 17, 2},
+         FileMode::Delete},
+        {"load without a choice",
+         FileActionHit{},
+         {},
+         [](const PanelFields&) {},
+         {},
+         FileMode::Load},
+        {"delete past the list",
+         FileActionHit{},
+         {},
+         [](const PanelFields&) {},
+         17,
+         FileMode::Delete},
         {"restart",
          RestartHit{},
          {},
-         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 2); }},
+         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, ConfirmBox::Restart); }},
         {"main menu",
          MainMenuHit{},
          {},
-         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 1); }},
-        {"quit", QuitHit{}, {}, [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 0); }},
+         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, ConfirmBox::MainMenu); }},
+        {"quit",
+         QuitHit{},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, ConfirmBox::Quit); }},
         {"slider",
          SliderHit{1, 9},
          {fx::SettingsChanged{with_settings([](PanelSettings& s) { s.mouse_scroll = 29; })}},
          [](const PanelFields& f) {
-             EXPECT_EQ(f.active_slider, 1);
+             EXPECT_EQ(f.active_slider, SliderKind::MouseScroll);
              EXPECT_EQ(f.panels.mouse_scroll, 29U);
          }},
         {"check box",
@@ -140,14 +156,14 @@ TEST(SettingsPress, EachKindChangesItsFieldsAndReturnsItsEffects) {
          HelpBottomHit{true},
          {},
          [](const PanelFields& f) {
-             EXPECT_EQ(f.help_mode, 1);
+             EXPECT_EQ(f.help_mode, HelpMode::Pages);
              EXPECT_EQ(f.help_page, 0U);
          }},
         {"link",
          HelpLinkHit{3},
          {},
          [](const PanelFields& f) {
-             EXPECT_EQ(f.help_mode, 1);
+             EXPECT_EQ(f.help_mode, HelpMode::Pages);
              EXPECT_EQ(f.help_page, 3U);
          }},
         {"nothing", NoBarHit{}, {}, [](const PanelFields&) {}},
@@ -181,14 +197,14 @@ TEST(SettingsPress, SixteenSavesDoNotScrollSeventeenScrollByOne) {
 
 TEST(SettingsPress, HelpPagesAndTaskLinesStopAtTheirEnds) {
     PanelFields fields;
-    fields.help_mode = 1;
+    fields.help_mode = HelpMode::Pages;
     const HelpCounts counts{.pages = 2, .lines = 10, .lines_per_page = 22};
     for (int i = 0; i < 4; ++i)
         (void)press_settings_panel(fields, HelpRightHit{}, counts);
     EXPECT_EQ(fields.help_page, 1U);
     (void)press_settings_panel(fields, HelpRightHit{}, HelpCounts{});
     EXPECT_EQ(fields.help_page, 0U);
-    fields.help_mode = 0;
+    fields.help_mode = HelpMode::Tasks;
     (void)press_settings_panel(fields, HelpRightHit{}, counts);
     EXPECT_EQ(fields.help_scroll, 0U);
 }
@@ -200,7 +216,7 @@ TEST(SettingsDrag, ChangesTheSettingsOnlyWhenTheSettingChanges) {
     const PanelEffects moved = drag_settings_slider(fields, 200);
     EXPECT_EQ(fields.panels.music_volume, 200);
     EXPECT_EQ(moved, (PanelEffects{fx::SettingsChanged{fields.panels}}));
-    fields.active_slider = 255;
+    fields.active_slider = SliderKind::None;
     EXPECT_TRUE(drag_settings_slider(fields, 300).empty());
     EXPECT_EQ(fields.panels.music_volume, 200);
 }
@@ -223,7 +239,7 @@ TEST(SettingsDrag, TheNineSlidersFromFirstToLastStep) {
           Row{5, 0, 4000}, Row{6, 0, 4000}, Row{7, 0, 4000}, Row{8, 0, 4000}}) {
         SCOPED_TRACE(int{row.kind});
         PanelFields fields;
-        fields.active_slider = row.kind;
+        fields.active_slider = SliderKind{row.kind};
         (void)drag_settings_slider(fields, 0);
         EXPECT_EQ(value(fields.panels, row.kind), row.first);
         const auto last = static_cast<std::int32_t>(slider_steps[row.kind] - 1);
@@ -233,7 +249,7 @@ TEST(SettingsDrag, TheNineSlidersFromFirstToLastStep) {
         EXPECT_TRUE(drag_settings_slider(fields, last + 50).empty());
     }
     PanelFields fields;
-    fields.active_slider = 9;
+    fields.active_slider = SliderKind{9};
     EXPECT_TRUE(drag_settings_slider(fields, 3).empty());
 }
 
@@ -413,7 +429,7 @@ TEST(SettingsPanelDrawing, HelpPicturesByPageAndClock) {
         Canvas canvas = make_canvas(208, 600);
         SettingsPanelState state;
         state.tab = PanelTab::Help;
-        state.help_mode = row.mode;
+        state.help_mode = HelpMode{row.mode};
         state.help_page = row.page;
         state.now_ms = row.now;
         draw_settings_panel(images, canvas, 0.0F, 1.0F, state, font, std::nullopt);

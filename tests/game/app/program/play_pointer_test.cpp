@@ -8,6 +8,7 @@
 // size, the world's interface pictures and the screen layout; the driver grabs the window and reads
 // the quick saves.
 
+#include "game/app/app.hpp"
 #include "game/render/map_view.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/combat/ship_fire.hpp"

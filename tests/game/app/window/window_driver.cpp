@@ -127,12 +127,12 @@ int main(int argc, char** argv) {
             test::write_png(out / fmt::format("frame_{}.png", dumped), kept->width, kept->height,
                             kept->last);
             const ScreenLayout layout =
-                app_layout(*running, frame_size(*running), running->bar_hidden);
+                app_layout(*running, frame_size(*running), running->game.bar_hidden);
             std::ofstream(out / fmt::format("frame_{}.txt", dumped))
                 << kept->width << " " << kept->height << " "
-                << (running->pointer ? running->pointer->x : -1.0) << " "
-                << (running->pointer ? running->pointer->y : -1.0) << " " << layout.bar_x << " "
-                << kept->presents << " " << (now - started) / 1'000'000 << " "
+                << (running->win.pointer ? running->win.pointer->x : -1.0) << " "
+                << (running->win.pointer ? running->win.pointer->y : -1.0) << " " << layout.bar_x
+                << " " << kept->presents << " " << (now - started) / 1'000'000 << " "
                 << kept->waited_ns / 1'000'000 << "\n";
             std::ofstream(out / fmt::format("frame_{}.done", dumped)) << "\n";
         }
@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
     std::signal(SIGUSR2, on_usr2);
     std::ofstream(out / "ready") << "\n";
     run_event_loop(**app);
-    if ((*app)->loop_error) {
-        std::cerr << *(*app)->loop_error << "\n";
+    if ((*app)->win.loop_error) {
+        std::cerr << *(*app)->win.loop_error << "\n";
         return 1;
     }
     return 0;
