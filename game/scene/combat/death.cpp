@@ -2,8 +2,8 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/burning.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"

@@ -2,8 +2,8 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/attack_orders.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shields.hpp"

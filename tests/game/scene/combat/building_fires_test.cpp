@@ -4,7 +4,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/combat/building_fires.hpp"
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shot_impacts.hpp"
 #include "game/scene/rng.hpp"
