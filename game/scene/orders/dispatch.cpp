@@ -8,7 +8,7 @@
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/repair.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/town_study.hpp"

@@ -11,7 +11,7 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/quay.hpp"
-#include "game/scene/orders/repair.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/tables.hpp"

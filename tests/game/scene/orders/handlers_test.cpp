@@ -4,7 +4,7 @@
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/quay.hpp"
-#include "game/scene/orders/repair.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/orders/town_study.hpp"
