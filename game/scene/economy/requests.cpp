@@ -1,7 +1,7 @@
 #include "game/scene/economy/requests.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"

@@ -2,7 +2,7 @@
 // computer side's town becomes a PlaceBuilding in the outbox, the tick
 // applies it, and the building rises where the planner chose.
 
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/requests.hpp"
 #include "game/scene/economy/site_rules.hpp"
