@@ -3,7 +3,7 @@
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/draw_order.hpp"
 #include "game/render/plan_marks.hpp"
-#include "game/render/selection.hpp"
+#include "game/render/selection_frames.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/ambient/records.hpp"
 #include "game/scene/combat/battle_records.hpp"
