@@ -4,7 +4,7 @@
 // where the type allows and floats that need many digits, so that a writer or
 // reader that drops or swaps a field shows up in a round trip.
 
-#include "game/saved/campaign_report.hpp"
+#include "game/saved/report_body.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/scene/combat/building_effects.hpp"
 #include "game/scene/combat/castle.hpp"

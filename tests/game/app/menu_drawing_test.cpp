@@ -9,7 +9,7 @@
 #include "game/app/menus/menu_resources.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/canvas.hpp"
-#include "game/saved/campaign_report.hpp"
+#include "game/saved/report_body.hpp"
 #include "game/saved/save_file.hpp"
 #include "tests/support/save_game_samples.hpp"
 #include "tests/support/temp_dir.hpp"
