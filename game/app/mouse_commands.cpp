@@ -2,8 +2,8 @@
 
 #include "game/app/object_panel_press.hpp"
 #include "game/app/order_buttons.hpp"
-#include "game/app/orders.hpp"
 #include "game/app/panel_effects.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"

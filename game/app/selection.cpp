@@ -1,6 +1,6 @@
 #include "game/app/selection.hpp"
 
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/shell/camera_moves.hpp"

@@ -1,7 +1,7 @@
 // What clicks and drags on the map select, and the rectangles that armed
 // zone and escort commands wait for.
 
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/status.hpp"

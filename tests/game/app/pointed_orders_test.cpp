@@ -1,7 +1,7 @@
 // Orders given to the selection: the group formed first, the refusal the
 // player sees, the right click, the numbered groups and the status line.
 
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/arms.hpp"
