@@ -1,7 +1,7 @@
 #include "game/app/app.hpp"
 
 #include "formats/mission.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/startup/settings_file.hpp"

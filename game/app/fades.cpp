@@ -1,5 +1,5 @@
 #include "game/app/app.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/transition.hpp"
 #include "game/render/canvas.hpp"

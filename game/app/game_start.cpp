@@ -5,7 +5,7 @@
 #include "game/app/app.hpp"
 #include "game/app/campaign_report.hpp"
 #include "game/app/event_loop.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/shell/menu_rules.hpp"
 #include "game/app/startup/network_seats.hpp"
 #include "game/app/status.hpp"

@@ -1,7 +1,7 @@
 // The front-end screenshot against the record's own drawing, its points and
 // its refusals.
 
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/screenshots.hpp"
 #include "game/render/canvas.hpp"
 #include "game/ui/screen_state.hpp"
