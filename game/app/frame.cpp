@@ -10,7 +10,7 @@
 #include "game/app/game_start.hpp"
 #include "game/app/pacing.hpp"
 #include "game/app/pointer_action.hpp"
-#include "game/app/shell/typed_text.hpp"
+#include "game/app/rules/typed_text.hpp"
 #include "game/app/startup/score_summary.hpp"
 #include "game/app/status.hpp"
 #include "game/app/transition.hpp"

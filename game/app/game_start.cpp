@@ -6,7 +6,7 @@
 #include "game/app/campaign_report.hpp"
 #include "game/app/event_loop.hpp"
 #include "game/app/front_end_draw.hpp"
-#include "game/app/shell/menu_rules.hpp"
+#include "game/app/rules/menu_rules.hpp"
 #include "game/app/startup/network_seats.hpp"
 #include "game/app/status.hpp"
 #include "game/app/text_fields.hpp"

@@ -11,10 +11,10 @@
 #include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
+#include "game/app/rules/camera_moves.hpp"
+#include "game/app/rules/input_rules.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/selection.hpp"
-#include "game/app/shell/camera_moves.hpp"
-#include "game/app/shell/input_rules.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/scene/scene.hpp"
 
