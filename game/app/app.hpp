@@ -5,8 +5,8 @@
 // pointers to types declared elsewhere, so that every file of the application
 // can include this one cheaply; a null pointer is an absent part.
 
+#include "game/app/controls/controls.hpp"
 #include "game/app/rules/table_titles.hpp"
-#include "game/app/sinput/controls.hpp"
 #include "game/app/startup/args.hpp"
 #include "game/app/startup/settings_file.hpp"
 #include "game/net/session_frame.hpp"
