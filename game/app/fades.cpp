@@ -82,7 +82,7 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
     return false;
 }
 
-// Step 2 of the decision: what the last frame showed against what shows now.
+// Whether a fade starts: what the last frame showed against what shows now.
 void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
     if (!app.snapshot_screen) {
         fade_in_menu_screen(app, width, height);

@@ -71,8 +71,8 @@ void update_cue(App& app) {
     update_background_cue(*app.cue, inputs);
 }
 
-// Step 4: whether a film started this frame (the frame then skips to the
-// front-end input).
+// Whether a film started this frame (the frame then skips to the front-end
+// input).
 bool run_video(App& app, float step) {
     const bool was_playing = app.playing_video != nullptr;
     if (app.playing_video && !advance_video(*app.playing_video, step)) app.playing_video.reset();
@@ -256,7 +256,8 @@ void update_messages(App& app) {
 }
 
 std::expected<void, std::string> run_frame(App& app) {
-    // 1.
+    // The frame's clock: the time since the last frame, at most the longest
+    // step one frame simulates.
     const std::uint64_t now = app.monotonic_ns();
     const std::uint64_t elapsed = now > app.last_frame_time ? now - app.last_frame_time : 0;
     const float dt = static_cast<float>(elapsed / 1'000'000'000) +
@@ -264,46 +265,48 @@ std::expected<void, std::string> run_frame(App& app) {
     app.last_frame_time = now;
     app.now_ms = (now > app.start_time ? now - app.start_time : 0) / 1'000'000;
     const float step = std::min(dt, kLongestStep);
-    // 2. The selection's plan marks are the view's: a new selection hides
+    // The selection's plan marks are the view's: a new selection hides
     // the previous one's.
     std::vector<ObjectId> selected;
     selected.reserve(app.selection.size() + 1);
     if (app.selected) selected.push_back(*app.selected);
     selected.insert(selected.end(), app.selection.begin(), app.selection.end());
     note_selection(app.scene_view->plan, selected);
-    // 3.
+    // Under a screen transition only the music cue moves before the frame is
+    // drawn.
     if (app.transition) {
         update_cue(app);
         return draw_frame(app);
     }
-    // 4.
+    // A film plays on; the frame that starts one runs neither the game nor
+    // the lobby.
     const bool video_started = run_video(app, step);
     if (!video_started) {
-        // 5, 6.
+        // The mission's outcome is timed and the network lobby is polled.
         time_outcome(app);
         run_lobby(app);
-        // 7.
+        // The settings panel's trails and lighting reach the view.
         set_graphic_trails(*app.scene_view, *app.scene, app.panels.graphic_trails);
         app.map_colours->lighting = app.panels.lighting;
-        // 8, 9.
+        // The scene runs for the step, then the frame's sounds play.
         simulate(app, step);
         play_frame_sounds(app);
-        // 10.
+        // The music cue, the surf and the music follow.
         update_cue(app);
         update_surf(app, app.playing_video != nullptr);
         if (app.music_player) update_music(*app.music_player);
-        // 11, 12.
+        // The message lines age and the camera moves.
         update_messages(app);
         move_camera(app, step);
     }
-    // 13.
+    // The front end: the mission preview loaded, and the screen's input read.
     load_mission_preview(app);
     if (app.screen.screen != MenuScreen::None && app.menus && !app.playing_video)
         run_front_end_input(app);
     // Key repeats are the front end's; a frame that did not read them, in play
     // or under a film, lets them go so that they do not pile up.
     app.repeat_keys.clear();
-    // 14.
+    // The frame drawn and shown.
     return draw_frame(app);
 }
 
