@@ -2,7 +2,7 @@
 // each part in the input order.
 
 #include "game/scene/list_splits.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

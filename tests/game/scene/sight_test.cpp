@@ -184,5 +184,14 @@ TEST(Sight, Visibility) {
     EXPECT_FALSE(is_object_visible(scene, scene.objects[1]));
 }
 
+TEST(SightPoints, RunOutTogether) {
+    Scene scene = open_sea(10, 10);
+    scene.combat.sight_points = {{1, 1, 2, 0.03F}, {5, 5, 1, 0.5F}, {2, 2, 3, 0.04F}};
+    step_sight_points(scene, 0.04F);
+    ASSERT_EQ(scene.combat.sight_points.size(), 1U);
+    EXPECT_EQ(scene.combat.sight_points[0].x, 5);
+    EXPECT_FLOAT_EQ(scene.combat.sight_points[0].time, 0.46F);
+}
+
 } // namespace
 } // namespace saltmarch

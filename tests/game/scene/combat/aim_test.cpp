@@ -1,7 +1,7 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

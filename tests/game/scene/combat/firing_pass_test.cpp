@@ -5,7 +5,7 @@
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

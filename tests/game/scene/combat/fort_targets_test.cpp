@@ -1,7 +1,7 @@
 // Which objects count as plain targets, on a hand-made scene.
 
 #include "game/scene/combat/fort_targets.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "game/scene/combat/occupancy.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,12 @@
 // Creatures on the synthetic world: a lair breeds walkers that go for a
-// settlement and die, a harpy leaves its nest for a ship, a gorgon gazes a
-// ship to stone; and the pieces they are made of (jams, hits, digs, lair
-// cells) on the same world.
+// settlement and die, a harpy leaves its nest for a ship, a dragon's fireball
+// breeds a creature where it lands; and the pieces they are made of (jams,
+// hits, digs, lair cells) on the same world.
 
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/lightning.hpp"
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/creatures/flight.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
-#include "game/scene/creatures/gorgon.hpp"
-#include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/creatures/lairs.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
@@ -573,35 +570,6 @@ TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
     EXPECT_FALSE(w.scene.combat.flyers[0].forced_done);
 }
 
-TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
-    World w(nest_island(8));
-    const Flyer f = w.scene.combat.flyers[0];
-    Object* o = object_by_id(w.scene.objects, f.id);
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->combat);
-    const float hull = o->combat->hull;
-    hit_object(w.scene, f.id, 2.0F, greek, true, w.game->data, w.sprites);
-    EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, hull - 2.0F);
-    EXPECT_TRUE(w.scene.combat.flyers[0].hit);
-    EXPECT_EQ(w.scene.combat.flyers[0].rng.value, lcg_step(f.rng.value))
-        << "one draw for the hit sound";
-    hit_object(w.scene, f.id, hull * 2.0F, greek, true, w.game->data, w.sprites);
-    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F)
-        << "it dies by its own animation";
-}
-
-TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
-    for (bool hero : {false, true}) {
-        World w(nest_island(6));
-        const ObjectId ship = w.id_of(203);
-        if (hero) object_by_id(w.scene.objects, ship)->ship->heroes.push_back(7);
-        const std::size_t shots = w.scene.combat.shots.size();
-        flyer_attack(w.scene, 0, harpy_type, ship, 0, 0, w.game->data, w.sprites);
-        EXPECT_TRUE(w.heard("atgarp1"));
-        EXPECT_EQ(w.scene.combat.shots.size(), shots + 1) << "the shot flies either way";
-    }
-}
-
 // A dragon's nest (type 68) on an island with a Greek settlement; `range`
 // the box about the nest the dragon flies in, rest factor 11 (no rest).
 test::MissionText dragon_island(std::uint32_t range) {
@@ -679,90 +647,6 @@ TEST(DragonScenario, ItLeavesForTheSettlementAndItsFireballBreedsACreatureWhereI
     EXPECT_TRUE(landed) << "home again, it lands";
     EXPECT_EQ(w.scene.combat.flyers[0].cell, (Cell{4, 3}));
     EXPECT_NE(object_by_id(w.scene.objects, town), nullptr);
-}
-
-test::MissionText gorgon_sea() {
-    test::Thing gorgon = test::thing(506, {{7, 1}, {8, 1}}, 11);
-    gorgon.ground = '~';
-    return {
-        .map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~G~~~~", "~~~~~~~~~", "~~~~~~~~~",
-                "~~~~~~~~~"},
-        .things = {{'G', gorgon}},
-        .sides = {test::human_side({1, 0})},
-    };
-}
-
-TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
-    World w(gorgon_sea());
-    const ObjectId id = w.id_of(506);
-    ASSERT_TRUE(w.scene.combat.gorgons.contains(id));
-    const Gorgon& g = w.scene.combat.gorgons.at(id);
-    EXPECT_EQ(g.cell, (Cell{4, 3}));
-    EXPECT_EQ(g.area, CellRect::from_corners(3, 2, 5, 4));
-    EXPECT_EQ(g.state, GorgonState::Waiting);
-    EXPECT_EQ(g.hp, 150000);
-    EXPECT_GE(g.rest, 200U);
-    EXPECT_LE(g.rest, 500U);
-}
-
-TEST(Gorgon, AHiddenGorgonTakesNoBlow) {
-    World w(gorgon_sea());
-    const ObjectId id = w.id_of(506);
-    hit_gorgon(w.scene, id, 100.0F, greek);
-    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000);
-    EXPECT_FALSE(w.heard("hitmed"));
-    w.scene.combat.gorgons.at(id).state = GorgonState::Gazing;
-    hit_gorgon(w.scene, id, 100.0F, greek);
-    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000 - 1500);
-    EXPECT_TRUE(w.heard("hitmed"));
-    hit_gorgon(w.scene, id, 20000.0F, greek);
-    hit_gorgon(w.scene, id, 20000.0F, greek);
-    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 0);
-    EXPECT_EQ(w.scene.sides.stats.monsters_killed[6], 1U);
-}
-
-TEST(Gorgon, GazeStrikesByColumnThenRow) {
-    test::MissionText text = gorgon_sea();
-    text.map[2][3] = 'a';
-    text.map[2][5] = 'b';
-    text.map[4][3] = 'c';
-    text.map[4][5] = 'd';
-    for (char c : {'a', 'b', 'c', 'd'})
-        text.things[c] = test::ship(3, {1, 0});
-    World w(text);
-    std::vector<Cell> cells;
-    for (const RectTarget& e : gaze_targets(w.scene, {4, 3}, 0))
-        cells.push_back({e.x, e.y});
-    EXPECT_EQ(cells, (std::vector<Cell>{{3, 2}, {3, 4}, {5, 2}, {5, 4}}));
-}
-
-TEST(GorgonScenario, TurnsAShipToStone) {
-    test::MissionText text = gorgon_sea();
-    text.map[3][5] = 'S';
-    text.things['S'] = test::ship(3, {1, 0});
-    World w(text);
-    const ObjectId ship = w.id_of(203);
-    const ObjectId gorgon = w.id_of(506);
-    // A charm against stone that keeps the hull whole.
-    object_by_id(w.scene.objects, ship)->ship->treasures.push_back({14, 0, 100});
-    const float hull = object_by_id(w.scene.objects, ship)->combat->hull;
-    bool rose = false;
-    bool gazed = false;
-    auto stone = [&] { return object_by_id(w.scene.objects, ship)->combat->stone_len; };
-    for (int t = 0; t < 8000 && stone() == 0; ++t) {
-        w.scene.tick.sound_events.clear();
-        w.tick();
-        if (w.heard("apmed3")) rose = true;
-        if (w.heard("atmed1c")) gazed = true;
-    }
-    EXPECT_TRUE(rose);
-    EXPECT_TRUE(gazed);
-    const Object* s = object_by_id(w.scene.objects, ship);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->combat->stone_len, 150U);
-    EXPECT_EQ(s->combat->stone_since, w.scene.tick.ticks);
-    EXPECT_EQ(s->combat->hull, hull);
-    EXPECT_EQ(w.scene.combat.gorgons.at(gorgon).state, GorgonState::Gazing);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/tick/open_sea.hpp"
+#include "tests/game/scene/open_sea.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // ships in list order.
 
 #include "game/scene/movement/standing_cells.hpp"
-#include "tests/game/scene/tick/open_sea.hpp"
+#include "tests/game/scene/open_sea.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // test's own: one fleet per step, the Greek side playing.
 
 #include "game/scene/script/script.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "game/scene/object.hpp"
 #include "game/scene/tick/outcome.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

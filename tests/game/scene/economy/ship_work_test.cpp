@@ -13,7 +13,7 @@
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

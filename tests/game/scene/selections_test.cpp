@@ -1,6 +1,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/selections.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sail.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/tick/open_sea.hpp"
+#include "tests/game/scene/open_sea.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small scenes made object by object for the tick's unit tests: the Greek
+// Small scenes made object by object for the scene's unit tests: the Greek
 // side plays, objects stand on the cells given.
 
 #include "game/scene/object.hpp"

@@ -3,7 +3,7 @@
 // plays on 10 × 10 sea cells.
 
 #include "game/scene/numeric.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "game/scene/ambient/ambient_steps.hpp"
 #include "game/scene/expiry.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The cells a ship may step aside to, the pick from its own generator, and
 // the growth of a waiting ship's patience.
 
-#include "economy_world.hpp"
 #include "game/scene/movement/giving_way.hpp"
+#include "tests/game/scene/economy/economy_world.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,78 @@
+// Ship pictures by damage, redrawn when their key changes.
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/tick/ship_pictures.hpp"
+#include "tests/game/scene/open_sea.hpp"
+#include "tests/support/determinism.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace saltmarch {
+namespace {
+
+TEST(ShipPictures, DamageStages) {
+    struct Row {
+        float hull, max_hull;
+        std::uint8_t stage;
+    };
+    for (const Row r : {Row{72, 100, 1}, Row{71, 100, 1}, Row{70, 100, 2}, Row{36, 100, 2},
+                        Row{35, 100, 3}, Row{-5, 100, 3}, Row{0.5F, 0, 2}, Row{1, 0, 1}}) {
+        SCOPED_TRACE(r.hull);
+        Sea sea;
+        Object& o = sea.ship(greek);
+        o.combat->hull = r.hull;
+        o.combat->max_hull = r.max_hull;
+        EXPECT_EQ(damage_stage(o), r.stage);
+    }
+    Sea bare;
+    Object& o = bare.ship(greek);
+    o.combat.reset();
+    EXPECT_EQ(damage_stage(o), 1);
+}
+
+TEST(ShipPictures, RedrawnOncePerChangeOfKey) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene scene = test::world_scene(game, sprites, "two_sides");
+    std::size_t index = 0;
+    while (index < scene.objects.size() &&
+           (!scene.objects[index].ship || scene.objects[index].frames.empty()))
+        ++index;
+    ASSERT_LT(index, scene.objects.size());
+    auto first_ship = [&]() -> Object& { return scene.objects[index]; };
+    auto redraw = [&] {
+        testing::internal::CaptureStderr();
+        redraw_ships(scene, game.data, sprites);
+        const std::string text = testing::internal::GetCapturedStderr();
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    first_ship().combat->hull = 0.72F * first_ship().combat->max_hull;
+    EXPECT_EQ(redraw(), 0);
+    EXPECT_EQ(first_ship().ship->picture_key, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_FALSE(first_ship().frames.empty());
+    first_ship().combat->hull = 0.70F * first_ship().combat->max_hull;
+    first_ship().frames = {Frame{}};
+    EXPECT_EQ(redraw(), 0);
+    EXPECT_EQ(first_ship().ship->picture_key, (std::array<std::uint8_t, 4>{0, 2, 0, 0}));
+    EXPECT_GT(first_ship().frames.size(), 1U);
+    // Within a stage nothing is loaded again; the next stage and the ram
+    // level each give one new key.
+    first_ship().frames = {Frame{}};
+    first_ship().combat->hull = 0.40F * first_ship().combat->max_hull;
+    EXPECT_EQ(redraw(), 0);
+    EXPECT_EQ(first_ship().frames.size(), 1U);
+    first_ship().combat->hull = 0.35F * first_ship().combat->max_hull;
+    redraw();
+    EXPECT_EQ(first_ship().ship->picture_key, (std::array<std::uint8_t, 4>{0, 3, 0, 0}));
+    EXPECT_GT(first_ship().frames.size(), 1U);
+    first_ship().ship->ram = 1;
+    redraw();
+    EXPECT_EQ(first_ship().ship->picture_key, (std::array<std::uint8_t, 4>{0, 3, 1, 0}));
+}
+
+} // namespace
+} // namespace saltmarch
