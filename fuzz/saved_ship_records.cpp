@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read_and_rewrite<saltmarch::SavedObject>(text);
         break;
     case 1:
-        read_and_rewrite<saltmarch::SavedShot>(text);
+        read_and_rewrite<saltmarch::Shot>(text);
         break;
     case 2:
-        read_and_rewrite<saltmarch::SavedFire>(text);
+        read_and_rewrite<saltmarch::ShipFire>(text);
         break;
     default:
         read_and_rewrite<saltmarch::LoadLink>(text);

@@ -35,30 +35,14 @@ void round_trip(Bytes input) {
 
 using Reader = void (*)(Bytes);
 constexpr Reader readers[] = {
-    round_trip<Battle>,
-    round_trip<ReportBody>,
-    round_trip<Walker>,
-    round_trip<Flyer>,
-    round_trip<Nest>,
-    round_trip<Leviathans>,
-    round_trip<Towns>,
-    round_trip<Stats>,
-    round_trip<Wind>,
-    round_trip<Volcanoes>,
-    round_trip<Magic>,
-    round_trip<Levels>,
-    round_trip<Construction>,
-    round_trip<Training>,
-    round_trip<ShipOrder>,
-    round_trip<RefitBatches>,
-    round_trip<UnitMend>,
-    round_trip<StockRepair>,
-    round_trip<Jam>,
-    round_trip<Lairs>,
-    round_trip<Hazards>,
-    round_trip<HouseFades>,
-    round_trip<SavedBuildingFire>,
-    round_trip<SavedPlank>,
+    round_trip<Battle>,       round_trip<ReportBody>,   round_trip<Walker>,
+    round_trip<Flyer>,        round_trip<Nest>,         round_trip<Leviathans>,
+    round_trip<Towns>,        round_trip<Stats>,        round_trip<Wind>,
+    round_trip<Volcanoes>,    round_trip<Magic>,        round_trip<Levels>,
+    round_trip<Construction>, round_trip<Training>,     round_trip<ShipOrder>,
+    round_trip<RefitBatches>, round_trip<UnitMend>,     round_trip<StockRepair>,
+    round_trip<Jam>,          round_trip<Lairs>,        round_trip<Hazards>,
+    round_trip<HouseFades>,   round_trip<BuildingFire>, round_trip<Plank>,
 };
 
 } // namespace

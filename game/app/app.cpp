@@ -1,7 +1,7 @@
 #include "game/app/app.hpp"
 
 #include "formats/mission.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/startup/settings_file.hpp"
@@ -150,26 +150,28 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     auto app = std::make_unique<App>();
     App& a = *app;
     a.services = std::move(services);
-    // 1.
+    // The data and the folders the options name.
     a.media.soundfont_path = options.soundfont;
     a.media.cd_audio_dir = options.cd_audio;
     a.data_folder = data->dir;
     a.game_data = std::move(data);
     a.front.missions = std::move(missions);
-    // 2, 3.
+    // The best-players tables and their titles.
     a.front.best_tables = load_best_table(a.settings_place(), a.err());
     a.front.table_titles = read_table_titles(a.data_folder);
-    // 4.
+    // The front-end screens' pictures and fonts; without them the game runs
+    // with no menus.
     if (auto menus = load_menus(*a.game_data, '0'))
         a.front.menus = std::make_unique<Menus>(std::move(*menus));
     else
         fmt::print(a.err(), "no menus: {}\n", menus.error().joined());
-    // 5, 6, 7.
+    // Every mission's title and custom flag, and the sprite caches.
     read_mission_list(a);
     a.game.sprite_caches = std::make_unique<SpriteTables>();
-    // 8.
+    // The game's id: the saved game's, else one drawn from the clock.
     a.game.game_id = saved && saved->game_id ? *saved->game_id : clock_game_id(a);
-    // 9.
+    // The scene, restored from the saved game or built for the starting
+    // mission, and its view.
     const std::string& start_name = a.front.missions[start];
     auto scene = saved
                      ? restore_scene(*a.game_data, *a.game.sprite_caches, *saved)
@@ -188,16 +190,16 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
         a.game.scene_view = std::make_unique<SceneView>(std::move(*made));
     else
         return std::unexpected(ErrorChain(made.error()));
-    // 10. The system font has neither a second atlas nor a palette of its
+    // The system font has neither a second atlas nor a palette of its
     // own choosing: its first atlas in the colours it was drawn with.
     auto font = load_font(a.game_data->controlg, "0SYSTEM_FONT", 0, std::nullopt);
     if (!font) return std::unexpected(font.error());
     a.front.system_font = std::make_unique<TextFont>(std::move(*font));
-    // 11.
+    // The in-game interface's pictures and fonts.
     auto ui = load_ui(*a.game_data, '0');
     if (!ui) return std::unexpected(ui.error());
     a.front.ui = std::make_unique<Ui>(std::move(*ui));
-    // 12.
+    // The clocks, the cursor, the frame buffer, the map colours and the cue.
     a.win.start_time = a.monotonic_ns();
     a.win.last_frame_time = a.win.start_time;
     a.win.cursor = std::make_unique<CursorSet>();
@@ -206,20 +208,21 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.win.map_colours = std::make_unique<MapColours>();
     a.win.map_colours->shades = make_shade_tables(a.game_data->palette);
     a.media.cue = std::make_unique<CueState>();
-    // 13.
+    // The intro films, when the menus open first and the options ask for
+    // them.
     if (show_menus && options.intro)
         for (auto& path : intro_paths(*a.game_data))
             a.media.intro_videos.push_back(std::move(path));
-    // 14.
+    // The settings: the panels, the mouse, the hotkeys and the player's name.
     a.win.last_frame_time = a.monotonic_ns();
     const Config config = load_config(a.settings_place(), a.err());
     a.game.panels = config.panels;
     a.game.modern_mouse = config.modern_mouse;
     a.game.key_table = parse_hotkeys(config.hotkeys);
     a.front.player_name = config.player_name;
-    // 15.
+    // The audio device.
     a.media.audio = a.services.open_audio();
-    // 16.
+    // The first screen and the record's state from the options.
     a.front.screen = ScreenState{.screen = show_menus ? MenuScreen::Main : MenuScreen::None};
     a.game.in_game = !show_menus;
     a.game.awaiting_begin = !saved;
@@ -234,12 +237,12 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     if (a.media.audio) a.media.audio->muted = a.media.muted;
     a.game.scene->map.fog = a.game.fog;
     a.start_options = std::move(options);
-    // 17.
+    // The campaign bit of a mission started from the command line.
     a.game.campaign_mask = show_menus ? 0 : campaign_bit(start_name);
     // A start from the command line fills the file page's list and the
     // objective lines as every other start does.
     refresh_lists(a);
-    // 18.
+    // The volumes set, then the music started.
     apply_app_volumes(a.game, a.media);
     start_music(a);
     return app;

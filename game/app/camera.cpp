@@ -1,7 +1,7 @@
 #include "game/app/camera.hpp"
 
 #include "game/app/app.hpp"
-#include "game/app/shell/camera_moves.hpp"
+#include "game/app/rules/camera_moves.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/hotkey_slots.hpp"

@@ -7,7 +7,7 @@
 #include "game/assets/error_chain.hpp"
 #include "game/json/json_codecs.hpp"
 #include "game/saved/campaign_json.hpp"
-#include "game/saved/campaign_report.hpp"
+#include "game/saved/report_body.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,5 +1,5 @@
 #include "game/app/app.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/transition.hpp"
 #include "game/render/canvas.hpp"
@@ -83,7 +83,7 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
     return false;
 }
 
-// Step 2 of the decision: what the last frame showed against what shows now.
+// Whether a fade starts: what the last frame showed against what shows now.
 void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
     if (!app.win.snapshot_screen) {
         fade_in_menu_screen(app, width, height);

@@ -4,13 +4,13 @@
 #include "game/app/camera.hpp"
 #include "game/app/event_loop.hpp"
 #include "game/app/frame_sounds.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/front_end_input.hpp"
 #include "game/app/game_screen_draw.hpp"
 #include "game/app/game_start.hpp"
-#include "game/app/menu_drawing.hpp"
 #include "game/app/pacing.hpp"
 #include "game/app/pointer_action.hpp"
-#include "game/app/shell/typed_text.hpp"
+#include "game/app/rules/typed_text.hpp"
 #include "game/app/startup/score_summary.hpp"
 #include "game/app/status.hpp"
 #include "game/app/transition.hpp"
@@ -71,8 +71,8 @@ void update_cue(App& app) {
     update_background_cue(*app.media.cue, inputs);
 }
 
-// Step 4: whether a film started this frame (the frame then skips to the
-// front-end input).
+// Whether a film started this frame (the frame then skips to the front-end
+// input).
 bool run_video(App& app, float step) {
     const bool was_playing = app.media.playing_video != nullptr;
     if (app.media.playing_video && !advance_video(*app.media.playing_video, step))
@@ -260,7 +260,8 @@ void update_messages(App& app) {
 }
 
 std::expected<void, std::string> run_frame(App& app) {
-    // 1.
+    // The frame's clock: the time since the last frame, at most the longest
+    // step one frame simulates.
     const std::uint64_t now = app.monotonic_ns();
     const std::uint64_t elapsed = now > app.win.last_frame_time ? now - app.win.last_frame_time : 0;
     const float dt = static_cast<float>(elapsed / 1'000'000'000) +
@@ -268,46 +269,48 @@ std::expected<void, std::string> run_frame(App& app) {
     app.win.last_frame_time = now;
     app.win.now_ms = (now > app.win.start_time ? now - app.win.start_time : 0) / 1'000'000;
     const float step = std::min(dt, kLongestStep);
-    // 2. The selection's plan marks are the view's: a new selection hides
+    // The selection's plan marks are the view's: a new selection hides
     // the previous one's.
     std::vector<ObjectId> selected;
     selected.reserve(app.game.selection.size() + 1);
     if (app.game.selected) selected.push_back(*app.game.selected);
     selected.insert(selected.end(), app.game.selection.begin(), app.game.selection.end());
     note_selection(app.game.scene_view->plan, selected);
-    // 3.
+    // Under a screen transition only the music cue moves before the frame is
+    // drawn.
     if (app.win.transition) {
         update_cue(app);
         return draw_frame(app);
     }
-    // 4.
+    // A film plays on; the frame that starts one runs neither the game nor
+    // the lobby.
     const bool video_started = run_video(app, step);
     if (!video_started) {
-        // 5, 6.
+        // The mission's outcome is timed and the network lobby is polled.
         time_outcome(app);
         run_lobby(app);
-        // 7.
+        // The settings panel's trails and lighting reach the view.
         set_graphic_trails(*app.game.scene_view, *app.game.scene, app.game.panels.graphic_trails);
         app.win.map_colours->lighting = app.game.panels.lighting;
-        // 8, 9.
+        // The scene runs for the step, then the frame's sounds play.
         simulate(app, step);
         play_frame_sounds(app);
-        // 10.
+        // The music cue, the surf and the music follow.
         update_cue(app);
         update_surf(app, app.media.playing_video != nullptr);
         if (app.media.music_player) update_music(*app.media.music_player);
-        // 11, 12.
+        // The message lines age and the camera moves.
         update_messages(app);
         move_camera(app, step);
     }
-    // 13.
+    // The front end: the mission preview loaded, and the screen's input read.
     load_mission_preview(app);
     if (app.front.screen.screen != MenuScreen::None && app.front.menus && !app.media.playing_video)
         run_front_end_input(app);
     // Key repeats are the front end's; a frame that did not read them, in play
     // or under a film, lets them go so that they do not pile up.
     app.win.repeat_keys.clear();
-    // 14.
+    // The frame drawn and shown.
     return draw_frame(app);
 }
 

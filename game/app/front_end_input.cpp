@@ -7,7 +7,7 @@
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/mission_preview.hpp"
-#include "game/app/shell/menu_rules.hpp"
+#include "game/app/rules/menu_rules.hpp"
 #include "game/app/startup/settings_file.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/app/window_pointer.hpp"

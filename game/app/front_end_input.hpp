@@ -4,8 +4,8 @@
 // the actions they fire carried out; and the editing of the two one-line
 // text fields.
 
+#include "game/app/controls/controls.hpp"
 #include "game/app/mission_preview.hpp"
-#include "game/app/sinput/controls.hpp"
 #include "game/ui/screen_state.hpp"
 
 #include <cstdint>

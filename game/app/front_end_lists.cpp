@@ -3,7 +3,7 @@
 #include "game/app/app.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/mission_panel.hpp"
-#include "game/app/shell/menu_rules.hpp"
+#include "game/app/rules/menu_rules.hpp"
 
 #include <algorithm>
 

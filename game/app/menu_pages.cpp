@@ -7,7 +7,7 @@
 #include "game/app/list_builders.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
-#include "game/app/shell/menu_rules.hpp"
+#include "game/app/rules/menu_rules.hpp"
 #include "game/app/startup/score_summary.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/net/lobby.hpp"

@@ -68,7 +68,7 @@ bool custom_listed(const FrontEnd& front, std::size_t index) {
 MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
                                  const MissionPreview* loaded) {
     MissionPanel panel;
-    // 1. The preview's figures; all 0 without a picture.
+    // The preview's figures; all 0 without a picture.
     std::uint32_t across = 0;
     std::uint32_t down = 0;
     std::uint32_t x = 0;
@@ -89,7 +89,7 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
         source_y = static_cast<std::uint32_t>(std::min<std::uint64_t>(
             picture.height > 152 ? picture.height - 152 : 0, std::uint64_t{8} * y));
     }
-    // 2. The description lines and their range.
+    // The description lines and their range.
     if (loaded != nullptr) panel.lines = loaded->lines;
     std::uint64_t range = 1;
     if (panel.lines.empty()) {
@@ -101,14 +101,14 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
     }
     const std::uint64_t first =
         std::min<std::uint64_t>(front.text_scroll, range > 0 ? range - 1 : 0);
-    // 3. The thumbs; the ranges of a real map fit in 32 bits.
+    // The thumbs; the ranges of a real map fit in 32 bits.
     const auto small = [](std::uint64_t v) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, UINT32_MAX));
     };
     const float map_thumb_y = thumb(y, down, 56, 140);
     const float map_thumb_x = thumb(x, across, 36, 120);
     const float text_thumb_y = thumb(small(first), small(range), 80, 164);
-    // 5. The pictures.
+    // The pictures.
     panel.images = {
         {"MP_MAP", 3, 3},
         {"MP_DESC", 196, 27},
@@ -126,7 +126,7 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
         {"DESC_TR0", 766, 76},
         {"DESC_TR1", 770, text_thumb_y},
     };
-    // 6. The captions.
+    // The captions.
     const std::uint32_t width = loaded != nullptr ? loaded->map_width : 0;
     const std::uint32_t height = loaded != nullptr ? loaded->map_height : 0;
     panel.texts = {
@@ -134,7 +134,7 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
          loaded != nullptr ? caption_style : dim_caption_style, 16, 4},
         {"Mission description", std::nullopt, caption_style, 209, 28},
     };
-    // 7, 8. The sliders and the arrows' hotspots.
+    // The sliders and the arrows' hotspots.
     panel.sliders = {
         {169, 56, 15, 99, down, y, PageList::PreviewDown, true},
         {36, 189, 99, 15, across, x, PageList::PreviewAcross, false},
@@ -149,7 +149,7 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
         scroll(766, 52, PageList::Description, -1),  scroll(766, 184, PageList::Description, 1),
         Hotspot{165, 185, 23, 23, CornerAction{}},
     };
-    // 9, 10.
+    // The map preview, when the mission has a picture.
     if (pictured) {
         // The seats' markers, while they are on, are drawn into a copy.
         const auto& shown = loaded->overlay ? loaded->overlay : loaded->picture;

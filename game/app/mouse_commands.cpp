@@ -3,8 +3,8 @@
 #include "game/app/app.hpp"
 #include "game/app/object_panel_press.hpp"
 #include "game/app/order_buttons.hpp"
-#include "game/app/orders.hpp"
 #include "game/app/panel_effects.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -44,7 +44,8 @@ void show(App& app, const Refusal& refusal) {
     if (refusal) set_status(app, *refusal);
 }
 
-// Step 1: the tab row and an open page; true when it took the press.
+// The tab row and an open page, which a press on the game screen tries
+// first; true when it took the press.
 bool press_bar_pages(Play& play, WindowPoint at) {
     App& app = play.app;
     const std::optional<BarPointHit> bar = bar_hit_at(play, at);
@@ -62,7 +63,7 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     return true;
 }
 
-// Step 5: the default-arming switch of the build pages and the yards.
+// The default-arming switch of the build pages and the yards.
 bool press_default_arming(Play& play, WindowPoint at) {
     App& app = play.app;
     if (app.game.bar_hidden || app.game.panel_tab != 0) return false;
@@ -140,8 +141,8 @@ void per_ship_result(Play& play, WindowPoint at, PanelCode code, const Refusal& 
         mark_order_point(play, at);
 }
 
-// Steps 8 to 10: the target of an armed command; false when the press falls
-// through to the plain click.
+// The target of an armed command; false when the press falls through to the
+// plain click.
 bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     App& app = play.app;
     Scene& scene = play.scene;

@@ -1,7 +1,7 @@
 #include "game/app/panel_effects.hpp"
 
 #include "game/app/app.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/startup/settings_file.hpp"
 #include "game/app/status.hpp"

@@ -2,8 +2,8 @@
 
 #include "game/app/app.hpp"
 #include "game/app/event_loop.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/game_start.hpp"
-#include "game/app/menu_drawing.hpp"
 #include "game/app/status.hpp"
 #include "game/app/transition.hpp"
 #include "game/app/view_modes.hpp"

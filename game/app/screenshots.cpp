@@ -5,11 +5,11 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/game_screen_draw.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/menu_actions.hpp"
-#include "game/app/menu_drawing.hpp"
 #include "game/app/menus/menu_panels.hpp"
 #include "game/app/mission_preview.hpp"
 #include "game/app/start_up.hpp"

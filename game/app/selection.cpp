@@ -1,10 +1,10 @@
 #include "game/app/selection.hpp"
 
 #include "game/app/app.hpp"
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
-#include "game/app/shell/camera_moves.hpp"
+#include "game/app/rules/camera_moves.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_notices.hpp"

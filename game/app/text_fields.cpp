@@ -3,7 +3,7 @@
 #include "game/app/app.hpp"
 #include "game/app/front_end_input.hpp"
 #include "game/app/menus/menu_resources.hpp"
-#include "game/app/shell/typed_text.hpp"
+#include "game/app/rules/typed_text.hpp"
 #include "game/render/text.hpp"
 #include "game/ui/hotkey_slots.hpp"
 #include "game/ui/settings_panel.hpp"

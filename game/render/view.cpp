@@ -37,7 +37,7 @@ void redraw_cells(SceneView& view, const Scene& scene, const std::vector<DugCell
     }
 }
 
-void puff(SceneView& view, const SavedShot& shot, const GameData& data, SpriteTables& sprites) {
+void puff(SceneView& view, const Shot& shot, const GameData& data, SpriteTables& sprites) {
     const std::optional<PuffKind> kind = puff_kind(shot);
     if (!kind) return;
     const std::vector<Frame> frames =

@@ -2,7 +2,7 @@
 
 namespace saltmarch {
 
-template struct JsonCompiled<SavedFireball>;
+template struct JsonCompiled<Fireball>;
 template struct JsonCompiled<Wizard>;
 template struct JsonCompiled<Battle>;
 

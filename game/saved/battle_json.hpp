@@ -15,16 +15,17 @@ template <>
 struct JsonEnum<FireballState> : NumberedEnum {};
 
 template <>
-struct JsonRecord<SavedFireball> {
+struct JsonRecord<Fireball> {
+    // The name the saved game's messages have always given the record.
     static constexpr std::string_view name = "SavedFireball";
     static constexpr auto fields = std::tuple{
-        field("cell", &SavedFireball::cell),     field("owner", &SavedFireball::owner),
-        field("state", &SavedFireball::state),   field("frame", &SavedFireball::frame),
-        field("clock", &SavedFireball::clock),   field("strikes", &SavedFireball::strikes),
-        field("struck", &SavedFireball::struck),
+        field("cell", &Fireball::cell),     field("owner", &Fireball::owner),
+        field("state", &Fireball::state),   field("frame", &Fireball::frame),
+        field("clock", &Fireball::clock),   field("strikes", &Fireball::strikes),
+        field("struck", &Fireball::struck),
     };
 };
-extern template struct JsonCompiled<SavedFireball>;
+extern template struct JsonCompiled<Fireball>;
 
 template <>
 struct JsonRecord<Wizard> {

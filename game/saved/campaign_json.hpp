@@ -2,10 +2,10 @@
 // The campaign report's records declared to the record engine.
 
 #include "game/json/json_record.hpp"
-#include "game/saved/campaign_report.hpp"
 #include "game/saved/combatant_json.hpp"
 #include "game/saved/ids_json.hpp"
 #include "game/saved/kinds_json.hpp"
+#include "game/saved/report_body.hpp"
 #include "game/saved/ship_json.hpp"
 #include "game/saved/world_json.hpp"
 

@@ -92,9 +92,9 @@ void restore_planks(Scene& scene, const SaveGame& save) {
     planks.clear();
     auto plank_of = [&](ObjectId ship) {
         return std::find_if(planks.begin(), planks.end(),
-                            [ship](const SavedPlank& p) { return p.ship == ship; });
+                            [ship](const Plank& p) { return p.ship == ship; });
     };
-    for (const SavedPlank& saved : save.planks) {
+    for (const Plank& saved : save.planks) {
         if (object_by_id(scene.objects, saved.ship) == nullptr) continue;
         if (plank_of(saved.ship) == planks.end() &&
             object_by_id(scene.objects, saved.target) != nullptr)
@@ -105,11 +105,11 @@ void restore_planks(Scene& scene, const SaveGame& save) {
 
 void restore_fires(Scene& scene, const SaveGame& save) {
     scene.combat.fires.clear();
-    for (const SavedFire& saved : save.fires) {
+    for (const ShipFire& saved : save.fires) {
         add_fire(scene, saved.ship, saved.size);
         auto& fires = scene.combat.fires;
         auto fire = std::find_if(fires.begin(), fires.end(),
-                                 [&](const SavedFire& f) { return f.ship == saved.ship; });
+                                 [&](const ShipFire& f) { return f.ship == saved.ship; });
         if (fire == fires.end()) continue;
         fire->frame = saved.frame;
         fire->time = saved.time;

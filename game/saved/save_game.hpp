@@ -147,9 +147,9 @@ struct SaveGame {
     std::vector<Walker> walkers{};
     std::vector<Jam> jams{};
     std::map<ObjectId, Lair> lairs{};
-    std::vector<SavedPlank> planks{};
-    std::vector<SavedFire> fires{};
-    std::vector<SavedBuildingFire> building_fires{};
+    std::vector<Plank> planks{};
+    std::vector<ShipFire> fires{};
+    std::vector<BuildingFire> building_fires{};
     std::vector<Upgrading> refits{};
     float flame = 0.0F;
     std::vector<std::pair<ObjectId, std::pair<std::uint32_t, std::uint32_t>>> mend_steps{};

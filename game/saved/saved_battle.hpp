@@ -28,9 +28,9 @@ template <typename Record>
 using KeyedList = std::vector<std::pair<ObjectId, Record>>;
 
 struct Battle {
-    std::vector<SavedShot> shots;
-    std::vector<SavedFireball> fireballs;
-    std::vector<SavedBolt> lightning;
+    std::vector<Shot> shots;
+    std::vector<Fireball> fireballs;
+    std::vector<Bolt> lightning;
     // The caster of the bolt of `lightning` with the same index.
     std::vector<std::optional<Side>> lightning_by;
     std::vector<SavedSightPoint> sight_points;

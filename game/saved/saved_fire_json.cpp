@@ -2,7 +2,7 @@
 
 namespace saltmarch {
 
-template struct JsonCompiled<SavedFire>;
+template struct JsonCompiled<ShipFire>;
 template struct JsonCompiled<LoadLink>;
 
 } // namespace saltmarch

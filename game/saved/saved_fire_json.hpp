@@ -8,16 +8,17 @@
 namespace saltmarch {
 
 template <>
-struct JsonRecord<SavedFire> {
+struct JsonRecord<ShipFire> {
+    // The name the saved game's messages have always given the record.
     static constexpr std::string_view name = "SavedFire";
     static constexpr auto fields = std::tuple{
-        field("ship", &SavedFire::ship),
-        field("size", &SavedFire::size),
-        field<AsU64>("frame", &SavedFire::frame),
-        field("time", &SavedFire::time).defaulted(),
+        field("ship", &ShipFire::ship),
+        field("size", &ShipFire::size),
+        field<AsU64>("frame", &ShipFire::frame),
+        field("time", &ShipFire::time).defaulted(),
     };
 };
-extern template struct JsonCompiled<SavedFire>;
+extern template struct JsonCompiled<ShipFire>;
 
 template <>
 struct JsonRecord<LoadLink> {

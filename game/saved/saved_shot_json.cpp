@@ -2,6 +2,6 @@
 
 namespace saltmarch {
 
-template struct JsonCompiled<SavedShot>;
+template struct JsonCompiled<Shot>;
 
 } // namespace saltmarch

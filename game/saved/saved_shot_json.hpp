@@ -8,30 +8,31 @@
 namespace saltmarch {
 
 template <>
-struct JsonRecord<SavedShot> {
+struct JsonRecord<Shot> {
+    // The name the saved game's messages have always given the record.
     static constexpr std::string_view name = "SavedShot";
     static constexpr auto fields = std::tuple{
-        field("letter", &SavedShot::letter),
-        field("variant", &SavedShot::variant),
-        field("from", &SavedShot::from),
-        field("to", &SavedShot::to),
-        field("target", &SavedShot::target),
-        field("strikes", &SavedShot::strikes),
-        field("damage", &SavedShot::damage),
-        field("wounds", &SavedShot::wounds),
-        field("wear", &SavedShot::wear).defaulted(),
-        field("item", &SavedShot::item).defaulted(),
-        field("flaming", &SavedShot::flaming).defaulted(),
-        field("age", &SavedShot::age),
-        field("flight", &SavedShot::flight),
-        field("apex", &SavedShot::apex),
-        field("rope", &SavedShot::rope).defaulted(),
-        field("shooter", &SavedShot::shooter).defaulted(),
-        field("by", &SavedShot::by).defaulted(),
-        field("volcanic", &SavedShot::volcanic).defaulted(),
-        field("trail", &SavedShot::trail).defaulted(),
+        field("letter", &Shot::letter),
+        field("variant", &Shot::variant),
+        field("from", &Shot::from),
+        field("to", &Shot::to),
+        field("target", &Shot::target),
+        field("strikes", &Shot::strikes),
+        field("damage", &Shot::damage),
+        field("wounds", &Shot::wounds),
+        field("wear", &Shot::wear).defaulted(),
+        field("item", &Shot::item).defaulted(),
+        field("flaming", &Shot::flaming).defaulted(),
+        field("age", &Shot::age),
+        field("flight", &Shot::flight),
+        field("apex", &Shot::apex),
+        field("rope", &Shot::rope).defaulted(),
+        field("shooter", &Shot::shooter).defaulted(),
+        field("by", &Shot::by).defaulted(),
+        field("volcanic", &Shot::volcanic).defaulted(),
+        field("trail", &Shot::trail).defaulted(),
     };
 };
-extern template struct JsonCompiled<SavedShot>;
+extern template struct JsonCompiled<Shot>;
 
 } // namespace saltmarch

@@ -4,7 +4,7 @@
 // mission again from one.
 
 #include "formats/bytes.hpp"
-#include "game/saved/campaign_report.hpp"
+#include "game/saved/report_body.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -120,28 +120,30 @@ struct JsonRecord<HouseFade> {
 extern template struct JsonCompiled<HouseFade>;
 
 template <>
-struct JsonRecord<SavedBuildingFire> {
+struct JsonRecord<BuildingFire> {
+    // The name the saved game's messages have always given the record.
     static constexpr std::string_view name = "SavedBuildingFire";
     static constexpr auto fields = std::tuple{
-        field("building", &SavedBuildingFire::building),
-        field("size", &SavedBuildingFire::size),
-        field("fire", &SavedBuildingFire::fire),
-        field("smoke", &SavedBuildingFire::smoke),
+        field("building", &BuildingFire::building),
+        field("size", &BuildingFire::size),
+        field("fire", &BuildingFire::fire),
+        field("smoke", &BuildingFire::smoke),
     };
 };
-extern template struct JsonCompiled<SavedBuildingFire>;
+extern template struct JsonCompiled<BuildingFire>;
 
 template <>
-struct JsonRecord<SavedPlank> {
+struct JsonRecord<Plank> {
+    // The name the saved game's messages have always given the record.
     static constexpr std::string_view name = "SavedPlank";
     static constexpr auto fields = std::tuple{
-        field("ship", &SavedPlank::ship),
-        field("activity", &SavedPlank::activity),
-        field("target", &SavedPlank::target),
-        field("age_ms", &SavedPlank::age_ms),
+        field("ship", &Plank::ship),
+        field("activity", &Plank::activity),
+        field("target", &Plank::target),
+        field("age_ms", &Plank::age_ms),
     };
 };
-extern template struct JsonCompiled<SavedPlank>;
+extern template struct JsonCompiled<Plank>;
 
 template <>
 struct JsonRecord<Party> {

@@ -84,9 +84,8 @@ void drop_finished_stock_repairs(std::vector<StockRepair>& repairs,
                   [&](const StockRepair& repair) { return listed(finished, repair.site); });
 }
 
-void prune_building_fires(std::vector<SavedBuildingFire>& fires,
-                          const std::vector<Object>& objects) {
-    std::erase_if(fires, [&](const SavedBuildingFire& fire) {
+void prune_building_fires(std::vector<BuildingFire>& fires, const std::vector<Object>& objects) {
+    std::erase_if(fires, [&](const BuildingFire& fire) {
         for (const Object& object : objects)
             if (object.id == fire.building)
                 return !(kind_index(object) == building_kind && object.combat);

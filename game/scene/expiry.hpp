@@ -33,8 +33,7 @@ std::vector<ObjectId> advance_stock_repairs(std::vector<StockRepair>& repairs, f
 void drop_finished_stock_repairs(std::vector<StockRepair>& repairs,
                                  const std::vector<ObjectId>& finished);
 
-void prune_building_fires(std::vector<SavedBuildingFire>& fires,
-                          const std::vector<Object>& objects);
+void prune_building_fires(std::vector<BuildingFire>& fires, const std::vector<Object>& objects);
 
 // Counts every summons down by dt and takes out the expired ones (0 or
 // below), whose ids it returns in list order.

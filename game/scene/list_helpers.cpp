@@ -91,8 +91,8 @@ bool plank_goes(const Object* object) {
 
 } // namespace
 
-void retain_gathering_planks(std::vector<SavedPlank>& planks, const ObjectList& objects) {
-    std::erase_if(planks, [&](const SavedPlank& plank) {
+void retain_gathering_planks(std::vector<Plank>& planks, const ObjectList& objects) {
+    std::erase_if(planks, [&](const Plank& plank) {
         const auto at = objects.find(plank.ship);
         return plank_goes(at ? &objects[*at] : nullptr);
     });

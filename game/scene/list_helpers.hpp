@@ -35,7 +35,7 @@ std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::siz
                                             std::size_t first, std::size_t end);
 // Drops the planks whose ship (the first object of its id, found through the
 // list's id index) is gone, collects no more or collects fish.
-void retain_gathering_planks(std::vector<SavedPlank>& planks, const ObjectList& objects);
+void retain_gathering_planks(std::vector<Plank>& planks, const ObjectList& objects);
 std::vector<std::size_t> yard_indices(const std::vector<Object>& objects,
                                       std::span<const std::size_t> indices);
 

@@ -413,16 +413,16 @@ struct CombatState {
     std::vector<Walker> walkers;
     std::vector<Jam> jams;
     std::map<ObjectId, Lair> lairs;
-    std::vector<SavedPlank> planks;
-    std::vector<SavedFire> fires;
-    std::vector<SavedBuildingFire> building_fires;
+    std::vector<Plank> planks;
+    std::vector<ShipFire> fires;
+    std::vector<BuildingFire> building_fires;
     std::map<ObjectId, Hazard> hazards;
     std::map<ObjectId, Leviathan> leviathans;
     std::map<ObjectId, Volcano> volcanoes;
     // The battle tables.
-    std::vector<SavedShot> shots;
-    std::vector<SavedFireball> fireballs;
-    std::vector<SavedBolt> lightning;
+    std::vector<Shot> shots;
+    std::vector<Fireball> fireballs;
+    std::vector<Bolt> lightning;
     std::vector<std::optional<Side>> lightning_by;
     std::vector<SightPoint> sight_points;
     std::map<ObjectId, Charm> charmed;

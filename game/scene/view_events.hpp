@@ -35,7 +35,7 @@ struct ViewEvent {
     // A shot in flight at a step of the shot clock, as it was then: a trail
     // leaves a puff of smoke behind it.
     struct ShotTrail {
-        SavedShot shot;
+        Shot shot;
         bool operator==(const ShotTrail&) const = default;
     };
     struct FireStarted {

@@ -36,7 +36,7 @@ std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object)
 
 std::vector<LineSegment> link_lines(const Scene& scene) {
     std::vector<LineSegment> lines;
-    for (const SavedShot& shot : scene.combat.shots) {
+    for (const Shot& shot : scene.combat.shots) {
         if (!shot.rope) continue;
         if (const Object* other = object_by_id(scene.objects, *shot.rope))
             lines.push_back({shot_position(shot), {other->x, other->y}});

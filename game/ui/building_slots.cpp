@@ -11,7 +11,7 @@
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/repair.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/ui/command_codes.hpp"
 

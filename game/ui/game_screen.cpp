@@ -2,7 +2,7 @@
 
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/map_layers.hpp"
-#include "game/render/selection.hpp"
+#include "game/render/selection_frames.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"

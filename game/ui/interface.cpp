@@ -555,7 +555,7 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
     p.vw = v.width;
     p.vh = v.height;
 
-    // 1. What the panel shows.
+    // What the panel shows.
     std::vector<ObjectId> ids;
     if (in.selected) ids.push_back(*in.selected);
     ids.insert(ids.end(), in.selection.begin(), in.selection.end());
@@ -576,7 +576,7 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
     const float mx = (p.ox + money_x) * p.z;
     const float by = 527.0F * p.z;
 
-    // 5. The control bar.
+    // The control bar.
     if (!p.full) {
         draw_panels(in, canvas, p, content, mode, load);
         // An open page of the settings panel takes the overview box's place.
@@ -596,7 +596,7 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
         }
     }
 
-    // 6. The pop-up message lines.
+    // The pop-up message lines.
     if (ui.message_font) {
         for (std::size_t i = 0; i < in.messages.size(); ++i) {
             const float x = (p.ox + 8.0F + (p.full ? 8.0F : 0.0F)) * p.z;
@@ -606,7 +606,7 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
         }
     }
 
-    // 7. The outcome.
+    // The outcome.
     if (scene.tick.outcome) {
         const std::string_view text = *scene.tick.outcome == Outcome::Victory
                                           ? "Victory! The mission is accomplished."
@@ -667,13 +667,13 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
             draw_at(canvas, p.frame, *ui.wind_arrows[arrow], 3.0F, 527.0F);
     }
 
-    // 14. The object information strip.
+    // The object information strip.
     if (in.object_info) {
         draw_info_strip(ui.info, canvas, (p.ox + 107.0F) * p.z, 527.0F * p.z, p.z, *in.object_info,
                         p.full ? 1 : 0);
     }
 
-    // 15. The status line.
+    // The status line.
     draw_status_line(in, canvas, p);
 }
 

@@ -3,7 +3,7 @@
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/draw_order.hpp"
 #include "game/render/plan_marks.hpp"
-#include "game/render/selection.hpp"
+#include "game/render/selection_frames.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/ambient/records.hpp"
 #include "game/scene/combat/battle_records.hpp"
@@ -373,7 +373,7 @@ constexpr std::int64_t building_burning_under = 4;
 
 void add_burning(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
                  std::int32_t depth, const BodyLook& look) {
-    for (const SavedBuildingFire& entry : scene.combat.building_fires) {
+    for (const BuildingFire& entry : scene.combat.building_fires) {
         if (entry.building != o.id) continue;
         const std::array<std::pair<const std::optional<BurnPicture>*, const Animation*>, 2> slots{{
             {&entry.fire, &fire_frames(scene, entry.size)},
@@ -483,7 +483,7 @@ void add_attached(std::vector<DrawItem>& items, const Scene& scene, std::vector<
 
 void add_shots(std::vector<DrawItem>& items, const Scene& scene, const ShotPictures& pictures) {
     for (std::size_t i = 0; i < scene.combat.shots.size(); ++i) {
-        const SavedShot& shot = scene.combat.shots[i];
+        const Shot& shot = scene.combat.shots[i];
         const auto k = frame_by_time(shot.age, shot_step);
         if (!k) continue;
         std::vector<Frame> frames =
@@ -587,7 +587,7 @@ void add_effects(std::vector<DrawItem>& items, const Scene& scene, std::uint64_t
 void add_fireballs(std::vector<DrawItem>& items, const Scene& scene) {
     const bool fogged = scene.map.fog && scene.has_human();
     for (std::size_t i = 0; i < scene.combat.fireballs.size(); ++i) {
-        const SavedFireball& ball = scene.combat.fireballs[i];
+        const Fireball& ball = scene.combat.fireballs[i];
         const std::uint8_t slot = fireball_state_number(ball.state);
         if (slot < 1 || slot > scene.sprites.fireball.size()) continue;
         const SharedAnimation& set = scene.sprites.fireball[slot - 1U];

@@ -339,7 +339,7 @@ SavedObject sample_saved_object() {
             .made_depth = -3};
 }
 
-SavedFire sample_saved_fire() {
+ShipFire sample_saved_fire() {
     return {.ship = ObjectId{12}, .size = 2, .frame = 18446744073709551615ULL, .time = 4294967295U};
 }
 
@@ -347,7 +347,7 @@ LoadLink sample_load_link() {
     return {.ship = ObjectId{3}, .other = ObjectId{9}};
 }
 
-SavedShot sample_saved_shot() {
+Shot sample_saved_shot() {
     return {.letter = 18,
             .variant = 1,
             .from = {10.5F, -20.25F},

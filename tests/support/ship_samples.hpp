@@ -37,8 +37,8 @@ Treasure sample_treasure();
 Deposit sample_deposit();
 Ship sample_ship();
 SavedObject sample_saved_object();
-SavedFire sample_saved_fire();
+ShipFire sample_saved_fire();
 LoadLink sample_load_link();
-SavedShot sample_saved_shot();
+Shot sample_saved_shot();
 
 } // namespace saltmarch::test

@@ -71,14 +71,14 @@ HouseFade sample_house_fade() {
             .wait = 499};
 }
 
-SavedBuildingFire sample_building_fire() {
+BuildingFire sample_building_fire() {
     return {.building = ObjectId{87},
             .size = 2,
             .fire = BurnPicture{-12, 340, 18446744073709551615ULL, 77},
             .smoke = BurnPicture{5, -6, 0, 4294967295U}};
 }
 
-SavedPlank sample_plank() {
+Plank sample_plank() {
     return {.ship = ObjectId{12},
             .activity = PlankActivity::Amber,
             .target = ObjectId{4294967295U},
@@ -435,7 +435,7 @@ Castle sample_castle() {
             .loaded_for = std::nullopt};
 }
 
-SavedFireball sample_fireball() {
+Fireball sample_fireball() {
     return {.cell = {-8, 9},
             .owner = Side{1, 0},
             .state = FireballState::Striking,
@@ -450,13 +450,13 @@ Wizard sample_wizard() {
 }
 
 Battle sample_battle() {
-    SavedShot shot = sample_saved_shot();
-    SavedShot second = shot;
+    Shot shot = sample_saved_shot();
+    Shot second = shot;
     second.target = no_object;
     return {.shots = {shot, second},
-            .fireballs = {sample_fireball(), SavedFireball{}},
-            .lightning = {SavedBolt{96.0F, 160.0F, 1.68F}, SavedBolt{-32.5F, 0.0F, 0.52F},
-                          SavedBolt{1e-3F, 3e38F, 0.0F}},
+            .fireballs = {sample_fireball(), Fireball{}},
+            .lightning = {Bolt{96.0F, 160.0F, 1.68F}, Bolt{-32.5F, 0.0F, 0.52F},
+                          Bolt{1e-3F, 3e38F, 0.0F}},
             .lightning_by = {Side{3, 1}, std::nullopt},
             .sight_points = {SavedSightPoint{-1, 2, 6, 120.0F}, SavedSightPoint{0, 0, -3, 0.04F}},
             .charmed = {{ObjectId{4000000000U}, sample_charm()}, {ObjectId{2}, Charm{}}},

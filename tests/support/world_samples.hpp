@@ -4,7 +4,7 @@
 // where the type allows and floats that need many digits, so that a writer or
 // reader that drops or swaps a field shows up in a round trip.
 
-#include "game/saved/campaign_report.hpp"
+#include "game/saved/report_body.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/scene/combat/building_effects.hpp"
 #include "game/scene/combat/castle.hpp"
@@ -44,8 +44,8 @@ Hazard sample_hazard();
 Volcano sample_volcano();
 Magic sample_magic();
 HouseFade sample_house_fade();
-SavedBuildingFire sample_building_fire();
-SavedPlank sample_plank();
+BuildingFire sample_building_fire();
+Plank sample_plank();
 Party sample_party();
 Levels sample_levels();
 Stats sample_stats();
@@ -71,7 +71,7 @@ Siren sample_siren();
 Gorgon sample_gorgon();
 Charm sample_charm();
 Castle sample_castle();
-SavedFireball sample_fireball();
+Fireball sample_fireball();
 Wizard sample_wizard();
 Battle sample_battle();
 Carried sample_carried();

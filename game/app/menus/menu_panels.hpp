@@ -50,7 +50,8 @@ std::vector<std::string> wrap_keyed_text(const Menus& menus, const std::optional
 // About 56 % of each colour channel.
 void darken_rect(Canvas& canvas, const MenuScale& scale, PageRect rect);
 
-// Steps 7 to 10 of the page's drawing; `pointer` in menu-canvas coordinates.
+// The page's list: its rows from the first shown, the selected and the
+// hovered row marked; `pointer` in menu-canvas coordinates.
 void draw_main_list(const Menus& menus, Canvas& canvas, const MenuScale& scale,
                     const ScreenPage& page, std::optional<Point> pointer);
 void draw_status_panel(const Menus& menus, Canvas& canvas, const MenuScale& scale,

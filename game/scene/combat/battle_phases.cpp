@@ -3,7 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/castles.hpp"
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/shots.hpp"
@@ -333,9 +333,9 @@ void step_ship_fires(Scene& scene) {
         return std::ranges::any_of(objects, [id](const Object& o) { return o.id == id && o.ship; });
     };
     fires.erase(std::remove_if(fires.begin(), fires.end(),
-                               [&](const SavedFire& f) { return !on_a_ship(f.ship); }),
+                               [&](const ShipFire& f) { return !on_a_ship(f.ship); }),
                 fires.end());
-    for (SavedFire& fire : fires) {
+    for (ShipFire& fire : fires) {
         if (now - fire.time >= 2) {
             fire.frame += 1;
             fire.time = now;

@@ -28,7 +28,7 @@ constexpr std::uint8_t fireball_state_number(FireballState state) {
 
 // One fireball spell in progress; a live fireball is made from it again with
 // its animations loaded for its state.
-struct SavedFireball {
+struct Fireball {
     Cell cell{};
     std::optional<Side> owner;
     FireballState state{};
@@ -38,7 +38,7 @@ struct SavedFireball {
     std::uint32_t strikes = 0;
     std::uint32_t struck = 0;
 
-    bool operator==(const SavedFireball&) const = default;
+    bool operator==(const Fireball&) const = default;
 };
 
 // A record no part of the game gives a meaning; it is read and written all
@@ -51,7 +51,7 @@ struct Wizard {
 };
 
 // A bolt: the struck cell's centre in map pixels and its remaining seconds.
-using SavedBolt = std::tuple<float, float, float>;
+using Bolt = std::tuple<float, float, float>;
 // A temporary sight source: cell x, y, radius in cells and remaining seconds.
 using SavedSightPoint = std::tuple<std::int32_t, std::int32_t, std::int32_t, float>;
 

@@ -50,7 +50,7 @@ struct BurnPicture {
     bool operator==(const BurnPicture&) const = default;
 };
 
-struct SavedBuildingFire {
+struct BuildingFire {
     ObjectId building = no_object;
     // Picks the picture sets "FIRE{}" and "SMOKE{}".
     std::uint8_t size = 0;
@@ -59,7 +59,7 @@ struct SavedBuildingFire {
     // None until the smoke starts.
     std::optional<BurnPicture> smoke;
 
-    bool operator==(const SavedBuildingFire&) const = default;
+    bool operator==(const BuildingFire&) const = default;
 };
 
 } // namespace saltmarch

@@ -2,7 +2,7 @@
 
 #include "formats/mask_bit.hpp"
 #include "game/assets/image.hpp"
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/object.hpp"
@@ -42,9 +42,8 @@ bool on_mask(const Scene& scene, const Object& o, const MaskImage& mask, Pixel p
 }
 
 bool burning(const Scene& scene, ObjectId id) {
-    return std::any_of(
-        scene.combat.building_fires.begin(), scene.combat.building_fires.end(),
-        [id](const SavedBuildingFire& fire) { return fire.building == id && fire.fire; });
+    return std::any_of(scene.combat.building_fires.begin(), scene.combat.building_fires.end(),
+                       [id](const BuildingFire& fire) { return fire.building == id && fire.fire; });
 }
 
 } // namespace
@@ -66,10 +65,10 @@ void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pix
                              .y = point.y,
                              .frame = 0,
                              .tick = 0};
-    const SavedBuildingFire fire{.building = id, .size = size, .fire = flames, .smoke = {}};
+    const BuildingFire fire{.building = id, .size = size, .fire = flames, .smoke = {}};
     auto& fires = scene.combat.building_fires;
     auto entry = std::find_if(fires.begin(), fires.end(),
-                              [id](const SavedBuildingFire& f) { return f.building == id; });
+                              [id](const BuildingFire& f) { return f.building == id; });
     if (entry != fires.end())
         *entry = fire;
     else

@@ -45,7 +45,7 @@ void step_burning_buildings(Scene& scene) {
     auto& fires = scene.combat.building_fires;
     prune_building_fires(fires, scene.objects);
     const std::uint32_t ticks = scene.tick.ticks;
-    for (SavedBuildingFire& entry : fires) {
+    for (BuildingFire& entry : fires) {
         if (entry.fire && advance(*entry.fire, ticks)) {
             const Animation& flames = fire_frames(scene, entry.size);
             const std::uint64_t count = flames.size();
@@ -66,7 +66,7 @@ void step_burning_buildings(Scene& scene) {
             entry.smoke->frame >= smoke_frames(scene, entry.size).size())
             entry.smoke.reset();
     }
-    std::erase_if(fires, [](const SavedBuildingFire& f) { return !f.fire && !f.smoke; });
+    std::erase_if(fires, [](const BuildingFire& f) { return !f.fire && !f.smoke; });
 }
 
 } // namespace saltmarch

@@ -2,9 +2,9 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/combat/castles.hpp"
 
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

@@ -239,7 +239,7 @@ bool far_approach(Scene& scene, std::size_t index, Closer aim) {
 
 bool hook_in_flight(const Scene& scene, ObjectId id) {
     return std::any_of(scene.combat.shots.begin(), scene.combat.shots.end(),
-                       [id](const SavedShot& shot) { return shot.item == 254 && shot.rope == id; });
+                       [id](const Shot& shot) { return shot.item == 254 && shot.rope == id; });
 }
 
 bool treasure_of_kind(const Ship& s, std::uint8_t kind) {

@@ -2,8 +2,8 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/burning.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
@@ -127,7 +127,7 @@ void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attack
     }
     if (building) {
         std::erase_if(scene.combat.building_fires,
-                      [id](const SavedBuildingFire& fire) { return fire.building == id; });
+                      [id](const BuildingFire& fire) { return fire.building == id; });
         burn_ground(scene, *index, data, sprites);
         index = find_object(scene.objects, id);
         if (!index) return;

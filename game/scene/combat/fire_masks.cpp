@@ -1,7 +1,8 @@
 // The fire masks, looked up by name in the scene's table. Their own unit, so
 // that a test can give masks of its own.
 
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
+
 #include "game/scene/combat/fire_mask_names.hpp"
 #include "game/scene/sprites.hpp"
 

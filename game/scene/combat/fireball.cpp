@@ -44,7 +44,7 @@ bool victim_kind(const Object& object) {
     return type && *type >= 504 && *type <= 509;
 }
 
-void strike(Scene& scene, SavedFireball& ball, const std::vector<Frame>& striking) {
+void strike(Scene& scene, Fireball& ball, const std::vector<Frame>& striking) {
     if (striking.empty()) return;
     const Frame& frame = striking[std::min<std::uint64_t>(ball.frame, striking.size() - 1)];
     if (frame.empty() || !frame.front().image) return;
@@ -68,7 +68,7 @@ void strike(Scene& scene, SavedFireball& ball, const std::vector<Frame>& strikin
     }
 }
 
-void play(Scene& scene, SavedFireball& ball, float dt) {
+void play(Scene& scene, Fireball& ball, float dt) {
     ball.clock += dt;
     while (ball.clock >= step_seconds && ball.state != FireballState::Finished) {
         ball.clock -= step_seconds;
@@ -151,12 +151,12 @@ void step_fireball_list(Scene& scene, float dt, const GameData&, SpriteTables&) 
     // By index: a strike launches shots, never fireballs, but the list is
     // the scene's.
     for (std::size_t i = 0; i < scene.combat.fireballs.size(); ++i) {
-        SavedFireball ball = scene.combat.fireballs[i];
+        Fireball ball = scene.combat.fireballs[i];
         play(scene, ball, dt);
         scene.combat.fireballs[i] = ball;
     }
     std::erase_if(scene.combat.fireballs,
-                  [](const SavedFireball& b) { return b.state == FireballState::Finished; });
+                  [](const Fireball& b) { return b.state == FireballState::Finished; });
 }
 
 } // namespace saltmarch

@@ -22,14 +22,14 @@ constexpr std::array<std::array<std::pair<std::int32_t, std::int32_t>, 8>, 4> an
     {{{44, 33}, {42, 25}, {33, 28}, {31, 30}, {32, 32}, {28, 38}, {34, 41}, {42, 39}}},
 }};
 
-SavedFire* fire_of(Scene& scene, ObjectId ship) {
-    for (SavedFire& fire : scene.combat.fires)
+ShipFire* fire_of(Scene& scene, ObjectId ship) {
+    for (ShipFire& fire : scene.combat.fires)
         if (fire.ship == ship) return &fire;
     return nullptr;
 }
 
-const SavedFire* fire_of(const Scene& scene, ObjectId ship) {
-    for (const SavedFire& fire : scene.combat.fires)
+const ShipFire* fire_of(const Scene& scene, ObjectId ship) {
+    for (const ShipFire& fire : scene.combat.fires)
         if (fire.ship == ship) return &fire;
     return nullptr;
 }
@@ -58,7 +58,7 @@ Point fire_anchor(std::uint32_t ship_class, std::uint8_t heading) {
 }
 
 void add_fire(Scene& scene, ObjectId ship, std::uint8_t size) {
-    if (SavedFire* fire = fire_of(scene, ship)) {
+    if (ShipFire* fire = fire_of(scene, ship)) {
         std::uint64_t half = fire_frames(scene, fire->size).size() / 2;
         fire->frame = std::max(fire->frame, half);
         return;
@@ -66,10 +66,10 @@ void add_fire(Scene& scene, ObjectId ship, std::uint8_t size) {
     auto shown = static_cast<std::uint8_t>(std::min<std::uint8_t>(size, 2));
     const Animation& frames = fire_frames(scene, shown);
     if (frames.empty()) return;
-    scene.combat.fires.push_back(SavedFire{.ship = ship,
-                                           .size = shown,
-                                           .frame = size == 3 ? frames.size() / 2 : 0,
-                                           .time = scene.tick.ticks});
+    scene.combat.fires.push_back(ShipFire{.ship = ship,
+                                          .size = shown,
+                                          .frame = size == 3 ? frames.size() / 2 : 0,
+                                          .time = scene.tick.ticks});
     scene.tick.view_events.push_back({ViewEvent::FireStarted{ship}});
 }
 
@@ -97,7 +97,7 @@ void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool
         std::uint32_t r = draw(scene.tick.gull_rng) % 100;
         std::int64_t chance = std::int64_t{c} + saturating_cast<std::int32_t>(bonus) / 27;
         if (chance < static_cast<std::int64_t>(r)) return;
-        const SavedFire* burning = fire_of(scene, id);
+        const ShipFire* burning = fire_of(scene, id);
         std::uint8_t size = burning != nullptr ? std::min<std::uint8_t>(burning->size + 1, 2) : 0;
         add_fire(scene, id, size);
     }
@@ -106,7 +106,7 @@ void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool
 
 std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object,
                                        std::uint64_t time) {
-    const SavedFire* fire = fire_of(scene, object.id);
+    const ShipFire* fire = fire_of(scene, object.id);
     if (fire == nullptr || !object.ship) return std::nullopt;
     const Animation& frames = fire_frames(scene, fire->size);
     if (frames.empty()) return std::nullopt;

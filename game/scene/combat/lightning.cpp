@@ -50,13 +50,13 @@ std::vector<ObjectId> near(const std::vector<Object>& objects, Cell strike, Test
 } // namespace
 
 void count_down_lightning(CombatState& combat, float dt) {
-    for (SavedBolt& bolt : combat.lightning)
+    for (Bolt& bolt : combat.lightning)
         std::get<2>(bolt) -= dt;
 }
 
 std::vector<DueBolt> due_lightning(CombatState& combat) {
     std::vector<DueBolt> due;
-    std::vector<SavedBolt> kept;
+    std::vector<Bolt> kept;
     std::vector<std::optional<Side>> kept_by;
     // A saved game may bring fewer casters than bolts: those bolts have none.
     for (std::size_t i = 0; i < combat.lightning.size(); ++i) {

@@ -100,7 +100,7 @@ OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
         put_if_empty(map, jam.cell, Layer::Surface, {OccupantKind::Jam, jam.id, *first});
     }
     const Occupant blocked{OccupantKind::Blocked, no_object, std::nullopt};
-    for (const SavedFireball& ball : scene.combat.fireballs)
+    for (const Fireball& ball : scene.combat.fireballs)
         put_if_empty(map, ball.cell, Layer::Air, blocked);
     for (Cell cell : caster_effect_cells(scene))
         put_if_empty(map, cell, Layer::Air, blocked);

@@ -3,8 +3,8 @@
 // and the state machine of their pictures.
 
 #include "game/scene/combat/battle_phases.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/sea_monsters.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"

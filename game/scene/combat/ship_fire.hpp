@@ -1,6 +1,7 @@
 #pragma once
-// Two small records of the saved game: a fire burning on a ship, and a
-// standing link between a settlement and one of its fortresses.
+// Two small records the scene keeps and the saved game holds: a fire burning
+// on a ship, and a standing link between a settlement and one of its
+// fortresses.
 
 #include "game/scene/ids.hpp"
 
@@ -8,7 +9,7 @@
 
 namespace saltmarch {
 
-struct SavedFire {
+struct ShipFire {
     ObjectId ship = no_object;
     // Size of the fire, 0 to 2.
     std::uint8_t size = 0;
@@ -16,7 +17,7 @@ struct SavedFire {
     // The scene tick the fire was started at.
     std::uint32_t time = 0;
 
-    bool operator==(const SavedFire&) const = default;
+    bool operator==(const ShipFire&) const = default;
 };
 
 struct LoadLink {

@@ -1,6 +1,7 @@
 #pragma once
-// The saved form of one shot in flight. A shot made from it starts at `from`
-// and loads its pictures again from `letter`, `variant` and its heading.
+// One shot in flight, as the scene flies it and the saved game keeps it. A
+// shot loaded from a saved game starts at `from` and loads its pictures again
+// from `letter`, `variant` and its heading.
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -10,7 +11,7 @@
 
 namespace saltmarch {
 
-struct SavedShot {
+struct Shot {
     std::uint8_t letter = 0;
     std::uint8_t variant = 0;
     Point from{};
@@ -32,7 +33,7 @@ struct SavedShot {
     bool volcanic = false;
     bool trail = true;
 
-    bool operator==(const SavedShot&) const = default;
+    bool operator==(const Shot&) const = default;
 };
 
 } // namespace saltmarch

@@ -28,13 +28,13 @@ std::vector<Frame> heading_frames(std::uint8_t kind, std::uint8_t variant, std::
 // The smoke itself is the view's; the tick only says which shots left it
 // and where they were.
 void report_trails(Scene& scene) {
-    for (const SavedShot& shot : scene.combat.shots)
+    for (const Shot& shot : scene.combat.shots)
         if (puff_kind(shot)) scene.tick.view_events.push_back({ViewEvent::ShotTrail{shot}});
 }
 
 } // namespace
 
-std::optional<PuffKind> puff_kind(const SavedShot& shot) {
+std::optional<PuffKind> puff_kind(const Shot& shot) {
     switch (shot.letter) {
     case 12:
         return PuffKind{8, 9.0F, 0.0F};
@@ -63,7 +63,7 @@ std::vector<Frame> shot_frames(std::uint8_t kind, std::uint8_t variant, std::uin
 std::vector<std::size_t> move_shots(Scene& scene, float dt) {
     std::vector<std::size_t> arrived;
     for (std::size_t i = 0; i < scene.combat.shots.size(); ++i) {
-        SavedShot& shot = scene.combat.shots[i];
+        Shot& shot = scene.combat.shots[i];
         shot.age += dt;
         // A flight of no time has arrived at once.
         const float u = shot.flight > 0.0F ? std::min(shot.age / shot.flight, 1.0F) : 1.0F;

@@ -34,7 +34,7 @@ struct PuffKind {
 };
 
 // None for a shot that leaves no smoke.
-std::optional<PuffKind> puff_kind(const SavedShot& shot);
+std::optional<PuffKind> puff_kind(const Shot& shot);
 
 // Moves every shot by dt; the indices of the shots that arrived, ascending.
 std::vector<std::size_t> move_shots(Scene& scene, float dt);

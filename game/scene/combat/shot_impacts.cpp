@@ -4,10 +4,10 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/building_fires.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shots.hpp"
@@ -107,7 +107,7 @@ bool sea_cell(const Scene& scene, std::int32_t x, std::int32_t y) {
     return at < masks.sea.size() && masks.sea[at] != 0;
 }
 
-Cell impact_cell(const SavedShot& shot) {
+Cell impact_cell(const Shot& shot) {
     return {cell_of(shot.to.x), cell_of(shot.to.y)};
 }
 
@@ -131,7 +131,7 @@ std::uint32_t crew_sum(const Ship& ship) {
 }
 
 // A ship under a lava bomb takes its share of the blow as its load allows.
-void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, SavedShot& shot) {
+void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, Shot& shot) {
     const Ship& ship = *o.ship;
     std::uint32_t level = 0;
     const std::uint32_t armour = std::min<std::uint32_t>(ship.armour, 2);
@@ -154,7 +154,7 @@ void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, SavedShot&
 }
 
 // Whatever stands on a lava bomb's cell takes it.
-void volcanic_target(const Scene& scene, SavedShot& shot) {
+void volcanic_target(const Scene& scene, Shot& shot) {
     const Cell cell = impact_cell(shot);
     const Object* found = nullptr;
     for (const Object& o : scene.objects)
@@ -191,7 +191,7 @@ bool sea_creature_below(const Scene& scene, ObjectId id) {
 }
 
 // A sea creature that a ship shot at turns on it and widens its hunt.
-void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
+void provoke(Scene& scene, const Object& monster, const Shot& shot) {
     auto it = scene.combat.sea_monster_states.find(monster.id);
     if (it == scene.combat.sea_monster_states.end() || !shot.shooter) return;
     const Object* attacker = object_by_id(scene.objects, *shot.shooter);
@@ -214,7 +214,7 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
         clamp_to(m.x + reach, scene.width()), clamp_to(m.y + reach, scene.height()));
 }
 
-void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n) {
+void show_impact(Scene& scene, const Shot& shot, std::uint32_t n) {
     const char letter = static_cast<char>('A' + std::min<std::uint8_t>(shot.letter, 25));
     for (std::uint32_t v : {std::uint32_t{shot.variant}, shot.variant == 0 ? 1U : 0U}) {
         const std::string name = fmt::format("BOMB{}{}{}", letter, n, v);
@@ -252,7 +252,7 @@ std::uint32_t fifteenths(float damage) {
 }
 
 // The common path of a hit on an object with a combat part.
-void damage_hit(Scene& scene, std::size_t index, const SavedShot& shot, const GameData& data,
+void damage_hit(Scene& scene, std::size_t index, const Shot& shot, const GameData& data,
                 SpriteTables& sprites) {
     const ObjectId id = scene.objects[index].id;
     ignite_object(scene, index, shot.letter, shot.flaming, shot.damage);
@@ -301,7 +301,7 @@ bool fire_prone(const Scene& scene, const Object& o) {
 }
 
 // What the hit does, by what was hit.
-void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const GameData& data,
+void apply_hit(Scene& scene, std::size_t index, const Shot& shot, const GameData& data,
                SpriteTables& sprites) {
     Object& o = scene.objects[index];
     const ObjectId id = o.id;
@@ -371,7 +371,7 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
 
 } // namespace
 
-std::uint32_t impact_number(const Scene& scene, const SavedShot& shot, bool hit) {
+std::uint32_t impact_number(const Scene& scene, const Shot& shot, bool hit) {
     if (!hit) {
         const Cell cell = impact_cell(shot);
         return sea_cell(scene, cell.x, cell.y) ? 2 : 4;
@@ -400,7 +400,7 @@ std::optional<std::string_view> impact_sound(Scene& scene, std::uint8_t kind, st
     return names[r % names.size()];
 }
 
-void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables& sprites) {
+void land_shot(Scene& scene, Shot shot, const GameData& data, SpriteTables& sprites) {
     if (shot.volcanic) volcanic_target(scene, shot);
     std::optional<std::size_t> index = find_object(scene.objects, shot.target);
     bool hit = index.has_value() && shot.strikes;
@@ -437,9 +437,9 @@ void step_shot_impacts(Scene& scene, const TickCall&, const GameData& data, Spri
     std::vector<std::size_t> arrived = std::move(scene.combat.arrived_shots);
     scene.combat.arrived_shots.clear();
     for (auto it = arrived.rbegin(); it != arrived.rend(); ++it) {
-        std::vector<SavedShot>& shots = scene.combat.shots;
+        std::vector<Shot>& shots = scene.combat.shots;
         if (*it >= shots.size()) continue;
-        SavedShot shot = std::move(shots[*it]);
+        Shot shot = std::move(shots[*it]);
         if (*it + 1 != shots.size()) shots[*it] = std::move(shots.back());
         shots.pop_back();
         land_shot(scene, std::move(shot), data, sprites);

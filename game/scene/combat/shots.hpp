@@ -79,7 +79,7 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
                         bool trail);
 
 // Where a shot in flight is now.
-Point shot_position(const SavedShot& shot);
+Point shot_position(const Shot& shot);
 
 // One resolved shot, ready to fly.
 struct LaunchedShot {

@@ -2,7 +2,7 @@
 // forcing the wind, and casting on ships, areas and the sea.
 
 #include "game/scene/combat/calm.hpp"
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/economy.hpp"

@@ -2,8 +2,8 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/attack_orders.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shields.hpp"
@@ -276,9 +276,9 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, Cell cell,
     case 3:
     case 7: {
         if (standing_monster_at(scene, cell, 504, 505)) return refuse(texts::something_there);
-        for (const SavedFireball& ball : scene.combat.fireballs)
+        for (const Fireball& ball : scene.combat.fireballs)
             if (ball.cell == cell) return refuse(texts::something_there);
-        for (const SavedBolt& bolt : scene.combat.lightning)
+        for (const Bolt& bolt : scene.combat.lightning)
             if (Cell{cell_of(std::get<0>(bolt)), cell_of(std::get<1>(bolt))} == cell)
                 return refuse(texts::something_there);
         return std::nullopt;

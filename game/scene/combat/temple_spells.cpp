@@ -1,7 +1,7 @@
 #include "game/scene/combat/temple_spells.hpp"
 
 #include "game/scene/combat/calm.hpp"
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shots.hpp"

@@ -441,36 +441,36 @@ void start_part(Scene& scene, LandFleet& agenda, const LandOwner& owner, std::si
     const TownAnswer answer = ask_town(scene, agenda, owner, job);
     OrderStep& part = job.part;
     switch (answer.code) {
-    case 0:
-    case 1:
+    case TownCode::Done:
+    case TownCode::ShipOrdered:
         part.state = JobState::Done;
         break;
-    case 2:
-    case 3:
+    case TownCode::Queued:
+    case TownCode::UnderWayAt:
         part.state = JobState::UnderWay;
         part.before = answer.count;
         part.tries = under_way_tries[part.op.value.index()];
-        if (answer.code == 3) part.at = answer.building;
+        if (answer.code == TownCode::UnderWayAt) part.at = answer.building;
         agenda.woken = true;
         break;
-    case 4:
-    case 5:
-    case 6:
+    case TownCode::NotNow:
+    case TownCode::NotTheAgendas:
+    case TownCode::NotAllowed:
         if (!fast) count_down(part.tries, part.state);
         break;
-    case 8:
+    case TownCode::NoBerth:
         part.refused = true;
         if (!fast) part.berths += 1;
         if (part.berths >= berth_asks) ask_for_berths(scene, agenda, owner, entry);
         break;
-    case 9:
+    case TownCode::Invalid:
         // Invalid before it started: nothing later can make it valid.
         part.state = JobState::Failed;
         break;
-    default:
+    case TownCode::TooPoor:
         break;
     }
-    if (answer.code != 5) part.refused = answer.code == 8;
+    if (answer.code != TownCode::NotTheAgendas) part.refused = answer.code == TownCode::NoBerth;
 }
 
 void watch_part(Scene& scene, LandFleet& agenda, const LandOwner& owner, std::size_t entry,
@@ -478,20 +478,23 @@ void watch_part(Scene& scene, LandFleet& agenda, const LandOwner& owner, std::si
     auto& job = std::get<Job::Part>(agenda.queue[entry].job.value);
     const TownAnswer answer = ask_town(scene, agenda, owner, job);
     switch (answer.code) {
-    case 0:
-    case 1:
+    case TownCode::Done:
+    case TownCode::ShipOrdered:
         job.part.state = JobState::Done;
         credit_waiting_parts(agenda, entry);
         break;
-    case 4:
-    case 5:
-    case 6:
+    case TownCode::NotNow:
+    case TownCode::NotTheAgendas:
+    case TownCode::NotAllowed:
         if (!fast) count_down(job.part.tries, job.part.state);
         break;
-    case 9:
+    case TownCode::Invalid:
         job.part.state = JobState::Failed;
         break;
-    default:
+    case TownCode::Queued:
+    case TownCode::UnderWayAt:
+    case TownCode::TooPoor:
+    case TownCode::NoBerth:
         break;
     }
 }

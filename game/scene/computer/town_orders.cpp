@@ -12,13 +12,38 @@ namespace saltmarch {
 
 namespace {
 
-// A named town that cannot be asked is 5; the home town missing is 9.
+// The economy's answer passed on as the town's, with the same meaning.
+TownCode town_code(RequestCode code) {
+    switch (code) {
+    case RequestCode::Done:
+        return TownCode::Done;
+    case RequestCode::ShipOrdered:
+        return TownCode::ShipOrdered;
+    case RequestCode::Queued:
+        return TownCode::Queued;
+    case RequestCode::NotNow:
+        return TownCode::NotNow;
+    case RequestCode::NotAllowed:
+        return TownCode::NotAllowed;
+    case RequestCode::TooPoor:
+        return TownCode::TooPoor;
+    case RequestCode::NoBerth:
+        return TownCode::NoBerth;
+    case RequestCode::Invalid:
+        return TownCode::Invalid;
+    }
+    return TownCode::Invalid;
+}
+
+// A named town that cannot be asked is not the agenda's; the home town
+// missing is invalid.
 TownAnswer computer_town_orders(Scene& scene, std::size_t player, std::span<const ObjectId> allowed,
                                 std::uint64_t home, bool record, std::optional<std::uint64_t> fleet,
                                 const OrderStep& ask) {
-    if (!scene.computer.computers || player >= scene.computer.computers->players.size()) return {9};
+    if (!scene.computer.computers || player >= scene.computer.computers->players.size())
+        return {TownCode::Invalid};
     Computer& computer = scene.computer.computers->players[player];
-    const std::uint32_t missing = ask.town ? 5 : 9;
+    const TownCode missing = ask.town ? TownCode::NotTheAgendas : TownCode::Invalid;
     std::optional<ObjectId> town = ask.town;
     if (!town && home < computer.bases.size()) town = computer.bases[home].site;
     if (!town) return {missing};
@@ -29,9 +54,10 @@ TownAnswer computer_town_orders(Scene& scene, std::size_t player, std::span<cons
         economy_request_order(scene, *town, computer.owner, &computer.magic, ask);
     const auto* ship = std::get_if<PartOp::Ship>(&ask.op.value);
     // A ship ordered for no flotilla has nobody waiting for it.
-    if (answer.code == 1 && ship != nullptr && record && fleet)
+    const bool ordered = answer.code == RequestCode::ShipOrdered;
+    if (ordered && ship != nullptr && record && fleet)
         computer.building.push_back(YardOrder{answer.id, ship->ship_class, *fleet});
-    return {answer.code, answer.code == 1 ? answer.id : *town, answer.number};
+    return {town_code(answer.code), ordered ? answer.id : *town, answer.number};
 }
 
 bool town_object(const Object& o) {
@@ -76,18 +102,19 @@ void note_ship(Scene& scene, bool record, std::optional<std::uint64_t> fleet, Ob
 // The ask at one building the fleet names: its town, or the target itself.
 TownAnswer brain_target_orders(Scene& scene, const std::vector<ObjectId>& living, ObjectId target,
                                const OrderStep& ask) {
-    if (std::find(living.begin(), living.end(), target) == living.end()) return {9};
+    if (std::find(living.begin(), living.end(), target) == living.end()) return {TownCode::Invalid};
     const Object* o = object_by_id(scene.objects, target);
-    if (o == nullptr) return {9};
+    if (o == nullptr) return {TownCode::Invalid};
     const bool repair = std::holds_alternative<PartOp::Repair>(ask.op.value);
     if (town_object(*o) || !repair) {
-        if (!o->owner) return {9};
+        if (!o->owner) return {TownCode::Invalid};
         const RequestResult answer = economy_request_order(scene, target, *o->owner, nullptr, ask);
-        return {answer.code, answer.code == 1 ? answer.id : target, answer.number};
+        return {town_code(answer.code),
+                answer.code == RequestCode::ShipOrdered ? answer.id : target, answer.number};
     }
-    if (has_lost_hull(*o)) return {7};
+    if (has_lost_hull(*o)) return {TownCode::TooPoor};
     scene.orders.outbox.push_back(Order{Order::Halt{target}});
-    return {0};
+    return {TownCode::Done};
 }
 
 // Every town, stronghold and fort of the fleet is asked in turn; the last
@@ -95,7 +122,8 @@ TownAnswer brain_target_orders(Scene& scene, const std::vector<ObjectId>& living
 TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet, bool record,
                                    std::optional<std::uint64_t> target_fleet,
                                    const OrderStep& ask) {
-    if (!scene.script.brain || fleet >= scene.script.brain->fleets.size()) return {9};
+    if (!scene.script.brain || fleet >= scene.script.brain->fleets.size())
+        return {TownCode::Invalid};
     // A copy: the requests below may change the fleet's list.
     const std::vector<ObjectId> living =
         collect_living_ships(scene, scene.script.brain->fleets[fleet].ships);
@@ -113,27 +141,27 @@ TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet, bool recor
             if (!o->owner) continue;
             const RequestResult answer = economy_request_order(scene, id, *o->owner, nullptr, ask);
             switch (answer.code) {
-            case 0:
-                return {0};
-            case 1:
+            case RequestCode::Done:
+                return {TownCode::Done};
+            case RequestCode::ShipOrdered:
                 // Noted by the town, which is what the fleet's list holds.
                 note_ship(scene, record, target_fleet, id, ask);
-                return {1, id, answer.number};
-            case 2:
-            case 3:
-                return {3, id, answer.number};
-            case 4:
+                return {TownCode::ShipOrdered, id, answer.number};
+            case RequestCode::Queued:
+                return {TownCode::UnderWayAt, id, answer.number};
+            case RequestCode::NotNow:
                 last = -5;
                 break;
-            case 7:
+            case RequestCode::TooPoor:
                 last = -2;
                 refused = true;
                 break;
-            case 8:
+            case RequestCode::NoBerth:
                 last = -1;
                 refused = true;
                 break;
-            default:
+            case RequestCode::NotAllowed:
+            case RequestCode::Invalid:
                 break;
             }
         } else if (ship && structure_object(*o) && building_type(*o) == 64U) {
@@ -145,7 +173,7 @@ TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet, bool recor
             const auto ship_class = std::get<PartOp::Ship>(ask.op.value).ship_class;
             scene.orders.outbox.push_back(Order{Order::StructureShip{id, ship_class}});
             note_ship(scene, record, target_fleet, id, ask);
-            return {1, id};
+            return {TownCode::ShipOrdered, id};
         } else if (repair && (fortress_object(*o) || structure_object(*o))) {
             if (being_mended(scene, id) || !has_lost_hull(*o)) {
                 last = -5;
@@ -164,11 +192,11 @@ TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet, bool recor
                 }
             }
             scene.orders.outbox.push_back(Order{Order::SelfMend{id}});
-            return {3, id};
+            return {TownCode::UnderWayAt, id};
         }
     }
-    if (!refused) return {4};
-    return {last == -1 ? 8U : 7U};
+    if (!refused) return {TownCode::NotNow};
+    return {last == -1 ? TownCode::NoBerth : TownCode::TooPoor};
 }
 
 } // namespace

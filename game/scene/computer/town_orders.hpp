@@ -13,12 +13,31 @@ namespace saltmarch {
 
 struct Scene;
 
-// The economy's answer code (0 nothing more to do, 1 a ship ordered, 2 and 3
-// under way, 4 to 6 not now, 7 too poor or not yet, 8 no berth, 9 invalid;
-// 5 also a named town that is not the agenda's), the town or yard that
-// answered and the count the economy handed back.
+// The economy's answer as the agenda reads it: the economy's own answers,
+// and the two that only the towns give. The numbers are the economy's.
+enum class TownCode : std::uint8_t {
+    // Nothing more to do.
+    Done = 0,
+    ShipOrdered = 1,
+    // Under way: an order queued by the economy.
+    Queued = 2,
+    // Under way at the building answered, which the part then watches.
+    UnderWayAt = 3,
+    NotNow = 4,
+    // A named town that cannot be asked: not the agenda's, or gone.
+    NotTheAgendas = 5,
+    // The ship class is not allowed.
+    NotAllowed = 6,
+    // Too poor, or not yet.
+    TooPoor = 7,
+    NoBerth = 8,
+    Invalid = 9,
+};
+
+// The answer, the town or yard that answered and the count the economy
+// handed back.
 struct TownAnswer {
-    std::uint32_t code = 0;
+    TownCode code = TownCode::Done;
     ObjectId building = no_object;
     std::uint64_t count = 0;
     bool operator==(const TownAnswer&) const = default;

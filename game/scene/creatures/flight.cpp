@@ -262,7 +262,7 @@ bool flyer_cell_test(const Scene& scene, std::size_t index, std::int32_t x, std:
     const auto& flyers = scene.combat.flyers;
     for (std::size_t k = 0; k < flyers.size(); ++k)
         if (k != index && !flyers[k].gone && flyers[k].cell == Cell{x, y}) return false;
-    for (const SavedFireball& f : scene.combat.fireballs)
+    for (const Fireball& f : scene.combat.fireballs)
         if (f.cell == Cell{x, y}) return false;
     for (const Cell& c : caster_effect_cells(scene))
         if (c == Cell{x, y}) return false;

@@ -1,7 +1,7 @@
 #include "game/scene/economy/requests.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
@@ -125,13 +125,13 @@ std::uint32_t study_building_of(const UpgradeKind& kind) {
 
 RequestResult ship_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
                            std::uint8_t ship_class) {
-    if (request.state == JobState::UnderWay) return {0};
+    if (request.state == JobState::UnderWay) return {RequestCode::Done};
     std::optional<HeldBuildings> held;
-    if (!ship_class_open(scene, side, ship_class, held)) return {6};
-    if (under_construction(scene, site)) return {8};
+    if (!ship_class_open(scene, side, ship_class, held)) return {RequestCode::NotAllowed};
+    if (under_construction(scene, site)) return {RequestCode::NoBerth};
     if (!request.free) {
         const ShipClassFacts& facts = class_facts(ship_class);
-        if (!purse_holds(scene, side, facts.amber, facts.fish * 100)) return {7};
+        if (!purse_holds(scene, side, facts.amber, facts.fish * 100)) return {RequestCode::TooPoor};
     }
     // Nothing below changes an object, so the yards and the ships in front
     // of them are read in one walk.
@@ -144,11 +144,11 @@ RequestResult ship_request(Scene& scene, ObjectId site, Side side, const OrderSt
         if (state == 0) {
             scene.orders.outbox.push_back(
                 Order{Order::YardShip{yard, ship_class, !request.free, true}});
-            return {1, yard, 0};
+            return {RequestCode::ShipOrdered, yard, 0};
         }
         any_taken = any_taken || state == -1;
     }
-    return {any_taken ? 8U : 4U};
+    return {any_taken ? RequestCode::NoBerth : RequestCode::NotNow};
 }
 
 RequestResult upgrade_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
@@ -156,43 +156,44 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, Side side, const Orde
     const Object* place = object_by_id(scene.objects, site);
     if (value == 50) {
         if (request.state == JobState::UnderWay) {
-            if (place == nullptr) return {9};
+            if (place == nullptr) return {RequestCode::Invalid};
             return {is_building_of(*place, BuildingType::Town) && !under_construction(scene, site)
-                        ? 0U
-                        : 4U};
+                        ? RequestCode::Done
+                        : RequestCode::NotNow};
         }
         if (place != nullptr && is_building_of(*place, BuildingType::Town) && request.once)
-            return {0};
-        if (amber_of(scene, side) < 500) return {7};
+            return {RequestCode::Done};
+        if (amber_of(scene, side) < 500) return {RequestCode::TooPoor};
         scene.orders.outbox.push_back(Order{Order::Upgrade{site}});
-        return {2};
+        return {RequestCode::Queued};
     }
     std::vector<const Object*> yards = near_buildings(scene, site, side, 58);
     if (request.state == JobState::UnderWay) {
         // The yard ordered is a Dock now, or still a Shipyard going up.
         std::vector<const Object*> docks = near_buildings(scene, site, side, 59);
-        if (!docks.empty()) return {0};
-        if (yards.empty()) return {9};
-        return {4};
+        if (!docks.empty()) return {RequestCode::Done};
+        if (yards.empty()) return {RequestCode::Invalid};
+        return {RequestCode::NotNow};
     }
-    if (!near_buildings(scene, site, side, 59).empty() && request.once) return {0};
-    if (yards.empty()) return {4};
-    if (amber_of(scene, side) < 600) return {7};
+    if (!near_buildings(scene, site, side, 59).empty() && request.once) return {RequestCode::Done};
+    if (yards.empty()) return {RequestCode::NotNow};
+    if (amber_of(scene, side) < 600) return {RequestCode::TooPoor};
     scene.orders.outbox.push_back(Order{Order::Upgrade{yards.front()->id}});
-    return {2};
+    return {RequestCode::Queued};
 }
 
 RequestResult temple_request(Scene& scene, ObjectId site, Side side, const Magic* magic,
                              const OrderStep& request, TempleKind temple) {
     std::size_t t = temple == TempleKind::Sea ? 0 : 1;
     if (request.state == JobState::UnderWay)
-        return {magic != nullptr && magic->learning[t] ? 4U : 0U};
-    if (magic == nullptr) return {9};
-    if (magic->known[t] > 5) return {0};
-    if (!building_near(scene, site, side, temple == TempleKind::Sea ? 61 : 62)) return {4};
-    if (amber_of(scene, side) < 1000) return {7};
+        return {magic != nullptr && magic->learning[t] ? RequestCode::NotNow : RequestCode::Done};
+    if (magic == nullptr) return {RequestCode::Invalid};
+    if (magic->known[t] > 5) return {RequestCode::Done};
+    if (!building_near(scene, site, side, temple == TempleKind::Sea ? 61 : 62))
+        return {RequestCode::NotNow};
+    if (amber_of(scene, side) < 1000) return {RequestCode::TooPoor};
     scene.orders.outbox.push_back(Order{Order::TownLearn{site, side, temple}});
-    return {2};
+    return {RequestCode::Queued};
 }
 
 RequestResult study_request(Scene& scene, ObjectId site, Side side, const Magic* magic,
@@ -200,18 +201,19 @@ RequestResult study_request(Scene& scene, ObjectId site, Side side, const Magic*
     if (code == 33) return temple_request(scene, site, side, magic, request, TempleKind::Sea);
     if (code == 34) return temple_request(scene, site, side, magic, request, TempleKind::War);
     std::optional<UpgradeKind> kind = study_item(code);
-    if (!kind) return {9};
+    if (!kind) return {RequestCode::Invalid};
     std::uint32_t level = level_of(research_levels_of(scene, side), *kind);
     if (request.state == JobState::UnderWay) {
         for (const auto& [at, running, next, elapsed] : scene.economy.research)
-            if (same_item(running, *kind, false) && owned_by(scene, at, side)) return {4};
-        return {0};
+            if (same_item(running, *kind, false) && owned_by(scene, at, side))
+                return {RequestCode::NotNow};
+        return {RequestCode::Done};
     }
-    if (level >= highest_level(*kind)) return {0};
-    if (amber_of(scene, side) < upgrade_price(*kind, level)) return {7};
-    if (!study_site_for(scene, site, side, *kind, level)) return {4};
+    if (level >= highest_level(*kind)) return {RequestCode::Done};
+    if (amber_of(scene, side) < upgrade_price(*kind, level)) return {RequestCode::TooPoor};
+    if (!study_site_for(scene, site, side, *kind, level)) return {RequestCode::NotNow};
     scene.orders.outbox.push_back(Order{Order::TownStudy{site, side, *kind}});
-    return {2};
+    return {RequestCode::Queued};
 }
 
 RequestResult repair_request(Scene& scene, ObjectId site, Side side, const OrderStep& request) {
@@ -219,19 +221,19 @@ RequestResult repair_request(Scene& scene, ObjectId site, Side side, const Order
         const ObjectId target{
             static_cast<std::uint32_t>(std::min<std::uint64_t>(request.before, no_such_code))};
         const Object* o = object_by_id(scene.objects, target);
-        if (o == nullptr) return {9};
+        if (o == nullptr) return {RequestCode::Invalid};
         if (!o->combat || o->combat->hull >= o->combat->max_hull) {
             scene.orders.outbox.push_back(Order{Order::Halt{target}});
-            return {0};
+            return {RequestCode::Done};
         }
-        return {7};
+        return {RequestCode::TooPoor};
     }
     for (ObjectId candidate : mend_candidates(scene, side)) {
         if (check_building_repair(scene, site, candidate)) continue;
         scene.orders.outbox.push_back(Order{Order::TownMend{site, candidate}});
-        return {2, no_object, candidate.value};
+        return {RequestCode::Queued, no_object, candidate.value};
     }
-    return {4};
+    return {RequestCode::NotNow};
 }
 
 RequestResult build_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
@@ -240,24 +242,25 @@ RequestResult build_request(Scene& scene, ObjectId site, Side side, const OrderS
     if (is_type(type, BuildingType::Shipyard))
         count += static_cast<std::uint32_t>(near_buildings(scene, site, side, 59).size());
     if (request.state == JobState::UnderWay)
-        return {request.before < count ? 0U : 4U, no_object, count};
-    if (count > 0 && request.once) return {0, no_object, count};
+        return {request.before < count ? RequestCode::Done : RequestCode::NotNow, no_object, count};
+    if (count > 0 && request.once) return {RequestCode::Done, no_object, count};
     if (is_type(type, BuildingType::BigFortress) || is_type(type, BuildingType::SageSchool) ||
         is_temple(type)) {
         const Object* place = object_by_id(scene.objects, site);
         if (place == nullptr || !is_building_of(*place, BuildingType::Town))
-            return {4, no_object, count};
+            return {RequestCode::NotNow, no_object, count};
     }
-    if (amber_of(scene, side) < building_price(type)) return {7, no_object, count};
+    if (amber_of(scene, side) < building_price(type))
+        return {RequestCode::TooPoor, no_object, count};
     auto planned = plan_building(scene, site, type);
-    if (!planned) return {4, no_object, count};
+    if (!planned) return {RequestCode::NotNow, no_object, count};
     // An inland kind has no facing (255); its order goes without one, so the
     // site rules test it as they test a player's and give it facing 0.
     std::optional<std::uint32_t> facing;
     if (planned->facing != 255) facing = planned->facing;
     scene.orders.outbox.push_back(
         Order{Order::PlaceBuilding{site, type, planned->x, planned->y, facing}});
-    return {2, no_object, count};
+    return {RequestCode::Queued, no_object, count};
 }
 
 } // namespace
@@ -278,7 +281,7 @@ RequestResult economy_request_order(Scene& scene, ObjectId site, Side side, cons
             else if constexpr (std::is_same_v<T, PartOp::Build>)
                 return build_request(scene, site, side, request, op.building);
             else
-                return RequestResult{0};
+                return RequestResult{RequestCode::Done};
         },
         request.op.value);
 }

@@ -12,12 +12,26 @@
 
 namespace saltmarch {
 
+// The economy's answer to a request; the numbers are the answer codes the
+// mission scripts' agendas were written against.
+enum class RequestCode : std::uint8_t {
+    // Nothing (more) to do.
+    Done = 0,
+    ShipOrdered = 1,
+    // An order queued.
+    Queued = 2,
+    NotNow = 4,
+    // The ship class is not allowed.
+    NotAllowed = 6,
+    // Too little amber or fish, or a repair not done yet.
+    TooPoor = 7,
+    // The site is going up, or every yard's launch cell is taken.
+    NoBerth = 8,
+    Invalid = 9,
+};
+
 struct RequestResult {
-    // 0 nothing (more) to do, 1 a ship ordered, 2 an order queued, 4 not now,
-    // 6 the class is not allowed, 7 too little amber or fish (or a repair
-    // not done yet), 8 the site is going up or every yard's launch cell is
-    // taken, 9 invalid.
-    std::uint32_t code = 0;
+    RequestCode code = RequestCode::Done;
     // The yard, for code 1.
     ObjectId id = no_object;
     // The building mended, or the count of buildings of the type near the

@@ -1,7 +1,7 @@
 #include "game/scene/economy/settlement_sites.hpp"
 
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/candidate_sort.hpp"
-#include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/site_search.hpp"
 #include "game/scene/numeric.hpp"

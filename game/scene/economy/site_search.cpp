@@ -2,7 +2,7 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/creatures/creatures.hpp"
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"

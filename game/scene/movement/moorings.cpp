@@ -17,7 +17,7 @@ std::vector<ObjectId> age_planks(Scene& scene, float dt) {
     auto& planks = scene.combat.planks;
     retain_gathering_planks(planks, scene.objects);
     std::vector<ObjectId> out;
-    for (SavedPlank& plank : planks) {
+    for (Plank& plank : planks) {
         plank.age_ms += dt * 1000.0F;
         out.push_back(plank.ship);
     }

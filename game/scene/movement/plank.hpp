@@ -9,14 +9,14 @@
 
 namespace saltmarch {
 
-struct SavedPlank {
+struct Plank {
     ObjectId ship = no_object;
     PlankActivity activity = PlankActivity::Amber;
     ObjectId target = no_object;
     // Milliseconds since the plank was laid.
     float age_ms = 0.0F;
 
-    bool operator==(const SavedPlank&) const = default;
+    bool operator==(const Plank&) const = default;
 };
 
 } // namespace saltmarch

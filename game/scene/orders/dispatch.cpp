@@ -9,7 +9,7 @@
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/repair.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/town_study.hpp"
@@ -20,12 +20,16 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 
 namespace saltmarch {
 
 namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
 
 using SoundList = std::span<const std::string_view>;
 
@@ -104,190 +108,242 @@ void gather_ack_sound(Scene& scene, ObjectId ship, ObjectId deposit) {
 Refusal dispatch_order(Scene& scene, const Order& order, const GameData& data,
                        SpriteTables& images) {
     return std::visit(
-        [&](const auto& o) -> Refusal {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, Order::Move>) {
+        Overloaded{
+            [&](const Order::Move& o) -> Refusal {
                 return moved(move_order(scene, o.ship, o.x, o.y));
-            } else if constexpr (std::is_same_v<T, Order::MoveKeep>) {
-                return move_keep(scene, o);
-            } else if constexpr (std::is_same_v<T, Order::Waypoint>) {
+            },
+            [&](const Order::MoveKeep& o) -> Refusal { return move_keep(scene, o); },
+            [&](const Order::Waypoint& o) -> Refusal {
                 return moved(add_waypoint(scene, o.ship, o.x, o.y));
-            } else if constexpr (std::is_same_v<T, Order::Stop>) {
+            },
+            [&](const Order::Stop& o) -> Refusal {
                 stop_order(scene, o.id);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::KeepGroup>) {
+            },
+            [&](const Order::KeepGroup& o) -> Refusal {
                 order_keep_group(scene, o.ships);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::NewGroup>) {
+            },
+            [&](const Order::NewGroup& o) -> Refusal {
                 order_new_group(scene, o.ships);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::JoinGroup>) {
+            },
+            [&](const Order::JoinGroup& o) -> Refusal {
                 order_join_group(scene, o.member, o.ship);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::LeaveGroup>) {
+            },
+            [&](const Order::LeaveGroup& o) -> Refusal {
                 release_ships(scene, {o.ship});
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::DefaultArming>) {
+            },
+            [&](const Order::DefaultArming& o) -> Refusal {
                 scene.sides.default_arming = o.on;
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::Attack>) {
+            },
+            [&](const Order::Attack& o) -> Refusal {
                 return order_attack(scene, o.ship, o.target);
-            } else if constexpr (std::is_same_v<T, Order::Close>) {
+            },
+            [&](const Order::Close& o) -> Refusal {
                 return order_close(scene, o.ship, o.target, o.board);
-            } else if constexpr (std::is_same_v<T, Order::Behaviour>) {
+            },
+            [&](const Order::Behaviour& o) -> Refusal {
                 return order_behaviour(scene, o.ship, o.command);
-            } else if constexpr (std::is_same_v<T, Order::BehaviourCommand>) {
+            },
+            [&](const Order::BehaviourCommand& o) -> Refusal {
                 return behaviour_command(scene, o);
-            } else if constexpr (std::is_same_v<T, Order::Scout>) {
-                return order_scout(scene, o.ship, o.x, o.y);
-            } else if constexpr (std::is_same_v<T, Order::Patrol>) {
+            },
+            [&](const Order::Scout& o) -> Refusal { return order_scout(scene, o.ship, o.x, o.y); },
+            [&](const Order::Patrol& o) -> Refusal {
                 return order_patrol(scene, o.ships, o.x, o.y);
-            } else if constexpr (std::is_same_v<T, Order::Zone>) {
+            },
+            [&](const Order::Zone& o) -> Refusal {
                 return o.attack ? order_zone(scene, {o.ship}, o.a, o.b)
                                 : order_guard_zone(scene, {o.ship}, o.a, o.b);
-            } else if constexpr (std::is_same_v<T, Order::GatherZone>) {
+            },
+            [&](const Order::GatherZone& o) -> Refusal {
                 return order_gather_zone(scene, {o.ship}, o.a, o.b, o.resource);
-            } else if constexpr (std::is_same_v<T, Order::Convoy>) {
+            },
+            [&](const Order::Convoy& o) -> Refusal {
                 return order_convoy(scene, o.ship, o.a, o.b);
-            } else if constexpr (std::is_same_v<T, Order::Unload>) {
+            },
+            [&](const Order::Unload& o) -> Refusal {
                 return order_unload(scene, o.ship, o.port, o.prio);
-            } else if constexpr (std::is_same_v<T, Order::Gather>) {
+            },
+            [&](const Order::Gather& o) -> Refusal {
                 return order_gather(scene, o.ship, o.deposit, o.port);
-            } else if constexpr (std::is_same_v<T, Order::ZoneWaypoint>) {
+            },
+            [&](const Order::ZoneWaypoint& o) -> Refusal {
                 return order_zone_waypoint(scene, o.ships, o.x, o.y);
-            } else if constexpr (std::is_same_v<T, Order::ShiftMove>) {
+            },
+            [&](const Order::ShiftMove& o) -> Refusal {
                 return order_shift_move(scene, o.ships, o.x, o.y);
-            } else if constexpr (std::is_same_v<T, Order::FleetMove>) {
+            },
+            [&](const Order::FleetMove& o) -> Refusal {
                 return order_fleet_move(scene, o.ships, o.x, o.y);
-            } else if constexpr (std::is_same_v<T, Order::AttackZone>) {
+            },
+            [&](const Order::AttackZone& o) -> Refusal {
                 return order_zone(scene, o.ships, o.a, o.b);
-            } else if constexpr (std::is_same_v<T, Order::GuardZone>) {
+            },
+            [&](const Order::GuardZone& o) -> Refusal {
                 return order_guard_zone(scene, o.ships, o.a, o.b);
-            } else if constexpr (std::is_same_v<T, Order::FleetAttack>) {
+            },
+            [&](const Order::FleetAttack& o) -> Refusal {
                 return order_fleet_attack(scene, o.ships, o.target, o.command, o.keys);
-            } else if constexpr (std::is_same_v<T, Order::FleetFound>) {
+            },
+            [&](const Order::FleetFound& o) -> Refusal {
                 return order_fleet_found(scene, o.ships, o.x, o.y, o.code, o.keys);
-            } else if constexpr (std::is_same_v<T, Order::GatherAt>) {
+            },
+            [&](const Order::GatherAt& o) -> Refusal {
                 Refusal result = order_gather_at(scene, o.ships, o.deposit, o.keys);
                 if (!result && !o.ships.empty()) gather_ack_sound(scene, o.ships[0], o.deposit);
                 return result;
-            } else if constexpr (std::is_same_v<T, Order::GatherArea>) {
+            },
+            [&](const Order::GatherArea& o) -> Refusal {
                 return order_gather_zone(scene, o.ships, o.a, o.b, o.resource);
-            } else if constexpr (std::is_same_v<T, Order::Follow>) {
+            },
+            [&](const Order::Follow& o) -> Refusal {
                 return order_follow(scene, o.ship, o.ward, o.range);
-            } else if constexpr (std::is_same_v<T, Order::ClearBlow>) {
+            },
+            [&](const Order::ClearBlow& o) -> Refusal {
                 if (Ship* ship = ship_part(scene, o.ship)) ship->blow.reset();
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::Remember>) {
+            },
+            [&](const Order::Remember& o) -> Refusal {
                 if (Ship* ship = ship_part(scene, o.ship)) {
                     if (std::find(ship->remembered.begin(), ship->remembered.end(), o.cell) ==
                         ship->remembered.end())
                         ship->remembered.push_back(o.cell);
                 }
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::Take>) {
-                return order_take(scene, o.ship, o.target);
-            } else if constexpr (std::is_same_v<T, Order::Found>) {
+            },
+            [&](const Order::Take& o) -> Refusal { return order_take(scene, o.ship, o.target); },
+            [&](const Order::Found& o) -> Refusal {
                 return order_found(scene, o.ship, o.cx, o.cy, o.class_id);
-            } else if constexpr (std::is_same_v<T, Order::Repair>) {
+            },
+            [&](const Order::Repair& o) -> Refusal {
                 return order_repair(scene, o.ship, o.dock, false);
-            } else if constexpr (std::is_same_v<T, Order::Sell>) {
+            },
+            [&](const Order::Sell& o) -> Refusal {
                 return order_repair(scene, o.ship, o.dock, true);
-            } else if constexpr (std::is_same_v<T, Order::Mend>) {
-                return order_mend(scene, o.site, o.target);
-            } else if constexpr (std::is_same_v<T, Order::LoadCrew>) {
-                return order_load_crew(scene, o.ship);
-            } else if constexpr (std::is_same_v<T, Order::LoadItem>) {
+            },
+            [&](const Order::Mend& o) -> Refusal { return order_mend(scene, o.site, o.target); },
+            [&](const Order::LoadCrew& o) -> Refusal { return order_load_crew(scene, o.ship); },
+            [&](const Order::LoadItem& o) -> Refusal {
                 return order_load_item(scene, o.site, o.ship, o.item);
-            } else if constexpr (std::is_same_v<T, Order::LoadObject>) {
+            },
+            [&](const Order::LoadObject& o) -> Refusal {
                 return order_load_object(scene, o.ship, o.target);
-            } else if constexpr (std::is_same_v<T, Order::Transfer>) {
+            },
+            [&](const Order::Transfer& o) -> Refusal {
                 return order_transfer(scene, o.from, o.to, o.cargo, data, images);
-            } else if constexpr (std::is_same_v<T, Order::Discard>) {
+            },
+            [&](const Order::Discard& o) -> Refusal {
                 return order_discard(scene, o.holder, o.cargo, data, images);
-            } else if constexpr (std::is_same_v<T, Order::EndLoad>) {
-                return order_end_load(scene, o.id);
-            } else if constexpr (std::is_same_v<T, Order::SellItem>) {
+            },
+            [&](const Order::EndLoad& o) -> Refusal { return order_end_load(scene, o.id); },
+            [&](const Order::SellItem& o) -> Refusal {
                 return order_sell_item(scene, o.site, o.item);
-            } else if constexpr (std::is_same_v<T, Order::SellFitting>) {
+            },
+            [&](const Order::SellFitting& o) -> Refusal {
                 return order_sell_fitting(scene, o.site, o.ram, o.level);
-            } else if constexpr (std::is_same_v<T, Order::SellObject>) {
+            },
+            [&](const Order::SellObject& o) -> Refusal {
                 return order_sell_object(scene, o.site, o.target, data, images);
-            } else if constexpr (std::is_same_v<T, Order::SellTown>) {
+            },
+            [&](const Order::SellTown& o) -> Refusal {
                 return order_sell_town(scene, o.site, data, images);
-            } else if constexpr (std::is_same_v<T, Order::RepairStock>) {
+            },
+            [&](const Order::RepairStock& o) -> Refusal {
                 return order_repair_stock(scene, o.workshop);
-            } else if constexpr (std::is_same_v<T, Order::SelfMend>) {
-                return order_self_mend(scene, o.id);
-            } else if constexpr (std::is_same_v<T, Order::StructureShip>) {
+            },
+            [&](const Order::SelfMend& o) -> Refusal { return order_self_mend(scene, o.id); },
+            [&](const Order::StructureShip& o) -> Refusal {
                 order_structure_ship(scene, o.site, o.kind);
                 launch_new_ships(scene, data, images);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::Halt>) {
-                return order_halt(scene, o.id, data, images);
-            } else if constexpr (std::is_same_v<T, Order::FortBehaviour>) {
+            },
+            [&](const Order::Halt& o) -> Refusal { return order_halt(scene, o.id, data, images); },
+            [&](const Order::FortBehaviour& o) -> Refusal {
                 return order_fort_behaviour(scene, o.site, o.sub, 0xFFFFFFFFU, 0xFFFFFFFFU,
                                             0xFFFFU);
-            } else if constexpr (std::is_same_v<T, Order::FortRepair>) {
-                return order_fort_repair(scene, o.site);
-            } else if constexpr (std::is_same_v<T, Order::FortCast>) {
+            },
+            [&](const Order::FortRepair& o) -> Refusal { return order_fort_repair(scene, o.site); },
+            [&](const Order::FortCast& o) -> Refusal {
                 return order_fort_cast(scene, o.site, o.spell, o.cx, o.cy, o.target, data, images);
-            } else if constexpr (std::is_same_v<T, Order::ShipCast>) {
+            },
+            [&](const Order::ShipCast& o) -> Refusal {
                 return order_ship_cast(scene, o.ship, o.spell, o.cx, o.cy, o.target, data, images);
-            } else if constexpr (std::is_same_v<T, Order::BuildShip>) {
+            },
+            [&](const Order::BuildShip& o) -> Refusal {
                 Refusal result =
                     order_build_ship(scene, o.site, o.kind, true, scene.sides.default_arming);
                 return then_launch(scene, std::move(result), data, images);
-            } else if constexpr (std::is_same_v<T, Order::YardShip>) {
+            },
+            [&](const Order::YardShip& o) -> Refusal {
                 Refusal result = order_build_ship(scene, o.site, o.kind, o.pay, o.arm);
                 return then_launch(scene, std::move(result), data, images);
-            } else if constexpr (std::is_same_v<T, Order::TownMend>) {
+            },
+            [&](const Order::TownMend& o) -> Refusal {
                 return order_town_mend(scene, o.site, o.target);
-            } else if constexpr (std::is_same_v<T, Order::TownSpell>) {
+            },
+            [&](const Order::TownSpell& o) -> Refusal {
                 order_town_spell(scene, o.site, o.kind, o.cell, o.rect, o.ship, o.discount, data,
                                  images);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::TownStudy>) {
+            },
+            [&](const Order::TownStudy& o) -> Refusal {
                 return order_town_study(scene, o.site, o.owner, o.upgrade);
-            } else if constexpr (std::is_same_v<T, Order::TownLearn>) {
+            },
+            [&](const Order::TownLearn& o) -> Refusal {
                 return order_town_learn(scene, o.site, o.owner, o.temple);
-            } else if constexpr (std::is_same_v<T, Order::TownBerths>) {
+            },
+            [&](const Order::TownBerths& o) -> Refusal {
                 std::vector<ObjectId> yards = yards_near(scene, o.site, o.owner);
                 clear_yard_fronts(scene, o.owner, yards);
                 return std::nullopt;
-            } else if constexpr (std::is_same_v<T, Order::BuildArgo>) {
+            },
+            [&](const Order::BuildArgo& o) -> Refusal {
                 return then_launch(scene, order_build_argo(scene, o.site), data, images);
-            } else if constexpr (std::is_same_v<T, Order::CancelShip>) {
+            },
+            [&](const Order::CancelShip& o) -> Refusal {
                 return order_cancel_ship(scene, o.site, o.kind);
-            } else if constexpr (std::is_same_v<T, Order::Train>) {
-                return order_train(scene, o.site, o.item);
-            } else if constexpr (std::is_same_v<T, Order::CancelTrain>) {
+            },
+            [&](const Order::Train& o) -> Refusal { return order_train(scene, o.site, o.item); },
+            [&](const Order::CancelTrain& o) -> Refusal {
                 return order_cancel_train(scene, o.site, o.item);
-            } else if constexpr (std::is_same_v<T, Order::CancelRefit>) {
+            },
+            [&](const Order::CancelRefit& o) -> Refusal {
                 return order_cancel_refit(scene, o.smithy, o.upgrade, o.level);
-            } else if constexpr (std::is_same_v<T, Order::Refit>) {
+            },
+            [&](const Order::Refit& o) -> Refusal {
                 return order_refit(scene, o.smithy, o.upgrade, o.level);
-            } else if constexpr (std::is_same_v<T, Order::Research>) {
+            },
+            [&](const Order::Research& o) -> Refusal {
                 return order_research(scene, o.site, o.upgrade);
-            } else if constexpr (std::is_same_v<T, Order::Upgrade>) {
+            },
+            [&](const Order::Upgrade& o) -> Refusal {
                 return order_upgrade(scene, o.id, data, images);
-            } else if constexpr (std::is_same_v<T, Order::PlaceBuilding>) {
+            },
+            [&](const Order::PlaceBuilding& o) -> Refusal {
                 return order_place_building(scene, o.site, o.class_id, o.cx, o.cy, o.facing, data,
                                             images);
-            } else if constexpr (std::is_same_v<T, Order::LearnSpell>) {
+            },
+            [&](const Order::LearnSpell& o) -> Refusal {
                 return order_learn_spell(scene, o.temple, o.site);
-            } else if constexpr (std::is_same_v<T, Order::CastFlame>) {
-                return order_cast_flame(scene, o.site);
-            } else if constexpr (std::is_same_v<T, Order::CastWind>) {
+            },
+            [&](const Order::CastFlame& o) -> Refusal { return order_cast_flame(scene, o.site); },
+            [&](const Order::CastWind& o) -> Refusal {
                 return order_cast_wind(scene, o.direction);
-            } else if constexpr (std::is_same_v<T, Order::CastOn>) {
+            },
+            [&](const Order::CastOn& o) -> Refusal {
                 return order_cast_on(scene, o.spell, o.target);
-            } else if constexpr (std::is_same_v<T, Order::CastArea>) {
+            },
+            [&](const Order::CastArea& o) -> Refusal {
                 return order_cast_area(scene, o.spell, o.cx, o.cy, data, images);
-            } else {
-                static_assert(std::is_same_v<T, Order::CastHazard>);
+            },
+            [&](const Order::CastHazard& o) -> Refusal {
                 return order_cast_hazard(scene, o.spell, o.cx, o.cy, data, images);
-            }
+            },
         },
         order.value);
 }

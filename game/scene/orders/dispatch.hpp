@@ -1,6 +1,7 @@
 #pragma once
-// Carries out one order that passed the checks: one match over the order's
-// variants, in their order, handing each to its handler.
+// Carries out one order that passed the checks: one visit with an arm per
+// variant of the order, in their order, handing each to its handler; a
+// variant without its arm does not compile.
 
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/refusal.hpp"

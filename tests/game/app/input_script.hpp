@@ -9,7 +9,7 @@
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
 #include "game/app/selection.hpp"

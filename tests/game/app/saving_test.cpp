@@ -6,7 +6,7 @@
 #include "game/app/game_start.hpp"
 #include "game/app/saving.hpp"
 #include "game/net/session.hpp"
-#include "game/saved/campaign_report.hpp"
+#include "game/saved/report_body.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/settings_panel.hpp"

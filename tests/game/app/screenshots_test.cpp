@@ -2,7 +2,7 @@
 // its refusals.
 
 #include "game/app/app.hpp"
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 #include "game/app/screenshots.hpp"
 #include "game/render/canvas.hpp"
 #include "game/ui/screen_state.hpp"

@@ -2,7 +2,7 @@
 // zone and escort commands wait for.
 
 #include "game/app/app.hpp"
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/status.hpp"

@@ -125,7 +125,7 @@ TEST(SceneView, TrailsMakeNoPuffsWithoutPictures) {
         SceneView view;
         set_graphic_trails(view, scene, row.trails);
         EXPECT_EQ(scene.combat.graphic_trails, row.trails);
-        SavedShot pot{};
+        Shot pot{};
         pot.letter = 12;
         pot.to = {100.0F, 0.0F};
         pot.flight = 1.0F;

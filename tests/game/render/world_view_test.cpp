@@ -6,7 +6,7 @@
 #include "game/render/canvas.hpp"
 #include "game/render/game_frame.hpp"
 #include "game/render/overview.hpp"
-#include "game/render/selection.hpp"
+#include "game/render/selection_frames.hpp"
 #include "game/render/view.hpp"
 #include "game/render/view_pictures.hpp"
 #include "game/scene/picking.hpp"

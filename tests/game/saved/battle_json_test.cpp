@@ -54,7 +54,7 @@ TEST(BattleRecords, ReadTheirShortForms) {
     EXPECT_EQ(from_json<Battle>("{}").value(), Battle{});
     EXPECT_EQ(from_json<Battle>("[]").value(), Battle{});
     const Battle three = from_json<Battle>("[[],[],[[96.0,160.0,1.68]]]").value();
-    EXPECT_EQ(three.lightning, (std::vector<SavedBolt>{{96.0F, 160.0F, 1.68F}}));
+    EXPECT_EQ(three.lightning, (std::vector<Bolt>{{96.0F, 160.0F, 1.68F}}));
     EXPECT_EQ(three.sinkings.size() + three.parties.size() + three.castles.size(), 0U);
 
     // A later entry of the same id stays in the list; the restore lets it win.
@@ -125,7 +125,7 @@ TEST(BattleRecords, RefuseMalformedElements) {
         {"sinking id twice", read_message<Sinking>, R"({"id":7,"id":7})", "duplicate field `id`"},
         {"sink drop hull 256", read_message<SinkDrop>, R"({"hull":256})",
          "invalid value: integer `256`, expected u8"},
-        {"fireball of six", read_message<SavedFireball>, "[[1,2],null,1,0,0.0,0]",
+        {"fireball of six", read_message<Fireball>, "[[1,2],null,1,0,0.0,0]",
          "invalid length 6, expected struct SavedFireball with 7 elements"},
         {"wizard of one", read_message<Wizard>, "[1.0]",
          "invalid length 1, expected struct Wizard with 2 elements"},
@@ -167,7 +167,7 @@ TEST(WorldRecords, ReadWhatAnIndependentWriterMakes) {
         [](std::string_view t) { return from_json<Wind>(t) == test::sample_wind(); },
         [](std::string_view t) { return from_json<Volcano>(t) == test::sample_volcano(); },
         [](std::string_view t) {
-            return from_json<SavedBuildingFire>(t) == test::sample_building_fire();
+            return from_json<BuildingFire>(t) == test::sample_building_fire();
         },
         [](std::string_view t) { return from_json<Party>(t) == test::sample_party(); },
         [](std::string_view t) {

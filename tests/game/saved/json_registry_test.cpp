@@ -60,9 +60,9 @@ auto registry() {
         Entry<Combatant>{test::sample_combatant()},
         Entry<Deposit>{test::sample_deposit()},
         Entry<SavedObject>{test::sample_saved_object()},
-        Entry<SavedFire>{test::sample_saved_fire()},
+        Entry<ShipFire>{test::sample_saved_fire()},
         Entry<LoadLink>{test::sample_load_link()},
-        Entry<SavedShot>{test::sample_saved_shot()},
+        Entry<Shot>{test::sample_saved_shot()},
     };
 }
 

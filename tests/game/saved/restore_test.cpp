@@ -481,10 +481,10 @@ TEST(RestoreScene, PlanksFiresAndRuins) {
     auto back = restored(game, save);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->combat.planks,
-              (std::vector<SavedPlank>{{ship, PlankActivity::Amber, target, 20.0F}}));
+              (std::vector<Plank>{{ship, PlankActivity::Amber, target, 20.0F}}));
     // The second fire of a burning ship only refreshes the first: its size
     // stays, the counters are the last saved.
-    EXPECT_EQ(back->combat.fires, (std::vector<SavedFire>{{ship, 1, 9, 31}}));
+    EXPECT_EQ(back->combat.fires, (std::vector<ShipFire>{{ship, 1, 9, 31}}));
 
     // A building with neither combat part nor owner is a ruin.
     for (SavedObject& object : save.objects)

@@ -19,13 +19,13 @@ const JsonText fire{{"ship", "12"}, {"size", "2"}, {"frame", "99"}, {"time", "64
 const JsonText link{{"ship", "3"}, {"other", "9"}};
 
 TEST(SavedFireJson, WritesAndDefaults) {
-    EXPECT_EQ(to_json(SavedFire{ObjectId{12}, 2, 99, 640}), fire.object());
+    EXPECT_EQ(to_json(ShipFire{ObjectId{12}, 2, 99, 640}), fire.object());
     EXPECT_EQ(to_json(LoadLink{ObjectId{3}, ObjectId{9}}), link.object());
-    const SavedFire untimed{ObjectId{12}, 2, 99, 0};
-    EXPECT_EQ(from_json<SavedFire>(fire.object_without({"time"})).value(), untimed);
-    EXPECT_EQ(from_json<SavedFire>(fire.array(3)).value(), untimed);
+    const ShipFire untimed{ObjectId{12}, 2, 99, 0};
+    EXPECT_EQ(from_json<ShipFire>(fire.object_without({"time"})).value(), untimed);
+    EXPECT_EQ(from_json<ShipFire>(fire.array(3)).value(), untimed);
     EXPECT_EQ(
-        from_json<SavedFire>(fire.with("frame", "18446744073709551615").object()).value().frame,
+        from_json<ShipFire>(fire.with("frame", "18446744073709551615").object()).value().frame,
         18446744073709551615ULL);
     EXPECT_EQ(from_json<LoadLink>(link.with_extra("kind", R"({"a":1})").object()).value(),
               (LoadLink{ObjectId{3}, ObjectId{9}}));
@@ -33,27 +33,27 @@ TEST(SavedFireJson, WritesAndDefaults) {
 
 TEST(SavedFireJson, Refusals) {
     test::expect_read_cases({
-        {"fire array of two", read_message<SavedFire>, fire.array(2),
+        {"fire array of two", read_message<ShipFire>, fire.array(2),
          "invalid length 2, expected struct SavedFire with 4 elements"},
-        {"fire without frame", read_message<SavedFire>, fire.object_without({"frame", "time"}),
+        {"fire without frame", read_message<ShipFire>, fire.object_without({"frame", "time"}),
          "missing field `frame`"},
-        {"fire size 256", read_message<SavedFire>, fire.with("size", "256").object(),
+        {"fire size 256", read_message<ShipFire>, fire.with("size", "256").object(),
          "invalid value: integer `256`, expected u8"},
-        {"fire size -1", read_message<SavedFire>, fire.with("size", "-1").object(),
+        {"fire size -1", read_message<ShipFire>, fire.with("size", "-1").object(),
          "invalid value: integer `-1`, expected u8"},
-        {"fire frame beyond 64 bits", read_message<SavedFire>,
+        {"fire frame beyond 64 bits", read_message<ShipFire>,
          fire.with("frame", "18446744073709551616").object(),
          "invalid value: integer `18446744073709551616`, expected u64"},
-        {"fire frame with a fraction", read_message<SavedFire>, fire.with("frame", "1.5").object(),
+        {"fire frame with a fraction", read_message<ShipFire>, fire.with("frame", "1.5").object(),
          "invalid type: floating point `1.5`, expected u64"},
-        {"fire array of five", read_message<SavedFire>, fire.with_extra("x", "0").array(),
+        {"fire array of five", read_message<ShipFire>, fire.with_extra("x", "0").array(),
          "trailing characters"},
-        {"fire array with a trailing comma", read_message<SavedFire>, "[12,2,99,]",
+        {"fire array with a trailing comma", read_message<ShipFire>, "[12,2,99,]",
          "trailing comma"},
-        {"fire without a colon", read_message<SavedFire>, R"({"ship" 12})", "expected `:`"},
-        {"fire object cut short", read_message<SavedFire>, R"({"ship":12)",
+        {"fire without a colon", read_message<ShipFire>, R"({"ship" 12})", "expected `:`"},
+        {"fire object cut short", read_message<ShipFire>, R"({"ship":12)",
          "EOF while parsing an object"},
-        {"fire as a number", read_message<SavedFire>, "12",
+        {"fire as a number", read_message<ShipFire>, "12",
          "invalid type: integer `12`, expected struct SavedFire"},
         {"link of only other", read_message<LoadLink>, link.object_without({"ship"}),
          "missing field `ship`"},

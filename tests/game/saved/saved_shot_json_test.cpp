@@ -22,8 +22,8 @@ const JsonText& written_sample() {
 }
 
 // The sample with every field that may be left out at its default.
-SavedShot sample_with_defaults() {
-    SavedShot shot = test::sample_saved_shot();
+Shot sample_with_defaults() {
+    Shot shot = test::sample_saved_shot();
     shot.wear = 0.0F;
     shot.item = 0;
     shot.flaming = false;
@@ -36,10 +36,10 @@ SavedShot sample_with_defaults() {
 }
 
 TEST(SavedShotJson, DefaultsOfTheFieldsThatMayBeLeftOut) {
-    const SavedShot read = from_json<SavedShot>(written_sample().object_without(
-                                                    {"wear", "item", "flaming", "rope", "shooter",
-                                                     "by", "volcanic", "trail"}))
-                               .value();
+    const Shot read =
+        from_json<Shot>(written_sample().object_without({"wear", "item", "flaming", "rope",
+                                                         "shooter", "by", "volcanic", "trail"}))
+            .value();
     EXPECT_EQ(read, sample_with_defaults());
     EXPECT_TRUE(read.trail);
     const JsonText rewritten = JsonText::of_object(to_json(read));
@@ -47,37 +47,37 @@ TEST(SavedShotJson, DefaultsOfTheFieldsThatMayBeLeftOut) {
     EXPECT_EQ(rewritten.object_only({"trail"}), R"({"trail":true})");
 
     // The array form keeps the sample's values up to where it ends.
-    SavedShot fourteen = sample_with_defaults();
+    Shot fourteen = sample_with_defaults();
     fourteen.wear = test::sample_saved_shot().wear;
     fourteen.item = test::sample_saved_shot().item;
     fourteen.flaming = test::sample_saved_shot().flaming;
-    EXPECT_EQ(from_json<SavedShot>(written_sample().array(14)).value(), fourteen);
-    EXPECT_TRUE(from_json<SavedShot>(written_sample().array(18)).value().trail);
-    EXPECT_FALSE(from_json<SavedShot>(written_sample().array(19)).value().trail);
+    EXPECT_EQ(from_json<Shot>(written_sample().array(14)).value(), fourteen);
+    EXPECT_TRUE(from_json<Shot>(written_sample().array(18)).value().trail);
+    EXPECT_FALSE(from_json<Shot>(written_sample().array(19)).value().trail);
 }
 
 TEST(SavedShotJson, ArrayLengthsAndMissingKeys) {
     test::expect_read_cases({
-        {"array of seven", read_message<SavedShot>, written_sample().array(7),
+        {"array of seven", read_message<Shot>, written_sample().array(7),
          "invalid length 7, expected struct SavedShot with 19 elements"},
-        {"array of eight", read_message<SavedShot>, written_sample().array(8),
+        {"array of eight", read_message<Shot>, written_sample().array(8),
          "invalid length 11, expected struct SavedShot with 19 elements"},
-        {"array of ten", read_message<SavedShot>, written_sample().array(10),
+        {"array of ten", read_message<Shot>, written_sample().array(10),
          "invalid length 11, expected struct SavedShot with 19 elements"},
-        {"array of twelve", read_message<SavedShot>, written_sample().array(12),
+        {"array of twelve", read_message<Shot>, written_sample().array(12),
          "invalid length 12, expected struct SavedShot with 19 elements"},
-        {"array of thirteen", read_message<SavedShot>, written_sample().array(13),
+        {"array of thirteen", read_message<Shot>, written_sample().array(13),
          "invalid length 13, expected struct SavedShot with 19 elements"},
-        {"array of twenty", read_message<SavedShot>, written_sample().with_extra("x", "0").array(),
+        {"array of twenty", read_message<Shot>, written_sample().with_extra("x", "0").array(),
          "trailing characters"},
-        {"without apex", read_message<SavedShot>, written_sample().object_without({"apex"}),
+        {"without apex", read_message<Shot>, written_sample().object_without({"apex"}),
          "missing field `apex`"},
-        {"without wear", read_message<SavedShot>, written_sample().object_without({"wear"}), "ok"},
-        {"letter 256", read_message<SavedShot>, written_sample().with("letter", "256").object(),
+        {"without wear", read_message<Shot>, written_sample().object_without({"wear"}), "ok"},
+        {"letter 256", read_message<Shot>, written_sample().with("letter", "256").object(),
          "invalid value: integer `256`, expected u8"},
-        {"from of three", read_message<SavedShot>,
-         written_sample().with("from", "[1,2,3]").object(), "trailing characters"},
-        {"by of one", read_message<SavedShot>, written_sample().with("by", "[1]").object(),
+        {"from of three", read_message<Shot>, written_sample().with("from", "[1,2,3]").object(),
+         "trailing characters"},
+        {"by of one", read_message<Shot>, written_sample().with("by", "[1]").object(),
          "invalid length 1, expected a tuple of size 2"},
     });
 }

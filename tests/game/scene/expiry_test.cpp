@@ -84,7 +84,7 @@ TEST(Expiry, FiresOnShipsAndBuildings) {
     EXPECT_EQ(s.scene.combat.fires[0].ship, ship);
     EXPECT_EQ(s.scene.combat.fires[0].frame, 4U);
 
-    std::vector<SavedBuildingFire> burning = {
+    std::vector<BuildingFire> burning = {
         {.building = house}, {.building = bare.id}, {.building = lair}, {.building = ObjectId{99}}};
     prune_building_fires(burning, s.scene.objects);
     ASSERT_EQ(burning.size(), 1U);

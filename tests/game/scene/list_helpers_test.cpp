@@ -63,9 +63,9 @@ TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
     objects[1].ship->cargo_kind = Resource::Fish;
     objects[2].ship->task =
         Task{Task::Gather{ObjectId{7}, GatherPhase{GatherPhase::ToPort{ObjectId{9}}}}};
-    std::vector<SavedPlank> planks;
+    std::vector<Plank> planks;
     for (ObjectId id : {ObjectId{1U}, ObjectId{2U}, ObjectId{3U}, ObjectId{4U}, ObjectId{5U}})
-        planks.push_back(SavedPlank{.ship = id});
+        planks.push_back(Plank{.ship = id});
     retain_gathering_planks(planks, objects);
     // The amber gatherer keeps its plank; fish, another phase, no ship part
     // and a missing ship lose theirs.

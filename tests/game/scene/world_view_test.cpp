@@ -169,15 +169,15 @@ TEST(WorldView, OverlaysOfAHuntingShip) {
 TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
     Scene scene{};
     scene.objects = {ship_at(ObjectId{1}, 2, 10.0F, 20.0F), ship_at(ObjectId{2}, 2, 30.0F, 40.0F)};
-    SavedShot roped{};
+    Shot roped{};
     roped.from = {0.0F, 0.0F};
     roped.to = {100.0F, 0.0F};
     roped.flight = 4.0F;
     roped.age = 1.0F;
     roped.rope = ObjectId{2};
-    SavedShot lost = roped;
+    Shot lost = roped;
     lost.rope = ObjectId{9};
-    SavedShot plain = roped;
+    Shot plain = roped;
     plain.rope.reset();
     scene.combat.shots = {roped, lost, plain};
     scene.objects[0].ship->grapple = Grapple{.with = ObjectId{2}, .rope = true};

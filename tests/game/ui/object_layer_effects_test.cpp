@@ -269,13 +269,13 @@ TEST(ObjectLayerEffects, AFireballShowsItsStatesFrameOverItsCell) {
                                    row.offset.x, row.offset.y));
             scene.sprites.fireball[s] = std::make_shared<const Animation>(std::move(list));
         }
-        scene.combat.fireballs.push_back(SavedFireball{.cell = row.cell,
-                                                       .owner = {},
-                                                       .state = row.state,
-                                                       .frame = row.frame,
-                                                       .clock = 0.0F,
-                                                       .strikes = 0,
-                                                       .struck = 0});
+        scene.combat.fireballs.push_back(Fireball{.cell = row.cell,
+                                                  .owner = {},
+                                                  .state = row.state,
+                                                  .frame = row.frame,
+                                                  .clock = 0.0F,
+                                                  .strikes = 0,
+                                                  .struck = 0});
         const Drawn d(scene);
         if (!row.at) {
             EXPECT_EQ(d.count(background), std::size_t{side} * side);
@@ -310,10 +310,10 @@ TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
     // The fire's counter runs past its list and loops; the smoke's is its
     // second frame.
     scene.combat.building_fires.push_back(
-        SavedBuildingFire{.building = ObjectId{4},
-                          .size = 1,
-                          .fire = BurnPicture{.x = 130, .y = 140, .frame = 5, .tick = 0},
-                          .smoke = BurnPicture{.x = 136, .y = 146, .frame = 1, .tick = 0}});
+        BuildingFire{.building = ObjectId{4},
+                     .size = 1,
+                     .fire = BurnPicture{.x = 130, .y = 140, .frame = 5, .tick = 0},
+                     .smoke = BurnPicture{.x = 136, .y = 146, .frame = 1, .tick = 0}});
     using L = DrawLayer;
     EXPECT_EQ(order(scene, {L::Body, L::Layered}),
               (Order{{L::Body, 18990}, {L::Layered, 18986}, {L::Layered, 18985}}));
@@ -350,18 +350,18 @@ TEST(ObjectLayerEffects, TheNewRecordsAmongTheBodiesAsNumpyPaintsThem) {
     scene.sprites.smokes[0] = std::make_shared<const Animation>(frames(1, 16, 16, 0x0000F0));
     // The smoke ties with the ship's body, appended after it: drawn under.
     scene.combat.building_fires.push_back(
-        SavedBuildingFire{.building = ObjectId{2},
-                          .size = 0,
-                          .fire = BurnPicture{.x = 120, .y = 100, .frame = 0, .tick = 0},
-                          .smoke = BurnPicture{.x = 130, .y = 90, .frame = 0, .tick = 0}});
+        BuildingFire{.building = ObjectId{2},
+                     .size = 0,
+                     .fire = BurnPicture{.x = 120, .y = 100, .frame = 0, .tick = 0},
+                     .smoke = BurnPicture{.x = 130, .y = 90, .frame = 0, .tick = 0}});
     scene.sprites.fireball[1] = std::make_shared<const Animation>(frames(1, 80, 40, 0xD00000));
-    scene.combat.fireballs.push_back(SavedFireball{.cell = {1, 1},
-                                                   .owner = {},
-                                                   .state = FireballState::Burning,
-                                                   .frame = 0,
-                                                   .clock = 0.0F,
-                                                   .strikes = 0,
-                                                   .struck = 0});
+    scene.combat.fireballs.push_back(Fireball{.cell = {1, 1},
+                                              .owner = {},
+                                              .state = FireballState::Burning,
+                                              .frame = 0,
+                                              .clock = 0.0F,
+                                              .strikes = 0,
+                                              .struck = 0});
     const auto at = [](OneShot a, float x, float y) {
         a.at = Point{x, y};
         return a;

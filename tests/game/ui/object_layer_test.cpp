@@ -59,7 +59,7 @@ struct Layer {
         // An effect of its own depth.
         splash.depth = {1, 10000};
         scene.combat.one_shots.push_back(splash);
-        SavedShot roped;
+        Shot roped;
         roped.from = Point{20.0F, 20.0F};
         roped.to = Point{20.0F, 20.0F};
         roped.rope = ObjectId{3};

@@ -14,7 +14,7 @@
 #include "game/scene/script/missions/casters.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/steps.hpp"
-#include "game/scene/script/missions/towns.hpp"
+#include "game/scene/script/missions/town_clients.hpp"
 #include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/object_queries.hpp"
 #include "game/scene/script/runner.hpp"

@@ -147,7 +147,7 @@ TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
     OrderWorld world;
     Scene& scene = world.scene;
     world.ship(ObjectId{1}, 4);
-    scene.combat.fires = {SavedFire{ObjectId{1}, 0, 0, 100}, SavedFire{ObjectId{9}, 0, 0, 100}};
+    scene.combat.fires = {ShipFire{ObjectId{1}, 0, 0, 100}, ShipFire{ObjectId{9}, 0, 0, 100}};
     std::vector<std::uint64_t> frames;
     SpriteTables sprites;
     for (std::uint32_t t = 101; t <= 106; ++t) {

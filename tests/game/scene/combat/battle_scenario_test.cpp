@@ -24,9 +24,9 @@ test::MissionText two_ships() {
 
 // Every shot in the air lands at once, as if its flight took no time.
 void land_shots(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    std::vector<SavedShot> shots = std::move(scene.combat.shots);
+    std::vector<Shot> shots = std::move(scene.combat.shots);
     scene.combat.shots.clear();
-    for (const SavedShot& shot : shots)
+    for (const Shot& shot : shots)
         if (shot.strikes)
             hit_by_shot(scene, shot.target, shot.damage, shot.wounds, shot.letter, shot.flaming,
                         shot.by, shot.shooter, data, sprites);

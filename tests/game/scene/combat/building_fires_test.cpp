@@ -4,7 +4,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/combat/building_fires.hpp"
-#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shot_impacts.hpp"
 #include "game/scene/rng.hpp"
@@ -167,7 +167,7 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
             continue;
         }
         ASSERT_EQ(scene.combat.building_fires.size(), 1U);
-        const SavedBuildingFire& fire = scene.combat.building_fires[0];
+        const BuildingFire& fire = scene.combat.building_fires[0];
         EXPECT_EQ(fire.building, ObjectId{700U});
         EXPECT_EQ(fire.size, *r.size);
         ASSERT_TRUE(fire.fire);
@@ -235,7 +235,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
     scene.combat.building_lcgs[ObjectId{700}] = seed_drawing(3, true);
     set_building_alight(scene, i, 6, {330, 350});
     ASSERT_EQ(scene.combat.building_fires.size(), 2U);
-    const SavedBuildingFire& fire = scene.combat.building_fires[0];
+    const BuildingFire& fire = scene.combat.building_fires[0];
     EXPECT_EQ(fire.building, ObjectId{700U});
     EXPECT_EQ(fire.size, 2U);
     ASSERT_TRUE(fire.fire);
@@ -249,7 +249,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
 TEST_F(BuildingFires, AFireArrowBurnsTheBuildingThroughToItsSmoke) {
     const std::size_t i = building(ObjectId{700}, 55);
     scene.combat.building_lcgs[ObjectId{700}] = seed_drawing(5, true);
-    SavedShot shot{};
+    Shot shot{};
     shot.letter = 3;
     shot.item = 3;
     shot.to = {330.0F, 340.0F};
@@ -268,7 +268,7 @@ TEST_F(BuildingFires, AFireArrowBurnsTheBuildingThroughToItsSmoke) {
         scene.tick.ticks += 1;
         step_building_fires(scene, data(), sprites);
         if (scene.combat.building_fires.empty()) break;
-        const SavedBuildingFire& e = scene.combat.building_fires[0];
+        const BuildingFire& e = scene.combat.building_fires[0];
         shown.emplace_back(e.fire ? e.fire->frame : 99, e.smoke ? e.smoke->frame : 99);
     }
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{

@@ -74,7 +74,7 @@ TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
     ASSERT_TRUE(w.self().closing);
     EXPECT_TRUE(w.self().closing->near);
     ASSERT_EQ(w.scene.combat.shots.size(), 1U);
-    const SavedShot& hook = w.scene.combat.shots[0];
+    const Shot& hook = w.scene.combat.shots[0];
     EXPECT_EQ(hook.item, 254);
     EXPECT_EQ(hook.rope, ObjectId{1U});
     EXPECT_TRUE(hook.strikes);
@@ -489,7 +489,7 @@ BoardStory board(const test::SyntheticGame& game) {
         const Object* b = object_by_id(scene.objects, ObjectId{1});
         const Object* p = object_by_id(scene.objects, ObjectId{2});
         if (b == nullptr || p == nullptr) break;
-        for (const SavedShot& shot : scene.combat.shots)
+        for (const Shot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == ObjectId{1U}) out.hooked = true;
         if (b->ship->grapple) out.grappled = true;
         if (out.grappled && !b->ship->grapple) break;
@@ -548,7 +548,7 @@ LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
         const Object* a = object_by_id(scene.objects, ObjectId{1});
         const Object* b = object_by_id(scene.objects, ObjectId{2});
         if (a == nullptr || b == nullptr) break;
-        for (const SavedShot& shot : scene.combat.shots)
+        for (const Shot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == ObjectId{1U}) out.hooked = true;
         const auto& run = a->ship->load_run;
         const bool held =

@@ -69,7 +69,7 @@ TEST(FireVolley, RollDamageStrikesAndReload) {
             const bool hit = roll < 58;
             EXPECT_EQ(after.experience, hit ? 10000 : 9920);
             ASSERT_EQ(b.scene.combat.shots.size(), 1U);
-            const SavedShot& shot = b.scene.combat.shots[0];
+            const Shot& shot = b.scene.combat.shots[0];
             const std::uint32_t power = 5 * 15 * squads;
             const std::uint32_t y = hit ? 100 : 58;
             // Arrows do nothing to a hull; they fall on the crew: one squad

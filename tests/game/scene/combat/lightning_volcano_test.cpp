@@ -182,7 +182,7 @@ Story tell(std::uint32_t turns) {
         }
         // A bomb thrown in this turn's five ticks has flown at most 0.08 s.
         std::vector<Bomb> thrown;
-        for (const SavedShot& s : scene.combat.shots) {
+        for (const Shot& s : scene.combat.shots) {
             if (!s.volcanic || !(s.age < 0.09F)) continue;
             thrown.emplace_back(s.letter, s.variant, s.to.x, s.to.y, s.trail);
             story.launch_points.push_back(s.from);
@@ -199,7 +199,7 @@ Story tell(std::uint32_t turns) {
         if (hull_of(scene, bombed_ship) < ship_hull) story.bombed_ship_hurt = true;
         if (hull_of(scene, settlement) < settlement_hull) story.settlement_hurt = true;
         if (std::any_of(scene.combat.fires.begin(), scene.combat.fires.end(),
-                        [](const SavedFire& f) { return f.ship == bombed_ship; }))
+                        [](const ShipFire& f) { return f.ship == bombed_ship; }))
             story.bombed_ship_burned = true;
     }
     story.greek_ship_change = hull_of(scene, greek_ship) - greek_hull;

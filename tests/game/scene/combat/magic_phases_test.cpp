@@ -44,7 +44,7 @@ TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
     w.ship(ObjectId{3}, 4, human, centre(6), centre(6));
     w.ship(ObjectId{4}, 4, rival, centre(6), centre(4)).combat->protect_magic = 5.0F;
     w.ship(ObjectId{5}, 4, rival, centre(9), centre(9));
-    scene.combat.lightning = {SavedBolt{centre(5), centre(5), 1.0F}};
+    scene.combat.lightning = {Bolt{centre(5), centre(5), 1.0F}};
     scene.combat.lightning_by = {human};
 
     // On the sea a bolt of 1.0 s shows in its 14th step (time 0.48 passes
@@ -73,7 +73,7 @@ TEST(LightningPhase, LateBoltsAndTheProtectedBuilding) {
     OrderWorld w;
     Scene& scene = w.scene;
     scene.map.masks.sea.assign(32 * 32, 0);
-    scene.combat.lightning = {SavedBolt{centre(5), centre(5), 1.0F}};
+    scene.combat.lightning = {Bolt{centre(5), centre(5), 1.0F}};
     scene.combat.lightning_by = {std::nullopt};
     Object& fort = w.building(ObjectId{9}, 52, rival, {5, 5});
     fort.record.fields = {52, 0, 0, 0, 0, 5, 5, 0, 0, 0, 0};

@@ -51,7 +51,7 @@ void fill(Small& s) {
     s.scene.combat.jams.push_back(
         {.id = ObjectId{72}, .cell = {2, 10}, .members = {ObjectId{555}}});
     for (Cell cell : {Cell{5, 5}, Cell{7, 0}}) {
-        SavedFireball ball{};
+        Fireball ball{};
         ball.cell = cell;
         s.scene.combat.fireballs.push_back(ball);
     }

@@ -6,8 +6,8 @@
 namespace saltmarch {
 namespace {
 
-SavedShot flying(std::uint8_t kind, float flight, float age = 0.0F) {
-    SavedShot s{};
+Shot flying(std::uint8_t kind, float flight, float age = 0.0F) {
+    Shot s{};
     s.letter = kind;
     s.from = {0.0F, 0.0F};
     s.to = {100.0F, 0.0F};
@@ -24,7 +24,7 @@ TEST(MoveShots, AgesEveryShotAndListsTheArrivedInOrder) {
     EXPECT_FLOAT_EQ(scene.combat.shots[1].age, 0.04F);
     EXPECT_FLOAT_EQ(scene.combat.shots[2].age, 0.05F + 0.04F);
     // The arc's top: half-way through, 4 × apex × ¼ above the line.
-    SavedShot arc = flying(5, 1.0F, 0.5F);
+    Shot arc = flying(5, 1.0F, 0.5F);
     arc.apex = 20.0F;
     EXPECT_EQ(shot_position(arc), (Point{50.0F, -20.0F}));
 }

@@ -13,8 +13,8 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-SavedShot at_object(const Object& target, std::uint8_t kind, float damage) {
-    SavedShot s{};
+Shot at_object(const Object& target, std::uint8_t kind, float damage) {
+    Shot s{};
     s.letter = kind;
     s.item = kind;
     s.from = {0.0F, 0.0F};
@@ -56,7 +56,7 @@ TEST(LandShot, AShipTakesHullCrewAndTheBlowMark) {
     world.ship(ObjectId{1}, 3, human);
     Object& target = world.ship(ObjectId{2}, 3, rival, 640.0F, 320.0F);
     target.ship->crew.squads = {2, 0, 0};
-    SavedShot shot = at_object(target, 0, 4.0F);
+    Shot shot = at_object(target, 0, 4.0F);
     RngState gulls = world.scene.tick.gull_rng;
     land_shot(world.scene, shot, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(ObjectId{2}).combat->hull, 96.0F);
@@ -87,7 +87,7 @@ TEST(LandShot, WhatTheHitDoesByWhatWasHit) {
     // become 30.
     Object& yard = world.building(ObjectId{4}, 58, rival, {14, 5});
     yard.combat->protect_magic = 5.0F;
-    SavedShot fiery = at_object(yard, 3, 3.0F);
+    Shot fiery = at_object(yard, 3, 3.0F);
     fiery.flaming = true;
     land_shot(world.scene, fiery, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(ObjectId{4}).combat->hull, 98.0F);
@@ -110,20 +110,20 @@ TEST(LandShot, MissesAndLavaBombsFindTheirCell) {
     world.scene.map.masks.sea[5 * 32 + 6] = 0;
     // A shot that does not strike misses; on land it is impact 4.
     Object& ship = world.ship(ObjectId{2}, 3, rival, 6 * 64 + 10, 5 * 64 + 10);
-    SavedShot miss = at_object(ship, 0, 4.0F);
+    Shot miss = at_object(ship, 0, 4.0F);
     miss.strikes = false;
     land_shot(world.scene, miss, world.data, world.images);
     EXPECT_EQ(world.get(ObjectId{2}).combat->hull, 100.0F);
     EXPECT_EQ(world.scene.tick.sound_events.back().name, "bowlan");
     // A lava bomb on empty sea only splashes.
-    SavedShot bomb{};
+    Shot bomb{};
     bomb.letter = 16;
     bomb.volcanic = true;
     bomb.to = {20 * 64 + 5, 20 * 64 + 5};
     land_shot(world.scene, bomb, world.data, world.images);
     EXPECT_EQ(world.scene.tick.sound_events.back().name, "splash1");
     // On the ship's cell it takes the ship: weight 18 × 80 / load 18.
-    SavedShot lava{};
+    Shot lava{};
     lava.letter = 5;
     lava.volcanic = true;
     lava.to = {6 * 64 + 40, 5 * 64 + 40};

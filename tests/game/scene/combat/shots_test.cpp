@@ -39,7 +39,7 @@ TEST(LaunchShot, FlightTimesAndArcs) {
         ShotSpec fired = spec_from({100.0F, 100.0F}, c.item);
         fired.kind = c.kind;
         ASSERT_TRUE(launch_shot(s.scene, fired, {100.0F + c.distance, 100.0F}));
-        const SavedShot& shot = s.scene.combat.shots.back();
+        const Shot& shot = s.scene.combat.shots.back();
         EXPECT_FLOAT_EQ(shot.flight, c.flight);
         EXPECT_FLOAT_EQ(shot.apex, c.apex);
         EXPECT_TRUE(shot.trail);
@@ -99,7 +99,7 @@ TEST(LaunchShot, KindsAndSoundsByItem) {
 TEST(LaunchLobbedShot, ApexFromTheLobTable) {
     Small s;
     launch_lobbed_shot(s.scene, 7, 1, {50.0F, 50.0F}, {60.0F, 50.0F}, false);
-    const SavedShot& shot = s.scene.combat.shots.back();
+    const Shot& shot = s.scene.combat.shots.back();
     EXPECT_EQ(shot.apex, 2.9700000286102295F);
     EXPECT_EQ(shot.flight, 1.0F);
     EXPECT_TRUE(shot.volcanic && shot.strikes && shot.flaming);
@@ -107,7 +107,7 @@ TEST(LaunchLobbedShot, ApexFromTheLobTable) {
     EXPECT_EQ(shot.item, 7);
     EXPECT_TRUE(s.scene.tick.sound_events.empty());
     // Half way the arc stands apex pixels above the line.
-    SavedShot mid = shot;
+    Shot mid = shot;
     mid.age = 0.5F;
     EXPECT_EQ(shot_position(mid), (Point{55.0F, 50.0F - shot.apex}));
     mid.age = 3.0F;

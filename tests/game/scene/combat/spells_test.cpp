@@ -143,7 +143,7 @@ TEST(SeaTarget, WhatStandsOnTheCell) {
     EXPECT_EQ(check_sea_target(scene, 4, {8, 8}, human), text(texts::choose_open_water));
     // The waterspout and fireball ignore the water but not a fireball there.
     EXPECT_EQ(check_sea_target(scene, 3, {8, 8}, human), std::nullopt);
-    SavedFireball ball{};
+    Fireball ball{};
     ball.cell = {8, 8};
     scene.combat.fireballs.push_back(ball);
     EXPECT_EQ(check_sea_target(scene, 7, {8, 8}, human), text(texts::something_there));
@@ -292,7 +292,7 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Lightning, 11, 11}}), std::nullopt);
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Lightning, 12, 12}}), std::nullopt);
     ASSERT_EQ(scene.combat.lightning.size(), 2U);
-    EXPECT_EQ(scene.combat.lightning[0], (SavedBolt{cell_centre(11), cell_centre(11), 0.52F}));
+    EXPECT_EQ(scene.combat.lightning[0], (Bolt{cell_centre(11), cell_centre(11), 0.52F}));
     EXPECT_FLOAT_EQ(std::get<2>(scene.combat.lightning[1]), 1.68F);
     EXPECT_EQ(scene.combat.lightning_by, (std::vector<std::optional<Side>>{human, human}));
     EXPECT_EQ(scene.combat.sight_points.size(), 2U);
@@ -424,7 +424,7 @@ TEST(FortCast, ChargesArePaidFirstThenThePurse) {
               text(texts::not_a_fort));
     // Under repair the fort answers but does not cast.
     scene.orders.mending.push_back(fort);
-    const std::vector<SavedFireball> fireballs = scene.combat.fireballs;
+    const std::vector<Fireball> fireballs = scene.combat.fireballs;
     EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 9, 6, std::nullopt}}),
               std::nullopt);
     EXPECT_EQ(scene.combat.fireballs, fireballs);

@@ -39,7 +39,7 @@ TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
     engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5, 5}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
     const std::int32_t chance = 20 + 43 - 11;
-    for (const SavedShot& shot : world.scene.combat.shots) {
+    for (const Shot& shot : world.scene.combat.shots) {
         std::uint32_t roll = roll_after(state);
         // Two catapults: a miss still carries the chance.
         float h = static_cast<std::uint32_t>(chance) > roll ? 100.0F : static_cast<float>(chance);
@@ -81,7 +81,7 @@ TEST(EngageTarget, AMissByASingleCatapultOnAShipCarriesNothing) {
     engage_target(world.scene, volley(ObjectId{1}, ObjectId{2}, {5}), world.data, world.images);
     engage_target(world.scene, volley(ObjectId{1}, ObjectId{3}, {5}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
-    const SavedShot& miss = world.scene.combat.shots[0];
+    const Shot& miss = world.scene.combat.shots[0];
     EXPECT_FALSE(miss.strikes);
     EXPECT_EQ(miss.damage, 0.0F);
     // It flies 16 to 48 pixels wide of the target on each axis.
@@ -107,7 +107,7 @@ TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
     s.flaming = true;
     engage_target(world.scene, s, world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
-    const SavedShot& shot = world.scene.combat.shots[0];
+    const Shot& shot = world.scene.combat.shots[0];
     // e = 0.2 × (1 - 0.33); size = 1 armour + 18 class + 2 weapon weight.
     float d = 100.0F * 0.2F * (1.0F - 33.0F / 100.0F);
     EXPECT_FLOAT_EQ(shot.damage, d * 100.0F / 100.0F * (18.0F / 21.0F));
@@ -139,7 +139,7 @@ TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
     RngState state = world.scene.tick.rng;
     engage_target(world.scene, s, world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
-    const SavedShot& shot = world.scene.combat.shots[0];
+    const Shot& shot = world.scene.combat.shots[0];
     // Band 4: 775 per mille of round(7 × 15) = 105 → 81 fifteenths.
     float d = 81.0F / 15.0F;
     EXPECT_FLOAT_EQ(shot.wounds, 0.0F);

@@ -362,7 +362,7 @@ TEST(FireballScenario, ATemplesFireballStrikesItsVictims) {
         const std::uint32_t strikes = scene.combat.fireballs[0].strikes;
         scene_tick(scene, 0.04F, game.data, sprites);
         for (std::size_t i = before; i < scene.combat.shots.size(); ++i) {
-            const SavedShot& shot = scene.combat.shots[i];
+            const Shot& shot = scene.combat.shots[i];
             if (shot.item != 255) continue;
             EXPECT_EQ(shot.target, target);
             EXPECT_EQ(shot.by, (std::optional<Side>{human}));

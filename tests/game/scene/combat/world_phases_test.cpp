@@ -126,7 +126,7 @@ TEST_F(WorldPhases, ABuildingFireStartsItsSmokeAndBothPlayOnce) {
     scene.tick.ticks = 1;
     step_building_fires(scene, data(), sprites);
     ASSERT_EQ(scene.combat.building_fires.size(), 1U);
-    SavedBuildingFire& entry = scene.combat.building_fires[0];
+    BuildingFire& entry = scene.combat.building_fires[0];
     ASSERT_TRUE(entry.fire && entry.smoke);
     EXPECT_EQ(entry.fire->frame, 1U);
     // The smoke started on the fire's first step and took its own first step.
@@ -165,7 +165,7 @@ TEST_F(WorldPhases, AFortyFrameFireStartsItsSmokeOnFrame26AndEndsAfterFrame39) {
         scene.tick.ticks = ++t;
         step_building_fires(scene, data(), sprites);
         if (scene.combat.building_fires.empty()) break;
-        const SavedBuildingFire& entry = scene.combat.building_fires[0];
+        const BuildingFire& entry = scene.combat.building_fires[0];
         if (entry.fire) {
             EXPECT_EQ(entry.fire->frame, t);
         }

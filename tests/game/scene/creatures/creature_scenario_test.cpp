@@ -391,7 +391,7 @@ TEST(DigScenario, ABoltLandingAmongWalkersBurstsThroughTheDig) {
     const Cell at = half_map_cell(*k, k->half);
     auto bolt_on = [&](Cell c) {
         w.scene.combat.lightning = {
-            SavedBolt{static_cast<float>(c.x * 64 + 32), static_cast<float>(c.y * 64 + 32), 0.01F}};
+            Bolt{static_cast<float>(c.x * 64 + 32), static_cast<float>(c.y * 64 + 32), 0.01F}};
         w.scene.combat.lightning_by = {greek};
         step_lightning_bolts(w.scene, 0.04F, w.game->data, w.sprites);
         EXPECT_TRUE(w.scene.combat.lightning.empty());

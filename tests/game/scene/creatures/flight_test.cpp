@@ -105,7 +105,7 @@ TEST(FlyerCells, OtherFlyersFireballsAndACastersEffectCloseACell) {
     w.scene.combat.flyers[1].gone = true;
     EXPECT_TRUE(flyer_cell_test(w.scene, 0, cell.x, cell.y)) << "a flyer gone holds nothing";
 
-    SavedFireball fireball{};
+    Fireball fireball{};
     fireball.cell = cell;
     w.scene.combat.fireballs.push_back(fireball);
     EXPECT_FALSE(flyer_cell_test(w.scene, 0, cell.x, cell.y));
@@ -247,7 +247,7 @@ TEST(HarpyStrike, AShipsHullCrewAndWeaponsTakeTheirSharesOfTheLoad) {
         const std::size_t shots = w.scene.combat.shots.size();
         flyer_attack(w.scene, 0, harpy_type, ship, 0, 0, w.game->data, w.sprites);
         ASSERT_EQ(w.scene.combat.shots.size(), shots + 1) << "the shot flies in every case";
-        const SavedShot& shot = w.scene.combat.shots.back();
+        const Shot& shot = w.scene.combat.shots.back();
         EXPECT_EQ(shot.target, ship);
         EXPECT_TRUE(shot.strikes);
         EXPECT_FALSE(shot.flaming);

@@ -129,7 +129,7 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     // The first bomb: kind 16 with a trail, from the crater (offset 2) to
     // cell (5, 2) plus 56 on both axes.
     ASSERT_FALSE(w.scene.combat.shots.empty());
-    const SavedShot& bomb = w.scene.combat.shots[0];
+    const Shot& bomb = w.scene.combat.shots[0];
     EXPECT_EQ(bomb.letter, 16U);
     EXPECT_EQ(bomb.variant, 1U);
     EXPECT_TRUE(bomb.volcanic);

@@ -210,7 +210,7 @@ TEST(WalkerThrows, EachThrowIsHandedOverAsAShotFromItsStartAtItsTarget) {
     // The throw of a walker gone since fires nothing: a shot needs its
     // thrower.
     ASSERT_EQ(w.scene.combat.shots.size(), shots + 1);
-    const SavedShot& shot = w.scene.combat.shots[shots];
+    const Shot& shot = w.scene.combat.shots[shots];
     EXPECT_EQ(shot.target, town);
     EXPECT_EQ(shot.shooter, walker);
     EXPECT_EQ(shot.from, (Point{300.0F, 260.0F}));

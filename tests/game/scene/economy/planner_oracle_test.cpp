@@ -281,12 +281,12 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
             part.op = PartOp{PartOp::Build{kind}};
             const RequestResult result =
                 economy_request_order(scene, town, computer, nullptr, part);
-            if (result.code == 4) {
+            if (result.code == RequestCode::NotNow) {
                 EXPECT_TRUE(scene.orders.outbox.empty()) << label;
                 ours.push_back("none");
                 continue;
             }
-            ASSERT_EQ(result.code, 2U) << label;
+            ASSERT_EQ(result.code, RequestCode::Queued) << label;
             ASSERT_EQ(scene.orders.outbox.size(), 1U) << label;
             const auto* order = std::get_if<Order::PlaceBuilding>(&scene.orders.outbox[0].value);
             ASSERT_NE(order, nullptr) << label;

@@ -33,20 +33,21 @@ struct StudyRow {
     Side side;
     std::uint8_t code;
     JobState state;
-    std::uint32_t code_back;
+    RequestCode code_back;
     std::size_t queued;
 };
 
 TEST(EconomyRequests, StudiesByCode) {
     static const StudyRow rows[] = {
-        {"rate of marines is never studied", greek, 20, JobState::New, 0, 0},
-        {"an unknown code", greek, 5, JobState::New, 9, 0},
-        {"beyond the table", greek, 39, JobState::New, 9, 0},
-        {"a Persian side's Greek fire ships", persian, 35, JobState::New, 4, 0},
-        {"a Persian side's fire rammers", persian, 37, JobState::New, 2, 1},
-        {"speed at the school", greek, 17, JobState::New, 2, 1},
-        {"speed asked again once ordered and nothing running", greek, 17, JobState::UnderWay, 0, 0},
-        {"strong weapons' arms with no workshop", greek, 25, JobState::New, 4, 0},
+        {"rate of marines is never studied", greek, 20, JobState::New, RequestCode::Done, 0},
+        {"an unknown code", greek, 5, JobState::New, RequestCode::Invalid, 0},
+        {"beyond the table", greek, 39, JobState::New, RequestCode::Invalid, 0},
+        {"a Persian side's Greek fire ships", persian, 35, JobState::New, RequestCode::NotNow, 0},
+        {"a Persian side's fire rammers", persian, 37, JobState::New, RequestCode::Queued, 1},
+        {"speed at the school", greek, 17, JobState::New, RequestCode::Queued, 1},
+        {"speed asked again once ordered and nothing running", greek, 17, JobState::UnderWay,
+         RequestCode::Done, 0},
+        {"strong weapons' arms with no workshop", greek, 25, JobState::New, RequestCode::NotNow, 0},
     };
     for (const StudyRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -72,11 +73,11 @@ TEST(EconomyRequests, ARunningStudyIsStillRunning) {
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr,
                                     request(study(17), JobState::UnderWay))
                   .code,
-              4U);
+              RequestCode::NotNow);
     // The school is busy: the same item cannot start twice.
     scene.sides.amber = 100000;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(study(17))).code,
-              4U);
+              RequestCode::NotNow);
 }
 
 TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
@@ -87,21 +88,21 @@ TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
     RequestResult got =
         economy_request_order(scene, ObjectId{1}, greek, nullptr,
                               request(PartOp{PartOp::Build{58}}, JobState::New, true));
-    EXPECT_EQ(got, (RequestResult{0, no_object, 1}));
+    EXPECT_EQ(got, (RequestResult{RequestCode::Done, no_object, 1}));
     // Without `once` the planner is asked; on a map without land it finds no place.
     got = economy_request_order(scene, ObjectId{1}, greek, nullptr,
                                 request(PartOp{PartOp::Build{58}}));
-    EXPECT_EQ(got, (RequestResult{4, no_object, 1}));
+    EXPECT_EQ(got, (RequestResult{RequestCode::NotNow, no_object, 1}));
     scene.sides.amber = 100;
     got = economy_request_order(scene, ObjectId{1}, greek, nullptr,
                                 request(PartOp{PartOp::Build{58}}));
-    EXPECT_EQ(got, (RequestResult{7, no_object, 1}));
+    EXPECT_EQ(got, (RequestResult{RequestCode::TooPoor, no_object, 1}));
     // A temple needs a Town.
     scene.objects[0].kind.value = ObjectKind::Building{50};
     scene.sides.amber = 100000;
     got = economy_request_order(scene, ObjectId{1}, greek, nullptr,
                                 request(PartOp{PartOp::Build{61}}));
-    EXPECT_EQ(got, (RequestResult{4, no_object, 0}));
+    EXPECT_EQ(got, (RequestResult{RequestCode::NotNow, no_object, 0}));
 }
 
 TEST(EconomyRequests, UpgradesOfTheSettlementAndItsShipyard) {
@@ -111,21 +112,24 @@ TEST(EconomyRequests, UpgradesOfTheSettlementAndItsShipyard) {
     scene.sides.amber = 499;
     PartOp town{PartOp::Upgrade{50}};
     PartOp dock{PartOp::Upgrade{58}};
-    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town)).code, 7U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town)).code,
+              RequestCode::TooPoor);
     scene.sides.amber = 600;
-    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town)).code, 2U);
-    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(dock)).code, 2U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town)).code,
+              RequestCode::Queued);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(dock)).code,
+              RequestCode::Queued);
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
     EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Upgrade{ObjectId{1}}}));
     EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Upgrade{ObjectId{2}}}));
     EXPECT_EQ(
         economy_request_order(scene, ObjectId{1}, greek, nullptr, request(town, JobState::UnderWay))
             .code,
-        4U);
+        RequestCode::NotNow);
     EXPECT_EQ(
         economy_request_order(scene, ObjectId{9}, greek, nullptr, request(town, JobState::UnderWay))
             .code,
-        9U);
+        RequestCode::Invalid);
 }
 
 TEST(EconomyRequests, RepairsOfDamagedBuildings) {
@@ -133,17 +137,20 @@ TEST(EconomyRequests, RepairsOfDamagedBuildings) {
     add_building(scene, ObjectId{1}, 51, {4, 4});
     OrderStep done = request(PartOp{PartOp::Repair{}}, JobState::UnderWay);
     done.before = 7;
-    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code, 9U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code,
+              RequestCode::Invalid);
     Object& fort = add_building(scene, ObjectId{7}, 52, {6, 4}, greek, Cell{4, 4});
     fort.combat = Combatant{};
     fort.combat->hull = 40.0F;
     fort.combat->max_hull = 100.0F;
-    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code, 7U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code,
+              RequestCode::TooPoor);
     EXPECT_EQ(mend_candidates(scene, greek), (std::vector<ObjectId>{ObjectId{7}}));
     scene.orders.mending.push_back(ObjectId{7});
     EXPECT_TRUE(mend_candidates(scene, greek).empty());
     scene.objects[1].combat->hull = 100.0F;
-    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code, 0U);
+    EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code,
+              RequestCode::Done);
     EXPECT_EQ(scene.orders.outbox.back(), (Order{Order::Halt{ObjectId{7}}}));
 }
 
@@ -153,26 +160,26 @@ TEST(EconomyRequests, TemplesNeedTheMagicRecord) {
     add_building(scene, ObjectId{2}, 61, {6, 4}, greek, Cell{4, 4});
     scene.sides.amber = 1000;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, request(study(33))).code,
-              9U);
+              RequestCode::Invalid);
     Magic magic;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic, request(study(34))).code,
-              4U);
+              RequestCode::NotNow);
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic, request(study(33))).code,
-              2U);
+              RequestCode::Queued);
     EXPECT_EQ(scene.orders.outbox.back(),
               (Order{Order::TownLearn{ObjectId{1}, greek, TempleKind::Sea}}));
     magic.learning[0] = 1.0F;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic,
                                     request(study(33), JobState::UnderWay))
                   .code,
-              4U);
+              RequestCode::NotNow);
     magic.known[0] = 6;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, &magic, request(study(33))).code,
-              0U);
+              RequestCode::Done);
     EXPECT_EQ(
         economy_request_order(scene, ObjectId{1}, greek, &magic, request(PartOp{PartOp::Other{}}))
             .code,
-        0U);
+        RequestCode::Done);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/scene/script/missions/towns.hpp"
+#include "game/scene/script/missions/town_clients.hpp"
 
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

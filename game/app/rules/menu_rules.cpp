@@ -1,4 +1,4 @@
-#include "game/app/shell/menu_rules.hpp"
+#include "game/app/rules/menu_rules.hpp"
 
 #include <fmt/format.h>
 

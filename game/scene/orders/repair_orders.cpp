@@ -1,4 +1,4 @@
-#include "game/scene/orders/repair.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/economy.hpp"

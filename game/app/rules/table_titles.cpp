@@ -1,4 +1,4 @@
-#include "game/app/shell/table_titles.hpp"
+#include "game/app/rules/table_titles.hpp"
 
 #include "formats/bytes.hpp"
 #include "formats/install.hpp"

@@ -1,4 +1,4 @@
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/candidate_sort.hpp"

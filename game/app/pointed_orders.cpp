@@ -1,4 +1,4 @@
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 
 #include "game/app/app.hpp"
 #include "game/app/pointer_queries.hpp"

@@ -1,7 +1,7 @@
 // The front-end screen of the record drawn, and the lists of saved games and
 // start reports read again from the data folder.
 
-#include "game/app/menu_drawing.hpp"
+#include "game/app/front_end_draw.hpp"
 
 #include "formats/folder_entries.hpp"
 #include "game/app/app.hpp"

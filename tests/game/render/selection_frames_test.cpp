@@ -1,6 +1,6 @@
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
-#include "game/render/selection.hpp"
+#include "game/render/selection_frames.hpp"
 #include "game/scene/object.hpp"
 
 #include <gtest/gtest.h>

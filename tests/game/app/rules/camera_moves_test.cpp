@@ -1,4 +1,4 @@
-#include "game/app/shell/camera_moves.hpp"
+#include "game/app/rules/camera_moves.hpp"
 
 #include <gtest/gtest.h>
 

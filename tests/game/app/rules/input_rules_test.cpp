@@ -1,7 +1,7 @@
 // The numbers of the window-event handling: sliders, wheel, pinch, the
 // 5-pixel rules and the typed lines' limits.
 
-#include "game/app/shell/input_rules.hpp"
+#include "game/app/rules/input_rules.hpp"
 
 #include <gtest/gtest.h>
 

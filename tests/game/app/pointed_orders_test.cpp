@@ -2,7 +2,7 @@
 // player sees, the right click, the numbered groups and the status line.
 
 #include "game/app/app.hpp"
-#include "game/app/orders.hpp"
+#include "game/app/pointed_orders.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/status.hpp"
 #include "game/scene/arms.hpp"

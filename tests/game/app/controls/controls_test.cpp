@@ -1,4 +1,4 @@
-#include "game/app/sinput/controls.hpp"
+#include "game/app/controls/controls.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The building planner on small coasts, and its region labels against
 // scipy's connected components.
 
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"

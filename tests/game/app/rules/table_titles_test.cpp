@@ -1,4 +1,4 @@
-#include "game/app/shell/table_titles.hpp"
+#include "game/app/rules/table_titles.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>

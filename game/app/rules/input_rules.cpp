@@ -1,4 +1,4 @@
-#include "game/app/shell/input_rules.hpp"
+#include "game/app/rules/input_rules.hpp"
 
 #include "game/scene/numeric.hpp"
 

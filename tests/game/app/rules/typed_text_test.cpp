@@ -1,4 +1,4 @@
-#include "game/app/shell/typed_text.hpp"
+#include "game/app/rules/typed_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/render/selection.hpp"
+#include "game/render/selection_frames.hpp"
 
 #include "game/assets/image.hpp"
 #include "game/scene/numeric.hpp"

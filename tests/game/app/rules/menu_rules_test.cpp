@@ -1,6 +1,6 @@
 // The main-menu actions' decisions from names and numbers.
 
-#include "game/app/shell/menu_rules.hpp"
+#include "game/app/rules/menu_rules.hpp"
 
 #include <gtest/gtest.h>
 

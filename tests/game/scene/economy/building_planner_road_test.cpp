@@ -2,7 +2,7 @@
 // computer side's town becomes a PlaceBuilding in the outbox, the tick
 // applies it, and the building rises where the planner chose.
 
-#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/requests.hpp"
 #include "game/scene/economy/site_rules.hpp"
@@ -82,7 +82,7 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     const RngState rng = scene.tick.rng;
     const RngState gulls = scene.tick.gull_rng;
 
-    EXPECT_EQ(request(57), (RequestResult{2, no_object, 0}));
+    EXPECT_EQ(request(57), (RequestResult{RequestCode::Queued, no_object, 0}));
     ASSERT_EQ(scene.orders.outbox.size(), 1U);
     EXPECT_EQ(scene.orders.outbox[0],
               (Order{Order::PlaceBuilding{town, 57, planned->x, planned->y, 2U}}));
@@ -120,7 +120,7 @@ TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
     EXPECT_EQ(planned->facing, 255U);
     ASSERT_TRUE(check_found_site(scene, town, 55, planned->x, planned->y));
 
-    EXPECT_EQ(request(55), (RequestResult{2, no_object, 0}));
+    EXPECT_EQ(request(55), (RequestResult{RequestCode::Queued, no_object, 0}));
     ASSERT_EQ(scene.orders.outbox.size(), 1U);
     EXPECT_EQ(scene.orders.outbox[0],
               (Order{Order::PlaceBuilding{town, 55, planned->x, planned->y, std::nullopt}}));
@@ -137,12 +137,12 @@ TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
 TEST_F(PlannerRoad, WithoutAmberOrPlaceNothingIsQueued) {
     ASSERT_NE(town, no_object);
     scene.sides.purses[{3, 0}] = {10, 0};
-    EXPECT_EQ(request(57).code, 7U);
+    EXPECT_EQ(request(57).code, RequestCode::TooPoor);
     scene.sides.purses[{3, 0}] = {5000, 0};
     // A Big Fortress needs a Town; a Settlement is refused it.
     for (Object& o : scene.objects)
         if (o.id == town) o.kind.value = ObjectKind::Building{50};
-    EXPECT_EQ(request(54).code, 4U);
+    EXPECT_EQ(request(54).code, RequestCode::NotNow);
     EXPECT_TRUE(scene.orders.outbox.empty());
 }
 
