@@ -112,7 +112,7 @@ TEST(FlyerCells, OtherFlyersFireballsAndACastersEffectCloseACell) {
     w.scene.combat.fireballs.clear();
 
     OneShot effect{};
-    effect.at = {cell.x * 64.0F + 10.0F, cell.y * 64.0F + 50.0F};
+    effect.at = {static_cast<float>(cell.x * 64 + 10), static_cast<float>(cell.y * 64 + 50)};
     w.scene.combat.one_shots.push_back(effect);
     EXPECT_TRUE(flyer_cell_test(w.scene, 0, cell.x, cell.y)) << "an effect without a caster";
     w.scene.combat.one_shots.back().caster = Side{3, 0};
