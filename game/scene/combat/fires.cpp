@@ -5,6 +5,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>

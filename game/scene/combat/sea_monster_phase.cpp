@@ -17,6 +17,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <variant>

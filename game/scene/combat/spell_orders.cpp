@@ -9,6 +9,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <variant>

@@ -17,6 +17,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/sight.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -13,6 +13,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -6,6 +6,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>

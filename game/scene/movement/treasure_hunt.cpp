@@ -17,6 +17,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/story.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <set>

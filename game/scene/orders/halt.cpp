@@ -8,9 +8,9 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/ship_orders.hpp"
-#include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

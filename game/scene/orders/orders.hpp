@@ -13,5 +13,4 @@
 #include "game/scene/orders/quay.hpp"
 #include "game/scene/orders/repair.hpp"
 #include "game/scene/orders/ship_worth.hpp"
-#include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/tables.hpp"

@@ -5,8 +5,8 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <array>
