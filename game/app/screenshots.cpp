@@ -20,6 +20,7 @@
 #include "game/render/view.hpp"
 #include "game/saved/save_game.hpp"
 #include "game/scene/arms.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"

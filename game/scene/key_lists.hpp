@@ -3,7 +3,6 @@
 // the table while it works through it, and the lists of the sides that take
 // part in the game.
 
-#include "game/scene/orders/loading.hpp"
 #include "game/scene/scene.hpp"
 
 #include <map>

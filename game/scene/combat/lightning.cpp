@@ -1,6 +1,7 @@
 #include "game/scene/combat/lightning.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"

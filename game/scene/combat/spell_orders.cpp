@@ -1,6 +1,7 @@
 // The human player's spell orders: learning at a temple, brewing the flame,
 // forcing the wind, and casting on ships, areas and the sea.
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/calm.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fireball.hpp"

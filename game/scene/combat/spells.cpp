@@ -1,6 +1,7 @@
 #include "game/scene/combat/spells.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/combat/temple_spells.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/calm.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fireball.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/arming.hpp"
 #include "game/scene/economy/placement.hpp"

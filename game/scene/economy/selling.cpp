@@ -1,6 +1,7 @@
 #include "game/scene/economy/selling.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/economy/ship_building.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/destruction.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/economy/yard.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/launch.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"

@@ -1,6 +1,7 @@
 #include "game/scene/movement/dig_step.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/economy/economy.hpp"

@@ -1,6 +1,7 @@
 #include "game/scene/orders/repair.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"

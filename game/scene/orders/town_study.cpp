@@ -1,5 +1,6 @@
 #include "game/scene/orders/town_study.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/purse.hpp"

@@ -1,4 +1,5 @@
 #include "game/assets/game_data.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/lightning.hpp"
 #include "game/scene/computer/phases.hpp"
