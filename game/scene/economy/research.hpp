@@ -49,4 +49,8 @@ void step_research(Scene& scene, float dt);
 // its fitting to the smithy's settlement.
 void step_refits(Scene& scene, float dt);
 
+// The Levels byte an upgrade kind addresses (its index capped to the group).
+std::uint8_t& level_byte(Levels& levels, const UpgradeKind& kind);
+std::uint8_t level_of(const Levels& levels, const UpgradeKind& kind);
+
 } // namespace saltmarch

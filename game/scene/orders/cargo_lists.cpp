@@ -5,8 +5,8 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/tables.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 

@@ -9,7 +9,6 @@
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/order_checks.hpp"
 #include "game/scene/orders/order_entry.hpp"
-#include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/quay.hpp"
 #include "game/scene/orders/repair.hpp"
 #include "game/scene/orders/ship_worth.hpp"

@@ -3,7 +3,7 @@
 #include "game/scene/buildings.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
