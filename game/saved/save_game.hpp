@@ -36,12 +36,12 @@
 #include "game/scene/movement/human_guard.hpp"
 #include "game/scene/movement/plank.hpp"
 #include "game/scene/movement/waypoint_move.hpp"
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/tick_order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
+#include "game/scene/tick_order.hpp"
 #include "game/scene/treasure.hpp"
 
 #include <array>

@@ -10,7 +10,7 @@
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/repair.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/script.hpp"

@@ -8,7 +8,7 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"

@@ -2,7 +2,6 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sounds.hpp"

@@ -14,7 +14,7 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/ship_class.hpp"

@@ -7,7 +7,6 @@
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/economy.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sounds.hpp"

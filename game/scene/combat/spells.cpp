@@ -14,7 +14,7 @@
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/repair.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/sight.hpp"

@@ -9,7 +9,7 @@
 #include "game/scene/heroes.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/ship_class.hpp"

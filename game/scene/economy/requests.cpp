@@ -8,7 +8,7 @@
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/yard.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/repair.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"

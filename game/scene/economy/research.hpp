@@ -2,7 +2,7 @@
 // Studying research items at sage schools, workshops and smithies, and the
 // smithies' refits: armour and rams made for their settlements.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/expiry.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"

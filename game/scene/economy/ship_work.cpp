@@ -10,7 +10,7 @@
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

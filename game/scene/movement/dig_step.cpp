@@ -6,7 +6,6 @@
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sounds.hpp"
 #include "game/scene/terrain.hpp"

@@ -1,7 +1,6 @@
 #include "game/scene/movement/hero_house.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/story.hpp"

@@ -2,8 +2,8 @@
 // Carries out one order that passed the checks: one match over the order's
 // variants, in their order, handing each to its handler.
 
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
