@@ -35,8 +35,4 @@ std::vector<Side> seat_sides(const Scene& scene);
 // side nor switched off.
 std::vector<Side> unseated_purse_sides(const Scene& scene);
 
-// Once per scene, when the computer players are on: one player for every
-// side that holds a purse and is played by no one.
-void start_computer_players(Scene& scene);
-
 } // namespace saltmarch

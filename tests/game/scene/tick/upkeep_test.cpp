@@ -2,6 +2,7 @@
 #include "game/scene/buildings.hpp"
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/lightning.hpp"
+#include "game/scene/computer/creation.hpp"
 #include "game/scene/computer/phases.hpp"
 #include "game/scene/expiry.hpp"
 #include "game/scene/key_lists.hpp"
