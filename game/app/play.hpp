@@ -6,8 +6,8 @@
 
 #include "game/render/screen_layout.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/ui/hotkey_slots.hpp"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // format; the order of the variants and of their fields is part of it.
 
 #include "game/json/json_error.hpp"
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/turn.hpp"
 
 #include <cstdint>

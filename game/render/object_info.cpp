@@ -3,6 +3,7 @@
 #include "game/render/text.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat.hpp"
+#include "game/scene/economy/research.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 

@@ -11,8 +11,8 @@
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"
+#include "game/scene/cargo.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/orders/cargo.hpp"
 
 namespace saltmarch {
 

@@ -6,7 +6,7 @@
 
 #include "game/json/json_codecs.hpp"
 #include "game/saved/ids_json.hpp"
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 
 #include <cstddef>
 #include <string>

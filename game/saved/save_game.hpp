@@ -36,11 +36,11 @@
 #include "game/scene/movement/human_guard.hpp"
 #include "game/scene/movement/plank.hpp"
 #include "game/scene/movement/waypoint_move.hpp"
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/tick_order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/stats.hpp"
+#include "game/scene/tick_order.hpp"
 #include "game/scene/treasure.hpp"
 #include "game/scene/wind.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "game/json/json_codecs.hpp"
 #include "game/saved/ids_json.hpp"
-#include "game/scene/orders/task.hpp"
+#include "game/scene/task.hpp"
 
 #include <cstddef>
 #include <string>

@@ -7,7 +7,7 @@
 #include "game/json/json_codecs.hpp"
 #include "game/saved/ids_json.hpp"
 #include "game/scene/boxed.hpp"
-#include "game/scene/orders/tick_order.hpp"
+#include "game/scene/tick_order.hpp"
 
 #include <string>
 

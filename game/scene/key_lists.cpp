@@ -1,7 +1,5 @@
 #include "game/scene/key_lists.hpp"
 
-#include "game/scene/computer/creation.hpp"
-
 #include <algorithm>
 
 namespace saltmarch {
@@ -63,14 +61,6 @@ std::vector<Side> unseated_purse_sides(const Scene& scene) {
         sides.push_back(side);
     }
     return sides;
-}
-
-void start_computer_players(Scene& scene) {
-    auto& computers = scene.computer.computers;
-    if (!computers || !computers->on || computers->started) return;
-    computers->started = true;
-    for (const Side& side : unseated_purse_sides(scene))
-        computers->players.push_back(create_computer(scene, side));
 }
 
 } // namespace saltmarch

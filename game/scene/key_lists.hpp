@@ -3,7 +3,6 @@
 // the table while it works through it, and the lists of the sides that take
 // part in the game.
 
-#include "game/scene/orders/loading.hpp"
 #include "game/scene/scene.hpp"
 
 #include <map>
@@ -35,9 +34,5 @@ std::vector<Side> seat_sides(const Scene& scene);
 // Purse holders, ascending, that are neither the human side nor a seat's
 // side nor switched off.
 std::vector<Side> unseated_purse_sides(const Scene& scene);
-
-// Once per scene, when the computer players are on: one player for every
-// side that holds a purse and is played by no one.
-void start_computer_players(Scene& scene);
 
 } // namespace saltmarch

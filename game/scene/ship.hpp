@@ -16,9 +16,9 @@
 #include "game/scene/movement/hunt.hpp"
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
-#include "game/scene/orders/task.hpp"
 #include "game/scene/resource.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/task.hpp"
 #include "game/scene/treasure.hpp"
 
 #include <array>

@@ -3,7 +3,7 @@
 // name of its seat, the turn's ticks, and the check value that every machine
 // sends to the host so that a machine that went its own way is noticed.
 
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/placement.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/ui/building_slots.hpp"

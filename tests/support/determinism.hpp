@@ -8,7 +8,7 @@
 #include "formats/mission.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/scene/build_scene.hpp"
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"

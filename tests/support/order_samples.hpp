@@ -6,8 +6,8 @@
 
 #include "game/scene/creatures/struck.hpp"
 #include "game/scene/job.hpp"
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/task.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/task.hpp"
 
 #include <vector>
 

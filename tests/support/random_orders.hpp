@@ -3,7 +3,7 @@
 // ships, picked by the caller's own generator, gets a stop, a scouting run or
 // (most often) a move to a random point of the map. No ship, no draw.
 
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,5 +1,7 @@
 #include "tests/support/world_pictures.hpp"
 
+#include "game/scene/economy/research.hpp"
+
 #include <array>
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 // The handlers of the attack, behaviour and fort orders, and the side tests
 // they share.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

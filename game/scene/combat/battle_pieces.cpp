@@ -6,7 +6,6 @@
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 

@@ -11,7 +11,7 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/ship_class.hpp"

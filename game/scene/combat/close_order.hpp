@@ -3,7 +3,7 @@
 // cursor's test whether it may, and the fighting strength of a ship's
 // marines that boarding compares.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>

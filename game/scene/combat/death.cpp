@@ -1,14 +1,16 @@
 #include "game/scene/combat/death.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/ship_worth.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -2,9 +2,9 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>

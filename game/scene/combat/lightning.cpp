@@ -1,6 +1,7 @@
 #include "game/scene/combat/lightning.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"
@@ -11,9 +12,9 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/combat/occupancy.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"

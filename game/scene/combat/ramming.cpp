@@ -13,9 +13,9 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/halt.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/spawn.hpp"

@@ -12,11 +12,11 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <variant>

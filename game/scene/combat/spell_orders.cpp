@@ -1,14 +1,15 @@
 // The human player's spell orders: learning at a temple, brewing the flame,
 // forcing the wind, and casting on ships, areas and the sea.
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/calm.hpp"
 #include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/economy.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <variant>

@@ -1,6 +1,7 @@
 #include "game/scene/combat/spells.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fire_masks.hpp"
@@ -14,9 +15,10 @@
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -4,7 +4,7 @@
 // spell may take; the casting step every caster shares, the fort's cast
 // order, and the effects the spells leave (hazards, bolts, protections).
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "game/scene/combat/temple_spells.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/calm.hpp"
 #include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
@@ -10,9 +11,9 @@
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/orders.hpp"
-#include "game/scene/orders/refusal.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/refusal.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

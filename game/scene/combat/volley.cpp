@@ -1,6 +1,7 @@
 #include "game/scene/combat/volley.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/reach_table.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/computer/base_sites.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_search.hpp"

@@ -3,6 +3,7 @@
 #include "game/scene/computer/base_sites.hpp"
 #include "game/scene/computer/enemy.hpp"
 #include "game/scene/computer/upkeep.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -158,6 +159,14 @@ std::vector<std::size_t> flotillas_with_roles(const Computer& computer,
         if (std::find(roles.begin(), roles.end(), computer.flotillas[i].role) != roles.end())
             found.push_back(i);
     return found;
+}
+
+void start_computer_players(Scene& scene) {
+    auto& computers = scene.computer.computers;
+    if (!computers || !computers->on || computers->started) return;
+    computers->started = true;
+    for (const Side& side : unseated_purse_sides(scene))
+        computers->players.push_back(create_computer(scene, side));
 }
 
 } // namespace saltmarch

@@ -20,6 +20,10 @@ struct Scene;
 // scene's generator steps twice.
 Computer create_computer(Scene& scene, Side side);
 
+// Once per scene, when the computer players are on: one player for every
+// side that holds a purse and is played by no one.
+void start_computer_players(Scene& scene);
+
 // The flotilla a ship of the class joins when no wish of its class is left.
 std::optional<std::size_t> flotilla_for_new_ship(Computer& computer, std::uint8_t ship_class);
 std::vector<std::size_t> flotillas_with_roles(const Computer& computer,

@@ -7,7 +7,7 @@
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/human_found.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/fleet_views.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 
 #include <cstdint>
 #include <vector>

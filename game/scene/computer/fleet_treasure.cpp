@@ -9,7 +9,7 @@
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"

@@ -8,7 +8,7 @@
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

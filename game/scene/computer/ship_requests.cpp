@@ -1,5 +1,6 @@
 #include "game/scene/computer/ship_requests.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/computer/valuation.hpp"
 #include "game/scene/economy/settlements.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/computer/town_checks.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/spell_study.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/temple_spells.hpp"

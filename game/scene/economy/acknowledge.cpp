@@ -1,5 +1,6 @@
 #include "game/scene/economy/acknowledge.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -1,7 +1,7 @@
 #include "game/scene/economy/amber.hpp"
 
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/quay.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // Arming a new ship or fort from a settlement's stock: the best pieces are
 // taken first, and what the stock lacks is made to order and priced.
 
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/ship_order.hpp"
+#include "game/scene/purse.hpp"
 
 #include <cstdint>
 #include <functional>

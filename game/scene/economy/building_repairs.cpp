@@ -2,12 +2,13 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

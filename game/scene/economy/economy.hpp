@@ -12,7 +12,6 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/launch.hpp"
 #include "game/scene/economy/place_building.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/requests.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/economy/selling.hpp"
@@ -27,3 +26,4 @@
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/purse.hpp"

@@ -5,7 +5,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/resource.hpp"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/economy/gather_zone.hpp"
 #include "game/scene/economy/zone_queries.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,12 @@
 #include "game/scene/economy/launch.hpp"
 
 #include "game/assets/game_data.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/objects.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/seats.hpp"

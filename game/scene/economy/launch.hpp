@@ -3,7 +3,7 @@
 // cell is free, paid and queued when it is not; and the launch that turns the
 // list into ship objects under construction.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

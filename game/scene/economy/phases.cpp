@@ -18,7 +18,6 @@
 #include "game/scene/economy/yard_queue.hpp"
 #include "game/scene/expiry.hpp"
 #include "game/scene/movement/movement.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"

@@ -3,7 +3,7 @@
 // construction at the chosen cell and linked to the settlement; a new fort
 // takes its weapons from the settlement's stock.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

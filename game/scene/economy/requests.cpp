@@ -1,13 +1,15 @@
 #include "game/scene/economy/requests.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/building_planner.hpp"
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/economy/research.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/yard.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/repair_orders.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 

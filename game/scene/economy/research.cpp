@@ -1,12 +1,13 @@
 #include "game/scene/economy/research.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/acknowledge.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/expiry.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
 #include <fmt/format.h>
@@ -313,6 +314,37 @@ void step_refits(Scene& scene, float dt) {
         (armour ? fittings.first : fittings.second).push_back(made);
         store_fittings(scene, *settlement, std::move(fittings));
     }
+}
+
+std::uint8_t& level_byte(Levels& levels, const UpgradeKind& kind) {
+    std::size_t i = std::min<std::uint32_t>(upgrade_index(kind), 2);
+    switch (upgrade_kind_number(kind)) {
+    case 0:
+        return levels.weapons;
+    case 1:
+        return levels.ram;
+    case 2:
+        return levels.armour;
+    case 3:
+        return levels.speed;
+    case 4:
+        return levels.arms[i];
+    case 5:
+        return levels.rate[i];
+    case 6:
+        return levels.reach[i];
+    case 7:
+        return levels.special[std::min<std::uint32_t>(upgrade_index(kind), 3)];
+    case 8:
+        return levels.armour_kinds[i];
+    default:
+        return levels.ram_kinds[i];
+    }
+}
+
+std::uint8_t level_of(const Levels& levels, const UpgradeKind& kind) {
+    Levels copy = levels;
+    return level_byte(copy, kind);
 }
 
 } // namespace saltmarch

@@ -2,7 +2,7 @@
 // Studying research items at sage schools, workshops and smithies, and the
 // smithies' refits: armour and rams made for their settlements.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>
@@ -48,5 +48,9 @@ void step_research(Scene& scene, float dt);
 // The refit phase: only each smithy's first refit works; a finished one adds
 // its fitting to the smithy's settlement.
 void step_refits(Scene& scene, float dt);
+
+// The Levels byte an upgrade kind addresses (its index capped to the group).
+std::uint8_t& level_byte(Levels& levels, const UpgradeKind& kind);
+std::uint8_t level_of(const Levels& levels, const UpgradeKind& kind);
 
 } // namespace saltmarch

@@ -2,8 +2,8 @@
 // What a side's buildings, stock pieces and fittings are worth when sold, and
 // the sales of single pieces and fittings at a settlement.
 
-#include "game/scene/economy/purse.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/purse.hpp"
+#include "game/scene/refusal.hpp"
 
 #include <cstdint>
 #include <utility>

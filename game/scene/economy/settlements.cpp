@@ -1,6 +1,7 @@
 #include "game/scene/economy/settlements.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
 
@@ -36,11 +37,6 @@ std::optional<std::size_t> owned_building_covering(const Scene& scene, std::int6
 
 } // namespace
 
-std::optional<std::uint32_t> building_kind_of(const Object& object) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&object.kind.value)) return b->type;
-    return std::nullopt;
-}
-
 bool is_building_of(const Object& object, std::uint32_t type) {
     return building_kind_of(object) == type;
 }
@@ -49,35 +45,8 @@ bool is_building_of(const Object& object, BuildingType type) {
     return is_building_of(object, type_number(type));
 }
 
-bool is_yard_building(const Object& object) {
-    const std::optional<std::uint32_t> type = building_kind_of(object);
-    return type && is_yard(*type);
-}
-
-std::optional<Cell> building_cell_of(const Object& object) {
-    if (!is_building_like(object)) return std::nullopt;
-    return object.cell;
-}
-
-bool is_settlement_object(const Object& object) {
-    auto type = building_kind_of(object);
-    return type && is_settlement(*type);
-}
-
-bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y) {
-    auto cell = building_cell_of(object);
-    if (!cell) return false;
-    std::int64_t size = is_settlement_object(object) ? 2 : 1;
-    return x >= cell->x && x < cell->x + size && y >= cell->y && y < cell->y + size;
-}
-
 bool is_settlement(const std::vector<Object>& objects, std::size_t index) {
     return index < objects.size() && is_settlement_object(objects[index]);
-}
-
-bool under_construction(const Scene& scene, ObjectId id) {
-    return std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
-                       [id](const Construction& c) { return c.site == id; });
 }
 
 void rebuild_towns(Scene& scene) {

@@ -13,20 +13,11 @@
 
 namespace saltmarch {
 
-// The type of a Building object; none for every other kind.
-std::optional<std::uint32_t> building_kind_of(const Object& object);
 bool is_building_of(const Object& object, std::uint32_t type);
 bool is_building_of(const Object& object, BuildingType type);
-// A Building that is a shipyard or a dock.
-bool is_yard_building(const Object& object);
-// The top-left cell of the footprint of an object that stands on a cell.
-std::optional<Cell> building_cell_of(const Object& object);
-// Whether the object's footprint (2 × 2 for a Settlement or Town) holds the cell.
-bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y);
 
 // A Building of type 50 or 51.
 bool is_settlement(const std::vector<Object>& objects, std::size_t index);
-bool is_settlement_object(const Object& object);
 
 void rebuild_towns(Scene& scene);
 void adopt_neighbours(Scene& scene, std::size_t centre, ObjectId settlement, std::int32_t low,
@@ -52,7 +43,6 @@ bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId 
 std::optional<ObjectId> serving_settlement(const Scene& scene, ObjectId building);
 // The settlement's member list (empty when it has none).
 const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId settlement);
-bool under_construction(const Scene& scene, ObjectId id);
 // A building that may work on what it makes or studies: it exists, has an
 // owner (unless none is needed), stands finished, is not being sold and is
 // not under quick lime. Work that may not go on stands still; its record

@@ -1,11 +1,12 @@
 #include "game/scene/economy/ship_offers.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/training.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 

@@ -3,7 +3,7 @@
 // ship of a class would cost and carry if a yard built it now.
 
 #include "game/scene/economy/arming.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "game/scene/economy/site_rules.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

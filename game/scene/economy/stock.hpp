@@ -3,7 +3,7 @@
 // and the settlements' fittings, read and written back as condition lists,
 // and the checks whether a settlement can make an item or arm a ship or fort.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 
 #include <cstdint>
 #include <optional>

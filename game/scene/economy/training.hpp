@@ -3,7 +3,7 @@
 // and the making check: whether a settlement could make a stock item, an
 // armour piece or a ram right now for a side.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "game/scene/economy/upgrades.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"

@@ -2,8 +2,8 @@
 // Rebuilding a Settlement as a Town or a Shipyard as a Dock (its price), and
 // mending a settlement's worn stock for amber.
 
-#include "game/scene/economy/purse.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/purse.hpp"
+#include "game/scene/refusal.hpp"
 
 #include <cstdint>
 #include <utility>

@@ -1,10 +1,11 @@
 #include "game/scene/economy/yard.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/launch.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // there now, the yards near a site, and the orders that start or cancel a
 // ship.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>

@@ -1,13 +1,14 @@
 #include "game/scene/economy/yard_queue.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/launch.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/list_helpers.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "game/scene/movement/fleet_attack.hpp"
 #include "game/scene/movement/human_attack.hpp"
 #include "game/scene/movement/route.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

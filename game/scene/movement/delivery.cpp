@@ -6,7 +6,7 @@
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,12 +1,13 @@
 #include "game/scene/movement/dig_step.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // every object of the 3 × 3 cells around it, and the caught ships wherever
 // they are, and blasts the land creatures jammed about it.
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>

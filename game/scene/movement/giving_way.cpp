@@ -1,5 +1,6 @@
 #include "game/scene/movement/giving_way.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/command_bits.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/nav.hpp"

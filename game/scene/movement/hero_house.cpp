@@ -2,10 +2,10 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/mission_hooks.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // A ship casting a spell it carries as a magic item, or the Gorgon's head.
 
 #include "game/scene/ids.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
+#include "game/scene/quay.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

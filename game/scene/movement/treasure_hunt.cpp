@@ -13,10 +13,11 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/story.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <set>

@@ -2,7 +2,7 @@
 // The load panel's lists of slots: what a ship, a fort or a settlement's
 // store carries and where it has room. Reads the scene, changes nothing.
 
-#include "game/scene/orders/cargo.hpp"
+#include "game/scene/cargo.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/order_tables.hpp"
-#include "game/scene/orders/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"

@@ -2,8 +2,8 @@
 // Moving one cargo item between two linked holders (ships, forts, the
 // barbarian treasure house and settlements' stores), and throwing one away.
 
-#include "game/scene/orders/cargo.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/cargo.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

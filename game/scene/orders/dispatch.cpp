@@ -11,10 +11,10 @@
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/orders/ship_orders.hpp"
-#include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/town_study.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/seats.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // variant of the order, in their order, handing each to its handler; a
 // variant without its arm does not compile.
 
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>

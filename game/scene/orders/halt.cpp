@@ -7,10 +7,10 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/order_tables.hpp"
-#include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/ship_orders.hpp"
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -4,7 +4,7 @@
 // construction with the refund each kind of work allows.
 
 #include "game/scene/economy/economy.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "game/scene/orders/loading.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

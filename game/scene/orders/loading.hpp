@@ -3,7 +3,7 @@
 // LoadObject and EndLoad orders and the rules of the scene's load links.
 
 #include "game/scene/economy/economy.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <optional>

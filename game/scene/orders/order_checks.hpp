@@ -3,8 +3,8 @@
 // present state, and which of several orders given to one ship between two
 // ticks keeps its effect.
 
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

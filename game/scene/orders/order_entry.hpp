@@ -3,8 +3,8 @@
 // group-forming orders at once, the ship taken out of its group command, the
 // orders of the first two ticks held back for the tick.
 
-#include "game/scene/orders/order.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 namespace saltmarch {

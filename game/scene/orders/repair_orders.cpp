@@ -1,12 +1,13 @@
 #include "game/scene/orders/repair_orders.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sounds.hpp"
 
 #include <algorithm>
 #include <array>

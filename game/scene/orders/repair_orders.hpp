@@ -3,7 +3,7 @@
 // the mending list: the handlers start the work, the tick carries it out.
 
 #include "game/scene/arms.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // The orders that send one ship somewhere or stop it, without a group:
 // move, waypoint, stop, follow, scout and convoy.
 
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

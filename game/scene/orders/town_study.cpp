@@ -1,8 +1,9 @@
 #include "game/scene/orders/town_study.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "game/scene/economy/levels.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "game/scene/script/fleet_tick.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/computer/fleet_attack_zone.hpp"
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/computer/fleet_treasure.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/script/phases.hpp"
 
-#include "game/scene/key_lists.hpp"
+#include "game/scene/computer/creation.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/runner.hpp"

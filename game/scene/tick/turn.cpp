@@ -1,7 +1,7 @@
 #include "game/scene/turn.hpp"
 
-#include "game/scene/orders/orders.hpp"
-#include "game/scene/orders/refusal.hpp"
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sight.hpp"

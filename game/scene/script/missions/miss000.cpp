@@ -3,7 +3,7 @@
 // up, raids the north when the human side has built a war fleet. The human
 // side starts with amber and fish by difficulty.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/missions/missions.hpp"

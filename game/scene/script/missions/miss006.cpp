@@ -7,9 +7,9 @@
 // Sea.
 
 #include "game/scene/economy/founding.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/kinds.hpp"
 #include "game/scene/object.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

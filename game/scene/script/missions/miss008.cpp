@@ -5,7 +5,7 @@
 // patrols going into battle have spells cast on them, paid in advance, and
 // a beaten patrol calls the others into the strike fleet.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"

@@ -5,7 +5,7 @@
 // (3, 2) in the south-west with a town, gatherers, two patrols, a raider
 // that has spells cast on its ships and a spell caster.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/script/missions/steps.hpp"
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/death.hpp"
-#include "game/scene/orders/ship_worth.hpp"
+#include "game/scene/economy/ship_worth.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 

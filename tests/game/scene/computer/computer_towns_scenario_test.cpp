@@ -5,6 +5,7 @@
 // same check values and the same computer record.
 
 #include "game/scene/build_scene.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/computer/planner.hpp"
 #include "game/scene/computer/ship_requests.hpp"

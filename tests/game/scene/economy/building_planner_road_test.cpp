@@ -3,10 +3,10 @@
 // applies it, and the building rises where the planner chose.
 
 #include "game/scene/economy/building_planner.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/requests.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/purse.hpp"
 #include "tests/game/scene/economy/world_road.hpp"
 
 #include <gtest/gtest.h>

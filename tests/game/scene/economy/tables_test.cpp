@@ -2,8 +2,8 @@
 // research prices and times, and the purse's credits and debits.
 
 #include "economy_world.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/ship_class.hpp"
 #include "tests/support/text.hpp"
 

@@ -2,7 +2,6 @@
 // delivery of what ships bring, each on a small drawn scene.
 
 #include "game/scene/arms.hpp"
-#include "game/scene/economy/purse.hpp"
 #include "game/scene/movement/delivery.hpp"
 #include "game/scene/movement/fishing.hpp"
 #include "game/scene/movement/hero_house.hpp"
@@ -10,6 +9,7 @@
 #include "game/scene/movement/ship_cast.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"

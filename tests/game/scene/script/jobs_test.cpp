@@ -1,7 +1,7 @@
 // A script fleet's land agenda: its clock, the asks it files, the spells on
 // its ships and the dock it picks for repairs.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 

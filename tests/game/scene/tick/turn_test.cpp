@@ -1,7 +1,7 @@
 #include "game/scene/economy/acknowledge.hpp"
-#include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/seats.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/tick_script.hpp"

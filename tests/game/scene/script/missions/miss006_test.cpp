@@ -3,7 +3,7 @@
 // threshold, never a third time), the last hook's homes, and the mission
 // won and lost.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"

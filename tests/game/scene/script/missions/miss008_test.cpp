@@ -5,7 +5,7 @@
 // and the mission won and lost.
 
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/yards.hpp"

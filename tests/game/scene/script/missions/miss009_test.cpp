@@ -3,7 +3,7 @@
 // volcanoes while the castle stands, its fall sending the Persian patrols
 // together, the guard watch, and the mission won and lost.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"

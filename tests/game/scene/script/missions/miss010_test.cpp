@@ -4,7 +4,7 @@
 // towns' refusals, the raider sent after a hero ship, and the mission won
 // and lost.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"

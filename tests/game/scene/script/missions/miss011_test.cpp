@@ -3,7 +3,7 @@
 // without a side), the strike fleet released once the settlement on
 // (54, 11) is gone, and the mission won and lost.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"

@@ -3,7 +3,7 @@
 // rich side's strike fleet and its call-off, the hunter's choice of prey,
 // and the mission won and lost.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"

@@ -4,7 +4,7 @@
 // human ship only and its re-arming, each caster casting in its own side's
 // name (none without a recorded side), and the mission won and lost.
 
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"

@@ -1,4 +1,4 @@
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/sounds.hpp"
 
 #include "game/scene/rng.hpp"
 #include "game/scene/seats.hpp"

@@ -1,7 +1,8 @@
-#include "game/scene/orders/ship_worth.hpp"
+#include "game/scene/economy/ship_worth.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"

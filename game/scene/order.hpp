@@ -7,11 +7,11 @@
 // Points (`a`, `b`, and `x`/`y` of Move, MoveKeep, Waypoint and Scout) are map
 // pixels; `cx`/`cy` and the `x`/`y` of the group moves are map cells.
 
+#include "game/scene/cargo.hpp"
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/orders/cargo.hpp"
 
 #include <array>
 #include <cstdint>

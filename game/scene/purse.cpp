@@ -1,6 +1,4 @@
-#include "game/scene/economy/purse.hpp"
-
-#include "game/scene/economy/tables.hpp"
+#include "game/scene/purse.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -58,6 +56,10 @@ void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber, s
     lower(purse.fish, fish);
 }
 
+Purse& side_purse_entry(Scene& scene, Side side) {
+    return scene.sides.purses[side];
+}
+
 Purse purse_of(const Scene& scene, std::optional<Side> side) {
     if (!side) return {0, 0};
     if (scene.is_human(side)) return {scene.sides.amber, scene.sides.fish};
@@ -75,37 +77,6 @@ Levels research_levels_of(const Scene& scene, std::optional<Side> side) {
     if (!side) return {};
     auto found = scene.sides.research_levels.find(*side);
     return found == scene.sides.research_levels.end() ? Levels{} : found->second;
-}
-
-std::uint8_t& level_byte(Levels& levels, const UpgradeKind& kind) {
-    std::size_t i = std::min<std::uint32_t>(upgrade_index(kind), 2);
-    switch (upgrade_kind_number(kind)) {
-    case 0:
-        return levels.weapons;
-    case 1:
-        return levels.ram;
-    case 2:
-        return levels.armour;
-    case 3:
-        return levels.speed;
-    case 4:
-        return levels.arms[i];
-    case 5:
-        return levels.rate[i];
-    case 6:
-        return levels.reach[i];
-    case 7:
-        return levels.special[std::min<std::uint32_t>(upgrade_index(kind), 3)];
-    case 8:
-        return levels.armour_kinds[i];
-    default:
-        return levels.ram_kinds[i];
-    }
-}
-
-std::uint8_t level_of(const Levels& levels, const UpgradeKind& kind) {
-    Levels copy = levels;
-    return level_byte(copy, kind);
 }
 
 bool permitted(const Scene& scene, std::uint32_t bit) {

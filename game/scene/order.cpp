@@ -1,4 +1,4 @@
-#include "game/scene/orders/order.hpp"
+#include "game/scene/order.hpp"
 
 #include <utility>
 #include <variant>

@@ -1,7 +1,7 @@
 #pragma once
-// A side's purse, research levels and mission permits as the economy reads
-// and changes them. The acting side's purse lives in the scene itself; every
-// other side's in the purse map, where a missing entry reads as empty.
+// A side's purse, research levels and mission permits as every subsystem
+// reads and changes them. The acting side's purse lives in the scene itself;
+// every other side's in the purse map, where a missing entry reads as empty.
 
 #include "game/scene/scene.hpp"
 
@@ -24,6 +24,9 @@ void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber, st
 // the entry of a side other than the acting one is created when missing.
 void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber, std::uint32_t fish);
 
+// The side's purse in the purse map, made empty when missing.
+Purse& side_purse_entry(Scene& scene, Side side);
+
 // The side's (amber, fish); (0, 0) for no side or a side without an entry.
 Purse purse_of(const Scene& scene, std::optional<Side> side);
 
@@ -33,10 +36,6 @@ bool purse_holds(const Scene& scene, std::optional<Side> side, std::uint32_t amb
 
 // The side's stored levels; all 0 for no side or a side without an entry.
 Levels research_levels_of(const Scene& scene, std::optional<Side> side);
-
-// The Levels byte an upgrade kind addresses (its index capped to the group).
-std::uint8_t& level_byte(Levels& levels, const UpgradeKind& kind);
-std::uint8_t level_of(const Levels& levels, const UpgradeKind& kind);
 
 // Whether the mission permits bit n (0 to 127) to the acting side.
 bool permitted(const Scene& scene, std::uint32_t bit);

@@ -1,4 +1,4 @@
-#include "game/scene/orders/quay.hpp"
+#include "game/scene/quay.hpp"
 
 #include "formats/try.hpp"
 #include "game/scene/sprites.hpp"

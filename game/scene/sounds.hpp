@@ -1,6 +1,7 @@
 #pragma once
-// The spoken answers to orders: a name from a list, picked with the scene's
-// sound generator, queued for the sound players.
+// The scene's sound queue: what the sound players are asked to play, a name
+// at a point. The spoken answers to orders pick one name from a list with the
+// scene's sound generator.
 
 #include "game/scene/scene.hpp"
 
