@@ -4,8 +4,8 @@
 // typed fields, the best players, and the fonts and interface pictures the
 // screens draw with.
 
-#include "game/app/rules/table_titles.hpp"
 #include "game/app/controls/controls.hpp"
+#include "game/app/rules/table_titles.hpp"
 #include "game/settings/config.hpp"
 #include "game/ui/screen_state.hpp"
 

@@ -5,8 +5,6 @@
 #include "game/scene/buildings.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/order_tables.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/ship_class.hpp"

@@ -8,7 +8,6 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
-#include "game/scene/movement/human_attack.hpp"
 #include "game/scene/refusal.hpp"
 
 #include <array>

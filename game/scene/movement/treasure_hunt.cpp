@@ -16,7 +16,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/story.hpp"
 #include "game/scene/sounds.hpp"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-#include "game/scene/economy/settlements.hpp"
+#include "game/scene/buildings.hpp"
+#include "game/scene/computer/creation.hpp"
 #include "game/scene/key_lists.hpp"
 #include "tests/game/scene/small_scene.hpp"
 
