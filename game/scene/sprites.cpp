@@ -2,7 +2,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/assets/picture_series.hpp"
-#include "game/scene/combat/fire_mask_names.hpp"
+#include "game/scene/fire_mask_names.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "game/scene/combat/fire_masks.hpp"
 
-#include "game/scene/combat/fire_mask_names.hpp"
+#include "game/scene/fire_mask_names.hpp"
 #include "game/scene/sprites.hpp"
 
 namespace saltmarch {

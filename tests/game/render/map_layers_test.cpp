@@ -563,8 +563,19 @@ TEST(DrawTerrain, KeptSampleDrawsAsReadingAfresh) {
     }
 }
 
-// Given the fog to come, the terrain leaves out the cells never seen, and
-// terrain and fog together draw what they draw without it.
+// The terrain drawn on a 200x150 canvas whose every pixel is marked apart,
+// told the fog to come, then the fog itself when one is given.
+Canvas terrain_over_marked(const ViewRect& rect, const View& view, const FramePalette& palette,
+                           const TerrainPicture& terrain, const FogCells* fog_after,
+                           const FogCells* fog, const FogPictures& pictures) {
+    Canvas canvas = make_canvas(200, 150);
+    for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+        canvas.pixels[i] = 0x5A0000 + static_cast<std::uint32_t>(i);
+    draw_terrain(canvas, rect, view, palette, terrain, fog_after);
+    if (fog) draw_fog(canvas, rect, view, palette, *fog, pictures);
+    return canvas;
+}
+
 // With the fog's mask rows, the terrain also leaves out each cell's stretch
 // of a row that the masks cover; terrain and fog together draw as before,
 // at any scale, with masks covering whole rows, halves and odd columns.
@@ -602,12 +613,8 @@ TEST(DrawTerrain, LeavesWhatTheMasksCoverToTheFog) {
         const View view{.scale = s, .x = -20.3F, .y = 7.6F};
         const ViewRect rect{3, 2, 190, 140, 600};
         auto drawn = [&](const FogCells* fog_after, bool with_fog) {
-            Canvas canvas = make_canvas(200, 150);
-            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
-                canvas.pixels[i] = 0x5A0000 + static_cast<std::uint32_t>(i);
-            draw_terrain(canvas, rect, view, palette, terrain, fog_after);
-            if (with_fog) draw_fog(canvas, rect, view, palette, cells, c.pictures);
-            return canvas;
+            return terrain_over_marked(rect, view, palette, terrain, fog_after,
+                                       with_fog ? &cells : nullptr, c.pictures);
         };
         EXPECT_EQ(drawn(&masked, true).pixels, drawn(nullptr, true).pixels);
         // What is left out is only ever what the fog then covers, and some
@@ -631,6 +638,8 @@ TEST(DrawTerrain, LeavesWhatTheMasksCoverToTheFog) {
     }
 }
 
+// Given the fog to come, the terrain leaves out the cells never seen, and
+// terrain and fog together draw what they draw without it.
 TEST(DrawTerrain, LeavesTheUnseenCellsToTheFog) {
     FogCase c;
     for (std::size_t i = 0; i < c.dark.size(); ++i) {
@@ -651,12 +660,8 @@ TEST(DrawTerrain, LeavesTheUnseenCellsToTheFog) {
         const View view{.scale = s, .x = -20.3F, .y = 7.6F};
         const ViewRect rect{3, 2, 190, 140, 600};
         auto drawn = [&](const FogCells* fog_after, bool with_fog) {
-            Canvas canvas = make_canvas(200, 150);
-            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
-                canvas.pixels[i] = 0x5A0000 + static_cast<std::uint32_t>(i);
-            draw_terrain(canvas, rect, view, palette, terrain, fog_after);
-            if (with_fog) draw_fog(canvas, rect, view, palette, cells, c.pictures);
-            return canvas;
+            return terrain_over_marked(rect, view, palette, terrain, fog_after,
+                                       with_fog ? &cells : nullptr, c.pictures);
         };
         EXPECT_EQ(drawn(&cells, true).pixels, drawn(nullptr, true).pixels);
         const Canvas left = drawn(&cells, false);

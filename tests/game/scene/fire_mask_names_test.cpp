@@ -1,8 +1,8 @@
 // The fire masks' names, against the table of names, and their loading from
 // the objects archive of a synthetic world.
 
-#include "game/scene/combat/fire_mask_names.hpp"
 #include "game/scene/combat/fire_masks.hpp"
+#include "game/scene/fire_mask_names.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 

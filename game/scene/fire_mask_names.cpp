@@ -1,4 +1,4 @@
-#include "game/scene/combat/fire_mask_names.hpp"
+#include "game/scene/fire_mask_names.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/sprites.hpp"
