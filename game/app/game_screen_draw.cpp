@@ -77,7 +77,7 @@ std::optional<BarPointer> bar_pointer(const App& app) {
 // stay the application's.
 SettingsPanelState settings_panel_state(const App& app) {
     return SettingsPanelState{
-        .tab = static_cast<PanelTab>(std::min<std::uint8_t>(app.game.panel_tab, 4)),
+        .tab = app.game.panel_tab,
         .selected = app.front.chosen_save ? std::optional<std::uint64_t>(*app.front.chosen_save)
                                           : std::nullopt,
         .help_mode = app.game.help_mode,

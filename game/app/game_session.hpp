@@ -120,7 +120,7 @@ struct GameSession {
     Cell overview_origin{};
 
     // Control bar panels.
-    std::uint8_t panel_tab = 0;
+    PanelTab panel_tab = PanelTab::Object;
     std::uint8_t panel_page = 0;
     SliderKind active_slider = SliderKind::None;
     // The settings-panel element pressed.

@@ -143,7 +143,7 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     app.game.game_id = clock_game_id(app);
     note_campaign(app.game);
     app.game.panel_page = 0;
-    app.game.panel_tab = 0;
+    app.game.panel_tab = PanelTab::Object;
     app.game.center_camera = true;
     // A menu start shows the briefing first, then the game screen waits for
     // the player's press under the begin overlay.

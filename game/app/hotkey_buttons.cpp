@@ -29,7 +29,8 @@ std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot) {
 std::vector<HotkeyButton> hotkey_buttons(const Play& play, std::uint32_t window_key) {
     const App& app = play.app;
     const Object* object = focus(play);
-    if (app.game.bar_hidden || app.game.panel_tab != 0 || object == nullptr) return {};
+    if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object || object == nullptr)
+        return {};
     if (transfer_pair(play.scene, object->id)) return {};
     const CommandSlots slots = command_slots(play.scene, *object, app.game.panel_page);
     std::vector<HotkeyButton> buttons;

@@ -52,7 +52,7 @@ bool press_bar_pages(Play& play, WindowPoint at) {
     if (!bar) return false;
     const BarHit& hit = bar->hit;
     if (std::holds_alternative<NoBarHit>(hit))
-        return bar->point.y < tab_row_top && app.game.panel_tab != 0;
+        return bar->point.y < tab_row_top && app.game.panel_tab != PanelTab::Object;
     PanelFields fields = panel_fields(app.game, app.front);
     const HelpCounts help =
         app.front.ui ? help_counts(*app.front.ui, app.game.task_lines, app.front.system_font.get())
@@ -66,7 +66,7 @@ bool press_bar_pages(Play& play, WindowPoint at) {
 // The default-arming switch of the build pages and the yards.
 bool press_default_arming(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.game.bar_hidden || app.game.panel_tab != 0) return false;
+    if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object) return false;
     const Object* f = focus(play);
     const auto type = type_of(f);
     const bool yard =
@@ -354,7 +354,8 @@ void plain_click(Play& play, WindowPoint at) {
 
 bool overview_click(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.game.bar_hidden || app.game.panel_tab != 0 || app.game.radar_shown) return false;
+    if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object || app.game.radar_shown)
+        return false;
     const ScreenLayout& l = play.layout;
     if (at.x < l.overview_x || at.y < l.overview_y ||
         at.x >= static_cast<double>(l.overview_x) + l.overview_width ||

@@ -121,7 +121,8 @@ GroupPanelState group_panel_of(const GameSession& game) {
 
 bool press_group_panel(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.game.bar_hidden || app.game.panel_tab != 0 || load_panel_of_selection(app.game))
+    if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object ||
+        load_panel_of_selection(app.game))
         return false;
     const std::optional<Pixel> p = bar_point(app, window_point(at));
     if (!p) return false;

@@ -21,7 +21,7 @@ struct Overloaded : F... {
 
 PanelFields panel_fields(const GameSession& game, const FrontEnd& front) {
     PanelFields f;
-    f.panel_tab = static_cast<PanelTab>(game.panel_tab);
+    f.panel_tab = game.panel_tab;
     f.file_mode = game.file_mode;
     f.save_names = front.save_names;
     f.chosen_save = front.chosen_save;
@@ -39,7 +39,7 @@ PanelFields panel_fields(const GameSession& game, const FrontEnd& front) {
 }
 
 void store_panel_fields(GameSession& game, FrontEnd& front, const PanelFields& f) {
-    game.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
+    game.panel_tab = f.panel_tab;
     game.file_mode = f.file_mode;
     front.save_names = f.save_names;
     front.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;

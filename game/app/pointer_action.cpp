@@ -214,7 +214,7 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
             return unless(K::Sell, settlement_object_idle(scene, f->id, x->id));
         return allowed(K::Own);
     }
-    if (app.game.panel_tab == 4) {
+    if (app.game.panel_tab == PanelTab::Help) {
         const auto bar = bar_hit_at(play, at);
         if (bar && std::holds_alternative<HelpLinkHit>(bar->hit)) return allowed(K::HelpText);
     }

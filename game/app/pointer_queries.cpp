@@ -162,7 +162,7 @@ void shift_key(App& app, std::uint8_t side, bool down) {
 }
 
 std::optional<LoadPanel> load_panel_of_selection(const GameSession& game) {
-    if (game.bar_hidden || game.panel_tab != 0 || !game.selected || !game.scene)
+    if (game.bar_hidden || game.panel_tab != PanelTab::Object || !game.selected || !game.scene)
         return std::nullopt;
     const CargoPanelState fresh{};
     return load_panel_lists(*game.scene, *game.selected,
@@ -176,7 +176,8 @@ void open_loading_panel(GameSession& game) {
 }
 
 std::optional<std::size_t> command_slot_at(const App& app, WindowPoint at) {
-    if (app.game.bar_hidden || app.game.panel_tab != 0 || !app.game.scene) return std::nullopt;
+    if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object || !app.game.scene)
+        return std::nullopt;
     if (load_panel_of_selection(app.game)) return std::nullopt;
     const Point p = window_point(at);
     return command_grid_slot(current_layout(app), p.x, p.y);

@@ -30,7 +30,7 @@ std::optional<BarPointHit> bar_hit_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     const std::optional<Pixel> point = bar_point(app, window_point(at));
     if (!point) return std::nullopt;
-    const BarState state{.panel = app.game.panel_tab,
+    const BarState state{.panel = std::to_underlying(app.game.panel_tab),
                          .saved_games = app.front.save_names.size(),
                          .first_row = app.front.save_scroll,
                          .help_page = app.game.help_mode == HelpMode::Pages

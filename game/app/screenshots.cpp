@@ -605,7 +605,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     app.game.paused = args.paused;
     app.game.awaiting_begin = false;
     app.game.panels.bar_left = args.bar_left;
-    app.game.panel_tab = static_cast<std::uint8_t>(args.panel);
+    app.game.panel_tab = static_cast<PanelTab>(std::to_underlying(args.panel));
     // The pages show the lists the game screen reads when a tab opens.
     refresh_lists(app);
     app.game.panel_page = page_number(args.page);
@@ -646,7 +646,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     if (reloaded) {
         app.game.selected = *reloaded;
         app.game.selection.clear();
-        app.game.panel_tab = 0;
+        app.game.panel_tab = PanelTab::Object;
         app.game.cargo_panel =
             std::make_unique<CargoPanelState>(CargoPanelState{.owner = *reloaded});
         const bool alongside = std::ranges::any_of(scene.orders.loads, [&](const LoadLink& link) {

@@ -122,7 +122,8 @@ namespace {
 // field state of their own: printable text is appended and Backspace takes
 // the last character back, within the connect name's length.
 std::string* plain_field(App& app) {
-    if (app.front.screen.game() && app.game.panel_tab == 1 && app.game.file_mode == FileMode::Save)
+    if (app.front.screen.game() && app.game.panel_tab == PanelTab::File &&
+        app.game.file_mode == FileMode::Save)
         return &app.front.save_name;
     if (app.front.screen.screen == MenuScreen::MultiplayerSetup) return &app.front.address_input;
     return nullptr;

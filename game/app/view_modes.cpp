@@ -47,7 +47,7 @@ void toggle_bar(App& app) {
     app.win.drag_start.reset();
     if (app.game.radar_shown) toggle_radar(app);
     app.game.bar_hidden = !app.game.bar_hidden;
-    app.game.panel_tab = 0;
+    app.game.panel_tab = PanelTab::Object;
     const WindowSize size = frame_size(app);
     const MapExtent map = map_extent(app.game);
     clamp_camera(app.game.view, view_rect(app_layout(app, size, app.game.bar_hidden)),

@@ -36,7 +36,6 @@ using window_events::Key;
 constexpr std::uint32_t ctrl_bits = window_modifier::control | window_modifier::super;
 constexpr float zoom_step = 1.15F;
 constexpr float zoom_back = 0.86956525F;
-constexpr std::uint8_t file_panel = 1;
 
 bool is_enter(std::string_view code) {
     return code == "Enter" || code == "NumpadEnter";
@@ -122,7 +121,7 @@ bool chat_key(App& app, const Key& key) {
 }
 
 bool save_name_key(App& app, const Key& key) {
-    if (!app.front.screen.game() || app.game.bar_hidden || app.game.panel_tab != file_panel ||
+    if (!app.front.screen.game() || app.game.bar_hidden || app.game.panel_tab != PanelTab::File ||
         app.game.file_mode != FileMode::Save || has(app.win, ctrl_bits))
         return false;
     const std::string text = key.text ? printable_text(*key.text) : std::string();
@@ -364,8 +363,8 @@ void escape_cascade(App& app) {
         app.game.panel_page = 0;
         return;
     }
-    if (app.game.panel_tab != 0) {
-        app.game.panel_tab = 0;
+    if (app.game.panel_tab != PanelTab::Object) {
+        app.game.panel_tab = PanelTab::Object;
         return;
     }
     if (app.game.selected || !app.game.selection.empty()) {

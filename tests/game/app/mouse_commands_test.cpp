@@ -401,7 +401,7 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     set_selection(world.app.game, {world.ship(human, 0)});
     // The settings tab.
     script.click(script.bar_point(100, 580));
-    EXPECT_EQ(world.app.game.panel_tab, 2);
+    EXPECT_EQ(world.app.game.panel_tab, PanelTab::Settings);
     // An open page covers the buttons: a press on a slot does nothing.
     script.click(script.slot_point(0));
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
@@ -417,7 +417,7 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     EXPECT_NE(text.str().find("message_popup"), std::string::npos);
     // Back to the object tab: the buttons answer again.
     script.click(script.bar_point(20, 580));
-    EXPECT_EQ(world.app.game.panel_tab, 0);
+    EXPECT_EQ(world.app.game.panel_tab, PanelTab::Object);
     script.click(script.slot_point(0));
     EXPECT_EQ(world.app.game.pending_command, PanelCode::Move);
 }
@@ -470,7 +470,7 @@ TEST(MouseCommands, TheHelpPanelScrollsTheObjectivesToTheirLastPage) {
         const std::size_t per_page = c.help_font ? 447 / 9 : 447 / 20;
         const std::size_t last = count > per_page ? count - per_page : 0;
         script.click(script.bar_point(190, 580));
-        ASSERT_EQ(world.app.game.panel_tab, 4);
+        ASSERT_EQ(world.app.game.panel_tab, PanelTab::Help);
         ASSERT_EQ(world.app.game.help_mode, HelpMode::Tasks);
         // The tab press read the mission's lines; these instead.
         world.app.game.task_lines = lines;
@@ -510,7 +510,7 @@ TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
     };
 
     press(180, 580);
-    ASSERT_EQ(world.app.game.panel_tab, 4);
+    ASSERT_EQ(world.app.game.panel_tab, PanelTab::Help);
     // The tab press read the mission's lines; forty short ones instead, a
     // line the help font's height and 2 more apart: what does not fit in the
     // page's 447 pixels scrolls.
@@ -569,7 +569,7 @@ TEST(MouseCommands, SlidersAreSavedAtOnce) {
     world.app.services.config_home = config.path();
     test::InputScript script{world};
     script.click(script.bar_point(100, 580));
-    ASSERT_EQ(world.app.game.panel_tab, 2);
+    ASSERT_EQ(world.app.game.panel_tab, PanelTab::Settings);
     // The chat-speed track runs from 33 to 174 at y 260: its two ends.
     const auto file = config.path() / "Saltmarch" / "config.json";
     for (const auto& [x, chat_speed] : {std::pair{173.0, 3}, std::pair{34.0, 15}}) {

@@ -170,9 +170,9 @@ TEST(OrderButtons, KeysPressTheirButtons) {
     press_hotkey(play, key_escape);
     EXPECT_EQ(world.app.game.panel_page, 0);
     // Another tab open or the bar hidden: no key reaches the buttons.
-    world.app.game.panel_tab = 2;
+    world.app.game.panel_tab = PanelTab::Settings;
     EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
-    world.app.game.panel_tab = 0;
+    world.app.game.panel_tab = PanelTab::Object;
     world.app.game.bar_hidden = true;
     EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
 }

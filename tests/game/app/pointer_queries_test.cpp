@@ -139,9 +139,9 @@ TEST(PointerQueries, CommandButtonsOnlyOnTheObjectPanel) {
     ASSERT_EQ(current_layout(*app).zoom, 1);
     EXPECT_EQ(command_slot_at(*app, {2, 403}), 0u);
     EXPECT_EQ(command_slot_at(*app, {204, 556}), std::nullopt);
-    app->game.panel_tab = 1;
+    app->game.panel_tab = PanelTab::File;
     EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
-    app->game.panel_tab = 0;
+    app->game.panel_tab = PanelTab::Object;
     app->game.bar_hidden = true;
     EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
 }

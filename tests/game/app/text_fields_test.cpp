@@ -136,7 +136,7 @@ TEST(TextFields, StoringTheBestName) {
 TEST(TextFields, TheSaveNameAndTheHostAddressTakeTypingToo) {
     App app;
     app.front.screen.screen = MenuScreen::None;
-    app.game.panel_tab = 1;
+    app.game.panel_tab = PanelTab::File;
     app.game.file_mode = FileMode::Save;
     EXPECT_TRUE(type_text(app, key_a, "Harbour \xC3\xA9"));
     EXPECT_TRUE(type_text(app, key_backspace, "\b"));

@@ -42,14 +42,14 @@ TEST(ViewModes, TabDoesNothingWithTheBarHiddenAndHidingItEndsTheRadarMap) {
     EXPECT_TRUE(app->game.radar_shown);
     EXPECT_EQ(app->game.radar_view.zoom, app->game.view.zoom);
     app->win.map_drag = true;
-    app->game.panel_tab = 3;
+    app->game.panel_tab = PanelTab::Sound;
     app->game.group_marked = true;
     toggle_bar(*app);
     EXPECT_FALSE(app->game.radar_shown);
     EXPECT_TRUE(app->game.bar_hidden);
     EXPECT_FALSE(app->win.map_drag);
     EXPECT_FALSE(app->game.group_marked);
-    EXPECT_EQ(app->game.panel_tab, 0);
+    EXPECT_EQ(app->game.panel_tab, PanelTab::Object);
 }
 
 TEST(ViewModes, MarkingTheGroupShowsThePlanOfTheLiveSelection) {

@@ -179,7 +179,7 @@ TEST(WindowKeys, TheChatLine) {
 
 TEST(WindowKeys, TheFilePanelsNameTakesFortyCharacters) {
     App app = game_screen();
-    app.game.panel_tab = 1;
+    app.game.panel_tab = PanelTab::File;
     for (int i = 0; i < 45; ++i) {
         key_event(app, press("KeyE", SDL_SCANCODE_E, "\xc3\xa9"));
         key_event(app, release("KeyE", SDL_SCANCODE_E));
@@ -252,7 +252,7 @@ TEST(WindowKeys, TheEscapeCascade) {
     app.game.pending_command = PanelCode::Move;
     app.game.status = "Choose a target";
     app.game.panel_page = 2;
-    app.game.panel_tab = 3;
+    app.game.panel_tab = PanelTab::Sound;
     app.game.selected = ObjectId{5};
     const auto escape = [&] { key_event(app, press("Escape", SDL_SCANCODE_ESCAPE)); };
     escape();
@@ -261,9 +261,9 @@ TEST(WindowKeys, TheEscapeCascade) {
     EXPECT_EQ(app.game.panel_page, 2);
     escape();
     EXPECT_EQ(app.game.panel_page, 0);
-    EXPECT_EQ(app.game.panel_tab, 3);
+    EXPECT_EQ(app.game.panel_tab, PanelTab::Sound);
     escape();
-    EXPECT_EQ(app.game.panel_tab, 0);
+    EXPECT_EQ(app.game.panel_tab, PanelTab::Object);
     EXPECT_TRUE(app.game.selected);
     escape();
     EXPECT_FALSE(app.game.selected);
