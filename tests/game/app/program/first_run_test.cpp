@@ -63,11 +63,12 @@ Session run_first(const fs::path& home, const std::string& arguments, const std:
 # it finds ignored: the program gets the default back.
 env --default-signal=INT '{program}' {arguments} >'{home}/stdout' 2>'{home}/stderr' </dev/null &
 pid=$!
-# The first window titled $1, within 60 s. SDL's box stores its WM_NAME
+# The first window titled $1, within 120 s (a program under the sanitizers
+# on a loaded machine was seen taking 40 s to show its window). SDL's box stores its WM_NAME
 # in a type xdotool's --name search cannot convert, so the search goes by
 # the title xdotool reads back.
 titled() {{
-  for i in $(seq 1 300); do
+  for i in $(seq 1 600); do
     for w in $(xdotool search --class '.*' 2>/dev/null); do
       [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && {{ echo "$w"; return 0; }}
     done
@@ -80,7 +81,7 @@ titled() {{
 # A search that meets a window closing under it (the welcome box going)
 # fails with nothing found: it is asked again until it finds one.
 window_of() {{
-  for i in $(seq 1 300); do
+  for i in $(seq 1 600); do
     w=$(xdotool search --pid "$1" 2>/dev/null | head -n 1)
     [ -n "$w" ] && {{ echo "$w"; return 0; }}
     sleep 0.2
@@ -103,7 +104,7 @@ echo $? >'{home}/status'
     session.code = test::run_command(fmt::format(
         "env -u SALTMARCH_DATA HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
         "PATH='{0}/bin':/usr/bin:/bin SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-        "timeout 150 xvfb-run -a -n $((100 + $$ % 20000)) -s '-screen 0 1024x768x24' bash '{1}' "
+        "timeout 400 xvfb-run -a -n $((100 + $$ % 20000)) -s '-screen 0 1024x768x24' bash '{1}' "
         ">'{0}/session.log' 2>&1",
         home.string(), script.string()));
     session.status = test::slurp(home / "status");
@@ -219,7 +220,8 @@ if kill -0 $pid 2>/dev/null; then
 fi
 )sh";
     const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
-    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
+    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err
+                           << test::slurp(home / "bin/zenity.log");
     EXPECT_EQ(ran.status, "0\n") << ran.err;
     EXPECT_EQ(ran.out, "");
     // The one warning, naming the file.

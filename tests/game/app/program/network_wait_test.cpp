@@ -52,7 +52,7 @@ TEST(NetworkWait, AHostAndAJoiningPlayerBothGetPastTheirWait) {
     while (test::slurp(host_err).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const test::ProgramRun join =
-        test::run_program(join_home.path(), fmt::format("{} --join 127.0.0.1:{}", data, port));
+        test::run_program(join_home.path(), fmt::format("{} --join 127.0.0.1:{}", data, port), 30);
     hosting.join();
 
     const std::string waiting = fmt::format("waiting for 1 more player(s) on port {}...\n", port);

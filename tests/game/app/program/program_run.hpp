@@ -37,9 +37,11 @@ inline std::string slurp(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// `home` holds the settings (config/) and the user's data (data/).
+// `home` holds the settings (config/) and the user's data (data/). The
+// time-out only bounds a fault: the sanitized program on a loaded machine
+// runs ten times slower than alone.
 inline ProgramRun run_program(const std::filesystem::path& home, const std::string& arguments,
-                              int timeout_s = 30) {
+                              int timeout_s = 120) {
     const auto out = home / "stdout", err = home / "stderr";
     const int code = run_command(fmt::format(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SALTMARCH_DATA HOME='{0}' "
