@@ -87,8 +87,8 @@ std::uint32_t game_id_at(std::int64_t unix_ns) {
     return static_cast<std::uint32_t>((ms * 10'000 + epoch_1601) & 0xFFFF'FFFFULL);
 }
 
-std::uint32_t clock_game_id(const App& app) {
-    return game_id_at(app.services.system_ns());
+std::uint32_t clock_game_id(const AppServices& services) {
+    return game_id_at(services.system_ns());
 }
 
 std::optional<std::uint32_t> campaign_digits(std::string_view mission) {
@@ -169,7 +169,7 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     read_mission_list(a);
     a.game.sprite_caches = std::make_unique<SpriteTables>();
     // The game's id: the saved game's, else one drawn from the clock.
-    a.game.game_id = saved && saved->game_id ? *saved->game_id : clock_game_id(a);
+    a.game.game_id = saved && saved->game_id ? *saved->game_id : clock_game_id(a.services);
     // The scene, restored from the saved game or built for the starting
     // mission, and its view.
     const std::string& start_name = a.front.missions[start];
@@ -241,10 +241,10 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.game.campaign_mask = show_menus ? 0 : campaign_bit(start_name);
     // A start from the command line fills the file page's list and the
     // objective lines as every other start does.
-    refresh_lists(a);
+    refresh_lists(a.front, a.game, a.game_data.get(), a.saves_folder());
     // The volumes set, then the music started.
     apply_app_volumes(a.game, a.media);
-    start_music(a);
+    start_music(a.media, a.game, *a.game_data, a.data_folder, a.err());
     return app;
 }
 

@@ -104,7 +104,8 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
          AppServices services);
 
 // (Re)starts the music from the settings' music option.
-void start_music(App& app);
+void start_music(Media& media, const GameSession& game, const GameData& data,
+                 const std::filesystem::path& data_folder, std::ostream& err);
 
 // The machine's own clocks, sound device and window.
 AppServices real_services();
@@ -112,7 +113,7 @@ AppServices real_services();
 // The low 32 bits of the time in 100 ns steps since 1601, at whole
 // milliseconds, from nanoseconds since 1970.
 std::uint32_t game_id_at(std::int64_t unix_ns);
-std::uint32_t clock_game_id(const App& app);
+std::uint32_t clock_game_id(const AppServices& services);
 
 // The three digits of a campaign mission's name, "miss" and three digits.
 std::optional<std::uint32_t> campaign_digits(std::string_view mission);

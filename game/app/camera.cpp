@@ -46,8 +46,8 @@ std::optional<Cell> human_start(const Scene& scene) {
 
 } // namespace
 
-WindowSize frame_size(const App& app) {
-    WindowSize size = app.win.window ? app.win.window->size() : app.start_options.window_size;
+WindowSize frame_size(const WindowState& win, const StartOptions& options) {
+    WindowSize size = win.window ? win.window->size() : options.window_size;
     size.width = std::max<std::uint32_t>(size.width, 1);
     size.height = std::max<std::uint32_t>(size.height, 1);
     return size;
@@ -69,19 +69,19 @@ MapSize map_size(const Scene& scene) {
     return {scene.width() * 64, scene.height() * 64};
 }
 
-ScreenLayout app_layout(const App& app, WindowSize size, bool full_field) {
+ScreenLayout app_layout(const FrontEnd& front, const GameSession& game, WindowSize size,
+                        bool full_field) {
     // Without the interface's pictures the whole window is the map view.
-    const ScreenHoles holes = app.front.ui
-                                  ? ScreenHoles{.view_hole = hole(app.front.ui->view_hole),
-                                                .overview_hole = hole(app.front.ui->lmap_hole)}
-                                  : ScreenHoles{};
-    return screen_layout(holes, size.width, size.height, app.game.view, map_extent(app.game),
-                         app.game.panels.bar_left, full_field);
+    const ScreenHoles holes = front.ui ? ScreenHoles{.view_hole = hole(front.ui->view_hole),
+                                                     .overview_hole = hole(front.ui->lmap_hole)}
+                                       : ScreenHoles{};
+    return screen_layout(holes, size.width, size.height, game.view, map_extent(game),
+                         game.panels.bar_left, full_field);
 }
 
 void move_camera(App& app, float step) {
-    const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    const WindowSize size = frame_size(app.win, app.start_options);
+    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
     const ViewRect rect = view_rect(layout);
     const MapExtent map = map_extent(app.game);
     const float z0 = layout_zoom(app.game.view, size.height);
@@ -129,7 +129,7 @@ void move_camera(App& app, float step) {
     }
     clamp_camera(app.game.view, rect, map.map_width, map.map_height);
     if (app.game.radar_shown && !app.game.bar_hidden) {
-        const ScreenLayout field = app_layout(app, size, false);
+        const ScreenLayout field = app_layout(app.front, app.game, size, false);
         app.game.radar_origin = view_cell_bounds(field, map, app.game.view, app.game.radar_origin);
     }
 }

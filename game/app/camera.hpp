@@ -10,19 +10,23 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
 struct GameSession;
 struct MapSize;
 struct Scene;
+struct StartOptions;
+struct WindowState;
 
 // The window's size with no side below 1 (the window itself, else the
 // start options' size when no window is open).
-WindowSize frame_size(const App& app);
+WindowSize frame_size(const WindowState& win, const StartOptions& options);
 
 MapExtent map_extent(const GameSession& game);
 // The map's size in map pixels.
 MapSize map_size(const Scene& scene);
 
-ScreenLayout app_layout(const App& app, WindowSize size, bool full_field);
+ScreenLayout app_layout(const FrontEnd& front, const GameSession& game, WindowSize size,
+                        bool full_field);
 
 // One frame of camera movement, `step` seconds long.
 void move_camera(App& app, float step);

@@ -72,21 +72,22 @@ std::string report_file_name(std::uint32_t number) {
     return fmt::format("SAVE_MISSION_{:02}.RPM", std::uint64_t{number} + 1);
 }
 
-void save_mission_report(App& app) {
-    const auto number = campaign_number(app);
+void save_mission_report(GameSession& game, const WindowState& win,
+                         const std::filesystem::path& saves) {
+    const auto number = campaign_number(game);
     if (!number) return;
-    if (*number != 0 && !app.game.campaign_carry) return;
+    if (*number != 0 && !game.campaign_carry) return;
     ReportBody body{.mission = *number, .carry = std::nullopt};
-    if (app.game.campaign_carry) body.carry = *app.game.campaign_carry;
-    const std::filesystem::path path = app.saves_folder() / "MISSIONS" / report_file_name(*number);
-    const auto difficulty =
-        static_cast<std::uint16_t>(difficulty_value(app.game.difficulty) & 0xFFFF);
+    if (game.campaign_carry) body.carry = *game.campaign_carry;
+    const std::filesystem::path path = saves / "MISSIONS" / report_file_name(*number);
+    const auto difficulty = static_cast<std::uint16_t>(difficulty_value(game.difficulty) & 0xFFFF);
     // Replaced whole, so a failed write never leaves half a report behind.
     auto written = create_dirs(path.parent_path());
     if (written) written = replace_file(path, report_bytes(difficulty, body));
     if (!written)
-        set_status(app, fmt::format("Could not write {}: {}", display_path(path),
-                                    write_failure(written.error())));
+        set_status(game, win,
+                   fmt::format("Could not write {}: {}", display_path(path),
+                               write_failure(written.error())));
 }
 
 void apply_carry(Scene& scene, const Carry& carry) {

@@ -27,19 +27,18 @@ bool menu_shown(const FrontEnd& front) {
     return front.screen.screen != MenuScreen::None && front.menus != nullptr;
 }
 
-std::uint8_t shown_kind(const App& app) {
-    return menu_shown(app.front) ? static_cast<std::uint8_t>(app.front.screen.screen)
-                                 : kSnapshotGame;
+std::uint8_t shown_kind(const FrontEnd& front) {
+    return menu_shown(front) ? static_cast<std::uint8_t>(front.screen.screen) : kSnapshotGame;
 }
 
 // A copy of the last finished frame, which the frame canvas holds between
 // frames; none when no frame of that size was kept.
-std::optional<std::vector<std::uint32_t>> last_frame(const App& app, WindowSize size) {
-    if (!app.win.snapshot_screen || !app.win.frame || app.win.snapshot_size != size ||
-        app.win.frame->width != size.width || app.win.frame->height != size.height ||
-        app.win.frame->pixels.size() != std::size_t{size.width} * size.height)
+std::optional<std::vector<std::uint32_t>> last_frame(const WindowState& win, WindowSize size) {
+    if (!win.snapshot_screen || !win.frame || win.snapshot_size != size ||
+        win.frame->width != size.width || win.frame->height != size.height ||
+        win.frame->pixels.size() != std::size_t{size.width} * size.height)
         return std::nullopt;
-    return app.win.frame->pixels;
+    return win.frame->pixels;
 }
 
 void draw_faded(Canvas& canvas, const std::vector<std::uint32_t>& pixels,
@@ -63,10 +62,10 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
         fade_in_menu_screen(app, width, height);
         return app.win.transition != nullptr;
     case TransitionNext::LoadingIn:
-        start_picture_transition(app, 1, width, height, TransitionNext::LoadingOut);
+        start_picture_transition(app.front, app.win, 1, width, height, TransitionNext::LoadingOut);
         return true;
     case TransitionNext::LoadingOut:
-        start_picture_transition(app, 0, width, height, TransitionNext::GameFadeIn);
+        start_picture_transition(app.front, app.win, 0, width, height, TransitionNext::GameFadeIn);
         return true;
     case TransitionNext::GameFadeIn:
         app.win.transition.reset();
@@ -89,9 +88,9 @@ void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
         fade_in_menu_screen(app, width, height);
         return;
     }
-    const std::uint8_t now_shown = shown_kind(app);
+    const std::uint8_t now_shown = shown_kind(app.front);
     if (*app.win.snapshot_screen == now_shown) return;
-    auto pixels = last_frame(app, WindowSize{width, height});
+    auto pixels = last_frame(app.win, WindowSize{width, height});
     app.win.snapshot_screen.reset();
     if (!pixels) {
         fade_in_menu_screen(app, width, height);
@@ -108,21 +107,21 @@ void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
 }
 
 // The canvas keeps the frame: only what it showed is noted.
-void keep_snapshot(App& app, const Canvas& canvas) {
-    app.win.snapshot_size = WindowSize{canvas.width, canvas.height};
-    app.win.snapshot_screen = shown_kind(app);
+void keep_snapshot(WindowState& win, const FrontEnd& front, const Canvas& canvas) {
+    win.snapshot_size = WindowSize{canvas.width, canvas.height};
+    win.snapshot_screen = shown_kind(front);
 }
 
 // The game screen's fade-in over what was drawn; whether it still runs.
-bool game_fade_in(App& app, Canvas& canvas) {
-    if (!app.win.fade_in || app.front.screen.screen != MenuScreen::None) return false;
-    FadeIn& fade = *app.win.fade_in;
-    if (fade.count == 0 || app.win.now_ms > fade.last_ms) {
+bool game_fade_in(WindowState& win, const FrontEnd& front, Canvas& canvas) {
+    if (!win.fade_in || front.screen.screen != MenuScreen::None) return false;
+    FadeIn& fade = *win.fade_in;
+    if (fade.count == 0 || win.now_ms > fade.last_ms) {
         ++fade.count;
-        fade.last_ms = app.win.now_ms;
+        fade.last_ms = win.now_ms;
     }
     if (fade.count > kFadeInSteps) {
-        app.win.fade_in.reset();
+        win.fade_in.reset();
         return false;
     }
     const std::vector<std::uint32_t> drawn = canvas.pixels;
@@ -141,17 +140,17 @@ std::optional<std::uint8_t> transition_level(std::uint64_t elapsed_ms, std::uint
     return direction == 1 ? level : static_cast<std::uint8_t>(100 - level);
 }
 
-void begin_fade(App& app, TransitionNext next) {
-    const WindowSize size = app.win.snapshot_size;
-    auto pixels = size.width > 0 && size.height > 0 ? last_frame(app, size) : std::nullopt;
+void begin_fade(WindowState& win, TransitionNext next) {
+    const WindowSize size = win.snapshot_size;
+    auto pixels = size.width > 0 && size.height > 0 ? last_frame(win, size) : std::nullopt;
     if (!pixels) {
-        app.win.snapshot_screen.reset();
-        if (next == TransitionNext::Quit) app.win.quit_requested = true;
+        win.snapshot_screen.reset();
+        if (next == TransitionNext::Quit) win.quit_requested = true;
         return;
     }
     // The frame is taken: a second fade finds none.
-    app.win.snapshot_size = WindowSize{};
-    start_transition(app.win, std::move(*pixels), size.width, size.height, 0, next);
+    win.snapshot_size = WindowSize{};
+    start_transition(win, std::move(*pixels), size.width, size.height, 0, next);
 }
 
 void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
@@ -162,17 +161,17 @@ void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
     start_transition(app.win, std::move(picture.pixels), width, height, 1, TransitionNext::End);
 }
 
-void start_picture_transition(App& app, std::uint8_t direction, std::uint32_t width,
-                              std::uint32_t height, TransitionNext next) {
+void start_picture_transition(const FrontEnd& front, WindowState& win, std::uint8_t direction,
+                              std::uint32_t width, std::uint32_t height, TransitionNext next) {
     Canvas picture = make_canvas(width, height);
-    if (app.front.menus && app.front.menus->loading) {
+    if (front.menus && front.menus->loading) {
         const float s =
             std::min(static_cast<float>(width) / 800.0F, static_cast<float>(height) / 600.0F);
-        draw_image_rect(picture, *app.front.menus->loading, whole(*app.front.menus->loading),
+        draw_image_rect(picture, *front.menus->loading, whole(*front.menus->loading),
                         (static_cast<float>(width) - 800.0F * s) / 2.0F,
                         (static_cast<float>(height) - 600.0F * s) / 2.0F, s);
     }
-    start_transition(app.win, std::move(picture.pixels), width, height, direction, next);
+    start_transition(win, std::move(picture.pixels), width, height, direction, next);
 }
 
 bool draw_with_transitions(App& app, Canvas& canvas, void (*draw_screen)(App&, Canvas&)) {
@@ -199,8 +198,8 @@ bool draw_with_transitions(App& app, Canvas& canvas, void (*draw_screen)(App&, C
         return false;
     }
     draw_screen(app, canvas);
-    const bool fading = game_fade_in(app, canvas);
-    keep_snapshot(app, canvas);
+    const bool fading = game_fade_in(app.win, app.front, canvas);
+    keep_snapshot(app.win, app.front, canvas);
     return !fading;
 }
 

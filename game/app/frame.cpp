@@ -61,9 +61,9 @@ void update_cue(App& app) {
         .video_playing = app.media.playing_video != nullptr,
         .music = app.game.panels.music,
         .side_mask = side_mask,
-        .campaign_number = campaign_number(app),
+        .campaign_number = campaign_number(app.game),
         .sounds = app.game_data->sounds ? &*app.game_data->sounds : nullptr,
-        .briefing = open_tasks_archive(app),
+        .briefing = open_tasks_archive(app.game, *app.game_data),
         .audio = app.media.audio.get(),
         .music_sink = music_sink_of(app),
         .now = CueClock::time_point(std::chrono::nanoseconds(app.monotonic_ns())),
@@ -99,7 +99,7 @@ bool run_video(App& app, float step) {
 
 void note_best_player(App& app) {
     app.front.best_entry.reset();
-    if (app.game.scene->tick.outcome != Outcome::Victory || !campaign_number(app)) return;
+    if (app.game.scene->tick.outcome != Outcome::Victory || !campaign_number(app.game)) return;
     const auto table = lowest_flag(static_cast<std::uint8_t>(app.game.campaign_mask & 0xFF));
     if (!table || *table >= table_kinds) return;
     const ScoreFigures figures =
@@ -139,13 +139,13 @@ void close_lobbies(App& app) {
 
 void back_to_multiplayer(App& app, std::string status) {
     close_lobbies(app);
-    set_status(app, std::move(status));
+    set_status(app.game, app.win, std::move(status));
     app.front.screen = ScreenState{.screen = MenuScreen::MultiplayerSetup};
 }
 
 void run_lobby(App& app) {
     if (app.game.session && game_over(*app.game.scene) && app.game.in_game) {
-        leave_for_main_menu(app);
+        leave_for_main_menu(app.game, app.front, app.media);
         return;
     }
     if (app.front.screen.screen != MenuScreen::MultiplayerWaiting) return;
@@ -166,9 +166,9 @@ void run_lobby(App& app) {
 
 void simulate(App& app, float step) {
     if (app.game.session) {
-        run_turns(app, step);
+        run_turns(app.game, app.win, *app.game_data, step);
     } else {
-        run_single_player(app, step);
+        run_single_player(app.game, app.front, *app.game_data, step);
     }
     follow_scene(*app.game.scene_view, *app.game.scene, *app.game_data, *app.game.sprite_caches);
 }
@@ -181,8 +181,8 @@ void draw_current(App& app, Canvas& canvas) {
 }
 
 std::expected<void, std::string> draw_frame(App& app) {
-    const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    const WindowSize size = frame_size(app.win, app.start_options);
+    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
     follow_overview(app.game, layout);
     app.win.window_px = size;
     if (!app.win.window) return {};
@@ -297,14 +297,15 @@ std::expected<void, std::string> run_frame(App& app) {
         play_frame_sounds(app);
         // The music cue, the surf and the music follow.
         update_cue(app);
-        update_surf(app, app.media.playing_video != nullptr);
+        update_surf(app.media, app.game, app.front, *app.game_data,
+                    app.media.playing_video != nullptr);
         if (app.media.music_player) update_music(*app.media.music_player);
         // The message lines age and the camera moves.
         update_messages(app);
         move_camera(app, step);
     }
     // The front end: the mission preview loaded, and the screen's input read.
-    load_mission_preview(app);
+    load_mission_preview(app.front, app.game, app.win, app.game_data.get());
     if (app.front.screen.screen != MenuScreen::None && app.front.menus && !app.media.playing_video)
         run_front_end_input(app);
     // Key repeats are the front end's; a frame that did not read them, in play

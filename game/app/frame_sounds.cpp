@@ -65,8 +65,8 @@ struct Listener {
 };
 
 Listener listener_of(const App& app) {
-    const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    const WindowSize size = frame_size(app.win, app.start_options);
+    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
     const float z = camera_zoom(app.game.view, size.height);
     const float w = static_cast<float>(layout.view_width) / z;
     const float h = static_cast<float>(layout.view_height) / z;
@@ -177,21 +177,22 @@ void play_frame_sounds(App& app) {
     }
 }
 
-void update_surf(App& app, bool video_playing) {
-    const bool wanted = app.game.in_game && app.front.screen.game() && !video_playing &&
-                        app.game.panels.ambient_sounds;
-    if (!wanted || app.media.surf_failed) {
-        app.media.surf_sound.reset();
+void update_surf(Media& media, const GameSession& game, const FrontEnd& front, const GameData& data,
+                 bool video_playing) {
+    const bool wanted =
+        game.in_game && front.screen.game() && !video_playing && game.panels.ambient_sounds;
+    if (!wanted || media.surf_failed) {
+        media.surf_sound.reset();
         return;
     }
-    if (!app.media.surf_sound) {
-        if (!app.media.audio || !app.game_data->sounds) return;
-        auto sink = play_loop(*app.media.audio, *app.game_data->sounds, "prib3");
-        app.media.surf_failed = !sink;
-        if (sink) app.media.surf_sound = std::make_unique<Sink>(std::move(*sink));
-        if (!app.media.surf_sound) return;
+    if (!media.surf_sound) {
+        if (!media.audio || !data.sounds) return;
+        auto sink = play_loop(*media.audio, *data.sounds, "prib3");
+        media.surf_failed = !sink;
+        if (sink) media.surf_sound = std::make_unique<Sink>(std::move(*sink));
+        if (!media.surf_sound) return;
     }
-    app.media.surf_sound->set_volume(app.media.muted ? 0.0F : app.media.audio->gain);
+    media.surf_sound->set_volume(media.muted ? 0.0F : media.audio->gain);
 }
 
 } // namespace saltmarch

@@ -11,6 +11,10 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameData;
+struct GameSession;
+struct Media;
 struct SoundEvent;
 
 // 0 report, 1 battle, 2 ambient, 3 always heard.
@@ -35,6 +39,7 @@ Cell listening_cell(const App& app);
 void play_frame_sounds(App& app);
 
 // Starts, keeps or stops the surf.
-void update_surf(App& app, bool video_playing);
+void update_surf(Media& media, const GameSession& game, const FrontEnd& front, const GameData& data,
+                 bool video_playing);
 
 } // namespace saltmarch

@@ -53,10 +53,10 @@ std::vector<SavedGameEntry> read_saved_games(const fs::path& folder) {
     return games;
 }
 
-std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path& folder) {
+std::vector<StartReportEntry> read_start_reports(const GameData* data, const fs::path& folder) {
     const std::vector<fs::path> paths = collect_save_entries(folder);
     const ExeStrings none;
-    const ExeStrings& strings = app.game_data ? app.game_data->strings : none;
+    const ExeStrings& strings = data ? data->strings : none;
     const auto order = strings.find(10000);
     const bool month_first =
         order == strings.end() || order->second.empty() || order->second.front() == '0';
@@ -85,26 +85,25 @@ void refresh_objectives(GameSession& game) {
 
 } // namespace
 
-void refresh_lists(App& app) {
-    const fs::path saves = app.saves_folder();
+void refresh_lists(FrontEnd& front, GameSession& game, const GameData* data,
+                   const fs::path& saves) {
     std::vector<SavedGameEntry> games = read_saved_games(saves);
-    app.front.start_reports = read_start_reports(app, saves / "MISSIONS");
+    front.start_reports = read_start_reports(data, saves / "MISSIONS");
 
     std::optional<std::size_t> chosen;
-    if (app.front.chosen_save && *app.front.chosen_save < app.front.saved_games.size()) {
-        const fs::path& old = app.front.saved_games[*app.front.chosen_save].path;
+    if (front.chosen_save && *front.chosen_save < front.saved_games.size()) {
+        const fs::path& old = front.saved_games[*front.chosen_save].path;
         const auto found = std::ranges::find(games, old, &SavedGameEntry::path);
         if (found != games.end()) chosen = static_cast<std::size_t>(found - games.begin());
     }
-    app.front.chosen_save = chosen;
-    app.front.save_names.clear();
-    for (const SavedGameEntry& game : games)
-        app.front.save_names.push_back(game.label);
-    app.front.saved_games = std::move(games);
-    const std::size_t last =
-        app.front.saved_games.size() > 16 ? app.front.saved_games.size() - 16 : 0;
-    app.front.save_scroll = std::min(app.front.save_scroll, last);
-    refresh_objectives(app.game);
+    front.chosen_save = chosen;
+    front.save_names.clear();
+    for (const SavedGameEntry& entry : games)
+        front.save_names.push_back(entry.label);
+    front.saved_games = std::move(games);
+    const std::size_t last = front.saved_games.size() > 16 ? front.saved_games.size() - 16 : 0;
+    front.save_scroll = std::min(front.save_scroll, last);
+    refresh_objectives(game);
 }
 
 } // namespace saltmarch

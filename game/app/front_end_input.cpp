@@ -108,7 +108,8 @@ void register_screen(App& app, const KeyState& keys) {
         if (!later_campaign_briefing(app.front)) add_button(app, keys, key::escape, 0, "Cancel");
         break;
     case MenuScreen::Outcome:
-        if (app.front.best_entry && app.front.best_entry->editing) add_text_edit_controls(app);
+        if (app.front.best_entry && app.front.best_entry->editing)
+            add_text_edit_controls(app.front, app.win);
         add_button(app, keys, key::o, key::alt, "OK");
         add_at_once(app, keys, key::enter, "OK");
         break;
@@ -122,7 +123,7 @@ void register_screen(App& app, const KeyState& keys) {
         add_button(app, keys, key::n, key::alt, "New");
         add_button(app, keys, key::j, key::alt, "Join");
         add_button(app, keys, key::escape, 0, "Cancel");
-        if (app.front.name_editing) add_text_edit_controls(app);
+        if (app.front.name_editing) add_text_edit_controls(app.front, app.win);
         break;
     default:
         break;
@@ -156,7 +157,7 @@ void edit_field(App& app, std::uint8_t action) {
 void byte_action(App& app, std::uint8_t action) {
     switch (action) {
     case 53:
-        end_text_entry(app);
+        end_text_entry(app.front, app.win);
         break;
     case 56:
         break;
@@ -205,10 +206,12 @@ void carry_out(App& app, const ControlAction& action) {
         if (const auto* byte = std::get_if<std::uint8_t>(&action.payload)) byte_action(app, *byte);
         break;
     case 4:
-        if (app.front.dropdown) close_dropdown(app);
+        if (app.front.dropdown) close_dropdown(app.front, app.win);
         break;
     case 5:
-        if (app.front.dropdown) pick_choice(app, app.front.dropdown->highlighted);
+        if (app.front.dropdown)
+            pick_choice(app.front, app.game, app.win, app.game_data.get(),
+                        app.front.dropdown->highlighted);
         break;
     case 6:
         if (app.front.dropdown) {
@@ -229,7 +232,7 @@ void carry_out(App& app, const ControlAction& action) {
     case 9:
         if (app.front.map_tick_armed) {
             app.front.map_tick_armed = false;
-            flip_map_tick(app);
+            flip_map_tick(app.front, app.game, app.game_data.get(), app.settings_place());
         }
         break;
     default:
@@ -255,7 +258,7 @@ void repeat_held_arrow(App& app) {
                                       static_cast<float>(at.x), static_cast<float>(at.y));
     const auto* arrow = std::get_if<ScrollAction>(&hit);
     if (!arrow || arrow->list != list || arrow->step != held.direction) return;
-    scroll_list(app, state, page, list, arrow->step);
+    scroll_list(app.front, app.game, app.win, state, page, list, arrow->step);
 }
 
 void repeat_dropdown(App& app) {
@@ -268,12 +271,13 @@ void repeat_dropdown(App& app) {
 
 } // namespace
 
-void flip_map_tick(App& app) {
-    app.game.panels.map_tick = !app.game.panels.map_tick;
+void flip_map_tick(FrontEnd& front, GameSession& game, const GameData* data,
+                   const SettingsPlace& place) {
+    game.panels.map_tick = !game.panels.map_tick;
     // A choice made in the menus is kept as the settings panel's are.
-    save_panel_settings(app.settings_place(), app.game.panels);
-    build_preview_overlay(app);
-    if (app.front.screen.screen == MenuScreen::MissionList) human_start_view(app);
+    save_panel_settings(place, game.panels);
+    build_preview_overlay(front, game, data);
+    if (front.screen.screen == MenuScreen::MissionList) human_start_view(front, game, data);
 }
 
 KeyState held_scan_codes(const WindowState& win) {
@@ -283,58 +287,58 @@ KeyState held_scan_codes(const WindowState& win) {
     return keys;
 }
 
-void add_text_edit_controls(App& app) {
-    const KeyState keys = held_scan_codes(app.win);
+void add_text_edit_controls(FrontEnd& front, const WindowState& win) {
+    const KeyState keys = held_scan_codes(win);
     for (const auto& [k, action] : text_edit_keys)
-        add_control(app.front.controls, edit_flags, k, 0, edit_layer,
-                    ControlAction::command(action), none, keys);
+        add_control(front.controls, edit_flags, k, 0, edit_layer, ControlAction::command(action),
+                    none, keys);
 }
 
-void end_text_entry(App& app) {
-    if (!app.front.menus) return;
-    if (app.front.screen.screen == MenuScreen::Connection) {
-        app.front.name_editing = false;
-    } else if (app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry) {
-        app.front.best_entry->editing = false;
+void end_text_entry(FrontEnd& front, const WindowState& win) {
+    if (!front.menus) return;
+    if (front.screen.screen == MenuScreen::Connection) {
+        front.name_editing = false;
+    } else if (front.screen.screen == MenuScreen::Outcome && front.best_entry) {
+        front.best_entry->editing = false;
     } else {
         return;
     }
-    const KeyState keys = held_scan_codes(app.win);
+    const KeyState keys = held_scan_codes(win);
     for (const auto& [k, action] : text_edit_keys)
-        remove_control(app.front.controls, k, 0, ControlAction::command(action), keys);
+        remove_control(front.controls, k, 0, ControlAction::command(action), keys);
 }
 
-void close_dropdown(App& app) {
-    if (!app.front.dropdown) return;
-    app.front.dropdown.reset();
-    const KeyState keys = held_scan_codes(app.win);
-    remove_control(app.front.controls, key::enter, 0, ControlAction::plain(5), keys);
-    remove_control(app.front.controls, key::up, 0, ControlAction::number(-1), keys);
-    remove_control(app.front.controls, key::down, 0, ControlAction::number(1), keys);
-    remove_control(app.front.controls, key::escape, 0, ControlAction::plain(4), keys);
-    app.front.controls.changed = true;
-    resume_controls(app.front.controls);
+void close_dropdown(FrontEnd& front, const WindowState& win) {
+    if (!front.dropdown) return;
+    front.dropdown.reset();
+    const KeyState keys = held_scan_codes(win);
+    remove_control(front.controls, key::enter, 0, ControlAction::plain(5), keys);
+    remove_control(front.controls, key::up, 0, ControlAction::number(-1), keys);
+    remove_control(front.controls, key::down, 0, ControlAction::number(1), keys);
+    remove_control(front.controls, key::escape, 0, ControlAction::plain(4), keys);
+    front.controls.changed = true;
+    resume_controls(front.controls);
 }
 
-void open_dropdown(App& app, std::uint64_t seat) {
-    if (seat >= app.front.seats.size()) return;
+void open_dropdown(FrontEnd& front, const WindowState& win, std::uint64_t seat) {
+    if (seat >= front.seats.size()) return;
     std::vector<std::uint8_t> choices;
-    if (app.front.mission_header[0] == 0 || app.front.mission_header[1] != 0) {
+    if (front.mission_header[0] == 0 || front.mission_header[1] != 0) {
         choices = {0, 2, 3, 4, 5};
-    } else if (app.front.seats[seat].kind != 2) {
+    } else if (front.seats[seat].kind != 2) {
         choices = {3, 4, 5};
     } else {
         return;
     }
-    suspend_controls(app.front.controls);
-    const KeyState keys = held_scan_codes(app.win);
-    add_control(app.front.controls, kControlExclusive, key::escape, 0, dropdown_layer,
+    suspend_controls(front.controls);
+    const KeyState keys = held_scan_codes(win);
+    add_control(front.controls, kControlExclusive, key::escape, 0, dropdown_layer,
                 ControlAction::plain(4), none, keys);
-    add_control(app.front.controls, 0, key::enter, 0, dropdown_layer, ControlAction::plain(5), none,
+    add_control(front.controls, 0, key::enter, 0, dropdown_layer, ControlAction::plain(5), none,
                 keys);
-    add_control(app.front.controls, 0, key::up, 0, dropdown_layer, ControlAction::number(-1),
+    add_control(front.controls, 0, key::up, 0, dropdown_layer, ControlAction::number(-1),
                 ControlAction::plain(7), keys);
-    add_control(app.front.controls, 0, key::down, 0, dropdown_layer, ControlAction::number(1),
+    add_control(front.controls, 0, key::down, 0, dropdown_layer, ControlAction::number(1),
                 ControlAction::plain(7), keys);
     Dropdown open;
     open.choices = std::move(choices);
@@ -342,38 +346,39 @@ void open_dropdown(App& app, std::uint64_t seat) {
     open.left = 215;
     open.top = 258 + 27 * static_cast<float>(seat);
     if (seat == 10) open.top -= open.choices.size() == 3 ? 87.0F : 131.0F;
-    app.front.dropdown = std::move(open);
+    front.dropdown = std::move(open);
 }
 
-void pick_choice(App& app, std::uint64_t row) {
-    if (!app.front.dropdown) return;
-    const Dropdown& open = *app.front.dropdown;
-    if (open.seat >= app.front.seats.size() || row >= open.choices.size()) {
-        close_dropdown(app);
+void pick_choice(FrontEnd& front, const GameSession& game, const WindowState& win,
+                 const GameData* data, std::uint64_t row) {
+    if (!front.dropdown) return;
+    const Dropdown& open = *front.dropdown;
+    if (open.seat >= front.seats.size() || row >= open.choices.size()) {
+        close_dropdown(front, win);
         return;
     }
     const std::uint8_t choice = open.choices[row];
-    SetupSeat& seat = app.front.seats[open.seat];
+    SetupSeat& seat = front.seats[open.seat];
     if (choice != seat.kind) {
         const std::uint8_t old = seat.kind;
         if (choice == 2) {
-            for (SetupSeat& other : app.front.seats)
+            for (SetupSeat& other : front.seats)
                 if (other.kind == 2) {
                     other.kind = 3;
                     other.name.clear();
                     break;
                 }
-            seat.name = app.front.name_field;
+            seat.name = front.name_field;
         } else {
             seat.name.clear();
         }
         seat.kind = choice;
         if (old == 0 || choice == 2 || choice == 0) {
-            build_preview_overlay(app);
-            human_start_view(app);
+            build_preview_overlay(front, game, data);
+            human_start_view(front, game, data);
         }
     }
-    close_dropdown(app);
+    close_dropdown(front, win);
 }
 
 void run_front_end_input(App& app) {

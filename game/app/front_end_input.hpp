@@ -14,6 +14,10 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameData;
+struct GameSession;
+struct SettingsPlace;
 struct TextFieldState;
 struct TextFont;
 struct WindowState;
@@ -25,9 +29,9 @@ void run_front_end_input(App& app);
 KeyState held_scan_codes(const WindowState& win);
 
 // The editing keys of a focused field, above every other control.
-void add_text_edit_controls(App& app);
+void add_text_edit_controls(FrontEnd& front, const WindowState& win);
 // Ends the typing into the screen's field and gives its keys back.
-void end_text_entry(App& app);
+void end_text_entry(FrontEnd& front, const WindowState& win);
 
 // An editing key's action (Backspace 54, Delete 55, Down 59, Right 60, Left
 // 61, Home 62, End 63) on a field `width` pixels wide; the others do
@@ -37,13 +41,15 @@ void edit_text_field(std::uint8_t action, std::string& text, TextFieldState& sta
 
 // Opens the seat-kind list of seat `seat` below its row (above it for the
 // last row); a fixed Human seat has none.
-void open_dropdown(App& app, std::uint64_t seat);
+void open_dropdown(FrontEnd& front, const WindowState& win, std::uint64_t seat);
 // The open seat-kind list closed, its keys given back.
-void close_dropdown(App& app);
+void close_dropdown(FrontEnd& front, const WindowState& win);
 // Row `row` of the open seat-kind list applied to its seat.
-void pick_choice(App& app, std::uint64_t row);
+void pick_choice(FrontEnd& front, const GameSession& game, const WindowState& win,
+                 const GameData* data, std::uint64_t row);
 // The markers toggle (its corner box or Alt+A): the choice flipped and saved
 // with the settings, the preview's markers and start view redone.
-void flip_map_tick(App& app);
+void flip_map_tick(FrontEnd& front, GameSession& game, const GameData* data,
+                   const SettingsPlace& place);
 
 } // namespace saltmarch

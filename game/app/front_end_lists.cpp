@@ -103,27 +103,28 @@ std::uint32_t slider_value(const ScreenPage& page, PageList kind) {
 
 } // namespace
 
-void set_slider(App& app, const ScreenPage& page, PageList list, std::uint64_t value) {
+void set_slider(FrontEnd& front, GameSession& game, const WindowState& win, const ScreenPage& page,
+                PageList list, std::uint64_t value) {
     const auto small = static_cast<std::uint32_t>(std::min<std::uint64_t>(value, UINT32_MAX));
     switch (list) {
     case PageList::Description:
-        app.front.text_scroll = static_cast<std::size_t>(value);
+        front.text_scroll = static_cast<std::size_t>(value);
         return;
     case PageList::PreviewAcross:
-        app.front.start_view = std::pair{small, slider_value(page, PageList::PreviewDown)};
+        front.start_view = std::pair{small, slider_value(page, PageList::PreviewDown)};
         return;
     case PageList::PreviewDown:
-        app.front.start_view = std::pair{slider_value(page, PageList::PreviewAcross), small};
+        front.start_view = std::pair{slider_value(page, PageList::PreviewAcross), small};
         return;
     case PageList::Main:
         break;
     }
     if (value >= page.lines.size()) return;
-    if (page.selection != value) select_row(app, app.front.screen, value);
+    if (page.selection != value) select_row(front, game, win, front.screen, value);
     if (value < page.first_row) {
-        app.front.menu_scroll = static_cast<std::size_t>(value);
+        front.menu_scroll = static_cast<std::size_t>(value);
     } else if (page.visible_rows > 0 && value >= page.first_row + page.visible_rows) {
-        app.front.menu_scroll = static_cast<std::size_t>(value - page.visible_rows + 1);
+        front.menu_scroll = static_cast<std::size_t>(value - page.visible_rows + 1);
     }
 }
 

@@ -13,8 +13,9 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
+struct GameSession;
+struct WindowState;
 
 // One row of the saved-game screen: a saved game or a start report, by its
 // index in the App's list.
@@ -59,6 +60,7 @@ ListScroller list_scroller(const FrontEnd& front, const ScrollerPlace& place);
 // Sets the list or preview coordinate a slider of `page` stands for: the
 // main list's row (selected and scrolled into sight), the description's
 // first line, the preview's start across or down.
-void set_slider(App& app, const ScreenPage& page, PageList list, std::uint64_t value);
+void set_slider(FrontEnd& front, GameSession& game, const WindowState& win, const ScreenPage& page,
+                PageList list, std::uint64_t value);
 
 } // namespace saltmarch

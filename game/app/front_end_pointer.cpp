@@ -29,47 +29,47 @@ MenuAction hit_at(const FrontEnd& front, const ScreenPage& page, WindowPoint poi
                       static_cast<float>(point.y));
 }
 
-void request_preview(App& app, std::size_t mission) {
-    app.front.text_scroll = 0;
-    app.front.start_view.reset();
-    app.front.preview_request = PreviewRequest{mission, app.win.now_ms + preview_delay_ms};
+void request_preview(FrontEnd& front, const WindowState& win, std::size_t mission) {
+    front.text_scroll = 0;
+    front.start_view.reset();
+    front.preview_request = PreviewRequest{mission, win.now_ms + preview_delay_ms};
 }
 
 } // namespace
 
-void select_row(App& app, const ScreenState& state, std::uint64_t row) {
+void select_row(FrontEnd& front, GameSession& game, const WindowState& win,
+                const ScreenState& state, std::uint64_t row) {
     switch (state.screen) {
     case MenuScreen::MultiplayerSetup:
-        if (row < app.front.multiplayer_missions.size()) {
-            app.game.players =
-                std::min(app.game.players, app.front.multiplayer_missions[row].second);
+        if (row < front.multiplayer_missions.size()) {
+            game.players = std::min(game.players, front.multiplayer_missions[row].second);
         }
         break;
     case MenuScreen::SavedGames: {
-        const std::vector<LoadRow> rows = load_rows(app.front, state.flag);
+        const std::vector<LoadRow> rows = load_rows(front, state.flag);
         if (row < rows.size()) {
-            const std::optional<std::size_t> mission = entry_mission(app.front, rows[row]);
+            const std::optional<std::size_t> mission = entry_mission(front, rows[row]);
             if (mission) {
-                const bool shown = app.front.preview && app.front.preview->mission == *mission;
-                app.front.text_scroll = 0;
-                app.front.start_view.reset();
-                if (!shown) request_preview(app, *mission);
+                const bool shown = front.preview && front.preview->mission == *mission;
+                front.text_scroll = 0;
+                front.start_view.reset();
+                if (!shown) request_preview(front, win, *mission);
             }
         }
         break;
     }
     case MenuScreen::MissionList: {
-        const std::vector<std::size_t> rows = mission_list(app.front, state.flag);
-        if (row < rows.size()) request_preview(app, rows[row]);
+        const std::vector<std::size_t> rows = mission_list(front, state.flag);
+        if (row < rows.size()) request_preview(front, win, rows[row]);
         break;
     }
     default:
-        app.front.screen = state;
+        front.screen = state;
         return;
     }
     ScreenState next = state;
     next.selection = row;
-    app.front.screen = next;
+    front.screen = next;
 }
 
 namespace {
@@ -114,13 +114,13 @@ void press_field(App& app, WindowPoint point) {
     if (field->box.contains(point)) {
         if (!*field->focus) {
             *field->focus = true;
-            add_text_edit_controls(app);
+            add_text_edit_controls(app.front, app.win);
         }
         if (app.front.menus)
             place_cursor(static_cast<float>(point.x), field->box.left, *field->text, *field->state,
                          app.front.menus->body_font);
     } else if (*field->focus) {
-        end_text_entry(app);
+        end_text_entry(app.front, app.win);
     }
 }
 
@@ -144,7 +144,7 @@ bool in_dropdown_box(const Dropdown& open, WindowPoint p) {
 void press_dropdown(App& app, WindowPoint point) {
     Dropdown& open = *app.front.dropdown;
     if (!in_dropdown_box(open, point)) {
-        close_dropdown(app);
+        close_dropdown(app.front, app.win);
         return;
     }
     if (const auto row = dropdown_row(open, point)) {
@@ -164,11 +164,11 @@ void choose_difficulty(App& app, std::uint64_t value) {
 
 void press_hit(App& app, const ScreenState& state, const ScreenPage& page, const MenuAction& hit) {
     if (const auto* row = std::get_if<ListRowAction>(&hit)) {
-        select_row(app, state, row->row);
+        select_row(app.front, app.game, app.win, state, row->row);
     } else if (const auto* option = std::get_if<OptionAction>(&hit)) {
         choose_difficulty(app, option->index);
     } else if (const auto* arrow = std::get_if<ScrollAction>(&hit)) {
-        scroll_list(app, state, page, arrow->list, arrow->step);
+        scroll_list(app.front, app.game, app.win, state, page, arrow->list, arrow->step);
         app.front.held_arrow = HeldArrow{.kind = 3,
                                          .list = static_cast<std::uint8_t>(arrow->list),
                                          .first = 0,
@@ -176,7 +176,7 @@ void press_hit(App& app, const ScreenState& state, const ScreenPage& page, const
                                          .value = 0,
                                          .repeat_at_ms = app.win.now_ms + 500};
     } else if (const auto* slider = std::get_if<SliderAction>(&hit)) {
-        set_slider(app, page, slider->kind, slider->position);
+        set_slider(app.front, app.game, app.win, page, slider->kind, slider->position);
         app.front.pressed_control = static_cast<std::uint8_t>(slider->kind);
     } else if (const auto* tab = std::get_if<TabAction>(&hit)) {
         if (state.screen != MenuScreen::SavedGames) return;
@@ -206,7 +206,7 @@ void release_seat(App& app, const MenuAction& hit) {
     if (app.front.dropdown || !listed ||
         seat->seat >= std::min<std::size_t>(app.front.seats.size(), 11))
         return;
-    open_dropdown(app, seat->seat);
+    open_dropdown(app.front, app.win, seat->seat);
 }
 
 } // namespace
@@ -232,7 +232,7 @@ void menu_release(App& app, WindowPoint menu_point) {
         const auto row = dropdown_row(open, menu_point);
         if (pressed && !open.closing && row && row == open.pressed_row) {
             open.highlighted = *row;
-            pick_choice(app, *row);
+            pick_choice(app.front, app.game, app.win, app.game_data.get(), *row);
         }
         return;
     }
@@ -246,7 +246,8 @@ void menu_release(App& app, WindowPoint menu_point) {
     }
     if (app.front.map_tick_armed) {
         app.front.map_tick_armed = false;
-        if (std::holds_alternative<CornerAction>(hit)) flip_map_tick(app);
+        if (std::holds_alternative<CornerAction>(hit))
+            flip_map_tick(app.front, app.game, app.game_data.get(), app.settings_place());
         return;
     }
     if (!app.front.pressed_button) return;
@@ -294,15 +295,13 @@ void drag_menu_slider(App& app, WindowPoint menu_point) {
     const std::uint64_t position = slider_position(*slider, static_cast<float>(menu_point.x),
                                                    static_cast<float>(menu_point.y));
     if (position == slider->value) return;
-    set_slider(app, page, kind, position);
+    set_slider(app.front, app.game, app.win, page, kind, position);
 }
 
-void close_popup(App& app) {
-    if (!app.front.dropdown) return;
-    if (app.win.pointer &&
-        in_dropdown_box(*app.front.dropdown, menu_point(app.win, *app.win.pointer)))
-        return;
-    close_dropdown(app);
+void close_popup(FrontEnd& front, const WindowState& win) {
+    if (!front.dropdown) return;
+    if (win.pointer && in_dropdown_box(*front.dropdown, menu_point(win, *win.pointer))) return;
+    close_dropdown(front, win);
 }
 
 void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t steps) {

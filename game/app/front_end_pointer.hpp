@@ -12,7 +12,9 @@ namespace saltmarch {
 
 struct App;
 struct FrontEnd;
+struct GameSession;
 struct WindowPoint;
+struct WindowState;
 
 // The mission indices of a list kind of the mission-list screen: kind 1 the
 // playable single and battle missions by name, the others by category.
@@ -20,7 +22,8 @@ std::vector<std::size_t> mission_list(const FrontEnd& front, std::uint8_t kind);
 
 // Selects a row of the state's list (also one past its end) and asks for
 // the preview of the row's mission.
-void select_row(App& app, const ScreenState& state, std::uint64_t row);
+void select_row(FrontEnd& front, GameSession& game, const WindowState& win,
+                const ScreenState& state, std::uint64_t row);
 
 // The page slider pressed follows the pointer, in menu-canvas coordinates.
 void drag_menu_slider(App& app, WindowPoint menu_point);

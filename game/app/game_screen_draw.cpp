@@ -215,7 +215,7 @@ std::string dialog_text(const App& app, ConfirmBox box) {
 
 void draw_game_screen(App& app, Canvas& canvas) {
     const WindowSize size{canvas.width, canvas.height};
-    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
     note_selection_times(app);
     open_loading_panel(app.game);
     const std::vector<ObjectId> ids = selection_ids(app.game);

@@ -63,12 +63,13 @@ void reset_game_state(GameSession& game) {
     game.outcome_seen_at.reset();
 }
 
-std::expected<void, ErrorChain> replace_scene(App& app, Scene scene) {
-    auto view = make_view(scene, *app.game_data, *app.game.sprite_caches);
+std::expected<void, ErrorChain> replace_scene(GameSession& game, const GameData& data,
+                                              Scene scene) {
+    auto view = make_view(scene, data, *game.sprite_caches);
     if (!view) return std::unexpected(ErrorChain(view.error()));
-    *app.game.scene = std::move(scene);
-    *app.game.scene_view = std::move(*view);
-    reset_game_state(app.game);
+    *game.scene = std::move(scene);
+    *game.scene_view = std::move(*view);
+    reset_game_state(game);
     return {};
 }
 
@@ -102,8 +103,9 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     if (auto found = std::ranges::find(app.front.missions, setup.mission);
         found != app.front.missions.end())
         app.front.mission_pick = static_cast<std::size_t>(found - app.front.missions.begin());
-    app.game.game_id = clock_game_id(app);
-    if (auto placed = replace_scene(app, std::move(*scene)); !placed) return placed;
+    app.game.game_id = clock_game_id(app.services);
+    if (auto placed = replace_scene(app.game, *app.game_data, std::move(*scene)); !placed)
+        return placed;
     app.game.fog = setup.fog;
     app.game.panel_page = 0;
     app.game.center_camera = true;
@@ -112,18 +114,19 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     app.front.screen = ScreenState{.screen = MenuScreen::None};
     app.game.in_game = true;
     app.media.intro_videos.clear();
-    set_status(app, fmt::format("Multiplayer: you are player {} of {}", session.seat + 1,
-                                setup.seats.size()));
+    set_status(
+        app.game, app.win,
+        fmt::format("Multiplayer: you are player {} of {}", session.seat + 1, setup.seats.size()));
     app.game.session = std::make_unique<NetSession>(std::move(session));
     app.game.turn_clock = {};
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     update_window_title(app);
     return {};
 }
 
 void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>> sides) {
     if (app.game.session) {
-        set_status(app, "Not in a multiplayer game");
+        set_status(app.game, app.win, "Not in a multiplayer game");
         return;
     }
     if (index >= app.front.missions.size()) return;
@@ -133,14 +136,15 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     if (scene) scene->map.fog = app.game.fog;
     if (scene && app.game.campaign_carry) apply_carry(*scene, *app.game.campaign_carry);
     auto placed = scene
-                      ? replace_scene(app, std::move(*scene))
+                      ? replace_scene(app.game, *app.game_data, std::move(*scene))
                       : std::expected<void, ErrorChain>(std::unexpected(ErrorChain(scene.error())));
     if (!placed) {
-        set_status(app, fmt::format("Could not open the mission: {}", placed.error().joined()));
+        set_status(app.game, app.win,
+                   fmt::format("Could not open the mission: {}", placed.error().joined()));
         return;
     }
     app.front.mission_pick = index;
-    app.game.game_id = clock_game_id(app);
+    app.game.game_id = clock_game_id(app.services);
     note_campaign(app.game);
     app.game.panel_page = 0;
     app.game.panel_tab = PanelTab::Object;
@@ -148,14 +152,14 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     // A menu start shows the briefing first, then the game screen waits for
     // the player's press under the begin overlay.
     app.game.awaiting_begin = true;
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     update_window_title(app);
     app.front.screen = ScreenState{.screen = MenuScreen::Briefing};
 }
 
 bool start_mission_at(App& app, std::int64_t step) {
     if (app.game.session) {
-        set_status(app, "Not in a multiplayer game");
+        set_status(app.game, app.win, "Not in a multiplayer game");
         return false;
     }
     // The constructor refuses an empty list, so the modulo has a divisor.
@@ -168,7 +172,7 @@ bool start_mission_at(App& app, std::int64_t step) {
     auto scene = build_for(app, name, difficulty_value(app.game.difficulty), nullptr, std::nullopt);
     if (scene) scene->map.fog = app.game.fog;
     auto placed = scene
-                      ? replace_scene(app, std::move(*scene))
+                      ? replace_scene(app.game, *app.game_data, std::move(*scene))
                       : std::expected<void, ErrorChain>(std::unexpected(ErrorChain(scene.error())));
     if (!placed) {
         fmt::print(app.err(), "failed to load {}: {}\n", name, placed.error().joined());
@@ -177,7 +181,7 @@ bool start_mission_at(App& app, std::int64_t step) {
     app.front.mission_pick = index;
     app.game.center_camera = true;
     app.game.awaiting_begin = true;
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     update_window_title(app);
     return true;
 }
@@ -208,10 +212,10 @@ void leave_outcome(App& app) {
         return;
     const auto next = next_campaign_entry(app.front);
     if (!next) {
-        queue_video(app, outro_film(*chapter));
+        queue_video(app.media, *app.game_data, outro_film(*chapter));
         return;
     }
-    queue_video(app, campaign_film(*chapter, app.front.missions[*next]));
+    queue_video(app.media, *app.game_data, campaign_film(*chapter, app.front.missions[*next]));
     // What the won mission hands on: its fleet, heroes, levels and score.
     app.game.campaign_carry = std::make_unique<Carry>(build_carry(*app.game.scene));
     start_mission(app, *next, std::nullopt);
@@ -222,8 +226,8 @@ void note_campaign(GameSession& game) {
         game.campaign_mask = bit;
 }
 
-std::optional<std::uint32_t> campaign_number(const App& app) {
-    const auto digits = campaign_digits(app.game.scene->mission.mission);
+std::optional<std::uint32_t> campaign_number(const GameSession& game) {
+    const auto digits = campaign_digits(game.scene->mission.mission);
     if (!digits) return std::nullopt;
     return *digits % 100;
 }

@@ -45,7 +45,7 @@ void leave_outcome(App& app);
 
 void note_campaign(GameSession& game);
 // The last two digits of the current mission "miss" + three digits.
-std::optional<std::uint32_t> campaign_number(const App& app);
+std::optional<std::uint32_t> campaign_number(const GameSession& game);
 std::vector<std::pair<std::uint32_t, std::uint32_t>>
 pick_start_sites(const std::vector<MissionDescriptor>& descriptors, std::size_t n);
 
@@ -54,6 +54,6 @@ pick_start_sites(const std::vector<MissionDescriptor>& descriptors, std::size_t 
 void reset_game_state(GameSession& game);
 
 // Puts a new scene and its view in place of the running one.
-std::expected<void, ErrorChain> replace_scene(App& app, Scene scene);
+std::expected<void, ErrorChain> replace_scene(GameSession& game, const GameData& data, Scene scene);
 
 } // namespace saltmarch

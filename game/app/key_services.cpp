@@ -1,6 +1,6 @@
 #include "game/app/key_services.hpp"
 
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
 #include "game/app/text_fields.hpp"
 
 namespace saltmarch {
@@ -19,11 +19,11 @@ std::uint32_t window_key_of(std::string_view code) {
 
 } // namespace
 
-bool type_into_menu_field(App& app, std::string_view code, const std::optional<std::string>& text) {
-    if (app.front.screen.screen != MenuScreen::Connection &&
-        app.front.screen.screen != MenuScreen::Outcome)
+bool type_into_menu_field(FrontEnd& front, const GameSession& game, WindowState& win,
+                          std::string_view code, const std::optional<std::string>& text) {
+    if (front.screen.screen != MenuScreen::Connection && front.screen.screen != MenuScreen::Outcome)
         return false;
-    return type_text(app, window_key_of(code), text.value_or(std::string{}));
+    return type_text(front, game, win, window_key_of(code), text.value_or(std::string{}));
 }
 
 } // namespace saltmarch

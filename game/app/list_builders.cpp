@@ -1,7 +1,7 @@
 #include "game/app/list_builders.hpp"
 
 #include "formats/folder_entries.hpp"
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
 #include "game/app/saving.hpp"
 
 #include <fmt/format.h>
@@ -20,14 +20,13 @@ bool json_named(const std::filesystem::path& path) {
 } // namespace
 
 std::vector<std::string>
-build_menu_rows(const App& app,
+build_menu_rows(const FrontEnd& front,
                 const std::vector<std::pair<std::size_t, std::uint64_t>>& missions) {
     std::vector<std::string> rows;
     rows.reserve(missions.size());
     for (const auto& [index, seats] : missions) {
-        const std::string& title = index < app.front.mission_titles.size()
-                                       ? app.front.mission_titles[index]
-                                       : std::string();
+        const std::string& title =
+            index < front.mission_titles.size() ? front.mission_titles[index] : std::string();
         rows.push_back(fmt::format("{}  (up to {})", title, seats));
     }
     return rows;

@@ -14,14 +14,14 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
 struct LoadPanelEntry;
 
 // "{title}  (up to {seats})" for each (mission index, seats); a mission
 // without a title shows only its seats.
 std::vector<std::string>
-build_menu_rows(const App& app, const std::vector<std::pair<std::size_t, std::uint64_t>>& missions);
+build_menu_rows(const FrontEnd& front,
+                const std::vector<std::pair<std::size_t, std::uint64_t>>& missions);
 // The name of each mission of the list, one line per index (an index outside
 // the App's missions gives an empty line, so that lines and rows stay
 // aligned).

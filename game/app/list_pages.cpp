@@ -1,13 +1,15 @@
 // The mission-list and saved-game screens: a list on the left, the selected
 // mission's description panel, the seats or the tabs below.
 
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
 #include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
+#include "game/app/game_session.hpp"
 #include "game/app/list_builders.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
+#include "game/app/window_state.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <fmt/format.h>
@@ -52,37 +54,35 @@ std::uint64_t flag_number(const SetupSeat& seat, std::uint64_t clock_ms) {
     return flag_bases[index] + clock_ms / 100 % 10;
 }
 
-void seat_rows(ScreenPage& page, const App& app) {
-    const bool fonts = app.front.menus != nullptr;
-    const std::size_t shown = std::min<std::size_t>(app.front.seats.size(), 11);
+void seat_rows(ScreenPage& page, const FrontEnd& front, const WindowState& win) {
+    const bool fonts = front.menus != nullptr;
+    const std::size_t shown = std::min<std::size_t>(front.seats.size(), 11);
     for (std::size_t i = 0; i < shown; ++i) {
-        const SetupSeat& seat = app.front.seats[i];
+        const SetupSeat& seat = front.seats[i];
         const float y = 249 + 27 * static_cast<float>(i);
-        const bool colour_pressed = app.front.pressed_seat && app.front.pressed_seat->byte == 1 &&
-                                    app.front.pressed_seat->value == i;
+        const bool colour_pressed =
+            front.pressed_seat && front.pressed_seat->byte == 1 && front.pressed_seat->value == i;
         page.images.push_back({"LPLAY_FL", 206, y});
-        page.images.push_back(
-            {fmt::format("M_FLAGS{:03}", flag_number(seat, app.win.now_ms)), 209, y});
+        page.images.push_back({fmt::format("M_FLAGS{:03}", flag_number(seat, win.now_ms)), 209, y});
         page.images.push_back({"LPLAY_TP", 230, y});
         page.images.push_back({colour_pressed ? "M_CBUT1" : "M_CBUT0", 342, y});
         page.images.push_back({"LPLAY_NP", 375, y});
         const TextStyle style{"MH", seat_kind_colour(seat.kind), 1};
         const std::string kind{seat_kind_text(seat.kind)};
-        page.texts.push_back({kind, 106.0f, style, 234,
-                              y + centred_in_row(fonts, text_height(app.front, style, kind))});
+        page.texts.push_back(
+            {kind, 106.0f, style, 234, y + centred_in_row(fonts, text_height(front, style, kind))});
         if (!seat.name.empty())
-            page.texts.push_back(
-                {seat.name, 382.0f, style, 379,
-                 y + centred_in_row(fonts, text_height(app.front, style, seat.name))});
+            page.texts.push_back({seat.name, 382.0f, style, 379,
+                                  y + centred_in_row(fonts, text_height(front, style, seat.name))});
         page.hotspots.push_back({230, y, 110, 21, SeatCellAction{0, i}});
         page.hotspots.push_back({342, y, 29, 21, SeatCellAction{1, i}});
     }
 }
 
-void chooser(ScreenPage& page, const App& app) {
-    if (!app.front.dropdown) return;
-    const Dropdown& open = *app.front.dropdown;
-    const bool fonts = app.front.menus != nullptr;
+void chooser(ScreenPage& page, const FrontEnd& front) {
+    if (!front.dropdown) return;
+    const Dropdown& open = *front.dropdown;
+    const bool fonts = front.menus != nullptr;
     page.popup_images.push_back(
         {open.choices.size() == 3 ? "T_PLAYER3" : "T_PLAYER5", open.left, open.top});
     const TextStyle style{"MH", 0, 1};
@@ -90,9 +90,8 @@ void chooser(ScreenPage& page, const App& app) {
         const float top = open.top + 12 + 21 * static_cast<float>(j);
         if (open.highlighted == j) page.popup_images.push_back({"LPLAY_TP", open.left + 16, top});
         const std::string kind{seat_kind_text(open.choices[j])};
-        page.popup_texts.push_back(
-            {kind, 106.0f, style, open.left + 20,
-             top + centred_in_row(fonts, text_height(app.front, style, kind))});
+        page.popup_texts.push_back({kind, 106.0f, style, open.left + 20,
+                                    top + centred_in_row(fonts, text_height(front, style, kind))});
     }
 }
 
@@ -102,21 +101,22 @@ bool selects(const ScreenState& state, std::size_t entries) {
 
 } // namespace
 
-void mission_list_page(ScreenPage& page, const App& app, const ScreenState& state,
+void mission_list_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                       const WindowState& win, const ScreenState& state,
                        std::span<const std::size_t> entries) {
-    page.lines = build_menu_lines(app.front, entries);
+    page.lines = build_menu_lines(front, entries);
     const MissionPreview* record = nullptr;
-    if (selects(state, entries.size()) && app.front.preview &&
-        app.front.preview->mission == entries[*state.selection])
-        record = &*app.front.preview;
-    take_panel(page, mission_description(app.game, app.front, record));
+    if (selects(state, entries.size()) && front.preview &&
+        front.preview->mission == entries[*state.selection])
+        record = &*front.preview;
+    take_panel(page, mission_description(game, front, record));
     page.images.push_back({"MP_LFILE1", 3, 216});
     page.images.push_back({"SP_LPLAY1", 196, 216});
     page.texts.push_back({"Select custom mission", std::nullopt, caption, 398, 2});
     page.texts.push_back({"Missions", std::nullopt, caption, 13, 217});
     page.texts.push_back({"Players", std::nullopt, caption, 209, 217});
-    take_scroller(page, list_scroller(app.front, {entries.size(), state.selection, 11, 165, 525,
-                                                  "LFILE_TR", 259}));
+    take_scroller(page, list_scroller(front, {entries.size(), state.selection, 11, 165, 525,
+                                              "LFILE_TR", 259}));
     const std::size_t last = std::min<std::uint64_t>(entries.size(), page.first_row + 11);
     for (std::size_t index = page.first_row, r = 0; index < last; ++index, ++r) {
         const float top = 249 + 27 * static_cast<float>(r);
@@ -126,12 +126,12 @@ void mission_list_page(ScreenPage& page, const App& app, const ScreenState& stat
                               TextStyle{"MH", static_cast<std::uint8_t>(selected ? 2 : 1), 1}, 13,
                               selected ? top - 1 : top});
     }
-    if (record != nullptr && app.game.mission_index == record->mission) seat_rows(page, app);
+    if (record != nullptr && game.mission_index == record->mission) seat_rows(page, front, win);
     page.images.push_back({"M_LBUT_UP2", 766, 241});
     page.images.push_back({"M_LBUT_DN2", 766, 525});
     page.images.push_back({"SLPLAY_TR0", 766, 265});
     page.images.push_back({"SLPLAY_TR1", 770, 269});
-    chooser(page, app);
+    chooser(page, front);
     page.buttons = {{"Start", 224, 558, 2}, {"Cancel", 460, 558, 3}};
     page.row_height = 27.0f;
     page.visible_rows = 11;
@@ -141,20 +141,20 @@ void mission_list_page(ScreenPage& page, const App& app, const ScreenState& stat
     page.frame = 1;
 }
 
-void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state,
-                      std::span<const LoadRow> entries) {
+void saved_games_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                      const ScreenState& state, std::span<const LoadRow> entries) {
     for (const LoadRow& row : entries)
         page.lines.push_back(row.label);
     const MissionPreview* record = nullptr;
-    if (selects(state, entries.size()) && app.front.preview &&
-        entry_mission(app.front, entries[*state.selection]) == app.front.preview->mission)
-        record = &*app.front.preview;
-    take_panel(page, mission_description(app.game, app.front, record));
+    if (selects(state, entries.size()) && front.preview &&
+        entry_mission(front, entries[*state.selection]) == front.preview->mission)
+        record = &*front.preview;
+    take_panel(page, mission_description(game, front, record));
     page.images.push_back({"LOAD_RM1", 3, 216});
     page.texts.push_back({"Select mission to load", std::nullopt, caption, 396, 2});
     page.texts.push_back({"Missions", std::nullopt, caption, 13, 217});
-    take_scroller(page, list_scroller(app.front, {entries.size(), state.selection, 10, 767, 500,
-                                                  "LOAD_TR", 234}));
+    take_scroller(page, list_scroller(front, {entries.size(), state.selection, 10, 767, 500,
+                                              "LOAD_TR", 234}));
     const std::size_t last = std::min<std::uint64_t>(entries.size(), page.first_row + 10);
     for (std::size_t index = page.first_row, r = 0; index < last; ++index, ++r) {
         const float top = 248 + 27 * static_cast<float>(r);
@@ -162,7 +162,7 @@ void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state
         if (selected) page.images.push_back({"LOAD_RM0", 12, top});
         const TextStyle style{"MH", static_cast<std::uint8_t>(selected ? 2 : 1), 1};
         const std::int32_t h =
-            saturating_cast<std::int32_t>(text_height(app.front, style, entries[index].label));
+            saturating_cast<std::int32_t>(text_height(front, style, entries[index].label));
         const std::int64_t gap = (selected ? 24 : 26) - std::int64_t{h};
         page.texts.push_back({entries[index].label, std::nullopt, style, 16,
                               top + static_cast<float>(gap >= 0 ? gap / 2 : (gap - 1) / 2)});
@@ -176,9 +176,9 @@ void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state
         page.images.push_back(
             {fmt::format("M_LOADZ{}{}", wide ? "_BIG" : "", chosen ? '1' : '0'), tab_x[t], 528});
         const TextStyle style{"BH", static_cast<std::uint8_t>(chosen ? 2 : 1), 1};
-        const std::int64_t w = app.front.menus ? saturating_cast<std::int32_t>(style_text_width(
-                                                     app.front.menus->fonts, style, tab_texts[t]))
-                                               : 0;
+        const std::int64_t w = front.menus ? saturating_cast<std::int32_t>(style_text_width(
+                                                 front.menus->fonts, style, tab_texts[t]))
+                                           : 0;
         const std::int64_t gap = (wide ? 214 : 130) - w;
         const float x = tab_x[t] + (chosen ? 0.0f : 1.0f) +
                         static_cast<float>(gap >= 0 ? gap / 2 : (gap - 1) / 2);

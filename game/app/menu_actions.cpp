@@ -51,7 +51,7 @@ void take_name_over(FrontEnd& front) {
 void start_scenario(App& app) {
     const std::optional<std::size_t> first = first_campaign_mission(app.front);
     if (!first) return;
-    queue_video(app, opening_film);
+    queue_video(app.media, *app.game_data, opening_film);
     app.game.campaign_carry.reset();
     start_mission(app, *first, std::nullopt);
 }
@@ -92,10 +92,11 @@ void load_row(App& app, const ScreenState& state) {
             : std::nullopt;
     // A difficulty past the three the game has is no report of ours.
     if (!report || report->difficulty > 2) {
-        set_status(app, "Not a start report");
+        set_status(app.game, app.win, "Not a start report");
         return;
     }
-    if (first_campaign_mission(app.front) == mission) queue_video(app, opening_film);
+    if (first_campaign_mission(app.front) == mission)
+        queue_video(app.media, *app.game_data, opening_film);
     app.game.difficulty = static_cast<Difficulty>(report->difficulty);
     if (report->body.carry)
         app.game.campaign_carry = std::make_unique<Carry>(*report->body.carry);
@@ -106,9 +107,9 @@ void load_row(App& app, const ScreenState& state) {
 
 void multiplayer_label(App& app, const ScreenState& state, std::string_view label) {
     if (label == "Host") {
-        host_from_menu(app, state.selection);
+        host_from_menu(app.front, app.game, app.win, app.game_data.get(), state.selection);
     } else if (label == "Join") {
-        join_from_menu(app);
+        join_from_menu(app.front, app.game, app.win);
     } else if (label == "More players") {
         std::uint64_t limit = most_players;
         if (state.selection && *state.selection < app.front.multiplayer_missions.size())
@@ -132,7 +133,7 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
         break;
     case MenuScreen::Briefing:
         if (label == "Start") {
-            save_mission_report(app);
+            save_mission_report(app.game, app.win, app.saves_folder());
             app.front.screen = ScreenState{.screen = MenuScreen::None};
             app.game.in_game = true;
             app.win.loading_picture = true;
@@ -144,7 +145,7 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
         break;
     case MenuScreen::Connection:
         if (label == "New" || label == "Join") {
-            ensure_host_maps(app);
+            ensure_host_maps(app.front, app.game_data.get());
             app.front.screen.screen = MenuScreen::MultiplayerSetup;
             app.front.screen.selection.reset();
         }
@@ -169,12 +170,13 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
 
 } // namespace
 
-void open_screen(App& app, const ScreenState& state) {
-    app.front.screen = state;
+void open_screen(FrontEnd& front, GameSession& game, const WindowState& win,
+                 const ScreenState& state) {
+    front.screen = state;
     std::size_t rows = 0;
-    if (state.screen == MenuScreen::SavedGames) rows = load_rows(app.front, state.flag).size();
-    if (state.screen == MenuScreen::MissionList) rows = mission_list(app.front, state.flag).size();
-    if (rows > 0) select_row(app, app.front.screen, 0);
+    if (state.screen == MenuScreen::SavedGames) rows = load_rows(front, state.flag).size();
+    if (state.screen == MenuScreen::MissionList) rows = mission_list(front, state.flag).size();
+    if (rows > 0) select_row(front, game, win, front.screen, 0);
 }
 
 void menu_action(App& app, const ScreenState& state, std::string_view label) {
@@ -184,14 +186,16 @@ void menu_action(App& app, const ScreenState& state, std::string_view label) {
          label == "Load game"))
         take_name_over(app.front);
     if (label == "Load game") {
-        refresh_lists(app);
-        open_screen(app, ScreenState{.screen = MenuScreen::SavedGames, .flag = 0});
+        refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
+        open_screen(app.front, app.game, app.win,
+                    ScreenState{.screen = MenuScreen::SavedGames, .flag = 0});
     } else if (label == "Quit game") {
-        begin_fade(app, TransitionNext::Quit);
+        begin_fade(app.win, TransitionNext::Quit);
     } else if (label == "Start scenario") {
         start_scenario(app);
     } else if (label == "Custom missions") {
-        open_screen(app, ScreenState{.screen = MenuScreen::MissionList, .flag = 1});
+        open_screen(app.front, app.game, app.win,
+                    ScreenState{.screen = MenuScreen::MissionList, .flag = 1});
     } else if (label == "Best Conquerors") {
         show(app, MenuScreen::BestPlayers);
     } else if (label == "OK" && state.screen == MenuScreen::BestPlayers) {
@@ -225,7 +229,8 @@ std::vector<std::pair<Side, std::uint64_t>> computer_seats(const std::vector<Set
 }
 
 void start_custom_game(App& app, std::size_t mission) {
-    if (app.game.mission_index != mission) load_mission_seats(app, mission);
+    if (app.game.mission_index != mission)
+        load_mission_seats(app.front, app.game, app.game_data.get(), mission);
     const std::vector<SetupSeat> seats = app.front.seats;
     app.game.campaign_carry.reset();
     std::vector<Side> sides;
@@ -266,16 +271,16 @@ void start_custom_game(App& app, std::size_t mission) {
         if (seat.kind == 0) computers.off.push_back({seat.nation, seat.player});
     computers.on = true;
     app.game.center_camera = true;
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     app.front.screen = ScreenState{.screen = MenuScreen::None};
     app.game.in_game = true;
     app.win.loading_picture = true;
 }
 
-std::optional<std::pair<std::size_t, std::uint64_t>> host_map_entry(const App& app,
-                                                                    std::size_t mission) {
-    if (!app.game_data || mission >= app.front.missions.size()) return std::nullopt;
-    const auto archive = open_mission(*app.game_data, app.front.missions[mission]);
+std::optional<std::pair<std::size_t, std::uint64_t>>
+host_map_entry(const FrontEnd& front, const GameData* data, std::size_t mission) {
+    if (!data || mission >= front.missions.size()) return std::nullopt;
+    const auto archive = open_mission(*data, front.missions[mission]);
     if (!archive) return std::nullopt;
     const auto descriptors = mission_descriptors(*archive);
     if (!descriptors) return std::nullopt;
@@ -284,73 +289,75 @@ std::optional<std::pair<std::size_t, std::uint64_t>> host_map_entry(const App& a
     return std::pair{mission, most};
 }
 
-void ensure_host_maps(App& app) {
-    if (!app.front.multiplayer_missions.empty()) return;
-    for (std::size_t i = 0; i < app.front.missions.size(); ++i) {
-        if (mission_category(app.front.missions[i]) != MissionCategory::Battle) continue;
-        if (auto entry = host_map_entry(app, i)) app.front.multiplayer_missions.push_back(*entry);
+void ensure_host_maps(FrontEnd& front, const GameData* data) {
+    if (!front.multiplayer_missions.empty()) return;
+    for (std::size_t i = 0; i < front.missions.size(); ++i) {
+        if (mission_category(front.missions[i]) != MissionCategory::Battle) continue;
+        if (auto entry = host_map_entry(front, data, i))
+            front.multiplayer_missions.push_back(*entry);
     }
 }
 
-void host_from_menu(App& app, std::optional<std::uint64_t> selection) {
-    if (!selection || *selection >= app.front.multiplayer_missions.size()) {
-        set_status(app, "Choose a map to host");
+void host_from_menu(FrontEnd& front, GameSession& game, const WindowState& win,
+                    const GameData* data, std::optional<std::uint64_t> selection) {
+    if (!selection || *selection >= front.multiplayer_missions.size()) {
+        set_status(game, win, "Choose a map to host");
         return;
     }
-    const std::size_t mission = app.front.multiplayer_missions[*selection].first;
+    const std::size_t mission = front.multiplayer_missions[*selection].first;
     const std::string name =
-        mission < app.front.missions.size() ? app.front.missions[mission] : std::string{};
+        mission < front.missions.size() ? front.missions[mission] : std::string{};
     constexpr std::string_view no_room = "The map has no room for so many players";
-    if (!app.game_data) {
-        set_status(app, std::string{no_room});
+    if (!data) {
+        set_status(game, win, std::string{no_room});
         return;
     }
-    const auto archive = open_mission(*app.game_data, name);
+    const auto archive = open_mission(*data, name);
     if (!archive) {
-        set_status(app, std::string{no_room});
+        set_status(game, win, std::string{no_room});
         return;
     }
     const auto descriptors = mission_descriptors(*archive);
     if (!descriptors) {
-        set_status(app, std::string{no_room});
+        set_status(game, win, std::string{no_room});
         return;
     }
     // The count is the player's to raise: never more seats than the map has.
     const auto wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(app.game.players, descriptors->size()));
+        static_cast<std::size_t>(std::min<std::uint64_t>(game.players, descriptors->size()));
     auto seats = pick_start_sites(*descriptors, wanted);
-    if (app.game.players < 2 || seats.size() < app.game.players) {
-        set_status(app, std::string{no_room});
+    if (game.players < 2 || seats.size() < game.players) {
+        set_status(game, win, std::string{no_room});
         return;
     }
     Setup setup{.mission = name,
                 .seats = std::move(seats),
-                .difficulty = difficulty_value(app.game.difficulty),
-                .fog = app.game.fog};
+                .difficulty = difficulty_value(game.difficulty),
+                .fog = game.fog};
     auto lobby = open_host_lobby(menu_port, std::move(setup));
     if (!lobby) {
-        set_status(app, lobby.error().text());
+        set_status(game, win, lobby.error().text());
         return;
     }
-    app.game.host_lobby = std::make_unique<HostLobby>(std::move(*lobby));
-    app.front.screen.screen = MenuScreen::MultiplayerWaiting;
+    game.host_lobby = std::make_unique<HostLobby>(std::move(*lobby));
+    front.screen.screen = MenuScreen::MultiplayerWaiting;
 }
 
-void join_from_menu(App& app) {
-    const std::string address{trim_white_space(app.front.address_input)};
+void join_from_menu(FrontEnd& front, GameSession& game, const WindowState& win) {
+    const std::string address{trim_white_space(front.address_input)};
     if (address.empty()) {
-        set_status(app, "Type the host's address first");
+        set_status(game, win, "Type the host's address first");
         return;
     }
     // The wait below holds the frame: the player sees why first.
-    set_status(app, "Joining " + address);
+    set_status(game, win, "Joining " + address);
     auto lobby = join_host(address);
     if (!lobby) {
-        set_status(app, lobby.error().text());
+        set_status(game, win, lobby.error().text());
         return;
     }
-    app.game.join_lobby = std::make_unique<JoinLobby>(std::move(*lobby));
-    app.front.screen.screen = MenuScreen::MultiplayerWaiting;
+    game.join_lobby = std::make_unique<JoinLobby>(std::move(*lobby));
+    front.screen.screen = MenuScreen::MultiplayerWaiting;
 }
 
 } // namespace saltmarch

@@ -16,7 +16,11 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameData;
+struct GameSession;
 struct SetupSeat;
+struct WindowState;
 
 // The action of the button labelled `label` on the page built for `state`
 // (not necessarily the current screen); a label no screen names does
@@ -25,7 +29,8 @@ void menu_action(App& app, const ScreenState& state, std::string_view label);
 
 // Shows the screen; a mission or saved-game list with rows gets its first
 // row selected.
-void open_screen(App& app, const ScreenState& state);
+void open_screen(FrontEnd& front, GameSession& game, const WindowState& win,
+                 const ScreenState& state);
 
 // Starts mission `mission` with the seats of the custom set-up: the game
 // screen shows at once, without a briefing.
@@ -36,14 +41,15 @@ std::vector<std::pair<Side, std::uint64_t>> computer_seats(const std::vector<Set
 
 // The mission and its most players, when a map offers at least two seats
 // (a free seat of nation 4 is never offered).
-std::optional<std::pair<std::size_t, std::uint64_t>> host_map_entry(const App& app,
-                                                                    std::size_t mission);
+std::optional<std::pair<std::size_t, std::uint64_t>>
+host_map_entry(const FrontEnd& front, const GameData* data, std::size_t mission);
 // The battle maps to host, found once.
-void ensure_host_maps(App& app);
+void ensure_host_maps(FrontEnd& front, const GameData* data);
 
 inline constexpr std::uint16_t menu_port = 17999;
 
-void host_from_menu(App& app, std::optional<std::uint64_t> selection);
-void join_from_menu(App& app);
+void host_from_menu(FrontEnd& front, GameSession& game, const WindowState& win,
+                    const GameData* data, std::optional<std::uint64_t> selection);
+void join_from_menu(FrontEnd& front, GameSession& game, const WindowState& win);
 
 } // namespace saltmarch

@@ -27,17 +27,17 @@ namespace {
 const TextStyle caption{"BH", 2, 1};
 
 // Heights and widths in a style, 0 without the menu fonts, as whole numbers.
-std::int32_t height_of(const App& app, const TextStyle& style, std::string_view text) {
-    if (!app.front.menus) return 0;
-    return saturating_cast<std::int32_t>(style_text_height(app.front.menus->fonts, style, text));
+std::int32_t height_of(const FrontEnd& front, const TextStyle& style, std::string_view text) {
+    if (!front.menus) return 0;
+    return saturating_cast<std::int32_t>(style_text_height(front.menus->fonts, style, text));
 }
-std::int32_t width_of(const App& app, const TextStyle& style, std::string_view text) {
-    if (!app.front.menus) return 0;
-    return saturating_cast<std::int32_t>(style_text_width(app.front.menus->fonts, style, text));
+std::int32_t width_of(const FrontEnd& front, const TextStyle& style, std::string_view text) {
+    if (!front.menus) return 0;
+    return saturating_cast<std::int32_t>(style_text_width(front.menus->fonts, style, text));
 }
-std::int32_t font_height(const App& app, const TextStyle& style) {
-    if (!app.front.menus) return 0;
-    return saturating_cast<std::int32_t>(style_font_height(app.front.menus->fonts, style));
+std::int32_t font_height(const FrontEnd& front, const TextStyle& style) {
+    if (!front.menus) return 0;
+    return saturating_cast<std::int32_t>(style_font_height(front.menus->fonts, style));
 }
 
 // Toward zero, as the screens halve.
@@ -46,9 +46,9 @@ float half(std::int64_t v) {
 }
 
 // An entry of a background's palette, when it is loaded.
-std::optional<std::uint32_t> caret_colour(const App& app, std::size_t background) {
-    if (!app.front.menus || !app.front.menus->background_palettes[background]) return std::nullopt;
-    return (*app.front.menus->background_palettes[background])[251];
+std::optional<std::uint32_t> caret_colour(const FrontEnd& front, std::size_t background) {
+    if (!front.menus || !front.menus->background_palettes[background]) return std::nullopt;
+    return (*front.menus->background_palettes[background])[251];
 }
 
 const std::string& selected_mission(const FrontEnd& front) {
@@ -83,13 +83,12 @@ bool empty_row(const Row& row) {
 
 // The text of table kind k: its title when present, else the executable's
 // string 1038 + k.
-std::string table_title(const App& app, std::uint32_t k) {
-    if (k <= 3 && (app.front.table_titles.mask >> k & 1) != 0 &&
-        !app.front.table_titles.titles[k].empty())
-        return app.front.table_titles.titles[k];
-    if (app.game_data) {
-        const auto found = app.game_data->strings.find(1038 + k);
-        if (found != app.game_data->strings.end()) return found->second;
+std::string table_title(const FrontEnd& front, const GameData* data, std::uint32_t k) {
+    if (k <= 3 && (front.table_titles.mask >> k & 1) != 0 && !front.table_titles.titles[k].empty())
+        return front.table_titles.titles[k];
+    if (data) {
+        const auto found = data->strings.find(1038 + k);
+        if (found != data->strings.end()) return found->second;
     }
     return {};
 }
@@ -97,11 +96,11 @@ std::string table_title(const App& app, std::uint32_t k) {
 // The caret blinks: shown for half a second, hidden for half a second.
 constexpr std::uint64_t caret_phase_ms = 500;
 
-void typed_caret(ScreenPage& page, const App& app, std::size_t background, float x, float y,
-                 float height) {
-    const std::uint64_t since = app.win.now_ms - std::min(app.win.caret_from_ms, app.win.now_ms);
+void typed_caret(ScreenPage& page, const FrontEnd& front, const WindowState& win,
+                 std::size_t background, float x, float y, float height) {
+    const std::uint64_t since = win.now_ms - std::min(win.caret_from_ms, win.now_ms);
     if (since / caret_phase_ms % 2 != 0) return;
-    if (const auto colour = caret_colour(app, background))
+    if (const auto colour = caret_colour(front, background))
         page.rects.push_back({x, y, 2, height, *colour});
 }
 
@@ -122,40 +121,39 @@ void main_menu_page(ScreenPage& page) {
     page.frame = 0;
 }
 
-void briefing_page(ScreenPage& page, const App& app) {
+void briefing_page(ScreenPage& page, const FrontEnd& front, const GameSession& game) {
     TextBlock block{20, 80, 630, 440, {}};
-    if (app.game.scene) {
-        block.lines = app.game.scene->mission.description_lines;
-        if (block.lines.empty())
-            block.lines.push_back(ascii_upper(app.game.scene->mission.mission));
+    if (game.scene) {
+        block.lines = game.scene->mission.description_lines;
+        if (block.lines.empty()) block.lines.push_back(ascii_upper(game.scene->mission.mission));
     }
     page.text_block = std::move(block);
-    const auto number = menu_campaign_number(selected_mission(app.front));
+    const auto number = menu_campaign_number(selected_mission(front));
     if (number && *number != 0) {
         page.buttons = {{"Start", 335, 543, 2}};
     } else {
         page.buttons = {{"Start", 244, 543, 2}, {"Cancel", 440, 543, 3}};
     }
     page.labels = {{"Difficulty level:", 660, 405}};
-    page.options = layout_difficulty(
-        difficulty_texts, static_cast<std::uint8_t>(difficulty_value(app.game.difficulty)));
+    page.options = layout_difficulty(difficulty_texts,
+                                     static_cast<std::uint8_t>(difficulty_value(game.difficulty)));
     page.frame = 5;
 }
 
-void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
+void outcome_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                  const WindowState& win, const ScreenState& state) {
     page.buttons = {{"OK", 345, 540, 2}};
     page.frame = state.flag == 1 ? 4 : 3;
-    if (state.flag == 1 || !menu_campaign_number(selected_mission(app.front))) return;
+    if (state.flag == 1 || !menu_campaign_number(selected_mission(front))) return;
     page.images.push_back({"RAM_BEST", 400, 310});
     page.texts.push_back({"Best Conquerors", std::nullopt, caption, 409, 311});
 
     const TextStyle label_style{"BH", 2, 2};
-    const std::int32_t label_font = font_height(app, label_style);
-    const std::int32_t value_font = font_height(app, caption);
-    const std::int64_t line = app.front.menus ? std::int64_t{label_font} + 7 : 0;
+    const std::int32_t label_font = font_height(front, label_style);
+    const std::int32_t value_font = font_height(front, caption);
+    const std::int64_t line = front.menus ? std::int64_t{label_font} + 7 : 0;
     ScoreFigures figures{};
-    if (app.game.scene)
-        figures = score_summary(app.game.scene->sides.stats, app.game.scene->sides.amber);
+    if (game.scene) figures = score_summary(game.scene->sides.stats, game.scene->sides.amber);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         std::int64_t y = line * static_cast<std::int64_t>(i) + 85;
         y += (i >= 5 ? 15 : 0) + (i >= 7 ? 15 : 0) + (i >= 11 ? 30 : 0);
@@ -163,115 +161,115 @@ void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
         const float clip = i < 7 ? 420.0f : 300.0f;
         // floor of a halving: the label's height never passes the font's.
         const std::int64_t label_gap =
-            std::int64_t{label_font} - height_of(app, label_style, label);
+            std::int64_t{label_font} - height_of(front, label_style, label);
         page.texts.push_back(
             {label, clip, label_style, 15,
              static_cast<float>(y + (label_gap >= 0 ? label_gap / 2 : (label_gap - 1) / 2))});
         const std::string value = fmt::format("{}", figures[i]);
-        const std::int64_t value_gap = std::int64_t{value_font} - height_of(app, caption, value);
+        const std::int64_t value_gap = std::int64_t{value_font} - height_of(front, caption, value);
         page.texts.push_back(
             {value, 80.0f, caption, clip + 20,
              static_cast<float>(y + (value_gap >= 0 ? value_gap / 2 : (value_gap - 1) / 2))});
     }
 
     const std::optional<std::uint32_t> kind =
-        app.front.best_entry ? std::optional<std::uint32_t>{app.front.best_entry->table}
-                             : table_kind(app.game.campaign_mask, false);
-    if (!app.front.menus || !kind) return;
-    const bool entering = app.front.best_entry.has_value();
-    const std::uint64_t entry_row = entering ? app.front.best_entry->row : 0;
-    std::vector<PageText> rows = layout_best_table(app, *kind, entering, entry_row,
+        front.best_entry ? std::optional<std::uint32_t>{front.best_entry->table}
+                         : table_kind(game.campaign_mask, false);
+    if (!front.menus || !kind) return;
+    const bool entering = front.best_entry.has_value();
+    const std::uint64_t entry_row = entering ? front.best_entry->row : 0;
+    std::vector<PageText> rows = layout_best_table(front, *kind, entering, entry_row,
                                                    TextStyle{"MH", 1, 1}, entering, entry_row);
     page.texts.insert(page.texts.end(), std::make_move_iterator(rows.begin()),
                       std::make_move_iterator(rows.end()));
-    if (app.front.best_entry) {
+    if (front.best_entry) {
         const TextStyle entry_style{"MH", 2, 1};
-        const std::int64_t eh = font_height(app, entry_style);
+        const std::int64_t eh = font_height(front, entry_style);
         const auto row =
-            static_cast<std::int64_t>(std::min<std::uint64_t>(app.front.best_entry->row, 64));
+            static_cast<std::int64_t>(std::min<std::uint64_t>(front.best_entry->row, 64));
         const auto y = static_cast<float>((eh + 6) * row + 344);
         page.texts.push_back(
-            {shown_typed_text(app.front.best_entry->name, app.front.best_entry->field.first),
-             286.0f, entry_style, 410, y});
-        if (app.front.best_entry->editing)
-            typed_caret(page, app, 3, app.front.best_entry->field.cursor_x + 410, y,
+            {shown_typed_text(front.best_entry->name, front.best_entry->field.first), 286.0f,
+             entry_style, 410, y});
+        if (front.best_entry->editing)
+            typed_caret(page, front, win, 3, front.best_entry->field.cursor_x + 410, y,
                         static_cast<float>(eh));
     }
 }
 
-std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, bool editing,
+std::vector<PageText> layout_best_table(const FrontEnd& front, std::uint32_t table, bool editing,
                                         std::uint64_t edit_row, const TextStyle& style,
                                         bool highlight, std::uint64_t highlight_row) {
     std::vector<PageText> items;
-    if (!app.front.menus) return items;
-    const std::int64_t d = font_height(app, style);
-    const auto& rows = app.front.best_tables.types[std::min<std::uint32_t>(table, 3)];
+    if (!front.menus) return items;
+    const std::int64_t d = font_height(front, style);
+    const auto& rows = front.best_tables.types[std::min<std::uint32_t>(table, 3)];
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (empty_row(rows[i])) continue;
         const std::int64_t y = static_cast<std::int64_t>(i) * (6 + d) + 344;
         if (!editing || i != edit_row)
             items.push_back(
                 {rows[i].name, 286.0f, style, 410,
-                 static_cast<float>(y) + half(d - height_of(app, style, rows[i].name))});
+                 static_cast<float>(y) + half(d - height_of(front, style, rows[i].name))});
         const std::string score = fmt::format("{}", rows[i].score);
         TextStyle score_style = style;
         score_style.colour = highlight && i == highlight_row ? 2 : 1;
         items.push_back({score, std::nullopt, score_style,
-                         696 + half(75 - width_of(app, score_style, score)),
-                         static_cast<float>(y) + half(d - height_of(app, score_style, score))});
+                         696 + half(75 - width_of(front, score_style, score)),
+                         static_cast<float>(y) + half(d - height_of(front, score_style, score))});
     }
     return items;
 }
 
-void best_players_page(ScreenPage& page, const App& app) {
-    const std::uint32_t k = table_kind(app.game.campaign_mask, true).value_or(0);
-    const std::uint8_t c = k < 8 && (app.front.table_titles.mask >> k & 1) != 0 ? 2 : 0;
+void best_players_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                       const GameData* data) {
+    const std::uint32_t k = table_kind(game.campaign_mask, true).value_or(0);
+    const std::uint8_t c = k < 8 && (front.table_titles.mask >> k & 1) != 0 ? 2 : 0;
     const TextStyle style{"BH", c, 1};
-    page.texts.push_back({table_title(app, k), std::nullopt, style, 24, 306});
+    page.texts.push_back({table_title(front, data, k), std::nullopt, style, 24, 306});
     page.images.push_back({"RAM_BEST", 15, 305});
-    if (app.front.menus) {
+    if (front.menus) {
         const TextStyle row_style{"MH", c, 1};
-        const std::int64_t h = font_height(app, row_style);
-        const auto& rows = app.front.best_tables.types[std::min<std::uint32_t>(k, 3)];
+        const std::int64_t h = font_height(front, row_style);
+        const auto& rows = front.best_tables.types[std::min<std::uint32_t>(k, 3)];
         for (std::size_t j = 0; j < rows.size(); ++j) {
             if (empty_row(rows[j])) continue;
             const std::int64_t y = static_cast<std::int64_t>(j) * (h + 6) + 339;
             page.texts.push_back(
                 {rows[j].name, 286.0f, row_style, 25,
-                 static_cast<float>(y) + half(h - height_of(app, row_style, rows[j].name))});
+                 static_cast<float>(y) + half(h - height_of(front, row_style, rows[j].name))});
             const std::string score = fmt::format("{}", rows[j].score);
             page.texts.push_back(
-                {score, std::nullopt, row_style, 311 + half(75 - width_of(app, row_style, score)),
-                 static_cast<float>(y) + half(h - height_of(app, row_style, score))});
+                {score, std::nullopt, row_style, 311 + half(75 - width_of(front, row_style, score)),
+                 static_cast<float>(y) + half(h - height_of(front, row_style, score))});
         }
     }
     page.buttons = {{"OK", 345, 540, 2}};
     page.frame = 2;
 }
 
-void connection_page(ScreenPage& page, const App& app) {
+void connection_page(ScreenPage& page, const FrontEnd& front, const WindowState& win) {
     page.images = {{"PROV_NAME", 30, 225},   {"PROV_RAM1", 30, 290},   {"PROV_RAM0", 38, 320},
                    {"M_SBUT_UP2", 472, 317}, {"M_SBUT_DN2", 472, 448}, {"PROV_TR0", 472, 349},
                    {"PROV_TR1", 476, 353}};
     const TextStyle typed{"MH", 2, 1};
-    page.texts = {{"Player's name", std::nullopt, caption, 43, 228},
-                  {"Select communication channel", std::nullopt, caption, 43, 293},
-                  {shown_typed_text(app.front.name_field, app.front.name_field_state.first), 420.0f,
-                   typed, 43, 256},
-                  {"Internet TCP/IP Connection", std::nullopt, typed, 43, 321}};
-    if (app.front.name_editing)
-        typed_caret(page, app, 1, app.front.name_field_state.cursor_x + 43, 256, 18);
+    page.texts = {
+        {"Player's name", std::nullopt, caption, 43, 228},
+        {"Select communication channel", std::nullopt, caption, 43, 293},
+        {shown_typed_text(front.name_field, front.name_field_state.first), 420.0f, typed, 43, 256},
+        {"Internet TCP/IP Connection", std::nullopt, typed, 43, 321}};
+    if (front.name_editing)
+        typed_caret(page, front, win, 1, front.name_field_state.cursor_x + 43, 256, 18);
     page.buttons = {{"New", 60, 510, 2}, {"Join", 215, 510, 3}, {"Cancel", 365, 510, 2}};
 }
 
-void multiplayer_setup_page(ScreenPage& page, const App& app,
+void multiplayer_setup_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
                             const std::optional<std::string>& local_address) {
     page.heading = "Multiplayer";
-    page.lines = build_menu_rows(app, app.front.multiplayer_missions);
-    page.info_lines = {
-        fmt::format("Players: {}   (host a game of the map chosen)", app.game.players),
-        fmt::format("Join address: {}_   (type it)", app.front.address_input),
-        fmt::format("Your address: {}", local_address.value_or("unknown"))};
+    page.lines = build_menu_rows(front, front.multiplayer_missions);
+    page.info_lines = {fmt::format("Players: {}   (host a game of the map chosen)", game.players),
+                       fmt::format("Join address: {}_   (type it)", front.address_input),
+                       fmt::format("Your address: {}", local_address.value_or("unknown"))};
     page.buttons =
         layout_button_column(multiplayer_button_texts, std::size(multiplayer_button_texts));
 }
@@ -325,28 +323,28 @@ void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
         break;
     case MenuScreen::MissionList: {
         const std::vector<std::size_t> entries = mission_list(app.front, state.flag);
-        mission_list_page(page, app, state, entries);
+        mission_list_page(page, app.front, app.game, app.win, state, entries);
         break;
     }
     case MenuScreen::SavedGames: {
         const std::vector<LoadRow> entries = load_rows(app.front, state.flag);
-        saved_games_page(page, app, state, entries);
+        saved_games_page(page, app.front, app.game, state, entries);
         break;
     }
     case MenuScreen::Briefing:
-        briefing_page(page, app);
+        briefing_page(page, app.front, app.game);
         break;
     case MenuScreen::Outcome:
-        outcome_page(page, app, state);
+        outcome_page(page, app.front, app.game, app.win, state);
         break;
     case MenuScreen::BestPlayers:
-        best_players_page(page, app);
+        best_players_page(page, app.front, app.game, app.game_data.get());
         break;
     case MenuScreen::Connection:
-        connection_page(page, app);
+        connection_page(page, app.front, app.win);
         break;
     case MenuScreen::MultiplayerSetup:
-        multiplayer_setup_page(page, app, local_address());
+        multiplayer_setup_page(page, app.front, app.game, local_address());
         break;
     case MenuScreen::MultiplayerWaiting:
         multiplayer_waiting_page(page, lobby_status(app.game),

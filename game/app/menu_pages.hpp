@@ -15,7 +15,11 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameData;
+struct GameSession;
 struct LoadRow;
+struct WindowState;
 
 ScreenPage build_page(const App& app, const ScreenState& state);
 
@@ -38,23 +42,26 @@ using LobbyStatus = std::variant<std::monostate, HostingStatus, JoiningStatus>;
 
 // The screens' builders, with what they take from outside the record.
 void main_menu_page(ScreenPage& page);
-void briefing_page(ScreenPage& page, const App& app);
-void outcome_page(ScreenPage& page, const App& app, const ScreenState& state);
-void best_players_page(ScreenPage& page, const App& app);
-void connection_page(ScreenPage& page, const App& app);
-void multiplayer_setup_page(ScreenPage& page, const App& app,
+void briefing_page(ScreenPage& page, const FrontEnd& front, const GameSession& game);
+void outcome_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                  const WindowState& win, const ScreenState& state);
+void best_players_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                       const GameData* data);
+void connection_page(ScreenPage& page, const FrontEnd& front, const WindowState& win);
+void multiplayer_setup_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
                             const std::optional<std::string>& local_address);
 void multiplayer_waiting_page(ScreenPage& page, const LobbyStatus& lobby,
                               const std::optional<std::string>& local_address);
-void mission_list_page(ScreenPage& page, const App& app, const ScreenState& state,
+void mission_list_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                       const WindowState& win, const ScreenState& state,
                        std::span<const std::size_t> entries);
-void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state,
-                      std::span<const LoadRow> entries);
+void saved_games_page(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                      const ScreenState& state, std::span<const LoadRow> entries);
 
 // The rows of best-players table `table` (3 for any above) as the outcome
 // screen shows them: names and scores of the rows that have both, the
 // edited row's name left to its field, the highlighted row's score lit.
-std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, bool editing,
+std::vector<PageText> layout_best_table(const FrontEnd& front, std::uint32_t table, bool editing,
                                         std::uint64_t edit_row, const TextStyle& style,
                                         bool highlight, std::uint64_t highlight_row);
 

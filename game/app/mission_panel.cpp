@@ -2,9 +2,10 @@
 
 #include "formats/bytes.hpp"
 #include "formats/mission.hpp"
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
 #include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
+#include "game/app/game_session.hpp"
 #include "game/app/menus/menu_panels.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/assets/game_data.hpp"
@@ -159,8 +160,8 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
     return panel;
 }
 
-void scroll_list(App& app, const ScreenState&, const ScreenPage& page, PageList list,
-                 std::int32_t step) {
+void scroll_list(FrontEnd& front, GameSession& game, const WindowState& win, const ScreenState&,
+                 const ScreenPage& page, PageList list, std::int32_t step) {
     // The main list's arrows scroll it; its selection stays.
     const auto slider = list == PageList::Main
                             ? page.sliders.end()
@@ -169,10 +170,10 @@ void scroll_list(App& app, const ScreenState&, const ScreenPage& page, PageList 
         const std::uint64_t v = slider->value;
         if (step < 0) {
             if (v == 0) return;
-            set_slider(app, page, list, v - 1);
+            set_slider(front, game, win, page, list, v - 1);
         } else {
             if (v + 1 >= slider->count) return;
-            set_slider(app, page, list, v + 1);
+            set_slider(front, game, win, page, list, v + 1);
         }
         return;
     }
@@ -180,7 +181,7 @@ void scroll_list(App& app, const ScreenState&, const ScreenPage& page, PageList 
     const std::uint64_t last = lines > page.visible_rows ? lines - page.visible_rows : 0;
     const std::int64_t moved =
         static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2)) + step;
-    app.front.menu_scroll = static_cast<std::size_t>(
+    front.menu_scroll = static_cast<std::size_t>(
         std::min<std::uint64_t>(moved < 0 ? 0 : static_cast<std::uint64_t>(moved), last));
 }
 

@@ -14,7 +14,6 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
 struct GameData;
 struct GameSession;
@@ -46,7 +45,8 @@ MissionPanel mission_description(const GameSession& game, const FrontEnd& front,
 
 // One step of list `list` of the page built for `state`: through its
 // slider when the page has one, else the main list's first row.
-void scroll_list(App& app, const ScreenState& state, const ScreenPage& page, PageList list,
+void scroll_list(FrontEnd& front, GameSession& game, const WindowState& win,
+                 const ScreenState& state, const ScreenPage& page, PageList list,
                  std::int32_t step);
 
 } // namespace saltmarch

@@ -2,9 +2,11 @@
 
 #include "formats/image.hpp"
 #include "formats/mission.hpp"
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
+#include "game/app/game_session.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/status.hpp"
+#include "game/app/window_state.hpp"
 #include "game/assets/error_chain.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/terrain_picture.hpp"
@@ -44,19 +46,21 @@ Image opaque_image(const Picture& picture) {
 }
 
 // The mission's preview, or the error's text.
-std::expected<MissionPreview, std::string> read_preview(App& app, std::size_t mission) {
-    if (!app.game_data || !app.game.sprite_caches || mission >= app.front.missions.size())
+std::expected<MissionPreview, std::string> read_preview(const FrontEnd& front,
+                                                        const GameSession& game,
+                                                        const GameData* data, std::size_t mission) {
+    if (!data || !game.sprite_caches || mission >= front.missions.size())
         return std::unexpected(std::string{});
-    const std::string& name = app.front.missions[mission];
-    const auto archive = open_mission(*app.game_data, name);
+    const std::string& name = front.missions[mission];
+    const auto archive = open_mission(*data, name);
     if (!archive) return std::unexpected(ErrorChain(archive.error()).joined());
     const auto grid = load_terrain_map(*archive, name);
     if (!grid) return std::unexpected(ErrorChain(grid.error()).joined());
-    std::array<std::uint32_t, 256> colours = still_palette(*app.game_data);
+    std::array<std::uint32_t, 256> colours = still_palette(*data);
     // Only the colours of the background "0M_BKGND_01" show in the preview.
-    if (app.front.menus && app.front.menus->background_palettes[1])
-        colours = menu_mapped_colours(colours, *app.front.menus->background_palettes[1]);
-    auto picture = build_small_terrain(*app.game_data, *grid, *app.game.sprite_caches, colours);
+    if (front.menus && front.menus->background_palettes[1])
+        colours = menu_mapped_colours(colours, *front.menus->background_palettes[1]);
+    auto picture = build_small_terrain(*data, *grid, *game.sprite_caches, colours);
     if (!picture) return std::unexpected(ErrorChain(picture.error()).joined());
     MissionPreview preview;
     preview.mission = mission;
@@ -79,9 +83,9 @@ std::expected<MissionPreview, std::string> read_preview(App& app, std::size_t mi
 
 // A marker sheet of the menu archive: a column of square frames in palette
 // indices.
-std::optional<BitmapImage> marker_sheet(const App& app, std::string_view name) {
-    if (!app.game_data || !app.game_data->controlm) return std::nullopt;
-    const Archive& archive = *app.game_data->controlm;
+std::optional<BitmapImage> marker_sheet(const GameData* data, std::string_view name) {
+    if (!data || !data->controlm) return std::nullopt;
+    const Archive& archive = *data->controlm;
     const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Bitmap);
     if (entry == nullptr) return std::nullopt;
     auto bytes = read_entry(archive, *entry);
@@ -141,19 +145,20 @@ std::array<std::uint32_t, 256> menu_mapped_colours(const std::array<std::uint32_
     return out;
 }
 
-void load_mission_preview(App& app) {
-    if (!app.front.preview_request || app.front.preview_request->due_ms > app.win.now_ms) return;
-    const std::size_t mission = app.front.preview_request->mission;
-    app.front.preview_request.reset();
-    auto preview = read_preview(app, mission);
+void load_mission_preview(FrontEnd& front, GameSession& game, const WindowState& win,
+                          const GameData* data) {
+    if (!front.preview_request || front.preview_request->due_ms > win.now_ms) return;
+    const std::size_t mission = front.preview_request->mission;
+    front.preview_request.reset();
+    auto preview = read_preview(front, game, data, mission);
     if (preview) {
-        app.front.preview = std::move(*preview);
+        front.preview = std::move(*preview);
     } else {
-        set_status(app, std::move(preview.error()));
+        set_status(game, win, std::move(preview.error()));
     }
-    if (app.front.screen.screen == MenuScreen::MissionList && app.front.screen.flag == 1)
-        load_mission_seats(app, mission);
-    build_preview_overlay(app);
+    if (front.screen.screen == MenuScreen::MissionList && front.screen.flag == 1)
+        load_mission_seats(front, game, data, mission);
+    build_preview_overlay(front, game, data);
 }
 
 PreviewObject preview_object(const ListedObject& listed) {
@@ -168,28 +173,28 @@ PreviewObject preview_object(const ListedObject& listed) {
                          .visible = listed.flag};
 }
 
-void build_preview_overlay(App& app) {
-    if (!app.front.preview) return;
-    MissionPreview& preview = *app.front.preview;
+void build_preview_overlay(FrontEnd& front, const GameSession& game, const GameData* data) {
+    if (!front.preview) return;
+    MissionPreview& preview = *front.preview;
     preview.overlay.reset();
-    if (!app.game.panels.map_tick || !preview.picture) return;
+    if (!game.panels.map_tick || !preview.picture) return;
     const bool with_seats =
-        app.front.screen.screen == MenuScreen::MissionList && app.front.screen.flag == 1;
+        front.screen.screen == MenuScreen::MissionList && front.screen.flag == 1;
     std::array<bool, 20> present{};
-    for (const SetupSeat& seat : app.front.seats) {
+    for (const SetupSeat& seat : front.seats) {
         const std::uint64_t slot = slot_of(seat.nation, seat.player);
         if (seat.kind != 0 && slot < present.size()) present[slot] = true;
     }
     // A fixed Human seat: only its side is marked.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> only;
-    if (with_seats && app.front.mission_header[0] != 0 && app.front.mission_header[1] == 0) {
+    if (with_seats && front.mission_header[0] != 0 && front.mission_header[1] == 0) {
         // Without a Human seat no side is marked.
         only = std::pair{UINT32_MAX, UINT32_MAX};
-        const auto human = std::ranges::find(app.front.seats, std::uint8_t{2}, &SetupSeat::kind);
-        if (human != app.front.seats.end()) only = std::pair{human->nation, human->player};
+        const auto human = std::ranges::find(front.seats, std::uint8_t{2}, &SetupSeat::kind);
+        if (human != front.seats.end()) only = std::pair{human->nation, human->player};
     }
-    const std::optional<BitmapImage> small = marker_sheet(app, "LMAP8X8");
-    const std::optional<BitmapImage> large = marker_sheet(app, "LMAP16X16");
+    const std::optional<BitmapImage> small = marker_sheet(data, "LMAP8X8");
+    const std::optional<BitmapImage> large = marker_sheet(data, "LMAP16X16");
     Image overlay = *preview.picture;
     for (const PreviewObject& object : preview.objects) {
         if (object.type != 1 || !object.visible) continue;
@@ -209,11 +214,12 @@ void build_preview_overlay(App& app) {
     preview.overlay = std::make_shared<const Image>(std::move(overlay));
 }
 
-void load_mission_seats(App& app, std::size_t mission) {
+void load_mission_seats(FrontEnd& front, GameSession& game, const GameData* data,
+                        std::size_t mission) {
     CustomHeader header{};
     std::vector<MissionDescriptor> descriptors;
-    if (app.game_data && mission < app.front.missions.size()) {
-        if (auto archive = open_mission(*app.game_data, app.front.missions[mission])) {
+    if (data && mission < front.missions.size()) {
+        if (auto archive = open_mission(*data, front.missions[mission])) {
             header = custom_header(*archive);
             if (auto read = mission_descriptors(*archive)) descriptors = std::move(*read);
         }
@@ -233,22 +239,22 @@ void load_mission_seats(App& app, std::size_t mission) {
     }();
     if (human != nullptr) {
         human->kind = 2;
-        human->name = app.front.name_field;
+        human->name = front.name_field;
     }
-    app.front.seats = std::move(seats);
-    app.front.mission_header = {header.first, header.second, header.third};
-    app.game.mission_index = mission;
+    front.seats = std::move(seats);
+    front.mission_header = {header.first, header.second, header.third};
+    game.mission_index = mission;
 }
 
-void human_start_view(App& app) {
-    const auto human = std::ranges::find(app.front.seats, std::uint8_t{2}, &SetupSeat::kind);
-    if (human == app.front.seats.end() || !app.game.mission_index || !app.game_data ||
-        *app.game.mission_index >= app.front.missions.size())
+void human_start_view(FrontEnd& front, const GameSession& game, const GameData* data) {
+    const auto human = std::ranges::find(front.seats, std::uint8_t{2}, &SetupSeat::kind);
+    if (human == front.seats.end() || !game.mission_index || !data ||
+        *game.mission_index >= front.missions.size())
         return;
-    const auto archive = open_mission(*app.game_data, app.front.missions[*app.game.mission_index]);
+    const auto archive = open_mission(*data, front.missions[*game.mission_index]);
     if (!archive) return;
     if (auto view = win_view(*archive, human->nation, human->player))
-        app.front.start_view = std::pair<std::uint32_t, std::uint32_t>{view->first, view->second};
+        front.start_view = std::pair<std::uint32_t, std::uint32_t>{view->first, view->second};
 }
 
 } // namespace saltmarch

@@ -41,7 +41,7 @@ std::optional<std::uint32_t> type_of(const Object* o) {
 }
 
 void show(App& app, const Refusal& refusal) {
-    if (refusal) set_status(app, *refusal);
+    if (refusal) set_status(app.game, app.win, *refusal);
 }
 
 // The tab row and an open page, which a press on the game screen tries
@@ -122,7 +122,7 @@ std::string_view target_prompt(PanelCode code) {
 // An order that ends the armed command when taken; a refusal keeps it.
 void finish_armed(App& app, const Refusal& refusal) {
     if (refusal) {
-        set_status(app, *refusal);
+        set_status(app.game, app.win, *refusal);
         return;
     }
     app.game.pending_command.reset();
@@ -158,9 +158,9 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
                 play,
                 Order{Order::FleetFound{selection_ids(play.app.game), cell->x, cell->y,
                                         static_cast<std::uint8_t>(std::to_underlying(code) - 21),
-                                        order_keys(app)}});
+                                        order_keys(app.win)}});
             if (refusal) {
-                set_status(app, *refusal);
+                set_status(app.game, app.win, *refusal);
             } else {
                 app.game.pending_command.reset();
                 app.game.panel_page = 0;
@@ -171,11 +171,11 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         const Refusal refusal = issue_order(
             play, Order{Order::PlaceBuilding{*site, *kind, cell->x, cell->y, std::nullopt}});
         if (refusal) {
-            set_status(app, *refusal);
+            set_status(app.game, app.win, *refusal);
         } else {
             app.game.pending_command.reset();
             app.game.panel_page = 0;
-            set_status(app, fmt::format("Building a {}", building_name(*kind)));
+            set_status(app.game, app.win, fmt::format("Building a {}", building_name(*kind)));
         }
         return true;
     }
@@ -231,7 +231,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         if (code == PanelCode::ViewMap || code == PanelCode::Lightning ||
             code == PanelCode::Fireball || code == PanelCode::WeaponShield ||
             code == PanelCode::Phantom || code == PanelCode::MagicShield) {
-            set_status(app, spell_prompt(*spell));
+            set_status(app.game, app.win, spell_prompt(*spell));
             return true;
         }
     }
@@ -239,7 +239,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     case PanelCode::Board:
     case PanelCode::Ram:
         if (!under) {
-            set_status(app, "Choose an enemy ship");
+            set_status(app.game, app.win, "Choose an enemy ship");
         } else {
             per_ship_result(play, at, code, close_each(play, *under, code == PanelCode::Board));
         }
@@ -260,7 +260,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     case PanelCode::Treasure:
     case PanelCode::Unload: {
         if (!under) {
-            set_status(app, target_prompt(code));
+            set_status(app.game, app.win, target_prompt(code));
             return true;
         }
         Refusal result;
@@ -285,7 +285,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     case PanelCode::Scout: {
         const std::optional<Point> point = map_point_with_overview(play.app, window_point(at));
         if (!point) {
-            set_status(app, "Choose a place at sea");
+            set_status(app.game, app.win, "Choose a place at sea");
             return true;
         }
         Refusal result;
@@ -307,9 +307,9 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
             app.game.pending_command.reset();
             clear_status(app.game);
             show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app.game), *under,
-                                                              order_keys(app)}}));
+                                                              order_keys(app.win)}}));
         } else {
-            set_status(app, gather_prompt(code));
+            set_status(app.game, app.win, gather_prompt(code));
         }
         return true;
     }
@@ -400,7 +400,7 @@ void press_game_screen(Play& play, WindowPoint at) {
                 const Refusal refusal =
                     issue_order(play, Order{Order::SellObject{*app.game.selected, *under}});
                 if (refusal) {
-                    set_status(app, *refusal);
+                    set_status(app.game, app.win, *refusal);
                 } else {
                     mark_order_point(play, at);
                 }

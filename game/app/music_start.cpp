@@ -22,24 +22,24 @@ void take_player(Media& media, MusicPlayer player, std::vector<std::string> titl
 }
 
 // True when the CD player took over.
-bool start_cd_music(App& app) {
+bool start_cd_music(Media& media, const GameData& data, const std::filesystem::path& data_folder,
+                    std::ostream& err) {
     const std::filesystem::path folder =
-        app.media.cd_audio_dir ? *app.media.cd_audio_dir : app.data_folder / "cdaudio";
+        media.cd_audio_dir ? *media.cd_audio_dir : data_folder / "cdaudio";
     std::vector<std::filesystem::path> tracks = list_cd_tracks(folder);
     if (tracks.empty()) return false;
-    const auto label_entry = app.game_data->strings.find(142);
-    const std::string label =
-        label_entry != app.game_data->strings.end() ? label_entry->second : "Track ";
+    const auto label_entry = data.strings.find(142);
+    const std::string label = label_entry != data.strings.end() ? label_entry->second : "Track ";
     std::vector<std::string> titles;
     titles.reserve(tracks.size());
     for (std::size_t n = 2; n <= tracks.size() + 1; ++n)
         titles.push_back(fmt::format("{}{}", label, n));
-    auto player = open_cd_music(*app.media.audio->handle, std::move(tracks));
+    auto player = open_cd_music(*media.audio->handle, std::move(tracks));
     if (!player) {
-        fmt::print(app.err(), "no CD music: {}\n", player.error().joined());
+        fmt::print(err, "no CD music: {}\n", player.error().joined());
         return false;
     }
-    take_player(app.media, std::move(*player), std::move(titles));
+    take_player(media, std::move(*player), std::move(titles));
     return true;
 }
 
@@ -62,26 +62,27 @@ std::vector<std::string> tune_titles(const std::vector<std::filesystem::path>& t
     return titles;
 }
 
-void start_music(App& app) {
+void start_music(Media& media, const GameSession& game, const GameData& data,
+                 const std::filesystem::path& data_folder, std::ostream& err) {
     // The running player goes first, its sink leaving the mixer with it.
-    app.media.music_player.reset();
-    app.media.music_titles.clear();
-    if (!app.media.audio) return;
-    const Music choice = app.game.panels.music;
+    media.music_player.reset();
+    media.music_titles.clear();
+    if (!media.audio) return;
+    const Music choice = game.panels.music;
     if (choice == Music::None) return;
-    if (choice != Music::Midi && start_cd_music(app)) return;
-    const auto sound_font = find_soundfont(app.media.soundfont_path);
+    if (choice != Music::Midi && start_cd_music(media, data, data_folder, err)) return;
+    const auto sound_font = find_soundfont(media.soundfont_path);
     if (!sound_font) {
-        fmt::print(app.err(), "no music: give a General MIDI SoundFont with --soundfont\n");
+        fmt::print(err, "no music: give a General MIDI SoundFont with --soundfont\n");
         return;
     }
-    const std::vector<std::filesystem::path> tunes = find_tunes(app.data_folder / "sound");
-    auto player = open_midi_music(*app.media.audio->handle, *sound_font, tunes);
+    const std::vector<std::filesystem::path> tunes = find_tunes(data_folder / "sound");
+    auto player = open_midi_music(*media.audio->handle, *sound_font, tunes);
     if (!player) {
-        fmt::print(app.err(), "no music: {}\n", player.error().joined());
+        fmt::print(err, "no music: {}\n", player.error().joined());
         return;
     }
-    take_player(app.media, std::move(*player), tune_titles(tunes));
+    take_player(media, std::move(*player), tune_titles(tunes));
 }
 
 } // namespace saltmarch

@@ -19,7 +19,7 @@ namespace saltmarch {
 namespace {
 
 void show(App& app, const Refusal& refusal) {
-    if (refusal) set_status(app, *refusal);
+    if (refusal) set_status(app.game, app.win, *refusal);
 }
 
 bool heading(std::uint8_t flags) {

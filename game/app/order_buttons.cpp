@@ -31,7 +31,7 @@ bool fort_with_combat(const Object& object) {
 }
 
 void show(App& app, const Refusal& refusal) {
-    if (refusal) set_status(app, *refusal);
+    if (refusal) set_status(app.game, app.win, *refusal);
 }
 
 // The reason a greyed button gives.
@@ -174,9 +174,9 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
     const auto give = [&](const Order& order, std::optional<std::string> taken = std::nullopt) {
         Refusal refusal = issue_order(play, order);
         if (refusal) {
-            set_status(app, *refusal);
+            set_status(app.game, app.win, *refusal);
         } else if (taken) {
-            set_status(app, *taken);
+            set_status(app.game, app.win, *taken);
         }
     };
     const bool in_progress = slot.state == SlotState::InProgress;
@@ -211,10 +211,10 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
     } else if (code >= PanelCode::WindEast && code <= PanelCode::WindSouthEast) {
         Refusal refusal = issue_order(play, Order{Order::CastWind{std::to_underlying(code) - 88u}});
         if (refusal) {
-            set_status(app, *refusal);
+            set_status(app.game, app.win, *refusal);
         } else {
             app.game.panel_page = 0;
-            set_status(app, "The wind rises");
+            set_status(app.game, app.win, "The wind rises");
         }
     } else if (code == PanelCode::ShipGuard || code == PanelCode::ShipFireOnAggressor ||
                code == PanelCode::BoardAttack || code == PanelCode::RamAttack) {
@@ -262,24 +262,25 @@ void press_command_button(Play& play, std::size_t index) {
         if (slot.enabled) {
             Refusal refusal = issue_order(play, Order{Order::BuildShip{site.id, *ship_class}});
             if (refusal) {
-                set_status(app, *refusal);
+                set_status(app.game, app.win, *refusal);
             } else {
-                set_status(app, fmt::format("Building a {}", class_facts(*ship_class).name));
+                set_status(app.game, app.win,
+                           fmt::format("Building a {}", class_facts(*ship_class).name));
             }
         } else if (yard_busy(play.scene, site.id)) {
-            set_status(app, "The shipyard is busy");
+            set_status(app.game, app.win, "The shipyard is busy");
         } else {
             show(app, human_ship_affordable(play.scene, *ship_class));
         }
         return;
     }
     if (!slot.enabled) {
-        set_status(app, greyed_reason(site, code));
+        set_status(app.game, app.win, greyed_reason(site, code));
         return;
     }
     if (auto prompt = arming_prompt(site, code)) {
         app.game.pending_command = code;
-        set_status(app, *prompt);
+        set_status(app.game, app.win, *prompt);
         return;
     }
     if (auto page = page_of_button(code, app.game.panel_page)) {

@@ -1,7 +1,9 @@
 #include "game/app/pacing.hpp"
 
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
+#include "game/app/game_session.hpp"
 #include "game/app/status.hpp"
+#include "game/app/window_state.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/net/session_frame.hpp"
 #include "game/render/view.hpp"
@@ -30,14 +32,13 @@ float speed_factor(std::uint8_t game_speed) {
     return 40.0F / kSpeedTable[index];
 }
 
-void run_turns(App& app, float step) {
-    SessionFrame frame =
-        play_session_frame(*app.game.session, app.game.turn_clock, step, *app.game.scene,
-                           *app.game_data, *app.game.sprite_caches);
+void run_turns(GameSession& game, const WindowState& win, const GameData& data, float step) {
+    SessionFrame frame = play_session_frame(*game.session, game.turn_clock, step, *game.scene, data,
+                                            *game.sprite_caches);
     for (std::string& text : frame.status)
-        set_status(app, std::move(text));
+        set_status(game, win, std::move(text));
     // A multiplayer game never freezes for the shake; the picture shakes.
-    if (auto& shake = app.game.scene_view->screen_shake) {
+    if (auto& shake = game.scene_view->screen_shake) {
         *shake += step * 1000.0F;
         if (*shake >= kShakeMs) shake.reset();
     }
@@ -48,11 +49,11 @@ bool single_player_runs(const GameSession& game, const FrontEnd& front) {
            game.pending_confirm == ConfirmBox::None;
 }
 
-void run_single_player(App& app, float step) {
-    if (!single_player_runs(app.game, app.front)) return;
-    const float factor = speed_factor(app.game.panels.game_speed);
-    Scene& scene = *app.game.scene;
-    auto& shake = app.game.scene_view->screen_shake;
+void run_single_player(GameSession& game, const FrontEnd& front, const GameData& data, float step) {
+    if (!single_player_runs(game, front)) return;
+    const float factor = speed_factor(game.panels.game_speed);
+    Scene& scene = *game.scene;
+    auto& shake = game.scene_view->screen_shake;
     if (shake) {
         *shake += step * 1000.0F;
         if (*shake < kShakeMs) return;
@@ -63,10 +64,10 @@ void run_single_player(App& app, float step) {
         if (a < 0.0F) a += kStepTime;
         accumulator = a + kStepTime;
         shake.reset();
-        scene_tick(scene, 0.0F, *app.game_data, *app.game.sprite_caches);
+        scene_tick(scene, 0.0F, data, *game.sprite_caches);
         return;
     }
-    scene_tick(scene, step * factor, *app.game_data, *app.game.sprite_caches);
+    scene_tick(scene, step * factor, data, *game.sprite_caches);
 }
 
 } // namespace saltmarch

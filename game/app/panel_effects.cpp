@@ -61,8 +61,13 @@ void carry_out_panel_effects(App& app, const PanelEffects& effects) {
     for (const PanelEffect& effect : effects)
         std::visit(
             Overloaded{
-                [&](const panel_effects::FileAction& e) { file_panel_action(app, e.mode, e.name); },
-                [&](const panel_effects::ListsStale&) { refresh_lists(app); },
+                [&](const panel_effects::FileAction& e) {
+                    file_panel_action(app.front, app.game, app.win, app.game_data.get(),
+                                      app.saves_folder(), e.mode, e.name);
+                },
+                [&](const panel_effects::ListsStale&) {
+                    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
+                },
                 [&](const panel_effects::SettingsChanged& e) {
                     app.game.panels = e.settings;
                     save_panel_settings(app.settings_place(), app.game.panels);
@@ -74,9 +79,9 @@ void carry_out_panel_effects(App& app, const PanelEffects& effects) {
                 },
                 [&](const panel_effects::MusicChanged& e) {
                     app.game.panels.music = e.music;
-                    start_music(app);
+                    start_music(app.media, app.game, *app.game_data, app.data_folder, app.err());
                 },
-                [&](const panel_effects::StatusText& e) { set_status(app, e.text); },
+                [&](const panel_effects::StatusText& e) { set_status(app.game, app.win, e.text); },
             },
             effect);
 }

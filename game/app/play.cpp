@@ -76,7 +76,8 @@ std::optional<Play> play_of(App& app) {
         !app.front.ui)
         return std::nullopt;
     Play play{app, *app.game.scene, *app.game_data, *app.game.sprite_caches,
-              app_layout(app, frame_size(app), app.game.bar_hidden)};
+              app_layout(app.front, app.game, frame_size(app.win, app.start_options),
+                         app.game.bar_hidden)};
     if (app.game.session) {
         NetSession* session = app.game.session.get();
         play.queue = [session](Order order) { queue_order(*session, std::move(order)); };
@@ -84,11 +85,11 @@ std::optional<Play> play_of(App& app) {
     return play;
 }
 
-std::uint8_t order_keys(const App& app) {
+std::uint8_t order_keys(const WindowState& win) {
     std::uint8_t keys = 0;
-    if (app.win.right_press) keys |= 2;
-    if ((app.win.modifiers & modifier_shift) != 0) keys |= 4;
-    if ((app.win.modifiers & modifier_control) != 0) keys |= 8;
+    if (win.right_press) keys |= 2;
+    if ((win.modifiers & modifier_shift) != 0) keys |= 4;
+    if ((win.modifiers & modifier_control) != 0) keys |= 8;
     return keys;
 }
 

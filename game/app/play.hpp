@@ -41,7 +41,7 @@ struct Play {
 std::optional<Play> play_of(App& app);
 
 // The keys byte of the group orders: 2 right button, 4 Shift, 8 Control.
-std::uint8_t order_keys(const App& app);
+std::uint8_t order_keys(const WindowState& win);
 
 // Whether the object is going down.
 bool is_sinking(const Scene& scene, ObjectId id);

@@ -55,7 +55,7 @@ bool enemies(const Scene& scene, const Object& object, const Object& ship) {
 }
 
 void show(App& state, const Refusal& refusal) {
-    if (refusal) set_status(state, *refusal);
+    if (refusal) set_status(state.game, state.win, *refusal);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ Refusal take_each(Play& play, ObjectId target) {
 
 Refusal fire_at(Play& play, ObjectId target) {
     return issue_order(play, Order{Order::FleetAttack{selection_ids(play.app.game), target,
-                                                      fire_command, order_keys(play.app)}});
+                                                      fire_command, order_keys(play.app.win)}});
 }
 
 // The scene keeps no pairs of an object and the object that an attack on it
@@ -97,7 +97,7 @@ void order_at_point(Play& play, WindowPoint at) {
     Scene& scene = play.scene;
     const std::vector<ObjectId> ids = selection_ids(play.app.game);
     const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
-    const std::uint8_t keys = order_keys(play.app);
+    const std::uint8_t keys = order_keys(play.app.win);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const ObjectId t = ids[i];
         // Orders may change the list; look both up afresh each time.
@@ -150,7 +150,7 @@ void order_at_point(Play& play, WindowPoint at) {
 
 void context_order(Play& play, PointerKind kind, WindowPoint at) {
     const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
-    const std::uint8_t keys = order_keys(play.app);
+    const std::uint8_t keys = order_keys(play.app.win);
     const auto fleet = [&](ObjectId target, std::uint8_t command) {
         (void)issue_order(
             play, Order{Order::FleetAttack{selection_ids(play.app.game), target, command, keys}});

@@ -24,7 +24,8 @@ ScreenLayout current_layout(const App& app) {
     // Without an interface or a map there is nothing to lay out; the empty
     // layout keeps every hole and field at zero.
     if (!app.front.ui || !app.game.scene) return ScreenLayout{};
-    return app_layout(app, frame_size(app), app.game.bar_hidden);
+    return app_layout(app.front, app.game, frame_size(app.win, app.start_options),
+                      app.game.bar_hidden);
 }
 
 namespace {
@@ -158,7 +159,7 @@ void shift_key(App& app, std::uint8_t side, bool down) {
     held = down;
     // The mode stays on while the other side's key is still held.
     const bool mode = app.win.shift_down[0] || app.win.shift_down[1];
-    if (mode != app.win.shift_mode) set_shift_mode(app, mode);
+    if (mode != app.win.shift_mode) set_shift_mode(app.game, app.win, mode);
 }
 
 std::optional<LoadPanel> load_panel_of_selection(const GameSession& game) {

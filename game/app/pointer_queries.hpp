@@ -89,6 +89,6 @@ std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point);
 
 // Stores the mode; the group the selection forms shows its whole plan while
 // it is on.
-void set_shift_mode(App& app, bool on);
+void set_shift_mode(GameSession& game, WindowState& win, bool on);
 
 } // namespace saltmarch

@@ -68,8 +68,8 @@ std::string_view trim_spaces(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-std::filesystem::path quick_path(const App& app) {
-    return app.saves_folder() / "quick.json";
+std::filesystem::path quick_path(const std::filesystem::path& saves) {
+    return saves / "quick.json";
 }
 
 std::expected<void, std::string> write_running_game(GameSession& game,
@@ -106,115 +106,118 @@ std::string clean_save_name(std::string_view text) {
     return out;
 }
 
-void quick_save(App& app) {
-    if (app.game.session) {
-        set_status(app, "Multiplayer games cannot be saved");
+void quick_save(GameSession& game, const WindowState& win, const std::filesystem::path& saves) {
+    if (game.session) {
+        set_status(game, win, "Multiplayer games cannot be saved");
         return;
     }
-    if (auto saved = write_running_game(app.game, quick_path(app)); !saved)
-        set_status(app, fmt::format("Could not save: {}", saved.error()));
+    if (auto saved = write_running_game(game, quick_path(saves)); !saved)
+        set_status(game, win, fmt::format("Could not save: {}", saved.error()));
     else
-        set_status(app, "Game saved");
+        set_status(game, win, "Game saved");
 }
 
 void quick_load(App& app) {
-    load_game(app, quick_path(app));
+    load_game(app, quick_path(app.saves_folder()));
 }
 
-void save_game(App& app) {
-    const std::string name = typed_name(app.front);
+void save_game(FrontEnd& front, GameSession& game, const WindowState& win, const GameData* data,
+               const std::filesystem::path& saves) {
+    const std::string name = typed_name(front);
     if (!plain_save_name(name)) {
-        set_status(app, refused_name(name));
+        set_status(game, win, refused_name(name));
         return;
     }
-    if (auto saved = write_running_game(app.game, app.saves_folder() / (name + ".json")); !saved) {
-        set_status(app, fmt::format("Could not save: {}", saved.error()));
-        app.game.pending_confirm = ConfirmBox::SaveFailed;
+    if (auto saved = write_running_game(game, saves / (name + ".json")); !saved) {
+        set_status(game, win, fmt::format("Could not save: {}", saved.error()));
+        game.pending_confirm = ConfirmBox::SaveFailed;
         return;
     }
-    set_status(app, "Game saved");
-    refresh_lists(app);
-    const auto found = std::ranges::find(app.front.save_names, name);
-    app.front.chosen_save = found == app.front.save_names.end()
-                                ? std::nullopt
-                                : std::optional<std::size_t>(found - app.front.save_names.begin());
+    set_status(game, win, "Game saved");
+    refresh_lists(front, game, data, saves);
+    const auto found = std::ranges::find(front.save_names, name);
+    front.chosen_save = found == front.save_names.end()
+                            ? std::nullopt
+                            : std::optional<std::size_t>(found - front.save_names.begin());
 }
 
 void load_game(App& app, const std::filesystem::path& path) {
     if (app.game.session) {
-        set_status(app, "Not in a multiplayer game");
+        set_status(app.game, app.win, "Not in a multiplayer game");
         return;
     }
     auto save = read_save_file(path);
     if (!save) {
-        set_status(app, fmt::format("Could not load: {}", save.error().text()));
+        set_status(app.game, app.win, fmt::format("Could not load: {}", save.error().text()));
         return;
     }
     auto scene = restore_scene(*app.game_data, *app.game.sprite_caches, *save);
     if (!scene) {
-        set_status(app, fmt::format("Could not load: {}", ErrorChain(scene.error()).joined()));
+        set_status(app.game, app.win,
+                   fmt::format("Could not load: {}", ErrorChain(scene.error()).joined()));
         return;
     }
     const std::string mission = save->mission;
     const std::optional<std::uint32_t> id = save->game_id;
     save.value() = SaveGame{};
     scene->map.fog = app.game.fog;
-    if (auto placed = replace_scene(app, std::move(*scene)); !placed) {
-        set_status(app, fmt::format("Could not load: {}", placed.error().joined()));
+    if (auto placed = replace_scene(app.game, *app.game_data, std::move(*scene)); !placed) {
+        set_status(app.game, app.win, fmt::format("Could not load: {}", placed.error().joined()));
         return;
     }
     if (auto found = std::ranges::find(app.front.missions, mission);
         found != app.front.missions.end())
         app.front.mission_pick = static_cast<std::size_t>(found - app.front.missions.begin());
-    app.game.game_id = id ? *id : clock_game_id(app);
+    app.game.game_id = id ? *id : clock_game_id(app.services);
     app.game.awaiting_begin = false;
     if (app.front.screen.game()) {
-        begin_fade(app, TransitionNext::Black);
+        begin_fade(app.win, TransitionNext::Black);
     } else {
         app.win.loading_picture = true;
         app.win.loading_black = true;
     }
     note_campaign(app.game);
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     update_window_title(app);
-    set_status(app, "Game loaded");
+    set_status(app.game, app.win, "Game loaded");
 }
 
-void file_panel_action(App& app, FileMode mode, std::string_view name) {
+void file_panel_action(FrontEnd& front, GameSession& game, const WindowState& win,
+                       const GameData* data, const std::filesystem::path& saves, FileMode mode,
+                       std::string_view name) {
     if (mode == FileMode::Load || mode == FileMode::Delete) {
         if (!plain_save_name(name)) {
-            set_status(app, fmt::format("Not a saved game: {}", name));
+            set_status(game, win, fmt::format("Not a saved game: {}", name));
             return;
         }
         // The entry is the one named now: the lists may be rebuilt before
         // the answer comes. The chosen row wins over another of its name.
         std::optional<std::size_t> at;
-        if (app.front.chosen_save && *app.front.chosen_save < app.front.saved_games.size() &&
-            app.front.saved_games[*app.front.chosen_save].label == name)
-            at = app.front.chosen_save;
-        else if (auto found =
-                     std::ranges::find(app.front.saved_games, name, &SavedGameEntry::label);
-                 found != app.front.saved_games.end())
-            at = static_cast<std::size_t>(found - app.front.saved_games.begin());
+        if (front.chosen_save && *front.chosen_save < front.saved_games.size() &&
+            front.saved_games[*front.chosen_save].label == name)
+            at = front.chosen_save;
+        else if (auto found = std::ranges::find(front.saved_games, name, &SavedGameEntry::label);
+                 found != front.saved_games.end())
+            at = static_cast<std::size_t>(found - front.saved_games.begin());
         if (!at) return;
-        app.game.pending_confirm = mode == FileMode::Load ? ConfirmBox::Load : ConfirmBox::Delete;
-        app.front.confirm_path = app.front.saved_games[*at].path;
+        game.pending_confirm = mode == FileMode::Load ? ConfirmBox::Load : ConfirmBox::Delete;
+        front.confirm_path = front.saved_games[*at].path;
         return;
     }
-    if (app.game.session) {
-        set_status(app, "Multiplayer games cannot be saved");
+    if (game.session) {
+        set_status(game, win, "Multiplayer games cannot be saved");
         return;
     }
-    app.front.save_name = std::string(name);
-    const std::string cleaned = typed_name(app.front);
+    front.save_name = std::string(name);
+    const std::string cleaned = typed_name(front);
     if (cleaned.empty())
-        app.game.pending_confirm = ConfirmBox::NoName;
+        game.pending_confirm = ConfirmBox::NoName;
     else if (!plain_save_name(cleaned))
-        set_status(app, refused_name(cleaned));
-    else if (std::ranges::find(app.front.save_names, cleaned) != app.front.save_names.end())
-        app.game.pending_confirm = ConfirmBox::Overwrite;
+        set_status(game, win, refused_name(cleaned));
+    else if (std::ranges::find(front.save_names, cleaned) != front.save_names.end())
+        game.pending_confirm = ConfirmBox::Overwrite;
     else
-        save_game(app);
+        save_game(front, game, win, data, saves);
 }
 
 void answer_dialog(App& app, bool yes) {
@@ -225,15 +228,15 @@ void answer_dialog(App& app, bool yes) {
     if (kind == ConfirmBox::None || !yes) return;
     switch (kind) {
     case ConfirmBox::Quit:
-        begin_fade(app, TransitionNext::Quit);
+        begin_fade(app.win, TransitionNext::Quit);
         break;
     case ConfirmBox::MainMenu:
-        if (app.front.menus) leave_for_main_menu(app);
+        if (app.front.menus) leave_for_main_menu(app.game, app.front, app.media);
         break;
     case ConfirmBox::Restart:
         if (start_mission_at(app, 0)) {
             if (app.front.screen.game()) {
-                begin_fade(app, TransitionNext::Black);
+                begin_fade(app.win, TransitionNext::Black);
             } else {
                 app.win.loading_picture = true;
                 app.win.loading_black = true;
@@ -241,7 +244,7 @@ void answer_dialog(App& app, bool yes) {
         }
         break;
     case ConfirmBox::Overwrite:
-        save_game(app);
+        save_game(app.front, app.game, app.win, app.game_data.get(), app.saves_folder());
         break;
     case ConfirmBox::Load:
         if (path) load_game(app, *path);
@@ -250,11 +253,12 @@ void answer_dialog(App& app, bool yes) {
         if (path) {
             std::error_code error;
             if (!std::filesystem::remove(*path, error) || error)
-                set_status(app, fmt::format("Could not delete {}: {}", display_path(*path),
-                                            error ? error.message() : "no such file"));
+                set_status(app.game, app.win,
+                           fmt::format("Could not delete {}: {}", display_path(*path),
+                                       error ? error.message() : "no such file"));
             app.front.chosen_save.reset();
             app.front.save_name.clear();
-            refresh_lists(app);
+            refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
         }
         break;
     case ConfirmBox::NoName:

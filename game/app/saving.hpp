@@ -13,24 +13,31 @@
 namespace saltmarch {
 
 struct App;
+struct FrontEnd;
+struct GameData;
+struct GameSession;
+struct WindowState;
 enum class FileMode : std::uint8_t;
 
 // The typed name without " * / : < > ? \ and |; everything else stays.
 std::string clean_save_name(std::string_view text);
 
-void quick_save(App& app);
+void quick_save(GameSession& game, const WindowState& win, const std::filesystem::path& saves);
 void quick_load(App& app);
 
 // The file tab's action button by its mode on the typed name, or the saved
 // game of that name in the list. A name that could leave the saves folder
 // is refused with a status line.
-void file_panel_action(App& app, FileMode mode, std::string_view name);
+void file_panel_action(FrontEnd& front, GameSession& game, const WindowState& win,
+                       const GameData* data, const std::filesystem::path& saves, FileMode mode,
+                       std::string_view name);
 
 // Closes the dialog and, on yes, carries out what it asked.
 void answer_dialog(App& app, bool yes);
 
 // Saves under the typed name; a failure opens the save-failure dialog.
-void save_game(App& app);
+void save_game(FrontEnd& front, GameSession& game, const WindowState& win, const GameData* data,
+               const std::filesystem::path& saves);
 // Replaces the running game with the saved one, or changes nothing.
 void load_game(App& app, const std::filesystem::path& path);
 

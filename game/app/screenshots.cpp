@@ -76,10 +76,10 @@ WindowPoint window_point(const MenuScale& scale, ShotPoint point) {
 // The first row chosen as a click would choose it, and its preview shown
 // now rather than after the player's short wait.
 void select_first_row(App& app, const ScreenState& list) {
-    select_row(app, list, 0);
+    select_row(app.front, app.game, app.win, list, 0);
     if (!app.front.preview_request) return;
     app.front.preview_request->due_ms = app.win.now_ms;
-    load_mission_preview(app);
+    load_mission_preview(app.front, app.game, app.win, app.game_data.get());
 }
 
 // Sets the screen a shot word names; false for a word it does not know.
@@ -91,7 +91,7 @@ bool set_shot_screen(App& app, std::string_view word) {
         select_first_row(app, {MenuScreen::MissionList, 1, std::nullopt});
         return true;
     } else if (word == "load") {
-        refresh_lists(app);
+        refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
         select_first_row(app, {MenuScreen::SavedGames, 0, std::nullopt});
         return true;
     } else if (word == "briefing") {
@@ -106,7 +106,7 @@ bool set_shot_screen(App& app, std::string_view word) {
         app.front.name_field_state = {};
         app.front.name_editing = true;
     } else if (word == "multiplayer") {
-        ensure_host_maps(app);
+        ensure_host_maps(app.front, app.game_data.get());
         state = {MenuScreen::MultiplayerSetup, 0, 4};
         // A documentation address of a private network, never dialled here.
         app.front.address_input = "192.168.0.10";
@@ -607,7 +607,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     app.game.panels.bar_left = args.bar_left;
     app.game.panel_tab = static_cast<PanelTab>(std::to_underlying(args.panel));
     // The pages show the lists the game screen reads when a tab opens.
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     app.game.panel_page = page_number(args.page);
     if (args.help_page) app.game.help_page = *args.help_page;
     if (args.hover_button && *args.hover_button < 256)
@@ -619,15 +619,15 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     const auto [width, height] = args.window;
     app.start_options.window_size = {.width = std::max<std::uint32_t>(width, 1),
                                      .height = std::max<std::uint32_t>(height, 1)};
-    const WindowSize size = frame_size(app);
+    const WindowSize size = frame_size(app.win, app.start_options);
     if (args.radar && !app.game.bar_hidden) {
-        const ScreenLayout field = app_layout(app, size, false);
+        const ScreenLayout field = app_layout(app.front, app.game, size, false);
         app.game.radar_origin =
             view_cell_bounds(field, map_extent(app.game), app.game.view, Cell{0, 0});
         app.game.radar_shown = true;
         app.game.radar_view = app.game.view;
     }
-    const ScreenLayout layout = app_layout(app, size, app.game.bar_hidden);
+    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
     place_camera(app.game, args, actor, layout);
     follow_overview(app.game, layout);
 

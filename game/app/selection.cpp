@@ -59,7 +59,7 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
     const std::optional<Point> a = map_point_with_overview(play.app, window_point(from));
     const std::optional<Point> b = map_point_with_overview(play.app, window_point(to));
     if (!a || !b) {
-        set_status(play.app, convoy ? drag_escort : drag_zone);
+        set_status(play.app.game, play.app.win, convoy ? drag_escort : drag_zone);
         return true;
     }
     const std::vector<ObjectId> ids = selection_ids(play.app.game);
@@ -80,7 +80,7 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
         play.app.game.pending_command.reset();
         clear_status(play.app.game);
     } else if (!message->empty()) {
-        set_status(play.app, *message);
+        set_status(play.app.game, play.app.win, *message);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "game/app/status.hpp"
 
-#include "game/app/app.hpp"
+#include "game/app/game_session.hpp"
+#include "game/app/window_state.hpp"
 
 #include <cstdint>
 #include <string>
@@ -13,10 +14,10 @@ constexpr std::uint64_t status_ms = 3000;
 
 } // namespace
 
-void set_status(App& app, std::string_view text) {
+void set_status(GameSession& game, const WindowState& win, std::string_view text) {
     if (text.empty()) return;
-    app.game.status = std::string(text);
-    app.game.status_time = app.win.now_ms;
+    game.status = std::string(text);
+    game.status_time = win.now_ms;
 }
 
 void clear_status(GameSession& game) {

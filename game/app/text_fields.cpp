@@ -1,9 +1,11 @@
 #include "game/app/text_fields.hpp"
 
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
 #include "game/app/front_end_input.hpp"
+#include "game/app/game_session.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/rules/typed_text.hpp"
+#include "game/app/window_state.hpp"
 #include "game/render/text.hpp"
 #include "game/ui/hotkey_slots.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -121,11 +123,10 @@ namespace {
 // The save panel's name and the multiplayer screen's host address have no
 // field state of their own: printable text is appended and Backspace takes
 // the last character back, within the connect name's length.
-std::string* plain_field(App& app) {
-    if (app.front.screen.game() && app.game.panel_tab == PanelTab::File &&
-        app.game.file_mode == FileMode::Save)
-        return &app.front.save_name;
-    if (app.front.screen.screen == MenuScreen::MultiplayerSetup) return &app.front.address_input;
+std::string* plain_field(FrontEnd& front, const GameSession& game) {
+    if (front.screen.game() && game.panel_tab == PanelTab::File && game.file_mode == FileMode::Save)
+        return &front.save_name;
+    if (front.screen.screen == MenuScreen::MultiplayerSetup) return &front.address_input;
     return nullptr;
 }
 
@@ -150,26 +151,26 @@ bool type_plain(std::string& field, std::uint32_t window_key, std::string_view t
 
 } // namespace
 
-bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
-    if (std::string* field = plain_field(app))
-        return type_plain(*field, window_key, text, app.win.modifiers);
-    const bool connect =
-        app.front.screen.screen == MenuScreen::Connection && app.front.name_editing;
-    const bool best = app.front.screen.screen == MenuScreen::Outcome && app.front.best_entry &&
-                      app.front.best_entry->editing;
+bool type_text(FrontEnd& front, const GameSession& game, WindowState& win, std::uint32_t window_key,
+               std::string_view text) {
+    if (std::string* field = plain_field(front, game))
+        return type_plain(*field, window_key, text, win.modifiers);
+    const bool connect = front.screen.screen == MenuScreen::Connection && front.name_editing;
+    const bool best =
+        front.screen.screen == MenuScreen::Outcome && front.best_entry && front.best_entry->editing;
     if (!connect && !best) return false;
-    app.win.caret_from_ms = app.win.now_ms;
-    if ((app.win.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
+    win.caret_from_ms = win.now_ms;
+    if ((win.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
         window_key == key_enter || window_key == key_keypad_enter || window_key == key_escape)
         return true;
-    if (!app.front.menus) return true;
-    const TextFont& font = app.front.menus->body_font;
+    if (!front.menus) return true;
+    const TextFont& font = front.menus->body_font;
     for (char32_t c : decode_characters(text)) {
         if (connect) {
-            insert_char(app.front.name_field, app.front.name_field_state, c, name_field_chars,
+            insert_char(front.name_field, front.name_field_state, c, name_field_chars,
                         name_field_width, font);
         } else {
-            insert_char(app.front.best_entry->name, app.front.best_entry->field, c, best_name_chars,
+            insert_char(front.best_entry->name, front.best_entry->field, c, best_name_chars,
                         best_name_width, font);
         }
     }

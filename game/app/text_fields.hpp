@@ -12,8 +12,10 @@
 
 namespace saltmarch {
 
-struct App;
+struct FrontEnd;
+struct GameSession;
 struct TextFont;
+struct WindowState;
 
 inline constexpr std::size_t name_field_chars = 260;
 inline constexpr float name_field_width = 420.0F;
@@ -23,7 +25,8 @@ inline constexpr float best_name_width = 286.0F;
 // Whether the key belongs to an open field; the typed text goes into it.
 // The save panel's name and the host address take printable text and
 // Backspace too.
-bool type_text(App& app, std::uint32_t window_key, std::string_view text);
+bool type_text(FrontEnd& front, const GameSession& game, WindowState& win, std::uint32_t window_key,
+               std::string_view text);
 
 // Inserts one character at the cursor, the field scrolled so the cursor
 // stays in sight.

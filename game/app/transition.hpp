@@ -11,6 +11,8 @@ namespace saltmarch {
 
 struct App;
 struct Canvas;
+struct FrontEnd;
+struct WindowState;
 
 // What follows a transition once its 250 ms have passed.
 enum class TransitionNext : std::uint8_t {
@@ -38,14 +40,14 @@ inline constexpr std::uint8_t kSnapshotGame = 255;
 
 // Starts a transition of that kind from the last presented frame, fading
 // out; without a frame to fade from, the quit kind quits at once.
-void begin_fade(App& app, TransitionNext next);
+void begin_fade(WindowState& win, TransitionNext next);
 
 // The current front-end screen drawn into a new transition that fades in.
 void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height);
 
 // The loading picture (black without it) as a new transition.
-void start_picture_transition(App& app, std::uint8_t direction, std::uint32_t width,
-                              std::uint32_t height, TransitionNext next);
+void start_picture_transition(const FrontEnd& front, WindowState& win, std::uint8_t direction,
+                              std::uint32_t width, std::uint32_t height, TransitionNext next);
 
 // The drawing decision of one frame without a video: draws the transition
 // when one runs, else calls `draw_screen` for the current screen and keeps

@@ -26,8 +26,8 @@ void toggle_radar(App& app) {
     if (app.game.group_marked) mark_selection_group(app.game, false);
     app.game.radar_shown = !app.game.radar_shown;
     if (!app.game.radar_shown) return;
-    const WindowSize size = frame_size(app);
-    const ScreenLayout layout = app_layout(app, size, false);
+    const WindowSize size = frame_size(app.win, app.start_options);
+    const ScreenLayout layout = app_layout(app.front, app.game, size, false);
     const MapExtent map = map_extent(app.game);
     app.game.radar_origin = Cell{0, 0};
     app.game.radar_origin = view_cell_bounds(layout, map, app.game.view, app.game.radar_origin);
@@ -48,9 +48,10 @@ void toggle_bar(App& app) {
     if (app.game.radar_shown) toggle_radar(app);
     app.game.bar_hidden = !app.game.bar_hidden;
     app.game.panel_tab = PanelTab::Object;
-    const WindowSize size = frame_size(app);
+    const WindowSize size = frame_size(app.win, app.start_options);
     const MapExtent map = map_extent(app.game);
-    clamp_camera(app.game.view, view_rect(app_layout(app, size, app.game.bar_hidden)),
+    clamp_camera(app.game.view,
+                 view_rect(app_layout(app.front, app.game, size, app.game.bar_hidden)),
                  map.map_width, map.map_height);
 }
 
@@ -81,9 +82,9 @@ void mark_selection_group(GameSession& game, bool on) {
 
 // Holding Shift holds the selection's group up for view: its command is
 // marked while the mode is on.
-void set_shift_mode(App& app, bool on) {
-    app.win.shift_mode = on;
-    mark_selection_group(app.game, on);
+void set_shift_mode(GameSession& game, WindowState& win, bool on) {
+    win.shift_mode = on;
+    mark_selection_group(game, on);
 }
 
 void stop_video(Media& media, bool skip_all) {
@@ -93,19 +94,18 @@ void stop_video(Media& media, bool skip_all) {
         set_music_volume(*media.music_player, media.muted ? 0.0F : media.music_gain);
 }
 
-void queue_video(App& app, std::string_view name) {
-    if (auto path = video_path(*app.game_data, name))
-        app.media.intro_videos.push_back(std::move(*path));
+void queue_video(Media& media, const GameData& data, std::string_view name) {
+    if (auto path = video_path(data, name)) media.intro_videos.push_back(std::move(*path));
 }
 
-const Archive* open_tasks_archive(App& app) {
-    if (std::holds_alternative<TasksNotTried>(app.game.tasks_archive)) {
-        app.game.tasks_archive = TasksFailed{};
-        if (auto path = video_path(*app.game_data, "tasks.dkx"))
+const Archive* open_tasks_archive(GameSession& game, const GameData& data) {
+    if (std::holds_alternative<TasksNotTried>(game.tasks_archive)) {
+        game.tasks_archive = TasksFailed{};
+        if (auto path = video_path(data, "tasks.dkx"))
             if (auto opened = open_archive_owned(*path))
-                app.game.tasks_archive = std::make_shared<const Archive>(std::move(*opened));
+                game.tasks_archive = std::make_shared<const Archive>(std::move(*opened));
     }
-    if (auto* opened = std::get_if<std::shared_ptr<const Archive>>(&app.game.tasks_archive))
+    if (auto* opened = std::get_if<std::shared_ptr<const Archive>>(&game.tasks_archive))
         return opened->get();
     return nullptr;
 }
@@ -119,19 +119,19 @@ void stop_game_sounds(Media& media) {
     media.cue->current.reset();
 }
 
-void leave_for_main_menu(App& app) {
-    app.game.in_game = false;
-    app.game.bar_hidden = false;
-    app.game.awaiting_begin = false;
-    app.game.session.reset();
-    app.game.host_lobby.reset();
-    app.game.join_lobby.reset();
-    app.game.paused = false;
-    app.game.selected.reset();
-    app.game.selection.clear();
-    app.game.pending_command.reset();
-    app.front.screen = ScreenState{.screen = MenuScreen::Main};
-    stop_game_sounds(app.media);
+void leave_for_main_menu(GameSession& game, FrontEnd& front, Media& media) {
+    game.in_game = false;
+    game.bar_hidden = false;
+    game.awaiting_begin = false;
+    game.session.reset();
+    game.host_lobby.reset();
+    game.join_lobby.reset();
+    game.paused = false;
+    game.selected.reset();
+    game.selection.clear();
+    game.pending_command.reset();
+    front.screen = ScreenState{.screen = MenuScreen::Main};
+    stop_game_sounds(media);
 }
 
 } // namespace saltmarch

@@ -18,14 +18,14 @@ void mark_selection_group(GameSession& game, bool on);
 // Ends the playing film; with `skip_all` the queued ones too.
 void stop_video(Media& media, bool skip_all);
 // A film of the video folder appended to the queue; nothing when missing.
-void queue_video(App& app, std::string_view name);
+void queue_video(Media& media, const GameData& data, std::string_view name);
 // The video folder's tasks.dkx, opened on the first call; none after a
 // failure, which is not tried again.
-const Archive* open_tasks_archive(App& app);
+const Archive* open_tasks_archive(GameSession& game, const GameData& data);
 // The sound effects and the cue stopped when the menus take over.
 void stop_game_sounds(Media& media);
 // Out of the game (or a network session) onto the main menu: the session,
 // lobbies, pause, selection and armed command go with it.
-void leave_for_main_menu(App& app);
+void leave_for_main_menu(GameSession& game, FrontEnd& front, Media& media);
 
 } // namespace saltmarch

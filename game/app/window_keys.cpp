@@ -56,7 +56,7 @@ void toggle_fullscreen(WindowState& win) {
 void shift_mode_off(App& app) {
     if (!app.win.shift_mode) return;
     app.win.shift_mode = false;
-    set_shift_mode(app, false);
+    set_shift_mode(app.game, app.win, false);
 }
 
 // Whether a waiting question took the key; every key is swallowed then.
@@ -95,10 +95,10 @@ bool chat_key(App& app, const Key& key) {
     if (!app.game.chat_line) {
         if (!is_enter(key.code) || has(app.win, window_modifier::alt)) return false;
         app.game.chat_line.emplace();
-        set_status(app, chat_prompt(""));
+        set_status(app.game, app.win, chat_prompt(""));
     } else if (key.code == "Backspace") {
         remove_last_character(*app.game.chat_line);
-        set_status(app, chat_prompt(*app.game.chat_line));
+        set_status(app.game, app.win, chat_prompt(*app.game.chat_line));
     } else if (is_enter(key.code)) {
         const std::string said(trim_white_space(*app.game.chat_line));
         app.game.chat_line.reset();
@@ -106,7 +106,7 @@ bool chat_key(App& app, const Key& key) {
             clear_status(app.game);
         } else {
             send_chat(*app.game.session, said);
-            set_status(app, fmt::format("You: {}", said));
+            set_status(app.game, app.win, fmt::format("You: {}", said));
         }
     } else if (key.code == "Escape") {
         app.game.chat_line.reset();
@@ -114,7 +114,7 @@ bool chat_key(App& app, const Key& key) {
     } else {
         if (key.text && chat_line_takes(*app.game.chat_line))
             push_printable(*app.game.chat_line, *key.text);
-        set_status(app, chat_prompt(*app.game.chat_line));
+        set_status(app.game, app.win, chat_prompt(*app.game.chat_line));
     }
     release_key(app.win, key);
     return true;
@@ -129,7 +129,8 @@ bool save_name_key(App& app, const Key& key) {
     if (key.code == "Backspace") {
         remove_last_character(app.front.save_name);
     } else if (is_enter(key.code)) {
-        file_panel_action(app, FileMode::Save, app.front.save_name);
+        file_panel_action(app.front, app.game, app.win, app.game_data.get(), app.saves_folder(),
+                          FileMode::Save, app.front.save_name);
     } else if (save_name_takes(app.front.save_name)) {
         app.front.save_name += text;
     }
@@ -190,7 +191,7 @@ void sound_switch(App& app) {
     } else {
         apply_app_volumes(app.game, app.media);
     }
-    set_status(app, app.media.muted ? "Sound off" : "Sound on");
+    set_status(app.game, app.win, app.media.muted ? "Sound off" : "Sound on");
 }
 
 void bring_last_hit_into_view(GameSession& game, const ScreenLayout& layout) {
@@ -207,7 +208,8 @@ bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout)
             if (app.game.selected) ids.push_back(*app.game.selected);
             ids.insert(ids.end(), app.game.selection.begin(), app.game.selection.end());
             app.game.selection_groups[*group] = ids;
-            if (!ids.empty()) set_status(app, fmt::format("Group {} set", (*group + 1) % 10));
+            if (!ids.empty())
+                set_status(app.game, app.win, fmt::format("Group {} set", (*group + 1) % 10));
         } else {
             shift_mode_off(app);
             if (auto play = play_of(app)) recall_selection_group(*play, *group);
@@ -261,7 +263,7 @@ void game_key(App& app, const Key& key) {
     } else if (code == "KeyO" && has(app.win, ctrl_bits)) {
         quick_load(app);
     } else if (code == "KeyS" && has(app.win, ctrl_bits)) {
-        quick_save(app);
+        quick_save(app.game, app.win, app.saves_folder());
     } else if (code == "Space") {
         toggle_bar(app);
     } else if (code == "Tab") {
@@ -285,7 +287,7 @@ void route_press(App& app, const Key& key) {
     if (app.win.transition != nullptr) return;
     const bool menus = app.front.menus != nullptr;
     if (app.media.playing_video == nullptr && menus &&
-        type_into_menu_field(app, key.code, key.text))
+        type_into_menu_field(app.front, app.game, app.win, key.code, key.text))
         return;
     if (question_key(app, key)) return;
     if (app.front.screen.game() && has(app.win, window_modifier::alt)) {
@@ -355,7 +357,7 @@ void escape_cascade(App& app) {
     if (loading_panel_open(app.game)) {
         if (auto play = play_of(app); play && app.game.selected) {
             const Refusal refusal = issue_order(*play, Order{Order::EndLoad{*app.game.selected}});
-            if (refusal) set_status(app, *refusal);
+            if (refusal) set_status(app.game, app.win, *refusal);
         }
         return;
     }

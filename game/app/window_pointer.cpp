@@ -237,7 +237,7 @@ void button_event(App& app, MouseButton button, bool pressed) {
     }
     if (pressed) {
         if (app.front.dropdown) {
-            if (button == MouseButton::Right) close_popup(app);
+            if (button == MouseButton::Right) close_popup(app.front, app.win);
             return;
         }
         // While the map is dragged the window's edges do not scroll it.

@@ -185,7 +185,7 @@ TEST(AppMusic, NoneLeavesNoPlayerAndNoSoundLeavesNoMusic) {
     auto app = world.make();
     app->media.music_player.reset();
     app->game.panels.music = Music::None;
-    start_music(*app);
+    start_music(app->media, app->game, *app->game_data, app->data_folder, app->err());
     EXPECT_EQ(app->media.music_player, nullptr);
     EXPECT_TRUE(app->media.music_titles.empty());
 

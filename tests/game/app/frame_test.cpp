@@ -252,7 +252,7 @@ TEST(Transitions, LeavingTheGameFadesItsLastFrameAndNothingAdvancesMeanwhile) {
 TEST(Transitions, QuitWithoutAFrameEndsAtOnce) {
     Playing p;
     p.app->win.snapshot_screen.reset();
-    begin_fade(*p.app, TransitionNext::Quit);
+    begin_fade(p.app->win, TransitionNext::Quit);
     EXPECT_TRUE(p.app->win.quit_requested);
 }
 

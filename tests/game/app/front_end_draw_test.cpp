@@ -60,7 +60,7 @@ TEST(RefreshLists, SavedGamesByLabelIgnoringCase) {
     // Only regular files: a folder named like a saved game is not listed.
     fs::create_directories(saves / "folder.json");
     fs::copy_file(saves / "b.json", saves / "quick.JSON");
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     // The file that does not read is listed too, marked with its reason.
     const std::vector<std::string> listed = labels(app);
     ASSERT_EQ(listed.size(), 3U);
@@ -83,7 +83,7 @@ TEST(RefreshLists, EqualLabelsKeepTheirFilesNameOrder) {
     const fs::path saves = dir / "saves";
     for (const char* name : {"Harbour", "hARBOUR", "HARBOUR", "harbour"})
         write_save(saves / fmt::format("{}.json", name), "single01");
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     // By bytes, capitals first, whatever order the folder keeps them in.
     EXPECT_EQ(labels(app), (std::vector<std::string>{"HARBOUR", "Harbour", "hARBOUR", "harbour"}));
 }
@@ -95,23 +95,23 @@ TEST(RefreshLists, TheSelectionFollowsItsFile) {
     const fs::path saves = dir / "saves";
     write_save(saves / "delta.json", "single01");
     write_save(saves / "gamma.json", "single01");
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     app.front.chosen_save = 1; // gamma
     write_save(saves / "alpha.json", "single01");
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     EXPECT_EQ(labels(app), (std::vector<std::string>{"alpha", "delta", "gamma"}));
     EXPECT_EQ(app.front.chosen_save, 2u);
     fs::remove(saves / "gamma.json");
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     EXPECT_EQ(app.front.chosen_save, std::nullopt);
     app.front.chosen_save = 9; // outside the old list
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     EXPECT_EQ(app.front.chosen_save, std::nullopt);
     // The file panel's first row stays within 16 rows of the end.
     for (int i = 0; i < 20; ++i)
         write_save(saves / fmt::format("s{:02}.json", i), "single01");
     app.front.save_scroll = 50;
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     EXPECT_EQ(app.front.save_scroll, app.front.saved_games.size() - 16);
 }
 
@@ -150,7 +150,7 @@ TEST(RefreshLists, StartReportsInPathOrderDatedByTheirFiles) {
         app.game_data->strings[106] = "Easy";
         app.game_data->strings[108] = "Hard";
         if (c.order) app.game_data->strings[10000] = *c.order;
-        refresh_lists(app);
+        refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
         ASSERT_EQ(app.front.start_reports.size(), 2u);
         EXPECT_EQ(app.front.start_reports[0].label, fmt::format("MISSION_02  [{}, Easy]", c.date));
         EXPECT_EQ(app.front.start_reports[0].mission, 1u);
@@ -169,7 +169,7 @@ TEST(RefreshLists, FilesPastTheLimitsAreNotRead) {
     fs::resize_file(saves / "huge.json", unpacked_save_limit + 1);
     write_bytes(saves / "MISSIONS" / "SAVE_MISSION_01.RPM", report_bytes(1, ReportBody{}));
     fs::resize_file(saves / "MISSIONS" / "SAVE_MISSION_01.RPM", (std::size_t{16} << 20) + 1);
-    refresh_lists(app);
+    refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
     // The saved game past its limit is not read: it is listed with the reason.
     const std::vector<std::string> listed = labels(app);
     ASSERT_EQ(listed.size(), 2U);

@@ -245,7 +245,7 @@ TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
     EXPECT_EQ(s.app->front.missions[rows[0]], "battle01");
     EXPECT_EQ(s.app->front.missions[rows[1]], "single01");
     EXPECT_EQ(s.app->front.mission_titles.at(rows[1]), "A lone voyage");
-    select_row(*s.app, s.app->front.screen, 1);
+    select_row(s.app->front, s.app->game, s.app->win, s.app->front.screen, 1);
     s.frame(250);
     ASSERT_TRUE(s.app->front.preview);
     EXPECT_EQ(s.app->front.missions[s.app->front.preview->mission], "single01");
@@ -264,7 +264,7 @@ TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
     s.alt("KeyC");
     const std::vector<std::size_t> rows = mission_list(s.app->front, 1);
     ASSERT_EQ(rows.size(), 2U);
-    select_row(*s.app, s.app->front.screen, 1);
+    select_row(s.app->front, s.app->game, s.app->win, s.app->front.screen, 1);
     s.frame(250);
     ASSERT_TRUE(s.app->front.preview);
     const MissionPreview& preview = *s.app->front.preview;
@@ -309,14 +309,14 @@ TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
     check(overlay, preview.objects[4], 8, false);
     // Off the custom screen no seat takes part: every shown marked object.
     s.app->front.screen.flag = 0;
-    build_preview_overlay(*s.app);
+    build_preview_overlay(s.app->front, s.app->game, s.app->game_data.get());
     ASSERT_TRUE(s.app->front.preview->overlay);
     check(*s.app->front.preview->overlay, preview.objects[2], 16, true);
     check(*s.app->front.preview->overlay, preview.objects[3], 8, false);
     check(*s.app->front.preview->overlay, preview.objects[4], 8, false);
     // The markers' switch drops the overlay at once.
     s.app->game.panels.map_tick = false;
-    build_preview_overlay(*s.app);
+    build_preview_overlay(s.app->front, s.app->game, s.app->game_data.get());
     EXPECT_FALSE(s.app->front.preview->overlay);
 }
 
@@ -354,7 +354,7 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
     SALTMARCH_NEED_ORACLE(tools, "python3-pil python3-numpy");
     Session s;
     s.alt("KeyC");
-    select_row(*s.app, s.app->front.screen, 1);
+    select_row(s.app->front, s.app->game, s.app->win, s.app->front.screen, 1);
     s.frame(250);
     ASSERT_TRUE(s.app->front.preview && s.app->front.preview->overlay &&
                 s.app->front.preview->picture);
@@ -384,7 +384,7 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
     }
     // Off the custom screen no seat takes part.
     s.app->front.screen.flag = 0;
-    build_preview_overlay(*s.app);
+    build_preview_overlay(s.app->front, s.app->game, s.app->game_data.get());
     ASSERT_TRUE(s.app->front.preview->overlay);
     const Image& other = *s.app->front.preview->overlay;
     write("other.png", other.width, other.height, opaque_pixels(other));
@@ -451,7 +451,7 @@ TEST(FrontEndInput, ADropDownKeyStepsAtOnceAfter500MsThenEvery50) {
     s.app->front.seats.assign(11, SetupSeat{.kind = 3});
     s.app->front.mission_header = {0, 0, 0};
     s.frame();
-    open_dropdown(*s.app, 10);
+    open_dropdown(s.app->front, s.app->win, 10);
     ASSERT_TRUE(s.app->front.dropdown);
     // The last row opens upwards.
     EXPECT_EQ(s.app->front.dropdown->top, 258.0F + 270.0F - 131.0F);
@@ -484,20 +484,20 @@ TEST(FrontEndInput, PickingHumanMovesTheHumanSeatAndAFixedHumanSeatHasNoList) {
     app.front.seats = {{.name = "Bo", .nation = 1, .player = 0, .kind = 2},
                        {.name = {}, .nation = 3, .player = 0, .kind = 3}};
     app.front.mission_header = {1, 1, 0};
-    open_dropdown(app, 1);
+    open_dropdown(app.front, app.win, 1);
     ASSERT_TRUE(app.front.dropdown);
-    pick_choice(app, 1);
+    pick_choice(app.front, app.game, app.win, app.game_data.get(), 1);
     EXPECT_FALSE(app.front.dropdown);
     EXPECT_EQ(app.front.seats[0], (SetupSeat{.name = {}, .nation = 1, .player = 0, .kind = 3}));
     EXPECT_EQ(app.front.seats[1], (SetupSeat{.name = "Ada", .nation = 3, .player = 0, .kind = 2}));
     // A header that fixes the Human seat: the computers choose among their
     // levels, the Human seat has no list.
     app.front.mission_header = {1, 0, 12};
-    open_dropdown(app, 0);
+    open_dropdown(app.front, app.win, 0);
     ASSERT_TRUE(app.front.dropdown);
     EXPECT_EQ(app.front.dropdown->choices, (std::vector<std::uint8_t>{3, 4, 5}));
-    close_dropdown(app);
-    open_dropdown(app, 1);
+    close_dropdown(app.front, app.win);
+    open_dropdown(app.front, app.win, 1);
     EXPECT_FALSE(app.front.dropdown);
     EXPECT_TRUE(app.front.controls.controls.empty());
 }
@@ -673,7 +673,7 @@ TEST(FrontEndInput, TheBestTableLaysOutItsNamedScoredRows) {
     rows[2] = Row{"Bo", 200, 3};
     const TextStyle style{"MH", 1, 1};
     // Table 7 lays out table 3; the row without a score is left out.
-    const std::vector<PageText> all = layout_best_table(*s.app, 7, false, 0, style, true, 2);
+    const std::vector<PageText> all = layout_best_table(s.app->front, 7, false, 0, style, true, 2);
     ASSERT_EQ(all.size(), 4U);
     EXPECT_EQ(all[0].text, "Ada");
     EXPECT_EQ(all[0].x, 410.0F);
@@ -684,7 +684,8 @@ TEST(FrontEndInput, TheBestTableLaysOutItsNamedScoredRows) {
     EXPECT_EQ(all[3].style.colour, 2);
     EXPECT_GT(all[2].y, all[0].y);
     // While row 2's name is typed, only its score shows.
-    const std::vector<PageText> typing = layout_best_table(*s.app, 3, true, 2, style, false, 0);
+    const std::vector<PageText> typing =
+        layout_best_table(s.app->front, 3, true, 2, style, false, 0);
     ASSERT_EQ(typing.size(), 3U);
     EXPECT_EQ(typing[2].text, "200");
 }

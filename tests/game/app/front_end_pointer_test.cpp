@@ -90,12 +90,12 @@ TEST(FrontEndPointer, AReleaseOverAnotherButtonRunsNothing) {
 TEST(FrontEndPointer, SelectingARowAsksForItsPreviewAndPastTheEndOnlyStoresIt) {
     App app = menu_app();
     const ScreenState list{.screen = MenuScreen::MissionList, .flag = 1};
-    select_row(app, list, 2);
+    select_row(app.front, app.game, app.win, list, 2);
     EXPECT_EQ(app.front.screen.selection, 2U);
     ASSERT_TRUE(app.front.preview_request);
     EXPECT_EQ(app.front.preview_request->mission, 1U);
     app.front.preview_request.reset();
-    select_row(app, list, 7);
+    select_row(app.front, app.game, app.win, list, 7);
     EXPECT_EQ(app.front.screen.selection, 7U);
     EXPECT_FALSE(app.front.preview_request);
 }
@@ -122,7 +122,7 @@ TEST(FrontEndPointer, StartOnTheListShowsTheBriefingAndItsStartRunsTheGame) {
     // Start without a selected row does nothing.
     click("Start");
     EXPECT_EQ(app->front.screen.screen, MenuScreen::MissionList);
-    select_row(*app, app->front.screen, 0);
+    select_row(app->front, app->game, app->win, app->front.screen, 0);
     click("Start");
     ASSERT_EQ(app->front.screen.screen, MenuScreen::Briefing);
     ASSERT_TRUE(app->game.scene);

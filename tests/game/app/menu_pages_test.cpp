@@ -282,7 +282,7 @@ TEST(MenuPages, MultiplayerSetup) {
                           {std::nullopt, "Your address: unknown"}};
     for (const Case& c : cases) {
         ScreenPage page;
-        multiplayer_setup_page(page, app, c.address);
+        multiplayer_setup_page(page, app.front, app.game, c.address);
         finish_page(page);
         EXPECT_EQ(page.heading, "Multiplayer");
         EXPECT_EQ(page.lines, (std::vector<std::string>{"Straits  (up to 4)",
@@ -300,7 +300,7 @@ TEST(MenuPages, MultiplayerSetup) {
     }
     app.front.multiplayer_missions.clear();
     ScreenPage empty;
-    multiplayer_setup_page(empty, app, std::nullopt);
+    multiplayer_setup_page(empty, app.front, app.game, std::nullopt);
     EXPECT_TRUE(empty.lines.empty());
     EXPECT_EQ(empty.info_lines.size(), 3u);
     EXPECT_EQ(empty.buttons.size(), 5u);
@@ -376,7 +376,7 @@ TEST(MenuPages, MissionListRowsAndSelection) {
     const ScreenState state{MenuScreen::MissionList, 1, 20};
     ScreenPage page;
     page.first_row = app.front.menu_scroll;
-    mission_list_page(page, app, state, entries);
+    mission_list_page(page, app.front, app.game, app.win, state, entries);
     finish_page(page);
     EXPECT_EQ(page.first_row, 19u);
     EXPECT_EQ(page.visible_rows, 11u);
@@ -400,7 +400,8 @@ TEST(MenuPages, MissionListRowsAndSelection) {
     EXPECT_EQ(text_of(page, "Map (0x0)")->style, (TextStyle{"BH", 1, 1}));
 
     ScreenPage unselected;
-    mission_list_page(unselected, app, {MenuScreen::MissionList, 1}, entries);
+    mission_list_page(unselected, app.front, app.game, app.win, {MenuScreen::MissionList, 1},
+                      entries);
     EXPECT_FALSE(std::ranges::any_of(unselected.images,
                                      [](const PageImage& i) { return i.name == "MP_LFILE0"; }));
 
@@ -408,7 +409,7 @@ TEST(MenuPages, MissionListRowsAndSelection) {
     // keeps its place with an empty line.
     const std::vector<std::size_t> odd{7, 99, 0};
     ScreenPage few;
-    mission_list_page(few, app, {MenuScreen::MissionList, 1}, odd);
+    mission_list_page(few, app.front, app.game, app.win, {MenuScreen::MissionList, 1}, odd);
     EXPECT_EQ(few.lines, (std::vector<std::string>{"single07", "", "single00"}));
 }
 
@@ -427,7 +428,7 @@ TEST(MenuPages, MissionListSeatsAndChooser) {
     app.front.dropdown = Dropdown{.choices = {0, 1, 2}, .highlighted = 1, .left = 230, .top = 270};
     const auto entries = all_entries(app);
     ScreenPage page;
-    mission_list_page(page, app, {MenuScreen::MissionList, 1, 4}, entries);
+    mission_list_page(page, app.front, app.game, app.win, {MenuScreen::MissionList, 1, 4}, entries);
     // Index 4 a + b of the bases: (2, 2) is 10, base 110; (5, 0) is capped at
     // 15, base 120; (0, 0) base 10; the clock adds 123 mod 10.
     EXPECT_TRUE(has_image(page, "M_FLAGS113", 209, 249));
@@ -466,7 +467,8 @@ TEST(MenuPages, MissionListSeatsAndChooser) {
     // Seats of another mission are not shown.
     app.game.mission_index = 5;
     ScreenPage other;
-    mission_list_page(other, app, {MenuScreen::MissionList, 1, 4}, entries);
+    mission_list_page(other, app.front, app.game, app.win, {MenuScreen::MissionList, 1, 4},
+                      entries);
     EXPECT_EQ(text_of(other, "Jason"), nullptr);
 }
 
@@ -483,7 +485,7 @@ TEST(MenuPages, SavedGameTabs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.flag});
         ScreenPage page;
-        saved_games_page(page, app, {MenuScreen::SavedGames, c.flag, 1}, rows);
+        saved_games_page(page, app.front, app.game, {MenuScreen::SavedGames, c.flag, 1}, rows);
         finish_page(page);
         EXPECT_TRUE(has_image(page, c.tabs[0], 322, 528));
         EXPECT_TRUE(has_image(page, c.tabs[1], 452, 528));
@@ -505,7 +507,7 @@ TEST(MenuPages, SavedGameTabs) {
     }
     ScreenPage empty;
     empty.first_row = 7;
-    saved_games_page(empty, app, {MenuScreen::SavedGames, 0}, {});
+    saved_games_page(empty, app.front, app.game, {MenuScreen::SavedGames, 0}, {});
     finish_page(empty);
     EXPECT_EQ(empty.first_row, 0u);
     EXPECT_TRUE(empty.lines.empty());
@@ -628,7 +630,8 @@ TEST(MissionPanel, ScrollListWithoutASliderMovesTheFirstRow) {
         std::size_t first;
     };
     for (const Case c : {Case{1, 19}, Case{3, 19}, Case{-1, 17}, Case{-30, 0}}) {
-        scroll_list(app, {MenuScreen::MissionList}, page, PageList::Main, c.step);
+        scroll_list(app.front, app.game, app.win, {MenuScreen::MissionList}, page, PageList::Main,
+                    c.step);
         EXPECT_EQ(app.front.menu_scroll, c.first) << c.step;
     }
 }

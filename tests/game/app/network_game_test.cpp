@@ -51,7 +51,8 @@ struct Noted {
 void frame(App& app, Noted& noted) {
     NetSession& session = *app.game.session;
     const std::uint64_t before = session.turn;
-    run_turns(app, app.game.turn_clock.stored_micros < turn_micros ? 0.1F : 0.0F);
+    run_turns(app.game, app.win, *app.game_data,
+              app.game.turn_clock.stored_micros < turn_micros ? 0.1F : 0.0F);
     for (std::uint64_t turn = before; turn < session.turn; ++turn) {
         if (const NetRole::Host* host = std::get_if<NetRole::Host>(&session.role.value)) {
             noted.checks.push_back(host->checks.at(turn));
@@ -221,7 +222,7 @@ TEST(NetworkGame, AHostsTurnThatCannotRunStopsTheGameWithANotice) {
     std::optional<std::uint64_t> stood_at;
     for (int frame = 0; frame < 300; ++frame) {
         app->game.status.reset();
-        run_turns(*app, 0.1F);
+        run_turns(app->game, app->win, *app->game_data, 0.1F);
         if (app->game.status == notice) {
             ++said;
             stood_at = app->game.session->turn;

@@ -74,7 +74,7 @@ TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
         set_selection(world.app.game, {focus_id(world, c.focus)});
         world.app.game.panel_page = c.page;
         world.app.game.pending_command = PanelCode::SeaMonster;
-        set_status(world.app, "before");
+        set_status(world.app.game, world.app.win, "before");
         const bool keeps = c.pending == 99;
         press_command_button(play, c.slot);
         if (!c.pending && !keeps && c.status && c.page_after == c.page) {

@@ -207,8 +207,8 @@ TEST(OrderIssue, RecallingASelectionGroup) {
 TEST(OrderIssue, TheStatusLineShowsForThreeSeconds) {
     App state;
     state.win.now_ms = 1000;
-    set_status(state, "Choose a destination");
-    set_status(state, "");
+    set_status(state.game, state.win, "Choose a destination");
+    set_status(state.game, state.win, "");
     EXPECT_EQ(state.game.status, "Choose a destination");
     state.win.now_ms = 3999;
     EXPECT_TRUE(status_shown(state.game, state.win));
@@ -218,12 +218,12 @@ TEST(OrderIssue, TheStatusLineShowsForThreeSeconds) {
 
 TEST(OrderIssue, OrderKeys) {
     App state;
-    EXPECT_EQ(order_keys(state), 0);
+    EXPECT_EQ(order_keys(state.win), 0);
     state.win.right_press = WindowPoint{1, 1};
     state.win.modifiers = modifier_shift | modifier_control | modifier_alt;
-    EXPECT_EQ(order_keys(state), 14);
+    EXPECT_EQ(order_keys(state.win), 14);
     state.win.modifiers = modifier_logo;
-    EXPECT_EQ(order_keys(state), 2);
+    EXPECT_EQ(order_keys(state.win), 2);
 }
 
 } // namespace

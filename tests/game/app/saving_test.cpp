@@ -41,10 +41,10 @@ TEST(QuickSave, TwiceReplacesTheFileAndLoadsBack) {
     test::AppWorld world;
     auto app = world.make();
     app->game.game_id = 4242;
-    quick_save(*app);
+    quick_save(app->game, app->win, app->saves_folder());
     EXPECT_EQ(app->game.status, "Game saved");
     app->game.scene->tick.clock = 55.0F;
-    quick_save(*app);
+    quick_save(app->game, app->win, app->saves_folder());
     EXPECT_EQ(app->game.status, "Game saved");
     const auto path = world.data / "saves" / "quick.json";
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -73,12 +73,13 @@ TEST(QuickSave, AMultiplayerGameIsNeitherSavedNorLoaded) {
     test::AppWorld world;
     auto app = world.make();
     app->game.session = std::make_unique<NetSession>();
-    quick_save(*app);
+    quick_save(app->game, app->win, app->saves_folder());
     EXPECT_EQ(app->game.status, "Multiplayer games cannot be saved");
     EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "quick.json"));
     quick_load(*app);
     EXPECT_EQ(app->game.status, "Not in a multiplayer game");
-    file_panel_action(*app, FileMode::Save, "slot");
+    file_panel_action(app->front, app->game, app->win, app->game_data.get(), app->saves_folder(),
+                      FileMode::Save, "slot");
     EXPECT_EQ(app->game.status, "Multiplayer games cannot be saved");
 }
 
@@ -93,20 +94,23 @@ TEST(FileTab, TheTypedNameIsCleanedAndAskedAbout) {
     for (const Row row : {Row{"   ", ConfirmBox::NoName}, Row{"  a:b?c ", ConfirmBox::Overwrite},
                           Row{"*?", ConfirmBox::NoName}}) {
         app->game.pending_confirm = ConfirmBox::None;
-        file_panel_action(*app, FileMode::Save, row.typed);
+        file_panel_action(app->front, app->game, app->win, app->game_data.get(),
+                          app->saves_folder(), FileMode::Save, row.typed);
         EXPECT_EQ(app->game.pending_confirm, row.dialog) << row.typed;
     }
     answer_dialog(*app, true);
     app->game.pending_confirm = ConfirmBox::None;
     app->front.save_names.clear();
-    file_panel_action(*app, FileMode::Save, "  a:b?c ");
+    file_panel_action(app->front, app->game, app->win, app->game_data.get(), app->saves_folder(),
+                      FileMode::Save, "  a:b?c ");
     EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None);
     EXPECT_TRUE(std::filesystem::exists(world.data / "saves" / "abc.json"));
     EXPECT_EQ(app->game.status, "Game saved");
     // A name that could step out of the saves folder is refused, and says so.
     for (const char* typed : {"../up", "a..b", ".."}) {
         app->game.status.reset();
-        file_panel_action(*app, FileMode::Save, typed);
+        file_panel_action(app->front, app->game, app->win, app->game_data.get(),
+                          app->saves_folder(), FileMode::Save, typed);
         EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None) << typed;
         ASSERT_TRUE(app->game.status) << typed;
         EXPECT_TRUE(app->game.status->starts_with("Could not save: ")) << *app->game.status;
@@ -120,9 +124,9 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     test::AppWorld world;
     auto app = world.make();
     app->front.save_name = "first";
-    save_game(*app);
+    save_game(app->front, app->game, app->win, app->game_data.get(), app->saves_folder());
     app->front.save_name = "second";
-    save_game(*app);
+    save_game(app->front, app->game, app->win, app->game_data.get(), app->saves_folder());
     const auto first = world.data / "saves" / "first.json";
     const auto second = world.data / "saves" / "second.json";
     app->front.saved_games = {{.path = first, .mission = {}, .label = "first"},
@@ -137,11 +141,13 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
 
     // A name that is not in the list, or could leave the folder, asks nothing.
     for (const char* name : {"third", "../first", "x/first"}) {
-        file_panel_action(*app, FileMode::Delete, name);
+        file_panel_action(app->front, app->game, app->win, app->game_data.get(),
+                          app->saves_folder(), FileMode::Delete, name);
         EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None) << name;
     }
     app->front.chosen_save = 1;
-    file_panel_action(*app, FileMode::Delete, "second");
+    file_panel_action(app->front, app->game, app->win, app->game_data.get(), app->saves_folder(),
+                      FileMode::Delete, "second");
     ASSERT_EQ(app->game.pending_confirm, ConfirmBox::Delete);
     // The lists are read again while the question shows.
     app->front.saved_games = {{.path = second, .mission = {}, .label = "second"},
@@ -153,7 +159,8 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
 
     app->front.chosen_save = 5;
     app->front.saved_games = {{.path = first, .mission = {}, .label = "first"}};
-    file_panel_action(*app, FileMode::Load, "second");
+    file_panel_action(app->front, app->game, app->win, app->game_data.get(), app->saves_folder(),
+                      FileMode::Load, "second");
     EXPECT_EQ(app->game.pending_confirm, ConfirmBox::None);
     answer_dialog(*app, true);
     EXPECT_EQ(app->game.scene->tick.clock, 9.0F);
@@ -166,12 +173,14 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     app->front.saved_games = {{.path = broken, .mission = {}, .label = "broken"},
                               {.path = gone, .mission = {}, .label = "gone"}};
     app->front.chosen_save.reset();
-    file_panel_action(*app, FileMode::Load, "broken");
+    file_panel_action(app->front, app->game, app->win, app->game_data.get(), app->saves_folder(),
+                      FileMode::Load, "broken");
     answer_dialog(*app, true);
     ASSERT_TRUE(app->game.status);
     EXPECT_TRUE(app->game.status->starts_with("Could not load: ")) << *app->game.status;
     EXPECT_EQ(app->game.scene->tick.clock, 9.0F);
-    file_panel_action(*app, FileMode::Delete, "gone");
+    file_panel_action(app->front, app->game, app->win, app->game_data.get(), app->saves_folder(),
+                      FileMode::Delete, "gone");
     answer_dialog(*app, true);
     ASSERT_TRUE(app->game.status);
     EXPECT_TRUE(app->game.status->starts_with("Could not delete ")) << *app->game.status;
@@ -186,7 +195,7 @@ TEST(LoadPanelEntry, NamesTheFileAndItsMissionAndMarksWhatDoesNotRead) {
     test::AppWorld world;
     auto app = world.make();
     app->front.save_name = "slot one";
-    save_game(*app);
+    save_game(app->front, app->game, app->win, app->game_data.get(), app->saves_folder());
     const auto entry = load_panel_entry(world.data / "saves" / "slot one.json");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "slot one");
@@ -228,14 +237,14 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
     test::AppWorld world;
     auto app = world.make("miss004", false);
     // miss004 is campaign number 4: without a carry nothing is written.
-    save_mission_report(*app);
+    save_mission_report(app->game, app->win, app->saves_folder());
     EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "MISSIONS"));
 
     auto scene = *app->game.scene;
     scene.mission.mission = "miss000";
     *app->game.scene = scene;
     app->game.difficulty = Difficulty::Hard;
-    save_mission_report(*app);
+    save_mission_report(app->game, app->win, app->saves_folder());
     const auto path = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_01.RPM";
     ASSERT_TRUE(std::filesystem::exists(path));
     const std::string read = output_of(fmt::format(
@@ -249,7 +258,7 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
     app->game.campaign_carry->score = 77;
     scene.mission.mission = "miss006";
     *app->game.scene = scene;
-    save_mission_report(*app);
+    save_mission_report(app->game, app->win, app->saves_folder());
     const auto later = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_07.RPM";
     const std::string carried = output_of(fmt::format(
         "/usr/bin/python3 -c \"import json,sys; d=json.loads(open(sys.argv[1],'rb').read()[4:]); "
@@ -282,7 +291,7 @@ TEST(CampaignReport, AFailedWriteNamesTheReportAndLeavesNoTemporaryFile) {
         const auto folder = world.data / "saves" / "MISSIONS";
         std::filesystem::create_directories(folder.parent_path());
         c.block(folder);
-        save_mission_report(*app);
+        save_mission_report(app->game, app->win, app->saves_folder());
         ASSERT_TRUE(app->game.status);
         const std::string named =
             "Could not write " + (folder / "SAVE_MISSION_01.RPM").string() + ": ";
@@ -340,7 +349,7 @@ TEST(GameStart, AMenuStartShowsTheBriefingAndClearsTheOutcomeSeen) {
     EXPECT_FALSE(app->game.outcome_seen_at);
     EXPECT_FALSE(app->game.selected);
     EXPECT_EQ(app->game.campaign_mask, 1U);
-    EXPECT_EQ(campaign_number(*app), 4U);
+    EXPECT_EQ(campaign_number(app->game), 4U);
 }
 
 TEST(GameStart, APeersSetupWithASeatOrDifficultyOutOfRangeIsRefused) {

@@ -256,7 +256,7 @@ TEST(Selection, RectangleCommands) {
         set_selection(world.app.game,
                       std::vector<ObjectId>(own.begin(), own.begin() + std::ptrdiff_t(c.selected)));
         world.app.game.pending_command = PanelCode{c.code};
-        set_status(world.app, "armed");
+        set_status(world.app.game, world.app.win, "armed");
         const WindowPoint from = world.at_map({14 * 64, 2 * 64});
         // The bar, beside the overview map.
         const WindowPoint to = c.off_map ? WindowPoint{1500, 300} : world.at_map({18 * 64, 6 * 64});
@@ -317,7 +317,7 @@ TEST(Selection, RightClicksCountOnOneTarget) {
     EXPECT_EQ(world.app.win.pointer_cycle, 2u);
     EXPECT_EQ(world.app.win.pointer_target, PointerTarget{});
     world.app.game.pending_command = PanelCode::Move;
-    set_status(world.app, "Choose a destination");
+    set_status(world.app.game, world.app.win, "Choose a destination");
     count_right_clicks(play, water);
     EXPECT_EQ(world.app.game.pending_command, std::nullopt);
     EXPECT_EQ(world.app.game.status, std::nullopt);

@@ -39,10 +39,10 @@ App outcome_app() {
 TEST(TextFields, TheBestNameTakesThirtyNineCharacters) {
     App app = outcome_app();
     for (int i = 0; i < 38; ++i)
-        ASSERT_TRUE(type_text(app, key_a, "a"));
-    EXPECT_TRUE(type_text(app, key_a, "\xC3\xA9")); // é: one character
+        ASSERT_TRUE(type_text(app.front, app.game, app.win, key_a, "a"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "\xC3\xA9")); // é: one character
     EXPECT_EQ(app.front.best_entry->name, std::string(38, 'a') + "\xC3\xA9");
-    EXPECT_TRUE(type_text(app, key_a, "b"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "b"));
     EXPECT_EQ(app.front.best_entry->name, std::string(38, 'a') + "\xC3\xA9");
     // The 286-pixel field scrolled: the stretch to the cursor fits.
     const TextFieldState s = app.front.best_entry->field;
@@ -55,25 +55,25 @@ TEST(TextFields, TheBestNameTakesThirtyNineCharacters) {
 TEST(TextFields, KeysThatTypeNothing) {
     App app = outcome_app();
     app.win.modifiers = modifier_alt;
-    EXPECT_TRUE(type_text(app, key_a, "x"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "x"));
     app.win.modifiers = 0;
-    EXPECT_TRUE(type_text(app, key_backspace, "\b"));
-    EXPECT_TRUE(type_text(app, key_escape, "\x1b"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_backspace, "\b"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_escape, "\x1b"));
     EXPECT_EQ(app.front.best_entry->name, "");
     // Malformed text arrives as the replacement character.
-    EXPECT_TRUE(type_text(app, key_a, "\xFF"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "\xFF"));
     EXPECT_EQ(app.front.best_entry->name, "\xEF\xBF\xBD");
     // No open field: the key is not the field's.
     app.front.best_entry->editing = false;
-    EXPECT_FALSE(type_text(app, key_a, "x"));
+    EXPECT_FALSE(type_text(app.front, app.game, app.win, key_a, "x"));
     app.front.screen.screen = MenuScreen::Connection;
-    EXPECT_FALSE(type_text(app, key_a, "x"));
+    EXPECT_FALSE(type_text(app.front, app.game, app.win, key_a, "x"));
     app.front.name_editing = true;
-    EXPECT_TRUE(type_text(app, key_a, "xy"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "xy"));
     EXPECT_EQ(app.front.name_field, "xy");
     // Without the menus nothing is typed, but the key is still the field's.
     app.front.menus.reset();
-    EXPECT_TRUE(type_text(app, key_a, "z"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "z"));
     EXPECT_EQ(app.front.name_field, "xy");
 }
 
@@ -138,17 +138,17 @@ TEST(TextFields, TheSaveNameAndTheHostAddressTakeTypingToo) {
     app.front.screen.screen = MenuScreen::None;
     app.game.panel_tab = PanelTab::File;
     app.game.file_mode = FileMode::Save;
-    EXPECT_TRUE(type_text(app, key_a, "Harbour \xC3\xA9"));
-    EXPECT_TRUE(type_text(app, key_backspace, "\b"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_a, "Harbour \xC3\xA9"));
+    EXPECT_TRUE(type_text(app.front, app.game, app.win, key_backspace, "\b"));
     EXPECT_EQ(app.front.save_name, "Harbour ");
     // Escape is left to the other keys.
-    EXPECT_FALSE(type_text(app, key_escape, "\x1b"));
+    EXPECT_FALSE(type_text(app.front, app.game, app.win, key_escape, "\x1b"));
     // The load mode has no name to type.
     app.game.file_mode = FileMode::Load;
-    EXPECT_FALSE(type_text(app, key_a, "x"));
+    EXPECT_FALSE(type_text(app.front, app.game, app.win, key_a, "x"));
     app.front.screen.screen = MenuScreen::MultiplayerSetup;
     for (int i = 0; i < 300; ++i)
-        type_text(app, key_a, "1");
+        type_text(app.front, app.game, app.win, key_a, "1");
     EXPECT_EQ(app.front.address_input, std::string(name_field_chars, '1'));
 }
 

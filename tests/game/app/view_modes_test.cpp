@@ -93,10 +93,10 @@ TEST(ViewModes, TheShiftModeShowsThePlanOfTheSelectionWhileAShiftKeyIsHeld) {
 TEST(ViewModes, FilmsAreQueuedByNameAndSkippedOneOrAll) {
     test::AppWorld world;
     auto app = world.make("two_sides", true);
-    queue_video(*app, "MIS000.AVI");
-    queue_video(*app, "missing.avi");
+    queue_video(app->media, *app->game_data, "MIS000.AVI");
+    queue_video(app->media, *app->game_data, "missing.avi");
     ASSERT_EQ(app->media.intro_videos.size(), 1U);
-    queue_video(*app, "mis000.avi");
+    queue_video(app->media, *app->game_data, "mis000.avi");
     auto film = open_video(app->media.intro_videos.front(), nullptr, 0.0F);
     ASSERT_TRUE(film);
     app->media.playing_video = std::make_unique<Video>(std::move(*film));
@@ -150,16 +150,16 @@ TEST(ViewModes, LeavingTheGameForTheMenusSilencesItsSoundsButNotTheMenuMusic) {
 TEST(ViewModes, AMissingTaskArchiveIsLookedUpOnce) {
     test::AppWorld world;
     auto app = world.make();
-    EXPECT_NE(open_tasks_archive(*app), nullptr);
+    EXPECT_NE(open_tasks_archive(app->game, *app->game_data), nullptr);
     test::WorldOptions options;
     options.media = false;
     test::AppWorld bare(options);
     auto without = bare.make();
-    EXPECT_EQ(open_tasks_archive(*without), nullptr);
+    EXPECT_EQ(open_tasks_archive(without->game, *without->game_data), nullptr);
     std::filesystem::copy(world.data / "video", bare.data / "video",
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(open_tasks_archive(*without), nullptr);
+    EXPECT_EQ(open_tasks_archive(without->game, *without->game_data), nullptr);
 }
 
 } // namespace

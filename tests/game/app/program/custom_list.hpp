@@ -4,8 +4,10 @@
 // by name, one a row, and none of the campaign's. The box and the rows are
 // where the screen's layout puts the list; the words are read by OCR.
 
-#include "game/app/app.hpp"
+#include "game/app/front_end.hpp"
+#include "game/app/game_session.hpp"
 #include "game/app/menu_pages.hpp"
+#include "game/app/window_state.hpp"
 #include "game/ui/screen_page.hpp"
 #include "tests/game/app/program/program_run.hpp"
 
@@ -19,7 +21,7 @@ namespace saltmarch::test {
 
 inline void expect_custom_list(const std::filesystem::path& shot) {
     ScreenPage page;
-    mission_list_page(page, App{}, ScreenState{}, {});
+    mission_list_page(page, FrontEnd{}, GameSession{}, WindowState{}, ScreenState{}, {});
     ASSERT_TRUE(page.list_rect);
     ASSERT_TRUE(page.row_height);
     const PageRect list = *page.list_rect;

@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
             ++dumped;
             test::write_png(out / fmt::format("frame_{}.png", dumped), kept->width, kept->height,
                             kept->last);
-            const ScreenLayout layout =
-                app_layout(*running, frame_size(*running), running->game.bar_hidden);
+            const ScreenLayout layout = app_layout(running->front, running->game,
+                                                   frame_size(running->win, running->start_options),
+                                                   running->game.bar_hidden);
             std::ofstream(out / fmt::format("frame_{}.txt", dumped))
                 << kept->width << " " << kept->height << " "
                 << (running->win.pointer ? running->win.pointer->x : -1.0) << " "
