@@ -321,21 +321,41 @@ std::optional<PixelLayer> record_layer(std::uint32_t width, std::uint32_t height
     return layer;
 }
 
-void lay(const PixelLayer& layer, Canvas& canvas) {
+void lay(const PixelLayer& layer, Canvas& canvas, std::optional<PixelBox> left_out) {
     if (canvas.width != layer.width || canvas.height != layer.height ||
         canvas.pixels.size() != std::size_t{layer.width} * layer.height)
         return;
     std::uint32_t* out = canvas.pixels.data();
-    for (const PixelLayer::Run& run : layer.runs) {
+    // Pixels [at, at + length) of a run from its `skip`th on.
+    const auto part = [&](const PixelLayer::Run& run, std::uint32_t at, std::uint32_t length) {
+        const std::uint32_t skip = at - run.at;
         if (run.darkenings == 0) {
-            std::copy_n(layer.values.data() + run.value, run.length, out + run.at);
-            continue;
+            std::copy_n(layer.values.data() + run.value + skip, length, out + at);
+            return;
         }
-        for (std::uint32_t i = run.at; i < run.at + run.length; ++i) {
+        for (std::uint32_t i = at; i < at + length; ++i) {
             std::uint32_t v = out[i];
             for (std::uint32_t k = 0; k < run.darkenings; ++k)
                 v = darken(v);
             out[i] = v;
+        }
+    };
+    const bool holed = left_out && left_out->x0 < left_out->x1 && left_out->y0 < left_out->y1;
+    for (const PixelLayer::Run& run : layer.runs) {
+        // A run lies within one row.
+        const std::uint32_t row = run.at / layer.width;
+        if (!holed || row < left_out->y0 || row >= left_out->y1) {
+            part(run, run.at, run.length);
+            continue;
+        }
+        const std::uint32_t start = row * layer.width;
+        const std::uint32_t hole0 = start + std::min(left_out->x0, layer.width);
+        const std::uint32_t hole1 = start + std::min(left_out->x1, layer.width);
+        const std::uint32_t end = run.at + run.length;
+        if (run.at < hole0) part(run, run.at, std::min(end, hole0) - run.at);
+        if (end > hole1) {
+            const std::uint32_t from = std::max(run.at, hole1);
+            part(run, from, end - from);
         }
     }
 }

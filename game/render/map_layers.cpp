@@ -521,7 +521,10 @@ void FogLayer::keep_inputs(float scale, const View& view, const ViewArea& area,
     cloud_ = cloud;
     runs_.clear();
     places_.clear();
+    spans_.clear();
+    colours_.clear();
     resolved_made_ = false;
+    coloured_ = false;
 }
 
 void FogLayer::record(const std::vector<std::uint32_t>& view, std::uint32_t width,
@@ -581,38 +584,80 @@ void FogLayer::record(const std::vector<std::uint32_t>& view, std::uint32_t widt
         }
     }
     resolved_made_ = false;
+    join_runs();
     built = true;
 }
 
+void FogLayer::join_runs() {
+    spans_.clear();
+    std::uint32_t colours = 0;
+    for (const Run& run : runs_) {
+        if (run.kind == RunKind::Black && run.length >= kLongBlack) {
+            spans_.push_back(
+                Span{.row = run.row, .column = run.column, .length = run.length, .colours = kFill});
+            continue;
+        }
+        Span* last = spans_.empty() ? nullptr : &spans_.back();
+        if (last == nullptr || last->colours == kFill || last->row != run.row ||
+            last->column + last->length != run.column) {
+            spans_.push_back(
+                Span{.row = run.row, .column = run.column, .length = 0, .colours = colours});
+            last = &spans_.back();
+        }
+        last->length += run.length;
+        colours += run.length;
+    }
+    colours_.assign(colours, 0U);
+    coloured_ = false;
+}
+
+void FogLayer::colour_spans() {
+    // The runs come in the order their spans were joined, and fill the
+    // colours of the spans that are not fills one after the other.
+    std::uint32_t* to = colours_.data();
+    const std::uint32_t* cloud = resolved_cloud_.data();
+    for (const Run& run : runs_) {
+        if (run.kind == RunKind::Black && run.length >= kLongBlack) continue;
+        switch (run.kind) {
+        case RunKind::Black:
+            std::fill_n(to, run.length, 0U);
+            break;
+        case RunKind::Stretch:
+            std::copy_n(cloud + run.value, run.length, to);
+            break;
+        case RunKind::Listed: {
+            const std::uint32_t* places = places_.data() + run.value;
+            for (std::uint32_t i = 0; i < run.length; ++i)
+                to[i] = cloud[places[i]];
+            break;
+        }
+        }
+        to += run.length;
+    }
+    coloured_with_ = resolved_cloud_;
+    coloured_ = true;
+}
+
 void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette) {
+    bool resolved_again = false;
     if (!resolved_made_ || palette != resolved_with_) {
         resolved_cloud_.resize(cloud_.size());
         for (std::size_t i = 0; i < cloud_.size(); ++i)
             resolved_cloud_[i] = resolved_colour(cloud_[i], palette);
         resolved_with_ = palette;
         resolved_made_ = true;
+        resolved_again = true;
     }
-    const std::uint32_t* cloud = resolved_cloud_.data();
-    for (const Run& run : runs_) {
-        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + run.row} * canvas.width +
-                             rect.x + run.column;
-        switch (run.kind) {
-        // The runs are short, a mask's edge to the next: written in place
-        // rather than through a call each.
-        case RunKind::Black:
-            put_run(out, run.length, [](std::uint32_t) { return 0U; });
-            break;
-        case RunKind::Stretch: {
-            const std::uint32_t* from = cloud + run.value;
-            put_run(out, run.length, [from](std::uint32_t i) { return from[i]; });
-            break;
-        }
-        case RunKind::Listed: {
-            const std::uint32_t* places = places_.data() + run.value;
-            put_run(out, run.length, [&](std::uint32_t i) { return cloud[places[i]]; });
-            break;
-        }
-        }
+    // A palette step that leaves the cloud's colours as they were leaves
+    // the spans' colours too.
+    if (!coloured_ || (resolved_again && coloured_with_ != resolved_cloud_)) colour_spans();
+    for (const Span& span : spans_) {
+        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + span.row} * canvas.width +
+                             rect.x + span.column;
+        if (span.colours == kFill)
+            std::fill_n(out, span.length, 0U);
+        else
+            std::copy_n(colours_.data() + span.colours, span.length, out);
     }
 }
 

@@ -101,9 +101,9 @@ public:
     void record(const std::vector<std::uint32_t>& view, std::uint32_t width, std::uint32_t height,
                 std::uint32_t unwritten);
     // The fog as recorded, its cloud resolved with this palette: the
-    // layer holds places in the cloud rather than colours, so that a
-    // palette step costs the cloud's size and a frame reads the small
-    // cloud instead of a view's worth of kept pixels.
+    // layer holds places in the cloud, so that a palette step costs the
+    // cloud's size, and the colours they gave, which a frame copies and
+    // which are worked out again only when a step changes the cloud's.
     void lay(Canvas& canvas, const ViewRect& rect, const FramePalette& palette);
 
 private:
@@ -141,6 +141,28 @@ private:
     std::vector<std::uint32_t> resolved_cloud_;
     FramePalette resolved_with_{};
     bool resolved_made_ = false;
+    // What is laid: the runs that touch in a row joined into one span of
+    // colours, long black runs left as fills. The runs are short, a mask's
+    // edge to the next, and laying them one by one costs more than copying
+    // the colours. The colours are those of `resolved_cloud_` when they were
+    // made, `coloured_with_`, and are made again only when it changes.
+    struct Span {
+        std::uint32_t row = 0;
+        std::uint32_t column = 0;
+        std::uint32_t length = 0;
+        // Where its colours start in `colours_`; `kFill` for black.
+        std::uint32_t colours = 0;
+    };
+    static constexpr std::uint32_t kFill = 0xFFFFFFFFU;
+    // A black run this long is filled rather than copied: there are no
+    // colours to read, and it splits no span worth joining.
+    static constexpr std::uint32_t kLongBlack = 32;
+    void join_runs();
+    void colour_spans();
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> colours_;
+    std::vector<std::uint32_t> coloured_with_;
+    bool coloured_ = false;
 };
 
 // The caller leaves it out when fog is off or there is no human side.

@@ -272,21 +272,31 @@ std::optional<MarkerRow> marker_row(const Object& object, const std::optional<Si
     return std::nullopt;
 }
 
+std::optional<PixelBox> overview_box(const Canvas& canvas, const OverviewRect& rect,
+                                     const Picture& raster) {
+    const float f = rect.scale;
+    if (!(f > 0.0F) || !std::isfinite(f) || raster.width == 0 || raster.height == 0 ||
+        raster.pixels.size() < std::size_t{raster.width} * raster.height)
+        return std::nullopt;
+    // The layout keeps the rectangle on the canvas; it is cut to it anyway.
+    const std::uint32_t x1 = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(std::int64_t{rect.x} + rect.width, canvas.width));
+    const std::uint32_t y1 = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(std::int64_t{rect.y} + rect.height, canvas.height));
+    return PixelBox{
+        .x0 = rect.x, .y0 = rect.y, .x1 = std::max(x1, rect.x), .y1 = std::max(y1, rect.y)};
+}
+
 void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
                    const OverviewSources& sources, const View& view, const ViewRect& view_rect,
                    const FramePalette& palette) {
     const Picture& raster = sources.raster;
     const float f = rect.scale;
-    if (!(f > 0.0F) || !std::isfinite(f) || raster.width == 0 || raster.height == 0 ||
-        raster.pixels.size() < std::size_t{raster.width} * raster.height) {
-        return;
-    }
-    // The layout keeps the rectangle on the canvas; it is clipped anyway.
-    const Box box{rect.x, rect.y,
-                  std::min<std::int64_t>(std::int64_t{rect.x} + rect.width, canvas.width),
-                  std::min<std::int64_t>(std::int64_t{rect.y} + rect.height, canvas.height)};
-    const auto width = static_cast<std::uint32_t>(std::max<std::int64_t>(0, box.x1 - box.x0));
-    const auto height = static_cast<std::uint32_t>(std::max<std::int64_t>(0, box.y1 - box.y0));
+    const std::optional<PixelBox> written = overview_box(canvas, rect, raster);
+    if (!written) return;
+    const Box box{written->x0, written->y0, written->x1, written->y1};
+    const std::uint32_t width = written->x1 - written->x0;
+    const std::uint32_t height = written->y1 - written->y0;
 
     auto raster_index = [f](std::uint32_t i, std::uint32_t first, std::uint32_t size) {
         std::uint64_t at = first + saturating_floor<std::uint64_t>(static_cast<float>(i) / f);

@@ -6,6 +6,7 @@
 #include "game/render/canvas.hpp"
 #include "game/render/map_layers.hpp"
 #include "game/render/map_view.hpp"
+#include "game/render/pixel_layer.hpp"
 #include "game/scene/geometry.hpp"
 
 #include <array>
@@ -87,6 +88,12 @@ struct OverviewSources {
     ShrunkRaster* shrunk = nullptr;
     std::uint64_t raster_version = 0;
 };
+
+// The canvas pixels the overview writes, every one of them, in a frame:
+// its rectangle cut to the canvas. None when it draws nothing (no raster,
+// or a scale it cannot draw at).
+std::optional<PixelBox> overview_box(const Canvas& canvas, const OverviewRect& rect,
+                                     const Picture& raster);
 
 void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
                    const OverviewSources& sources, const View& view, const ViewRect& view_rect,

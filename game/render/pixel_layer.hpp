@@ -34,8 +34,17 @@ struct PixelLayer {
 std::optional<PixelLayer> record_layer(std::uint32_t width, std::uint32_t height,
                                        const std::function<void(Canvas&)>& draw);
 
-// What the drawing would have done to the canvas; nothing on a canvas of
-// another size.
-void lay(const PixelLayer& layer, Canvas& canvas);
+// Canvas pixels [x0, x1) × [y0, y1).
+struct PixelBox {
+    std::uint32_t x0 = 0;
+    std::uint32_t y0 = 0;
+    std::uint32_t x1 = 0;
+    std::uint32_t y1 = 0;
+};
+
+// What the drawing would have done to the canvas, but in `left_out`, which
+// the caller draws over whole afterwards; nothing on a canvas of another
+// size.
+void lay(const PixelLayer& layer, Canvas& canvas, std::optional<PixelBox> left_out = {});
 
 } // namespace saltmarch

@@ -127,7 +127,7 @@ struct InterfaceBackdrop {
 
 namespace {
 
-void lay_backdrop(const Ui& ui, Canvas& canvas, const Place& p) {
+void lay_backdrop(const Ui& ui, Canvas& canvas, const Place& p, std::optional<PixelBox> covered) {
     const BackdropKey key{.width = canvas.width,
                           .height = canvas.height,
                           .z = p.z,
@@ -143,7 +143,7 @@ void lay_backdrop(const Ui& ui, Canvas& canvas, const Place& p) {
         ui.backdrop = std::move(made);
     }
     if (ui.backdrop->layer)
-        lay(*ui.backdrop->layer, canvas);
+        lay(*ui.backdrop->layer, canvas, covered);
     else
         draw_backdrop(ui, canvas, key);
 }
@@ -571,7 +571,15 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
 
     // 2 to 5. The frame, the bottom strip, the message strip and the
     // control bar's pictures.
-    lay_backdrop(ui, canvas, p);
+    // An open page of the settings panel takes the overview box's place;
+    // otherwise the overview, drawn last in the bar, covers its box whole,
+    // and the backdrop is not laid there.
+    const bool page_open = in.settings_panel && in.settings_panel->tab != PanelTab::Object;
+    const bool overview_shown = !p.full && !page_open && !in.radar_view;
+    OverviewSources sources = overview_of(in.scene_view);
+    lay_backdrop(ui, canvas, p,
+                 overview_shown ? overview_box(canvas, frame.overview, sources.raster)
+                                : std::nullopt);
     const float money_x = f(std::max<std::int64_t>(p.l - 106, 0));
     const float mx = (p.ox + money_x) * p.z;
     const float by = 527.0F * p.z;
@@ -579,12 +587,9 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
     // The control bar.
     if (!p.full) {
         draw_panels(in, canvas, p, content, mode, load);
-        // An open page of the settings panel takes the overview box's place.
-        const bool page_open = in.settings_panel && in.settings_panel->tab != PanelTab::Object;
         if (!page_open && in.radar_view && frame.colours != nullptr) {
             draw_game_view(in, canvas, in.radar_view->rect, in.radar_view->view, *frame.colours);
-        } else if (!page_open && !in.radar_view) {
-            OverviewSources sources = overview_of(in.scene_view);
+        } else if (overview_shown) {
             sources.cells = view_fog_cells(in.scene_view, scene);
             sources.pictures = in.fog_pictures;
             draw_overview(canvas, frame.overview, scene, sources, in.view, frame.layout.map_view,

@@ -135,6 +135,29 @@ TEST(PixelLayer, LaysWhatTheBlitsWouldDraw) {
         lay(*layer, laid);
         EXPECT_EQ(laid.pixels, drawn.pixels) << seed;
     }
+    // Left out of a box, the layer lays everything else, shadows too, and
+    // leaves the box as it was: inside the drawing, across its edges, past
+    // the canvas, one column, empty.
+    const std::vector<PixelBox> boxes{{3, 2, 9, 6},  {0, 0, 20, 14}, {8, 5, 40, 30},
+                                      {5, 0, 6, 14}, {6, 3, 6, 9},   {12, 1, 2, 5}};
+    for (const PixelBox& box : boxes) {
+        SCOPED_TRACE(testing::Message()
+                     << box.x0 << "," << box.y0 << " " << box.x1 << "," << box.y1);
+        Canvas under = make_canvas(20, 14);
+        for (std::size_t i = 0; i < under.pixels.size(); ++i)
+            under.pixels[i] = (static_cast<std::uint32_t>(i) * 2654435761U) & 0xFFFFFFU;
+        Canvas drawn = under;
+        draw(drawn);
+        Canvas laid = under;
+        lay(*layer, laid, box);
+        for (std::uint32_t y = 0; y < 14; ++y)
+            for (std::uint32_t x = 0; x < 20; ++x) {
+                const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                const std::size_t at = std::size_t{y} * 20 + x;
+                ASSERT_EQ(laid.pixels[at], inside ? under.pixels[at] : drawn.pixels[at])
+                    << x << "," << y;
+            }
+    }
     // A canvas of another size is left as it is.
     Canvas other = make_canvas(19, 14);
     lay(*layer, other);
