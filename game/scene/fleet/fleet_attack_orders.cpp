@@ -3,7 +3,7 @@
 // a route held for it.
 
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/computer.hpp"
+#include "game/scene/computer/valuation.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_commands.hpp"

@@ -2,7 +2,9 @@
 // by its serial.
 
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/computer.hpp"
+#include "game/scene/computer/fleet_found.hpp"
+#include "game/scene/computer/fleet_guard.hpp"
+#include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"

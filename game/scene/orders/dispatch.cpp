@@ -2,7 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/computer.hpp"
+#include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/movement.hpp"

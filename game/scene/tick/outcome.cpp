@@ -1,6 +1,6 @@
 #include "game/scene/tick/outcome.hpp"
 
-#include "game/scene/computer/computer.hpp"
+#include "game/scene/computer/active_goals.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
