@@ -5,7 +5,6 @@
 #include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"
-#include "game/scene/creatures/creatures.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/expiry.hpp"
