@@ -2,7 +2,12 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/combat/occupancy.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/spells.hpp"
+#include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/ship_worth.hpp"

@@ -1,7 +1,7 @@
 #include "game/scene/creatures/flyer_step.hpp"
 
 #include "game/assets/picture_series.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/occupancy.hpp"
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/list_splits.hpp"
 #include "game/scene/movement/movement.hpp"

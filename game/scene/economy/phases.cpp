@@ -1,7 +1,7 @@
 #include "game/scene/economy/phases.hpp"
 
 #include "game/scene/ambient/ambient_steps.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/economy/building_repairs.hpp"
 #include "game/scene/economy/going_up.hpp"
 #include "game/scene/economy/research.hpp"

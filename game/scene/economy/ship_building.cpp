@@ -1,7 +1,7 @@
 #include "game/scene/economy/ship_building.hpp"
 
 #include "game/scene/buildings.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/damage.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/key_lists.hpp"

@@ -2,7 +2,10 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/battle_pieces.hpp"
+#include "game/scene/combat/strikes.hpp"
+#include "game/scene/combat/volley.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/ship_worth.hpp"

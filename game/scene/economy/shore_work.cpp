@@ -1,6 +1,7 @@
 #include "game/scene/economy/shore_work.hpp"
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/landing_water.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"

@@ -4,9 +4,10 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/cell_rect.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/valuation.hpp"
 #include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/target_sharing.hpp"

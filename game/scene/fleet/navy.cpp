@@ -1,7 +1,7 @@
 // The navy step: once per tick, one step of each human group command, found
 // by its serial.
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/close_order.hpp"
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/computer/fleet_guard.hpp"
 #include "game/scene/computer/fleet_views.hpp"

@@ -1,6 +1,7 @@
 #include "game/scene/movement/after_sail.hpp"
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/hazards.hpp"
+#include "game/scene/combat/wrecks.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/cells_once.hpp"

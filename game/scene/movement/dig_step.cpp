@@ -2,7 +2,7 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/damage.hpp"
 #include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"

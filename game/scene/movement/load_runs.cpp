@@ -1,7 +1,7 @@
 #include "game/scene/movement/load_runs.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/landing_water.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"

@@ -2,7 +2,9 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/landing_water.hpp"
+#include "game/scene/combat/shields.hpp"
+#include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/mission_hooks.hpp"

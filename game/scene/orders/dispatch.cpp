@@ -1,7 +1,10 @@
 #include "game/scene/orders/dispatch.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/combat/spells.hpp"
+#include "game/scene/combat/temple_spells.hpp"
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/fleet/human_commands.hpp"
