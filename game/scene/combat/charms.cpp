@@ -1,7 +1,7 @@
 #include "game/scene/combat/charms.hpp"
 
 #include "game/scene/combat/damage.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/ship_work.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

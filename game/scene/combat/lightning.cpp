@@ -6,7 +6,7 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/expiry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"

@@ -2,7 +2,8 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/building_planner.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"

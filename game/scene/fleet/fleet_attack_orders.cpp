@@ -6,7 +6,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/computer/valuation.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"

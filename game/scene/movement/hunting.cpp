@@ -1,7 +1,8 @@
 #include "game/scene/movement/hunting.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/fishing.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_notices.hpp"

@@ -1,7 +1,6 @@
 #include "game/scene/orders/order_entry.hpp"
 
 #include "game/scene/buildings.hpp"
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/order_checks.hpp"
 #include "game/scene/queries.hpp"
