@@ -8,7 +8,7 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spell_study.hpp"
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"

@@ -13,7 +13,7 @@
 #include "game/scene/economy/ship_worth.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/heroes.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

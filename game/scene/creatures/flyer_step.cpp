@@ -4,7 +4,7 @@
 #include "game/scene/combat/occupancy.hpp"
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/list_splits.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

@@ -2,7 +2,7 @@
 
 #include "game/assets/picture_series.hpp"
 #include "game/scene/creatures/gorgon.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -4,7 +4,7 @@
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/settlements.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

@@ -17,7 +17,7 @@
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard_queue.hpp"
 #include "game/scene/expiry.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"

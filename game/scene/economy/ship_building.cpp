@@ -7,7 +7,7 @@
 #include "game/scene/key_lists.hpp"
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/cell_searches.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/giving_way.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"

@@ -4,7 +4,7 @@
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 

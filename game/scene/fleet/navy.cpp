@@ -7,6 +7,7 @@
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/object.hpp"

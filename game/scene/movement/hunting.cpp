@@ -11,6 +11,7 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

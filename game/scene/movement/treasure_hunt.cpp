@@ -14,6 +14,8 @@
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"

@@ -2,6 +2,7 @@
 // by one (ShiftMove) or as a patrol between a point and where they are.
 
 #include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
