@@ -13,7 +13,8 @@
 
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/computer_match.hpp"

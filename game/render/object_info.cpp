@@ -2,7 +2,9 @@
 
 #include "game/render/text.hpp"
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/combat/strikes.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"

@@ -1,7 +1,7 @@
 #include "game/render/plan_marks.hpp"
 
 #include "game/scene/fleet/human_commands.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

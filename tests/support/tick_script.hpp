@@ -4,7 +4,7 @@
 // processes replay exactly the same turns.
 
 #include "game/scene/rng.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/records.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "game/scene/ambient/sheep.hpp"
 
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/selections.hpp"

@@ -7,7 +7,7 @@
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/volley.hpp"
-#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

@@ -2,8 +2,8 @@
 
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/purse.hpp"
 
 #include <algorithm>
 #include <cstdlib>

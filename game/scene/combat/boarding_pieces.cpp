@@ -6,7 +6,7 @@
 #include "game/scene/command_bits.hpp"
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 

@@ -1,8 +1,9 @@
 #include "game/scene/combat/charms.hpp"
 
 #include "game/scene/combat/damage.hpp"
-#include "game/scene/economy/economy.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/economy/ship_work.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/selections.hpp"

@@ -6,7 +6,6 @@
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/economy/ship_worth.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

@@ -10,7 +10,9 @@
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/command_bits.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

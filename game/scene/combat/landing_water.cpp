@@ -1,7 +1,7 @@
 #include "game/scene/combat/landing_water.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/unload.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

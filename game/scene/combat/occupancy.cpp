@@ -2,7 +2,6 @@
 
 #include "game/scene/buildings.hpp"
 #include "game/scene/combat/effect_animations.hpp"
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

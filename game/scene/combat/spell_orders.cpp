@@ -6,7 +6,6 @@
 #include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sounds.hpp"

@@ -6,7 +6,6 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/strikes.hpp"
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/ship_class.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/combat/wrecks.hpp"
 
-#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/creatures/leviathans.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/list_splits.hpp"
 #include "game/scene/numeric.hpp"

@@ -10,6 +10,7 @@
 #include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/computer/valuation.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

@@ -1,10 +1,10 @@
 #include "game/scene/creatures/flyer_step.hpp"
 
 #include "game/assets/picture_series.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/occupancy.hpp"
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/list_splits.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

@@ -1,9 +1,11 @@
 #include "game/scene/creatures/gorgon.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/heroes.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -4,7 +4,7 @@
 // treasures they find and drop them when they die.
 
 #include "game/scene/cell_rect.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/scene/creatures/lairs.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"

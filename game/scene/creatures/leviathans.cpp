@@ -1,9 +1,8 @@
 #include "game/scene/creatures/leviathans.hpp"
 
 #include "game/assets/picture_series.hpp"
-#include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/gorgon.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

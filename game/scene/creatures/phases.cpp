@@ -1,6 +1,6 @@
 #include "game/scene/creatures/phases.hpp"
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/creatures/lairs.hpp"

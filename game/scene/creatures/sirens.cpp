@@ -1,5 +1,6 @@
 #include "game/scene/creatures/sirens.hpp"
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/heroes.hpp"

@@ -3,7 +3,7 @@
 // charms the ships around them and draws them in. They take damage only
 // while they are up.
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/scene/creatures/volcanoes.hpp"
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -2,8 +2,9 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
-#include "game/scene/economy/economy.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/economy/building_planner.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

@@ -2,8 +2,9 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
 #include "game/scene/combat/lightning.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"

@@ -3,7 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/firepower.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/key_lists.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/refusal.hpp"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

@@ -3,7 +3,7 @@
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/expiry.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"

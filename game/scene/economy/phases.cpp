@@ -1,7 +1,7 @@
 #include "game/scene/economy/phases.hpp"
 
-#include "game/scene/ambient/ambient.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/ambient/ambient_steps.hpp"
+#include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/economy/building_repairs.hpp"
 #include "game/scene/economy/going_up.hpp"
 #include "game/scene/economy/research.hpp"
@@ -17,7 +17,7 @@
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard_queue.hpp"
 #include "game/scene/expiry.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"

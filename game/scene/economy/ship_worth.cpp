@@ -3,7 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

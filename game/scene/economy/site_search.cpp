@@ -1,10 +1,10 @@
 #include "game/scene/economy/site_search.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/building_planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 

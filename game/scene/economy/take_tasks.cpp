@@ -1,7 +1,11 @@
 #include "game/scene/economy/take_tasks.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/shore_landing.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

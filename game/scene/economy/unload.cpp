@@ -2,8 +2,10 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/kind_types.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

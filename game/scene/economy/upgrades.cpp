@@ -1,7 +1,7 @@
 #include "game/scene/economy/upgrades.hpp"
 
 #include "game/scene/buildings.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/death.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"

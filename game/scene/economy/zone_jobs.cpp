@@ -2,7 +2,10 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/gather.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

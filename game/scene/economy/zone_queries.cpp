@@ -2,8 +2,10 @@
 
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/movement/movement.hpp"
 #include "game/scene/movement/route.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

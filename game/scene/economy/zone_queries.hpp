@@ -5,7 +5,7 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/sea_grid.hpp"
 
 #include <cstddef>
 #include <cstdint>

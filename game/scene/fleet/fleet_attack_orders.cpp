@@ -2,9 +2,11 @@
 // ram), with further targets queued and the order each ship gets at the end of
 // a route held for it.
 
-#include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/computer.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/combat/aim.hpp"
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"

@@ -3,11 +3,14 @@
 // share the targets among themselves.
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/computer.hpp"
+#include "game/scene/cell_rect.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/computer/valuation.hpp"
 #include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/target_sharing.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"

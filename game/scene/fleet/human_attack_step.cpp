@@ -1,7 +1,8 @@
 // One step of an attack zone: its notices, newest first, then after about
 // seventy quiet steps a check of the whole group.
 
-#include "game/scene/computer/computer.hpp"
+#include "game/scene/cell_rect.hpp"
+#include "game/scene/computer/targets.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"

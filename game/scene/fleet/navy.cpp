@@ -1,10 +1,13 @@
 // The navy step: once per tick, one step of each human group command, found
 // by its serial.
 
-#include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/computer.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/computer/fleet_found.hpp"
+#include "game/scene/computer/fleet_guard.hpp"
+#include "game/scene/computer/fleet_views.hpp"
+#include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/object.hpp"

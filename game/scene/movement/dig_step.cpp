@@ -2,9 +2,10 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
-#include "game/scene/combat/combat.hpp"
-#include "game/scene/creatures/creatures.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/creatures/walker_tick.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sounds.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/movement/fishing.hpp"
 
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/numeric.hpp"

@@ -2,7 +2,7 @@
 
 #include "game/scene/buildings.hpp"
 #include "game/scene/command_bits.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

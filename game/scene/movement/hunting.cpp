@@ -1,7 +1,8 @@
 #include "game/scene/movement/hunting.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/fishing.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -10,6 +11,7 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/movement/land_walk.hpp"
 
-#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/scene.hpp"
 

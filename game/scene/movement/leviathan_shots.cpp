@@ -1,7 +1,10 @@
 #include "game/scene/movement/leviathan_shots.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/combat/volley.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"

@@ -1,8 +1,11 @@
 #include "game/scene/movement/load_runs.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/combat/landing_water.hpp"
+#include "game/scene/movement/delivery.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/movement/shore_landing.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/movement/moorings.hpp"
 
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"

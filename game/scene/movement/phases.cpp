@@ -1,6 +1,6 @@
 #include "game/scene/movement/phases.hpp"
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/closing_in.hpp"
 #include "game/scene/movement/after_sail.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/movement/load_runs.hpp"

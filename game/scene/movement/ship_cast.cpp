@@ -1,8 +1,8 @@
 #include "game/scene/movement/ship_cast.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat.hpp"
-#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/combat/spells.hpp"
+#include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/queries.hpp"

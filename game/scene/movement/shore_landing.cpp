@@ -1,7 +1,7 @@
 #include "game/scene/movement/shore_landing.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/founding.hpp"
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/land_walk.hpp"
 #include "game/scene/movement/ship_size.hpp"

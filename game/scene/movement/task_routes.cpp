@@ -1,6 +1,6 @@
 #include "game/scene/movement/task_routes.hpp"
 
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"

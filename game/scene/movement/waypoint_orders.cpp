@@ -1,7 +1,8 @@
 // Waypoint moves and patrols: ships sent along a route of waypoints, given one
 // by one (ShiftMove) or as a patrol between a point and where they are.
 
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/economy/stock.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/loading.hpp"

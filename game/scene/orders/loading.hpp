@@ -2,7 +2,6 @@
 // Linking a loading party with the holder it loads at, and ending it: the
 // LoadObject and EndLoad orders and the rules of the scene's load links.
 
-#include "game/scene/economy/economy.hpp"
 #include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 

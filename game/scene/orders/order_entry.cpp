@@ -1,8 +1,8 @@
 #include "game/scene/orders/order_entry.hpp"
 
 #include "game/scene/buildings.hpp"
-#include "game/scene/economy/economy.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/orders/order_checks.hpp"
 #include "game/scene/queries.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/scene/orders/ship_orders.hpp"
 
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/stop_ship.hpp"

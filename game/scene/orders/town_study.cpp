@@ -1,7 +1,8 @@
 #include "game/scene/orders/town_study.hpp"
 
 #include "game/scene/buildings.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/requests.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"

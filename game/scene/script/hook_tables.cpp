@@ -1,8 +1,10 @@
 #include "game/scene/script/hook_tables.hpp"
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/mission_hooks.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

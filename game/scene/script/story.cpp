@@ -14,8 +14,9 @@
 #include "game/scene/placing.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_ops.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/script/shared_steps.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "game/scene/tick/outcome.hpp"
 
-#include "game/scene/computer/computer.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/computer/active_goals.hpp"
+#include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"

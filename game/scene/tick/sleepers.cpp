@@ -1,7 +1,7 @@
 #include "game/scene/tick/sleepers.hpp"
 
 #include "game/scene/building_type.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 

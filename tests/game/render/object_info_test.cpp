@@ -2,7 +2,8 @@
 // creatures on scenes of drawn missions, and the strip's pixels.
 
 #include "game/render/object_info.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/ui/block_font.hpp"
 #include "tests/support/mission_world.hpp"

@@ -6,7 +6,8 @@
 #include "game/render/plan_marks.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/fleet/human_commands.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/group_orders.hpp"
 #include "tests/game/scene/movement/sea_scene.hpp"
 
 #include <gtest/gtest.h>

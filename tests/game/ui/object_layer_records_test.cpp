@@ -8,7 +8,6 @@
 #include "game/render/view.hpp"
 #include "game/scene/combat/shield.hpp"
 #include "game/scene/movement/hunt.hpp"
-#include "game/scene/movement/movement.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/object_layer.hpp"

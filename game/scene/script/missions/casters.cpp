@@ -1,6 +1,7 @@
 #include "game/scene/script/missions/casters.hpp"
 
 #include "game/scene/combat/spells.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

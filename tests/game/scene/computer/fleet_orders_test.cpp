@@ -4,6 +4,7 @@
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/fleet_orders.hpp"
 #include "game/scene/computer/planner.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"

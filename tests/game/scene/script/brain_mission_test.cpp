@@ -3,7 +3,8 @@
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -2,8 +2,10 @@
 // A small scene with a brain of a campaign-named mission whose script is the
 // test's own: one fleet per step, the Greek side playing.
 
+#include "game/scene/script/brain.hpp"
 #include "game/scene/script/hook_tables.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/registry.hpp"
+#include "game/scene/script/runner.hpp"
 #include "tests/game/scene/small_scene.hpp"
 
 #include <optional>

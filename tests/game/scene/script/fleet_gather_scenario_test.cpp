@@ -5,7 +5,8 @@
 
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"

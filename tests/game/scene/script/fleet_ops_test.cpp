@@ -3,6 +3,8 @@
 
 #include "game/scene/economy/gather_zone.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/fleet_ops.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,8 @@
 // values.
 
 #include "game/scene/queries.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/script/shared_steps.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"

@@ -5,8 +5,9 @@
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/human_group.hpp"
+#include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_tick.hpp"
-#include "game/scene/script/script.hpp"
+#include "game/scene/script/jobs.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 

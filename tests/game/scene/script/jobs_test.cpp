@@ -3,6 +3,8 @@
 
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/jobs.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // script fleets.
 
 #include "game/scene/queries.hpp"
+#include "game/scene/script/object_queries.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Which names have scripts, the set-up tables keyed by mission, the tags of
 // the script records and the checks every script must pass.
 
+#include "game/scene/script/registry.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 
 #include <gtest/gtest.h>

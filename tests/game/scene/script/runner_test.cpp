@@ -4,6 +4,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/economy/gather_zone.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/brain.hpp"
 #include "game/scene/script/phases.hpp"
 #include "game/scene/script/runner.hpp"
 #include "game/scene/sprites.hpp"

@@ -2,6 +2,7 @@
 // objects placed by hooks, the volcano trigger and the target class bits.
 
 #include "game/scene/queries.hpp"
+#include "game/scene/script/shared_steps.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -7,6 +7,7 @@
 #include "game/scene/goals.hpp"
 #include "game/scene/mission_score.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/brain.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"

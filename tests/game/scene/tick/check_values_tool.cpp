@@ -6,6 +6,7 @@
 // "--compiler" it prints the name of the compiler that built it, so that a
 // comparison knows which builds it has seen.
 
+#include "game/scene/script/registry.hpp"
 #include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/text.hpp"

@@ -1,4 +1,6 @@
 #include "game/scene/queries.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/seats.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/golden.hpp"
