@@ -55,7 +55,7 @@ void BM_MissionListPage1920x1080(benchmark::State& state) {
     for (auto _ : state) {
         ScreenPage page;
         page.first_row = app.front.menu_scroll;
-        mission_list_page(page, app, screen, entries);
+        mission_list_page(page, app.front, app.game, app.win, screen, entries);
         finish_page(page);
         draw_menu(*app.front.menus, canvas, page, std::nullopt, Point{100, 300});
         benchmark::DoNotOptimize(canvas.pixels.data());
