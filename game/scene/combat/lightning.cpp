@@ -8,7 +8,7 @@
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"

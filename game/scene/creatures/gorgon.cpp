@@ -4,6 +4,7 @@
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/heroes.hpp"
+#include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

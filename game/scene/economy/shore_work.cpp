@@ -2,12 +2,12 @@
 
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/amber.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_queries.hpp"
-#include "game/scene/expiry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/plank_ends.hpp"

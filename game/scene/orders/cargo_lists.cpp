@@ -2,10 +2,10 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/economy/cargo_transfer.hpp"
+#include "game/scene/economy/loading.hpp"
+#include "game/scene/economy/order_tables.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/cargo_transfer.hpp"
-#include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/order_tables.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"

@@ -7,7 +7,6 @@
 #include "game/scene/carry.hpp"
 #include "game/scene/economy/levels.hpp"
 #include "game/scene/mission_score.hpp"
-#include "game/scene/mission_setup.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/numeric.hpp"
@@ -15,6 +14,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/fleet_ops.hpp"
+#include "game/scene/script/mission_setup.hpp"
 #include "game/scene/script/script.hpp"
 #include "game/scene/script/shared_steps.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/scene/orders/ship_orders.hpp"
+#include "game/scene/movement/ship_orders.hpp"
 
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
