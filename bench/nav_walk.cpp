@@ -4,10 +4,10 @@
 // (2 straight, 3 diagonal), stopping when it settles the start. The
 // counters report the wave's time over Dijkstra's as `ratio`.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 

@@ -84,14 +84,19 @@ function(saltmarch_flags target)
   saltmarch_pool(${target})
 endfunction()
 
-# saltmarch_library(NAME dir [RECURSE] DEPS ... [PCH header ...]): one library
-# from the sources of a folder; header-only folders become interface
-# libraries. With SALTMARCH_PCH the PCH headers (paths from the project's root)
-# are parsed once for the whole library: most of a simulation unit's compile
-# is parsing the scene's headers.
+# saltmarch_library(NAME dir [RECURSE] [SOURCES file ...] DEPS ...
+#                   [PCH header ... | PCH_FROM library]): one library from the
+# sources of a folder, or from the SOURCES named (a folder built as several
+# libraries); header-only folders become interface libraries. With
+# SALTMARCH_PCH the PCH headers (paths from the project's root) are parsed
+# once for the whole library: most of a simulation unit's compile is parsing
+# the scene's headers. PCH_FROM takes another library's precompiled header,
+# compiled with the same flags, instead of parsing the same headers again.
 function(saltmarch_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS;PCH" ${ARGN})
-  if(ARG_RECURSE)
+  cmake_parse_arguments(ARG "RECURSE" "PCH_FROM" "DEPS;PRIVATE_DEPS;PCH;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  elseif(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -110,6 +115,8 @@ function(saltmarch_library name)
     if(SALTMARCH_PCH AND ARG_PCH)
       list(TRANSFORM ARG_PCH PREPEND ${PROJECT_SOURCE_DIR}/)
       target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    elseif(SALTMARCH_PCH AND ARG_PCH_FROM)
+      target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
     endif()
   else()
     add_library(${name} INTERFACE)

@@ -22,9 +22,9 @@
 #include "game/render/view.hpp"
 #include "game/saved/restore.hpp"
 #include "game/saved/save_game.hpp"
-#include "game/scene/build_scene.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
 

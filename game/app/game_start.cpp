@@ -15,11 +15,11 @@
 #include "game/assets/game_data.hpp"
 #include "game/net/session.hpp"
 #include "game/render/view.hpp"
-#include "game/scene/build_scene.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/story.hpp"
 #include "game/scene/seats.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sight.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "game/net/lobby.hpp"
 
 #include "formats/try.hpp"
-#include "game/scene/build_scene.hpp"
+#include "game/scene/setup/build_scene.hpp"
 
 #include <fmt/format.h>
 

@@ -3,12 +3,12 @@
 #include "game/saved/brain_upgrade.hpp"
 #include "game/saved/restore_pictures.hpp"
 #include "game/saved/saved_fields.hpp"
-#include "game/scene/build_scene.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/registry.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sprites.hpp"
 

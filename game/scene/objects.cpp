@@ -2,9 +2,9 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_arming.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -34,8 +34,6 @@ std::optional<Object> new_site_object(const Scene& scene, std::uint32_t class_id
                                       std::uint32_t cell_x, std::uint32_t cell_y,
                                       std::uint32_t level, const GameData& data,
                                       SpriteTables& sprites);
-void drop_treasure_near(Scene& scene, Treasure treasure, float x, float y, const GameData& data,
-                        SpriteTables& sprites);
 void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::uint32_t variant,
                 const GameData& data, SpriteTables& sprites);
 // What a cell without its hazard shows in the layer-1 bits of its terrain

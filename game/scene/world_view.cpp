@@ -1,7 +1,8 @@
 #include "game/scene/world_view.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/combat/combat.hpp"
+#include "game/scene/combat/grapple.hpp"
+#include "game/scene/combat/shot.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"

@@ -1,6 +1,8 @@
 #include "game/ui/building_slots.hpp"
 
 #include "game/scene/combat/spells.hpp"
+#include "game/scene/economy/loading.hpp"
+#include "game/scene/economy/repair_orders.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
@@ -9,8 +11,6 @@
 #include "game/scene/economy/training.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/yard.hpp"
-#include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/repair_orders.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/ui/command_codes.hpp"

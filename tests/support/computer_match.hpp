@@ -7,8 +7,8 @@
 // the computers' boats land for amber and unload at their ports, which pays
 // for the yards that fill their ship requests.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/build_kind.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -7,10 +7,10 @@
 
 #include "formats/mission.hpp"
 #include "game/assets/game_data.hpp"
-#include "game/scene/build_scene.hpp"
 #include "game/scene/order.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/seats.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/world/synthetic_game.hpp"

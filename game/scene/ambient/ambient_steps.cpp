@@ -1,6 +1,6 @@
 #include "game/scene/ambient/ambient_steps.hpp"
 
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"

@@ -4,7 +4,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/target_choice.hpp"
-#include "game/scene/orders/repair_orders.hpp"
+#include "game/scene/economy/repair_orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/stop_ship.hpp"
 

@@ -5,7 +5,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>

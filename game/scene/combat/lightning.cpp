@@ -7,7 +7,7 @@
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/amber.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/movement/dig.hpp"
 #include "game/scene/movement/dig_step.hpp"
 #include "game/scene/movement/group_notices.hpp"

@@ -14,7 +14,7 @@
 #include "game/scene/combat/temple_spells.hpp"
 #include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/combat/wrecks.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

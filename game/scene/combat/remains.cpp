@@ -3,7 +3,8 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
-#include "game/scene/orders/halt.hpp"
+#include "game/scene/economy/halt.hpp"
+#include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/spawn.hpp"

@@ -36,4 +36,7 @@ struct Shot {
     bool operator==(const Shot&) const = default;
 };
 
+// Where a shot in flight is now.
+Point shot_position(const Shot& shot);
+
 } // namespace saltmarch

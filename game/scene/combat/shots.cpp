@@ -358,13 +358,6 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
                                   .trail = trail});
 }
 
-Point shot_position(const Shot& shot) {
-    const float f = shot.flight > 0.0F ? std::min(shot.age / shot.flight, 1.0F) : 1.0F;
-    const float x = shot.from.x + f * (shot.to.x - shot.from.x);
-    const float y = shot.from.y + f * (shot.to.y - shot.from.y) - 4.0F * shot.apex * f * (1.0F - f);
-    return {x, y};
-}
-
 std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1) {
     std::vector<RectTarget> out;

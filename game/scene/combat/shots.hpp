@@ -78,9 +78,6 @@ void shoot_at_object(Scene& scene, const ShotSpec& fired);
 void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from, Point to,
                         bool trail);
 
-// Where a shot in flight is now.
-Point shot_position(const Shot& shot);
-
 // One resolved shot, ready to fly.
 struct LaunchedShot {
     std::uint8_t kind = 0;

@@ -2,7 +2,7 @@
 
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/selections.hpp"
 
 #include <algorithm>

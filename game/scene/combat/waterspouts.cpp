@@ -2,7 +2,7 @@
 
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/hazards.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/heroes.hpp"
 #include "game/scene/movement/cell_tests.hpp"

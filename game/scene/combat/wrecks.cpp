@@ -3,6 +3,7 @@
 #include "game/scene/creatures/leviathans.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/list_splits.hpp"
+#include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

@@ -5,6 +5,7 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/heroes.hpp"
+#include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

@@ -1,8 +1,8 @@
 #include "game/scene/economy/going_up.hpp"
 
 #include "game/scene/economy/acknowledge.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/economy/settlements.hpp"
-#include "game/scene/expiry.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

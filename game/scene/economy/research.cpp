@@ -3,10 +3,10 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
 #include "game/scene/economy/acknowledge.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
-#include "game/scene/expiry.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 

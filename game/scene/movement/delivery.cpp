@@ -2,11 +2,11 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/economy/cargo_transfer.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

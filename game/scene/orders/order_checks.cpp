@@ -1,7 +1,7 @@
 #include "game/scene/orders/order_checks.hpp"
 
+#include "game/scene/economy/order_tables.hpp"
 #include "game/scene/orders/dispatch.hpp"
-#include "game/scene/orders/order_tables.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"

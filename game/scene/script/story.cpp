@@ -7,7 +7,6 @@
 #include "game/scene/carry.hpp"
 #include "game/scene/economy/levels.hpp"
 #include "game/scene/mission_score.hpp"
-#include "game/scene/mission_setup.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/numeric.hpp"
@@ -16,6 +15,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_ops.hpp"
+#include "game/scene/script/mission_setup.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/shared_steps.hpp"
 

@@ -1,8 +1,8 @@
 #include "game/scene/tick/ship_upkeep.hpp"
 
 #include "game/scene/economy/crew_loading.hpp"
+#include "game/scene/economy/loading.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/orders/loading.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/selections.hpp"

@@ -1,7 +1,7 @@
-#include "game/scene/build_scene.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"

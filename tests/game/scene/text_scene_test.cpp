@@ -1,4 +1,4 @@
-#include "game/scene/build_scene.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/text_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -7,6 +7,7 @@
 // its fall sends the Persian patrols together against its waters.
 
 #include "game/scene/combat/spells.hpp"
+#include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

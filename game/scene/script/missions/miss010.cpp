@@ -5,6 +5,7 @@
 // north-east twice once the Fleece is delivered, and three volcanoes there
 // erupt once when the object on (60, 4) is gone.
 
+#include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

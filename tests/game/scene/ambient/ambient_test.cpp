@@ -2,7 +2,7 @@
 // each with the ambient generator's state checked after the step.
 
 #include "game/scene/ambient/ambient_steps.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/small_scene.hpp"
 #include "tests/support/lcg.hpp"

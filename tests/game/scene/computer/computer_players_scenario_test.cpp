@@ -4,7 +4,6 @@
 // long match both sides build and have their ship requests filled, with the
 // same check values in a second process and in the other builds' printers.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/economy/building_planner.hpp"
@@ -12,6 +11,7 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/shore.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/computer_match.hpp"

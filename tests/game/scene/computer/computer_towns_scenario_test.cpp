@@ -4,7 +4,6 @@
 // agenda every tick) and the scene tick doing the rest. Told twice for the
 // same check values and the same computer record.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/buildings.hpp"
 #include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/computer/planner.hpp"
@@ -14,6 +13,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/computer/town_orders.hpp"
-#include "game/scene/orders/repair_orders.hpp"
+#include "game/scene/economy/repair_orders.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/jobs.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"

@@ -1,10 +1,10 @@
 // The brain of a campaign-named mission of the synthetic world, built as the
 // game builds a scene and run by the scene tick, with the test's own script.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/registry.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -3,10 +3,10 @@
 // run a tenth of a second at a time, with the states each fleet went through; the mission
 // scenarios drive their scripts with it.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/campaign_maps.hpp"

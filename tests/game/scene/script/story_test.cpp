@@ -2,13 +2,13 @@
 // one, the Argo, the heroes of earlier missions, and the answers to heroes
 // and story items changing hands.
 
-#include "game/scene/build_scene.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/goals.hpp"
 #include "game/scene/mission_score.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/story.hpp"
+#include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"

@@ -3,7 +3,7 @@
 // upgrade, repair, training, research, refits, temple work, mending or
 // construction with the refund each kind of work allows.
 
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,5 +1,5 @@
 #include "game/scene/combat/battle_phases.hpp"
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/key_lists.hpp"
 #include "tests/game/scene/small_scene.hpp"
 

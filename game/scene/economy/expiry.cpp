@@ -1,6 +1,6 @@
-#include "game/scene/expiry.hpp"
+#include "game/scene/economy/expiry.hpp"
 
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 

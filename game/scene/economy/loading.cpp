@@ -1,4 +1,4 @@
-#include "game/scene/orders/loading.hpp"
+#include "game/scene/economy/loading.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"

@@ -1,11 +1,13 @@
-#include "game/scene/orders/repair_orders.hpp"
+#include "game/scene/economy/repair_orders.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
-#include "game/scene/economy/economy.hpp"
-#include "game/scene/movement/movement.hpp"
+#include "game/scene/economy/acknowledge.hpp"
+#include "game/scene/economy/yard.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/loading.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sounds.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/scene/orders/ship_orders.hpp"
+#include "game/scene/movement/ship_orders.hpp"
 
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"

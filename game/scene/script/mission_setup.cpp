@@ -1,8 +1,8 @@
-#include "game/scene/mission_setup.hpp"
+#include "game/scene/script/mission_setup.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/carry.hpp"
-#include "game/scene/economy/economy.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/story.hpp"
 
