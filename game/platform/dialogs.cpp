@@ -61,9 +61,17 @@ std::expected<DialogAnswer, std::string> SystemDialogs::message(std::string_view
     box.message = body.c_str();
     box.numbuttons = buttons == DialogButtons::Ok ? 1 : 2;
     box.buttons = data.data();
+    // SDL draws its box in a child process on a connection of its own, and on
+    // a busy display that box has been seen to fail now and then before any
+    // button could be pressed: it is asked for again before giving up.
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0)
-        return std::unexpected(std::string(SDL_GetError()));
+    int shown = -1;
+    for (int attempt = 0; attempt < 3 && shown != 0; ++attempt) {
+        if (attempt > 0) SDL_Delay(250);
+        pressed = -1;
+        shown = SDL_ShowMessageBox(&box, &pressed);
+    }
+    if (shown != 0) return std::unexpected(std::string(SDL_GetError()));
     // Closing the window without a button counts as the Escape default.
     if (pressed == 0) return DialogAnswer::Ok;
     return buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
