@@ -10,11 +10,9 @@
 // constnesses.
 
 #include "game/saved/save_game.hpp"
-#include "game/scene/optional_box.hpp"
 #include "game/scene/scene.hpp"
 
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,20 +37,6 @@ void copy_field(std::map<Key, Value>& to, const std::vector<std::pair<Key, Value
     for (const auto& [key, value] : from)
         map.insert_or_assign(key, value);
     to = std::move(map);
-}
-
-// A part the object keeps in a box is saved as an optional, which it is.
-template <typename T>
-void copy_field(std::optional<T>& to, const OptionalBox<T>& from) {
-    to = from.optional();
-}
-
-template <typename T>
-void copy_field(OptionalBox<T>& to, const std::optional<T>& from) {
-    if (from)
-        to = *from;
-    else
-        to.reset();
 }
 
 // Calls copy(record field, scene field) for each field the record and the

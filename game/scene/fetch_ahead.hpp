@@ -1,12 +1,10 @@
 #pragma once
-// Walks over the object list that read a few fields of every object. The
-// objects, and the ship and combat parts each holds apart, lie farther apart
-// than the processor's own fetching ahead follows, and a walk's tests branch
-// on what each object holds, so every field read would otherwise be a wait
-// of its own. These ask for the lines such a walk reads some objects before
-// it gets there; they are hints only and change nothing that is read.
-
-#include "game/scene/optional_box.hpp"
+// Walks over the object list that read a few fields of every object. An
+// object is over two kilobytes, farther apart than the processor's own
+// fetching ahead follows, and a walk's tests branch on what each object
+// holds, so every field read would otherwise be a wait of its own. These ask
+// for the lines such a walk reads some objects before it gets there; they
+// are hints only and change nothing that is read.
 
 #include <cstddef>
 #include <optional>
@@ -32,18 +30,6 @@ void fetch_flag(const std::optional<T>& part) {
 template <typename T>
 void fetch_head(const std::optional<T>& part) {
     fetch_line(&part);
-}
-
-// A boxed part's flag is its pointer, in the object itself.
-template <typename T>
-void fetch_flag(const OptionalBox<T>& part) {
-    fetch_line(&part);
-}
-
-// A boxed part's first fields, where it has one: the pointer is read here.
-template <typename T>
-void fetch_head(const OptionalBox<T>& part) {
-    if (part) fetch_line(&*part);
 }
 
 } // namespace saltmarch

@@ -11,7 +11,6 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/optional_box.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
 
@@ -55,11 +54,8 @@ struct Object {
     Cell cell{};
     std::optional<Side> owner{};
     std::string label{};
-    // The ship and combat parts are most of an object's size and many objects
-    // have neither: each is held apart, so that a walk over the list reads
-    // the objects' few words close together.
-    OptionalBox<Ship> ship{};
-    OptionalBox<Combatant> combat{};
+    std::optional<Ship> ship{};
+    std::optional<Combatant> combat{};
     std::optional<Deposit> deposit{};
     // A used-up deposit waiting to grow again, with its counter.
     std::optional<std::pair<Deposit, float>> dormant{};

@@ -36,7 +36,7 @@ public:
 
     // The copies, assignments and changes that are not templates are
     // defined once in object_list.cpp, for the build's sake: each makes the
-    // vector's own member for a large record, in every unit that sees the
+    // vector's own member for a 2 KB record, in every unit that sees the
     // scene otherwise.
     ObjectList() = default;
     ObjectList(std::initializer_list<Object> objects);

@@ -223,8 +223,8 @@ void step_glints(Scene& scene, float dt) {
     }
     std::vector<bool> seen(known.size(), false);
     for (const Object& object : scene.objects) {
-        // The kind first: it lies at the head of the object, the deposit
-        // farther on, and most objects are no amber.
+        // The kind first: it lies at the head of the object, the deposit two
+        // kilobytes on, and most objects are no amber.
         if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value) || !object.deposit ||
             object.frames.empty() || object.record.fields.size() < 8)
             continue;

@@ -158,8 +158,8 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
 
 ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisitor* visitor) {
     ManoeuvreSnapshot snap;
-    // Each ship is read through its object, a wait on memory each, so the
-    // list is walked once: the ships, their claims of their own cells and their marks, and the
+    // An object is over two kilobytes, so the list is walked once: the
+    // ships, their claims of their own cells and their marks, and the
     // hazards are all taken on that walk, and what the claims after the
     // first need is kept aside.
     const std::size_t n = scene.objects.size();

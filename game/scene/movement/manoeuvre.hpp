@@ -149,7 +149,7 @@ struct ManoeuvreSnapshot {
 };
 
 // Told of every ship, in list order, on the snapshot's walk of the list:
-// each ship is a wait on memory, so whoever reads the ships while the
+// an object is over two kilobytes, so whoever reads the ships while the
 // snapshot is made reads each one while it is at hand. It must not change
 // what the snapshot reads: the ship's place, route, stalling, ahead cell and
 // runs.
