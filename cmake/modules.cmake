@@ -84,13 +84,27 @@ function(saltmarch_flags target)
   saltmarch_pool(${target})
 endfunction()
 
-# saltmarch_library(NAME dir [RECURSE] DEPS ... [PCH header ...]): one library
-# from the sources of a folder; header-only folders become interface
-# libraries. With SALTMARCH_PCH the PCH headers (paths from the project's root)
-# are parsed once for the whole library: most of a simulation unit's compile
-# is parsing the scene's headers.
+# A batched library compiles its sources eight to a unit: the units of a
+# batch instantiate the same templates of the record engine, the scene's
+# tables and the standard library once instead of each on its own, which
+# takes about half of their compile away. A file of a batch sees the internal
+# names of the files before it, so a file that defines a name another file of
+# its library defines too is compiled alone (the ALONE list of
+# saltmarch_library); a name that meets another in a batch stops the build.
+# Only ./run.sh's preset batches: the others compile each file alone, so a
+# missing include still shows there.
+option(SALTMARCH_UNITY "Compile the batched libraries' sources eight to a unit" OFF)
+
+# saltmarch_library(NAME dir [RECURSE] [UNITY] DEPS ... [PCH header ...]
+# [ALONE glob ...]): one library from the sources of a folder; header-only
+# folders become interface libraries. With SALTMARCH_PCH the PCH headers
+# (paths from the project's root) are parsed once for the whole library: most
+# of a simulation unit's compile is parsing the scene's headers. With
+# SALTMARCH_UNITY a UNITY library is batched, but for the ALONE sources
+# (globs from the library's folder): files that define an internal name which
+# another file of the library defines too.
 function(saltmarch_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE;UNITY" "" "DEPS;PRIVATE_DEPS;PCH;ALONE" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
@@ -110,6 +124,14 @@ function(saltmarch_library name)
     if(SALTMARCH_PCH AND ARG_PCH)
       list(TRANSFORM ARG_PCH PREPEND ${PROJECT_SOURCE_DIR}/)
       target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
+    if(SALTMARCH_UNITY AND ARG_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      list(TRANSFORM ARG_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      file(GLOB alone ${ARG_ALONE})
+      if(alone)
+        set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
     endif()
   else()
     add_library(${name} INTERFACE)
