@@ -84,16 +84,30 @@ function(saltmarch_flags target)
   saltmarch_pool(${target})
 endfunction()
 
-# saltmarch_library(NAME dir [RECURSE] [SOURCES file ...] DEPS ...
-#                   [PCH header ... | PCH_FROM library]): one library from the
-# sources of a folder, or from the SOURCES named (a folder built as several
-# libraries); header-only folders become interface libraries. With
-# SALTMARCH_PCH the PCH headers (paths from the project's root) are parsed
-# once for the whole library: most of a simulation unit's compile is parsing
-# the scene's headers. PCH_FROM takes another library's precompiled header,
-# compiled with the same flags, instead of parsing the same headers again.
+# A batched library compiles its sources eight to a unit: the units of a
+# batch instantiate the same templates of the record engine, the scene's
+# tables and the standard library once instead of each on its own, which
+# takes about half of their compile away. A file of a batch sees the internal
+# names of the files before it, so a file that defines a name another file of
+# its library defines too is compiled alone (the ALONE list of
+# saltmarch_library); a name that meets another in a batch stops the build.
+# Only ./run.sh's preset batches: the others compile each file alone, so a
+# missing include still shows there.
+option(SALTMARCH_UNITY "Compile the batched libraries' sources eight to a unit" OFF)
+
+# saltmarch_library(NAME dir [RECURSE] [SOURCES file ...] [UNITY] DEPS ...
+#                   [PCH header ... | PCH_FROM library] [ALONE glob ...]): one
+# library from the sources of a folder, or from the SOURCES named (a folder
+# built as several libraries); header-only folders become interface
+# libraries. With SALTMARCH_PCH the PCH headers (paths from the project's
+# root) are parsed once for the whole library: most of a simulation unit's
+# compile is parsing the scene's headers. PCH_FROM takes another library's
+# precompiled header, compiled with the same flags, instead of parsing the
+# same headers again. With SALTMARCH_UNITY a UNITY library is batched, but
+# for the ALONE sources (globs from the library's folder): files that define
+# an internal name which another file of the library defines too.
 function(saltmarch_library name)
-  cmake_parse_arguments(ARG "RECURSE" "PCH_FROM" "DEPS;PRIVATE_DEPS;PCH;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE;UNITY" "PCH_FROM" "DEPS;PRIVATE_DEPS;PCH;SOURCES;ALONE" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   elseif(ARG_RECURSE)
@@ -117,6 +131,14 @@ function(saltmarch_library name)
       target_precompile_headers(${name} PRIVATE ${ARG_PCH})
     elseif(SALTMARCH_PCH AND ARG_PCH_FROM)
       target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+    endif()
+    if(SALTMARCH_UNITY AND ARG_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      list(TRANSFORM ARG_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      file(GLOB alone ${ARG_ALONE})
+      if(alone)
+        set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
     endif()
   else()
     add_library(${name} INTERFACE)

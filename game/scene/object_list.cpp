@@ -125,9 +125,11 @@ void ObjectList::build_index() const {
     // entries of their own, so that the index stays sorted for the search.
     // Only ids the count of distinct ids bounds are made dense; as that
     // count is at most the length, a list whose largest id the length does
-    // not bound is sorted instead. The dense table is filled in list order,
-    // so the first of a repeated id is the one that meets the mark.
-    if (n > 0 && top < 2 * n + 64) {
+    // not bound is sorted instead. The bound leaves room for the ids of the
+    // objects gone in a long game, which would otherwise send every lookup
+    // to the search. The dense table is filled in list order, so the first
+    // of a repeated id is the one that meets the mark.
+    if (n > 0 && top < 4 * n + 256) {
         index_.reserve(std::size_t{top} + 1);
         for (std::uint32_t k = 0; k <= top; ++k)
             index_.push_back({ObjectId{k}, absent});
@@ -141,7 +143,7 @@ void ObjectList::build_index() const {
                 entry.at = repeated;
             }
         }
-        if (top >= 2 * ids + 64)
+        if (top >= 4 * ids + 256)
             std::erase_if(index_, [](const Entry& entry) { return entry.at == absent; });
     } else {
         index_.reserve(n);

@@ -3,66 +3,40 @@
 // tick advances it, the snapshot copies its tables into a saved game and the
 // restore puts them back. Its tables are grouped by the subsystem that owns
 // them; every record in them is the one record of its kind (the saved game
-// stores the same structs).
+// stores the same structs). The tables of the mechanics and the deciders are
+// declared in their own folders (combat_state.hpp, economy_state.hpp,
+// group_state.hpp, script_state.hpp, computer_state.hpp); the ones here are
+// the core's.
 
 #include "formats/image.hpp"
 #include "formats/map.hpp"
 #include "formats/mission.hpp"
 #include "game/scene/ambient/records.hpp"
-#include "game/scene/combat/battle_records.hpp"
-#include "game/scene/combat/building_effects.hpp"
-#include "game/scene/combat/candidates.hpp"
-#include "game/scene/combat/castle.hpp"
-#include "game/scene/combat/chest.hpp"
-#include "game/scene/combat/hazard.hpp"
+#include "game/scene/combat/combat_state.hpp"
 #include "game/scene/combat/magic.hpp"
-#include "game/scene/combat/one_shot.hpp"
 #include "game/scene/combat/seeded_buildings.hpp"
-#include "game/scene/combat/shield.hpp"
 #include "game/scene/combat/ship_fire.hpp"
-#include "game/scene/combat/shot.hpp"
-#include "game/scene/combat/sinking.hpp"
-#include "game/scene/computer/computers.hpp"
-#include "game/scene/creatures/charm.hpp"
-#include "game/scene/creatures/flyers.hpp"
-#include "game/scene/creatures/leviathan.hpp"
-#include "game/scene/creatures/sea_monster.hpp"
-#include "game/scene/creatures/siren.hpp"
-#include "game/scene/creatures/volcano.hpp"
-#include "game/scene/creatures/walkers.hpp"
-#include "game/scene/economy/construction.hpp"
-#include "game/scene/economy/gather_zone.hpp"
+#include "game/scene/computer/computer_state.hpp"
+#include "game/scene/economy/economy_state.hpp"
 #include "game/scene/economy/levels.hpp"
 #include "game/scene/economy/repair.hpp"
-#include "game/scene/economy/ship_order.hpp"
-#include "game/scene/economy/towns.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/goal_test.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/kept_results.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/mission_hooks.hpp"
-#include "game/scene/movement/fleet_attack.hpp"
-#include "game/scene/movement/human_attack.hpp"
-#include "game/scene/movement/human_found.hpp"
-#include "game/scene/movement/human_group.hpp"
-#include "game/scene/movement/human_guard.hpp"
-#include "game/scene/movement/party.hpp"
-#include "game/scene/movement/plank.hpp"
+#include "game/scene/movement/group_state.hpp"
 #include "game/scene/movement/route_question.hpp"
 #include "game/scene/movement/sail_lists.hpp"
-#include "game/scene/movement/waypoint_move.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/object_list.hpp"
 #include "game/scene/order.hpp"
 #include "game/scene/permits.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/script/brain.hpp"
+#include "game/scene/script/script_state.hpp"
 #include "game/scene/stats.hpp"
 #include "game/scene/tick_order.hpp"
-#include "game/scene/treasure.hpp"
 #include "game/scene/view_events.hpp"
-#include "game/scene/wind.hpp"
 
 #include <array>
 #include <cstdint>
@@ -97,15 +71,6 @@ struct CellMasks {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool operator==(const CellMasks&) const = default;
-};
-
-// A temporary sight source of the human side: cell, radius and seconds left.
-struct SightPoint {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::uint32_t radius = 0;
-    float time = 0.0F;
-    bool operator==(const SightPoint&) const = default;
 };
 
 // ---- Sides ----
@@ -351,132 +316,6 @@ struct OrderState {
     std::vector<UnitMend> unit_mends;
     std::map<ObjectId, std::pair<std::uint32_t, std::uint32_t>> mend_steps;
     std::vector<LoadLink> loads;
-};
-
-// The human player's group commands.
-struct GroupState {
-    std::vector<GatherZone> gather_zones;
-    std::vector<HumanAttack> human_attacks;
-    std::vector<FleetAttack> fleet_attacks;
-    std::vector<WaypointMove> waypoint_moves;
-    std::vector<HumanGuard> human_guards;
-    std::vector<HumanFound> human_founds;
-    std::vector<HumanGroup> human_groups;
-    std::uint32_t zone_serial = 0;
-};
-
-// A research item under way or a refit queued: building, kind, level, time.
-using Upgrading = std::tuple<ObjectId, UpgradeKind, std::uint8_t, float>;
-using StockCounts = std::array<std::uint32_t, 9>;
-using Fittings = std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>;
-
-// Settlements, their stock, shipyards, buildings going up and sales.
-struct EconomyState {
-    std::vector<ShipOrder> ship_orders;
-    std::map<ObjectId, std::uint32_t> yard_clocks;
-    std::vector<Construction> constructions;
-    std::map<ObjectId, Construction> standing_frames;
-    std::map<ObjectId, Construction> ruins;
-    std::vector<Training> trainings;
-    std::map<ObjectId, StockCounts> garrisons;
-    std::map<ObjectId, std::array<std::vector<std::uint8_t>, 9>> stock_conditions;
-    std::vector<StockRepair> stock_repairs;
-    std::map<ObjectId, Fittings> fittings;
-    std::vector<Upgrading> research;
-    std::vector<Upgrading> refits;
-    std::map<ObjectId, Batch> refit_batches;
-    std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> town_fish;
-    std::vector<ObjectId> sold;
-    std::map<ObjectId, std::uint8_t> selling;
-    std::vector<std::pair<ObjectId, ObjectId>> occupants;
-    Towns towns{};
-    // Live only: ships to create at the next launch, never kept past a step.
-    std::vector<Launch> launches;
-};
-
-// Combat, magic, creatures and hazards.
-struct CombatState {
-    std::map<ObjectId, RngState> building_lcgs;
-    std::vector<std::pair<ObjectId, float>> summons;
-    Magic magic{};
-    Wind wind{.strength = 9,
-              .direction = 3,
-              .next_strength = 7,
-              .next_direction = 5,
-              .elapsed = 0.0F,
-              .period = 10000.0F,
-              .rng = RngState{0x3FC4DF32U},
-              .forced = std::nullopt};
-    float creature_clock = 0.0F;
-    std::vector<Flyer> flyers;
-    std::vector<Nest> nests;
-    std::vector<Walker> walkers;
-    std::vector<Jam> jams;
-    std::map<ObjectId, Lair> lairs;
-    std::vector<Plank> planks;
-    std::vector<ShipFire> fires;
-    std::vector<BuildingFire> building_fires;
-    std::map<ObjectId, Hazard> hazards;
-    std::map<ObjectId, Leviathan> leviathans;
-    std::map<ObjectId, Volcano> volcanoes;
-    // The battle tables.
-    std::vector<Shot> shots;
-    std::vector<Fireball> fireballs;
-    std::vector<Bolt> lightning;
-    std::vector<std::optional<Side>> lightning_by;
-    std::vector<SightPoint> sight_points;
-    std::map<ObjectId, Charm> charmed;
-    std::map<ObjectId, Siren> sirens;
-    std::map<ObjectId, Gorgon> gorgons;
-    std::map<ObjectId, SeaMonster> sea_monster_states;
-    std::map<ObjectId, Wizard> wizards;
-    std::map<ObjectId, Castle> castles;
-    std::map<ObjectId, Chest> chests;
-    std::vector<SinkDrop> sink_drops;
-    std::vector<Sinking> sinkings;
-    std::vector<Party> parties;
-    // Live only.
-    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
-    std::vector<WalkerThrow> walker_throws;
-    std::vector<OneShot> one_shots;
-    std::vector<ShieldEntry> shields;
-    // The firing turn's candidate lists.
-    CandidateLists fire_pass{};
-    float shot_clock = 0.0F;
-    // Set by a view that draws shot trails: the shot clock's steps then
-    // report the shots that leave smoke.
-    bool graphic_trails = false;
-    // The shots that arrived this tick, by index, for their landing.
-    std::vector<std::size_t> arrived_shots;
-    // The hit masks of the pictures of flyers and leviathans, by object id,
-    // one per frame; kept by the creature code that loads their pictures.
-    std::map<ObjectId, std::shared_ptr<const std::vector<MaskImage>>> creature_masks;
-};
-
-// The mission script's and the story's state.
-struct ScriptState {
-    std::vector<ObjectId> start_sites;
-    std::vector<std::uint8_t> delivered;
-    std::vector<std::uint8_t> joined;
-    std::vector<std::pair<ObjectId, Treasure>> held;
-    std::vector<std::pair<ObjectId, std::uint32_t>> taken_houses;
-    std::map<ObjectId, HouseFade> house_fades;
-    std::map<ObjectId, std::vector<std::uint8_t>> site_heroes;
-    std::map<Side, std::pair<float, float>> brain_flames;
-    std::vector<std::tuple<ObjectId, Side, float>> brain_brews;
-    std::optional<Brain> brain;
-    // Live only: the calls of the mission's table, chosen from the mission
-    // each time a scene is built from one; a copy calls the same.
-    const MissionHooks* hooks = nullptr;
-    // Live only: text ids of story messages, shown and emptied by the shell
-    // every frame.
-    std::vector<std::uint32_t> story_texts;
-};
-
-// The computer players.
-struct ComputerState {
-    std::optional<Point> last_attack;
-    std::optional<Computers> computers;
 };
 
 // Answers the sea planners ask for turn after turn over a sea that seldom
