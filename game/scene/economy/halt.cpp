@@ -196,7 +196,7 @@ std::uint32_t cancel_mending_or_construction(Scene& scene, ObjectId id) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (index) {
         const Object& object = scene.objects[*index];
-        credit_purse(scene, object.owner, order_tables::building_price_of(object.kind.class_id), 0);
+        credit_purse(scene, object.owner, building_price(object.kind.class_id), 0);
     }
     uncount_fort(scene, id);
     index = find_object(scene.objects, id);

@@ -1,7 +1,9 @@
 #pragma once
 // The per-class and per-building numbers the order handlers share, each
-// written down once. Index = ship class (Boat 0 ... Ship of the Dead 11) or,
-// for buildings, class id - 50.
+// written down once. Index = ship class (Boat 0 ... Ship of the Dead 11); a
+// building's price is the economy's (`building_price`, economy/tables.hpp).
+
+#include "game/scene/building_type.hpp"
 
 #include <array>
 #include <cstdint>
@@ -26,14 +28,6 @@ constexpr std::uint32_t arms_weight(std::uint32_t kind) {
 // A fort holds class id × 3 − 152 weight units (4, 7, 10).
 constexpr std::uint32_t fort_places(std::uint32_t class_id) {
     return is_fortress(class_id) ? class_id * 3 - 152 : 0;
-}
-
-// The price of a building by class id 50 to 62, refunded when its
-// construction is called off.
-inline constexpr std::array<std::uint32_t, 13> building_price{400, 500, 600, 1000, 1500, 700, 800,
-                                                              200, 400, 600, 900,  1000, 1000};
-constexpr std::uint32_t building_price_of(std::uint32_t class_id) {
-    return is_settlement_building(class_id) ? building_price[class_id - 50] : 0;
 }
 
 // The price of upgrading to a Town (51) or a Dock (59).

@@ -470,9 +470,9 @@ TEST(OrderTables, RepeatedTablesAgree) {
     }
     EXPECT_EQ(hold_places[0], ship_class_table[0].marines);
     EXPECT_EQ(hold_places[1], ship_class_table[1].marines);
-    EXPECT_EQ(upgrade_price_of(51), building_price_of(51));
-    EXPECT_EQ(upgrade_price_of(59), building_price_of(59));
-    EXPECT_EQ(building_price_of(49) + building_price_of(63), 0U);
+    EXPECT_EQ(upgrade_price_of(51), building_price(51));
+    EXPECT_EQ(upgrade_price_of(59), building_price(59));
+    EXPECT_EQ(building_price(49) + building_price(63), 0U);
     EXPECT_EQ(fort_places(52) + fort_places(53) + fort_places(54), 4U + 7U + 10U);
     // Classes 6 to 11 lie at the quay like the Boarder at facings 0 and 2.
     for (std::size_t c = 6; c < 12; ++c) {
