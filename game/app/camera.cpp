@@ -31,8 +31,8 @@ bool held(const WindowState& win, std::string_view code) {
     return key != nullptr && win.held_keys.contains(key->window_key);
 }
 
-std::int32_t axis(const App& app, std::string_view minus, std::string_view plus) {
-    return (held(app.win, plus) ? 1 : 0) - (held(app.win, minus) ? 1 : 0);
+std::int32_t axis(const WindowState& win, std::string_view minus, std::string_view plus) {
+    return (held(win, plus) ? 1 : 0) - (held(win, minus) ? 1 : 0);
 }
 
 // Where the scene's start table places the human side, in cells.
@@ -79,58 +79,56 @@ ScreenLayout app_layout(const FrontEnd& front, const GameSession& game, WindowSi
                          game.panels.bar_left, full_field);
 }
 
-void move_camera(App& app, float step) {
-    const WindowSize size = frame_size(app.win, app.start_options);
-    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
+void move_camera(GameSession& game, const WindowState& win, const FrontEnd& front,
+                 const StartOptions& options, float step) {
+    const WindowSize size = frame_size(win, options);
+    const ScreenLayout layout = app_layout(front, game, size, game.bar_hidden);
     const ViewRect rect = view_rect(layout);
-    const MapExtent map = map_extent(app.game);
-    const float z0 = layout_zoom(app.game.view, size.height);
-    const float z = camera_zoom(app.game.view, size.height);
-    if (std::exchange(app.game.center_camera, false)) {
-        if (const auto start = human_start(*app.game.scene)) {
-            app.game.view.x = static_cast<float>(start->x) * 64.0F;
-            app.game.view.y = static_cast<float>(start->y) * 64.0F;
-        } else if (app.game.scene->has_human()) {
-            app.game.view.x = static_cast<float>(map.map_width) / 2.0F -
-                              static_cast<float>(rect.width) / z / 2.0F;
-            app.game.view.y = static_cast<float>(map.map_height) / 2.0F -
-                              static_cast<float>(rect.height) / z / 2.0F;
+    const MapExtent map = map_extent(game);
+    const float z0 = layout_zoom(game.view, size.height);
+    const float z = camera_zoom(game.view, size.height);
+    if (std::exchange(game.center_camera, false)) {
+        if (const auto start = human_start(*game.scene)) {
+            game.view.x = static_cast<float>(start->x) * 64.0F;
+            game.view.y = static_cast<float>(start->y) * 64.0F;
+        } else if (game.scene->has_human()) {
+            game.view.x = static_cast<float>(map.map_width) / 2.0F -
+                          static_cast<float>(rect.width) / z / 2.0F;
+            game.view.y = static_cast<float>(map.map_height) / 2.0F -
+                          static_cast<float>(rect.height) / z / 2.0F;
         } else {
-            app.game.view.x = 0.0F;
-            app.game.view.y = 0.0F;
+            game.view.x = 0.0F;
+            game.view.y = 0.0F;
         }
     }
-    const std::int32_t kx = axis(app, "ArrowLeft", "ArrowRight");
-    const std::int32_t ky = axis(app, "ArrowUp", "ArrowDown");
+    const std::int32_t kx = axis(win, "ArrowLeft", "ArrowRight");
+    const std::int32_t ky = axis(win, "ArrowUp", "ArrowDown");
     std::int32_t ex = 0;
     std::int32_t ey = 0;
-    const bool fullscreen =
-        app.win.window ? app.win.window->fullscreen() : app.start_options.fullscreen;
-    if ((app.start_options.edge_scroll || fullscreen) && app.win.focused && app.win.pointer &&
-        !app.win.map_drag) {
+    const bool fullscreen = win.window ? win.window->fullscreen() : options.fullscreen;
+    if ((options.edge_scroll || fullscreen) && win.focused && win.pointer && !win.map_drag) {
         const double w = size.width;
         const double h = size.height;
-        if (app.win.pointer->x < 8.0) ex -= 1;
-        if (app.win.pointer->x > w - 8.0) ex += 1;
-        if (app.win.pointer->y < 8.0) ey -= 1;
-        if (app.win.pointer->y > h - 8.0) ey += 1;
+        if (win.pointer->x < 8.0) ex -= 1;
+        if (win.pointer->x > w - 8.0) ex += 1;
+        if (win.pointer->y < 8.0) ey -= 1;
+        if (win.pointer->y > h - 8.0) ey += 1;
     }
     const std::int32_t dx = kx + ex;
     const std::int32_t dy = ky + ey;
     if (dx != 0 || dy != 0) {
         const bool keys = kx != 0 || ky != 0;
         const float constant = keys ? 14.0F : 59.0F;
-        const std::uint32_t setting =
-            keys ? app.game.panels.key_scroll : app.game.panels.mouse_scroll;
+        const std::uint32_t setting = keys ? game.panels.key_scroll : game.panels.mouse_scroll;
         const float v =
             constant / static_cast<float>(std::max<std::uint32_t>(setting, 1)) * 1400.0F;
-        app.game.view.x += sign(dx) * step * v * z0 / z;
-        app.game.view.y += sign(dy) * step * v * z0 / z;
+        game.view.x += sign(dx) * step * v * z0 / z;
+        game.view.y += sign(dy) * step * v * z0 / z;
     }
-    clamp_camera(app.game.view, rect, map.map_width, map.map_height);
-    if (app.game.radar_shown && !app.game.bar_hidden) {
-        const ScreenLayout field = app_layout(app.front, app.game, size, false);
-        app.game.radar_origin = view_cell_bounds(field, map, app.game.view, app.game.radar_origin);
+    clamp_camera(game.view, rect, map.map_width, map.map_height);
+    if (game.radar_shown && !game.bar_hidden) {
+        const ScreenLayout field = app_layout(front, game, size, false);
+        game.radar_origin = view_cell_bounds(field, map, game.view, game.radar_origin);
     }
 }
 

@@ -9,7 +9,6 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
 struct GameSession;
 struct MapSize;
@@ -28,8 +27,10 @@ MapSize map_size(const Scene& scene);
 ScreenLayout app_layout(const FrontEnd& front, const GameSession& game, WindowSize size,
                         bool full_field);
 
-// One frame of camera movement, `step` seconds long.
-void move_camera(App& app, float step);
+// One frame of camera movement, `step` seconds long: the start's centring,
+// the arrow keys held and the pointer at the window's edges.
+void move_camera(GameSession& game, const WindowState& win, const FrontEnd& front,
+                 const StartOptions& options, float step);
 
 // The bar's overview-map window moved to keep the camera's cells in it.
 void follow_overview(GameSession& game, const ScreenLayout& layout);

@@ -37,16 +37,16 @@ void resume(App& app, LoopControl& control) {
     }
     if (has_standard_cursor(*app.win.cursor, *app.game_data)) (*window)->hide_pointer(true);
     app.win.window = std::move(*window);
-    update_window_title(app);
+    update_window_title(app.win, app.game);
 }
 
 } // namespace
 
-void update_window_title(App& app) {
-    if (!app.win.window) return;
-    app.win.window->set_title(fmt::format(
+void update_window_title(WindowState& win, const GameSession& game) {
+    if (!win.window) return;
+    win.window->set_title(fmt::format(
         "Saltmarch — {} ({}x{}) — PgUp/PgDn: mission · Tab: radar map · F11: fullscreen",
-        app.game.scene->mission.mission, app.game.scene->width(), app.game.scene->height()));
+        game.scene->mission.mission, game.scene->width(), game.scene->height()));
 }
 
 void window_event(App& app, LoopControl& control, const WindowEvent& event) {

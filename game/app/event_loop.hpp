@@ -17,6 +17,8 @@
 namespace saltmarch {
 
 struct App;
+struct GameSession;
+struct WindowState;
 
 // What the loop tells its handler.
 struct LoopEvent {
@@ -57,6 +59,6 @@ void window_event(App& app, LoopControl& control, const WindowEvent& event);
 void run_event_loop(App& app);
 
 // Sets the window's title from the running mission; nothing without one.
-void update_window_title(App& app);
+void update_window_title(WindowState& win, const GameSession& game);
 
 } // namespace saltmarch

@@ -59,7 +59,7 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
         app.win.transition.reset();
         return false;
     case TransitionNext::MenuFadeIn:
-        fade_in_menu_screen(app, width, height);
+        fade_in_menu_screen(app.win, app.front, app.game, app.game_data.get(), width, height);
         return app.win.transition != nullptr;
     case TransitionNext::LoadingIn:
         start_picture_transition(app.front, app.win, 1, width, height, TransitionNext::LoadingOut);
@@ -85,7 +85,7 @@ bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
 // Whether a fade starts: what the last frame showed against what shows now.
 void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
     if (!app.win.snapshot_screen) {
-        fade_in_menu_screen(app, width, height);
+        fade_in_menu_screen(app.win, app.front, app.game, app.game_data.get(), width, height);
         return;
     }
     const std::uint8_t now_shown = shown_kind(app.front);
@@ -93,7 +93,7 @@ void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
     auto pixels = last_frame(app.win, WindowSize{width, height});
     app.win.snapshot_screen.reset();
     if (!pixels) {
-        fade_in_menu_screen(app, width, height);
+        fade_in_menu_screen(app.win, app.front, app.game, app.game_data.get(), width, height);
         return;
     }
     TransitionNext next = TransitionNext::MenuFadeIn;
@@ -153,12 +153,13 @@ void begin_fade(WindowState& win, TransitionNext next) {
     start_transition(win, std::move(*pixels), size.width, size.height, 0, next);
 }
 
-void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
-    app.win.transition.reset();
-    if (!menu_shown(app.front)) return;
+void fade_in_menu_screen(WindowState& win, const FrontEnd& front, const GameSession& game,
+                         const GameData* data, std::uint32_t width, std::uint32_t height) {
+    win.transition.reset();
+    if (!menu_shown(front)) return;
     Canvas picture = make_canvas(width, height);
-    draw_menu(app, picture);
-    start_transition(app.win, std::move(picture.pixels), width, height, 1, TransitionNext::End);
+    draw_menu(front, game, win, data, picture);
+    start_transition(win, std::move(picture.pixels), width, height, 1, TransitionNext::End);
 }
 
 void start_picture_transition(const FrontEnd& front, WindowState& win, std::uint8_t direction,

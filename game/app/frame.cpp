@@ -9,6 +9,7 @@
 #include "game/app/game_screen_draw.hpp"
 #include "game/app/game_start.hpp"
 #include "game/app/pacing.hpp"
+#include "game/app/play.hpp"
 #include "game/app/pointer_action.hpp"
 #include "game/app/rules/typed_text.hpp"
 #include "game/app/startup/score_summary.hpp"
@@ -177,7 +178,7 @@ void draw_current(App& app, Canvas& canvas) {
     if (app.front.screen.screen == MenuScreen::None || !app.front.menus)
         draw_game_screen(app, canvas);
     else
-        draw_menu(app, canvas);
+        draw_menu(app.front, app.game, app.win, app.game_data.get(), canvas);
 }
 
 std::expected<void, std::string> draw_frame(App& app) {
@@ -205,7 +206,9 @@ std::expected<void, std::string> draw_frame(App& app) {
         cursor = draw_with_transitions(app, canvas, &draw_current);
     }
     if (cursor && !app.win.fade_in && app.win.pointer) {
-        const PointerAction action = pointer_action_at(app, *app.win.pointer);
+        std::optional<Play> play = play_of(app);
+        const PointerAction action = play ? pointer_action_at(*play, *app.win.pointer)
+                                          : (app.win.pointer_kind = PointerAction{});
         draw_cursor(canvas, *app.win.cursor, *app.game_data, static_cast<std::uint8_t>(action.kind),
                     action.forbidden, app.win.now_ms,
                     Pixel{static_cast<std::int32_t>(app.win.pointer->x),
@@ -236,27 +239,26 @@ bool game_over(const Scene& scene) {
     return true;
 }
 
-void update_messages(App& app) {
-    for (std::string& text : app.game.scene->tick.messages)
-        app.game.messages.push_back(std::move(text));
-    app.game.scene->tick.messages.clear();
+void update_messages(GameSession& game, const GameData& data, std::uint64_t now_ms) {
+    for (std::string& text : game.scene->tick.messages)
+        game.messages.push_back(std::move(text));
+    game.scene->tick.messages.clear();
     // The story's texts are numbers of the executable's strings; a number
     // the table lacks shows nothing.
-    for (std::uint32_t id : app.game.scene->script.story_texts)
-        if (auto found = app.game_data->strings.find(id); found != app.game_data->strings.end())
-            app.game.messages.push_back(found->second);
-    app.game.scene->script.story_texts.clear();
-    const std::size_t lines = std::max<std::size_t>(app.game.panels.chat_lines, 1);
-    const std::uint64_t speed = std::max<std::uint64_t>(app.game.panels.chat_speed, 1);
-    if (app.game.messages.size() > lines ||
-        (app.win.now_ms - app.game.message_time) / 1000 >= speed) {
-        app.game.message_time = app.win.now_ms;
-        if (!app.game.messages.empty()) app.game.messages.erase(app.game.messages.begin());
+    for (std::uint32_t id : game.scene->script.story_texts)
+        if (auto found = data.strings.find(id); found != data.strings.end())
+            game.messages.push_back(found->second);
+    game.scene->script.story_texts.clear();
+    const std::size_t lines = std::max<std::size_t>(game.panels.chat_lines, 1);
+    const std::uint64_t speed = std::max<std::uint64_t>(game.panels.chat_speed, 1);
+    if (game.messages.size() > lines || (now_ms - game.message_time) / 1000 >= speed) {
+        game.message_time = now_ms;
+        if (!game.messages.empty()) game.messages.erase(game.messages.begin());
     }
-    if (app.game.messages.size() > lines)
-        app.game.messages.erase(app.game.messages.begin(),
-                                app.game.messages.begin() +
-                                    static_cast<std::ptrdiff_t>(app.game.messages.size() - lines));
+    if (game.messages.size() > lines)
+        game.messages.erase(game.messages.begin(),
+                            game.messages.begin() +
+                                static_cast<std::ptrdiff_t>(game.messages.size() - lines));
 }
 
 std::expected<void, std::string> run_frame(App& app) {
@@ -294,15 +296,17 @@ std::expected<void, std::string> run_frame(App& app) {
         app.win.map_colours->lighting = app.game.panels.lighting;
         // The scene runs for the step, then the frame's sounds play.
         simulate(app, step);
-        play_frame_sounds(app);
+        play_frame_sounds(app.media, app.game, *app.game_data,
+                          app_layout(app.front, app.game, frame_size(app.win, app.start_options),
+                                     app.game.bar_hidden));
         // The music cue, the surf and the music follow.
         update_cue(app);
         update_surf(app.media, app.game, app.front, *app.game_data,
                     app.media.playing_video != nullptr);
         if (app.media.music_player) update_music(*app.media.music_player);
         // The message lines age and the camera moves.
-        update_messages(app);
-        move_camera(app, step);
+        update_messages(app.game, *app.game_data, app.win.now_ms);
+        move_camera(app.game, app.win, app.front, app.start_options, step);
     }
     // The front end: the mission preview loaded, and the screen's input read.
     load_mission_preview(app.front, app.game, app.win, app.game_data.get());

@@ -9,6 +9,8 @@
 namespace saltmarch {
 
 struct App;
+struct GameData;
+struct GameSession;
 struct Scene;
 
 // An error of the presenter, for the caller to end the loop with. Without a
@@ -21,6 +23,6 @@ bool game_over(const Scene& scene);
 
 // The scene's new messages appended, then the oldest dropped by the clock
 // and by the settings' line count.
-void update_messages(App& app);
+void update_messages(GameSession& game, const GameData& data, std::uint64_t now_ms);
 
 } // namespace saltmarch

@@ -64,10 +64,8 @@ struct Listener {
     float reach = 0.0F;
 };
 
-Listener listener_of(const App& app) {
-    const WindowSize size = frame_size(app.win, app.start_options);
-    const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
-    const float z = camera_zoom(app.game.view, size.height);
+Listener listener_of(const GameSession& game, const ScreenLayout& layout) {
+    const float z = camera_zoom(game.view, layout.window_height);
     const float w = static_cast<float>(layout.view_width) / z;
     const float h = static_cast<float>(layout.view_height) / z;
     const auto half_cells = [](float extent) {
@@ -75,9 +73,9 @@ Listener listener_of(const App& app) {
         return (whole + 1) / 2;
     };
     Listener l;
-    l.centre = Point{app.game.view.x + w / 2.0F, app.game.view.y + h / 2.0F};
-    l.cell = Cell{static_cast<std::int32_t>(std::floor(app.game.view.x / 64.0F)) + half_cells(w),
-                  static_cast<std::int32_t>(std::floor(app.game.view.y / 64.0F)) + half_cells(h)};
+    l.centre = Point{game.view.x + w / 2.0F, game.view.y + h / 2.0F};
+    l.cell = Cell{static_cast<std::int32_t>(std::floor(game.view.x / 64.0F)) + half_cells(w),
+                  static_cast<std::int32_t>(std::floor(game.view.y / 64.0F)) + half_cells(h)};
     l.reach = 1.5F * std::sqrt(w * w + h * h) / 2.0F;
     return l;
 }
@@ -155,24 +153,26 @@ std::optional<HeardSound> hear_from(const PanelSettings& panels, const Listener&
 
 } // namespace
 
-Cell listening_cell(const App& app) {
-    return listener_of(app).cell;
+Cell listening_cell(const GameSession& game, const ScreenLayout& layout) {
+    return listener_of(game, layout).cell;
 }
 
-std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event) {
-    return hear_from(app.game.panels, listener_of(app), event);
+std::optional<HeardSound> hear_sound(const GameSession& game, const ScreenLayout& layout,
+                                     const SoundEvent& event) {
+    return hear_from(game.panels, listener_of(game, layout), event);
 }
 
-void play_frame_sounds(App& app) {
-    std::vector<SoundEvent> events = std::exchange(app.game.scene->tick.sound_events, {});
-    if (events.empty() || !app.media.audio || !app.game_data->sounds) return;
+void play_frame_sounds(Media& media, GameSession& game, const GameData& data,
+                       const ScreenLayout& layout) {
+    std::vector<SoundEvent> events = std::exchange(game.scene->tick.sound_events, {});
+    if (events.empty() || !media.audio || !data.sounds) return;
     std::vector<std::string_view> played;
     for (const SoundEvent& event : events) {
         if (played.size() >= kNamesPerFrame) break;
         if (std::ranges::find(played, event.name) != played.end()) continue;
-        const auto heard = hear_sound(app, event);
+        const auto heard = hear_sound(game, layout, event);
         if (!heard) continue;
-        play_effect(*app.media.audio, *app.game_data->sounds, event.name, heard->gain, heard->pan);
+        play_effect(*media.audio, *data.sounds, event.name, heard->gain, heard->pan);
         played.push_back(event.name);
     }
 }

@@ -10,11 +10,11 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
 struct GameData;
 struct GameSession;
 struct Media;
+struct ScreenLayout;
 struct SoundEvent;
 
 // 0 report, 1 battle, 2 ambient, 3 always heard.
@@ -29,14 +29,18 @@ struct HeardSound {
     bool operator==(const HeardSound&) const = default;
 };
 
-// How the event is heard from the view's centre now; none: not at all.
-std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event);
+// How the event is heard from the centre of the map view laid out so; none:
+// not at all.
+std::optional<HeardSound> hear_sound(const GameSession& game, const ScreenLayout& layout,
+                                     const SoundEvent& event);
 
 // The cell at the centre of the map view, that sounds are heard from.
-Cell listening_cell(const App& app);
+Cell listening_cell(const GameSession& game, const ScreenLayout& layout);
 
-// Takes the scene's sound events and plays what is heard.
-void play_frame_sounds(App& app);
+// Takes the scene's sound events and plays what is heard from the map view
+// of the frame's layout.
+void play_frame_sounds(Media& media, GameSession& game, const GameData& data,
+                       const ScreenLayout& layout);
 
 // Starts, keeps or stops the surf.
 void update_surf(Media& media, const GameSession& game, const FrontEnd& front, const GameData& data,

@@ -22,21 +22,22 @@ namespace saltmarch {
 
 namespace fs = std::filesystem;
 
-void draw_menu(App& app, Canvas& canvas) {
-    if (!app.front.menus) {
+void draw_menu(const FrontEnd& front, const GameSession& game, const WindowState& win,
+               const GameData* data, Canvas& canvas) {
+    if (!front.menus) {
         std::ranges::fill(canvas.pixels, 0u);
         return;
     }
-    const ScreenPage page = build_page(app, app.front.screen);
+    const ScreenPage page = build_page(front, game, win, data, front.screen);
     std::optional<Point> pointer;
-    if (app.win.pointer) {
+    if (win.pointer) {
         const MenuScale scale = menu_scale(canvas.width, canvas.height);
-        pointer = menu_point(scale, {static_cast<float>(app.win.pointer->x),
-                                     static_cast<float>(app.win.pointer->y)});
+        pointer = menu_point(
+            scale, {static_cast<float>(win.pointer->x), static_cast<float>(win.pointer->y)});
     }
     std::optional<std::size_t> pressed;
-    if (app.front.pressed_button) pressed = static_cast<std::size_t>(*app.front.pressed_button);
-    draw_menu(*app.front.menus, canvas, page, pressed, pointer);
+    if (front.pressed_button) pressed = static_cast<std::size_t>(*front.pressed_button);
+    draw_menu(*front.menus, canvas, page, pressed, pointer);
 }
 
 namespace {

@@ -6,15 +6,16 @@
 
 namespace saltmarch {
 
-struct App;
 struct Canvas;
 struct FrontEnd;
 struct GameData;
 struct GameSession;
+struct WindowState;
 
 // The current front-end screen, with the pointer in menu space, into the
 // canvas; black without the menus.
-void draw_menu(App& app, Canvas& canvas);
+void draw_menu(const FrontEnd& front, const GameSession& game, const WindowState& win,
+               const GameData* data, Canvas& canvas);
 
 // The saved games and the start reports read again from the data folder,
 // the file panel's selection kept by path, and the running scene's

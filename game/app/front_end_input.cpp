@@ -187,13 +187,15 @@ void carry_out(App& app, const ControlAction& action) {
     switch (action.tag) {
     case 0:
         if (!app.front.pressed_button)
-            app.front.pressed_button =
-                button_index(build_page(app, app.front.screen), label_of(action));
+            app.front.pressed_button = button_index(
+                build_page(app.front, app.game, app.win, app.game_data.get(), app.front.screen),
+                label_of(action));
         break;
     case 1: {
         if (!app.front.pressed_button) break;
         const ScreenState state = app.front.screen;
-        if (button_index(build_page(app, state), label_of(action)) != app.front.pressed_button)
+        if (button_index(build_page(app.front, app.game, app.win, app.game_data.get(), state),
+                         label_of(action)) != app.front.pressed_button)
             break;
         app.front.pressed_button.reset();
         menu_action(app, state, label_of(action));
@@ -252,7 +254,7 @@ void repeat_held_arrow(App& app) {
     held.repeat_at_ms =
         app.win.now_ms + repeat_ms + (list == PageList::Main ? main_list_extra_ms : 0);
     const ScreenState state = app.front.screen;
-    const ScreenPage page = build_page(app, state);
+    const ScreenPage page = build_page(app.front, app.game, app.win, app.game_data.get(), state);
     const WindowPoint at = menu_point(app.win, *app.win.pointer);
     const MenuAction hit = hit_widget(button_sizes(*app.front.menus), page,
                                       static_cast<float>(at.x), static_cast<float>(at.y));

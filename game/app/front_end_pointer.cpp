@@ -220,7 +220,7 @@ void menu_press(App& app, WindowPoint point) {
     press_field(app, point);
     if (!app.front.menus) return;
     const ScreenState state = app.front.screen;
-    const ScreenPage page = build_page(app, state);
+    const ScreenPage page = build_page(app.front, app.game, app.win, app.game_data.get(), state);
     press_hit(app, state, page, hit_at(app.front, page, point));
 }
 
@@ -238,7 +238,7 @@ void menu_release(App& app, WindowPoint menu_point) {
     }
     if (app.front.screen.game() || !app.front.menus) return;
     const ScreenState state = app.front.screen;
-    const ScreenPage page = build_page(app, state);
+    const ScreenPage page = build_page(app.front, app.game, app.win, app.game_data.get(), state);
     const MenuAction hit = hit_at(app.front, page, menu_point);
     if (app.front.pressed_seat) {
         release_seat(app, hit);
@@ -258,9 +258,10 @@ void menu_release(App& app, WindowPoint menu_point) {
     menu_action(app, state, page.buttons[pressed].text);
 }
 
-void follow_menu_presses(App& app, WindowPoint menu_point) {
-    if (app.front.dropdown) {
-        Dropdown& open = *app.front.dropdown;
+void follow_menu_presses(FrontEnd& front, const GameSession& game, const WindowState& win,
+                         const GameData* data, WindowPoint menu_point) {
+    if (front.dropdown) {
+        Dropdown& open = *front.dropdown;
         const auto row = dropdown_row(open, menu_point);
         if (!row || open.state != 1 || open.pressed_row != open.highlighted) return;
         if (*row + 1 == open.highlighted || open.highlighted + 1 == *row) {
@@ -269,33 +270,35 @@ void follow_menu_presses(App& app, WindowPoint menu_point) {
         }
         return;
     }
-    if (!app.front.pressed_button && !app.front.pressed_seat && !app.front.map_tick_armed) return;
-    if (app.front.screen.game() || !app.front.menus) return;
-    const MenuAction hit = hit_at(app.front, build_page(app, app.front.screen), menu_point);
-    if (app.front.pressed_seat) {
+    if (!front.pressed_button && !front.pressed_seat && !front.map_tick_armed) return;
+    if (front.screen.game() || !front.menus) return;
+    const MenuAction hit =
+        hit_at(front, build_page(front, game, win, data, front.screen), menu_point);
+    if (front.pressed_seat) {
         const auto* seat = std::get_if<SeatCellAction>(&hit);
-        if (!seat || seat->seat != app.front.pressed_seat->value ||
-            seat->column != app.front.pressed_seat->byte)
-            app.front.pressed_seat.reset();
+        if (!seat || seat->seat != front.pressed_seat->value ||
+            seat->column != front.pressed_seat->byte)
+            front.pressed_seat.reset();
     }
-    if (app.front.map_tick_armed && !std::holds_alternative<CornerAction>(hit))
-        app.front.map_tick_armed = false;
-    if (app.front.pressed_button) {
+    if (front.map_tick_armed && !std::holds_alternative<CornerAction>(hit))
+        front.map_tick_armed = false;
+    if (front.pressed_button) {
         const auto* button = std::get_if<ButtonAction>(&hit);
-        if (!button || button->index != *app.front.pressed_button) app.front.pressed_button.reset();
+        if (!button || button->index != *front.pressed_button) front.pressed_button.reset();
     }
 }
 
-void drag_menu_slider(App& app, WindowPoint menu_point) {
-    if (app.front.pressed_control == 255 || app.front.screen.game() || !app.front.menus) return;
-    const ScreenPage page = build_page(app, app.front.screen);
-    const auto kind = static_cast<PageList>(app.front.pressed_control);
+void drag_menu_slider(FrontEnd& front, GameSession& game, const WindowState& win,
+                      const GameData* data, WindowPoint menu_point) {
+    if (front.pressed_control == 255 || front.screen.game() || !front.menus) return;
+    const ScreenPage page = build_page(front, game, win, data, front.screen);
+    const auto kind = static_cast<PageList>(front.pressed_control);
     const auto slider = std::ranges::find(page.sliders, kind, &Slider::kind);
     if (slider == page.sliders.end() || slider->count == 0) return;
     const std::uint64_t position = slider_position(*slider, static_cast<float>(menu_point.x),
                                                    static_cast<float>(menu_point.y));
     if (position == slider->value) return;
-    set_slider(app.front, app.game, app.win, page, kind, position);
+    set_slider(front, game, win, page, kind, position);
 }
 
 void close_popup(FrontEnd& front, const WindowState& win) {
@@ -304,12 +307,14 @@ void close_popup(FrontEnd& front, const WindowState& win) {
     close_dropdown(front, win);
 }
 
-void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t steps) {
-    if (app.front.screen.game() || !app.front.menus || steps == 0) return;
-    const ScreenPage page = build_page(app, app.front.screen);
+void scroll_front_end(FrontEnd& front, const GameSession& game, const WindowState& win,
+                      const GameData* data, std::optional<WindowPoint> pointer,
+                      std::int64_t steps) {
+    if (front.screen.game() || !front.menus || steps == 0) return;
+    const ScreenPage page = build_page(front, game, win, data, front.screen);
     const auto description = std::ranges::find(page.sliders, PageList::Description, &Slider::kind);
     if (pointer && page.text_block && description != page.sliders.end() && description->count > 0) {
-        const WindowPoint at = menu_point(app.win, *pointer);
+        const WindowPoint at = menu_point(win, *pointer);
         const TextBlock& block = *page.text_block;
         if (at.x >= block.x && at.y >= block.y && at.x < block.x + block.width + 30 &&
             at.y < block.y + block.height) {
@@ -317,7 +322,7 @@ void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t
                 std::min<std::uint64_t>(description->count - 1, INT64_MAX / 2));
             const auto value = static_cast<std::int64_t>(
                 std::min<std::uint64_t>(description->value, INT64_MAX / 2));
-            app.front.text_scroll =
+            front.text_scroll =
                 static_cast<std::size_t>(std::clamp(value + steps, std::int64_t{0}, last));
             return;
         }
@@ -327,8 +332,7 @@ void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t
         lines > page.visible_rows ? lines - page.visible_rows : 0, INT64_MAX / 2));
     const auto first =
         static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2));
-    app.front.menu_scroll =
-        static_cast<std::size_t>(std::clamp(first + steps, std::int64_t{0}, last));
+    front.menu_scroll = static_cast<std::size_t>(std::clamp(first + steps, std::int64_t{0}, last));
 }
 
 } // namespace saltmarch

@@ -10,8 +10,8 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
+struct GameData;
 struct GameSession;
 struct WindowPoint;
 struct WindowState;
@@ -26,11 +26,13 @@ void select_row(FrontEnd& front, GameSession& game, const WindowState& win,
                 const ScreenState& state, std::uint64_t row);
 
 // The page slider pressed follows the pointer, in menu-canvas coordinates.
-void drag_menu_slider(App& app, WindowPoint menu_point);
+void drag_menu_slider(FrontEnd& front, GameSession& game, const WindowState& win,
+                      const GameData* data, WindowPoint menu_point);
 
 // The pointer moved, in menu-canvas coordinates: a press that the pointer
 // left is dropped and does nothing on its release; a row of the seat-kind
 // chooser held down follows the pointer onto a neighbouring row.
-void follow_menu_presses(App& app, WindowPoint menu_point);
+void follow_menu_presses(FrontEnd& front, const GameSession& game, const WindowState& win,
+                         const GameData* data, WindowPoint menu_point);
 
 } // namespace saltmarch

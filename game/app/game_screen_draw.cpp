@@ -66,9 +66,9 @@ std::optional<DragRect> drag_rect(const App& app, const ScreenLayout&) {
                     static_cast<float>(app.win.pointer->x), static_cast<float>(app.win.pointer->y)};
 }
 
-std::optional<BarPointer> bar_pointer(const App& app) {
+std::optional<BarPointer> bar_pointer(const App& app, const ScreenLayout& window) {
     if (!app.win.pointer) return std::nullopt;
-    const std::optional<Pixel> at = bar_point(app, window_point(*app.win.pointer));
+    const std::optional<Pixel> at = bar_point(app.game, window, window_point(*app.win.pointer));
     if (!at) return std::nullopt;
     return BarPointer{at->x, at->y};
 }
@@ -98,9 +98,9 @@ SettingsPanelState settings_panel_state(const App& app) {
 
 // The preview of the site under the pointer; the building shown on an
 // allowed site is made again only when the site's key changes.
-std::optional<SitePreview> site_preview(App& app) {
+std::optional<SitePreview> site_preview(App& app, const ScreenLayout& window) {
     auto site = app.win.shown_site;
-    if (!site && app.win.pointer) site = build_site_preview(app, *app.win.pointer);
+    if (!site && app.win.pointer) site = build_site_preview(app.game, window, *app.win.pointer);
     if (!site) return std::nullopt;
     SitePreview preview{.allowed = site->allowed,
                         .cell = site->cell,
@@ -127,9 +127,9 @@ std::optional<SitePreview> site_preview(App& app) {
 // The object under the pointer in the map view while the setting asks for
 // the help strings; the hover text and the strip below the view both read
 // it.
-std::optional<ObjectId> pointed_object(const App& app) {
+std::optional<ObjectId> pointed_object(const App& app, const ScreenLayout& window) {
     if (!app.game.panels.help_string || !app.win.pointer) return std::nullopt;
-    return object_under_point(app, window_point(*app.win.pointer));
+    return object_under_point(app.game, app.win, window, window_point(*app.win.pointer));
 }
 
 // The object under the pointer, noted while no command is armed.
@@ -147,9 +147,9 @@ void note_pointed_info(App& app, std::optional<ObjectId> pointed) {
     if (auto info = object_info(*app.game.scene, *object)) app.win.pointed_info = std::move(info);
 }
 
-std::optional<std::uint8_t> hovered_slot(const App& app) {
+std::optional<std::uint8_t> hovered_slot(const App& app, const ScreenLayout& window) {
     if (!app.win.pointer) return std::nullopt;
-    const auto slot = command_slot_at(app, *app.win.pointer);
+    const auto slot = command_slot_at(app.game, window, *app.win.pointer);
     if (!slot || *slot > 255) return std::nullopt;
     return static_cast<std::uint8_t>(*slot);
 }
@@ -177,46 +177,50 @@ const std::vector<OrderMarker>* order_markers(const App& app) {
 
 } // namespace
 
-void note_selection_times(App& app) {
-    const std::vector<ObjectId> now = selection_ids(app.game);
-    for (auto it = app.game.selected_since.begin(); it != app.game.selected_since.end();) {
+void note_selection_times(GameSession& game, std::uint64_t now_ms) {
+    const std::vector<ObjectId> now = selection_ids(game);
+    for (auto it = game.selected_since.begin(); it != game.selected_since.end();) {
         if (!not_in_selection(now, it->first)) {
             ++it;
             continue;
         }
-        app.game.deselected_at[it->first] = app.win.now_ms;
-        it = app.game.selected_since.erase(it);
+        game.deselected_at[it->first] = now_ms;
+        it = game.selected_since.erase(it);
     }
-    std::erase_if(app.game.deselected_at, [&](const auto& entry) {
-        return !not_in_selection(now, entry.first) ||
-               app.win.now_ms - entry.second >= kDeselectedMs;
+    std::erase_if(game.deselected_at, [&](const auto& entry) {
+        return !not_in_selection(now, entry.first) || now_ms - entry.second >= kDeselectedMs;
     });
     for (const ObjectId id : now)
-        app.game.selected_since.try_emplace(id, app.win.now_ms);
+        game.selected_since.try_emplace(id, now_ms);
 }
 
-std::optional<std::string> shown_text(const App& app) {
-    if (status_shown(app.game, app.win)) return app.game.status;
-    if (!app.win.pointer) return std::nullopt;
+std::optional<std::string> shown_text(const GameSession& game, const WindowState& win,
+                                      const GameData& data, const ScreenLayout& window) {
+    if (status_shown(game, win)) return game.status;
+    if (!win.pointer) return std::nullopt;
     // Over the load panel's two buttons, the executable's texts for them.
-    const auto hit = load_panel_hover(app, *app.win.pointer);
+    const auto hit = load_panel_hover(game, window, *win.pointer);
     if (!hit || (hit->kind != 1 && hit->kind != 2)) return std::nullopt;
-    const auto found = app.game_data->strings.find(hit->kind == 1 ? 401U : 400U);
-    if (found == app.game_data->strings.end()) return std::nullopt;
+    const auto found = data.strings.find(hit->kind == 1 ? 401U : 400U);
+    if (found == data.strings.end()) return std::nullopt;
     return found->second;
 }
 
-std::string dialog_text(const App& app, ConfirmBox box) {
+std::string dialog_text(const GameData& data, ConfirmBox box) {
     const std::size_t kind = std::to_underlying(box);
     if (kind >= kDialogs.size()) return {};
-    const auto found = app.game_data->strings.find(kDialogs[kind].string);
-    return found != app.game_data->strings.end() ? found->second : kDialogs[kind].text;
+    const auto found = data.strings.find(kDialogs[kind].string);
+    return found != data.strings.end() ? found->second : kDialogs[kind].text;
 }
 
 void draw_game_screen(App& app, Canvas& canvas) {
     const WindowSize size{canvas.width, canvas.height};
     const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
-    note_selection_times(app);
+    // The pointer is read in the window's layout, which a shot at another
+    // size does not share.
+    const ScreenLayout window =
+        current_layout(app.front, app.game, frame_size(app.win, app.start_options));
+    note_selection_times(app.game, app.win.now_ms);
     open_loading_panel(app.game);
     const std::vector<ObjectId> ids = selection_ids(app.game);
     const bool radar = app.game.radar_shown && !app.game.bar_hidden;
@@ -234,13 +238,13 @@ void draw_game_screen(App& app, Canvas& canvas) {
         .order_markers = order_markers(app),
     };
     input.group_panel_state = group_panel_of(app.game);
-    input.site_preview = site_preview(app);
-    const std::optional<ObjectId> pointed = pointed_object(app);
+    input.site_preview = site_preview(app, window);
+    const std::optional<ObjectId> pointed = pointed_object(app, window);
     input.hovered_object =
         app.win.shown_object
             ? std::optional(HoveredObject{.id = *app.win.shown_object, .shown = true})
             : hovered_object(app, pointed);
-    input.hovered_slot = app.win.shown_slot ? app.win.shown_slot : hovered_slot(app);
+    input.hovered_slot = app.win.shown_slot ? app.win.shown_slot : hovered_slot(app, window);
     note_pointed_info(app, pointed);
     input.object_info = app.win.pointed_info;
     if (app.game.order_marker)
@@ -249,21 +253,22 @@ void draw_game_screen(App& app, Canvas& canvas) {
                                                      ? app.win.now_ms - app.game.order_marker->at_ms
                                                      : 0};
     input.settings_panel = settings_panel_state(app);
-    input.bar_pointer = bar_pointer(app);
+    input.bar_pointer = bar_pointer(app, window);
     if (app.game.cargo_panel && app.game.selected &&
         app.game.cargo_panel->owner == *app.game.selected)
         input.cargo_panel = *app.game.cargo_panel;
     input.pressed_cargo_control = *app.game.pressed_cargo_control;
     if (app.game.pending_confirm != ConfirmBox::None)
-        input.message_box = MessageBox{.text = dialog_text(app, app.game.pending_confirm),
-                                       .two_buttons = two_buttons(app.game.pending_confirm),
-                                       .pressed = app.game.dialog_button};
+        input.message_box =
+            MessageBox{.text = dialog_text(*app.game_data, app.game.pending_confirm),
+                       .two_buttons = two_buttons(app.game.pending_confirm),
+                       .pressed = app.game.dialog_button};
     input.selected = app.game.selected;
     input.selection = app.game.selection;
     input.selected_since = &app.game.selected_since;
     input.deselected_at = &app.game.deselected_at;
     if (app.game.panels.message_popup) input.messages = app.game.messages;
-    input.shown_text = shown_text(app);
+    input.shown_text = shown_text(app.game, app.win, *app.game_data, window);
     input.now_ms = app.win.now_ms;
     input.drag_rect = drag_rect(app, layout);
     input.button_animation = app.game.panels.button_animation;

@@ -120,7 +120,7 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     app.game.session = std::make_unique<NetSession>(std::move(session));
     app.game.turn_clock = {};
     refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
-    update_window_title(app);
+    update_window_title(app.win, app.game);
     return {};
 }
 
@@ -153,7 +153,7 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     // the player's press under the begin overlay.
     app.game.awaiting_begin = true;
     refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
-    update_window_title(app);
+    update_window_title(app.win, app.game);
     app.front.screen = ScreenState{.screen = MenuScreen::Briefing};
 }
 
@@ -182,7 +182,7 @@ bool start_mission_at(App& app, std::int64_t step) {
     app.game.center_camera = true;
     app.game.awaiting_begin = true;
     refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
-    update_window_title(app);
+    update_window_title(app.win, app.game);
     return true;
 }
 

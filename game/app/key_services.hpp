@@ -11,6 +11,7 @@ namespace saltmarch {
 
 struct App;
 struct FrontEnd;
+struct GameData;
 struct GameSession;
 struct WindowPoint;
 struct WindowState;
@@ -27,6 +28,7 @@ void menu_release(App& app, WindowPoint menu_point);
 // A right press outside the open seat-kind list closes it.
 void close_popup(FrontEnd& front, const WindowState& win);
 // Wheel steps over the description scroll it, elsewhere the main list.
-void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t steps);
+void scroll_front_end(FrontEnd& front, const GameSession& game, const WindowState& win,
+                      const GameData* data, std::optional<WindowPoint> pointer, std::int64_t steps);
 
 } // namespace saltmarch

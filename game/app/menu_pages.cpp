@@ -314,51 +314,54 @@ LobbyStatus lobby_status(const GameSession& game) {
     return std::monostate{};
 }
 
-} // namespace
-
-void build_screen(ScreenPage& page, const App& app, const ScreenState& state) {
+// Fills the page for the state's screen.
+void build_screen(ScreenPage& page, const FrontEnd& front, const GameSession& game,
+                  const WindowState& win, const GameData* data, const ScreenState& state) {
     switch (state.screen) {
     case MenuScreen::Main:
         main_menu_page(page);
         break;
     case MenuScreen::MissionList: {
-        const std::vector<std::size_t> entries = mission_list(app.front, state.flag);
-        mission_list_page(page, app.front, app.game, app.win, state, entries);
+        const std::vector<std::size_t> entries = mission_list(front, state.flag);
+        mission_list_page(page, front, game, win, state, entries);
         break;
     }
     case MenuScreen::SavedGames: {
-        const std::vector<LoadRow> entries = load_rows(app.front, state.flag);
-        saved_games_page(page, app.front, app.game, state, entries);
+        const std::vector<LoadRow> entries = load_rows(front, state.flag);
+        saved_games_page(page, front, game, state, entries);
         break;
     }
     case MenuScreen::Briefing:
-        briefing_page(page, app.front, app.game);
+        briefing_page(page, front, game);
         break;
     case MenuScreen::Outcome:
-        outcome_page(page, app.front, app.game, app.win, state);
+        outcome_page(page, front, game, win, state);
         break;
     case MenuScreen::BestPlayers:
-        best_players_page(page, app.front, app.game, app.game_data.get());
+        best_players_page(page, front, game, data);
         break;
     case MenuScreen::Connection:
-        connection_page(page, app.front, app.win);
+        connection_page(page, front, win);
         break;
     case MenuScreen::MultiplayerSetup:
-        multiplayer_setup_page(page, app.front, app.game, local_address());
+        multiplayer_setup_page(page, front, game, local_address());
         break;
     case MenuScreen::MultiplayerWaiting:
-        multiplayer_waiting_page(page, lobby_status(app.game),
-                                 app.game.host_lobby ? local_address() : std::nullopt);
+        multiplayer_waiting_page(page, lobby_status(game),
+                                 game.host_lobby ? local_address() : std::nullopt);
         break;
     case MenuScreen::None:
         break;
     }
 }
 
-ScreenPage build_page(const App& app, const ScreenState& state) {
+} // namespace
+
+ScreenPage build_page(const FrontEnd& front, const GameSession& game, const WindowState& win,
+                      const GameData* data, const ScreenState& state) {
     ScreenPage page;
-    page.first_row = app.front.menu_scroll;
-    build_screen(page, app, state);
+    page.first_row = front.menu_scroll;
+    build_screen(page, front, game, win, data, state);
     finish_page(page);
     return page;
 }

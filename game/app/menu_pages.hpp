@@ -14,17 +14,16 @@
 
 namespace saltmarch {
 
-struct App;
 struct FrontEnd;
 struct GameData;
 struct GameSession;
 struct LoadRow;
 struct WindowState;
 
-ScreenPage build_page(const App& app, const ScreenState& state);
-
-// Fills the page for the state's screen (0 to 8).
-void build_screen(ScreenPage& page, const App& app, const ScreenState& state);
+// The page of the state's screen (0 to 8) from the front end, the game and
+// the window; the data set for the best-players table titles, when open.
+ScreenPage build_page(const FrontEnd& front, const GameSession& game, const WindowState& win,
+                      const GameData* data, const ScreenState& state);
 
 // The state of a lobby being hosted or joined, as the waiting screen tells
 // it.

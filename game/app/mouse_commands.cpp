@@ -147,7 +147,8 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     App& app = play.app;
     Scene& scene = play.scene;
     const std::optional<Cell> cell = map_cell_at(play, at);
-    const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
+    const std::optional<ObjectId> under =
+        object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
     const Object* f = focus(play);
     const std::optional<ObjectId> site = app.game.selected;
 
@@ -250,7 +251,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     case PanelCode::AmberZone:
     case PanelCode::FishZone:
     case PanelCode::LeviathanZone:
-        if (!map_point_with_overview(play.app, window_point(at))) return false;
+        if (!map_point_with_overview(play.app.game, play.layout, window_point(at))) return false;
         app.win.drag_start = at;
         return true;
     case PanelCode::RepairShip:
@@ -283,7 +284,8 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     }
     case PanelCode::Patrol:
     case PanelCode::Scout: {
-        const std::optional<Point> point = map_point_with_overview(play.app, window_point(at));
+        const std::optional<Point> point =
+            map_point_with_overview(play.app.game, play.layout, window_point(at));
         if (!point) {
             set_status(app.game, app.win, "Choose a place at sea");
             return true;
@@ -344,7 +346,7 @@ void plain_click(Play& play, WindowPoint at) {
         return;
     }
     app.win.overview_drag = false;
-    if (map_point_at(play.app, window_point(at))) {
+    if (map_point_at(play.app.game, play.layout, window_point(at))) {
         app.win.drag_start = at;
         app.game.pending_command.reset();
     }
@@ -361,7 +363,7 @@ bool overview_click(Play& play, WindowPoint at) {
         at.x >= static_cast<double>(l.overview_x) + l.overview_width ||
         at.y >= static_cast<double>(l.overview_y) + l.overview_height)
         return false;
-    const auto point = map_point_with_overview(play.app, window_point(at));
+    const auto point = map_point_with_overview(play.app.game, play.layout, window_point(at));
     if (!point) return false;
     const ViewRect rect = view_rect(l);
     const float s = view_scale(app.game.view, rect);
@@ -386,16 +388,17 @@ void press_game_screen(Play& play, WindowPoint at) {
     App& app = play.app;
     if (press_bar_pages(play, at)) return;
     if (press_load_panel(play, at) || press_group_panel(play, at)) return;
-    if (auto slot = command_slot_at(play.app, at)) {
+    if (auto slot = command_slot_at(play.app.game, play.layout, at)) {
         press_command_button(play, *slot);
         return;
     }
     if (press_default_arming(play, at)) return;
     const std::optional<PanelCode> code = app.game.pending_command;
-    if (code == PanelCode::Sell && map_point_at(play.app, window_point(at))) {
+    if (code == PanelCode::Sell && map_point_at(play.app.game, play.layout, window_point(at))) {
         const PointerAction action = pointer_kind_at(play, at);
         if (action.kind == PointerKind::Sell) {
-            const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
+            const std::optional<ObjectId> under =
+                object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
             if (!action.forbidden && app.game.selected && under) {
                 const Refusal refusal =
                     issue_order(play, Order{Order::SellObject{*app.game.selected, *under}});

@@ -80,7 +80,7 @@ bool press_load_panel(Play& play, WindowPoint at) {
     CargoPanelState state = app.game.cargo_panel && app.game.cargo_panel->owner == focus
                                 ? *app.game.cargo_panel
                                 : CargoPanelState{.owner = focus};
-    const std::optional<Pixel> p = bar_point(app, window_point(at));
+    const std::optional<Pixel> p = bar_point(app.game, play.layout, window_point(at));
     if (!p) return false;
     const LoadHit hit = load_panel_hit(*panel, state.scroll, p->x, p->y);
     if (hit.kind < 0) return false;
@@ -124,7 +124,7 @@ bool press_group_panel(Play& play, WindowPoint at) {
     if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object ||
         load_panel_of_selection(app.game))
         return false;
-    const std::optional<Pixel> p = bar_point(app, window_point(at));
+    const std::optional<Pixel> p = bar_point(app.game, play.layout, window_point(at));
     if (!p) return false;
     GroupPanelState state = group_panel_of(app.game);
     const std::vector<ObjectId> ids = selection_ids(app.game);

@@ -96,7 +96,8 @@ ObjectId attack_substitute(const Play&, ObjectId target) {
 void order_at_point(Play& play, WindowPoint at) {
     Scene& scene = play.scene;
     const std::vector<ObjectId> ids = selection_ids(play.app.game);
-    const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
+    const std::optional<ObjectId> under =
+        object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
     const std::uint8_t keys = order_keys(play.app.win);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const ObjectId t = ids[i];
@@ -129,7 +130,7 @@ void order_at_point(Play& play, WindowPoint at) {
             continue;
         }
         if (i != 0) continue;
-        auto point = map_point_with_overview(play.app, window_point(at));
+        auto point = map_point_with_overview(play.app.game, play.layout, window_point(at));
         if (!point) continue;
         const Cell cell = cell_of_point(*point);
         Refusal refusal;
@@ -149,7 +150,8 @@ void order_at_point(Play& play, WindowPoint at) {
 }
 
 void context_order(Play& play, PointerKind kind, WindowPoint at) {
-    const std::optional<ObjectId> under = object_under_point(play.app, window_point(at));
+    const std::optional<ObjectId> under =
+        object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
     const std::uint8_t keys = order_keys(play.app.win);
     const auto fleet = [&](ObjectId target, std::uint8_t command) {
         (void)issue_order(

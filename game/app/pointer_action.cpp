@@ -198,11 +198,12 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     const Scene& scene = play.scene;
     if (app.media.playing_video || !app.front.screen.game()) return allowed(K::Standard);
-    if (command_slot_at(play.app, at)) return allowed(K::Standard);
+    if (command_slot_at(play.app.game, play.layout, at)) return allowed(K::Standard);
     if (app.game.in_game && !scene.has_human()) return allowed(K::Standard);
-    const std::optional<Point> point = map_point_at(play.app, window_point(at));
+    const std::optional<Point> point = map_point_at(play.app.game, play.layout, window_point(at));
     const Object* f = focus_object(play);
-    const auto under = object_under_point(play.app, window_point(at));
+    const auto under =
+        object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
     const std::optional<PanelCode> code = app.game.pending_command;
     if (code == PanelCode::Sell) {
@@ -228,7 +229,8 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     const Scene& scene = play.scene;
     std::vector<PointerAction> candidates{pointer_kind_at(play, at)};
     const Object* f = own_ship(play, focus_object(play));
-    const auto under = object_under_point(play.app, window_point(at));
+    const auto under =
+        object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
     if (!app.game.pending_command && f != nullptr && x != nullptr) {
         const bool hostile = is_enemy_of(scene, *f, *x) || held_by_other_side(scene, *f, *x);
@@ -276,12 +278,6 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     }
     app.win.pointer_kind = choice;
     return choice;
-}
-
-PointerAction pointer_action_at(App& app, WindowPoint at) {
-    std::optional<Play> play = play_of(app);
-    if (!play) return app.win.pointer_kind = PointerAction{};
-    return pointer_action_at(*play, at);
 }
 
 } // namespace saltmarch

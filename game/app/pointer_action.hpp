@@ -13,7 +13,5 @@ namespace saltmarch {
 PointerAction pointer_kind_at(const Play& play, WindowPoint at);
 // The action to show and to carry out; kept in `pointer_kind`.
 PointerAction pointer_action_at(Play& play, WindowPoint at);
-// The same on the record's own scene; Standard without one.
-PointerAction pointer_action_at(App& app, WindowPoint at);
 
 } // namespace saltmarch

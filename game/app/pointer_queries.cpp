@@ -1,7 +1,9 @@
 #include "game/app/pointer_queries.hpp"
 
-#include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/front_end.hpp"
+#include "game/app/game_session.hpp"
+#include "game/app/media.hpp"
 #include "game/app/points.hpp"
 #include "game/render/map_view.hpp"
 #include "game/render/view.hpp"
@@ -20,12 +22,11 @@
 
 namespace saltmarch {
 
-ScreenLayout current_layout(const App& app) {
+ScreenLayout current_layout(const FrontEnd& front, const GameSession& game, WindowSize size) {
     // Without an interface or a map there is nothing to lay out; the empty
     // layout keeps every hole and field at zero.
-    if (!app.front.ui || !app.game.scene) return ScreenLayout{};
-    return app_layout(app.front, app.game, frame_size(app.win, app.start_options),
-                      app.game.bar_hidden);
+    if (!front.ui || !game.scene) return ScreenLayout{};
+    return app_layout(front, game, size, game.bar_hidden);
 }
 
 namespace {
@@ -66,12 +67,11 @@ Point on_view(const GameSession& game, const ScreenLayout& layout, Point window)
 
 } // namespace
 
-std::optional<Point> map_point_at(const App& app, Point window) {
-    if (!app.game.scene) return std::nullopt;
-    const ScreenLayout layout = current_layout(app);
-    if (radar_in_view(app.game)) {
-        const OverviewGeometry radar =
-            radar_geometry(layout, map_extent(app.game), app.game.radar_origin);
+std::optional<Point> map_point_at(const GameSession& game, const ScreenLayout& layout,
+                                  Point window) {
+    if (!game.scene) return std::nullopt;
+    if (radar_in_view(game)) {
+        const OverviewGeometry radar = radar_geometry(layout, map_extent(game), game.radar_origin);
         if (!inside(window.x, window.y, radar.drawn_x, radar.drawn_y, radar.drawn_width,
                     radar.drawn_height))
             return std::nullopt;
@@ -80,21 +80,19 @@ std::optional<Point> map_point_at(const App& app, Point window) {
     if (!inside(window.x, window.y, layout.view_x, layout.view_y, layout.view_width,
                 layout.view_height))
         return std::nullopt;
-    return on_view(app.game, layout, window);
+    return on_view(game, layout, window);
 }
 
-Point map_point_unclamped(const App& app, Point window) {
-    const ScreenLayout layout = current_layout(app);
-    if (radar_in_view(app.game))
-        return on_radar(radar_geometry(layout, map_extent(app.game), app.game.radar_origin),
-                        window);
-    return on_view(app.game, layout, window);
+Point map_point_unclamped(const GameSession& game, const ScreenLayout& layout, Point window) {
+    if (radar_in_view(game))
+        return on_radar(radar_geometry(layout, map_extent(game), game.radar_origin), window);
+    return on_view(game, layout, window);
 }
 
-std::optional<Point> map_point_with_overview(const App& app, Point window) {
-    if (const auto point = map_point_at(app, window)) return point;
-    if (!app.game.scene || radar_in_view(app.game)) return std::nullopt;
-    const ScreenLayout layout = current_layout(app);
+std::optional<Point> map_point_with_overview(const GameSession& game, const ScreenLayout& layout,
+                                             Point window) {
+    if (const auto point = map_point_at(game, layout, window)) return point;
+    if (!game.scene || radar_in_view(game)) return std::nullopt;
     if (!inside(window.x, window.y, layout.overview_x, layout.overview_y, layout.overview_width,
                 layout.overview_height))
         return std::nullopt;
@@ -106,21 +104,20 @@ std::optional<Point> map_point_with_overview(const App& app, Point window) {
                      8.0F};
 }
 
-std::optional<ObjectId> object_under_point(const App& app, Point window) {
-    const auto point = map_point_at(app, window);
+std::optional<ObjectId> object_under_point(const GameSession& game, const WindowState& win,
+                                           const ScreenLayout& layout, Point window) {
+    const auto point = map_point_at(game, layout, window);
     if (!point) return std::nullopt;
-    auto& pick = app.win.frame_pick;
-    if (app.win.frame_picks && pick && pick->map == *point && pick->now_ms == app.win.now_ms)
+    auto& pick = win.frame_pick;
+    if (win.frame_picks && pick && pick->map == *point && pick->now_ms == win.now_ms)
         return pick->id;
-    const std::optional<ObjectId> id =
-        object_at(*app.game.scene, point->x, point->y, app.win.now_ms);
-    if (app.win.frame_picks) pick = FramePick{.map = *point, .now_ms = app.win.now_ms, .id = id};
+    const std::optional<ObjectId> id = object_at(*game.scene, point->x, point->y, win.now_ms);
+    if (win.frame_picks) pick = FramePick{.map = *point, .now_ms = win.now_ms, .id = id};
     return id;
 }
 
-std::optional<Pixel> bar_point(const App& app, Point window) {
-    if (app.game.bar_hidden) return std::nullopt;
-    const ScreenLayout layout = current_layout(app);
+std::optional<Pixel> bar_point(const GameSession& game, const ScreenLayout& layout, Point window) {
+    if (game.bar_hidden) return std::nullopt;
     const float bx = (window.x - layout.bar_x) / layout.zoom;
     const float by = window.y / layout.zoom;
     if (!(bx >= 0 && bx < 208 && by >= 0)) return std::nullopt;
@@ -146,20 +143,21 @@ bool not_in_selection(std::span<const ObjectId> ids, ObjectId id) {
     return std::ranges::find(ids, id) == ids.end();
 }
 
-void shift_key(App& app, std::uint8_t side, bool down) {
-    bool& held = app.win.shift_down[side == 0 ? 0 : 1];
+void shift_key(GameSession& game, WindowState& win, const FrontEnd& front, const Media& media,
+               std::uint8_t side, bool down) {
+    bool& held = win.shift_down[side == 0 ? 0 : 1];
     // A front-end screen is shown only with the menus present and a screen
     // other than the game: the shift mode must still follow the keys in play.
-    const bool front_end = !app.front.screen.game() && app.front.menus != nullptr;
-    if (app.media.playing_video || app.win.transition || front_end) {
+    const bool front_end = !front.screen.game() && front.menus != nullptr;
+    if (media.playing_video || win.transition || front_end) {
         held = false;
         return;
     }
     if (held == down) return;
     held = down;
     // The mode stays on while the other side's key is still held.
-    const bool mode = app.win.shift_down[0] || app.win.shift_down[1];
-    if (mode != app.win.shift_mode) set_shift_mode(app.game, app.win, mode);
+    const bool mode = win.shift_down[0] || win.shift_down[1];
+    if (mode != win.shift_mode) set_shift_mode(game, win, mode);
 }
 
 std::optional<LoadPanel> load_panel_of_selection(const GameSession& game) {
@@ -176,34 +174,36 @@ void open_loading_panel(GameSession& game) {
     game.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *game.selected});
 }
 
-std::optional<std::size_t> command_slot_at(const App& app, WindowPoint at) {
-    if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object || !app.game.scene)
-        return std::nullopt;
-    if (load_panel_of_selection(app.game)) return std::nullopt;
+std::optional<std::size_t> command_slot_at(const GameSession& game, const ScreenLayout& layout,
+                                           WindowPoint at) {
+    if (game.bar_hidden || game.panel_tab != PanelTab::Object || !game.scene) return std::nullopt;
+    if (load_panel_of_selection(game)) return std::nullopt;
     const Point p = window_point(at);
-    return command_grid_slot(current_layout(app), p.x, p.y);
+    return command_grid_slot(layout, p.x, p.y);
 }
 
-std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point) {
-    const auto panel = load_panel_of_selection(app.game);
+std::optional<LoadHit> load_panel_hover(const GameSession& game, const ScreenLayout& layout,
+                                        WindowPoint point) {
+    const auto panel = load_panel_of_selection(game);
     if (!panel) return std::nullopt;
     // Beside the bar nothing of the panel lies under the point.
-    const auto at = bar_point(app, window_point(point));
+    const auto at = bar_point(game, layout, window_point(point));
     if (!at) return LoadHit{};
     const CargoPanelState fresh{};
-    const CargoPanelState& state = app.game.cargo_panel ? *app.game.cargo_panel : fresh;
+    const CargoPanelState& state = game.cargo_panel ? *game.cargo_panel : fresh;
     return load_panel_hit(*panel, state.scroll, at->x, at->y);
 }
 
-std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point) {
-    if (!app.game.pending_command || !app.game.selected || !app.game.scene) return std::nullopt;
-    const auto kind = build_button_kind(std::to_underlying(*app.game.pending_command));
+std::optional<BuildSite> build_site_preview(const GameSession& game, const ScreenLayout& layout,
+                                            WindowPoint point) {
+    if (!game.pending_command || !game.selected || !game.scene) return std::nullopt;
+    const auto kind = build_button_kind(std::to_underlying(*game.pending_command));
     if (!kind) return std::nullopt;
-    const auto at = map_point_at(app, window_point(point));
+    const auto at = map_point_at(game, layout, window_point(point));
     if (!at) return std::nullopt;
     const Cell cell = cell_of_point(*at);
     const SiteVerdict verdict =
-        check_found_site(*app.game.scene, *app.game.selected, *kind, cell.x, cell.y);
+        check_found_site(*game.scene, *game.selected, *kind, cell.x, cell.y);
     return BuildSite{.cell = cell,
                      .kind = *kind,
                      .allowed = verdict.has_value(),

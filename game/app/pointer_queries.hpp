@@ -18,10 +18,14 @@
 
 namespace saltmarch {
 
-struct App;
+struct FrontEnd;
 struct GameSession;
+struct Media;
 
-ScreenLayout current_layout(const App& app);
+// The game screen's layout in a window of that size; the empty layout
+// without the interface or a scene. An input call makes it once and asks
+// every question below of it.
+ScreenLayout current_layout(const FrontEnd& front, const GameSession& game, WindowSize size);
 
 // A window point as the queries take it, in 32-bit floats.
 inline Point window_point(WindowPoint at) {
@@ -33,24 +37,28 @@ inline Point window_point(WindowPoint at) {
 // view (none outside it). Every question of the game screen about the map
 // point under the pointer is answered here, so that a press, a hover and
 // the drawing's pointer feedback all read the same point.
-std::optional<Point> map_point_at(const App& app, Point window);
+std::optional<Point> map_point_at(const GameSession& game, const ScreenLayout& layout,
+                                  Point window);
 
 // The same transform without the bounds, so that a drag's corner beyond the
 // map view (or beyond the radar map's picture) still gives a map point.
-Point map_point_unclamped(const App& app, Point window);
+Point map_point_unclamped(const GameSession& game, const ScreenLayout& layout, Point window);
 
 // The map point under the window point, or on the bar's overview box while
 // the radar map is off or the bar hidden.
-std::optional<Point> map_point_with_overview(const App& app, Point window);
+std::optional<Point> map_point_with_overview(const GameSession& game, const ScreenLayout& layout,
+                                             Point window);
 
-// The object drawn under the window point on the map, at the App's clock.
-std::optional<ObjectId> object_under_point(const App& app, Point window);
+// The object drawn under the window point on the map, at the window's
+// clock; the frame's pick is kept in the window state.
+std::optional<ObjectId> object_under_point(const GameSession& game, const WindowState& win,
+                                           const ScreenLayout& layout, Point window);
 
 // Game pixels from the control bar's top-left corner; none while the bar is
 // hidden or the point lies beside it. Below the bar's 600 still counts. The
 // bar's hit tests (the tabs and pages, the object panel, the load panel)
 // all take their point from here.
-std::optional<Pixel> bar_point(const App& app, Point window);
+std::optional<Pixel> bar_point(const GameSession& game, const ScreenLayout& layout, Point window);
 
 // The selected object first, then the selected ships, each only while the
 // scene still has it.
@@ -63,7 +71,8 @@ bool not_in_selection(std::span<const ObjectId> ids, ObjectId id);
 // Side 0 the left Shift key, 1 the right. Refused, clearing the side's flag,
 // while a film plays or a screen transition runs, or while a front-end
 // screen is shown.
-void shift_key(App& app, std::uint8_t side, bool down);
+void shift_key(GameSession& game, WindowState& win, const FrontEnd& front, const Media& media,
+               std::uint8_t side, bool down);
 
 // The loading panel of the selected object, while the bar shows its Object
 // panel.
@@ -75,17 +84,20 @@ void open_loading_panel(GameSession& game);
 
 // The command button (0 to 11) under the window point, while the bar shows
 // its Object panel and the selection has no loading panel open.
-std::optional<std::size_t> command_slot_at(const App& app, WindowPoint at);
+std::optional<std::size_t> command_slot_at(const GameSession& game, const ScreenLayout& layout,
+                                           WindowPoint at);
 
 // The hit of the selection's load panel under the window point, whatever
 // its kind; none while the bar is hidden, off its Object panel or without an
 // open load panel.
-std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point);
+std::optional<LoadHit> load_panel_hover(const GameSession& game, const ScreenLayout& layout,
+                                        WindowPoint point);
 
 // The building site an armed build command would take at the window point.
 // None without an armed build command, a selected object, or a map point
 // under the window point.
-std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point);
+std::optional<BuildSite> build_site_preview(const GameSession& game, const ScreenLayout& layout,
+                                            WindowPoint point);
 
 // Stores the mode; the group the selection forms shows its whole plan while
 // it is on.

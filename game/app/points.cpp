@@ -16,19 +16,19 @@ Cell cell_of_point(Point point) {
 }
 
 std::optional<Cell> map_cell_at(const Play& play, WindowPoint at) {
-    const auto point = map_point_at(play.app, window_point(at));
+    const auto point = map_point_at(play.app.game, play.layout, window_point(at));
     if (!point) return std::nullopt;
     return cell_of_point(*point);
 }
 
 void mark_order_point(Play& play, WindowPoint at) {
-    if (auto point = map_point_with_overview(play.app, window_point(at)))
+    if (auto point = map_point_with_overview(play.app.game, play.layout, window_point(at)))
         play.app.game.order_marker = GivenOrderMark{*point, play.app.win.now_ms};
 }
 
 std::optional<BarPointHit> bar_hit_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
-    const std::optional<Pixel> point = bar_point(app, window_point(at));
+    const std::optional<Pixel> point = bar_point(app.game, play.layout, window_point(at));
     if (!point) return std::nullopt;
     const BarState state{.panel = std::to_underlying(app.game.panel_tab),
                          .saved_games = app.front.save_names.size(),

@@ -178,7 +178,7 @@ void load_game(App& app, const std::filesystem::path& path) {
     }
     note_campaign(app.game);
     refresh_lists(app.front, app.game, app.game_data.get(), app.saves_folder());
-    update_window_title(app);
+    update_window_title(app.win, app.game);
     set_status(app.game, app.win, "Game loaded");
 }
 

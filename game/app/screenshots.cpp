@@ -557,7 +557,7 @@ std::expected<void, ErrorChain> menu_shot(App& app, std::string_view shot,
     app.win.pointer.reset();
     if (hover) app.win.pointer = window_point(scale, *hover);
     Canvas canvas = make_canvas(width, height);
-    draw_menu(app, canvas);
+    draw_menu(app.front, app.game, app.win, app.game_data.get(), canvas);
     if (canvas.pixels.size() != frame.size())
         return std::unexpected(ErrorChain("the frame does not match the window size"));
     std::ranges::copy(canvas.pixels, frame.begin());

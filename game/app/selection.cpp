@@ -56,8 +56,10 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
     const bool zone = *code == PanelCode::GuardZone || *code == PanelCode::AttackZone ||
                       (*code >= PanelCode::AmberZone && *code <= PanelCode::LeviathanZone);
     if (!convoy && !zone) return false;
-    const std::optional<Point> a = map_point_with_overview(play.app, window_point(from));
-    const std::optional<Point> b = map_point_with_overview(play.app, window_point(to));
+    const std::optional<Point> a =
+        map_point_with_overview(play.app.game, play.layout, window_point(from));
+    const std::optional<Point> b =
+        map_point_with_overview(play.app.game, play.layout, window_point(to));
     if (!a || !b) {
         set_status(play.app.game, play.app.win, convoy ? drag_escort : drag_zone);
         return true;
@@ -141,7 +143,8 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     const bool rectangle = state.game.modern_mouse && moved > click_slack;
     const bool shift = (state.win.modifiers & modifier_shift) != 0;
     const std::optional<ObjectId> hit =
-        rectangle ? std::nullopt : object_under_point(play.app, window_point(to));
+        rectangle ? std::nullopt
+                  : object_under_point(play.app.game, play.app.win, play.layout, window_point(to));
 
     if (state.game.modern_mouse && !rectangle && !shift) {
         if (!hit || !own_ship(scene, *hit)) {
@@ -175,8 +178,8 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     }
 
     if (rectangle) {
-        const Point a = map_point_unclamped(play.app, window_point(from));
-        const Point b = map_point_unclamped(play.app, window_point(to));
+        const Point a = map_point_unclamped(play.app.game, play.layout, window_point(from));
+        const Point b = map_point_unclamped(play.app.game, play.layout, window_point(to));
         const auto [x0, x1] = span(a.x, b.x);
         const auto [y0, y1] = span(a.y, b.y);
         std::vector<ObjectId> hits;
@@ -213,7 +216,7 @@ bool press_may_drag(const Play& play, WindowPoint at) {
     const App& state = play.app;
     if (!state.game.selected || state.game.pending_command || !state.front.screen.game())
         return false;
-    if (!map_point_at(play.app, window_point(at))) return false;
+    if (!map_point_at(play.app.game, play.layout, window_point(at))) return false;
     if (!(state.game.radar_shown && !state.game.bar_hidden)) {
         const ScreenLayout& l = play.layout;
         if (at.x >= l.overview_x && at.y >= l.overview_y &&
@@ -221,7 +224,7 @@ bool press_may_drag(const Play& play, WindowPoint at) {
             at.y < static_cast<double>(l.overview_y) + l.overview_height)
             return false;
     }
-    return !command_slot_at(play.app, at);
+    return !command_slot_at(play.app.game, play.layout, at);
 }
 
 void count_right_clicks(Play& play, WindowPoint at) {
@@ -232,7 +235,7 @@ void count_right_clicks(Play& play, WindowPoint at) {
         return;
     }
     PointerTarget target;
-    if (auto id = object_under_point(play.app, window_point(at))) {
+    if (auto id = object_under_point(play.app.game, play.app.win, play.layout, window_point(at))) {
         target = *id;
     } else if (auto cell = map_cell_at(play, at)) {
         target = *cell;

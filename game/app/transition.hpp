@@ -12,6 +12,8 @@ namespace saltmarch {
 struct App;
 struct Canvas;
 struct FrontEnd;
+struct GameData;
+struct GameSession;
 struct WindowState;
 
 // What follows a transition once its 250 ms have passed.
@@ -43,7 +45,8 @@ inline constexpr std::uint8_t kSnapshotGame = 255;
 void begin_fade(WindowState& win, TransitionNext next);
 
 // The current front-end screen drawn into a new transition that fades in.
-void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height);
+void fade_in_menu_screen(WindowState& win, const FrontEnd& front, const GameSession& game,
+                         const GameData* data, std::uint32_t width, std::uint32_t height);
 
 // The loading picture (black without it) as a new transition.
 void start_picture_transition(const FrontEnd& front, WindowState& win, std::uint8_t direction,

@@ -21,37 +21,34 @@
 
 namespace saltmarch {
 
-void toggle_radar(App& app) {
-    if (app.game.bar_hidden) return;
-    if (app.game.group_marked) mark_selection_group(app.game, false);
-    app.game.radar_shown = !app.game.radar_shown;
-    if (!app.game.radar_shown) return;
-    const WindowSize size = frame_size(app.win, app.start_options);
-    const ScreenLayout layout = app_layout(app.front, app.game, size, false);
-    const MapExtent map = map_extent(app.game);
-    app.game.radar_origin = Cell{0, 0};
-    app.game.radar_origin = view_cell_bounds(layout, map, app.game.view, app.game.radar_origin);
-    app.game.radar_view = app.game.view;
+void toggle_radar(GameSession& game, const FrontEnd& front, WindowSize size) {
+    if (game.bar_hidden) return;
+    if (game.group_marked) mark_selection_group(game, false);
+    game.radar_shown = !game.radar_shown;
+    if (!game.radar_shown) return;
+    const ScreenLayout layout = app_layout(front, game, size, false);
+    const MapExtent map = map_extent(game);
+    game.radar_origin = Cell{0, 0};
+    game.radar_origin = view_cell_bounds(layout, map, game.view, game.radar_origin);
+    game.radar_view = game.view;
     const auto side = static_cast<std::uint32_t>(std::lround(layout.overview_scale * 192.0F));
     clamp_camera(
-        app.game.radar_view,
+        game.radar_view,
         ViewRect{.x = 0, .y = 0, .width = side, .height = side, .window_height = size.height},
         map.map_width, map.map_height);
 }
 
-void toggle_bar(App& app) {
-    if (app.game.group_marked) mark_selection_group(app.game, false);
-    app.win.map_drag = false;
-    app.win.pan_from.reset();
-    app.win.overview_drag = false;
-    app.win.drag_start.reset();
-    if (app.game.radar_shown) toggle_radar(app);
-    app.game.bar_hidden = !app.game.bar_hidden;
-    app.game.panel_tab = PanelTab::Object;
-    const WindowSize size = frame_size(app.win, app.start_options);
-    const MapExtent map = map_extent(app.game);
-    clamp_camera(app.game.view,
-                 view_rect(app_layout(app.front, app.game, size, app.game.bar_hidden)),
+void toggle_bar(GameSession& game, WindowState& win, const FrontEnd& front, WindowSize size) {
+    if (game.group_marked) mark_selection_group(game, false);
+    win.map_drag = false;
+    win.pan_from.reset();
+    win.overview_drag = false;
+    win.drag_start.reset();
+    if (game.radar_shown) toggle_radar(game, front, size);
+    game.bar_hidden = !game.bar_hidden;
+    game.panel_tab = PanelTab::Object;
+    const MapExtent map = map_extent(game);
+    clamp_camera(game.view, view_rect(app_layout(front, game, size, game.bar_hidden)),
                  map.map_width, map.map_height);
 }
 

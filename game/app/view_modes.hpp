@@ -7,13 +7,19 @@
 
 namespace saltmarch {
 
-struct App;
 class Archive;
+struct FrontEnd;
 struct GameSession;
 struct Media;
+struct WindowSize;
+struct WindowState;
 
-void toggle_radar(App& app);
-void toggle_bar(App& app);
+// The radar map on or off in a window of that size; the radar picture
+// starts where the view is.
+void toggle_radar(GameSession& game, const FrontEnd& front, WindowSize size);
+// The control bar hidden or shown: the drags in hand end and the radar map
+// goes off first.
+void toggle_bar(GameSession& game, WindowState& win, const FrontEnd& front, WindowSize size);
 void mark_selection_group(GameSession& game, bool on);
 // Ends the playing film; with `skip_all` the queued ones too.
 void stop_video(Media& media, bool skip_all);

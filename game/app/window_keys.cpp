@@ -246,7 +246,8 @@ void zoom(GameSession& game, float factor, const ScreenLayout& layout) {
 
 void game_key(App& app, const Key& key) {
     const std::string_view code = key.code;
-    const ScreenLayout layout = current_layout(app);
+    const ScreenLayout layout =
+        current_layout(app.front, app.game, frame_size(app.win, app.start_options));
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
         code == "Escape" && !app.game.pending_command && !loading_panel_open(app.game);
@@ -265,9 +266,9 @@ void game_key(App& app, const Key& key) {
     } else if (code == "KeyS" && has(app.win, ctrl_bits)) {
         quick_save(app.game, app.win, app.saves_folder());
     } else if (code == "Space") {
-        toggle_bar(app);
+        toggle_bar(app.game, app.win, app.front, frame_size(app.win, app.start_options));
     } else if (code == "Tab") {
-        toggle_radar(app);
+        toggle_radar(app.game, app.front, frame_size(app.win, app.start_options));
     } else if (code == "KeyM" && has(app.win, window_modifier::alt)) {
         sound_switch(app);
     } else if ((code == "KeyP" && has(app.win, window_modifier::alt)) || code == "Pause") {
@@ -337,10 +338,10 @@ void key_event(App& app, const Key& key) {
     const std::uint8_t side = key.code == "ShiftRight" ? 1 : 0;
     if (!key.pressed) {
         release_key(app.win, key);
-        if (shift) shift_key(app, side, false);
+        if (shift) shift_key(app.game, app.win, app.front, app.media, side, false);
         return;
     }
-    if (shift) shift_key(app, side, true);
+    if (shift) shift_key(app.game, app.win, app.front, app.media, side, true);
     if (!has(app.win, window_modifier::super)) app.win.held_keys.insert(key.number);
     if (key.repeat) {
         if (const auto scan = scan_code(key.code)) app.win.repeat_keys.push_back(*scan);

@@ -36,6 +36,12 @@ bool front_end(const App& app) {
     return !app.front.screen.game() && app.front.menus != nullptr;
 }
 
+// The layout of the window as it is now: a handler that moves the view or
+// the bar before it asks again makes it again.
+ScreenLayout pointer_layout(const App& app) {
+    return current_layout(app.front, app.game, frame_size(app.win, app.start_options));
+}
+
 bool inside_view(const ScreenLayout& layout, WindowPoint p) {
     return p.x >= layout.view_x && p.y >= layout.view_y &&
            p.x < static_cast<double>(layout.view_x) + layout.view_width &&
@@ -50,7 +56,7 @@ WindowPoint view_centre(const ScreenLayout& layout) {
 // when the value changes.
 void follow_settings_slider(App& app, WindowPoint p) {
     if (app.game.active_slider == SliderKind::None || app.game.bar_hidden) return;
-    const ScreenLayout layout = current_layout(app);
+    const ScreenLayout layout = pointer_layout(app);
     const std::int64_t position =
         slider_position_at(p.x, layout.bar_x, layout.zoom, slider_track, slider_knob,
                            slider_positions(std::to_underlying(app.game.active_slider)));
@@ -64,7 +70,9 @@ void follow_settings_slider(App& app, WindowPoint p) {
 void follow_radar(App& app, WindowPoint p, const ScreenLayout& layout) {
     if (!app.game.scene || !app.front.screen.game() || !app.game.radar_shown || app.game.bar_hidden)
         return;
-    const std::optional<Point> point = map_point_at(app, window_point(p));
+    // A pan just before leaves the radar map where it was: the layout made
+    // before it still places the radar's picture.
+    const std::optional<Point> point = map_point_at(app.game, layout, window_point(p));
     if (!point) return;
     const Cell cell = cell_of_point(*point);
     centre_view_on(app.game.view, (static_cast<float>(cell.x) + 0.5F) * 64.0F,
@@ -99,7 +107,7 @@ void mouse_command(App& app, WindowPoint point) {
 bool right_click_button(App& app, WindowPoint point) {
     auto play = play_of(app);
     if (!play) return false;
-    const std::optional<std::size_t> slot = command_slot_at(play->app, point);
+    const std::optional<std::size_t> slot = command_slot_at(app.game, play->layout, point);
     if (!slot) return false;
     cancel_command_button(*play, *slot);
     return true;
@@ -177,7 +185,7 @@ void right_released(App& app) {
 // lies on the map view.
 void zoom_at_pointer(App& app, float factor) {
     if (!app.game.scene) return;
-    const ScreenLayout layout = current_layout(app);
+    const ScreenLayout layout = pointer_layout(app);
     const WindowPoint at = app.win.pointer.value_or(view_centre(layout));
     if (!inside_view(layout, at)) return;
     zoom_view_at(app.game.view, factor, static_cast<float>(at.x), static_cast<float>(at.y), layout,
@@ -194,8 +202,9 @@ WindowPoint menu_point(const WindowState& win, WindowPoint point) {
 }
 
 void pointer_moved(App& app, WindowPoint p) {
-    if (front_end(app)) drag_menu_slider(app, menu_point(app.win, p));
-    follow_menu_presses(app, menu_point(app.win, p));
+    if (front_end(app))
+        drag_menu_slider(app.front, app.game, app.win, app.game_data.get(), menu_point(app.win, p));
+    follow_menu_presses(app.front, app.game, app.win, app.game_data.get(), menu_point(app.win, p));
     follow_settings_slider(app, p);
     if (app.win.deferred_click && app.game.modern_mouse &&
         moved_past_click(app.win.deferred_click->x, app.win.deferred_click->y, p.x, p.y)) {
@@ -206,7 +215,7 @@ void pointer_moved(App& app, WindowPoint p) {
         moved_past_click(app.win.right_press->x, app.win.right_press->y, p.x, p.y))
         app.win.right_press_state = RightPress::Moved;
     if (app.game.scene) {
-        const ScreenLayout layout = current_layout(app);
+        const ScreenLayout layout = pointer_layout(app);
         if (app.win.pan_from) {
             pan_view(app.game.view, static_cast<float>(app.win.pan_from->x - p.x),
                      static_cast<float>(app.win.pan_from->y - p.y), layout,
@@ -256,7 +265,8 @@ void button_event(App& app, MouseButton button, bool pressed) {
 
 void wheel_lines(App& app, float lines) {
     if (front_end(app)) {
-        scroll_front_end(app, app.win.pointer, wheel_list_steps(app.win.wheel_carry, lines));
+        scroll_front_end(app.front, app.game, app.win, app.game_data.get(), app.win.pointer,
+                         wheel_list_steps(app.win.wheel_carry, lines));
         return;
     }
     zoom_at_pointer(app, std::pow(1.15F, lines));
@@ -264,13 +274,13 @@ void wheel_lines(App& app, float lines) {
 
 void wheel_pixels(App& app, double pixels) {
     if (front_end(app)) {
-        scroll_front_end(app, app.win.pointer,
+        scroll_front_end(app.front, app.game, app.win, app.game_data.get(), app.win.pointer,
                          wheel_list_steps(app.win.wheel_carry,
                                           static_cast<float>(pixels) / wheel_pixels_a_line));
         return;
     }
     if (!app.game.scene) return;
-    const ScreenLayout layout = current_layout(app);
+    const ScreenLayout layout = pointer_layout(app);
     const WindowPoint at = app.win.pointer.value_or(view_centre(layout));
     if (!inside_view(layout, at)) return;
     pan_view(app.game.view, 0.0F, static_cast<float>(-pixels), layout, map_size(*app.game.scene));

@@ -29,7 +29,8 @@ namespace saltmarch {
 namespace {
 
 void click(App& app, std::string_view label) {
-    const ScreenPage page = build_page(app, app.front.screen);
+    const ScreenPage page =
+        build_page(app.front, app.game, app.win, app.game_data.get(), app.front.screen);
     for (const PageButton& button : page.buttons) {
         if (button.text != label) continue;
         const PictureSize size = button_size(button_sizes(*app.front.menus), button.style);

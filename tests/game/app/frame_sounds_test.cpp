@@ -3,8 +3,10 @@
 // SDL's disk driver measured by numpy.
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/frame_sounds.hpp"
 #include "game/audio/audio.hpp"
+#include "game/render/screen_layout.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/app/app_world.hpp"
 #include "tests/support/archive_writer.hpp"
@@ -23,8 +25,14 @@
 namespace saltmarch {
 namespace {
 
+// The layout the frame hears its sounds through.
+ScreenLayout heard_layout(const App& app) {
+    return app_layout(app.front, app.game, frame_size(app.win, app.start_options),
+                      app.game.bar_hidden);
+}
+
 SoundEvent at_cells(const App& app, const char* name, std::int32_t dx, std::int32_t dy) {
-    const Cell centre = listening_cell(app);
+    const Cell centre = listening_cell(app.game, heard_layout(app));
     return SoundEvent{.name = name,
                       .x = static_cast<float>((centre.x + dx) * 64 + 32),
                       .y = static_cast<float>((centre.y + dy) * 64 + 32)};
@@ -63,23 +71,25 @@ TEST(HearSound, DistanceAndSwitchesGiveTheLevelsAndPans) {
                  HeardSound{std::pow(10.0F, -10.0F * 2000.0F / 12.0F / 2000.0F), 500}},
              Row{"thrcat1", -19, 0, HeardSound{std::pow(10.0F, -1.0F), -950}},
          }) {
-        const auto heard = hear_sound(*app, at_cells(*app, row.name, row.dx, row.dy));
+        const auto heard =
+            hear_sound(app->game, heard_layout(*app), at_cells(*app, row.name, row.dx, row.dy));
         ASSERT_EQ(heard.has_value(), row.heard.has_value()) << row.name << " " << row.dx;
         if (!heard) continue;
         EXPECT_NEAR(heard->gain, row.heard->gain, 0.01F) << row.name << " " << row.dx;
         EXPECT_EQ(heard->pan, row.heard->pan) << row.name << " " << row.dx;
     }
     app->game.panels.unit_report = false;
-    EXPECT_FALSE(hear_sound(*app, at_cells(*app, "am4", 0, 0)));
+    EXPECT_FALSE(hear_sound(app->game, heard_layout(*app), at_cells(*app, "am4", 0, 0)));
     app->game.panels.battle_sounds = false;
     app->game.panels.ambient_sounds = false;
-    EXPECT_TRUE(hear_sound(*app, at_cells(*app, "deny", 0, 0)));
-    EXPECT_FALSE(hear_sound(*app, at_cells(*app, "prib3", 0, 0)));
+    EXPECT_TRUE(hear_sound(app->game, heard_layout(*app), at_cells(*app, "deny", 0, 0)));
+    EXPECT_FALSE(hear_sound(app->game, heard_layout(*app), at_cells(*app, "prib3", 0, 0)));
     // Below 2000 the slope turns over: a far sound is never louder than a
     // near one.
     app->game.panels.ambient_sounds = true;
     app->game.panels.effects_volume = 1000;
-    const auto far_quiet = hear_sound(*app, at_cells(*app, "hitmed", 0, 8));
+    const auto far_quiet =
+        hear_sound(app->game, heard_layout(*app), at_cells(*app, "hitmed", 0, 8));
     ASSERT_TRUE(far_quiet);
     EXPECT_EQ(far_quiet->gain, 1.0F);
 }
@@ -118,7 +128,7 @@ std::vector<float> played(const std::vector<std::pair<const char*, Cell>>& event
         app.game.view.y = 20 * 64;
         for (const auto& [name, cell] : events)
             app.game.scene->tick.sound_events.push_back(at_cells(app, name, cell.x, cell.y));
-        play_frame_sounds(app);
+        play_frame_sounds(app.media, app.game, *app.game_data, heard_layout(app));
         std::this_thread::sleep_for(std::chrono::milliseconds(900));
     }
     return test::read_f32_file(raw.string());

@@ -186,7 +186,7 @@ TEST(MenuOfTheRecord, DrawsItsScreenOrBlack) {
     App app;
     Canvas canvas = make_canvas(800, 600);
     std::ranges::fill(canvas.pixels, 7u);
-    draw_menu(app, canvas);
+    draw_menu(app.front, app.game, app.win, app.game_data.get(), canvas);
     EXPECT_TRUE(std::ranges::all_of(canvas.pixels, [](std::uint32_t p) { return p == 0; }));
     const test::SyntheticGame game;
     auto menus = load_menus(game.data, '0');
@@ -209,20 +209,22 @@ TEST(MenuOfTheRecord, DrawsItsScreenOrBlack) {
     for (const Case& c : cases) {
         app.win.pointer = c.pointer;
         app.front.pressed_button = c.pressed;
-        draw_menu(app, wide);
+        draw_menu(app.front, app.game, app.win, app.game_data.get(), wide);
         Canvas want = make_canvas(1280, 720);
         std::optional<std::size_t> pressed;
         if (c.pressed) pressed = static_cast<std::size_t>(*c.pressed);
-        draw_menu(*app.front.menus, want, build_page(app, app.front.screen), pressed,
-                  c.menu_pointer);
+        draw_menu(*app.front.menus, want,
+                  build_page(app.front, app.game, app.win, app.game_data.get(), app.front.screen),
+                  pressed, c.menu_pointer);
         EXPECT_EQ(wide.pixels, want.pixels);
     }
     // The hovered frame differs from the resting one.
     app.win.pointer = cases[1].pointer;
-    draw_menu(app, wide);
+    draw_menu(app.front, app.game, app.win, app.game_data.get(), wide);
     Canvas resting = make_canvas(1280, 720);
-    draw_menu(*app.front.menus, resting, build_page(app, app.front.screen), std::nullopt,
-              std::nullopt);
+    draw_menu(*app.front.menus, resting,
+              build_page(app.front, app.game, app.win, app.game_data.get(), app.front.screen),
+              std::nullopt, std::nullopt);
     EXPECT_NE(wide.pixels, resting.pixels);
 }
 

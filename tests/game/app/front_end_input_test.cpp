@@ -112,7 +112,8 @@ struct Session {
         frame();
     }
     WindowPoint button(std::string_view label) const {
-        const ScreenPage page = build_page(*app, app->front.screen);
+        const ScreenPage page =
+            build_page(app->front, app->game, app->win, app->game_data.get(), app->front.screen);
         for (const PageButton& b : page.buttons) {
             if (b.text != label) continue;
             const PictureSize size = button_size(button_sizes(*app->front.menus), b.style);
@@ -368,7 +369,8 @@ TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
     write("picture.png", picture.width, picture.height, opaque_pixels(picture));
     const Image& custom = *s.app->front.preview->overlay;
     write("custom.png", custom.width, custom.height, opaque_pixels(custom));
-    const ScreenPage page = build_page(*s.app, s.app->front.screen);
+    const ScreenPage page = build_page(s.app->front, s.app->game, s.app->win,
+                                       s.app->game_data.get(), s.app->front.screen);
     ASSERT_TRUE(page.map_preview);
     const MapPreview& box = *page.map_preview;
     std::string frames;
@@ -637,7 +639,9 @@ TEST(FrontEndInput, TheMultiplayerScreenHostsAndJoinsOrSaysWhy) {
     EXPECT_EQ(
         s.app->front.multiplayer_missions,
         (std::vector<std::pair<std::size_t, std::uint64_t>>{{s.world.index_of("battle01"), 3}}));
-    EXPECT_EQ(build_page(*s.app, s.app->front.screen).lines,
+    EXPECT_EQ(build_page(s.app->front, s.app->game, s.app->win, s.app->game_data.get(),
+                         s.app->front.screen)
+                  .lines,
               (std::vector<std::string>{"Two islands at war  (up to 3)"}));
     s.click("Host");
     EXPECT_EQ(s.app->game.status, "Choose a map to host");

@@ -66,7 +66,7 @@ struct InputScript {
     void right_click(WindowPoint at) {
         Play p = play();
         world.app.win.right_press = at;
-        if (auto slot = command_slot_at(p.app, at)) {
+        if (auto slot = command_slot_at(p.app.game, p.layout, at)) {
             cancel_command_button(p, *slot);
         } else if (world.app.game.modern_mouse) {
             order_at_point(p, at);

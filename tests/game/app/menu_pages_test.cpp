@@ -39,7 +39,8 @@ const PageText* text_of(const ScreenPage& page, std::string_view text) {
 
 TEST(MenuPages, MainMenu) {
     const App app;
-    const ScreenPage page = build_page(app, {MenuScreen::Main});
+    const ScreenPage page =
+        build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Main});
     const std::vector<PageButton> want = {
         {"Best Conquerors", 70, 232, 0},   {"Start scenario", 110, 284, 1},
         {"Load game", 150, 336, 0},        {"Custom missions", 190, 388, 1},
@@ -81,7 +82,8 @@ TEST(MenuPages, Briefing) {
         app.game.scene = std::make_unique<Scene>();
         app.game.scene->mission.mission = c.mission;
         app.game.scene->mission.description_lines = c.lines;
-        const ScreenPage page = build_page(app, {MenuScreen::Briefing});
+        const ScreenPage page =
+            build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Briefing});
         EXPECT_EQ(page.buttons, c.buttons);
         ASSERT_TRUE(page.text_block);
         EXPECT_EQ(*page.text_block, (TextBlock{20, 80, 630, 440, c.shown}));
@@ -130,7 +132,8 @@ TEST(MenuPages, BestPlayers) {
     const float h = style_font_height(app.front.menus->fonts, dim);
 
     app.game.campaign_mask = 0x80;
-    ScreenPage page = build_page(app, {MenuScreen::BestPlayers});
+    ScreenPage page =
+        build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::BestPlayers});
     ASSERT_NE(text_of(page, "Masters of the sea"), nullptr);
     EXPECT_EQ(text_of(page, "Masters of the sea")->style, (TextStyle{"BH", 0, 1}));
     EXPECT_TRUE(has_image(page, "RAM_BEST", 15, 305));
@@ -152,7 +155,7 @@ TEST(MenuPages, BestPlayers) {
     EXPECT_EQ(text_of(page, "-50")->x, 311 + static_cast<float>((75 - static_cast<int>(w)) / 2));
 
     app.game.campaign_mask = 0;
-    page = build_page(app, {MenuScreen::BestPlayers});
+    page = build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::BestPlayers});
     ASSERT_NE(text_of(page, "Aegean"), nullptr);
     EXPECT_EQ(text_of(page, "Aegean")->style, (TextStyle{"BH", 2, 1}));
     EXPECT_NE(text_of(page, "Nestor"), nullptr);
@@ -160,7 +163,7 @@ TEST(MenuPages, BestPlayers) {
     // Without the menus no row is listed, the title still is.
     app.front.menus.reset();
     app.game.campaign_mask = 0x06;
-    page = build_page(app, {MenuScreen::BestPlayers});
+    page = build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::BestPlayers});
     EXPECT_EQ(page.texts.size(), 1u);
     EXPECT_EQ(page.texts[0].text, "");
 }
@@ -185,13 +188,15 @@ TEST(MenuPages, Outcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         app.front.mission_pick = c.pick;
-        const ScreenPage page = build_page(app, {MenuScreen::Outcome, c.flag});
+        const ScreenPage page = build_page(app.front, app.game, app.win, app.game_data.get(),
+                                           {MenuScreen::Outcome, c.flag});
         EXPECT_EQ(page.buttons, (std::vector<PageButton>{{"OK", 345, 540, 2}}));
         EXPECT_EQ(page.frame, c.frame);
         EXPECT_EQ(page.texts.size(), c.texts);
     }
     app.front.mission_pick = 0;
-    ScreenPage page = build_page(app, {MenuScreen::Outcome, 0});
+    ScreenPage page =
+        build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Outcome, 0});
     const TextStyle label{"BH", 2, 2};
     const float line = style_font_height(app.front.menus->fonts, label) + 7;
     const PageText* total = text_of(page, "Total score" + std::string(36, ' ').replace(0, 36, [] {
@@ -218,7 +223,7 @@ TEST(MenuPages, Outcome) {
     app.front.best_tables.types[0][0] = {"Top", 900, 1};
     app.front.best_entry =
         BestEntry{.name = "Περικλής", .field = {.first = 2, .cursor_x = 12}, .table = 0, .row = 1};
-    page = build_page(app, {MenuScreen::Outcome, 0});
+    page = build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Outcome, 0});
     EXPECT_EQ(text_of(page, "Old"), nullptr);
     ASSERT_NE(text_of(page, "ρικλής"), nullptr);
     const float eh = style_font_height(app.front.menus->fonts, {"MH", 2, 1});
@@ -229,7 +234,9 @@ TEST(MenuPages, Outcome) {
     EXPECT_EQ(text_of(page, "500")->style, (TextStyle{"MH", 2, 1}));
     EXPECT_EQ(text_of(page, "900")->style, (TextStyle{"MH", 1, 1}));
     app.front.best_entry->editing = false;
-    EXPECT_TRUE(build_page(app, {MenuScreen::Outcome, 0}).rects.empty());
+    EXPECT_TRUE(
+        build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Outcome, 0})
+            .rects.empty());
 }
 
 TEST(MenuPages, Connection) {
@@ -238,7 +245,8 @@ TEST(MenuPages, Connection) {
     app.front.name_field = "Odysseus";
     app.front.name_field_state = {.first = 3, .cursor = 2, .cursor_x = 9};
     app.front.name_editing = true;
-    const ScreenPage page = build_page(app, {MenuScreen::Connection});
+    const ScreenPage page =
+        build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Connection});
     EXPECT_TRUE(has_image(page, "PROV_TR1", 476, 353));
     ASSERT_NE(text_of(page, "sseus"), nullptr);
     EXPECT_EQ(*text_of(page, "sseus"), (PageText{"sseus", 420.0f, {"MH", 2, 1}, 43, 256}));
@@ -258,14 +266,19 @@ TEST(MenuPages, Connection) {
           Phase{700, 1200, false}, Phase{2000, 1000, true}}) {
         app.win.caret_from_ms = phase.from;
         app.win.now_ms = phase.now;
-        EXPECT_EQ(build_page(app, {MenuScreen::Connection}).rects.size(), phase.shown ? 1U : 0U)
+        EXPECT_EQ(
+            build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Connection})
+                .rects.size(),
+            phase.shown ? 1U : 0U)
             << phase.from << " " << phase.now;
     }
     app.win.caret_from_ms = 0;
     app.win.now_ms = 0;
     // Without the menus the caret has no colour and is left out.
     app.front.menus.reset();
-    EXPECT_TRUE(build_page(app, {MenuScreen::Connection}).rects.empty());
+    EXPECT_TRUE(
+        build_page(app.front, app.game, app.win, app.game_data.get(), {MenuScreen::Connection})
+            .rects.empty());
 }
 
 TEST(MenuPages, MultiplayerSetup) {

@@ -248,7 +248,8 @@ TEST(MouseCommands, TheLoadPanelChoosesTransfersDiscardsAndEnds) {
     open_loading_panel(world.app.game);
     ASSERT_TRUE(world.app.game.cargo_panel);
     EXPECT_EQ(world.app.game.cargo_panel->owner, loading.boat);
-    EXPECT_EQ(command_slot_at(script.world.app, script.slot_point(8)), std::nullopt);
+    EXPECT_EQ(command_slot_at(script.world.app.game, script.world.layout, script.slot_point(8)),
+              std::nullopt);
 
     const LoadPanel panel = loading.panel();
     std::optional<std::uint8_t> list;

@@ -5,6 +5,7 @@
 // window points of objects.
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/play.hpp"
 #include "game/app/pointer_queries.hpp"
 #include "game/app/points.hpp"
@@ -53,7 +54,9 @@ struct PlayWorld {
     }
 
     // The layout the pointer queries read, kept for the test's own points.
-    void relayout() { layout = current_layout(app); }
+    void relayout() {
+        layout = current_layout(app.front, app.game, frame_size(app.win, app.start_options));
+    }
 
     Play play(std::vector<Order>* queued = nullptr) {
         Play p{app, scene, play_game().data, sprites, layout};

@@ -23,12 +23,17 @@
 namespace saltmarch {
 namespace {
 
+// The layout of the record's window as it is at the call.
+ScreenLayout layout_of(const App& app) {
+    return current_layout(app.front, app.game, frame_size(app.win, app.start_options));
+}
+
 TEST(PointerQueries, BarPointAtZoomTwoOnTheLeft) {
     test::AppWorld world;
     auto app = world.make();
     app->game.panels.bar_left = true;
     app->start_options.window_size = {.width = 1600, .height = 1200};
-    const ScreenLayout layout = current_layout(*app);
+    const ScreenLayout layout = layout_of(*app);
     ASSERT_EQ(layout.bar_x, 0);
     ASSERT_EQ(layout.zoom, 2);
     struct Case {
@@ -40,9 +45,9 @@ TEST(PointerQueries, BarPointAtZoomTwoOnTheLeft) {
         {10, 1500, Pixel{5, 750}}, {-1, 10, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(bar_point(*app, {c.x, c.y}), c.point) << c.x << "," << c.y;
+        EXPECT_EQ(bar_point(app->game, layout_of(*app), {c.x, c.y}), c.point) << c.x << "," << c.y;
     app->game.bar_hidden = true;
-    EXPECT_EQ(bar_point(*app, {10, 10}), std::nullopt);
+    EXPECT_EQ(bar_point(app->game, layout_of(*app), {10, 10}), std::nullopt);
 }
 
 TEST(PointerQueries, SelectionIdsKeepWhatStillExists) {
@@ -74,20 +79,20 @@ TEST(PointerQueries, TheFrameDropsFromItsMarksWhatIsNoLongerSelected) {
     app->win.now_ms = 1000;
     app->game.selected = a;
     app->game.selection = {b, c};
-    note_selection_times(*app);
+    note_selection_times(app->game, app->win.now_ms);
     EXPECT_EQ(app->game.selected_since.size(), 3u);
     EXPECT_TRUE(app->game.deselected_at.empty());
     app->win.now_ms = 1100;
     app->game.selection = {c};
     // The selected object sinks while it is still named.
     app->game.scene->objects.erase(app->game.scene->objects.begin());
-    note_selection_times(*app);
+    note_selection_times(app->game, app->win.now_ms);
     EXPECT_EQ(app->game.selected_since, (std::map<ObjectId, std::uint64_t>{{c, 1000}}));
     EXPECT_EQ(app->game.deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}, {b, 1100}}));
     // Selected again, it leaves the fading marks.
     app->game.selection = {c, b};
     app->win.now_ms = 1200;
-    note_selection_times(*app);
+    note_selection_times(app->game, app->win.now_ms);
     EXPECT_EQ(app->game.deselected_at, (std::map<ObjectId, std::uint64_t>{{a, 1100}}));
     EXPECT_EQ(app->game.selected_since.at(b), 1200u);
 }
@@ -113,13 +118,13 @@ TEST(PointerQueries, ShiftKeys) {
         if (c.menus) app->front.menus = std::move(menus);
         app->front.screen = {c.screen};
         app->win.shift_down = {};
-        shift_key(*app, 0, true);
-        shift_key(*app, 0, true);
+        shift_key(app->game, app->win, app->front, app->media, 0, true);
+        shift_key(app->game, app->win, app->front, app->media, 0, true);
         EXPECT_EQ(app->win.shift_down[0], c.held);
         EXPECT_FALSE(app->win.shift_down[1]);
-        shift_key(*app, 1, true);
+        shift_key(app->game, app->win, app->front, app->media, 1, true);
         EXPECT_EQ(app->win.shift_down[1], c.held);
-        shift_key(*app, 0, false);
+        shift_key(app->game, app->win, app->front, app->media, 0, false);
         EXPECT_FALSE(app->win.shift_down[0]);
         if (!app->front.menus && menus) app->front.menus = std::move(menus);
     }
@@ -127,7 +132,7 @@ TEST(PointerQueries, ShiftKeys) {
     app->front.screen = {MenuScreen::None};
     app->win.shift_down = {true, true};
     app->win.transition = std::make_unique<Transition>();
-    shift_key(*app, 1, true);
+    shift_key(app->game, app->win, app->front, app->media, 1, true);
     EXPECT_EQ(app->win.shift_down, (std::array<bool, 2>{true, false}));
 }
 
@@ -136,14 +141,14 @@ TEST(PointerQueries, CommandButtonsOnlyOnTheObjectPanel) {
     auto app = world.make();
     app->game.panels.bar_left = true;
     app->start_options.window_size = {.width = 800, .height = 600};
-    ASSERT_EQ(current_layout(*app).zoom, 1);
-    EXPECT_EQ(command_slot_at(*app, {2, 403}), 0u);
-    EXPECT_EQ(command_slot_at(*app, {204, 556}), std::nullopt);
+    ASSERT_EQ(layout_of(*app).zoom, 1);
+    EXPECT_EQ(command_slot_at(app->game, layout_of(*app), {2, 403}), 0u);
+    EXPECT_EQ(command_slot_at(app->game, layout_of(*app), {204, 556}), std::nullopt);
     app->game.panel_tab = PanelTab::File;
-    EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
+    EXPECT_EQ(command_slot_at(app->game, layout_of(*app), {2, 403}), std::nullopt);
     app->game.panel_tab = PanelTab::Object;
     app->game.bar_hidden = true;
-    EXPECT_EQ(command_slot_at(*app, {2, 403}), std::nullopt);
+    EXPECT_EQ(command_slot_at(app->game, layout_of(*app), {2, 403}), std::nullopt);
 }
 
 TEST(PointerQueries, NoLoadingPanelForAnEnemyOrWithoutAHumanSide) {
@@ -168,26 +173,29 @@ TEST(PointerQueries, MapPointsOnTheViewAndTheOverview) {
     app->start_options.window_size = {.width = 800, .height = 600};
     app->game.view.x = 640;
     app->game.view.y = 320;
-    const ScreenLayout layout = current_layout(*app);
+    const ScreenLayout layout = layout_of(*app);
     const float zoom = camera_zoom(app->game.view, 600);
     const auto vx = static_cast<float>(layout.view_x);
     const auto vy = static_cast<float>(layout.view_y);
-    EXPECT_EQ(map_point_at(*app, {vx + 10, vy + 20}), (Point{640 + 10 / zoom, 320 + 20 / zoom}));
-    EXPECT_EQ(map_point_at(*app, {vx + static_cast<float>(layout.view_width), vy}), std::nullopt);
+    EXPECT_EQ(map_point_at(app->game, layout_of(*app), {vx + 10, vy + 20}),
+              (Point{640 + 10 / zoom, 320 + 20 / zoom}));
+    EXPECT_EQ(
+        map_point_at(app->game, layout_of(*app), {vx + static_cast<float>(layout.view_width), vy}),
+        std::nullopt);
     ASSERT_GT(layout.overview_width, 0u);
     const Point box{static_cast<float>(layout.overview_x) + 4,
                     static_cast<float>(layout.overview_y) + 6};
     const Point want{(4 / layout.overview_scale + static_cast<float>(layout.overview_origin.x)) * 8,
                      (6 / layout.overview_scale + static_cast<float>(layout.overview_origin.y)) *
                          8};
-    EXPECT_EQ(map_point_at(*app, box), std::nullopt);
-    EXPECT_EQ(map_point_with_overview(*app, box), want);
+    EXPECT_EQ(map_point_at(app->game, layout_of(*app), box), std::nullopt);
+    EXPECT_EQ(map_point_with_overview(app->game, layout_of(*app), box), want);
     // With the radar map shown beside a visible bar the box gives nothing.
     app->game.radar_shown = true;
-    EXPECT_EQ(map_point_with_overview(*app, box), std::nullopt);
+    EXPECT_EQ(map_point_with_overview(app->game, layout_of(*app), box), std::nullopt);
     app->game.radar_shown = false;
     // Nothing lies under a point off the map.
-    EXPECT_EQ(object_under_point(*app, box), std::nullopt);
+    EXPECT_EQ(object_under_point(app->game, app->win, layout_of(*app), box), std::nullopt);
 }
 
 // While the radar map is shown beside the bar, the map view's rectangle
@@ -200,7 +208,7 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
     app->front.ui->view_hole = {0, 0, 592, 600};
     app->front.ui->lmap_hole = {8, 6, 192, 192};
     app->game.radar_shown = true;
-    const ScreenLayout layout = current_layout(*app);
+    const ScreenLayout layout = layout_of(*app);
     const double cell = 8.0 * std::max(0.01, static_cast<double>(layout.overview_scale));
     const auto corner = [&](std::uint32_t start, std::uint32_t area, std::uint32_t cells) {
         const double n = std::floor(area / cell);
@@ -230,7 +238,7 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         app->game.radar_origin = c.origin;
         const WindowPoint at{left + c.x * cell, top + c.y * cell};
-        const auto query = map_point_at(*app, window_point(at));
+        const auto query = map_point_at(app->game, layout_of(*app), window_point(at));
         ASSERT_EQ(query.has_value(), c.want.has_value());
         if (c.want) {
             EXPECT_NEAR(query->x, c.want->x, 0.01);
@@ -239,19 +247,20 @@ TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
     }
     // Off the map's part a drag corner still reads on the radar's transform.
     app->game.radar_origin = {0, 0};
-    const Point drag_corner = map_point_unclamped(*app, window_point({left - cell, top}));
+    const Point drag_corner =
+        map_point_unclamped(app->game, layout_of(*app), window_point({left - cell, top}));
     EXPECT_NEAR(drag_corner.x, -64, 0.01);
     EXPECT_NEAR(drag_corner.y, 0, 0.01);
     // With the bar hidden the radar is not shown: the map view's transform.
     app->game.bar_hidden = true;
-    const ScreenLayout full = current_layout(*app);
+    const ScreenLayout full = layout_of(*app);
     const WindowPoint at{full.view_x + 10.0, full.view_y + 4.0};
     const float z = camera_zoom(app->game.view, 600);
-    EXPECT_EQ(map_point_at(*app, window_point(at)),
+    EXPECT_EQ(map_point_at(app->game, layout_of(*app), window_point(at)),
               (Point{app->game.view.x + 10 / z, app->game.view.y + 4 / z}));
     // Beyond the view a drag corner still reads on the view's transform.
     const Point beyond = map_point_unclamped(
-        *app, window_point({full.view_x - 10.0, full.view_y + full.view_height + 4.0}));
+        app->game, full, window_point({full.view_x - 10.0, full.view_y + full.view_height + 4.0}));
     EXPECT_FLOAT_EQ(beyond.x, app->game.view.x - 10 / z);
     EXPECT_FLOAT_EQ(beyond.y, app->game.view.y + (static_cast<float>(full.view_height) + 4) / z);
 }
@@ -265,7 +274,7 @@ TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
     for (const Object& object : app->game.scene->objects)
         if (building_type(object) == 50U && app->game.scene->is_human(object.owner)) town = &object;
     ASSERT_NE(town, nullptr);
-    const ScreenLayout layout = current_layout(*app);
+    const ScreenLayout layout = layout_of(*app);
     const float z = camera_zoom(app->game.view, 600);
     // The window point over the middle of a cell, the camera first placed so
     // that the cell lies in the middle of the map view, however small the
@@ -278,15 +287,17 @@ TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
         return WindowPoint{layout.view_x + ((x * 64.0 + 32.0) - app->game.view.x) * z,
                            layout.view_y + ((y * 64.0 + 32.0) - app->game.view.y) * z};
     };
-    EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "no command";
+    EXPECT_EQ(build_site_preview(app->game, layout_of(*app), over(5, 3)), std::nullopt)
+        << "no command";
     app->game.pending_command = PanelCode::BuildWorkshop;
-    EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "nothing selected";
+    EXPECT_EQ(build_site_preview(app->game, layout_of(*app), over(5, 3)), std::nullopt)
+        << "nothing selected";
     app->game.selected = town->id;
     struct Case {
         std::int32_t x, y;
     };
     for (const Case c : {Case{5, 3}, Case{0, 0}, Case{6, 5}}) {
-        const auto site = build_site_preview(*app, over(c.x, c.y));
+        const auto site = build_site_preview(app->game, layout_of(*app), over(c.x, c.y));
         ASSERT_TRUE(site) << c.x << "," << c.y;
         EXPECT_EQ(site->cell, (Cell{c.x, c.y}));
         EXPECT_EQ(site->kind, 55u);
@@ -295,11 +306,12 @@ TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
         EXPECT_EQ(site->variant, verdict.value_or(0));
     }
     // The open sea is no site.
-    EXPECT_FALSE(build_site_preview(*app, over(0, 0))->allowed);
+    EXPECT_FALSE(build_site_preview(app->game, layout_of(*app), over(0, 0))->allowed);
     app->game.pending_command = PanelCode::FortRepair;
-    EXPECT_EQ(build_site_preview(*app, over(5, 3)), std::nullopt) << "not a build command";
+    EXPECT_EQ(build_site_preview(app->game, layout_of(*app), over(5, 3)), std::nullopt)
+        << "not a build command";
     // With the bar hidden there is no load panel to point at.
-    EXPECT_EQ(load_panel_hover(*app, over(5, 3)), std::nullopt);
+    EXPECT_EQ(load_panel_hover(app->game, layout_of(*app), over(5, 3)), std::nullopt);
 }
 
 } // namespace

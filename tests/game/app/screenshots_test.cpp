@@ -45,7 +45,8 @@ TEST(MenuShot, EqualsTheMenuDrawingOfTheSameSize) {
         auto drawn_app = world.make("two_sides", true, window(c.width, c.height));
         drawn_app->win.pointer = c.pointer;
         Canvas canvas = make_canvas(c.width, c.height);
-        draw_menu(*drawn_app, canvas);
+        draw_menu(drawn_app->front, drawn_app->game, drawn_app->win, drawn_app->game_data.get(),
+                  canvas);
         EXPECT_TRUE(frame == canvas.pixels) << c.shot;
         EXPECT_EQ(shot_app->front.screen.screen, MenuScreen::Main);
     }

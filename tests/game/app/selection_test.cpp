@@ -32,9 +32,13 @@ TEST(Selection, ObjectsUnderTheirWindowPoints) {
     test::PlayWorld world;
     Play play = world.play();
     for (ObjectId id : {world.ship(human, 0), world.ship(human, 1), world.ship(computer, 2)})
-        EXPECT_EQ(object_under_point(play.app, window_point(world.at(id))), id);
+        EXPECT_EQ(object_under_point(play.app.game, play.app.win, play.layout,
+                                     window_point(world.at(id))),
+                  id);
     // The bar is no map.
-    EXPECT_EQ(object_under_point(play.app, window_point({700, 300})), std::nullopt);
+    EXPECT_EQ(
+        object_under_point(play.app.game, play.app.win, play.layout, window_point({700, 300})),
+        std::nullopt);
 }
 
 TEST(Selection, ClickInEachMouseMode) {
@@ -73,7 +77,8 @@ TEST(Selection, ClickInEachMouseMode) {
         default:
             at = world.at_map({16 * 64 + 32, 1 * 64 + 32});
         }
-        ASSERT_EQ(object_under_point(play.app, window_point(at)), target);
+        ASSERT_EQ(object_under_point(play.app.game, play.app.win, play.layout, window_point(at)),
+                  target);
         end_drag(play, at, offset(at, 3, 3));
         if (c.selects) {
             EXPECT_EQ(world.app.game.selected, target);

@@ -2,6 +2,7 @@
 // task archive opened once.
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/app/window_keys.hpp"
@@ -30,21 +31,21 @@ TEST(ViewModes, TabDoesNothingWithTheBarHiddenAndHidingItEndsTheRadarMap) {
     test::AppWorld world;
     auto app = world.make();
     app->game.bar_hidden = true;
-    toggle_radar(*app);
+    toggle_radar(app->game, app->front, frame_size(app->win, app->start_options));
     EXPECT_FALSE(app->game.radar_shown);
     app->game.bar_hidden = false;
     app->game.view.x = 300.0F;
-    toggle_radar(*app);
+    toggle_radar(app->game, app->front, frame_size(app->win, app->start_options));
     EXPECT_TRUE(app->game.radar_shown);
-    toggle_radar(*app);
+    toggle_radar(app->game, app->front, frame_size(app->win, app->start_options));
     EXPECT_FALSE(app->game.radar_shown);
-    toggle_radar(*app);
+    toggle_radar(app->game, app->front, frame_size(app->win, app->start_options));
     EXPECT_TRUE(app->game.radar_shown);
     EXPECT_EQ(app->game.radar_view.zoom, app->game.view.zoom);
     app->win.map_drag = true;
     app->game.panel_tab = PanelTab::Sound;
     app->game.group_marked = true;
-    toggle_bar(*app);
+    toggle_bar(app->game, app->win, app->front, frame_size(app->win, app->start_options));
     EXPECT_FALSE(app->game.radar_shown);
     EXPECT_TRUE(app->game.bar_hidden);
     EXPECT_FALSE(app->win.map_drag);
