@@ -145,9 +145,9 @@ TEST(MouseCommands, BuildBySettlement) {
     ASSERT_TRUE(world.app.game.status);
     EXPECT_NE(*world.app.game.status, "Choose where to build the Smithy");
     bool built = false;
-    for (std::int32_t y = 3; y <= 6 && !built; ++y) {
-        for (std::int32_t x = 2; x <= 7 && !built; ++x) {
-            script.click(world.at_map({x * 64.0F + 32, y * 64.0F + 32}));
+    for (float y = 3.0F; y <= 6.0F && !built; y += 1.0F) {
+        for (float x = 2.0F; x <= 7.0F && !built; x += 1.0F) {
+            script.click(world.at_map({x * 64.0F + 32.0F, y * 64.0F + 32.0F}));
             built = !world.app.game.pending_command;
         }
     }
