@@ -270,6 +270,15 @@ function(saltmarch_test_program target sources libs cost)
     set(world FIXTURES_REQUIRED synthetic_world ENVIRONMENT_MODIFICATION
       "SALTMARCH_SYNTHETIC_WORLD=set:${SALTMARCH_SYNTHETIC_WORLD_DIR}")
   endif()
+  # A folder whose tests are mostly long (they make a whole application or
+  # drive the program's window) names a cost in its saltmarch_test_cost
+  # property: on a fresh checkout its tests start after the LONG programs'
+  # and before the short ones, which then fill the cores at the end of the
+  # run.
+  get_property(folder_cost DIRECTORY PROPERTY saltmarch_test_cost)
+  if(cost EQUAL 0 AND folder_cost)
+    set(cost ${folder_cost})
+  endif()
   # A whole folder's program under the sanitizers, on a loaded machine, may
   # list its tests slower than the default five seconds allow.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -1,7 +1,8 @@
 #pragma once
 // The application made on a synthetic world of its own (the tests save and
-// load inside its data folder), with fake clocks, null sound and no window
-// unless a test opens the null one.
+// load inside its data folder: the whole world is linked there, a partial one
+// written), with fake clocks, null sound and no window unless a test opens
+// the null one.
 
 #include "game/app/app.hpp"
 #include "game/assets/error_chain.hpp"
@@ -11,6 +12,7 @@
 #include "game/saved/save_game.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <memory>
 #include <sstream>
@@ -28,7 +30,7 @@ struct AppWorld {
     std::ostringstream errors;
     bool sound = true;
 
-    explicit AppWorld(const WorldOptions& options = {}) { write_world(data, options); }
+    explicit AppWorld(const WorldOptions& options = {}) { world_to_write_in(data, options); }
 
     AppServices services() {
         AppServices s;
@@ -44,29 +46,19 @@ struct AppWorld {
         return s;
     }
 
-    std::vector<std::string> missions() {
-        auto data_set = open_game_data(data);
-        if (!data_set) throw std::runtime_error("world does not open");
-        auto names = list_missions(*data_set);
-        if (!names) throw std::runtime_error("world lists no missions");
-        return *names;
-    }
+    std::vector<std::string> missions() { return listed(opened()); }
 
-    std::size_t index_of(const std::string& name) {
-        const auto names = missions();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return i;
-        throw std::runtime_error("no mission " + name);
-    }
+    std::size_t index_of(const std::string& name) { return index_in(missions(), name); }
 
+    // The data set opened once for the application, its missions listed from it.
     std::expected<std::unique_ptr<App>, ErrorChain>
     try_make(const std::string& mission, bool show_menus, StartOptions options = {},
              std::unique_ptr<SaveGame> saved = nullptr) {
-        auto data_set = open_game_data(data);
-        if (!data_set) throw std::runtime_error("world does not open");
-        return make_app(std::make_unique<GameData>(std::move(*data_set)), missions(),
-                        index_of(mission), View{}, std::move(options), std::move(saved), show_menus,
-                        services());
+        auto data_set = std::make_unique<GameData>(opened());
+        std::vector<std::string> names = listed(*data_set);
+        const std::size_t index = index_in(names, mission);
+        return make_app(std::move(data_set), std::move(names), index, View{}, std::move(options),
+                        std::move(saved), show_menus, services());
     }
 
     std::unique_ptr<App> make(const std::string& mission = "two_sides", bool show_menus = false,
@@ -77,6 +69,25 @@ struct AppWorld {
     }
 
     void advance_ms(double ms) { *now_ns += static_cast<std::uint64_t>(ms * 1'000'000.0); }
+
+private:
+    GameData opened() const {
+        auto data_set = open_game_data(data);
+        if (!data_set) throw std::runtime_error("world does not open");
+        return std::move(*data_set);
+    }
+
+    static std::vector<std::string> listed(const GameData& data_set) {
+        auto names = list_missions(data_set);
+        if (!names) throw std::runtime_error("world lists no missions");
+        return *names;
+    }
+
+    static std::size_t index_in(const std::vector<std::string>& names, const std::string& name) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return i;
+        throw std::runtime_error("no mission " + name);
+    }
 };
 
 } // namespace saltmarch::test

@@ -10,7 +10,6 @@
 #include "game/app/key_services.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
-#include "game/app/menus/menu_resources.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/object.hpp"
@@ -18,7 +17,6 @@
 #include "game/scene/script/story.hpp"
 #include "game/ui/page_hit.hpp"
 #include "tests/game/app/app_world.hpp"
-#include "tests/game/app/menus/world_menus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +42,7 @@ void click(App& app, std::string_view label) {
 
 std::unique_ptr<App> finished(test::AppWorld& world, const std::string& mission, Outcome outcome) {
     auto app = world.make(mission, true);
-    app->front.menus = std::make_unique<Menus>(test::world_menus());
+    EXPECT_NE(app->front.menus, nullptr);
     app->game.scene->tick.outcome = outcome;
     app->front.screen =
         ScreenState{.screen = MenuScreen::Outcome,

@@ -48,7 +48,7 @@ struct Session {
     std::unique_ptr<App> app = world.make("two_sides", true);
 
     Session() {
-        app->front.menus = std::make_unique<Menus>(test::world_menus());
+        EXPECT_NE(app->front.menus, nullptr);
         app->media.intro_videos.clear();
         app->front.screen = ScreenState{};
         frame();

@@ -113,7 +113,7 @@ TEST(FrontEndPointer, CancelGoesBackToTheMainMenu) {
 TEST(FrontEndPointer, StartOnTheListShowsTheBriefingAndItsStartRunsTheGame) {
     test::AppWorld world;
     const std::unique_ptr<App> app = world.make("two_sides", true);
-    app->front.menus = std::make_unique<Menus>(test::world_menus());
+    ASSERT_NE(app->front.menus, nullptr);
     const auto click = [&](std::string_view label) {
         const WindowPoint at = centre_of(*app, label);
         menu_press(*app, at);
@@ -135,7 +135,7 @@ TEST(FrontEndPointer, StartOnTheListShowsTheBriefingAndItsStartRunsTheGame) {
 TEST(FrontEndPointer, CancelOnTheBriefingGoesBackToTheMainMenu) {
     test::AppWorld world;
     const std::unique_ptr<App> app = world.make("two_sides", true);
-    app->front.menus = std::make_unique<Menus>(test::world_menus());
+    ASSERT_NE(app->front.menus, nullptr);
     app->front.screen = ScreenState{.screen = MenuScreen::Briefing};
     const WindowPoint cancel = centre_of(*app, "Cancel");
     menu_press(*app, cancel);

@@ -4,9 +4,9 @@
 // keeps to about sixty frames a second.
 
 #include "tests/support/run_tool.hpp"
-#include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(RealWindow, ShowsTheLoopsFramesFollowsThePointerAndTheSizeAndEndsOnSigint) 
     test::TempDir dir;
     const auto data = dir / "data";
     const auto out = dir / "out";
-    test::write_world(data);
+    test::world_to_write_in(data);
     std::filesystem::create_directories(out);
     const int status = test::run_command(
         fmt::format("SDL_VIDEODRIVER=x11 LSAN_OPTIONS=suppressions='{}/tests/lsan_display.supp' "

@@ -16,19 +16,37 @@ GameData opened(const fs::path& dir) {
 }
 
 bool whole_world(const WorldOptions& options) {
-    return options.left_out.empty() && options.controlm && options.sounds && options.missions;
+    return options.left_out.empty() && options.controlm && options.sounds && options.media &&
+           options.missions;
 }
 
-// Every file and folder of the shared world linked into `into`, but the
-// archive of the mission written there, as writing it over the world's
-// would have replaced a shipped one of that name.
-void link_world(const fs::path& into, const std::string& mission) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(shared_world())) {
+// The folders of `from` made anew in `into` and each file linked: a file
+// written by rename, or a new one, replaces a link or lands beside them, and
+// the shared world stays as it was written. `skip` says which files are left
+// out.
+template <typename Skip>
+void link_files(const fs::path& from, const fs::path& into, const Skip& skip) {
+    fs::create_directories(into);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
         const fs::path& path = entry.path();
-        const std::string extension = path.extension().string();
-        if (path.stem() == mission && (extension == ".dkx" || extension == ".dkd")) continue;
-        fs::create_symlink(path, into / path.filename());
+        if (entry.is_directory()) {
+            link_files(path, into / path.filename(), skip);
+        } else if (!skip(path)) {
+            fs::create_symlink(path, into / path.filename());
+        }
     }
+}
+
+// The shared world linked into `into`, but the archive of the mission
+// written there, as writing it over the world's would have replaced a
+// shipped one of that name.
+void link_world(const fs::path& into, const std::string& mission) {
+    const fs::path& from = shared_world();
+    link_files(from, into, [&](const fs::path& path) {
+        const std::string extension = path.extension().string();
+        return path.parent_path() == from && path.stem() == mission &&
+               (extension == ".dkx" || extension == ".dkd");
+    });
 }
 
 struct SharedWorld {
@@ -54,6 +72,13 @@ const fs::path& shared_world() {
         return made;
     }();
     return world.dir;
+}
+
+void world_to_write_in(const fs::path& into, const WorldOptions& options) {
+    if (whole_world(options))
+        link_files(shared_world(), into, [](const fs::path&) { return false; });
+    else
+        write_world(into, options);
 }
 
 SyntheticGame::SyntheticGame(const WorldOptions& options) {

@@ -58,4 +58,10 @@ public:
 // the test run or the process; the tests only read it.
 const std::filesystem::path& shared_world();
 
+// A world in `into` for a test whose program writes into its data folder
+// (saves, the campaign's reports): the whole world as folders of links to
+// the shared world's files, as the program writes by rename or into new
+// files; a world that leaves parts out written there on its own.
+void world_to_write_in(const std::filesystem::path& into, const WorldOptions& options = {});
+
 } // namespace saltmarch::test

@@ -194,7 +194,7 @@ TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
                               test::run_command("/usr/bin/python3 -c 'import numpy, PIL'") == 0,
                           "xvfb xauth xdotool ffmpeg xfonts-base python3-numpy python3-pil");
     test::TempDir world, home;
-    test::write_world(world.path());
+    test::world_to_write_in(world.path());
     std::ofstream(home / "answer") << world.path().string() << "\n";
     write_fake_zenity(home / "bin", home / "answer");
     // Settings that do not read: warned of once, kept aside at the first

@@ -3,7 +3,7 @@
 // quitting through the question box.
 
 #include "tests/game/app/program/program_run.hpp"
-#include "tests/support/synthetic_world.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(Play, AMissionIsPlayedSavedLoadedAndQuitWithTheKeyboard) {
                           "xvfb xauth xdotool python3");
     // A world of its own: the quick save is written into its saves folder.
     test::TempDir world, home;
-    test::write_world(world.path());
+    test::world_to_write_in(world.path());
     const auto script = home / "play.sh";
     std::ofstream(script) << fmt::format(
         R"(set -u
