@@ -190,7 +190,35 @@ endif()
 # the world library require it and find the folder in SALTMARCH_SYNTHETIC_WORLD.
 set(SALTMARCH_SYNTHETIC_WORLD_DIR ${PROJECT_BINARY_DIR}/tests/synthetic_world)
 
-# saltmarch_tests(LIBS ... [LONG stem ...] [ALONE stem ...]): the GoogleTest
+# The test programs' files, and the test-side writers' libraries, batched
+# eight to a unit: a folder's test files instantiate the same GoogleTest,
+# scene and standard templates, and under the sanitizers emitting each unit's
+# own copies of them was most of a test unit's compile. A file of a batch sees
+# the internal names of the files before it, so the files of one program
+# define no internal name twice; a file that must keep a name of its own is
+# compiled apart (APART), and a name that meets another stops the build. The
+# asan preset batches; the debug build compiles each file alone, so a missing
+# include still shows there.
+option(SALTMARCH_UNITY_TESTS "Compile the test programs' files eight to a unit" OFF)
+set(SALTMARCH_UNITY_TESTS_BATCH 8)
+
+# saltmarch_test_batches(target [file ...]): batches a test program's or a
+# test-side library's sources under SALTMARCH_UNITY_TESTS, but for the files
+# named, which are compiled each as a unit of its own.
+function(saltmarch_test_batches target)
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(NOT SALTMARCH_UNITY_TESTS OR count LESS 2)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+    UNITY_BUILD_BATCH_SIZE ${SALTMARCH_UNITY_TESTS_BATCH})
+  if(ARGN)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# saltmarch_tests(LIBS ... [LONG stem ...] [ALONE stem ...] [APART stem ...]): the GoogleTest
 # programs of the *_test.cpp files in the calling folder. The files of a
 # folder share one program, test_<folder>: every test program is one more link
 # of the whole game under the sanitizers, and one more listing of its tests
@@ -200,10 +228,11 @@ set(SALTMARCH_SYNTHETIC_WORLD_DIR ${PROJECT_BINARY_DIR}/tests/synthetic_world)
 # start a minute-long test last, with every core idle but one. An ALONE file
 # keeps its own program too, for what it does to the whole process: it
 # replaces a library function at link time, or sets the sanitizers' options.
+# An APART file stays in the folder's program but out of its batches.
 # saltmarch_test_target(<variable> <stem>) names the program that a file's
 # tests are built into, for the folder's own dependencies and definitions.
 function(saltmarch_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;LONG;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LONG;ALONE;APART" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -224,13 +253,16 @@ function(saltmarch_tests)
     endif()
     set_property(DIRECTORY PROPERTY saltmarch_test_target_${stem} ${target})
   endforeach()
-  foreach(stem ${ARG_LONG} ${ARG_ALONE})
+  foreach(stem ${ARG_LONG} ${ARG_ALONE} ${ARG_APART})
     if(NOT stem IN_LIST stems)
       message(FATAL_ERROR "saltmarch_tests: no ${stem}.cpp in ${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
   endforeach()
   if(shared)
     saltmarch_test_program(test_${prefix} "${shared}" "${ARG_LIBS}" 0)
+    list(TRANSFORM ARG_APART PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(TRANSFORM ARG_APART APPEND .cpp)
+    saltmarch_test_batches(test_${prefix} ${ARG_APART})
   endif()
 endfunction()
 

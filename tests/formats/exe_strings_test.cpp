@@ -98,7 +98,7 @@ struct Case {
     ExeStrings strings{};
 };
 
-std::vector<std::uint8_t> cut(const test::PeImage& image, std::size_t size) {
+std::vector<std::uint8_t> image_head(const test::PeImage& image, std::size_t size) {
     return {image.bytes.begin(), image.bytes.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
@@ -136,18 +136,20 @@ TEST(ExeStrings, TableOfCases) {
          },
          "no PE header"},
         {"file ends before the resource directory field",
-         [] { return cut(pe(), pe().pe_header + 139); }, "truncated"},
-        {"section table cut", [] { return cut(pe(), pe().section_table + 39); }, "truncated"},
+         [] { return image_head(pe(), pe().pe_header + 139); }, "truncated"},
+        {"section table cut", [] { return image_head(pe(), pe().section_table + 39); },
+         "truncated"},
         {"resource directory in no section",
          [] { return pe([](auto& s) { s.resource_address = 0x9000; }).bytes; },
          "resource outside the sections"},
-        {"root directory cut", [] { return cut(pe(), pe().resource_root + 15); }, "truncated"},
+        {"root directory cut", [] { return image_head(pe(), pe().resource_root + 15); },
+         "truncated"},
         {"string data in no section",
          [] { return pe([](auto& s) { s.data_address_shift = 0x100000; }).bytes; },
          "resource outside the sections"},
-        {"data entry cut", [] { return cut(pe(), pe().first_data_entry + 3); }, "truncated"},
-        {"length word cut", [] { return cut(pe(), pe().first_string + 1); }, "truncated"},
-        {"code units cut", [] { return cut(pe(), pe().first_string + 2 + 9); },
+        {"data entry cut", [] { return image_head(pe(), pe().first_data_entry + 3); }, "truncated"},
+        {"length word cut", [] { return image_head(pe(), pe().first_string + 1); }, "truncated"},
+        {"code units cut", [] { return image_head(pe(), pe().first_string + 2 + 9); },
          fmt::format("truncated at offset {:#x}", pe().first_string + 2)},
         {"no string tables", [] { return pe([](auto& s) { s.type_id = 3; }).bytes; }, "", {}},
         {"a named entry is never the string table",

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes bytes_of(std::string_view text) {
+Bytes text_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -63,10 +63,10 @@ TEST(Files, ErrorsKeepTheSystemsCodeAndNameTheFileThatFailed) {
         {"copy into a file taken for a folder",
          [&] { return saltmarch::copy_file(dir / "source", dir / "a file" / "copy"); },
          std::errc::not_a_directory, dir / "a file" / "copy"},
-        {"write to a full disk", [&] { return write_file(dir / "full", bytes_of("x")); },
+        {"write to a full disk", [&] { return write_file(dir / "full", text_bytes("x")); },
          std::errc::no_space_on_device, dir / "full"},
         {"replace a file on a full disk",
-         [&] { return replace_file(dir / "replaced", bytes_of("x")); },
+         [&] { return replace_file(dir / "replaced", text_bytes("x")); },
          std::errc::no_space_on_device, dir / "replaced"},
         {"read a missing file", [&] { return outcome(read_file(dir / "none")); },
          std::errc::no_such_file_or_directory, dir / "none"},
@@ -90,7 +90,7 @@ TEST(Files, ErrorsKeepTheSystemsCodeAndNameTheFileThatFailed) {
 TEST(Files, CopyReadsAnythingThatReadsLikeAFile) {
     test::TempDir dir;
     std::ofstream(dir / "old") << "old content that is longer";
-    ASSERT_TRUE(write_file(dir / "source", bytes_of("new")));
+    ASSERT_TRUE(write_file(dir / "source", text_bytes("new")));
     ASSERT_TRUE(saltmarch::copy_file(dir / "source", dir / "old"));
     EXPECT_EQ(test::file_text(dir / "old"), "new");
     ASSERT_TRUE(saltmarch::copy_file("/dev/null", dir / "empty"));
@@ -121,15 +121,15 @@ TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {
     const fs::path temporary = dir / ".data.bin.partial";
     std::ofstream(target) << "old";
 
-    ASSERT_TRUE(
-        write_in_place(target, [](const fs::path& to) { return write_file(to, bytes_of("new")); }));
+    ASSERT_TRUE(write_in_place(
+        target, [](const fs::path& to) { return write_file(to, text_bytes("new")); }));
     EXPECT_EQ(test::file_text(target), "new");
     EXPECT_FALSE(fs::exists(temporary));
 
     // A full disk: reported for the target, which keeps its content.
     link_to_full_disk(temporary);
     auto full = write_in_place(
-        target, [](const fs::path& to) { return write_file(to, bytes_of("newer")); });
+        target, [](const fs::path& to) { return write_file(to, text_bytes("newer")); });
     ASSERT_FALSE(full);
     EXPECT_EQ(io_of(full.error()), std::pair(std::errc::no_space_on_device, target.string()));
     EXPECT_EQ(test::file_text(target), "new");
@@ -139,7 +139,7 @@ TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {
     {
         PartialFile partial(target);
         EXPECT_EQ(partial.temporary(), temporary);
-        ASSERT_TRUE(write_file(partial.temporary(), bytes_of("abandoned")));
+        ASSERT_TRUE(write_file(partial.temporary(), text_bytes("abandoned")));
     }
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(test::file_text(target), "new");
@@ -147,7 +147,7 @@ TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {
     // A rename that fails leaves no temporary file.
     fs::create_directories(dir / "folder" / "in-the-way");
     PartialFile blocked(dir / "folder");
-    ASSERT_TRUE(write_file(blocked.temporary(), bytes_of("x")));
+    ASSERT_TRUE(write_file(blocked.temporary(), text_bytes("x")));
     auto placed = blocked.commit();
     ASSERT_FALSE(placed);
     EXPECT_EQ(io_of(placed.error()).second, (dir / "folder").string());
@@ -178,8 +178,8 @@ TEST(WriteInPlace, AStopSignalRemovesTheFileBeingWritten) {
             remove_partial_files_on_signal();
             PartialFile first(dir / "other.dkd");
             PartialFile partial(target);
-            const bool written = write_file(first.temporary(), bytes_of("a")) &&
-                                 write_file(partial.temporary(), bytes_of("half"));
+            const bool written = write_file(first.temporary(), text_bytes("a")) &&
+                                 write_file(partial.temporary(), text_bytes("half"));
             ::kill(::getpid(), row.signal);
             ::_exit(written ? 0 : 3);
         }

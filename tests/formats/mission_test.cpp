@@ -16,7 +16,7 @@ namespace {
 using test::DescriptorSpec;
 using test::ListedObjectSpec;
 
-std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t n) {
+std::vector<std::uint8_t> truncated(std::vector<std::uint8_t> bytes, std::size_t n) {
     bytes.resize(n);
     return bytes;
 }
@@ -29,7 +29,7 @@ TEST(MissionFlags, WholeWordsCountAndMissingFlagsAreFalse) {
     };
     const std::vector<Row> rows = {
         {"empty", {}, {}},
-        {"6 bytes: one word, the rest ignored", cut(test::words_entry({7, 1}), 6), {0}},
+        {"6 bytes: one word, the rest ignored", truncated(test::words_entry({7, 1}), 6), {0}},
         {"any non-zero word is true", test::words_entry({0, 0x100, 0, 0x80000000}), {1, 3}},
         {"words past the last flag do not count",
          test::words_entry({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}),
@@ -92,7 +92,7 @@ TEST(MissionDescription, ThreeReadingsOfThePieces) {
          {"Hello world", "   Next"},
          {"Hello world", "Next"}},
         {"shorter than the header has no text",
-         cut(test::description_entry({"x"}), 23),
+         truncated(test::description_entry({"x"}), 23),
          {},
          {},
          {}},
@@ -169,11 +169,12 @@ TEST(MissionDescriptors, CountsAndTruncation) {
         {"count 12 reads 8", test::descriptors_entry(twelve), 8},
         {"count 0", test::descriptors_entry({}), 0},
         {"count 2 in 120 bytes fails at the second amber",
-         cut(test::descriptors_entry({{}, {}}), 120), 0, "truncated at 0x8c"},
+         truncated(test::descriptors_entry({{}, {}}), 120), 0, "truncated at 0x8c"},
         {"count 1 with no record", test::descriptors_entry({}, 1), 0, "truncated at 0x24"},
-        {"shorter than the count", cut(test::descriptors_entry({}), 19), 0, "truncated at 0x10"},
+        {"shorter than the count", truncated(test::descriptors_entry({}), 19), 0,
+         "truncated at 0x10"},
         {"empty", {}, 0, "truncated at 0x10"},
-        {"the first four values are enough", cut(test::descriptors_entry({{}}), 40), 1},
+        {"the first four values are enough", truncated(test::descriptors_entry({{}}), 40), 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -192,7 +193,7 @@ TEST(MissionDescriptors, LevelsBeyondTheEntryReadAsZero) {
     DescriptorSpec given;
     given.armour_level = 4, given.ram_level = 9, given.weapons_level = 9;
     // The record stops after the armour level: the rest reads 0, no error.
-    const auto read = decode_descriptors(cut(test::descriptors_entry({given}), 20 + 24));
+    const auto read = decode_descriptors(truncated(test::descriptors_entry({given}), 20 + 24));
     ASSERT_TRUE(read) << read.error().debug();
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ((*read)[0].armour_level, 4);
@@ -222,13 +223,13 @@ TEST(MissionListedObjects, ItemsUntilTheCountOrTheEnd) {
          test::listed_objects_entry({a, b}, 56, 1000),
          {want_a, want_b}},
         {"an item without its flag byte ends the list",
-         cut(test::listed_objects_entry({a, b}), 56 + 50),
+         truncated(test::listed_objects_entry({a, b}), 56 + 50),
          {want_a}},
         {"stride 22 gives nothing", test::listed_objects_entry({a}, 22), {}},
         {"stride 23 packs the items back to back",
          test::listed_objects_entry({b, b}, 23),
          {want_b, want_b}},
-        {"shorter than the header", cut(test::listed_objects_entry({a}), 15), {}},
+        {"shorter than the header", truncated(test::listed_objects_entry({a}), 15), {}},
         {"count 0", test::listed_objects_entry({a}, 56, 0), {}},
     };
     for (const Row& row : rows) {
@@ -295,7 +296,7 @@ TEST(MissionObjectRecords, WordsOfTheEntry) {
     const auto record = decode_object_record(26, bytes);
     ASSERT_TRUE(record);
     EXPECT_EQ(*record, (ObjectRecord{{205, 7, 9}, 26, 205}));
-    EXPECT_FALSE(decode_object_record(1, cut(bytes, 3)));
+    EXPECT_FALSE(decode_object_record(1, truncated(bytes, 3)));
 }
 
 // The whole class-id table: every id from 0 to 1000 and the extremes.

@@ -1,15 +1,12 @@
 #include "tests/support/anim_writer.hpp"
 
+#include "tests/support/le_bytes.hpp"
+
 #include <algorithm>
 
 namespace saltmarch::test {
 
 namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 
 void put_name(std::vector<std::uint8_t>& out, const std::string& name, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {

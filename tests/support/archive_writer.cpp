@@ -24,7 +24,7 @@ void put_u16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void put_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+void set_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -36,16 +36,16 @@ void grow_to(std::vector<std::uint8_t>& out, std::size_t size) {
 void put_record(std::vector<std::uint8_t>& out, std::size_t at, const IndexRecord& r) {
     if (r.name.size() > 0xFFFF) throw std::invalid_argument("entry name too long");
     grow_to(out, at + record_size(r));
-    put_u32(out, at, r.child);
-    put_u32(out, at + 4, r.offset);
+    set_u32(out, at, r.child);
+    set_u32(out, at + 4, r.offset);
     out[at + 8] = r.type_code;
-    put_u32(out, at + 9, r.stored_size);
+    set_u32(out, at + 9, r.stored_size);
     out[at + 13] = r.compressed;
-    put_u32(out, at + 14, r.unpacked_size);
+    set_u32(out, at + 14, r.unpacked_size);
     put_u16(out, at + 18, r.param_a);
     put_u16(out, at + 20, r.param_b);
-    put_u32(out, at + 22, r.param_c);
-    put_u32(out, at + 26, r.param_d);
+    set_u32(out, at + 22, r.param_c);
+    set_u32(out, at + 26, r.param_d);
     put_u16(out, at + 30, static_cast<std::uint16_t>(r.name.size()));
     std::copy(r.name.begin(), r.name.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 32));
 }
@@ -58,7 +58,7 @@ std::size_t put_page(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
         area += record_size(r);
     if (!length && area > 0xFFFF) throw std::invalid_argument("page area too long");
     grow_to(out, at + kPageHeaderSize);
-    put_u32(out, at + 4, leftmost);
+    set_u32(out, at + 4, leftmost);
     put_u16(out, at + 8, length.value_or(static_cast<std::uint16_t>(area)));
     std::size_t position = at + kPageHeaderSize;
     for (const auto& r : records) {
@@ -71,7 +71,7 @@ std::size_t put_page(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
 std::vector<std::uint8_t> header(std::uint32_t root) {
     std::vector<std::uint8_t> out(kHeaderSize, kFiller);
     out[0] = 'D', out[1] = 'K', out[2] = 'B', out[3] = 'T';
-    put_u32(out, 36, root);
+    set_u32(out, 36, root);
     return out;
 }
 

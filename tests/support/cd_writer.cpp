@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -33,7 +33,7 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
     InstalledFiles installed;
     auto both = [&](const std::string& on_cd, const std::string& installed_as,
                     std::vector<std::uint8_t> bytes) {
-        put(root / on_cd, bytes);
+        write_bytes(root / on_cd, bytes);
         installed[installed_as] = std::move(bytes);
     };
 
@@ -42,14 +42,14 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
                        {.name = "SAIL", .bytes = text("canvas"), .compressed = true}});
     both("DATA/OBJECTS.DKX", "data/objects.dkx", objects.index);
     both("DATA/OBJECTS.DKD", "data/objects.dkd", objects.data);
-    put(root / "DATA/Extra/NOTE.TXT", text("not copied"));
+    write_bytes(root / "DATA/Extra/NOTE.TXT", text("not copied"));
     fs::create_symlink("OBJECTS.DKX", root / "DATA/Link.dkx");
     both("Sound/Boom.WAV", "sound/boom.wav", text("RIFF boom"));
     if (given.video) {
         both("VIDEO/INTRO.AVI", "video/intro.avi", text("RIFF intro"));
     } else {
         // Something else at the top, so only the folder is missing.
-        put(root / "README.TXT", text("no videos on this one"));
+        write_bytes(root / "README.TXT", text("no videos on this one"));
     }
     if (given.id_cd) both("ID_CD.DSK", "id_cd.dsk", text("HARROWMERE 1.0"));
 
@@ -68,7 +68,7 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
     installed["maplib.dkd"] = maplib.data;
     installed["harrow.exe"] = exe;
     members.insert(members.end(), given.extra_members.begin(), given.extra_members.end());
-    put(root / "SETUP.DAT", build_setup(members));
+    write_bytes(root / "SETUP.DAT", build_setup(members));
     return installed;
 }
 
@@ -94,7 +94,7 @@ void build_world_cd(const fs::path& root, const fs::path& world) {
                  .bytes = std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})});
         }
     }
-    put(root / "SETUP.DAT", build_setup(members));
+    write_bytes(root / "SETUP.DAT", build_setup(members));
 }
 
 InstalledFiles files_under(const fs::path& root) {

@@ -85,22 +85,22 @@ inline Scene hand_built_scene(std::uint32_t width, std::uint32_t height, std::ui
     scene.map.masks.clear.assign(cells, 1);
     scene.map.sight.assign(cells, 0);
 
-    MissionDescriptor greek{};
-    greek.nation = 1;
-    greek.player = 0;
-    greek.amber = 500;
-    greek.fish = 40;
-    MissionDescriptor persian{};
-    persian.nation = 3;
-    persian.player = 0;
-    persian.amber = 300;
-    persian.fish = 70;
-    scene.sides.human = greek;
-    scene.sides.amber = greek.amber;
-    scene.sides.fish = greek.fish;
-    scene.sides.purses[{3, 0}] = {persian.amber, persian.fish};
+    MissionDescriptor greek_seat{};
+    greek_seat.nation = 1;
+    greek_seat.player = 0;
+    greek_seat.amber = 500;
+    greek_seat.fish = 40;
+    MissionDescriptor persian_seat{};
+    persian_seat.nation = 3;
+    persian_seat.player = 0;
+    persian_seat.amber = 300;
+    persian_seat.fish = 70;
+    scene.sides.human = greek_seat;
+    scene.sides.amber = greek_seat.amber;
+    scene.sides.fish = greek_seat.fish;
+    scene.sides.purses[{3, 0}] = {persian_seat.amber, persian_seat.fish};
     scene.sides.purses[{4, 1}] = {12, 7};
-    for (const MissionDescriptor& descriptor : {greek, persian}) {
+    for (const MissionDescriptor& descriptor : {greek_seat, persian_seat}) {
         Seat seat{};
         seat.descriptor = descriptor;
         seat.sight.assign(cells, 0);

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kItem = 100;
 constexpr std::size_t kText = 32;
 
-void put(LeBytes& out, const HelpTextSpec& t) {
+void put_item(LeBytes& out, const HelpTextSpec& t) {
     const std::size_t start = out.size();
     out.u8(t.byte_0).u8(t.type_byte);
     const std::string stored = t.text.substr(0, std::min(t.text.size(), kText));
@@ -20,7 +20,7 @@ void put(LeBytes& out, const HelpTextSpec& t) {
     out.size_to(start + kItem);
 }
 
-void put(LeBytes& out, const HelpPicture& p) {
+void put_item(LeBytes& out, const HelpPicture& p) {
     const std::size_t start = out.size();
     out.fill(1).u8(kHelpPictureType);
     const std::string stored = p.name.substr(0, std::min(p.name.size(), kText));
@@ -35,7 +35,7 @@ void put(LeBytes& out, const HelpPicture& p) {
 std::vector<std::uint8_t> help_page_entry(const std::vector<HelpItemSpec>& items) {
     LeBytes out;
     for (const HelpItemSpec& item : items) {
-        std::visit([&](const auto& given) { put(out, given); }, item);
+        std::visit([&](const auto& given) { put_item(out, given); }, item);
     }
     return out.bytes;
 }

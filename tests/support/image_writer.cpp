@@ -1,5 +1,7 @@
 #include "tests/support/image_writer.hpp"
 
+#include "tests/support/le_bytes.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -8,16 +10,8 @@ namespace saltmarch::test {
 
 namespace {
 
-constexpr std::uint8_t marker = 0xA5;
+constexpr std::uint8_t kMarkerByte = 0xA5;
 
-void put16(ByteVec& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(ByteVec& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 void put_at16(ByteVec& out, std::size_t at, std::uint32_t v) {
     out[at] = static_cast<std::uint8_t>(v);
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
@@ -27,13 +21,13 @@ void put_at32(ByteVec& out, std::size_t at, std::uint32_t v) {
     put_at16(out, at + 2, v >> 16);
 }
 void fill(ByteVec& out, std::size_t n) {
-    out.insert(out.end(), n, marker);
+    out.insert(out.end(), n, kMarkerByte);
 }
 
 } // namespace
 
 ByteVec write_bitmap(const BitmapSpec& given) {
-    ByteVec out(std::max<std::size_t>(given.header_size, 36), marker);
+    ByteVec out(std::max<std::size_t>(given.header_size, 36), kMarkerByte);
     put_at32(out, 0, given.header_size);
     put_at32(out, 4, static_cast<std::uint32_t>(given.width));
     put_at32(out, 8, static_cast<std::uint32_t>(given.height));
@@ -48,7 +42,7 @@ ByteVec write_bitmap(const BitmapSpec& given) {
         given.table_entries.value_or(given.colours_used == 0 ? 256 : given.colours_used);
     for (std::size_t i = 0; i < table; ++i) {
         const Rgb c = i < given.colours.size() ? given.colours[i] : Rgb{};
-        out.insert(out.end(), {c.blue, c.green, c.red, marker});
+        out.insert(out.end(), {c.blue, c.green, c.red, kMarkerByte});
     }
 
     const std::size_t width = given.width > 0 ? static_cast<std::size_t>(given.width) : 0;
@@ -183,7 +177,7 @@ ByteVec write_palette_animation(const std::vector<CycleSpec>& cycles) {
 }
 
 ByteVec write_font(const FontSpec& given) {
-    ByteVec out(112, marker);
+    ByteVec out(112, kMarkerByte);
     put_at16(out, 0,
              given.stored_atlas_count.value_or(static_cast<std::uint16_t>(given.atlases.size())));
     out[66] = given.transparent_index;

@@ -11,6 +11,16 @@ namespace saltmarch::test {
 
 inline constexpr std::uint8_t kUnread = 0xA5;
 
+// A little-endian word of 16 or 32 bits at the end of the bytes.
+inline void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
 struct LeBytes {
     std::vector<std::uint8_t> bytes;
 

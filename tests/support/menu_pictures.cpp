@@ -16,15 +16,11 @@ constexpr std::uint8_t kRimDark = shade(Ramp::Gold, 6);
 constexpr std::uint8_t kRimLight = shade(Ramp::Gold, 14);
 constexpr std::uint8_t kFace = shade(Ramp::Wood, 5);
 constexpr std::uint8_t kFacePressed = shade(Ramp::Wood, 3);
-constexpr std::uint8_t kWell = shade(Ramp::Sea, 2);
+constexpr std::uint8_t kMenuWell = shade(Ramp::Sea, 2);
 constexpr std::uint8_t kWellLine = shade(Ramp::Sea, 6);
 constexpr std::uint8_t kDim = shade(Ramp::Grey, 7);
 constexpr std::uint8_t kDimFace = shade(Ramp::Grey, 9);
 constexpr std::uint8_t kDimInk = shade(Ramp::Grey, 12);
-
-bool starts(std::string_view name, std::string_view start) {
-    return name.substr(0, start.size()) == start;
-}
 
 // The digit a name ends with: 0 resting, 1 pressed or chosen, 2 at its end
 // or not to be used.
@@ -35,7 +31,7 @@ unsigned state_of(std::string_view name) {
 
 // A raised bronze button: light upper-left edges, dark lower-right ones;
 // pressed, the edges swap and the face darkens; state 2 in grey.
-Drawing button(std::uint32_t width, std::uint32_t height, unsigned state) {
+Drawing button_drawing(std::uint32_t width, std::uint32_t height, unsigned state) {
     Drawing d(width, height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const bool dim = state == 2, pressed = state == 1;
@@ -52,8 +48,8 @@ Drawing button(std::uint32_t width, std::uint32_t height, unsigned state) {
 
 // A scroll arrow, 23 × 23: a bronze button with a triangle pointing up,
 // down, left or right.
-SpritePicture arrow(char direction, unsigned state) {
-    Drawing d = button(23, 23, state);
+SpritePicture arrow_picture(char direction, unsigned state) {
+    Drawing d = button_drawing(23, 23, state);
     // The triangle for "up", turned for the other ways about the middle.
     const float shift = state == 1 ? 1.0F : 0.0F;
     const std::array<Point2, 3> up{Point2{11.5F, 5.5F}, {18.0F, 16.0F}, {5.0F, 16.0F}};
@@ -72,11 +68,11 @@ SpritePicture arrow(char direction, unsigned state) {
 }
 
 // A scroll track: a dark well with a groove along it, framed in bronze.
-SpritePicture track(std::uint32_t width, std::uint32_t height) {
+SpritePicture track_picture(std::uint32_t width, std::uint32_t height) {
     Drawing d(width, height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     d.rect(0, 0, w, h, kRimDark);
-    d.rect(1, 1, w - 2, h - 2, kWell);
+    d.rect(1, 1, w - 2, h - 2, kMenuWell);
     if (height >= width)
         d.rect(w / 2 - 1, 4, 2, h - 8, kWellLine);
     else
@@ -100,7 +96,7 @@ SpritePicture frame(std::uint32_t width, std::uint32_t height) {
     d.rect(0, 0, w, h, kRim);
     d.rect(1, 1, w - 2, h - 2, kRimDark);
     d.rect(3, 3, w - 6, h - 6, kRim);
-    d.rect(4, 4, w - 8, h - 8, kWell);
+    d.rect(4, 4, w - 8, h - 8, kMenuWell);
     return d.sprite();
 }
 
@@ -174,28 +170,29 @@ SpritePicture menu_flag(unsigned number) {
 SpritePicture menu_picture(std::string_view name) {
     const unsigned state = state_of(name);
     if (starts(name, "M_LBUT_") || starts(name, "M_SBUT_"))
-        return arrow(name.size() > 7 ? name[7] : 'U', state);
+        return arrow_picture(name.size() > 7 ? name[7] : 'U', state);
     if (name.ends_with("_TR1")) return thumb();
     // The tracks, as tall (or wide) as their lists' scrollers run.
-    if (name == "LFILE_TR0" || name == "SLPLAY_TR0" || name == "LPLAY_TR0") return track(23, 259);
-    if (name == "LOAD_TR0") return track(23, 234);
-    if (name == "MAP_TR_V0" || name == "DESC_TR0") return track(23, 108);
-    if (name == "MAP_TR_H0") return track(108, 23);
+    if (name == "LFILE_TR0" || name == "SLPLAY_TR0" || name == "LPLAY_TR0")
+        return track_picture(23, 259);
+    if (name == "LOAD_TR0") return track_picture(23, 234);
+    if (name == "MAP_TR_V0" || name == "DESC_TR0") return track_picture(23, 108);
+    if (name == "MAP_TR_H0") return track_picture(108, 23);
     if (name == "MAP_TR_V1" || name == "MAP_TR_H1") return thumb();
-    if (name == "PROV_TR0" || name == "MESS_TR0") return track(23, 99);
+    if (name == "PROV_TR0" || name == "MESS_TR0") return track_picture(23, 99);
     // A seat's row: its flag's stand, its kind, its colour button, its name.
     if (name == "LPLAY_FL") return cell(24, 21, false);
     if (name == "LPLAY_TP") return cell(110, 21, true);
     if (name == "LPLAY_NP") return cell(388, 21, false);
     if (name == "LPLAY_NPM") return cell(388, 21, true);
-    if (starts(name, "M_CBUT")) return button(29, 21, state).sprite();
+    if (starts(name, "M_CBUT")) return button_drawing(29, 21, state).sprite();
     // The seat-kind chooser of three or five kinds: rows of 21 under a
     // margin of 12.
     if (name == "T_PLAYER3") return frame(142, 12 + 3 * 21 + 12);
     if (name == "T_PLAYER5") return frame(142, 12 + 5 * 21 + 12);
     if (name == "M_LOADZ0" || name == "M_LOADZ1") return tab(130, state == 1);
     if (name == "M_LOADZ_BIG0" || name == "M_LOADZ_BIG1") return tab(214, state == 1);
-    if (name == "NEW_BUT0" || name == "NEW_BUT1") return button(130, 28, state).sprite();
+    if (name == "NEW_BUT0" || name == "NEW_BUT1") return button_drawing(130, 28, state).sprite();
     // The chosen row of a list.
     if (name == "MP_LFILE0") return cell(150, 25, true);
     if (name == "LOAD_RM0") return cell(750, 24, true);

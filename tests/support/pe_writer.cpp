@@ -12,28 +12,28 @@ constexpr std::size_t kSectionTable = kPeHeader + 24 + kOptionalSize;
 constexpr std::size_t kSectionData = 0x200;
 constexpr std::uint32_t kSubdirectory = 0x80000000;
 
-void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+void poke16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     if (out.size() < at + 2) out.resize(at + 2);
     out[at] = static_cast<std::uint8_t>(v);
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    put16(out, at, v & 0xFFFF);
-    put16(out, at + 2, v >> 16);
+void poke32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    poke16(out, at, v & 0xFFFF);
+    poke16(out, at + 2, v >> 16);
 }
 
 // A directory header with `count` id entries (no named ones).
 void directory(std::vector<std::uint8_t>& out, std::size_t at, std::size_t count) {
-    put32(out, at, 0);
-    put16(out, at + 12, 0);
-    put16(out, at + 14, static_cast<std::uint32_t>(count));
+    poke32(out, at, 0);
+    poke16(out, at + 12, 0);
+    poke16(out, at + 14, static_cast<std::uint32_t>(count));
 }
 
 void dir_entry(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t id,
                std::uint32_t offset) {
-    put32(out, at, id);
-    put32(out, at + 4, offset);
+    poke32(out, at, id);
+    poke32(out, at + 4, offset);
 }
 
 } // namespace
@@ -81,19 +81,19 @@ PeImage write_pe_strings(const PeStrings& given) {
             const std::size_t start = strings_at;
             for (std::size_t k = 0; k < 16; ++k) {
                 const std::u16string text = k < b.strings.size() ? b.strings[k] : u"";
-                put16(rsrc, strings_at, static_cast<std::uint32_t>(text.size()));
+                poke16(rsrc, strings_at, static_cast<std::uint32_t>(text.size()));
                 strings_at += 2;
                 for (char16_t unit : text) {
-                    put16(rsrc, strings_at, unit);
+                    poke16(rsrc, strings_at, unit);
                     strings_at += 2;
                 }
             }
-            put32(rsrc, data_entry,
-                  given.section_address + static_cast<std::uint32_t>(start) +
-                      given.data_address_shift);
-            put32(rsrc, data_entry + 4, static_cast<std::uint32_t>(strings_at - start));
-            put32(rsrc, data_entry + 8, 0);
-            put32(rsrc, data_entry + 12, 0);
+            poke32(rsrc, data_entry,
+                   given.section_address + static_cast<std::uint32_t>(start) +
+                       given.data_address_shift);
+            poke32(rsrc, data_entry + 4, static_cast<std::uint32_t>(strings_at - start));
+            poke32(rsrc, data_entry + 8, 0);
+            poke32(rsrc, data_entry + 12, 0);
         }
     }
     rsrc.resize((rsrc.size() + 0x1FF) & ~std::size_t{0x1FF});
@@ -103,33 +103,33 @@ PeImage write_pe_strings(const PeStrings& given) {
     out.assign(kSectionData, 0);
     out[0] = 'M';
     out[1] = 'Z';
-    put32(out, 60, kPeHeader);
+    poke32(out, 60, kPeHeader);
     out[kPeHeader] = 'P';
     out[kPeHeader + 1] = 'E';
-    put16(out, kPeHeader + 4, 0x14C); // i386
-    put16(out, kPeHeader + 6, 1);     // one section
-    put16(out, kPeHeader + 20, kOptionalSize);
-    put16(out, kPeHeader + 22, 0x0102); // executable, 32-bit
+    poke16(out, kPeHeader + 4, 0x14C); // i386
+    poke16(out, kPeHeader + 6, 1);     // one section
+    poke16(out, kPeHeader + 20, kOptionalSize);
+    poke16(out, kPeHeader + 22, 0x0102); // executable, 32-bit
     const std::size_t opt = kPeHeader + 24;
-    put16(out, opt, 0x10B);         // PE32
-    put32(out, opt + 28, 0x400000); // image base
-    put32(out, opt + 32, 0x1000);   // section alignment
-    put32(out, opt + 36, 0x200);    // file alignment
-    put16(out, opt + 68, 3);        // console
-    put32(out, opt + 92, 16);       // data directories
+    poke16(out, opt, 0x10B);         // PE32
+    poke32(out, opt + 28, 0x400000); // image base
+    poke32(out, opt + 32, 0x1000);   // section alignment
+    poke32(out, opt + 36, 0x200);    // file alignment
+    poke16(out, opt + 68, 3);        // console
+    poke32(out, opt + 92, 16);       // data directories
     const std::uint32_t root_address =
         given.resource_address != 0 ? given.resource_address : given.section_address;
-    put32(out, opt + 96 + 2 * 8, root_address);
-    put32(out, opt + 96 + 2 * 8 + 4, static_cast<std::uint32_t>(strings_at));
+    poke32(out, opt + 96 + 2 * 8, root_address);
+    poke32(out, opt + 96 + 2 * 8 + 4, static_cast<std::uint32_t>(strings_at));
 
     const char name[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
     std::copy(name, name + 8, out.begin() + kSectionTable);
-    put32(out, kSectionTable + 8,
-          given.virtual_size.value_or(static_cast<std::uint32_t>(strings_at)));
-    put32(out, kSectionTable + 12, given.section_address);
-    put32(out, kSectionTable + 16, static_cast<std::uint32_t>(rsrc.size()));
-    put32(out, kSectionTable + 20, kSectionData);
-    put32(out, kSectionTable + 36, 0x40000040); // initialised, readable
+    poke32(out, kSectionTable + 8,
+           given.virtual_size.value_or(static_cast<std::uint32_t>(strings_at)));
+    poke32(out, kSectionTable + 12, given.section_address);
+    poke32(out, kSectionTable + 16, static_cast<std::uint32_t>(rsrc.size()));
+    poke32(out, kSectionTable + 20, kSectionData);
+    poke32(out, kSectionTable + 36, 0x40000040); // initialised, readable
     out.insert(out.end(), rsrc.begin(), rsrc.end());
 
     image.pe_header = kPeHeader;

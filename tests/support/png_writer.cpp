@@ -26,18 +26,18 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
     return c ^ 0xFFFFFFFFU;
 }
 
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void put_png_word(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 void chunk(std::vector<std::uint8_t>& out, std::string_view type,
            std::span<const std::uint8_t> data) {
-    put_u32(out, static_cast<std::uint32_t>(data.size()));
+    put_png_word(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
-    put_u32(out, crc32(std::span(out).subspan(start)));
+    put_png_word(out, crc32(std::span(out).subspan(start)));
 }
 
 } // namespace
@@ -76,12 +76,12 @@ std::vector<std::uint8_t> png_bytes(std::uint32_t width, std::uint32_t height,
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
-    put_u32(z, (b << 16) | a);
+    put_png_word(z, (b << 16) | a);
 
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    put_u32(header, width);
-    put_u32(header, height);
+    put_png_word(header, width);
+    put_png_word(header, height);
     header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
     chunk(out, "IHDR", header);
     chunk(out, "IDAT", z);

@@ -11,4 +11,9 @@ namespace saltmarch::test {
 // failure.
 std::optional<std::string> run_tool(const std::string& command, const std::string& input);
 
+// The tool's output with no input, or nothing when it failed.
+inline std::string tool_output(const std::string& command) {
+    return run_tool(command, "").value_or("");
+}
+
 } // namespace saltmarch::test

@@ -1,5 +1,6 @@
 #include "tests/support/setup_writer.hpp"
 
+#include "tests/support/le_bytes.hpp"
 #include "tests/support/lz_writer.hpp"
 
 #include <algorithm>
@@ -9,16 +10,6 @@ namespace saltmarch::test {
 namespace {
 
 constexpr std::size_t kNameField = 525;
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 std::vector<std::vector<std::uint8_t>> pack(const SetupMember& m) {
     if (m.raw_blocks) return *m.raw_blocks;

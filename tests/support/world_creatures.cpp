@@ -12,12 +12,6 @@ namespace saltmarch::test {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
-bool starts(std::string_view name, std::string_view prefix) {
-    return name.starts_with(prefix);
-}
-
 // The heading digit of names such as "CLPSPR_03" or "SHEEP_52": east 0,
 // counter-clockwise.
 float heading_of(std::string_view name, std::size_t at) {

@@ -12,8 +12,6 @@ namespace saltmarch::test {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // ---- palette ----
 
 struct Base {

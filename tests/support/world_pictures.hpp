@@ -10,9 +10,18 @@
 #include "tests/support/shapes.hpp"
 
 #include <cstdint>
+#include <numbers>
 #include <string>
+#include <string_view>
 
 namespace saltmarch::test {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+
+// Whether the picture's name begins so.
+inline bool starts(std::string_view name, std::string_view prefix) {
+    return name.starts_with(prefix);
+}
 
 // ---- the game palette ----
 

@@ -10,6 +10,7 @@
 #include "game/ui/button_texts.hpp"
 #include "game/ui/command_slots.hpp"
 #include "game/ui/hotkeys.hpp"
+#include "tests/game/app/key_codes.hpp"
 #include "tests/game/app/play_world.hpp"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,22 @@ namespace {
 using test::computer;
 using test::human;
 
-enum class Focus : std::uint8_t { Boat, Rower, Settlement };
+enum class ButtonFocus : std::uint8_t { Boat, Rower, Settlement };
 
-ObjectId focus_id(const test::PlayWorld& world, Focus focus) {
+ObjectId focus_id(const test::PlayWorld& world, ButtonFocus focus) {
     switch (focus) {
-    case Focus::Boat:
+    case ButtonFocus::Boat:
         return world.ship(human, 0);
-    case Focus::Rower:
+    case ButtonFocus::Rower:
         return world.ship(human, 2);
-    case Focus::Settlement:
+    case ButtonFocus::Settlement:
         break;
     }
     return world.building(human, 50);
 }
 
 struct ButtonCase {
-    Focus focus;
+    ButtonFocus focus;
     std::uint8_t page;
     std::size_t slot;
     std::optional<std::uint8_t> pending;
@@ -45,26 +46,26 @@ struct ButtonCase {
 
 TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
     const ButtonCase cases[] = {
-        {Focus::Boat, 0, 0, 4, 0, "Choose a destination"},
-        {Focus::Boat, 0, 9, std::nullopt, 0, "The ship needs no repair"},
-        {Focus::Boat, 0, 11, 8, 0, "Choose a treasure or a hero's house"},
-        {Focus::Boat, 0, 4, 14, 0, "Choose an amber deposit"},
-        {Focus::Boat, 0, 10, std::nullopt, 6, std::nullopt},
-        {Focus::Boat, 0, 7, std::nullopt, 5, std::nullopt},
-        {Focus::Boat, 6, 0, 22, 6, "Choose where to build the Settlement"},
-        {Focus::Rower, 0, 4, 3, 0, "Choose an enemy ship or building"},
-        {Focus::Rower, 0, 5, 9, 0, "Choose an enemy ship"},
-        {Focus::Rower, 0, 7, std::nullopt, 4, std::nullopt},
-        {Focus::Settlement, 0, 0, std::nullopt, 1, std::nullopt},
-        {Focus::Settlement, 0, 1, std::nullopt, 0, "The settlement is busy, or has no fort"},
-        {Focus::Settlement, 0, 2, 17, 0, "Choose a damaged building of yours"},
-        {Focus::Settlement, 0, 4, std::nullopt, 0, "Not enough amber"},
-        {Focus::Settlement, 0, 5, 18, 0, "Choose an item, building or ship to sell"},
-        {Focus::Settlement, 1, 0, 26, 1, "Choose where to build the Port"},
+        {ButtonFocus::Boat, 0, 0, 4, 0, "Choose a destination"},
+        {ButtonFocus::Boat, 0, 9, std::nullopt, 0, "The ship needs no repair"},
+        {ButtonFocus::Boat, 0, 11, 8, 0, "Choose a treasure or a hero's house"},
+        {ButtonFocus::Boat, 0, 4, 14, 0, "Choose an amber deposit"},
+        {ButtonFocus::Boat, 0, 10, std::nullopt, 6, std::nullopt},
+        {ButtonFocus::Boat, 0, 7, std::nullopt, 5, std::nullopt},
+        {ButtonFocus::Boat, 6, 0, 22, 6, "Choose where to build the Settlement"},
+        {ButtonFocus::Rower, 0, 4, 3, 0, "Choose an enemy ship or building"},
+        {ButtonFocus::Rower, 0, 5, 9, 0, "Choose an enemy ship"},
+        {ButtonFocus::Rower, 0, 7, std::nullopt, 4, std::nullopt},
+        {ButtonFocus::Settlement, 0, 0, std::nullopt, 1, std::nullopt},
+        {ButtonFocus::Settlement, 0, 1, std::nullopt, 0, "The settlement is busy, or has no fort"},
+        {ButtonFocus::Settlement, 0, 2, 17, 0, "Choose a damaged building of yours"},
+        {ButtonFocus::Settlement, 0, 4, std::nullopt, 0, "Not enough amber"},
+        {ButtonFocus::Settlement, 0, 5, 18, 0, "Choose an item, building or ship to sell"},
+        {ButtonFocus::Settlement, 1, 0, 26, 1, "Choose where to build the Port"},
         // The page's closing button; it drops the armed command too.
-        {Focus::Settlement, 1, 11, std::nullopt, 0, std::nullopt},
+        {ButtonFocus::Settlement, 1, 11, std::nullopt, 0, std::nullopt},
         // An empty slot does nothing.
-        {Focus::Settlement, 0, 9, 99, 0, "before"},
+        {ButtonFocus::Settlement, 0, 9, 99, 0, "before"},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -129,28 +130,27 @@ TEST(OrderButtons, RightClickOnAShipButton) {
     EXPECT_EQ(world.app.game.status, std::nullopt);
 }
 
-// The window layer's numbers of a few keys.
-constexpr std::uint32_t key_d = 7;
-constexpr std::uint32_t key_m = 16;
-constexpr std::uint32_t key_p = 19;
-constexpr std::uint32_t key_escape = 41;
+using test::key_d;
+using test::key_escape;
+using test::key_m;
+using test::key_p;
 
 TEST(OrderButtons, KeysPressTheirButtons) {
     struct Case {
-        Focus focus;
+        ButtonFocus focus;
         std::uint8_t page;
         std::uint32_t key;
         std::uint32_t modifiers;
         std::vector<HotkeyButton> buttons;
     };
     const Case cases[] = {
-        {Focus::Boat, 0, key_m, 0, {{0, 4}}},
-        {Focus::Boat, 0, key_m, modifier_shift, {}},
+        {ButtonFocus::Boat, 0, key_m, 0, {{0, 4}}},
+        {ButtonFocus::Boat, 0, key_m, modifier_shift, {}},
         // The only match is greyed: pressed, so that it explains.
-        {Focus::Boat, 0, key_p, 0, {{9, 6}}},
-        {Focus::Settlement, 0, key_d, 0, {{0, 16}}},
-        {Focus::Settlement, 1, key_escape, 0, {{11, 16}}},
-        {Focus::Settlement, 1, key_d, 0, {{2, 27}}},
+        {ButtonFocus::Boat, 0, key_p, 0, {{9, 6}}},
+        {ButtonFocus::Settlement, 0, key_d, 0, {{0, 16}}},
+        {ButtonFocus::Settlement, 1, key_escape, 0, {{11, 16}}},
+        {ButtonFocus::Settlement, 1, key_d, 0, {{2, 27}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.focus) << " key " << c.key);
@@ -164,7 +164,7 @@ TEST(OrderButtons, KeysPressTheirButtons) {
     // Pressing through the key: the slot still holds the button.
     test::PlayWorld world;
     Play play = world.play();
-    set_selection(world.app.game, {focus_id(world, Focus::Settlement)});
+    set_selection(world.app.game, {focus_id(world, ButtonFocus::Settlement)});
     press_hotkey(play, key_d);
     EXPECT_EQ(world.app.game.panel_page, 1);
     press_hotkey(play, key_escape);
@@ -181,7 +181,7 @@ TEST(OrderButtons, SlotIdAt) {
     test::PlayWorld world;
     Play play = world.play();
     EXPECT_EQ(slot_id_at(play, 0), std::nullopt);
-    set_selection(world.app.game, {focus_id(world, Focus::Boat)});
+    set_selection(world.app.game, {focus_id(world, ButtonFocus::Boat)});
     EXPECT_EQ(slot_id_at(play, 0), 4);
     EXPECT_EQ(slot_id_at(play, 3), std::nullopt);
     EXPECT_EQ(slot_id_at(play, 12), std::nullopt);

@@ -16,11 +16,11 @@ using test::computer;
 using test::human;
 using K = PointerKind;
 
-enum class Focus : std::uint8_t { None, Boat, Rower, Settlement };
+enum class PointerFocus : std::uint8_t { None, Boat, Rower, Settlement };
 enum class Under : std::uint8_t { Sea, Land, OwnShip, Enemy, Amber, Bar, OwnSettlement };
 
 struct Case {
-    Focus focus;
+    PointerFocus focus;
     std::optional<std::uint8_t> pending;
     Under under;
     PointerAction action;
@@ -28,36 +28,36 @@ struct Case {
 
 TEST(PointerAction, ByFocusTargetAndArmedCommand) {
     const Case cases[] = {
-        {Focus::Boat, {}, Under::Sea, {K::Sea}},
-        {Focus::Boat, {}, Under::Land, {K::Ban}},
-        {Focus::Boat, {}, Under::OwnShip, {K::Own}},
-        {Focus::Boat, {}, Under::Amber, {K::Amber}},
-        {Focus::Rower, {}, Under::Amber, {K::Sea}},
-        {Focus::Boat, {}, Under::Bar, {K::Standard}},
-        {Focus::None, {}, Under::Sea, {K::Standard}},
-        {Focus::None, {}, Under::OwnShip, {K::Own}},
-        {Focus::None, {}, Under::Enemy, {K::Select}},
-        {Focus::Settlement, {}, Under::Enemy, {K::Select}},
-        {Focus::Boat, 4, Under::Sea, {K::Sea}},
-        {Focus::Boat, 4, Under::Land, {K::Sea, true}},
-        {Focus::Rower, 3, Under::Enemy, {K::Attack}},
-        {Focus::Rower, 3, Under::OwnShip, {K::Attack, true}},
-        {Focus::Rower, 9, Under::Enemy, {K::Board}},
-        {Focus::Rower, 10, Under::Sea, {K::Ram, true}},
-        {Focus::Boat, 14, Under::Amber, {K::Amber}},
-        {Focus::Boat, 13, Under::Amber, {K::Fish, true}},
-        {Focus::Boat, 15, Under::Sea, {K::GetWhale, true}},
-        {Focus::Boat, 6, Under::OwnSettlement, {K::Repair}},
-        {Focus::Boat, 6, Under::Enemy, {K::Repair, true}},
-        {Focus::Boat, 11, Under::OwnSettlement, {K::Unload}},
-        {Focus::Boat, 8, Under::Sea, {K::Treasure, true}},
-        {Focus::Settlement, 29, Under::Sea, {K::Ban}},
-        {Focus::Settlement, 18, Under::OwnSettlement, {K::Select}},
-        {Focus::Settlement, 18, Under::Enemy, {K::Standard}},
-        {Focus::Settlement, 18, Under::Sea, {K::Sell, true}},
-        {Focus::Settlement, 18, Under::Bar, {K::Sell}},
-        {Focus::Boat, 85, Under::Sea, {K::Magic}},
-        {Focus::Boat, 116, Under::Sea, {K::Behaviour}},
+        {PointerFocus::Boat, {}, Under::Sea, {K::Sea}},
+        {PointerFocus::Boat, {}, Under::Land, {K::Ban}},
+        {PointerFocus::Boat, {}, Under::OwnShip, {K::Own}},
+        {PointerFocus::Boat, {}, Under::Amber, {K::Amber}},
+        {PointerFocus::Rower, {}, Under::Amber, {K::Sea}},
+        {PointerFocus::Boat, {}, Under::Bar, {K::Standard}},
+        {PointerFocus::None, {}, Under::Sea, {K::Standard}},
+        {PointerFocus::None, {}, Under::OwnShip, {K::Own}},
+        {PointerFocus::None, {}, Under::Enemy, {K::Select}},
+        {PointerFocus::Settlement, {}, Under::Enemy, {K::Select}},
+        {PointerFocus::Boat, 4, Under::Sea, {K::Sea}},
+        {PointerFocus::Boat, 4, Under::Land, {K::Sea, true}},
+        {PointerFocus::Rower, 3, Under::Enemy, {K::Attack}},
+        {PointerFocus::Rower, 3, Under::OwnShip, {K::Attack, true}},
+        {PointerFocus::Rower, 9, Under::Enemy, {K::Board}},
+        {PointerFocus::Rower, 10, Under::Sea, {K::Ram, true}},
+        {PointerFocus::Boat, 14, Under::Amber, {K::Amber}},
+        {PointerFocus::Boat, 13, Under::Amber, {K::Fish, true}},
+        {PointerFocus::Boat, 15, Under::Sea, {K::GetWhale, true}},
+        {PointerFocus::Boat, 6, Under::OwnSettlement, {K::Repair}},
+        {PointerFocus::Boat, 6, Under::Enemy, {K::Repair, true}},
+        {PointerFocus::Boat, 11, Under::OwnSettlement, {K::Unload}},
+        {PointerFocus::Boat, 8, Under::Sea, {K::Treasure, true}},
+        {PointerFocus::Settlement, 29, Under::Sea, {K::Ban}},
+        {PointerFocus::Settlement, 18, Under::OwnSettlement, {K::Select}},
+        {PointerFocus::Settlement, 18, Under::Enemy, {K::Standard}},
+        {PointerFocus::Settlement, 18, Under::Sea, {K::Sell, true}},
+        {PointerFocus::Settlement, 18, Under::Bar, {K::Sell}},
+        {PointerFocus::Boat, 85, Under::Sea, {K::Magic}},
+        {PointerFocus::Boat, 116, Under::Sea, {K::Behaviour}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -67,16 +67,16 @@ TEST(PointerAction, ByFocusTargetAndArmedCommand) {
         world.relayout();
         Play play = world.play();
         switch (c.focus) {
-        case Focus::Boat:
+        case PointerFocus::Boat:
             world.app.game.selected = world.ship(human, 0);
             break;
-        case Focus::Rower:
+        case PointerFocus::Rower:
             world.app.game.selected = world.ship(human, 2);
             break;
-        case Focus::Settlement:
+        case PointerFocus::Settlement:
             world.app.game.selected = world.building(human, 50);
             break;
-        case Focus::None:
+        case PointerFocus::None:
             break;
         }
         if (c.pending) world.app.game.pending_command = PanelCode{*c.pending};

@@ -27,10 +27,6 @@
 namespace saltmarch {
 namespace {
 
-std::string output_of(const std::string& command) {
-    return test::run_tool(command, "").value_or("");
-}
-
 TEST(CleanSaveName, RemovesOnlyTheNineCharacters) {
     EXPECT_EQ(clean_save_name("a\"b*c/d:e<f>g?h\\i|j"), "abcdefghij");
     EXPECT_EQ(clean_save_name("x.y\tz"), "x.y\tz");
@@ -247,7 +243,7 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
     save_mission_report(app->game, app->win, app->saves_folder());
     const auto path = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_01.RPM";
     ASSERT_TRUE(std::filesystem::exists(path));
-    const std::string read = output_of(fmt::format(
+    const std::string read = test::tool_output(fmt::format(
         "/usr/bin/python3 -c \"import json,sys; b=open(sys.argv[1],'rb').read(); "
         "print(b[:4].hex(' ')); d=json.loads(b[4:]); print(list(d), d['mission'], d['carry']); "
         "print(b[4:].decode() == json.dumps(d, separators=(',', ':')))\" '{}'",
@@ -260,7 +256,7 @@ TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
     *app->game.scene = scene;
     save_mission_report(app->game, app->win, app->saves_folder());
     const auto later = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_07.RPM";
-    const std::string carried = output_of(fmt::format(
+    const std::string carried = test::tool_output(fmt::format(
         "/usr/bin/python3 -c \"import json,sys; d=json.loads(open(sys.argv[1],'rb').read()[4:]); "
         "print(d['mission'], d['carry']['score'])\" '{}'",
         later.string()));

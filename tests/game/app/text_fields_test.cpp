@@ -8,15 +8,16 @@
 #include "game/assets/text_font.hpp"
 #include "game/ui/hotkey_slots.hpp"
 #include "game/ui/settings_panel.hpp"
+#include "tests/game/app/key_codes.hpp"
 
 #include <gtest/gtest.h>
 
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t key_a = 4;
-constexpr std::uint32_t key_backspace = 42;
-constexpr std::uint32_t key_escape = 41;
+using test::key_a;
+using test::key_backspace;
+using test::key_escape;
 
 // Every character 10 pixels wide, no spacing: a stretch of n is 10n + 1.
 TextFont even_font() {

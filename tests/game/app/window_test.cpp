@@ -39,10 +39,6 @@ Seen seen(const std::filesystem::path& path) {
     return s;
 }
 
-std::string output_of(const std::string& command) {
-    return test::run_tool(command, "").value_or("");
-}
-
 bool have(const char* tool) {
     return test::run_command(fmt::format("command -v {} >/dev/null 2>&1", tool)) == 0;
 }
@@ -69,7 +65,7 @@ TEST(RealWindow, ShowsTheLoopsFramesFollowsThePointerAndTheSizeAndEndsOnSigint) 
     ASSERT_EQ(status, 0) << why << printed;
 
     // The screen shows exactly the frame the loop presented.
-    const std::string same = output_of(fmt::format(
+    const std::string same = test::tool_output(fmt::format(
         "/usr/bin/python3 -c \"from PIL import Image, ImageChops; import sys; "
         "a=Image.open(sys.argv[1]).convert('RGB'); b=Image.open(sys.argv[2]).convert('RGB'); "
         "print(a.size, b.size, ImageChops.difference(a, b).getbbox())\" '{}' '{}'",

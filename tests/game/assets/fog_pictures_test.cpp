@@ -29,7 +29,7 @@ test::SpritePicture solid(std::uint32_t w, std::uint32_t h, std::uint8_t index) 
     return p;
 }
 
-EntryData mask(const std::string& name, std::uint16_t side) {
+EntryData square_mask(const std::string& name, std::uint16_t side) {
     return test::mask_entry(name, side, side,
                             std::vector<std::uint8_t>(std::size_t{side} * side, 1));
 }
@@ -42,10 +42,10 @@ std::vector<EntryData> maplib_entries(const std::set<std::string>& left_out) {
         test::sprite_entry("0OBL_SM", solid(16, 8, 30)),
     };
     for (int n = 0; n < 16; ++n) {
-        entries.push_back(mask(fmt::format("b_DARK{:02}", n), 64));
-        entries.push_back(mask(fmt::format("b_FOG{:02}", n), 64));
-        entries.push_back(mask(fmt::format("s_DARK{:02}", n), 8));
-        entries.push_back(mask(fmt::format("s_FOG{:02}", n), 8));
+        entries.push_back(square_mask(fmt::format("b_DARK{:02}", n), 64));
+        entries.push_back(square_mask(fmt::format("b_FOG{:02}", n), 64));
+        entries.push_back(square_mask(fmt::format("s_DARK{:02}", n), 8));
+        entries.push_back(square_mask(fmt::format("s_FOG{:02}", n), 8));
     }
     std::erase_if(entries, [&](const EntryData& e) { return left_out.contains(e.name); });
     return entries;

@@ -1,4 +1,5 @@
 #include "game/assets/help_pages.hpp"
+#include "tests/game/assets/picture_entries.hpp"
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/help_writer.hpp"
@@ -16,15 +17,8 @@ namespace {
 
 using test::EntryData;
 
-EntryData sprite(const std::string& name, std::uint32_t width) {
-    return test::sprite_entry(name, test::opaque_picture(width, 1, 9));
-}
-
-EntryData bitmap(const std::string& name, std::int32_t width) {
-    test::BitmapSpec picture{.width = width, .height = 1, .colours = {Rgb{}, Rgb{1, 2, 3}}};
-    picture.pixels.assign(static_cast<std::size_t>(width), 1);
-    return test::bitmap_entry(name, picture);
-}
+using test::bitmap;
+using test::sprite;
 
 Archive open(const test::TempDir& dir, const std::string& name, std::vector<EntryData> entries) {
     entries.push_back(EntryData{.name = "FILLER", .type_code = 0, .bytes = {1}});

@@ -1,4 +1,5 @@
 #include "game/assets/picture_series.hpp"
+#include "tests/game/assets/picture_entries.hpp"
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
@@ -18,18 +19,10 @@ namespace {
 
 using test::EntryData;
 
-// A picture told apart by its width.
-EntryData sprite(const std::string& name, std::uint32_t width) {
-    return test::sprite_entry(name, test::opaque_picture(width, 1, 9));
-}
+using test::bitmap;
+using test::sprite;
 
-EntryData bitmap(const std::string& name, std::int32_t width, Rgb colour) {
-    test::BitmapSpec picture{.width = width, .height = 1, .colours = {Rgb{}, colour}};
-    picture.pixels.assign(static_cast<std::size_t>(width), 1);
-    return test::bitmap_entry(name, picture);
-}
-
-EntryData mask(const std::string& name, std::uint16_t width) {
+EntryData row_mask(const std::string& name, std::uint16_t width) {
     return test::mask_entry(name, width, 1, std::vector<std::uint8_t>(width, 1));
 }
 
@@ -124,7 +117,7 @@ TEST(PictureSeries, VariantsAndOpaqueBitmaps) {
         sprite("0TRIGGER_BB", 4),
         sprite("TRIGGER_BB", 5),
         bitmap("PANEL", 2, {10, 20, 30}),
-        mask("PANEL", 2),
+        row_mask("PANEL", 2),
         bitmap("0KNOB", 3, {1, 2, 3}),
         bitmap("KNOB", 4, {4, 5, 6}),
         EntryData{.name = "0BROKEN", .type_code = 1, .bytes = {1, 2, 3}},
@@ -158,14 +151,14 @@ TEST(PictureSeries, FrameSetsStopAtTheFirstMissingMask) {
         frame_set("WHALEM_03", "WMASK", 12), frame_set("EMPTY", "WMASK", 0),
         frame_set("HUGE", "HMASK", 65535), frame_set("BAD", "BMASK", 3), sprite("WMASK05", 1)};
     for (std::uint16_t n = 0; n < 12; ++n)
-        if (n != 4) objects.push_back(mask(fmt::format("WMASK{:02}", n), n + 1));
-    objects.push_back(mask("HMASK00", 8));
-    objects.push_back(mask("HMASK01", 9));
-    objects.push_back(mask("BMASK00", 8));
-    EntryData short_mask = mask("BMASK01", 16);
+        if (n != 4) objects.push_back(row_mask(fmt::format("WMASK{:02}", n), n + 1));
+    objects.push_back(row_mask("HMASK00", 8));
+    objects.push_back(row_mask("HMASK01", 9));
+    objects.push_back(row_mask("BMASK00", 8));
+    EntryData short_mask = row_mask("BMASK01", 16);
     short_mask.bytes.resize(1);
     objects.push_back(short_mask);
-    objects.push_back(mask("BMASK02", 8));
+    objects.push_back(row_mask("BMASK02", 8));
     Data d({}, std::nullopt, objects);
 
     SpriteTables sprites;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::uint8_t kSoundCode = 2;
 
-test::EntryData sound(std::string name, const SampleBuffer& buffer) {
+test::EntryData buffer_sound(std::string name, const SampleBuffer& buffer) {
     return test::sound_archive_entry(std::move(name), buffer.samples, buffer.sample_rate,
                                      buffer.channels);
 }
@@ -128,7 +128,7 @@ TEST(Pan, LowersTheFarSideAndKeepsTheNearOne) {
 }
 
 TEST(Effects, PlayPannedAtTheirVolumeTimesTheGain) {
-    auto f = fixture({sound("BOOM", kTone)});
+    auto f = fixture({buffer_sound("BOOM", kTone)});
     f->audio.gain = 0.5f;
     play_effect(f->audio, f->archive, "BOOM", 0.8f, -2000);
     ASSERT_EQ(f->audio.active.size(), 1u);
@@ -142,7 +142,7 @@ TEST(Effects, PlayPannedAtTheirVolumeTimesTheGain) {
 }
 
 TEST(Effects, SilentCallsLeaveTheCacheAlone) {
-    auto f = fixture({sound("BOOM", kTone)});
+    auto f = fixture({buffer_sound("BOOM", kTone)});
     play_effect(f->audio, f->archive, "BOOM", 0.0f, 0);
     play_effect(f->audio, f->archive, "BOOM", -1.0f, 0);
     play_effect(f->audio, f->archive, "BOOM", std::nanf(""), 0);
@@ -158,7 +158,7 @@ TEST(Effects, MissingAndBrokenSoundsAreRememberedAndReportedOnce) {
     SampleBuffer too_fast = kTone;
     too_fast.sample_rate = 400'000;
     test::EntryData broken{.name = "BROKEN", .type_code = kSoundCode, .bytes = {1, 2, 3}};
-    auto f = fixture({sound("NORATE", no_rate), sound("FAST", too_fast), broken});
+    auto f = fixture({buffer_sound("NORATE", no_rate), buffer_sound("FAST", too_fast), broken});
     for (int round = 0; round < 2; ++round) {
         testing::internal::CaptureStderr();
         for (const char* name : {"ABSENT", "NORATE", "FAST", "BROKEN"})
@@ -183,7 +183,7 @@ TEST(Effects, MissingAndBrokenSoundsAreRememberedAndReportedOnce) {
 
 TEST(Effects, FinishedSinksArePrunedAndAFullTableIsReported) {
     SampleBuffer click{.samples = {1000, 1000}, .sample_rate = 44100, .channels = 1};
-    auto f = fixture({sound("CLICK", click)});
+    auto f = fixture({buffer_sound("CLICK", click)});
     play_effect(f->audio, f->archive, "CLICK", 1.0f, 0);
     play_effect(f->audio, f->archive, "CLICK", 1.0f, 0);
     test::mix_on_thread(*f->audio.handle, 64);
@@ -201,7 +201,7 @@ TEST(Effects, FinishedSinksArePrunedAndAFullTableIsReported) {
 TEST(Effects, ANewGainReachesOnlyLaterEffects) {
     SampleBuffer level{
         .samples = std::vector<std::int16_t>(4410, 16384), .sample_rate = 44100, .channels = 1};
-    auto f = fixture({sound("HUM", level)});
+    auto f = fixture({buffer_sound("HUM", level)});
     play_effect(f->audio, f->archive, "HUM", 1.0f, 0);
     f->audio.gain = 0.25f;
     const auto out = test::mix_on_thread(*f->audio.handle, 100);
@@ -214,7 +214,7 @@ TEST(Effects, ANewGainReachesOnlyLaterEffects) {
 TEST(Loops, RepeatAtFullVolumeAndReportEveryFailure) {
     SampleBuffer bad = kTone;
     bad.sample_rate = 0;
-    auto f = fixture({sound("WAVES", kTone), sound("BAD", bad)});
+    auto f = fixture({buffer_sound("WAVES", kTone), buffer_sound("BAD", bad)});
     auto loop = play_loop(f->audio, f->archive, "WAVES");
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->volume(), 1.0f);

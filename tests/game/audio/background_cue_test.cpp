@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-test::EntryData sound(std::string name, std::uint16_t rate = 8000) {
+test::EntryData steady_sound(std::string name, std::uint16_t rate = 8000) {
     const std::vector<std::int16_t> samples(800, 1000);
     return test::sound_archive_entry(std::move(name), samples, rate);
 }
@@ -29,10 +29,11 @@ Archive archive_of(const test::TempDir& dir, const char* name,
 
 struct Front {
     test::TempDir dir;
-    Archive sounds = archive_of(dir, "sounds", {sound("mus_menu")});
-    Archive briefing = archive_of(dir, "tasks",
-                                  {sound("FON2_07"), sound("VOICE2_07"), sound("FON000"),
-                                   sound("VOICE0_00"), sound("FON1_05", 0)});
+    Archive sounds = archive_of(dir, "sounds", {steady_sound("mus_menu")});
+    Archive briefing =
+        archive_of(dir, "tasks",
+                   {steady_sound("FON2_07"), steady_sound("VOICE2_07"), steady_sound("FON000"),
+                    steady_sound("VOICE0_00"), steady_sound("FON1_05", 0)});
     Audio audio{.output = nullptr,
                 .handle = Mixer::make(),
                 .active = {},
@@ -182,11 +183,11 @@ TEST(BackgroundCue, MutedLoopsAreSilentAndTheNarrationIsNotPlayed) {
 
 TEST(BackgroundCue, MenuMusicThatFailsIsNotTriedAgain) {
     Front f;
-    f.sounds = archive_of(f.dir, "other", {sound("unrelated")});
+    f.sounds = archive_of(f.dir, "other", {steady_sound("unrelated")});
     f.frame();
     EXPECT_TRUE(f.state.menu_music_unavailable);
     EXPECT_FALSE(f.music.paused());
-    f.sounds = archive_of(f.dir, "again", {sound("mus_menu")});
+    f.sounds = archive_of(f.dir, "again", {steady_sound("mus_menu")});
     f.frame();
     EXPECT_EQ(f.current(), "(none)");
 

@@ -83,8 +83,8 @@ std::pair<std::unique_ptr<TwinSocket>, Connection> twin_wire() {
     return {std::move(pair.far), std::move(*conn)};
 }
 
-const Msg ack{Msg::Ack{12, 42}};
-const Msg chat{Msg::Chat{1, "h\u00e9llo"}};
+const Msg sample_ack{Msg::Ack{12, 42}};
+const Msg sample_chat{Msg::Chat{1, "h\u00e9llo"}};
 
 TEST(Connection, FramingTable) {
     struct Row {
@@ -96,7 +96,7 @@ TEST(Connection, FramingTable) {
          [](Wire& w) {
              send_raw(*w.far, "{\"Ack\":[12,42]}\n\"Start\"\n");
              settle();
-             EXPECT_EQ(poll_message(w.conn), ack);
+             EXPECT_EQ(poll_message(w.conn), sample_ack);
              // The second comes out of the buffer, without a socket read.
              EXPECT_EQ(w.conn.buffer_end - w.conn.buffer_start, 8U);
              EXPECT_EQ(receive_message(w.conn), Msg{Msg::Start{}});
@@ -113,18 +113,18 @@ TEST(Connection, FramingTable) {
              settle();
              EXPECT_EQ(receive_message(w.conn), std::nullopt);
              send_raw(*w.far, line.substr(inside + 3));
-             EXPECT_EQ(poll_message(w.conn), chat);
+             EXPECT_EQ(poll_message(w.conn), sample_chat);
          }},
         {"carriage return and line feed",
          [](Wire& w) {
              send_raw(*w.far, "{\"Ack\":[12,42]}\r\n");
-             EXPECT_EQ(poll_message(w.conn), ack);
+             EXPECT_EQ(poll_message(w.conn), sample_ack);
          }},
         {"blank lines before a good one",
          [](Wire& w) {
              send_raw(*w.far, "\n  \t \r\n\u00a0\n{\"Ack\":[12,42]}\n");
              settle();
-             EXPECT_EQ(receive_message(w.conn), ack);
+             EXPECT_EQ(receive_message(w.conn), sample_ack);
          }},
         {"trailing text skips the line",
          [](Wire& w) {
@@ -143,7 +143,7 @@ TEST(Connection, FramingTable) {
              send_raw(*w.far, "{\"Ack\":[12,42]}\n\"Start\"\n");
              w.far_owner.reset();
              settle();
-             EXPECT_EQ(poll_message(w.conn), ack);
+             EXPECT_EQ(poll_message(w.conn), sample_ack);
              EXPECT_EQ(receive_message(w.conn), Msg{Msg::Start{}});
              EXPECT_FALSE(w.conn.closed);
              EXPECT_EQ(receive_message(w.conn), std::nullopt);
@@ -181,7 +181,7 @@ TEST(Connection, FramingTable) {
              }
              EXPECT_TRUE(w.conn.closed);
              EXPECT_EQ(unsent_bytes(w.conn), 0U);
-             EXPECT_EQ(receive_message(w.conn), ack);
+             EXPECT_EQ(receive_message(w.conn), sample_ack);
              EXPECT_EQ(receive_message(w.conn), std::nullopt);
          }},
     };
@@ -201,12 +201,12 @@ TEST(Connection, ResetStillDeliversWhatWasBuffered) {
     // The second line is in the reader's buffer when the stream resets.
     far.outgoing().reset = true;
     far.incoming().reset = true;
-    send_message(conn, ack);
+    send_message(conn, sample_ack);
     EXPECT_TRUE(conn.closed);
-    EXPECT_EQ(receive_message(conn), ack);
+    EXPECT_EQ(receive_message(conn), sample_ack);
     EXPECT_EQ(receive_message(conn), std::nullopt);
     // Later sends transmit nothing and keep nothing.
-    send_message(conn, ack);
+    send_message(conn, sample_ack);
     EXPECT_EQ(unsent_bytes(conn), 0U);
 }
 
@@ -214,7 +214,7 @@ TEST(Connection, SendsWholeLinesThroughPartialWrites) {
     auto [far_end, conn] = twin_wire();
     TwinSocket& far = *far_end;
     far.incoming().capacity = 5;
-    send_message(conn, ack);
+    send_message(conn, sample_ack);
     send_message(conn, Msg{Msg::Start{}});
     EXPECT_EQ(far.incoming().bytes.size(), 5U);
     std::string got;
@@ -238,12 +238,12 @@ TEST(Connection, InterruptedCallsAreRepeatedAndZeroWritesClose) {
     knobs.interrupt_writes = 2;
     const std::string line = "\"Start\"\n";
     far.outgoing().bytes.assign(line.begin(), line.end());
-    send_message(conn, ack);
+    send_message(conn, sample_ack);
     const std::string line_out(far.incoming().bytes.begin(), far.incoming().bytes.end());
     EXPECT_EQ(line_out, "{\"Ack\":{\"turn\":12,\"check\":42}}\n");
     EXPECT_EQ(receive_message(conn), Msg{Msg::Start{}});
     knobs.zero_writes = true;
-    send_message(conn, ack);
+    send_message(conn, sample_ack);
     EXPECT_TRUE(conn.closed);
 }
 
@@ -309,7 +309,7 @@ TEST(Connection, PruningKeepsOrder) {
     EXPECT_EQ(peers[1].seat, 3U);
     // The lobby's pruning flushes first: a failed flush removes that peer.
     fars[2]->incoming().reset = true;
-    send_message(peers[1].conn, ack); // the write fails: closed
+    send_message(peers[1].conn, sample_ack); // the write fails: closed
     peers[0].conn.outgoing = "\"Start\"\n";
     flush_and_drop_closed(peers);
     ASSERT_EQ(peers.size(), 2U);

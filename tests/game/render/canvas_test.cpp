@@ -17,7 +17,7 @@ namespace saltmarch {
 namespace {
 
 // A one-row picture whose column c holds colour 0x100 + c.
-Image ramp(std::uint32_t width, std::uint32_t height = 1) {
+Image ramp_image(std::uint32_t width, std::uint32_t height = 1) {
     Image image{.pixels = {}, .width = width, .height = height};
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
@@ -63,7 +63,7 @@ TEST(DrawImageRect, SamplesPixelCentres) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Canvas canvas = make_canvas(6, 1);
-        draw_image_rect(canvas, ramp(20), SourceRect{0, 0, 20, 1}, row.x, 0.0F, row.scale);
+        draw_image_rect(canvas, ramp_image(20), SourceRect{0, 0, 20, 1}, row.x, 0.0F, row.scale);
         for (std::size_t c = 0; c < row.shown.size(); ++c) {
             std::uint32_t want = row.shown[c] == 0 ? 0 : 0x100 + row.shown[c] - 1;
             EXPECT_EQ(canvas.pixels[c], want) << "column " << c;
@@ -74,7 +74,7 @@ TEST(DrawImageRect, SamplesPixelCentres) {
 TEST(DrawImageRect, SourceRectangleAndRowsAndClipping) {
     Canvas canvas = make_canvas(4, 4);
     // Rows 1 and 2, columns 2 and 3 of a 5 × 3 picture, at (1, 1), scale 1.
-    draw_image_rect(canvas, ramp(5, 3), SourceRect{2, 1, 2, 2}, 1.0F, 1.0F, 1.0F);
+    draw_image_rect(canvas, ramp_image(5, 3), SourceRect{2, 1, 2, 2}, 1.0F, 1.0F, 1.0F);
     EXPECT_EQ(canvas.pixels[1 + 1 * 4], 0x10102U);
     EXPECT_EQ(canvas.pixels[2 + 1 * 4], 0x10103U);
     EXPECT_EQ(canvas.pixels[1 + 2 * 4], 0x20102U);
@@ -82,15 +82,15 @@ TEST(DrawImageRect, SourceRectangleAndRowsAndClipping) {
     EXPECT_EQ(canvas.pixels[0], 0U);
     // A rectangle beyond the image is cut to it; beyond the canvas nothing.
     Canvas cut = make_canvas(4, 1);
-    draw_image_rect(cut, ramp(3), SourceRect{1, 0, 50, 9}, 0.0F, 0.0F, 1.0F);
+    draw_image_rect(cut, ramp_image(3), SourceRect{1, 0, 50, 9}, 0.0F, 0.0F, 1.0F);
     EXPECT_EQ(cut.pixels, (std::vector<std::uint32_t>{0x101, 0x102, 0, 0}));
-    draw_image_rect(cut, ramp(3), SourceRect{3, 0, 1, 1}, 0.0F, 0.0F, 1.0F);
-    draw_image_rect(cut, ramp(3), whole(ramp(3)), 4.0F, 0.0F, 1.0F);
-    draw_image_rect(cut, ramp(3), whole(ramp(3)), 0.0F, -1.0F, 1.0F);
+    draw_image_rect(cut, ramp_image(3), SourceRect{3, 0, 1, 1}, 0.0F, 0.0F, 1.0F);
+    draw_image_rect(cut, ramp_image(3), whole(ramp_image(3)), 4.0F, 0.0F, 1.0F);
+    draw_image_rect(cut, ramp_image(3), whole(ramp_image(3)), 0.0F, -1.0F, 1.0F);
     EXPECT_EQ(cut.pixels, (std::vector<std::uint32_t>{0x101, 0x102, 0, 0}));
     // A scale that is not a number counts as 1.
     Canvas nan = make_canvas(2, 1);
-    draw_image_rect(nan, ramp(2), whole(ramp(2)), 0.0F, 0.0F, std::nanf(""));
+    draw_image_rect(nan, ramp_image(2), whole(ramp_image(2)), 0.0F, 0.0F, std::nanf(""));
     EXPECT_EQ(nan.pixels, (std::vector<std::uint32_t>{0x100, 0x101}));
 }
 
@@ -110,7 +110,7 @@ TEST(DrawImageRect, ShadowDarkensTransparentLeaves) {
 // Kept as a layer, blits with holes and shadows (overlapping, scaled, one
 // shadow over another) do to any canvas what drawing them does.
 TEST(PixelLayer, LaysWhatTheBlitsWouldDraw) {
-    Image frame = ramp(9, 7);
+    Image frame = ramp_image(9, 7);
     for (std::uint32_t y = 2; y < 5; ++y)
         for (std::uint32_t x = 2; x < 7; ++x)
             frame.pixels[y * 9 + x] = std::nullopt;
@@ -180,7 +180,7 @@ TEST(PixelLayer, ADrawingThatIsNoBlitIsNotKept) {
 // Scaled up, each canvas row shows its own source row over what lay under
 // it: a row with a transparent or shadow pixel never copies the row above.
 TEST(DrawImageRect, ScaledRowsKeepWhatTheirHolesAndShadowsShow) {
-    Image image = ramp(3, 4);
+    Image image = ramp_image(3, 4);
     image.pixels[1 * 3 + 1] = std::nullopt;
     image.pixels[2 * 3 + 0] = kShadow;
     const auto under = [](std::uint32_t x, std::uint32_t y) { return 0x404040U * (1 + y) + 4 * x; };

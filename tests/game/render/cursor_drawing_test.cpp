@@ -18,7 +18,7 @@ namespace saltmarch {
 namespace {
 
 // Frame n is n + 1 pixels wide and one high.
-test::EntryData frame(const std::string& name, std::uint32_t width) {
+test::EntryData cursor_frame(const std::string& name, std::uint32_t width) {
     test::SpritePicture p;
     p.header.frame_width = width;
     p.header.frame_height = 1;
@@ -51,8 +51,9 @@ DrawnAt drawn(const Canvas& canvas) {
 
 TEST(CursorDrawing, AKindWithoutPicturesShowsTheStandardOnesAtItsOwnHotSpot) {
     test::TempDir dir;
-    test::write_archive(dir / "controlm", {frame("CUR_STD_N00", 1), frame("CUR_STD_N01", 2),
-                                           frame("CUR_STD_N02", 3), frame("CUR_SEA_G00", 5)});
+    test::write_archive(dir / "controlm",
+                        {cursor_frame("CUR_STD_N00", 1), cursor_frame("CUR_STD_N01", 2),
+                         cursor_frame("CUR_STD_N02", 3), cursor_frame("CUR_SEA_G00", 5)});
     GameData data;
     auto archive = open_archive(dir / "controlm.dkx");
     ASSERT_TRUE(archive) << archive.error().display();

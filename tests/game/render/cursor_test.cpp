@@ -18,7 +18,7 @@ namespace {
 using test::EntryData;
 
 // A frame told apart from its neighbours by its width.
-EntryData frame(const std::string& name, std::uint32_t width) {
+EntryData opaque_frame(const std::string& name, std::uint32_t width) {
     return test::sprite_entry(name, test::opaque_picture(width, 2, 7));
 }
 
@@ -30,9 +30,9 @@ struct Data {
 
     explicit Data(std::optional<std::vector<std::string>> names) {
         if (!names) return;
-        std::vector<EntryData> entries{frame("FILLER", 1)};
+        std::vector<EntryData> entries{opaque_frame("FILLER", 1)};
         for (std::size_t i = 0; i < names->size(); ++i)
-            entries.push_back(frame((*names)[i], static_cast<std::uint32_t>(i + 1)));
+            entries.push_back(opaque_frame((*names)[i], static_cast<std::uint32_t>(i + 1)));
         test::write_archive(dir / "controlm", entries);
         auto archive = open_archive(dir / "controlm.dkx");
         EXPECT_TRUE(archive) << archive.error().display();

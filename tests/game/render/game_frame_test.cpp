@@ -58,7 +58,7 @@ TEST(RadarRect, CentredInTheView) {
     }
 }
 
-struct FrameCase {
+struct GameFrameCase {
     GameData data{};
     Scene scene{};
     View view{.scale = 1.0F};
@@ -69,7 +69,7 @@ struct FrameCase {
         .width = 512, .height = 512, .pixels = std::vector<std::uint32_t>(512 * 512, 0x445566)};
     Canvas canvas = make_canvas(800, 600);
     MapColours colours{};
-    FrameCase() {
+    GameFrameCase() {
         test::blank_map(scene, 64, 64);
         scene.map.fog = false;
         Object ship{};
@@ -81,7 +81,7 @@ struct FrameCase {
 };
 
 TEST(DrawGameFrame, GameViewThenInterface) {
-    FrameCase c;
+    GameFrameCase c;
     std::vector<std::string> calls;
     auto game_view = [&](Canvas&, const ViewRect& rect, const View&, MapColours& colours) {
         calls.push_back("view");
@@ -111,7 +111,7 @@ TEST(DrawGameFrame, GameViewThenInterface) {
 }
 
 TEST(DrawGameFrame, RadarMapFillsTheViewAndDrawsTheOverview) {
-    FrameCase c;
+    GameFrameCase c;
     bool drawn = false;
     auto game_view = [&](Canvas&, const ViewRect&, const View&, MapColours&) { drawn = true; };
     OverviewRect given{};

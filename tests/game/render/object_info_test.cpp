@@ -23,7 +23,7 @@ constexpr test::Owner persian{3, 0};
 using Pair = std::pair<std::uint8_t, std::uint8_t>;
 using Fire = std::pair<std::uint16_t, std::uint16_t>;
 
-struct World : test::MissionWorld {
+struct InfoWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
     Object& first(std::uint32_t class_id) { return get(id_of(class_id)); }
     std::optional<ObjectInfo> info(std::uint32_t class_id) {
@@ -43,13 +43,13 @@ test::MissionText harbour() {
             .sides = {test::human_side(greek, 0, 0), test::computer_side(persian)}};
 }
 
-World& harbour_world() {
-    static World w(harbour());
+InfoWorld& harbour_world() {
+    static InfoWorld w(harbour());
     return w;
 }
 
 TEST(ObjectInfo, MerchantAndBoatCargo) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     Ship& merchant = *w.first(201).ship;
     const Ship saved = merchant;
     merchant.cargo = 250.0F;
@@ -73,7 +73,7 @@ TEST(ObjectInfo, MerchantAndBoatCargo) {
 }
 
 TEST(ObjectInfo, WarshipFirepowerBoardingAndExperience) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     Object& bomber = w.first(203);
     const Object saved = bomber;
     // Two bowmen squads at 100 and 80, one ballista at 50; strong weapons at
@@ -127,7 +127,7 @@ TEST(ObjectInfo, WarshipFirepowerBoardingAndExperience) {
 }
 
 TEST(ObjectInfo, ShipHeroesTreasureAndCondition) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     Object& bomber = w.first(203);
     const Object saved = bomber;
     struct Row {
@@ -158,7 +158,7 @@ TEST(ObjectInfo, ShipHeroesTreasureAndCondition) {
 }
 
 TEST(ObjectInfo, FortressSlotsAndFire) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     Object& fort = w.first(52);
     const Object saved = fort;
     ASSERT_TRUE(fort.combat);
@@ -184,7 +184,7 @@ TEST(ObjectInfo, FortressSlotsAndFire) {
 }
 
 TEST(ObjectInfo, BuildingsUnderConstructionHeroesAndHeldTreasure) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     const ObjectId fort = w.id_of(52);
     w.scene.script.site_heroes[fort] = {3};
     w.scene.script.held.emplace_back(fort, Treasure{});
@@ -206,7 +206,7 @@ TEST(ObjectInfo, BuildingsUnderConstructionHeroesAndHeldTreasure) {
 }
 
 TEST(ObjectInfo, DepositsFill) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     Object& fish = w.first(401);
     const Object saved = fish;
     ASSERT_TRUE(fish.deposit);
@@ -243,7 +243,7 @@ Object creature(std::uint32_t class_id, ObjectId id) {
 }
 
 TEST(ObjectInfo, CreaturesAndLeviathans) {
-    World& w = harbour_world();
+    InfoWorld& w = harbour_world();
     struct Row {
         std::uint32_t class_id;
         std::optional<Fire> fire;

@@ -66,7 +66,7 @@ OverviewRect at_origin(std::uint32_t side, float scale, std::uint32_t first = 0)
                         .scale = scale};
 }
 
-Object object_of(ObjectId id, std::uint32_t class_id, float x, float y) {
+Object placed_object(ObjectId id, std::uint32_t class_id, float x, float y) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(class_id);
@@ -82,11 +82,11 @@ TEST(MarkerRows, TableAndSides) {
         EXPECT_TRUE(classes.insert(m.class_id).second) << m.class_id;
         EXPECT_LE(m.marker.row, 35U);
     }
-    Object ship = object_of(ObjectId{1}, 202, 0, 0);
+    Object ship = placed_object(ObjectId{1}, 202, 0, 0);
     ship.ship = Ship{};
-    Object town = object_of(ObjectId{2}, 51, 0, 0);
-    Object fort = object_of(ObjectId{3}, 53, 0, 0);
-    Object lava = object_of(ObjectId{4}, 606, 0, 0);
+    Object town = placed_object(ObjectId{2}, 51, 0, 0);
+    Object fort = placed_object(ObjectId{3}, 53, 0, 0);
+    Object lava = placed_object(ObjectId{4}, 606, 0, 0);
     struct Row {
         const char* label;
         Object object;
@@ -100,9 +100,9 @@ TEST(MarkerRows, TableAndSides) {
         {"fort", fort, Side{0, 2}, MarkerRow{false, 2}},
         {"fort without a side", fort, std::nullopt, std::nullopt},
         {"lava", lava, std::nullopt, MarkerRow{true, 17}},
-        {"amber", object_of(ObjectId{5}, 400, 0, 0), std::nullopt, MarkerRow{false, 17}},
-        {"reef 602", object_of(ObjectId{6}, 602, 0, 0), std::nullopt, MarkerRow{false, 24}},
-        {"monster 505", object_of(ObjectId{7}, 505, 0, 0), Side{1, 1}, MarkerRow{false, 35}},
+        {"amber", placed_object(ObjectId{5}, 400, 0, 0), std::nullopt, MarkerRow{false, 17}},
+        {"reef 602", placed_object(ObjectId{6}, 602, 0, 0), std::nullopt, MarkerRow{false, 24}},
+        {"monster 505", placed_object(ObjectId{7}, 505, 0, 0), Side{1, 1}, MarkerRow{false, 35}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -112,7 +112,7 @@ TEST(MarkerRows, TableAndSides) {
 
 TEST(Overview, TerrainMarkersAndHoles) {
     OverviewCase c;
-    Object own = object_of(ObjectId{1}, 202, 64.0F + 10.0F, 10.0F);
+    Object own = placed_object(ObjectId{1}, 202, 64.0F + 10.0F, 10.0F);
     own.ship = Ship{};
     own.owner = Side{1, 0};
     own.combat = Combatant{};
@@ -122,7 +122,7 @@ TEST(Overview, TerrainMarkersAndHoles) {
     enemy.owner = Side{2, 0};
     enemy.x = 10.0F;
     enemy.y = 64.0F * 2 + 10.0F;
-    Object reef = object_of(ObjectId{3}, 601, 64.0F * 3, 64.0F * 3);
+    Object reef = placed_object(ObjectId{3}, 601, 64.0F * 3, 64.0F * 3);
     c.scene.objects = {own, enemy, reef};
     c.view.x = 1000.0F; // camera rectangle out of the way
     c.draw(at_origin(32, 1.0F));
@@ -139,7 +139,7 @@ TEST(Overview, TerrainMarkersAndHoles) {
 
 TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
     OverviewCase c;
-    c.scene.objects = {object_of(ObjectId{3}, 601, 10.0F, 10.0F)};
+    c.scene.objects = {placed_object(ObjectId{3}, 601, 10.0F, 10.0F)};
     c.view.x = 1000.0F;
     c.draw(at_origin(48, 1.5F));
     // An 8-pixel marker covers 12 × 12 canvas pixels at 1.5.
@@ -149,7 +149,7 @@ TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
 
     // With fog on, the unexplored cell (0, 0) is painted over with the cloud.
     OverviewCase fogged;
-    fogged.scene.objects = {object_of(ObjectId{3}, 601, 10.0F, 10.0F)};
+    fogged.scene.objects = {placed_object(ObjectId{3}, 601, 10.0F, 10.0F)};
     fogged.scene.map.fog = true;
     fogged.dark[0] = 0;
     fogged.pictures.small_cloud =
@@ -187,7 +187,7 @@ TEST(Overview, KeptShrunkRasterDrawsAsShrinkingAfresh) {
     OverviewCase kept_case;
     OverviewCase fresh_case;
     kept_case.scene.objects =
-        fresh_case.scene.objects = {object_of(ObjectId{3}, 601, 70.0F, 70.0F)};
+        fresh_case.scene.objects = {placed_object(ObjectId{3}, 601, 70.0F, 70.0F)};
     kept_case.view.x = fresh_case.view.x = 100.0F;
     kept_case.raster.pixels = fresh_case.raster.pixels = graded_raster(1);
     ShrunkRaster kept;
@@ -379,9 +379,9 @@ TEST(Overview, KeptFogDrawsAsFoggingAfresh) {
         c->view.x = 100.0F;
         // Markers in every cell, clear, black or under cloud.
         for (std::uint32_t i = 0; i < 16; ++i)
-            c->scene.objects.push_back(object_of(ObjectId{10 + i}, 601,
-                                                 64.0F * static_cast<float>(i % 4) + 20.0F,
-                                                 64.0F * static_cast<float>(i / 4) + 20.0F));
+            c->scene.objects.push_back(placed_object(ObjectId{10 + i}, 601,
+                                                     64.0F * static_cast<float>(i % 4) + 20.0F,
+                                                     64.0F * static_cast<float>(i / 4) + 20.0F));
     }
     ShrunkRaster kept;
     struct Step {

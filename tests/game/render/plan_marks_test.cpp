@@ -19,13 +19,13 @@ namespace {
 
 using test::centre;
 
-struct World {
+struct MarksWorld {
     Scene scene = test::text_scene(std::vector<std::string>(24, std::string(32, '~')));
     GameData data{};
     SpriteTables sprites{};
     SceneView view{};
 
-    World() { scene.tick.ticks = 50; }
+    MarksWorld() { scene.tick.ticks = 50; }
 
     void ship(ObjectId id, Cell cell, Side owner = {1, 0}) {
         const std::size_t i = test::add_ship(scene, id, 1, centre(cell.x), centre(cell.y));
@@ -47,7 +47,7 @@ struct World {
 using Marks = std::map<ObjectId, TargetMark>;
 
 TEST(PlanMarks, TheWholePlanOfTheSelectedGroupWithThePlansShown) {
-    World w;
+    MarksWorld w;
     w.ship(ObjectId{1}, {3, 3});
     for (std::uint32_t id = 10; id < 10 + 257; ++id)
         w.ship(ObjectId{id}, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
@@ -95,7 +95,7 @@ TEST(PlanMarks, TheWholePlanOfTheSelectedGroupWithThePlansShown) {
 // With the plans off, the selected group shows what its player gave it since
 // selecting it: targets queued with the queue key and shift-move waypoints.
 TEST(PlanMarks, WhatTheSelectedGroupWasGivenShowsAtOnce) {
-    World w;
+    MarksWorld w;
     w.ship(ObjectId{1}, {3, 3});
     w.ship(ObjectId{2}, {4, 3});
     w.ship(ObjectId{5}, {6, 6});
@@ -138,7 +138,7 @@ TEST(PlanMarks, WhatTheSelectedGroupWasGivenShowsAtOnce) {
 
 // A patrol's points show only with the plans on.
 TEST(PlanMarks, PatrolPointsShowWithThePlans) {
-    World w;
+    MarksWorld w;
     w.ship(ObjectId{1}, {10, 10});
     note_selection(w.view.plan, {ObjectId{1}});
     EXPECT_EQ(order_patrol(w.scene, {ObjectId{1}}, 20, 5), std::nullopt);
@@ -180,7 +180,7 @@ TEST(PlanMarks, CreaturesOutOfReachShowNone) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        World w;
+        MarksWorld w;
         w.ship(ObjectId{1}, {3, 3});
         Object creature{};
         creature.id = ObjectId{40};
@@ -196,7 +196,7 @@ TEST(PlanMarks, CreaturesOutOfReachShowNone) {
 }
 
 TEST(PlanMarks, WhichKindsTakeAMark) {
-    World w;
+    MarksWorld w;
     w.ship(ObjectId{1}, {3, 3});
     const Object& ship = w.scene.objects.back();
     EXPECT_EQ(target_mark(ship, 0, fleet_attack), (TargetMark{8, 1}));

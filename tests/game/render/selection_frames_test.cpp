@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint32_t kFrame = 0x00AA00;
 
-std::shared_ptr<const Image> picture(std::uint32_t w, std::uint32_t h, std::uint32_t value) {
+std::shared_ptr<const Image> filled_image(std::uint32_t w, std::uint32_t h, std::uint32_t value) {
     auto image = std::make_shared<Image>();
     image->width = w;
     image->height = h;
@@ -21,14 +21,14 @@ std::shared_ptr<const Image> picture(std::uint32_t w, std::uint32_t h, std::uint
     return image;
 }
 
-Object object_of(std::uint32_t class_id, std::uint32_t w, std::uint32_t h) {
+Object framed_object(std::uint32_t class_id, std::uint32_t w, std::uint32_t h) {
     Object o{};
     o.id = ObjectId{1};
     o.kind = object_kind_of(class_id);
     o.record.class_id = class_id;
     o.x = 100.0F;
     o.y = 100.0F;
-    o.frames = {Frame{FramePart{.image = picture(w, h, 0x123456), .dx = 0, .dy = 0}}};
+    o.frames = {Frame{FramePart{.image = filled_image(w, h, 0x123456), .dx = 0, .dy = 0}}};
     return o;
 }
 
@@ -55,7 +55,7 @@ TEST(SelectionFrame, Names) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(selection_frame_name(object_of(row.class_id, 1, 1), row.w, row.h, row.n),
+        EXPECT_EQ(selection_frame_name(framed_object(row.class_id, 1, 1), row.w, row.h, row.n),
                   row.name);
     }
 }
@@ -67,23 +67,23 @@ TEST(SelectionFrame, HealthBarColours) {
     EXPECT_EQ(health_bar_colours(10.0F, 0.0F), (BarColours{65, 68}));
 }
 
-struct FrameCase {
+struct SelectionCase {
     GameData data{};
     SpriteCache cache{.entries = {}, .objects = true};
     Canvas canvas = make_canvas(400, 300);
     ViewRect rect{.x = 0, .y = 0, .width = 400, .height = 300, .window_height = 600};
     MapColours colours{};
-    FrameCase() {
+    SelectionCase() {
         for (std::uint32_t i = 0; i < 256; ++i)
             colours.palette[i] = 0x10000 * i + 1;
     }
     // The ship's frame picture, w × 20, as the cache holds it.
     Object ship(std::uint32_t frame_width, float hull) {
-        Object o = object_of(202, 60, 40);
+        Object o = framed_object(202, 60, 40);
         o.combat = Combatant{};
         o.combat->hull = hull;
         o.combat->max_hull = 100.0F;
-        cache.entries.emplace("RAM_060X04005", picture(frame_width, 20, kFrame));
+        cache.entries.emplace("RAM_060X04005", filled_image(frame_width, 20, kFrame));
         return o;
     }
     // The bar's pixels on the canvas row y: (coloured, black) counts.
@@ -100,7 +100,7 @@ struct FrameCase {
 };
 
 TEST(SelectionFrame, CentredOnAShipWithItsBar) {
-    FrameCase c;
+    SelectionCase c;
     c.canvas.pixels.assign(c.canvas.pixels.size(), 0xFFFFFF);
     Object ship = c.ship(96, 100.0F);
     ASSERT_TRUE(draw_selection_frame(c.canvas, c.rect, View{.scale = 1.0F}, c.colours, c.cache,
@@ -121,14 +121,14 @@ TEST(SelectionFrame, CentredOnAShipWithItsBar) {
 
 TEST(SelectionFrame, NarrowFramesAndScale2) {
     {
-        FrameCase c;
+        SelectionCase c;
         Object ship = c.ship(28, 100.0F);
         ASSERT_TRUE(draw_selection_frame(c.canvas, c.rect, View{.scale = 1.0F}, c.colours, c.cache,
                                          c.data, ship, 0, 5, true));
         EXPECT_EQ(c.row_counts(91, c.colours.palette[200]).first, 0);
     }
     {
-        FrameCase c;
+        SelectionCase c;
         c.canvas.pixels.assign(c.canvas.pixels.size(), 0xFFFFFF);
         Object ship = c.ship(30, 100.0F);
         ASSERT_TRUE(draw_selection_frame(c.canvas, c.rect, View{.scale = 1.0F}, c.colours, c.cache,
@@ -137,7 +137,7 @@ TEST(SelectionFrame, NarrowFramesAndScale2) {
         EXPECT_EQ(c.row_counts(91, c.colours.palette[200]).first, 0);
     }
     {
-        FrameCase c;
+        SelectionCase c;
         c.canvas.pixels.assign(c.canvas.pixels.size(), 0xFFFFFF);
         Object ship = c.ship(96, 40.0F);
         ASSERT_TRUE(draw_selection_frame(c.canvas, c.rect, View{.scale = 2.0F}, c.colours, c.cache,
@@ -154,14 +154,14 @@ TEST(SelectionFrame, NarrowFramesAndScale2) {
 }
 
 TEST(SelectionFrame, NoFrameWithoutPictureOrName) {
-    FrameCase c;
-    Object bare = object_of(202, 60, 40);
+    SelectionCase c;
+    Object bare = framed_object(202, 60, 40);
     EXPECT_FALSE(draw_selection_frame(c.canvas, c.rect, View{.scale = 1.0F}, c.colours, c.cache,
                                       c.data, bare, 0, 5, true)); // not in the cache, no archive
     bare.frames.clear();
     EXPECT_FALSE(draw_selection_frame(c.canvas, c.rect, View{.scale = 1.0F}, c.colours, c.cache,
                                       c.data, bare, 0, 5, true));
-    Object castle = object_of(66, 60, 40);
+    Object castle = framed_object(66, 60, 40);
     EXPECT_FALSE(draw_selection_frame(c.canvas, c.rect, View{.scale = 1.0F}, c.colours, c.cache,
                                       c.data, castle, 0, 5, true));
 }

@@ -31,7 +31,7 @@ constexpr std::uint32_t kBackground = 0x010203;
 
 // Index 0 is the key; the others a colour ramp in the atlas's own palette
 // and a different one in the game's.
-std::vector<Rgb> ramp(std::uint8_t red) {
+std::vector<Rgb> colour_ramp(std::uint8_t red) {
     std::vector<Rgb> colours;
     for (int i = 0; i < 256; ++i) {
         colours.push_back({red, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i)});
@@ -73,11 +73,11 @@ struct FontArchive {
     static Archive make(const test::TempDir& dir) {
         const ByteVec atlas0 = test::write_bitmap({.width = kAtlasWidth,
                                                    .height = kAtlasHeight,
-                                                   .colours = ramp(200),
+                                                   .colours = colour_ramp(200),
                                                    .pixels = atlas_pixels()});
         const ByteVec atlas1 = test::write_bitmap({.width = kAtlasWidth,
                                                    .height = kAtlasHeight,
-                                                   .colours = ramp(90),
+                                                   .colours = colour_ramp(90),
                                                    .pixels = atlas_pixels()});
         test::write_archive(dir / "controlg",
                             {test::font_entry("BUT_FONT", {.atlases = {atlas0, atlas1},

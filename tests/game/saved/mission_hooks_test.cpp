@@ -10,6 +10,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/game/saved/built_scene.hpp"
 #include "tests/support/campaign_maps.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
@@ -24,18 +25,9 @@
 namespace saltmarch {
 namespace {
 
-Scene built(const test::SyntheticGame& game, const std::string& mission) {
-    SpriteTables sprites;
-    std::ostringstream warnings;
-    SceneRequest request;
-    request.mission = mission;
-    test::share_table(game, sprites);
-    auto scene = build_scene(game.data, sprites, request, warnings);
-    if (!scene) throw std::runtime_error(scene.error().display());
-    return std::move(*scene);
-}
+using test::built;
 
-Scene restored(const test::SyntheticGame& game, const Scene& saved) {
+Scene round_trip(const test::SyntheticGame& game, const Scene& saved) {
     test::TempDir dir;
     const auto path = dir.path() / "saves" / "game.json";
     auto written = write_save_file(snapshot_scene(saved), path, true);
@@ -84,7 +76,7 @@ TEST(MissionHooks, ARestoredAndACopiedSceneCallTheTableOfTheirMission) {
 
         const Scene copy = saved;
         EXPECT_EQ(copy.script.hooks, saved.script.hooks);
-        EXPECT_EQ(restored(game, saved).script.hooks, saved.script.hooks);
+        EXPECT_EQ(round_trip(game, saved).script.hooks, saved.script.hooks);
     }
 }
 
@@ -98,7 +90,7 @@ TEST(MissionHooks, ALoadedGameAnswersACaptureAsTheSavedOneDoes) {
     object_by_id(saved.objects, ship)->ship->treasures.push_back({22, 0, 1});
     saved.script.brain->fields[0] = 1;
 
-    Scene loaded = restored(game, saved);
+    Scene loaded = round_trip(game, saved);
     Scene copy = saved;
     for (Scene* scene : {&saved, &copy, &loaded}) {
         ASSERT_EQ(scene->script.brain->fields[0], 1U);

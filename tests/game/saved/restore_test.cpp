@@ -4,6 +4,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/game/saved/built_scene.hpp"
 #include "tests/support/save_game_samples.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
@@ -21,18 +22,7 @@ namespace {
 
 using ::testing::StartsWith;
 
-Scene built(const test::SyntheticGame& game, const std::string& mission,
-            std::uint32_t difficulty = 1) {
-    SpriteTables sprites;
-    std::ostringstream warnings;
-    SceneRequest request;
-    request.mission = mission;
-    request.difficulty = difficulty;
-    test::share_table(game, sprites);
-    auto scene = build_scene(game.data, sprites, request, warnings);
-    if (!scene) throw std::runtime_error(scene.error().display());
-    return std::move(*scene);
-}
+using test::built;
 
 DataExpected<Scene> restored(const test::SyntheticGame& game, const SaveGame& save) {
     SpriteTables sprites;

@@ -9,6 +9,11 @@
 
 namespace saltmarch::test {
 
+// A map cell's word: its tile set in the high byte, its tile in the low.
+inline std::uint16_t cell(std::uint8_t set, std::uint8_t tile) {
+    return static_cast<std::uint16_t>(set << 8 | tile);
+}
+
 inline void blank_map(Scene& scene, std::uint32_t w, std::uint32_t h) {
     const std::size_t n = std::size_t{w} * h;
     scene.map.masks.width = w;

@@ -24,7 +24,7 @@ Object of_class(ObjectId id, std::uint32_t class_id) {
     return o;
 }
 
-Object building(ObjectId id, std::uint32_t type, std::optional<Side> owner) {
+Object owned_building(ObjectId id, std::uint32_t type, std::optional<Side> owner) {
     Object o = of_class(id, type);
     o.owner = owner;
     o.record.class_id = type;
@@ -75,9 +75,10 @@ TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
 
 TEST(ListHelpers, YardsAmongTheListedIndices) {
     const Side greek{1, 0};
-    std::vector<Object> objects{building(ObjectId{1}, 58, greek), building(ObjectId{2}, 59, greek),
-                                building(ObjectId{3}, 58, std::nullopt),
-                                building(ObjectId{4}, 57, greek), of_class(ObjectId{5}, 201)};
+    std::vector<Object> objects{owned_building(ObjectId{1}, 58, greek),
+                                owned_building(ObjectId{2}, 59, greek),
+                                owned_building(ObjectId{3}, 58, std::nullopt),
+                                owned_building(ObjectId{4}, 57, greek), of_class(ObjectId{5}, 201)};
     const std::vector<std::size_t> asked{4, 3, 2, 1, 0, 0, 99};
     // In the order asked, repeats kept, unowned yards and bad indices left out.
     EXPECT_EQ(yard_indices(objects, asked), (std::vector<std::size_t>{1, 0, 0}));

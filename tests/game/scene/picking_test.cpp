@@ -43,7 +43,7 @@ Object ship_of(ObjectId id, float x, float y, std::shared_ptr<const Image> image
     return o;
 }
 
-Scene scene_of(std::uint32_t w, std::uint32_t h) {
+Scene blank_scene(std::uint32_t w, std::uint32_t h) {
     Scene scene{};
     test::blank_map(scene, w, h);
     return scene;
@@ -86,7 +86,7 @@ TEST(NeighbourOrder, EveryPlaceAClockwiseArcOnTheMap) {
 }
 
 TEST(ObjectAt, ShipsOnTheirPicturesAndWhatLiesBeneath) {
-    Scene scene = scene_of(10, 10);
+    Scene scene = blank_scene(10, 10);
     // A 20 × 20 ship picture centred on (100, 100): left and top 90; its
     // pixel (10, 10) is a hole.
     scene.objects.push_back(object_of(ObjectId{7}, 400, 100.0F, 130.0F, picture(4, 4, {}, 0)));
@@ -100,7 +100,7 @@ TEST(ObjectAt, ShipsOnTheirPicturesAndWhatLiesBeneath) {
 }
 
 TEST(ObjectAt, DepositsByDistancePictureAndZone) {
-    Scene scene = scene_of(10, 10);
+    Scene scene = blank_scene(10, 10);
     scene.objects.push_back(object_of(ObjectId{1}, 400, 300.0F, 300.0F, picture(100, 4)));
     scene.objects.back().deposit = Deposit{};
     // 30 pixels away on a transparent spot: by distance.
@@ -110,7 +110,7 @@ TEST(ObjectAt, DepositsByDistancePictureAndZone) {
     EXPECT_EQ(object_at(scene, 340.0F, 300.0F, 0), ObjectId{1});
     EXPECT_EQ(object_at(scene, 300.0F, 340.0F, 0), std::nullopt);
 
-    Scene zones = scene_of(10, 10);
+    Scene zones = blank_scene(10, 10);
     Object zone = object_of(ObjectId{2}, 401, 0.0F, 0.0F);
     zone.deposit = Deposit{};
     zone.record.fields = {0, 0, 0, 0, 0, 0, 2, 3, 4, 2};
@@ -126,7 +126,7 @@ TEST(ObjectAt, DepositsByDistancePictureAndZone) {
 }
 
 TEST(ObjectAt, SeaCreaturesAreNotFoundOnTheirPictures) {
-    Scene scene = scene_of(10, 10);
+    Scene scene = blank_scene(10, 10);
     scene.objects.push_back(object_of(ObjectId{3}, 500, 300.0F, 300.0F, picture(40, 40)));
     scene.objects.back().combat = Combatant{};
     EXPECT_EQ(object_at(scene, 300.0F, 300.0F, 0), std::nullopt);
@@ -135,7 +135,7 @@ TEST(ObjectAt, SeaCreaturesAreNotFoundOnTheirPictures) {
 }
 
 TEST(ObjectAt, NarrowMapsAndPointsOffTheMap) {
-    Scene scene = scene_of(1, 1);
+    Scene scene = blank_scene(1, 1);
     scene.objects.push_back(ship_of(ObjectId{5}, 32.0F, 32.0F, picture(8, 8)));
     EXPECT_EQ(object_at(scene, 32.0F, 32.0F, 0), ObjectId{5});
     EXPECT_EQ(object_at(scene, -1000.0F, 5000.0F, 0), std::nullopt);

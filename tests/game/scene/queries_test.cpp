@@ -20,7 +20,7 @@ Object ship(ObjectId id, Cell cell, std::uint32_t caps = 0xFFFF) {
     return o;
 }
 
-Object building(ObjectId id, std::uint32_t type, Cell cell) {
+Object building_on(ObjectId id, std::uint32_t type, Cell cell) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(type);
@@ -83,15 +83,15 @@ TEST(Queries, CommandBits) {
         EXPECT_EQ(command_bits(scene, 0), row.bits);
     }
     Scene scene = small_scene();
-    scene.objects.push_back(building(ObjectId{1}, 57, {1, 1}));
+    scene.objects.push_back(building_on(ObjectId{1}, 57, {1, 1}));
     EXPECT_EQ(command_bits(scene, 0), 0U);
 }
 
 TEST(Queries, ObjectAtCellAndSettlements) {
     Scene scene = small_scene();
-    scene.objects.push_back(building(ObjectId{1}, 51, {2, 2}));
+    scene.objects.push_back(building_on(ObjectId{1}, 51, {2, 2}));
     scene.objects.push_back(ship(ObjectId{2}, {3, 3}));
-    scene.objects.push_back(building(ObjectId{3}, 57, {6, 6}));
+    scene.objects.push_back(building_on(ObjectId{3}, 57, {6, 6}));
     EXPECT_EQ(object_at_cell(scene, 3, 3), 1U);
     EXPECT_EQ(object_at_cell(scene, 2, 3), 0U);
     EXPECT_EQ(object_at_cell(scene, 4, 4), std::nullopt);
@@ -108,7 +108,7 @@ TEST(Queries, ObjectAtCellAndSettlements) {
 
 TEST(Queries, HullPercentAndFreedom) {
     Scene scene = small_scene();
-    scene.objects.push_back(building(ObjectId{4}, 57, {1, 1}));
+    scene.objects.push_back(building_on(ObjectId{4}, 57, {1, 1}));
     scene.objects[0].combat->hull = 30.0F;
     EXPECT_EQ(hull_percent(scene, ObjectId{4}), std::nullopt);
     scene.orders.mending.push_back(ObjectId{4});
@@ -224,7 +224,7 @@ TEST(Destruction, Counts) {
         Scene scene = small_scene();
         if (!row.human) scene.sides.human.state = 2;
         Object o = row.class_id >= 200 ? ship(ObjectId{1}, {1, 1})
-                                       : building(ObjectId{1}, row.class_id, {1, 1});
+                                       : building_on(ObjectId{1}, row.class_id, {1, 1});
         o.kind = object_kind_of(row.class_id);
         o.owner = row.owner;
         scene.objects.push_back(o);

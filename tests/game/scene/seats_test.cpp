@@ -13,7 +13,7 @@ MissionDescriptor side(std::uint32_t nation, std::uint32_t amber, std::uint32_t 
         .nation = nation, .player = 0, .amber = amber, .fish = fish, .state = 1};
 }
 
-Scene scene_of(std::optional<MissionDescriptor> human) {
+Scene seated_scene(std::optional<MissionDescriptor> human) {
     Scene scene{};
     scene.map.masks.width = 4;
     scene.map.masks.height = 3;
@@ -27,7 +27,7 @@ Scene scene_of(std::optional<MissionDescriptor> human) {
 }
 
 TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
-    Scene scene = scene_of(side(1, 100, 10));
+    Scene scene = seated_scene(side(1, 100, 10));
     set_seats(scene, {side(3, 500, 50), side(1, 7, 7)});
     EXPECT_EQ(scene.human_side(), (Side{3, 0}));
     EXPECT_EQ(scene.sides.human.state, 0);
@@ -36,7 +36,7 @@ TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
     ASSERT_EQ(scene.sides.seats.size(), 2U);
     EXPECT_EQ(scene.sides.seats[1].sight.size(), 12U);
 
-    Scene none = scene_of(std::nullopt);
+    Scene none = seated_scene(std::nullopt);
     none.sides.amber = 42;
     set_seats(none, {side(3, 500, 50)});
     EXPECT_EQ(none.human_side(), (Side{3, 0}));
@@ -44,7 +44,7 @@ TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
 }
 
 TEST(Seats, SwitchingThereAndBackRestoresEverything) {
-    Scene scene = scene_of(side(1, 100, 10));
+    Scene scene = seated_scene(side(1, 100, 10));
     set_seats(scene, {side(1, 100, 10), side(3, 500, 50)});
     scene.sides.stats.buildings_lost = 3;
     scene.mission.permits = 5;
@@ -77,7 +77,7 @@ TEST(Seats, SwitchingThereAndBackRestoresEverything) {
 }
 
 TEST(Seats, SwitchToTheActingSeatOrPastTheEndChangesNothing) {
-    Scene scene = scene_of(side(1, 100, 10));
+    Scene scene = seated_scene(side(1, 100, 10));
     set_seats(scene, {side(1, 100, 10), side(3, 500, 50)});
     auto purses = scene.sides.purses;
     switch_seat(scene, 0);
@@ -88,7 +88,7 @@ TEST(Seats, SwitchToTheActingSeatOrPastTheEndChangesNothing) {
 }
 
 TEST(Seats, PlayAsSide) {
-    Scene scene = scene_of(side(1, 100, 10));
+    Scene scene = seated_scene(side(1, 100, 10));
     play_as_side(scene, side(1, 999, 999));
     EXPECT_EQ(scene.sides.amber, 100U);
     EXPECT_TRUE(scene.sides.purses.empty());
@@ -106,7 +106,7 @@ TEST(Seats, PlayAsSide) {
 TEST(Seats, AViewOfAnotherSeatEndsExactlyWhereItBegan) {
     for (bool stale : {false, true}) {
         SCOPED_TRACE(stale);
-        Scene scene = scene_of(side(1, 100, 10));
+        Scene scene = seated_scene(side(1, 100, 10));
         set_seats(scene, {side(1, 100, 10), side(3, 500, 50), side(4, 1, 1)});
         scene.sides.purses[{4, 0}] = {8, 9};
         if (stale) scene.sides.purses[{1, 0}] = {7, 7};
@@ -137,7 +137,7 @@ TEST(Seats, AViewOfAnotherSeatEndsExactlyWhereItBegan) {
 // The turn's own switches start from the turn seat whatever the local player
 // views, so they file the same purses on every machine.
 TEST(Seats, ASwitchDuringAViewActsFromTheTurnSeat) {
-    Scene plain = scene_of(side(1, 100, 10));
+    Scene plain = seated_scene(side(1, 100, 10));
     set_seats(plain, {side(1, 100, 10), side(3, 500, 50)});
     Scene viewed = plain;
     view_seat(viewed, 1);

@@ -20,7 +20,8 @@ std::size_t seen_now(const Scene& scene) {
     return static_cast<std::size_t>(std::count(scene.map.sight.begin(), scene.map.sight.end(), 2));
 }
 
-Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, Side owner, std::uint8_t kind = 0) {
+Object ship_on_cell(ObjectId id, std::int32_t cx, std::int32_t cy, Side owner,
+                    std::uint8_t kind = 0) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(200 + kind);
@@ -68,7 +69,7 @@ TEST(Sight, SightPointDiscs) {
 
 TEST(Sight, SeenNowBecomesSeenBefore) {
     Scene scene = open_sea(10, 10);
-    scene.objects.push_back(ship_at(ObjectId{1}, 2, 2, {1, 0}));
+    scene.objects.push_back(ship_on_cell(ObjectId{1}, 2, 2, {1, 0}));
     update_sight(scene);
     EXPECT_EQ(sight_at(scene, 2, 2), 2);
     scene.objects[0].x = cell_centre(8);
@@ -94,10 +95,10 @@ TEST(Sight, RefreshOfItsOwnMarksAgreesWithTheWalk) {
         };
         Scene scene = open_sea(24, 18);
         for (std::uint32_t i = 0; i < 6; ++i)
-            scene.objects.push_back(ship_at(ObjectId{i + 1}, static_cast<std::int32_t>(draw(24)),
-                                            static_cast<std::int32_t>(draw(18)),
-                                            i % 3 == 2 ? Side{3, 0} : Side{1, 0},
-                                            static_cast<std::uint8_t>(draw(10))));
+            scene.objects.push_back(ship_on_cell(
+                ObjectId{i + 1}, static_cast<std::int32_t>(draw(24)),
+                static_cast<std::int32_t>(draw(18)), i % 3 == 2 ? Side{3, 0} : Side{1, 0},
+                static_cast<std::uint8_t>(draw(10))));
         std::vector<std::uint8_t> other_seat(scene.map.sight.size(), 0);
         for (int step = 0; step < 80; ++step) {
             SCOPED_TRACE(step);
@@ -149,13 +150,13 @@ TEST(Sight, BuildingsAndSleepers) {
 
 TEST(Sight, ShipRadiusByClassAndArms) {
     Levels levels{};
-    Object boat = ship_at(ObjectId{1}, 0, 0, {1, 0}, 0);
+    Object boat = ship_on_cell(ObjectId{1}, 0, 0, {1, 0}, 0);
     EXPECT_EQ(ship_sight_radius(boat, levels), 1U);
-    Object royal = ship_at(ObjectId{1}, 0, 0, {1, 0}, 2);
+    Object royal = ship_on_cell(ObjectId{1}, 0, 0, {1, 0}, 2);
     EXPECT_EQ(ship_sight_radius(royal, levels), 3U);
-    Object fire = ship_at(ObjectId{1}, 0, 0, {1, 0}, 8);
+    Object fire = ship_on_cell(ObjectId{1}, 0, 0, {1, 0}, 8);
     EXPECT_EQ(ship_sight_radius(fire, levels), 3U);
-    Object killer = ship_at(ObjectId{1}, 0, 0, {1, 0}, 6);
+    Object killer = ship_on_cell(ObjectId{1}, 0, 0, {1, 0}, 6);
     killer.combat->weapons = {6};
     EXPECT_EQ(ship_sight_radius(killer, levels), 5U);
     levels.reach[2] = 2;
@@ -166,8 +167,8 @@ TEST(Sight, ShipRadiusByClassAndArms) {
 
 TEST(Sight, Visibility) {
     Scene scene = open_sea(10, 10);
-    scene.objects.push_back(ship_at(ObjectId{1}, 1, 1, {1, 0}));
-    scene.objects.push_back(ship_at(ObjectId{2}, 8, 8, {3, 0}));
+    scene.objects.push_back(ship_on_cell(ObjectId{1}, 1, 1, {1, 0}));
+    scene.objects.push_back(ship_on_cell(ObjectId{2}, 8, 8, {3, 0}));
     scene.objects.push_back(building_at(ObjectId{3}, 57, {8, 7}, {3, 0}));
     scene.map.sight[8 + 8 * 10] = 1;
     scene.map.sight[8 + 7 * 10] = 1;

@@ -22,8 +22,8 @@ struct Small {
         // Room for every object a test makes, so references to the objects
         // made first stay good.
         scene.objects.reserve(64);
-        scene.sides.human.nation = greek.nation;
-        scene.sides.human.player = greek.player;
+        scene.sides.human.nation = saltmarch::greek.nation;
+        scene.sides.human.player = saltmarch::greek.player;
         scene.sides.human.state = 0;
     }
 

@@ -10,7 +10,7 @@ namespace {
 
 // Hits compared by kind and values, printed by kind number in failures.
 template <typename Variant>
-std::string describe(const Variant& hit) {
+std::string hit_index(const Variant& hit) {
     return std::to_string(hit.index());
 }
 
@@ -90,7 +90,7 @@ TEST(BarHitTest, EachPanelsControlsAnswerAsDrawn) {
     const BarPictures pictures;
     for (const Case& c : cases) {
         const BarHit got = bar_hit_test(c.state, pictures, c.point);
-        EXPECT_TRUE(hit_equal(got, c.hit)) << c.label << ": kind " << describe(got);
+        EXPECT_TRUE(hit_equal(got, c.hit)) << c.label << ": kind " << hit_index(got);
     }
 }
 

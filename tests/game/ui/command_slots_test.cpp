@@ -19,11 +19,11 @@ namespace {
 
 constexpr test::Owner greek{1, 0};
 constexpr test::Owner persian{3, 0};
-constexpr test::Owner other{2, 0};
+constexpr test::Owner other_owner{2, 0};
 
 // One slot as a short text: "-" when empty, else the id, "x" when disabled,
 // "~" in progress, "$amber/fish" with a price, "#count", "m" marked, "c" cancel.
-std::string describe(const CommandSlot& slot) {
+std::string slot_text(const CommandSlot& slot) {
     if (slot.state == SlotState::Empty) return "-";
     std::string text = std::to_string(slot.id);
     if (!slot.enabled) text += "x";
@@ -35,10 +35,10 @@ std::string describe(const CommandSlot& slot) {
     return text;
 }
 
-std::vector<std::string> describe(const CommandSlots& slots) {
+std::vector<std::string> slot_text(const CommandSlots& slots) {
     std::vector<std::string> texts;
     for (const CommandSlot& slot : slots)
-        texts.push_back(describe(slot));
+        texts.push_back(slot_text(slot));
     return texts;
 }
 
@@ -50,13 +50,13 @@ test::MissionText sea(std::vector<std::string> rows, std::map<char, test::Thing>
                       test::Owner human = greek, std::uint32_t amber = 0, std::uint32_t fish = 0) {
     return {.map = std::move(rows),
             .things = std::move(things),
-            .sides = {test::human_side(human, amber, fish), test::computer_side(other)}};
+            .sides = {test::human_side(human, amber, fish), test::computer_side(other_owner)}};
 }
 
 struct World : test::MissionWorld {
     using MissionWorld::MissionWorld;
     Row page(ObjectId id, std::uint8_t page) {
-        return describe(command_slots(scene, get(id), page));
+        return slot_text(command_slots(scene, get(id), page));
     }
 };
 
@@ -82,7 +82,7 @@ struct TownWorld : World {
 
 TEST(CommandSlots, NothingForObjectsNotOwn) {
     World foreign(sea({"~~~~~~~~", "~S~~T.~~", "~~~~..~~"},
-                      {{'S', test::ship(2, other)}, {'T', test::building(51, other)}}));
+                      {{'S', test::ship(2, other_owner)}, {'T', test::building(51, other_owner)}}));
     World nobody({.map = {"~~~~~~~~", "~S~~T.~~", "~~~~..~~"},
                   .things = {{'S', test::ship(2, greek)}, {'T', test::building(51, greek)}},
                   .sides = {test::computer_side(greek)}});
@@ -284,7 +284,8 @@ TEST(CommandSlots, TownsUnderConstructionShowTheirUpgrade) {
     going_up.frames = 6;
     town.scene.economy.constructions.push_back(going_up);
     const CommandSlots slots = command_slots(town.scene, town.get(town.settlement()), 0);
-    EXPECT_EQ(describe(slots), (Row{"-", "-", "-", "-", "58~", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(slot_text(slots),
+              (Row{"-", "-", "-", "-", "58~", "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_FLOAT_EQ(slots[4].progress, 0.5F);
     town.scene.economy.constructions.back().frames = 0;
     EXPECT_FLOAT_EQ(command_slots(town.scene, town.get(town.settlement()), 0)[4].progress, 0.0F);
@@ -350,8 +351,8 @@ TEST(CommandSlots, TemplePages) {
     magic.learning[1] = 4.0F;
     w.scene.sides.amber = 0;
     const CommandSlots war = command_slots(w.scene, w.get(war_temple), 0);
-    EXPECT_EQ(describe(war), (Row{"84~$1000/0", "101x$1000/100", "102x$1000/100", "103x~$6000/1500",
-                                  "-", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(slot_text(war), (Row{"84~$1000/0", "101x$1000/100", "102x$1000/100",
+                                   "103x~$6000/1500", "-", "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_FLOAT_EQ(war[0].progress, 0.5F);
     EXPECT_FLOAT_EQ(war[3].progress, 0.5F);
     // The next spell's permit clear: the known spells alone, from slot 0.
@@ -384,7 +385,7 @@ TEST(CommandSlots, FortPage) {
               (Row{"3x", "112xm", "115x", "85x$250/0", "20x", "-", "-", "-", "-", "-", "-", "-"}));
     w.scene.orders.mending.push_back(fort);
     const CommandSlots mended = command_slots(w.scene, w.get(fort), 0);
-    EXPECT_EQ(describe(mended),
+    EXPECT_EQ(slot_text(mended),
               (Row{"3x", "112xm", "115x", "85x$250/0", "20~", "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_FLOAT_EQ(mended[4].progress, 0.5F);
     w.get(fort).asleep = 1.0F;
@@ -456,8 +457,8 @@ TEST(CommandSlots, SchoolShowsTheNextStepsPrice) {
     // A study under way greys the other cells and shows its own in progress.
     w.scene.economy.research.emplace_back(school, UpgradeKind{UpgradeKind::Speed{}}, 1, 0.0F);
     const CommandSlots slots = command_slots(w.scene, w.get(school), 0);
-    EXPECT_EQ(describe(slots), (Row{"60x$1300/0", "72x$1500/0", "71x$1000/0", "79~$2000/0", "-",
-                                    "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(slot_text(slots), (Row{"60x$1300/0", "72x$1500/0", "71x$1000/0", "79~$2000/0", "-",
+                                     "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_FLOAT_EQ(slots[3].progress, 0.0F);
 }
 

@@ -39,6 +39,11 @@ inline Object layer_object(std::uint32_t id, std::uint32_t class_id, float x, fl
     return o;
 }
 
+// The side of the square canvas the layer tests draw on, and the colour it
+// is filled with first.
+inline constexpr std::uint32_t canvas_side = 320;
+inline constexpr std::uint32_t canvas_background = 0x123456;
+
 // A 16 × 16 map without fog.
 inline Scene blank_layer_scene() {
     Scene scene;

@@ -31,13 +31,10 @@ namespace {
 using test::one;
 using test::solid;
 
-Object object(std::uint32_t id, std::uint32_t class_id, float x, float y, Frame frame) {
-    return test::layer_object(id, class_id, x, y, std::move(frame));
-}
-
-Scene blank() {
-    return test::blank_layer_scene();
-}
+using test::blank_layer_scene;
+using test::canvas_background;
+using test::canvas_side;
+using test::layer_object;
 
 // Frames of one size, the k-th in colour base + k.
 std::vector<Frame> frames(std::size_t n, std::uint32_t w, std::uint32_t h, std::uint32_t base) {
@@ -55,20 +52,21 @@ void fog_all_but(Scene& scene, std::optional<Cell> seen) {
     if (seen) scene.map.sight[std::size_t(seen->y) * 16 + std::size_t(seen->x)] = 2;
 }
 
-constexpr std::uint32_t side = 320;
-constexpr std::uint32_t background = 0x123456;
-
-struct Drawn {
-    Canvas canvas = make_canvas(side, side);
+struct EffectsDrawn {
+    Canvas canvas = make_canvas(canvas_side, canvas_side);
     MapColours colours{};
 
-    explicit Drawn(const Scene& scene) {
-        std::fill(canvas.pixels.begin(), canvas.pixels.end(), background);
-        const ViewRect rect{.x = 0, .y = 0, .width = side, .height = side, .window_height = side};
+    explicit EffectsDrawn(const Scene& scene) {
+        std::fill(canvas.pixels.begin(), canvas.pixels.end(), canvas_background);
+        const ViewRect rect{.x = 0,
+                            .y = 0,
+                            .width = canvas_side,
+                            .height = canvas_side,
+                            .window_height = canvas_side};
         draw_object_layer(canvas, rect, scene, View{.scale = 1.0F}, colours, 0, nullptr);
     }
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
-        return canvas.pixels[std::size_t{y} * side + x];
+        return canvas.pixels[std::size_t{y} * canvas_side + x];
     }
     std::size_t count(std::uint32_t colour) const {
         return static_cast<std::size_t>(
@@ -79,7 +77,7 @@ struct Drawn {
 using Order = std::vector<std::pair<DrawLayer, std::int32_t>>;
 
 // The drawing order of the items of some layers, as (layer, depth).
-Order order(const Scene& scene, std::initializer_list<DrawLayer> layers) {
+Order layer_order(const Scene& scene, std::initializer_list<DrawLayer> layers) {
     std::vector<DrawItem> items = object_draw_list(scene, 0, nullptr);
     order_draw_list(items);
     Order out;
@@ -129,8 +127,8 @@ TEST(ObjectLayerEffects, AnEffectsLayerTypeGivesItsDepth) {
              Row{"over everything", 0, 1005, 90.0F, false, 0, {}, std::nullopt, true},
          }) {
         SCOPED_TRACE(row.label);
-        Scene scene = blank();
-        scene.objects.push_back(object(9, 200, 100.0F, 100.0F, one(20, 20, 0x505050)));
+        Scene scene = blank_layer_scene();
+        scene.objects.push_back(layer_object(9, 200, 100.0F, 100.0F, one(20, 20, 0x505050)));
         OneShot a = effect(frames(6, 10, 10, 0xE00000), row.elapsed, row.type, row.value);
         a.spout = row.spout;
         a.stage = SpoutStage::Wandering;
@@ -138,7 +136,7 @@ TEST(ObjectLayerEffects, AnEffectsLayerTypeGivesItsDepth) {
         a.follows = row.follows;
         scene.combat.one_shots.push_back(a);
         const Order want = row.depth ? Order{{DrawLayer::FreeAnimation, *row.depth}} : Order{};
-        EXPECT_EQ(order(scene, {DrawLayer::FreeAnimation}), want);
+        EXPECT_EQ(layer_order(scene, {DrawLayer::FreeAnimation}), want);
         EXPECT_EQ(top_draw_list(scene).size(), row.on_top ? 1U : 0U);
     }
 }
@@ -174,7 +172,7 @@ TEST(ObjectLayerEffects, AnEffectShowsTheFrameOfItsTimeOrItsOwn) {
         SCOPED_TRACE(row.label);
         for (const std::uint32_t type : {1U, 0U}) {
             SCOPED_TRACE(type);
-            Scene scene = blank();
+            Scene scene = blank_layer_scene();
             OneShot a = effect(frames(3, 10, 10, 0xE00000), row.elapsed, type, 5000);
             a.mode = row.mode;
             a.period = row.period;
@@ -183,19 +181,19 @@ TEST(ObjectLayerEffects, AnEffectShowsTheFrameOfItsTimeOrItsOwn) {
             a.stage = row.stage;
             a.frame = row.frame;
             scene.combat.one_shots.push_back(a);
-            const Drawn d(scene);
+            const EffectsDrawn d(scene);
             // Centred on its point.
-            EXPECT_EQ(d.at(95, 95), row.shown.value_or(background));
-            EXPECT_EQ(d.at(104, 104), row.shown.value_or(background));
-            EXPECT_EQ(d.at(94, 95), background);
-            EXPECT_EQ(d.at(105, 104), background);
+            EXPECT_EQ(d.at(95, 95), row.shown.value_or(canvas_background));
+            EXPECT_EQ(d.at(104, 104), row.shown.value_or(canvas_background));
+            EXPECT_EQ(d.at(94, 95), canvas_background);
+            EXPECT_EQ(d.at(105, 104), canvas_background);
         }
     }
 }
 
 TEST(ObjectLayerEffects, TypeZeroGoesOverTheWholeListInRecordOrder) {
-    Scene scene = blank();
-    scene.objects.push_back(object(1, 200, 100.0F, 100.0F, one(40, 40, 0x505050)));
+    Scene scene = blank_layer_scene();
+    scene.objects.push_back(layer_object(1, 200, 100.0F, 100.0F, one(40, 40, 0x505050)));
     // The last of the list: depth 1, drawn over the ship.
     scene.combat.one_shots.push_back(effect({one(36, 36, 0xA00000)}, 0.0F, 1, 1));
     // Over both, the later one over the earlier.
@@ -203,7 +201,7 @@ TEST(ObjectLayerEffects, TypeZeroGoesOverTheWholeListInRecordOrder) {
     first.at = Point{95.0F, 95.0F};
     scene.combat.one_shots.push_back(first);
     scene.combat.one_shots.push_back(effect({one(10, 10, 0xC00000)}, 0.0F, 0, 0));
-    const Drawn d(scene);
+    const EffectsDrawn d(scene);
     EXPECT_EQ(d.at(81, 81), 0x505050U);
     EXPECT_EQ(d.at(83, 83), 0xA00000U);
     EXPECT_EQ(d.at(117, 117), 0xA00000U);
@@ -215,7 +213,7 @@ TEST(ObjectLayerEffects, TypeZeroGoesOverTheWholeListInRecordOrder) {
     // Under the fog only what is seen now shows.
     fog_all_but(scene, Cell{1, 1});
     scene.combat.one_shots[2].at = Point{200.0F, 200.0F};
-    const Drawn fogged(scene);
+    const EffectsDrawn fogged(scene);
     EXPECT_EQ(fogged.count(0xB00000), 400U);
     EXPECT_EQ(fogged.count(0xC00000), 0U);
 }
@@ -260,7 +258,7 @@ TEST(ObjectLayerEffects, AFireballShowsItsStatesFrameOverItsCell) {
              Row{"cell seen", F::Burning, 0, {2, 3}, 80, {0, 0}, Pixel{120, 120}, Cell{2, 3}, true},
          }) {
         SCOPED_TRACE(row.label);
-        Scene scene = blank();
+        Scene scene = blank_layer_scene();
         if (row.fog) fog_all_but(scene, row.seen);
         for (std::size_t s = 0; s < 4; ++s) {
             std::vector<Frame> list;
@@ -276,9 +274,9 @@ TEST(ObjectLayerEffects, AFireballShowsItsStatesFrameOverItsCell) {
                                                   .clock = 0.0F,
                                                   .strikes = 0,
                                                   .struck = 0});
-        const Drawn d(scene);
+        const EffectsDrawn d(scene);
         if (!row.at) {
-            EXPECT_EQ(d.count(background), std::size_t{side} * side);
+            EXPECT_EQ(d.count(canvas_background), std::size_t{canvas_side} * canvas_side);
             continue;
         }
         const std::uint32_t colour = 0xD00000 + 0x100 * (fireball_state_number(row.state) - 1U) +
@@ -287,20 +285,20 @@ TEST(ObjectLayerEffects, AFireballShowsItsStatesFrameOverItsCell) {
         EXPECT_EQ(d.at(std::uint32_t(x), std::uint32_t(y)), colour);
         EXPECT_EQ(d.count(colour), std::size_t{row.width} * 20);
         if (x > 0) {
-            EXPECT_EQ(d.at(std::uint32_t(x) - 1, std::uint32_t(y)), background);
+            EXPECT_EQ(d.at(std::uint32_t(x) - 1, std::uint32_t(y)), canvas_background);
         }
         if (y > 0) {
-            EXPECT_EQ(d.at(std::uint32_t(x), std::uint32_t(y) - 1), background);
+            EXPECT_EQ(d.at(std::uint32_t(x), std::uint32_t(y) - 1), canvas_background);
         }
         // Among the ground objects' shadows: 9926 - 64 × the cell's row.
-        EXPECT_EQ(order(scene, {DrawLayer::CellPicture}),
+        EXPECT_EQ(layer_order(scene, {DrawLayer::CellPicture}),
                   (Order{{DrawLayer::CellPicture, 9926 - 64 * row.cell.y}}));
     }
 }
 
 TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
-    Scene scene = blank();
-    Object fort = object(4, 52, 150.0F, 150.0F, one(60, 60, 0x505050));
+    Scene scene = blank_layer_scene();
+    Object fort = layer_object(4, 52, 150.0F, 150.0F, one(60, 60, 0x505050));
     fort.made_depth = 18990;
     fort.combat = Combatant{};
     fort.owner = Side{3, 0};
@@ -315,9 +313,9 @@ TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
                      .fire = BurnPicture{.x = 130, .y = 140, .frame = 5, .tick = 0},
                      .smoke = BurnPicture{.x = 136, .y = 146, .frame = 1, .tick = 0}});
     using L = DrawLayer;
-    EXPECT_EQ(order(scene, {L::Body, L::Layered}),
+    EXPECT_EQ(layer_order(scene, {L::Body, L::Layered}),
               (Order{{L::Body, 18990}, {L::Layered, 18986}, {L::Layered, 18985}}));
-    const Drawn d(scene);
+    const EffectsDrawn d(scene);
     // Each at its top left.
     EXPECT_EQ(d.at(130, 140), 0xF00001U);
     EXPECT_EQ(d.at(129, 140), 0x505050U);
@@ -330,19 +328,19 @@ TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
     scene.sides.human.state = 0;
     scene.sides.human.nation = 1;
     scene.objects[0].combat->phantom = 2.0F;
-    EXPECT_EQ(order(scene, {L::Body, L::Layered}), Order{});
+    EXPECT_EQ(layer_order(scene, {L::Body, L::Layered}), Order{});
     // An entry of another building shows nothing here.
     scene.objects[0].combat->phantom = 0.0F;
     scene.combat.building_fires[0].building = ObjectId{5};
-    EXPECT_EQ(order(scene, {L::Body, L::Layered}), (Order{{L::Body, 18990}}));
+    EXPECT_EQ(layer_order(scene, {L::Body, L::Layered}), (Order{{L::Body, 18990}}));
 }
 
 TEST(ObjectLayerEffects, TheNewRecordsAmongTheBodiesAsNumpyPaintsThem) {
     SALTMARCH_NEED_ORACLE(std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") == 0,
                           "python3-numpy");
-    Scene scene = blank();
-    scene.objects.push_back(object(1, 200, 100.0F, 100.0F, one(40, 30, 0xC00000)));
-    Object fort = object(2, 52, 150.0F, 120.0F, one(60, 60, 0xC0C000));
+    Scene scene = blank_layer_scene();
+    scene.objects.push_back(layer_object(1, 200, 100.0F, 100.0F, one(40, 30, 0xC00000)));
+    Object fort = layer_object(2, 52, 150.0F, 120.0F, one(60, 60, 0xC0C000));
     fort.made_depth = 19890;
     fort.combat = Combatant{};
     scene.objects.push_back(fort);
@@ -406,13 +404,14 @@ TEST(ObjectLayerEffects, TheNewRecordsAmongTheBodiesAsNumpyPaintsThem) {
         for (const DrawItem& item : top_draw_list(scene))
             in << "top " << rect(item);
     }
-    Drawn d(scene);
+    EffectsDrawn d(scene);
     std::fill(d.canvas.pixels.begin(), d.canvas.pixels.end(), 0U);
-    const ViewRect view{.x = 0, .y = 0, .width = side, .height = side, .window_height = side};
+    const ViewRect view{
+        .x = 0, .y = 0, .width = canvas_side, .height = canvas_side, .window_height = canvas_side};
     draw_object_layer(d.canvas, view, scene, View{.scale = 1.0F}, d.colours, 0, nullptr);
     const std::string command = fmt::format(
         "/usr/bin/python3 '{}/tests/game/ui/data/paint_order.py' {} {} 000000 '{}' < '{}'",
-        SALTMARCH_SOURCE_DIR, side, side, (dir / "want.raw").string(),
+        SALTMARCH_SOURCE_DIR, canvas_side, canvas_side, (dir / "want.raw").string(),
         (dir / "items.txt").string());
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto want = read_file(dir / "want.raw");

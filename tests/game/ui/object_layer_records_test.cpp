@@ -26,34 +26,32 @@ namespace {
 using test::one;
 using test::solid;
 
-Object object(std::uint32_t id, std::uint32_t class_id, float x, float y, Frame frame) {
-    return test::layer_object(id, class_id, x, y, std::move(frame));
-}
-
-Scene blank() {
-    return test::blank_layer_scene();
-}
+using test::blank_layer_scene;
+using test::canvas_background;
+using test::canvas_side;
+using test::layer_object;
 
 SharedAnimation animation(std::vector<Frame> frames) {
     return std::make_shared<const Animation>(std::move(frames));
 }
 
-constexpr std::uint32_t side = 320;
-constexpr std::uint32_t background = 0x123456;
-
-struct Drawn {
-    Canvas canvas = make_canvas(side, side);
+struct RecordsDrawn {
+    Canvas canvas = make_canvas(canvas_side, canvas_side);
     MapColours colours{};
 
-    Drawn() { std::fill(canvas.pixels.begin(), canvas.pixels.end(), background); }
+    RecordsDrawn() { std::fill(canvas.pixels.begin(), canvas.pixels.end(), canvas_background); }
     void draw(const Scene& scene, const LayerSources& sources = {},
               const StoneColours* stone = nullptr) {
-        const ViewRect rect{.x = 0, .y = 0, .width = side, .height = side, .window_height = side};
+        const ViewRect rect{.x = 0,
+                            .y = 0,
+                            .width = canvas_side,
+                            .height = canvas_side,
+                            .window_height = canvas_side};
         draw_object_layer(canvas, rect, scene, View{.scale = 1.0F}, colours, 0, nullptr, stone,
                           sources);
     }
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
-        return canvas.pixels[std::size_t{y} * side + x];
+        return canvas.pixels[std::size_t{y} * canvas_side + x];
     }
     std::size_t count(std::uint32_t colour) const {
         return static_cast<std::size_t>(
@@ -62,8 +60,8 @@ struct Drawn {
 };
 
 // The drawing order of the layer's items, as (layer, depth).
-std::vector<std::pair<DrawLayer, std::int32_t>> order(const Scene& scene,
-                                                      const LayerSources& sources = {}) {
+std::vector<std::pair<DrawLayer, std::int32_t>> record_order(const Scene& scene,
+                                                             const LayerSources& sources = {}) {
     std::vector<DrawItem> items = object_draw_list(scene, 0, nullptr, nullptr, sources);
     order_draw_list(items);
     std::vector<std::pair<DrawLayer, std::int32_t>> out;
@@ -73,8 +71,8 @@ std::vector<std::pair<DrawLayer, std::int32_t>> order(const Scene& scene,
 }
 
 TEST(ObjectLayerRecords, SheepStandAtTheirTopLeftAndTheLowerCoversTheHigher) {
-    Scene scene = blank();
-    scene.objects.push_back(object(7, 702, 100.0F, 200.0F, {}));
+    Scene scene = blank_layer_scene();
+    scene.objects.push_back(layer_object(7, 702, 100.0F, 200.0F, {}));
     scene.sprites.sheep_by_direction[2][0] = animation({one(8, 6, 0xA00000)});
     scene.sprites.sheep_by_direction[3][1] = animation({one(8, 6, 0xB00000), one(8, 6, 0xB10000)});
     scene.sprites.sheep_by_direction[4][0] = animation({});
@@ -89,13 +87,13 @@ TEST(ObjectLayerRecords, SheepStandAtTheirTopLeftAndTheLowerCoversTheHigher) {
 
     using L = DrawLayer;
     // 20000 - (round(y - 14) + 6); the flock's own object has no picture.
-    EXPECT_EQ(order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{
-                                {L::Figure, 19818}, {L::Figure, 19814}, {L::Body, 19800}}));
-    Drawn d;
+    EXPECT_EQ(record_order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{
+                                       {L::Figure, 19818}, {L::Figure, 19814}, {L::Body, 19800}}));
+    RecordsDrawn d;
     d.draw(scene);
     EXPECT_EQ(d.at(83, 176), 0xA00000U);
-    EXPECT_EQ(d.at(82, 176), background);
-    EXPECT_EQ(d.at(83, 175), background);
+    EXPECT_EQ(d.at(82, 176), canvas_background);
+    EXPECT_EQ(d.at(83, 175), canvas_background);
     EXPECT_EQ(d.at(94, 185), 0xB10000U);
     // Where the two overlap, the lower one covers.
     EXPECT_EQ(d.at(88, 181), 0xB10000U);
@@ -103,9 +101,9 @@ TEST(ObjectLayerRecords, SheepStandAtTheirTopLeftAndTheLowerCoversTheHigher) {
 }
 
 struct Shielded {
-    Scene scene = blank();
+    Scene scene = blank_layer_scene();
     Shielded() {
-        Object ship = object(1, 200, 200.0F, 100.0F, one(40, 30, 0x505050));
+        Object ship = layer_object(1, 200, 200.0F, 100.0F, one(40, 30, 0x505050));
         ship.ship = Ship{};
         ship.combat = Combatant{};
         scene.objects.push_back(ship);
@@ -125,9 +123,10 @@ TEST(ObjectLayerRecords, ShieldsLieOverTheirObjectMagicOverWeapons) {
     Shielded s;
     using L = DrawLayer;
     // The ship's depth is 20000 - 115.
-    EXPECT_EQ(order(s.scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{
-                                  {L::Body, 19885}, {L::Shield, 19883}, {L::Shield, 19882}}));
-    Drawn d;
+    EXPECT_EQ(record_order(s.scene),
+              (std::vector<std::pair<DrawLayer, std::int32_t>>{
+                  {L::Body, 19885}, {L::Shield, 19883}, {L::Shield, 19882}}));
+    RecordsDrawn d;
     d.draw(s.scene);
     // The shown frame, at its top left, over the ship.
     EXPECT_EQ(d.at(185, 90), 0xC10000U);
@@ -141,15 +140,15 @@ TEST(ObjectLayerRecords, ShieldsLieOverTheirObjectMagicOverWeapons) {
     s.scene.combat.shields[0].magic.shown_frame = 1;
     s.scene.objects[0].combat->stone = 2.0F;
     const StoneColours stone{{0xC10000, 0x606060}};
-    Drawn grey;
+    RecordsDrawn grey;
     grey.draw(s.scene, {}, &stone);
     EXPECT_EQ(grey.count(0x606060), 100U);
     EXPECT_EQ(grey.count(0x00C000), 0U);
 }
 
 TEST(ObjectLayerRecords, HuntingGearDrawsOverItsShipAtItsPoint) {
-    Scene scene = blank();
-    Object ship = object(1, 200, 60.0F, 60.0F, one(30, 30, 0x505050));
+    Scene scene = blank_layer_scene();
+    Object ship = layer_object(1, 200, 60.0F, 60.0F, one(30, 30, 0x505050));
     ship.ship = Ship{};
     ship.ship->hunt = Hunt{};
     ship.ship->hunt->line = 1;
@@ -157,8 +156,9 @@ TEST(ObjectLayerRecords, HuntingGearDrawsOverItsShipAtItsPoint) {
     scene.objects.push_back(ship);
     scene.sprites.pair_a[0] = animation({one(4, 4, 0x00A000), one(4, 4, 0x00A100)});
     using L = DrawLayer;
-    EXPECT_EQ(order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{{L::Body, 19925}}));
-    Drawn d;
+    EXPECT_EQ(record_order(scene),
+              (std::vector<std::pair<DrawLayer, std::int32_t>>{{L::Body, 19925}}));
+    RecordsDrawn d;
     d.draw(scene);
     EXPECT_EQ(d.at(60, 65), 0x00A100U);
     EXPECT_EQ(d.at(59, 65), 0x505050U);
@@ -166,8 +166,8 @@ TEST(ObjectLayerRecords, HuntingGearDrawsOverItsShipAtItsPoint) {
 }
 
 TEST(ObjectLayerRecords, FlyingGullsOverEverythingTheirShadowsOnlyWithLighting) {
-    Scene scene = blank();
-    scene.objects.push_back(object(1, 200, 53.0F, 63.0F, one(20, 20, 0x505050)));
+    Scene scene = blank_layer_scene();
+    scene.objects.push_back(layer_object(1, 200, 53.0F, 63.0F, one(20, 20, 0x505050)));
     std::vector<Frame> light;
     std::vector<Frame> glow;
     for (std::uint32_t k = 0; k < 20; ++k) {
@@ -183,11 +183,11 @@ TEST(ObjectLayerRecords, FlyingGullsOverEverythingTheirShadowsOnlyWithLighting) 
     scene.tick.gulls.push_back(Gull{.flying = true, .heading = 7, .x = 250.0F, .y = 20.0F});
 
     using L = DrawLayer;
-    EXPECT_EQ(order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{
-                                {L::Body, 19927}, {L::Glow, 1025}, {L::Light, 1025}}));
+    EXPECT_EQ(record_order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{
+                                       {L::Body, 19927}, {L::Glow, 1025}, {L::Light, 1025}}));
     for (const bool lighting : {true, false}) {
         SCOPED_TRACE(lighting);
-        Drawn d;
+        RecordsDrawn d;
         d.colours.lighting = lighting;
         d.draw(scene);
         EXPECT_EQ(d.at(50, 60), 0x10000DU);
@@ -196,9 +196,9 @@ TEST(ObjectLayerRecords, FlyingGullsOverEverythingTheirShadowsOnlyWithLighting) 
         EXPECT_EQ(d.at(50, 66), 0x505050U);
         EXPECT_EQ(d.count(0x10000D), 36U);
         // The shadow falls 120 pixels below, darkening what is there.
-        EXPECT_EQ(d.at(50, 180) != background, lighting);
-        EXPECT_EQ(d.at(49, 180), background);
-        EXPECT_EQ(d.at(250, 20), background);
+        EXPECT_EQ(d.at(50, 180) != canvas_background, lighting);
+        EXPECT_EQ(d.at(49, 180), canvas_background);
+        EXPECT_EQ(d.at(250, 20), canvas_background);
     }
 }
 
@@ -222,7 +222,7 @@ TEST(ObjectLayerRecords, GlintsPlayTheStarsOnceWhereTheyAreSeen) {
              Row{"seen now", true, 0.25F, 0.1F, true, 2, 0xE20000},
          }) {
         SCOPED_TRACE(row.label);
-        Scene scene = blank();
+        Scene scene = blank_layer_scene();
         scene.sprites.stars =
             animation({one(4, 4, 0xE00000), one(4, 4, 0xE10000), one(4, 4, 0xE20000)});
         scene.tick.glints[ObjectId{3}] = Glint{.active = row.active,
@@ -234,25 +234,25 @@ TEST(ObjectLayerRecords, GlintsPlayTheStarsOnceWhereTheyAreSeen) {
         scene.sides.human.state = 0;
         scene.map.sight.assign(16 * 16, 0);
         scene.map.sight[1 + 16 * 1] = row.sight;
-        Drawn d;
+        RecordsDrawn d;
         d.draw(scene);
         if (row.shown) {
             // Centred on its point.
             EXPECT_EQ(d.at(98, 98), *row.shown);
             EXPECT_EQ(d.count(*row.shown), 16U);
-            EXPECT_EQ(order(scene),
+            EXPECT_EQ(record_order(scene),
                       (std::vector<std::pair<DrawLayer, std::int32_t>>{{DrawLayer::Record, 9868}}));
         } else {
-            EXPECT_EQ(d.count(background), std::size_t{side} * side);
+            EXPECT_EQ(d.count(canvas_background), std::size_t{canvas_side} * canvas_side);
         }
     }
 }
 
 TEST(ObjectLayerRecords, SmokePuffsShowTheFrameTheirAgeReached) {
-    Scene scene = blank();
+    Scene scene = blank_layer_scene();
     // A ship whose bottom row is 160 lies over a young puff and under an
     // old one.
-    scene.objects.push_back(object(1, 200, 150.0F, 150.0F, one(20, 20, 0x505050)));
+    scene.objects.push_back(layer_object(1, 200, 150.0F, 150.0F, one(20, 20, 0x505050)));
     SceneView view;
     std::vector<Frame> frames;
     for (std::uint32_t k = 0; k < 6; ++k)
@@ -268,33 +268,34 @@ TEST(ObjectLayerRecords, SmokePuffsShowTheFrameTheirAgeReached) {
     };
     using L = DrawLayer;
     // 20000 - 162 for the young one; the old one, past four frames, first.
-    EXPECT_EQ(order(scene, {.view = &view}),
+    EXPECT_EQ(record_order(scene, {.view = &view}),
               (std::vector<std::pair<DrawLayer, std::int32_t>>{
                   {L::Record, 20300}, {L::Body, 19840}, {L::Record, 19838}}));
-    EXPECT_EQ(order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{{L::Body, 19840}}));
-    Drawn d;
+    EXPECT_EQ(record_order(scene),
+              (std::vector<std::pair<DrawLayer, std::int32_t>>{{L::Body, 19840}}));
+    RecordsDrawn d;
     d.draw(scene, {.view = &view});
     EXPECT_EQ(d.at(148, 158), 0xD00002U) << "the young puff over the ship's bottom";
     EXPECT_EQ(d.at(148, 157), 0x505050U);
     EXPECT_EQ(d.count(0xD00005), 0U) << "the old one under the ship";
-    EXPECT_EQ(d.at(100, 100), background);
+    EXPECT_EQ(d.at(100, 100), canvas_background);
 }
 
 struct Planned {
-    Scene scene = blank();
+    Scene scene = blank_layer_scene();
     SceneView view;
     std::vector<OrderMarker> badges;
 
     Planned() {
         scene.sides.human.state = 0;
         scene.sides.human.nation = 1;
-        Object own = object(1, 201, 40.0F, 40.0F, one(20, 20, 0x505050));
+        Object own = layer_object(1, 201, 40.0F, 40.0F, one(20, 20, 0x505050));
         own.ship = Ship{};
         own.owner = Side{1, 0};
         own.combat = Combatant{};
         own.combat->hull = 100.0F;
         scene.objects.push_back(own);
-        Object target = object(10, 201, 200.0F, 200.0F, one(40, 30, 0x404040));
+        Object target = layer_object(10, 201, 200.0F, 200.0F, one(40, 30, 0x404040));
         target.ship = Ship{};
         target.owner = Side{3, 0};
         target.combat = Combatant{};
@@ -327,7 +328,7 @@ struct Planned {
 TEST(ObjectLayerRecords, ThePlansMarksAndWaypointsShowTheirNumbers) {
     Planned p;
     ASSERT_EQ(plan_marks(p.scene, p.view.plan).targets.at(ObjectId{10}), (TargetMark{8, 1}));
-    Drawn d;
+    RecordsDrawn d;
     d.draw(p.scene, {.view = &p.view, .badges = &p.badges});
     // The target's picture has its top left at (180, 185); the badge's box
     // is centred on it: (180 + 2, 185 + 0).
@@ -344,16 +345,16 @@ TEST(ObjectLayerRecords, ThePlansMarksAndWaypointsShowTheirNumbers) {
     EXPECT_EQ(d.at(212, 84), 0xA20000U);
     EXPECT_EQ(d.count(0xA50000), 4U);
     EXPECT_EQ(d.count(0xA20000), 4U);
-    const auto drawn = order(p.scene, {.view = &p.view, .badges = &p.badges});
+    const auto drawn = record_order(p.scene, {.view = &p.view, .badges = &p.badges});
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.back(), (std::pair{DrawLayer::Numbers, 7}));
 
     // Without the badge pictures, or with the plans hidden, no number shows.
-    Drawn bare;
+    RecordsDrawn bare;
     bare.draw(p.scene, {.view = &p.view});
     EXPECT_EQ(bare.count(0xF0F0F0) + bare.count(0xA0A0A0), 0U);
     show_group_plan(p.view.plan, false);
-    Drawn hidden;
+    RecordsDrawn hidden;
     hidden.draw(p.scene, {.view = &p.view, .badges = &p.badges});
     EXPECT_EQ(hidden.count(0xF0F0F0) + hidden.count(0xA0A0A0), 0U);
 }

@@ -27,8 +27,8 @@ namespace {
 
 using test::solid;
 
-Object object(std::uint32_t id, std::uint32_t class_id, float x, float y,
-              std::shared_ptr<const Image> image) {
+Object image_object(std::uint32_t id, std::uint32_t class_id, float x, float y,
+                    std::shared_ptr<const Image> image) {
     Object o;
     o.id = ObjectId{id};
     o.kind = object_kind_of(class_id);
@@ -46,10 +46,10 @@ struct Layer {
         test::blank_map(scene, 16, 16);
         scene.map.fog = false;
         // Two ships on one row tie; the later one in the list goes under.
-        scene.objects.push_back(object(1, 200, 100.0F, 100.0F, solid(40, 30, 0xC00000)));
-        scene.objects.push_back(object(2, 200, 125.0F, 100.0F, solid(40, 30, 0x00C000)));
-        scene.objects.push_back(object(3, 200, 112.0F, 118.0F, solid(40, 30, 0x0000C0)));
-        Object fort = object(4, 52, 175.0F, 110.0F, solid(60, 60, 0xC0C000));
+        scene.objects.push_back(image_object(1, 200, 100.0F, 100.0F, solid(40, 30, 0xC00000)));
+        scene.objects.push_back(image_object(2, 200, 125.0F, 100.0F, solid(40, 30, 0x00C000)));
+        scene.objects.push_back(image_object(3, 200, 112.0F, 118.0F, solid(40, 30, 0x0000C0)));
+        Object fort = image_object(4, 52, 175.0F, 110.0F, solid(60, 60, 0xC0C000));
         fort.made_depth = 18990;
         scene.objects.push_back(fort);
         OneShot splash;
@@ -69,8 +69,8 @@ struct Layer {
 
 TEST(ObjectLayer, TiesGoUnderInListOrderAndFarDownRowsTie) {
     Layer layer;
-    layer.scene.objects.push_back(object(5, 200, 60.0F, 12000.0F, solid(4, 4, 1)));
-    layer.scene.objects.push_back(object(6, 200, 60.0F, 15000.0F, solid(4, 4, 1)));
+    layer.scene.objects.push_back(image_object(5, 200, 60.0F, 12000.0F, solid(4, 4, 1)));
+    layer.scene.objects.push_back(image_object(6, 200, 60.0F, 15000.0F, solid(4, 4, 1)));
     std::vector<DrawItem> items = object_draw_list(layer.scene, 0, nullptr);
     order_draw_list(items);
     std::vector<std::pair<DrawLayer, std::uint32_t>> order;
@@ -163,7 +163,7 @@ TEST(ObjectLayer, PhantomsStippledForTheirSideAndStoneRecoloured) {
         scene.map.fog = false;
         scene.sides.human.state = 0;
         scene.sides.human.nation = 1;
-        Object ship = object(1, 200, 100.0F, 100.0F, solid(40, 30, 0xC00000));
+        Object ship = image_object(1, 200, 100.0F, 100.0F, solid(40, 30, 0xC00000));
         ship.ship = Ship{};
         ship.owner = row.own ? Side{1, 0} : Side{3, 0};
         ship.combat = Combatant{};

@@ -44,7 +44,7 @@ TEST(StatusSegments, CodesSwitchFontsAndVanish) {
     }
 }
 
-load_panel::Entry entry(std::uint8_t cat, std::uint8_t sub, std::uint8_t flags = 2) {
+load_panel::Entry flagged_entry(std::uint8_t cat, std::uint8_t sub, std::uint8_t flags = 2) {
     return load_panel::Entry{
         .cat = cat, .sub = sub, .flags = flags, .count = 0, .bar = {}, .cargo = {}};
 }
@@ -56,13 +56,17 @@ TEST(SlotIcon, ByCategoryAndLook) {
         std::uint32_t want;
     };
     const std::vector<Row> rows{
-        {entry(1, 0), 10, 10},    {entry(1, 2, 3), 13, 30}, {entry(1, 5), 10, 3},
-        {entry(1, 5, 1), 10, 18}, {entry(1, 12), 10, 79},   {entry(1, 15), 10, 0},
-        {entry(2, 1), 10, 35},    {entry(2, 1, 1), 10, 33}, {entry(4, 2), 10, 37},
-        {entry(8, 0), 10, 32},    {entry(16, 3), 10, 45},   {entry(32, 4), 10, 52},
-        {entry(64, 6), 10, 58},   {entry(64, 9), 10, 60},   {entry(64, 17), 10, 78},
-        {entry(64, 18), 10, 68},  {entry(64, 40), 10, 58},  {entry(64, 9, 1), 10, 57},
-        {entry(128, 0), 10, 46},  {entry(3, 0), 10, 0},     {entry(0, 0), 10, 0},
+        {flagged_entry(1, 0), 10, 10},   {flagged_entry(1, 2, 3), 13, 30},
+        {flagged_entry(1, 5), 10, 3},    {flagged_entry(1, 5, 1), 10, 18},
+        {flagged_entry(1, 12), 10, 79},  {flagged_entry(1, 15), 10, 0},
+        {flagged_entry(2, 1), 10, 35},   {flagged_entry(2, 1, 1), 10, 33},
+        {flagged_entry(4, 2), 10, 37},   {flagged_entry(8, 0), 10, 32},
+        {flagged_entry(16, 3), 10, 45},  {flagged_entry(32, 4), 10, 52},
+        {flagged_entry(64, 6), 10, 58},  {flagged_entry(64, 9), 10, 60},
+        {flagged_entry(64, 17), 10, 78}, {flagged_entry(64, 18), 10, 68},
+        {flagged_entry(64, 40), 10, 58}, {flagged_entry(64, 9, 1), 10, 57},
+        {flagged_entry(128, 0), 10, 46}, {flagged_entry(3, 0), 10, 0},
+        {flagged_entry(0, 0), 10, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()
@@ -90,7 +94,7 @@ TEST(GroupWindow, SixteenFitAndSeventeenScroll) {
 }
 
 std::vector<load_panel::Entry> head_list(std::size_t n) {
-    std::vector<load_panel::Entry> list(n, entry(1, 3));
+    std::vector<load_panel::Entry> list(n, flagged_entry(1, 3));
     list.front().flags = 0x12;
     return list;
 }
@@ -108,7 +112,7 @@ TEST(LoadSlots, HeadListsOfTenElevenAndTwelve) {
     const auto twelve = load_slots(head_list(12), 1, 50);
     ASSERT_EQ(twelve.size(), 6U);
     EXPECT_EQ(twelve.back(), (LoadSlot{11, 62, 404 + 102}));
-    std::vector<load_panel::Entry> plain(12, entry(16, 0));
+    std::vector<load_panel::Entry> plain(12, flagged_entry(16, 0));
     plain[2].flags = 0;
     const auto holes = load_slots(plain, 0, 0);
     ASSERT_EQ(holes.size(), 10U);
@@ -134,7 +138,7 @@ TEST(PanelIcons, ShownEntriesFromTheFirstUpToTheCountFourToARow) {
 TEST(LoadPanelHit, ButtonsArrowsSlotsAndTheGap) {
     LoadPanel panel;
     panel.lists[0] = head_list(11);
-    panel.lists[1] = {entry(16, 0)};
+    panel.lists[1] = {flagged_entry(16, 0)};
     const std::array<std::uint64_t, 2> scrolls{0, 0};
     EXPECT_EQ(load_panel_hit(panel, scrolls, 4, 365).kind, 1);
     EXPECT_EQ(load_panel_hit(panel, scrolls, 204, 398).kind, 2);

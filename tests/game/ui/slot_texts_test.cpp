@@ -22,7 +22,8 @@ const ExeStrings& numbered_texts() {
     return texts;
 }
 
-load_panel::Entry entry(std::uint8_t cat, std::uint8_t sub, std::optional<std::uint8_t> bar = {}) {
+load_panel::Entry barred_entry(std::uint8_t cat, std::uint8_t sub,
+                               std::optional<std::uint8_t> bar = {}) {
     load_panel::Entry made;
     made.cat = cat;
     made.sub = sub;
@@ -50,52 +51,57 @@ TEST(SlotTexts, Descriptions) {
     };
     const std::vector<Case> cases = {
         {"second crew of the dead",
-         entry(1, 13, 50),
+         barred_entry(1, 13, 50),
          levels,
          {},
          "T941#T963#1 #T960#15 / 42#T964#0 - 3#T965#150#T962#30"},
-        {"no bar", entry(1, 7), Levels{}, {}, "T935#T963#2 #T960#0 / 0#T964#1 - 3#T965#60#T962#70"},
+        {"no bar",
+         barred_entry(1, 7),
+         Levels{},
+         {},
+         "T935#T963#2 #T960#0 / 0#T964#1 - 3#T965#60#T962#70"},
         {"no levels above row 8",
-         entry(1, 10, 100),
+         barred_entry(1, 10, 100),
          high,
          {},
          "T938#T963#1 #T960#80 / 200#T964#0 - 3#T965#45#T962#2"},
-        {"weapon beyond 14", entry(1, 15, 100), levels, {}, ""},
-        {"silver armour", entry(2, 1), levels, {}, "T946#T960#27#T961#1#T962#30"},
-        {"armour kind capped", entry(2, 9), high, {}, "T947#T960#37#T961#0#T962#60"},
-        {"third ram at level 2", entry(4, 5), levels, {}, "T950#T960#1224#T961#2#T962#50"},
-        {"ram below 3", entry(4, 0), levels, {}, "T948#T960#1124#T961#0#T962#0"},
-        {"crew", entry(16, 4), levels, {}, "T954#T959"},
-        {"hero", entry(32, 3), levels, {}, "T903"},
-        {"amber treasure", entry(64, 6), levels, Treasure{0, 401, 5}, "T953 T951  5 T956"},
-        {"other sixth treasure", entry(64, 6), levels, Treasure{0, 12, 10}, "T7 T951 10 T7"},
-        {"no treasure", entry(64, 6), levels, {}, "T7 T951  0 T7"},
-        {"carried weapon", entry(64, 7), levels, Treasure{0, (2U << 16) | 2U, 12},
+        {"weapon beyond 14", barred_entry(1, 15, 100), levels, {}, ""},
+        {"silver armour", barred_entry(2, 1), levels, {}, "T946#T960#27#T961#1#T962#30"},
+        {"armour kind capped", barred_entry(2, 9), high, {}, "T947#T960#37#T961#0#T962#60"},
+        {"third ram at level 2", barred_entry(4, 5), levels, {}, "T950#T960#1224#T961#2#T962#50"},
+        {"ram below 3", barred_entry(4, 0), levels, {}, "T948#T960#1124#T961#0#T962#0"},
+        {"crew", barred_entry(16, 4), levels, {}, "T954#T959"},
+        {"hero", barred_entry(32, 3), levels, {}, "T903"},
+        {"amber treasure", barred_entry(64, 6), levels, Treasure{0, 401, 5}, "T953 T951  5 T956"},
+        {"other sixth treasure", barred_entry(64, 6), levels, Treasure{0, 12, 10}, "T7 T951 10 T7"},
+        {"no treasure", barred_entry(64, 6), levels, {}, "T7 T951  0 T7"},
+        {"carried weapon", barred_entry(64, 7), levels, Treasure{0, (2U << 16) | 2U, 12},
          "T947 T943.#T94412"},
-        {"carried squad", entry(64, 7), levels, Treasure{0, (14U << 16) | 1U, 3},
+        {"carried squad", barred_entry(64, 7), levels, Treasure{0, (14U << 16) | 1U, 3},
          "T942 T943.#T944 3"},
-        {"carried ram", entry(64, 7), levels, Treasure{0, (5U << 16) | 4U, 1}, "T950 T943.#T944 1"},
-        {"carried unknown", entry(64, 7), levels, Treasure{0, (3U << 16) | 2U, 1},
+        {"carried ram", barred_entry(64, 7), levels, Treasure{0, (5U << 16) | 4U, 1},
+         "T950 T943.#T944 1"},
+        {"carried unknown", barred_entry(64, 7), levels, Treasure{0, (3U << 16) | 2U, 1},
          "T7 T943.#T944 1"},
-        {"story item", entry(64, 27), levels, Treasure{0, 5, 1}, "T2112"},
-        {"story item beyond", entry(64, 27), levels, Treasure{0, 13, 1}, "T927"},
-        {"treasure 9", entry(64, 9), levels, {}, "T918"},
-        {"treasure 17", entry(64, 17), levels, {}, "T926"},
-        {"treasure 26", entry(64, 26), levels, {}, "T917"},
-        {"treasure 8", entry(64, 8), levels, {}, ""},
-        {"fittings folder", entry(8, 0), levels, {}, ""},
-        {"two bits", entry(3, 0), levels, {}, ""},
+        {"story item", barred_entry(64, 27), levels, Treasure{0, 5, 1}, "T2112"},
+        {"story item beyond", barred_entry(64, 27), levels, Treasure{0, 13, 1}, "T927"},
+        {"treasure 9", barred_entry(64, 9), levels, {}, "T918"},
+        {"treasure 17", barred_entry(64, 17), levels, {}, "T926"},
+        {"treasure 26", barred_entry(64, 26), levels, {}, "T917"},
+        {"treasure 8", barred_entry(64, 8), levels, {}, ""},
+        {"fittings folder", barred_entry(8, 0), levels, {}, ""},
+        {"two bits", barred_entry(3, 0), levels, {}, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(slot_description(numbered_texts(), c.entry, c.levels, c.treasure), c.text)
             << c.label;
-    EXPECT_EQ(slot_description(ExeStrings{}, entry(2, 0), levels, {}), "##0##0##0");
+    EXPECT_EQ(slot_description(ExeStrings{}, barred_entry(2, 0), levels, {}), "##0##0##0");
 }
 
 TEST(SlotTexts, EveryWeaponRowReads) {
     for (std::uint8_t sub = 0; sub <= 14; ++sub) {
         const std::string text =
-            slot_description(numbered_texts(), entry(1, sub, 100), Levels{}, {});
+            slot_description(numbered_texts(), barred_entry(1, sub, 100), Levels{}, {});
         EXPECT_EQ(std::count(text.begin(), text.end(), '#'), 10) << int{sub};
         EXPECT_TRUE(text.starts_with("T" + std::to_string(928 + sub) + "#")) << int{sub};
     }
@@ -108,18 +114,30 @@ TEST(SlotTexts, PictureNames) {
         std::optional<std::string> name;
     };
     const std::vector<Case> cases = {
-        {entry(1, 0), false, "COBJ_ARMING09"},  {entry(1, 0), true, "COBJ_ARMING12"},
-        {entry(1, 2), false, "COBJ_ARMING11"},  {entry(1, 3), true, "COBJ_ARMING00"},
-        {entry(1, 11), false, "COBJ_ARMING08"}, {entry(1, 12), false, "COBJ_ARMING15"},
-        {entry(1, 14), false, "COBJ_ARMING17"}, {entry(1, 15), false, std::nullopt},
-        {entry(2, 1), false, "COBJ_ARMORAM01"}, {entry(4, 5), false, "COBJ_ARMORAM05"},
-        {entry(16, 2), false, "COBJ_RC02"},     {entry(32, 7), false, "COBJ_HEROY07"},
-        {entry(64, 6), false, "COBJ_TREAS00"},  {entry(64, 7), false, "COBJ_TREAS01"},
-        {entry(64, 17), false, "COBJ_TREAS20"}, {entry(64, 9), false, "COBJ_TREAS02"},
-        {entry(64, 16), false, "COBJ_TREAS09"}, {entry(64, 18), false, "COBJ_TREAS10"},
-        {entry(64, 27), false, "COBJ_TREAS19"}, {entry(64, 3), false, "COBJ_TREAS00"},
-        {entry(8, 0), false, std::nullopt},     {entry(128, 0), false, std::nullopt},
-        {entry(6, 0), false, std::nullopt},     {entry(0, 0), false, std::nullopt},
+        {barred_entry(1, 0), false, "COBJ_ARMING09"},
+        {barred_entry(1, 0), true, "COBJ_ARMING12"},
+        {barred_entry(1, 2), false, "COBJ_ARMING11"},
+        {barred_entry(1, 3), true, "COBJ_ARMING00"},
+        {barred_entry(1, 11), false, "COBJ_ARMING08"},
+        {barred_entry(1, 12), false, "COBJ_ARMING15"},
+        {barred_entry(1, 14), false, "COBJ_ARMING17"},
+        {barred_entry(1, 15), false, std::nullopt},
+        {barred_entry(2, 1), false, "COBJ_ARMORAM01"},
+        {barred_entry(4, 5), false, "COBJ_ARMORAM05"},
+        {barred_entry(16, 2), false, "COBJ_RC02"},
+        {barred_entry(32, 7), false, "COBJ_HEROY07"},
+        {barred_entry(64, 6), false, "COBJ_TREAS00"},
+        {barred_entry(64, 7), false, "COBJ_TREAS01"},
+        {barred_entry(64, 17), false, "COBJ_TREAS20"},
+        {barred_entry(64, 9), false, "COBJ_TREAS02"},
+        {barred_entry(64, 16), false, "COBJ_TREAS09"},
+        {barred_entry(64, 18), false, "COBJ_TREAS10"},
+        {barred_entry(64, 27), false, "COBJ_TREAS19"},
+        {barred_entry(64, 3), false, "COBJ_TREAS00"},
+        {barred_entry(8, 0), false, std::nullopt},
+        {barred_entry(128, 0), false, std::nullopt},
+        {barred_entry(6, 0), false, std::nullopt},
+        {barred_entry(0, 0), false, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(slot_picture_name(c.entry, c.persian), c.name)
@@ -127,7 +145,7 @@ TEST(SlotTexts, PictureNames) {
 }
 
 load_panel::Entry treasure_entry(std::uint8_t index) {
-    load_panel::Entry made = entry(64, 6);
+    load_panel::Entry made = barred_entry(64, 6);
     made.cargo = Cargo{Cargo::Treasure{index, 0}};
     return made;
 }
@@ -141,10 +159,10 @@ TEST(SlotTexts, TreasureOfAShipAndOfABuilding) {
     ship.ship->treasures = {{6, 400, 2}, {6, 401, 5}};
     EXPECT_EQ(slot_treasure(scene, ship, treasure_entry(1)), (Treasure{6, 401, 5}));
     EXPECT_EQ(slot_treasure(scene, ship, treasure_entry(2)), std::nullopt);
-    load_panel::Entry hero = entry(32, 1);
+    load_panel::Entry hero = barred_entry(32, 1);
     hero.cargo = Cargo{Cargo::Hero{1}};
     EXPECT_EQ(slot_treasure(scene, ship, hero), std::nullopt);
-    EXPECT_EQ(slot_treasure(scene, ship, entry(64, 6)), std::nullopt);
+    EXPECT_EQ(slot_treasure(scene, ship, barred_entry(64, 6)), std::nullopt);
 
     Object fort;
     fort.id = ObjectId{9};

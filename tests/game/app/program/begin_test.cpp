@@ -11,6 +11,7 @@
 #include "game/ui/interface_parts.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/program/program_run.hpp"
+#include "tests/game/app/program/world_ui.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -97,15 +98,15 @@ std::string screen_plan(const Ui& ui, std::uint32_t width, std::uint32_t height,
         (kCameraRectColour >> 8) & 0xFF, kCameraRectColour & 0xFF);
 }
 
-struct Session {
+struct BeginSession {
     test::TempDir data, home;
     std::string log;
     int code = -1;
 
     // Runs one walk of the session script on a copy of the world (the game
     // writes its quick saves into its data folder) on a screen of that size.
-    Session(const test::SyntheticGame& world, const std::string& walk, const std::string& fields,
-            const std::string& screen = "1024x768") {
+    BeginSession(const test::SyntheticGame& world, const std::string& walk,
+                 const std::string& fields, const std::string& screen = "1024x768") {
         fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
         const fs::path plan = home / "plan.json";
         std::ofstream(plan) << fmt::format(
@@ -122,20 +123,13 @@ struct Session {
     }
 };
 
-const Ui& world_ui(const test::SyntheticGame& world) {
-    static const Ui ui = [&] {
-        auto loaded = load_ui(world.data, '0');
-        if (!loaded) throw std::runtime_error(loaded.error().joined());
-        return std::move(*loaded);
-    }();
-    return ui;
-}
+using test::world_ui;
 
 TEST(Begin, AClickBeginsAltBHoldsEnterResumesAndTheBoxAnswersWhereItIsDrawn) {
     SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
     const test::MissionText single = test::front_end_missions().at("single01");
-    const Session run(
+    const BeginSession run(
         world, "begin",
         fmt::format(R"("mission": "single01", "window": "800x600", "no_fog": true, {})",
                     screen_plan(world_ui(world), 800, 600,
@@ -164,22 +158,23 @@ TEST(Begin, EachArrowKeyScrollsTheViewFromTheShipsAndAltXLeadsToTheMainMenu) {
             if (large.map[y][x] == 'B' || large.map[y][x] == 'M')
                 ships += fmt::format("{}[{}, {}]", ships.empty() ? "" : ", ", x, y);
     ASSERT_FALSE(ships.empty());
-    const Session run(world, "arrows",
-                      fmt::format(R"("mission": "large", "window": "800x600", "menu_picture": "{}",
+    const BeginSession run(
+        world, "arrows",
+        fmt::format(R"("mission": "large", "window": "800x600", "menu_picture": "{}",
 "ships": [{}], {})",
-                                  menu.string(), ships,
-                                  screen_plan(world_ui(world), 800, 600,
-                                              static_cast<std::uint32_t>(large.map[0].size()),
-                                              static_cast<std::uint32_t>(large.map.size()))));
+                    menu.string(), ships,
+                    screen_plan(world_ui(world), 800, 600,
+                                static_cast<std::uint32_t>(large.map[0].size()),
+                                static_cast<std::uint32_t>(large.map.size()))));
     EXPECT_EQ(run.code, 0) << run.log;
 }
 
 TEST(Begin, WithoutWindowTheWindowFitsASmallerScreenInTheDefaultsAspect) {
     SALTMARCH_NEED_ORACLE(test::can_grab(), test::kGrabTools);
     const test::SyntheticGame world;
-    const Session run(world, "fits",
-                      R"("mission": "single01", "screen": [1024, 768], "aspect": 1.7778)",
-                      "1024x768");
+    const BeginSession run(world, "fits",
+                           R"("mission": "single01", "screen": [1024, 768], "aspect": 1.7778)",
+                           "1024x768");
     EXPECT_EQ(run.code, 0) << run.log;
 }
 

@@ -48,14 +48,14 @@ bool box_fonts() {
            0;
 }
 
-struct Session {
+struct FirstRun {
     int code = -1;
     std::string status, out, err;
 };
 
 // Runs the program in xvfb-run with the script's lines after it started;
 // `$pid` is the program, `$box` the welcome box's window.
-Session run_first(const fs::path& home, const std::string& arguments, const std::string& lines) {
+FirstRun run_first(const fs::path& home, const std::string& arguments, const std::string& lines) {
     const fs::path script = home / "session.sh";
     std::ofstream(script) << fmt::format(
         R"sh(set -u
@@ -100,7 +100,7 @@ echo $? >'{home}/status'
 )sh",
         fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("arguments", arguments),
         fmt::arg("home", home.string()), fmt::arg("lines", lines));
-    Session session;
+    FirstRun session;
     session.code = test::run_command(fmt::format(
         "env -u SALTMARCH_DATA HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
         "PATH='{0}/bin':/usr/bin:/bin SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
@@ -118,7 +118,7 @@ TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
                           "xvfb xauth xdotool xfonts-base");
     test::TempDir home;
     write_fake_zenity(home / "bin", home / "nothing");
-    const Session ran = run_first(home.path(), "--window 640x480", "xdotool key Escape");
+    const FirstRun ran = run_first(home.path(), "--window 640x480", "xdotool key Escape");
     ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
     EXPECT_EQ(ran.status, "0\n") << ran.err;
     EXPECT_EQ(ran.out, "");
@@ -159,7 +159,7 @@ if kill -0 $pid 2>/dev/null; then
   xdotool key y
 fi
 )sh";
-    const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
+    const FirstRun ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
     ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
     EXPECT_EQ(ran.status, "0\n") << ran.err;
     EXPECT_EQ(ran.out, "");
@@ -219,7 +219,7 @@ if kill -0 $pid 2>/dev/null; then
   xdotool key y
 fi
 )sh";
-    const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
+    const FirstRun ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
     ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err
                            << test::slurp(home / "bin/zenity.log");
     EXPECT_EQ(ran.status, "0\n") << ran.err;

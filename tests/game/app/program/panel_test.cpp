@@ -11,6 +11,7 @@
 #include "game/ui/game_screen.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/game/app/program/program_run.hpp"
+#include "tests/game/app/program/world_ui.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,7 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kWidth = 1000;
 constexpr std::uint32_t kHeight = 750;
 
-// The world's interface, for the holes of its frame and its box's pictures.
-const Ui& world_ui(const test::SyntheticGame& world) {
-    static const Ui ui = [&] {
-        auto loaded = load_ui(world.data, '0');
-        if (!loaded) throw std::runtime_error(loaded.error().joined());
-        return std::move(*loaded);
-    }();
-    return ui;
-}
+using test::world_ui;
 
 ScreenLayout layout_of(const Ui& ui) {
     const ScreenHoles holes{

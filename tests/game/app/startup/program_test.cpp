@@ -1,13 +1,12 @@
 // The game program run as a process: its help, version and exit statuses.
 
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace saltmarch {
@@ -18,11 +17,6 @@ struct ProgramRun {
     std::string out, err;
 };
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 ProgramRun run_program(const std::string& arguments) {
     test::TempDir dir;
     const int code = test::run_command(
@@ -31,7 +25,7 @@ ProgramRun run_program(const std::string& arguments) {
                     "2>{4} </dev/null",
                     dir.path().string(), SALTMARCH_PROGRAM, arguments, (dir / "out").string(),
                     (dir / "err").string()));
-    return {code, slurp(dir / "out"), slurp(dir / "err")};
+    return {code, test::file_text(dir / "out"), test::file_text(dir / "err")};
 }
 
 TEST(Program, HelpListsTheShownOptionsOnStandardOutput) {

@@ -6,6 +6,7 @@
 #include "game/settings/config_json.hpp"
 #include "tests/support/run_tool.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,12 @@
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace saltmarch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void put(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -75,8 +70,8 @@ TEST_F(SettingsFile, OnlyTheOlderFile) {
     save_modern_mouse(place, true);
     Config expected = with_speed(8);
     expected.modern_mouse = true;
-    EXPECT_EQ(slurp(file), text_of(expected));
-    EXPECT_EQ(slurp(older), text_of(with_speed(8)));
+    EXPECT_EQ(test::file_text(file), text_of(expected));
+    EXPECT_EQ(test::file_text(older), text_of(with_speed(8)));
 }
 
 TEST_F(SettingsFile, BothFilesReadOnlyTheNewOne) {
@@ -122,8 +117,8 @@ TEST_F(SettingsFile, ABrokenFileIsKeptAsideWithOneWarning) {
     save_panel_settings(place, panels);
     Config expected;
     expected.panels = panels;
-    EXPECT_EQ(slurp(file), text_of(expected));
-    EXPECT_EQ(slurp(home / "Saltmarch/config.json.broken"), broken);
+    EXPECT_EQ(test::file_text(file), text_of(expected));
+    EXPECT_EQ(test::file_text(home / "Saltmarch/config.json.broken"), broken);
     EXPECT_EQ(load(), expected);
 }
 
@@ -151,7 +146,7 @@ TEST_F(SettingsFile, HotkeysWrittenByHandSurviveEverySaving) {
 
 TEST_F(SettingsFile, AWriteCutShortKeepsTheOldFile) {
     save_config(place, with_speed(4));
-    const std::string before = slurp(file);
+    const std::string before = test::file_text(file);
     // A file-size limit below the new text: the write fails part way.
     Config bigger = with_speed(6);
     bigger.player_name = std::string(4000, 'n');
@@ -167,7 +162,7 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheOldFile) {
     EXPECT_TRUE(warnings.str().starts_with("could not save the settings: ")) << warnings.str();
     std::signal(SIGXFSZ, old_handler);
 
-    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(test::file_text(file), before);
     EXPECT_EQ(load(), with_speed(4));
     for (const auto& entry : fs::directory_iterator(home / "Saltmarch"))
         EXPECT_EQ(entry.path().filename(), "config.json") << "left behind: " << entry.path();
@@ -189,22 +184,22 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeIsNamedAndNothingIsWritten) {
     const std::string said = warnings.str();
     EXPECT_TRUE(said.starts_with("could not save the settings: ")) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(slurp(home / "Saltmarch"), "");
+    EXPECT_EQ(test::file_text(home / "Saltmarch"), "");
 }
 
 TEST_F(SettingsFile, ABrokenFileKeptAsideLeavesTheSavedEntriesReadableByPython) {
     put(file, "{\"player_name\":");
     save_modern_mouse(place, true);
-    EXPECT_EQ(slurp(home / "Saltmarch/config.json.broken"), "{\"player_name\":");
+    EXPECT_EQ(test::file_text(home / "Saltmarch/config.json.broken"), "{\"player_name\":");
     // A second saving keeps what the first wrote and the broken copy.
     PanelSettings panels;
     panels.game_speed = 9;
     save_panel_settings(place, panels);
-    EXPECT_EQ(slurp(home / "Saltmarch/config.json.broken"), "{\"player_name\":");
+    EXPECT_EQ(test::file_text(home / "Saltmarch/config.json.broken"), "{\"player_name\":");
     SALTMARCH_NEED_ORACLE(test::run_tool("python3 -c 'import sys'", ""), "python3");
     const auto python = test::run_tool("python3 -c 'import json,sys; c=json.load(sys.stdin); "
                                        "print(c[\"modern_mouse\"], c[\"panels\"][\"game_speed\"])'",
-                                       slurp(file));
+                                       test::file_text(file));
     ASSERT_TRUE(python);
     EXPECT_EQ(*python, "True 9\n");
 }

@@ -14,9 +14,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-Refusal text(std::string_view t) {
-    return std::string(t);
-}
+using test::text;
 
 // 1 our armed ship, 2 our unarmed ship, 3 a rival ship, 4 our fort with a
 // ballista at (5, 5), 5 our settlement, 6 a rival fort 5 cells east of ours.

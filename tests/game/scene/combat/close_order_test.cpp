@@ -13,9 +13,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-Refusal text(std::string_view t) {
-    return std::string(t);
-}
+using test::text;
 
 TEST(CloseOrder, WhoMayCloseOnWhom) {
     struct Row {

@@ -8,6 +8,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "tests/game/scene/movement/sea_scene.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/determinism.hpp"
 
@@ -22,9 +23,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr float centre(std::int32_t cell) {
-    return static_cast<float>(cell * 64 + 32);
-}
+using test::centre;
 
 // Ship 1 (human) at (5, 5) closes on ship 2 (rival).
 struct Closer : OrderWorld {

@@ -21,8 +21,8 @@ using test::OrderWorld;
 using test::rival;
 using Calls = std::vector<std::string>;
 
-Object& fort(OrderWorld& world, ObjectId id, std::vector<std::uint8_t> weapons,
-             std::optional<Side> owner = rival) {
+Object& armed_fort(OrderWorld& world, ObjectId id, std::vector<std::uint8_t> weapons,
+                   std::optional<Side> owner = rival) {
     Object& f = world.building(id, 52, owner, {10, 10});
     f.combat->weapons = std::move(weapons);
     return f;
@@ -81,7 +81,7 @@ TEST(DamageObject, FortsShareTheBlowWithTheirArms) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        Object& f = fort(world, ObjectId{2}, row.weapons);
+        Object& f = armed_fort(world, ObjectId{2}, row.weapons);
         ArmsConditions lists = fort_arms_conditions(f);
         RngState rng = world.scene.tick.rng;
         kill_units(lists, 3, 9, row.points, rng);
@@ -99,7 +99,7 @@ TEST(DamageObject, FortsShareTheBlowWithTheirArms) {
     // A blow past everything the arms hold takes them all, and the mend of
     // the lost pieces goes with them.
     OrderWorld world;
-    fort(world, ObjectId{2}, {3, 3, 0}).combat->hull = 20000.0F;
+    armed_fort(world, ObjectId{2}, {3, 3, 0}).combat->hull = 20000.0F;
     UnitMend mend{};
     mend.site = ObjectId{2};
     mend.units = {MendingUnit{.item = 3, .index = 1}, MendingUnit{.item = 0, .index = 0}};
@@ -143,7 +143,7 @@ TEST(HitByShot, HeldTreasuresOfAFort) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
-        fort(world, ObjectId{2}, {});
+        armed_fort(world, ObjectId{2}, {});
         if (row.protect_magic) world.get(ObjectId{2}).combat->protect_magic = 5.0F;
         for (const Treasure& t : row.held)
             world.scene.script.held.emplace_back(2, t);
@@ -169,7 +169,7 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
     for (const Row& row : rows) {
         SCOPED_TRACE(unsigned{row.kind});
         OrderWorld world;
-        fort(world, ObjectId{2}, {}).combat->fire.aggressor = true;
+        armed_fort(world, ObjectId{2}, {}).combat->fire.aggressor = true;
         world.ship(ObjectId{7}, 3, human);
         hit_by_shot(world.scene, ObjectId{2}, 1.0F, 0.0F, row.kind, false, human, ObjectId{7},
                     world.data, world.images);
@@ -181,7 +181,7 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
     // A shot absorbed whole leaves no memory; one of no points is absorbed
     // by a ward of any amount.
     OrderWorld world;
-    fort(world, ObjectId{2}, {}).combat->fire.aggressor = true;
+    armed_fort(world, ObjectId{2}, {}).combat->fire.aggressor = true;
     world.ship(ObjectId{7}, 3, human);
     world.scene.script.held.emplace_back(2, Treasure{11, 0, 50});
     hit_by_shot(world.scene, ObjectId{2}, 0.0F, 0.0F, 3, false, human, ObjectId{7}, world.data,

@@ -5,6 +5,7 @@
 #include "game/scene/combat/occupancy.hpp"
 #include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/creatures/flight.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side greek{1, 0};
-
-std::vector<Frame> frames(std::size_t n) {
+std::vector<Frame> empty_frames(std::size_t n) {
     return std::vector<Frame>(n, Frame{FramePart{nullptr, 0, 0}});
 }
 
@@ -30,9 +29,9 @@ TEST(EffectAnimations, PeriodsByName) {
 
 TEST(EffectAnimations, AddedFreeWithTheirCasterPeriodModeAndDepth) {
     Scene scene;
-    add_effect_animation(scene, frames(3), {10.0F, 20.0F}, greek, 70.0F);
-    add_effect_animation(scene, frames(2), {1.0F, 2.0F}, std::nullopt, 80.0F, EffectMode::Once,
-                         {0, 1005});
+    add_effect_animation(scene, empty_frames(3), {10.0F, 20.0F}, greek, 70.0F);
+    add_effect_animation(scene, empty_frames(2), {1.0F, 2.0F}, std::nullopt, 80.0F,
+                         EffectMode::Once, {0, 1005});
     ASSERT_EQ(scene.combat.one_shots.size(), 2U);
     const OneShot& fight = scene.combat.one_shots[0];
     EXPECT_EQ(fight.frames.size(), 3U);
@@ -74,9 +73,9 @@ TEST(EffectAnimations, FollowersTakeTheirObjectsPlaceOrGo) {
 // air slot; a flash of lightning has no caster and closes nothing.
 TEST(EffectAnimations, EffectsWithACasterCloseTheirCells) {
     Scene scene;
-    add_waterspout(scene, frames(1), {3, 4}, greek);
-    add_effect_animation(scene, frames(1), {-10.0F, 130.0F}, Side{3, 0}, 70.0F);
-    add_effect_animation(scene, frames(1), {600.0F, 600.0F}, std::nullopt, 40.0F);
+    add_waterspout(scene, empty_frames(1), {3, 4}, greek);
+    add_effect_animation(scene, empty_frames(1), {-10.0F, 130.0F}, Side{3, 0}, 70.0F);
+    add_effect_animation(scene, empty_frames(1), {600.0F, 600.0F}, std::nullopt, 40.0F);
     EXPECT_EQ(caster_effect_cells(scene), (std::vector<Cell>{{3, 4}, {-1, 2}}));
     // A spout raised by no side blocks nothing.
     scene.combat.one_shots[0].caster.reset();

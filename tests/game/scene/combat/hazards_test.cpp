@@ -12,6 +12,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -24,7 +25,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side greek{1, 0};
 constexpr test::Owner greek_owner{1, 0};
 
 test::MissionText sea_with(std::vector<std::string> rows, std::map<char, test::Thing> things) {

@@ -58,7 +58,7 @@ test::MissionText coasts() {
 }
 
 constexpr ObjectId settlement = ObjectId{2};
-constexpr ObjectId fort = ObjectId{3};
+constexpr ObjectId struck_fort = ObjectId{3};
 constexpr ObjectId coast_ship = ObjectId{5};
 constexpr ObjectId volcano = ObjectId{6};
 constexpr ObjectId bombed_ship = ObjectId{7};
@@ -117,7 +117,7 @@ Story tell(std::uint32_t turns) {
     Scene scene = test::world_scene(game, sprites, game.mission);
     Story story;
     story.cell_was_land = !is_sea(scene, bolt_cell);
-    story.fort_max = object_by_id(scene.objects, fort)->combat->max_hull;
+    story.fort_max = object_by_id(scene.objects, struck_fort)->combat->max_hull;
     const float greek_hull = hull_of(scene, greek_ship);
     const float settlement_hull = hull_of(scene, settlement);
     const float ship_hull = hull_of(scene, bombed_ship);
@@ -165,7 +165,7 @@ Story tell(std::uint32_t turns) {
                     return d.x == static_cast<std::uint32_t>(bolt_cell.x) &&
                            d.y == static_cast<std::uint32_t>(bolt_cell.y);
                 });
-            story.fort_after_bolt = hull_of(scene, fort);
+            story.fort_after_bolt = hull_of(scene, struck_fort);
         }
 
         auto v = scene.combat.volcanoes.find(volcano);

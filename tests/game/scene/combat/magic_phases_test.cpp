@@ -2,6 +2,7 @@
 #include "game/scene/combat/lightning.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/queries.hpp"
+#include "tests/game/scene/movement/sea_scene.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-float centre(std::int32_t cell) {
-    return static_cast<float>(cell * 64 + 32);
-}
+using test::centre;
 
 std::size_t heard(const Scene& scene, std::string_view name) {
     return static_cast<std::size_t>(

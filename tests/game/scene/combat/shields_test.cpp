@@ -15,7 +15,7 @@ namespace {
 using test::human;
 using test::OrderWorld;
 
-std::vector<Frame> frames(std::size_t n, std::uint32_t w, std::uint32_t h) {
+std::vector<Frame> sized_frames(std::size_t n, std::uint32_t w, std::uint32_t h) {
     auto image = std::make_shared<Image>();
     image->width = w;
     image->height = h;
@@ -36,7 +36,7 @@ TEST(ShieldNames, SizesAndLoops) {
 TEST(ShieldAnimStep, BuildsLoopsAndRunsOut) {
     OrderWorld world;
     ShieldSlot slot{};
-    slot.pictures = frames(50, 64, 32);
+    slot.pictures = sized_frames(50, 64, 32);
     const ShieldBox box{100, 200, 40, 20};
     const LoopFrames loop{14, 44};
     // Present: once every two ticks, placed over the box.
@@ -71,7 +71,7 @@ TEST(ShieldAnimStep, BuildsLoopsAndRunsOut) {
 
 TEST(AdvanceShieldFrames, LoopOnceAClockAndEnd) {
     ShieldSlot slot{};
-    slot.pictures = frames(60, 64, 64);
+    slot.pictures = sized_frames(60, 64, 64);
     slot.frame = 43;
     const ShieldBox box{10, 20, 32, 16};
     advance_shield_frames(slot, true, 7, box, 45, 14);
@@ -96,8 +96,8 @@ TEST(AdvanceShieldFrames, LoopOnceAClockAndEnd) {
 TEST(BuildingShield, FortsNeverAndOthersOnceTheSpanRuns) {
     OrderWorld world;
     Scene& scene = world.scene;
-    world.building(ObjectId{7}, 53).frames = frames(1, 64, 64);
-    world.building(ObjectId{8}, 55).frames = frames(1, 64, 64);
+    world.building(ObjectId{7}, 53).frames = sized_frames(1, 64, 64);
+    world.building(ObjectId{8}, 55).frames = sized_frames(1, 64, 64);
     for (ObjectId id : {ObjectId{7}, ObjectId{8}})
         world.get(id).combat->weapon_span = TickSpan{5, 100};
     building_shield(scene, 0, true);
@@ -117,13 +117,13 @@ TEST(ShipShields, ProtectionShowsAndTheSpanEnds) {
     OrderWorld world;
     Scene& scene = world.scene;
     Object& ship = world.ship(ObjectId{1}, 4);
-    ship.frames = frames(1, 40, 20);
+    ship.frames = sized_frames(1, 40, 20);
     protect_object(scene, 11, 0);
     EXPECT_FLOAT_EQ(world.get(ObjectId{1}).combat->protect_magic, 120.0F);
     ASSERT_EQ(scene.tick.sound_events.back().name, "prote3");
     // An entry with pictures placed by hand stands for a loaded sprite.
     ShieldEntry& entry = shield_entry(scene, ObjectId{1});
-    entry.magic.pictures = frames(50, 64, 64);
+    entry.magic.pictures = sized_frames(50, 64, 64);
     scene.tick.ticks = 6;
     SpriteTables sprites;
     step_stone_charms_and_spells(scene, world.data, sprites);

@@ -18,7 +18,7 @@ using test::rival;
 
 constexpr ObjectId sea_temple = ObjectId{20};
 constexpr ObjectId war_temple = ObjectId{21};
-constexpr ObjectId fort = ObjectId{30};
+constexpr ObjectId target_fort = ObjectId{30};
 
 // A sea world whose every cell is open water, a Greek sea temple and war
 // temple at cell (10, 10), and the human side rich.
@@ -42,9 +42,7 @@ struct SpellWorld : OrderWorld {
     }
 };
 
-Refusal text(std::string_view t) {
-    return std::string(t);
-}
+using test::text;
 
 TEST(SpellTables, PricesPermitsAndTempleOrders) {
     const std::uint32_t fish_hundreds[] = {1, 12, 12, 5, 15, 0, 25, 7, 15, 1, 1, 1, 10};
@@ -391,41 +389,43 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
 TEST(FortCast, ChargesArePaidFirstThenThePurse) {
     SpellWorld world;
     Scene& scene = world.scene;
-    world.building(fort, 53, human, {4, 4});
-    scene.script.held = {{fort, Treasure{9, 7, 1}}, {fort, Treasure{9, 99, 1}}};
+    world.building(target_fort, 53, human, {4, 4});
+    scene.script.held = {{target_fort, Treasure{9, 7, 1}}, {target_fort, Treasure{9, 99, 1}}};
     scene.sides.amber = 3000;
     scene.sides.fish = 700;
-    Order cast{Order::FortCast{fort, SpellKind::Fireball, 6, 6, std::nullopt}};
+    Order cast{Order::FortCast{target_fort, SpellKind::Fireball, 6, 6, std::nullopt}};
     ASSERT_EQ(world.order(cast), std::nullopt);
     // Free with the charge, which is used up; the fort's own generator drew.
     EXPECT_EQ(scene.sides.amber, 3000U);
     EXPECT_EQ(scene.script.held.size(), 1U);
-    EXPECT_TRUE(scene.combat.building_lcgs.contains(fort));
+    EXPECT_TRUE(scene.combat.building_lcgs.contains(target_fort));
     // The first fireball now burns on (6, 6): the next go beside it.
     EXPECT_EQ(world.order(cast), text(texts::something_there));
-    Order beside{Order::FortCast{fort, SpellKind::Fireball, 7, 6, std::nullopt}};
+    Order beside{Order::FortCast{target_fort, SpellKind::Fireball, 7, 6, std::nullopt}};
     ASSERT_EQ(world.order(beside), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 0U);
     EXPECT_EQ(scene.sides.fish, 0U);
     // Now the purse is empty: dropped without a word.
-    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 8, 6, std::nullopt}}),
+    EXPECT_EQ(world.order({Order::FortCast{target_fort, SpellKind::Fireball, 8, 6, std::nullopt}}),
               text(""));
     // Too far, with the fort named.
     scene.sides.amber = 100000;
     scene.sides.fish = 100000;
-    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 20, 4, std::nullopt}}),
+    EXPECT_EQ(world.order({Order::FortCast{target_fort, SpellKind::Fireball, 20, 4, std::nullopt}}),
               text("Too far from the fort (reach: 12 cells)"));
     // A spell byte beyond the price table is no spell.
-    EXPECT_EQ(world.order({Order::FortCast{fort, static_cast<SpellKind>(13), 6, 6, std::nullopt}}),
-              text(""));
-    EXPECT_EQ(world.order({Order::FortCast{fort, static_cast<SpellKind>(250), 6, 6, std::nullopt}}),
+    EXPECT_EQ(
+        world.order({Order::FortCast{target_fort, static_cast<SpellKind>(13), 6, 6, std::nullopt}}),
+        text(""));
+    EXPECT_EQ(world.order(
+                  {Order::FortCast{target_fort, static_cast<SpellKind>(250), 6, 6, std::nullopt}}),
               text(""));
     EXPECT_EQ(world.order({Order::FortCast{sea_temple, SpellKind::Fireball, 6, 6, std::nullopt}}),
               text(texts::not_a_fort));
     // Under repair the fort answers but does not cast.
-    scene.orders.mending.push_back(fort);
+    scene.orders.mending.push_back(target_fort);
     const std::vector<Fireball> fireballs = scene.combat.fireballs;
-    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 9, 6, std::nullopt}}),
+    EXPECT_EQ(world.order({Order::FortCast{target_fort, SpellKind::Fireball, 9, 6, std::nullopt}}),
               std::nullopt);
     EXPECT_EQ(scene.combat.fireballs, fireballs);
     EXPECT_EQ(scene.sides.amber, 100000U);

@@ -18,8 +18,8 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr ObjectId sea_temple = ObjectId{20};
-constexpr ObjectId war_temple = ObjectId{21};
+constexpr ObjectId town_sea_temple = ObjectId{20};
+constexpr ObjectId town_war_temple = ObjectId{21};
 constexpr ObjectId town = ObjectId{22};
 
 // A Greek town with a sea temple and a war temple near it; the human side
@@ -28,8 +28,8 @@ struct TempleWorld : OrderWorld {
     TempleWorld() {
         scene.map.terrain = TerrainGrid{32, 32, std::vector<std::uint32_t>(32 * 32, 0)};
         building(town, 50, human, {8, 8});
-        building(sea_temple, 61, human, {10, 10});
-        building(war_temple, 62, human, {11, 10});
+        building(town_sea_temple, 61, human, {10, 10});
+        building(town_war_temple, 62, human, {11, 10});
         scene.sides.amber = 100000;
         scene.sides.fish = 100000;
     }
@@ -116,7 +116,7 @@ TEST(TownSpell, NothingHappensWithoutSiteTempleOrPrice) {
     const RngState rng = w.scene.tick.gull_rng;
     order_town_spell(w.scene, ObjectId{99}, 10, {12, 12}, {}, {}, 0, w.data, w.images);
     w.cast(4, {12, 12});
-    w.get(war_temple).cell = {20, 10};
+    w.get(town_war_temple).cell = {20, 10};
     w.cast(10, {12, 12});
     EXPECT_TRUE(w.scene.combat.lightning.empty());
     EXPECT_EQ(w.scene.sides.amber, 100000U);
@@ -136,7 +136,7 @@ TEST(TownSpell, FlameKeepsTheTempleBusy) {
     TempleWorld w;
     w.cast(9, {-1, -1});
     ASSERT_EQ(w.scene.script.brain_brews.size(), 1U);
-    EXPECT_EQ(std::get<0>(w.scene.script.brain_brews[0]), war_temple);
+    EXPECT_EQ(std::get<0>(w.scene.script.brain_brews[0]), town_war_temple);
     EXPECT_FLOAT_EQ(std::get<2>(w.scene.script.brain_brews[0]), 10.0F);
     // The only war temple is busy: the next war spell is not cast.
     w.cast(10, {12, 12});
@@ -149,7 +149,7 @@ TEST(TownSpell, FlameKeepsTheTempleBusy) {
     // A computer side brews in its own record.
     TempleWorld c;
     c.get(town).owner = rival;
-    c.get(war_temple).owner = rival;
+    c.get(town_war_temple).owner = rival;
     c.scene.sides.purses[rival] = {10000, 10000};
     c.scene.computer.computers = Computers{};
     Computer player{};
@@ -158,7 +158,7 @@ TEST(TownSpell, FlameKeepsTheTempleBusy) {
     c.cast(9, {-1, -1});
     const Magic& magic = c.scene.computer.computers->players[0].magic;
     EXPECT_EQ(magic.flame_brew, std::optional<float>{0.0F});
-    EXPECT_EQ(magic.flame_at, std::optional<ObjectId>{war_temple});
+    EXPECT_EQ(magic.flame_at, std::optional<ObjectId>{town_war_temple});
     EXPECT_TRUE(c.scene.script.brain_brews.empty());
     EXPECT_EQ(c.voices(), 0U) << "only the human side hears its temple";
 }
@@ -208,7 +208,7 @@ TEST(TownSpell, TheAcknowledgementDrawsTheSoundGenerator) {
     const char* names[] = {"re_o2a", "re_o4a", "re_o5a", "re_o6a"};
     ASSERT_FALSE(w.scene.tick.sound_events.empty());
     EXPECT_EQ(w.scene.tick.sound_events.back().name, names[pick]);
-    EXPECT_FLOAT_EQ(w.scene.tick.sound_events.back().x, w.get(war_temple).x);
+    EXPECT_FLOAT_EQ(w.scene.tick.sound_events.back().x, w.get(town_war_temple).x);
 }
 
 TEST(FireballVictims, SidesKindsAndShields) {

@@ -3,6 +3,7 @@
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ namespace {
 using test::add_ship;
 using test::economy_scene;
 using test::greek;
-
-constexpr Side persian{3, 0};
 
 // A ship with n squads of bowmen at the condition (each worth condition ×
 // 525 / 1000 of boarding strength).

@@ -4,10 +4,14 @@
 
 #include "tests/game/scene/economy/coast_scene.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace saltmarch::test {
+
+// A behaviour's mask of every player, or of every class.
+inline constexpr std::uint32_t all = 0xFFFFFFFFU;
 
 // A size × size sea whose computer players are on.
 inline Scene computer_sea(std::uint32_t size) {

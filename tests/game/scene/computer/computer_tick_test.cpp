@@ -8,6 +8,7 @@
 #include "game/scene/computer/enemy.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "tests/game/scene/computer/computer_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side persian{3, 0};
-
-Scene open_scene(std::uint32_t size = 40) {
+Scene running_sea(std::uint32_t size = 40) {
     Scene scene = test::computer_sea(size);
     scene.computer.computers->tick = 1000;
     scene.sides.purses = {{persian, {}}, {test::greek, {}}};
@@ -53,7 +52,7 @@ TEST(ComputerTick, NewSettlementsTakeABaseOrFoundOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
+        Scene scene = running_sea();
         Computer c = made(scene);
         for (std::size_t k = 0; k < row.extra_bases; ++k) {
             ComputerBase b{};
@@ -82,7 +81,7 @@ TEST(ComputerTick, ANewShipAmongReorderedOnesJoinsTheReserve) {
     };
     for (const Row& row : std::vector<Row>{{"two swapped", false}, {"all reversed", true}}) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
+        Scene scene = running_sea();
         Computer c = made(scene);
         for (std::uint32_t k = 0; k < 40; ++k)
             test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
@@ -109,7 +108,7 @@ TEST(ComputerTick, ANewShipAmongReorderedOnesJoinsTheReserve) {
 }
 
 TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
-    Scene scene = open_scene();
+    Scene scene = running_sea();
     Computer c = made(scene);
     scene.objects.clear();
     c.attacks = {{ObjectId{90}, ObjectId{91}}, {ObjectId{90}, ObjectId{92}}};
@@ -126,7 +125,7 @@ TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
 }
 
 TEST(ComputerTick, OneAttackReportIsHandledPerStep) {
-    Scene scene = open_scene();
+    Scene scene = running_sea();
     Computer c = made(scene);
     test::add_ship(scene, ObjectId{91}, 2, {31, 30}, Side{2, 0});
     ASSERT_EQ(c.enemy, std::optional<std::uint32_t>{4});
@@ -160,7 +159,7 @@ TEST(ComputerTick, MailOnAFlotillasTurn) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
+        Scene scene = running_sea();
         Computer c = made(scene);
         const std::size_t gatherers = 5; // role 2 of base 0
         ASSERT_EQ(c.flotillas[gatherers].role, 2U);
@@ -189,7 +188,7 @@ struct WornTurn {
 // at tick 1500 with the Dock (or a Dock going up) beside the base.
 WornTurn worn_guard_turn(float hull, bool dock, bool dock_building,
                          std::optional<RngState> seed = std::nullopt) {
-    Scene scene = open_scene();
+    Scene scene = running_sea();
     test::fighting_building(scene, ObjectId{70}, 50, {5, 5}, persian);
     if (dock) test::fighting_building(scene, ObjectId{71}, 59, {8, 5}, persian);
     if (dock_building) {
@@ -276,7 +275,7 @@ TEST(Commander, RaidNeedsEnoughReadyShips) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
+        Scene scene = running_sea();
         Computer c = made(scene);
         c.difficulty = row.difficulty;
         c.enemy = 4;
@@ -307,7 +306,7 @@ TEST(Commander, RaidNeedsEnoughReadyShips) {
 }
 
 TEST(Commander, ASmallMapAllowsNoExpansion) {
-    Scene scene = open_scene(20);
+    Scene scene = running_sea(20);
     Computer c = made(scene);
     c.bases.clear();
     scene.sides.research_levels[persian].special = {1, 1, 1, 1};
@@ -319,7 +318,7 @@ TEST(Commander, ASmallMapAllowsNoExpansion) {
 }
 
 TEST(Commander, AnEnemyWithoutFightersIsChosenAgain) {
-    Scene scene = open_scene();
+    Scene scene = running_sea();
     Computer c = made(scene);
     c.enemy = 8; // nobody's
     commander_duties(scene, c, c.commander, 10);
@@ -327,7 +326,7 @@ TEST(Commander, AnEnemyWithoutFightersIsChosenAgain) {
 }
 
 TEST(EnemySide, WeighingAnAttacker) {
-    Scene scene = open_scene();
+    Scene scene = running_sea();
     Computer c{};
     c.owner = persian;
     c.enemy = 8;

@@ -16,6 +16,7 @@
 #include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 #include "tests/support/world_table.hpp"
 
@@ -27,12 +28,10 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side persian{3, 0};
-
 // The two islands of the shipped world, the Persian one grown, with a
 // shipyard beside its port: the world's coast has no moorage site where a
 // yard could be planned.
-test::MissionText two_islands() {
+test::MissionText two_islands_text() {
     const test::Owner greeks{1, 0};
     const test::Owner persians{3, 0};
     return test::MissionText{
@@ -80,7 +79,7 @@ bool has_building(const Scene& scene, std::uint32_t type) {
 }
 
 TownLog run_town(std::uint32_t ticks) {
-    static const test::SyntheticGame game(two_islands());
+    static const test::SyntheticGame game(two_islands_text());
     SpriteTables sprites;
     std::ostringstream warnings;
     SceneRequest request;

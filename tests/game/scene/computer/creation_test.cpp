@@ -6,6 +6,7 @@
 #include "game/scene/computer/enemy.hpp"
 #include "game/scene/key_lists.hpp"
 #include "tests/game/scene/computer/computer_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,9 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side persian{3, 0};
 constexpr Side neutral{2, 0};
 
-Scene open_scene(std::uint32_t size = 40) {
+Scene computer_sea_of(std::uint32_t size = 40) {
     return test::computer_sea(size);
 }
 
@@ -45,7 +45,7 @@ TEST(Creation, WhichSidesGetAComputer) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
+        Scene scene = computer_sea_of();
         for (const Side side : row.purses)
             scene.sides.purses[side] = {};
         for (const Side side : row.seats) {
@@ -66,7 +66,7 @@ TEST(Creation, WhichSidesGetAComputer) {
 }
 
 TEST(Creation, DifficultyAndGeneratorSteps) {
-    Scene scene = open_scene();
+    Scene scene = computer_sea_of();
     scene.sides.purses = {{persian, {}}, {neutral, {}}};
     scene.computer.computers->level = 1;
     scene.computer.computers->levels = {{neutral, 5}};
@@ -87,7 +87,7 @@ TEST(Creation, DifficultyAndGeneratorSteps) {
 }
 
 TEST(Creation, ASideWithoutSettlementsGetsOneBaseWithoutASite) {
-    Scene scene = open_scene();
+    Scene scene = computer_sea_of();
     scene.sides.purses = {{persian, {}}};
     test::add_ship(scene, ObjectId{40}, 0, {3, 3}, persian);
     test::add_ship(scene, ObjectId{41}, 6, {4, 3}, persian);
@@ -112,7 +112,7 @@ TEST(Creation, ASideWithoutSettlementsGetsOneBaseWithoutASite) {
 }
 
 TEST(Creation, TwelveSettlementsMakeNineBasesAndForts) {
-    Scene scene = open_scene();
+    Scene scene = computer_sea_of();
     scene.sides.purses = {{persian, {}}};
     std::vector<ObjectId> expected_members;
     test::fighting_building(scene, ObjectId{100}, 52, {30, 30}, persian);
@@ -194,7 +194,7 @@ TEST(EnemySide, Candidates) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
+        Scene scene = computer_sea_of();
         if (!row.human) scene.sides.human.state = 2;
         for (const Side side : row.seats) {
             Seat seat{};

@@ -4,7 +4,9 @@
 #include "game/scene/computer/fleet_attack_zone.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,7 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr Side persian{3, 0};
-constexpr std::uint32_t all = 0xFFFFFFFFU;
+using test::all;
 
 // Two armed Greek ships of a flotilla attacking the whole map, and two
 // Persian ships, the one at (15, 15) the stronger.

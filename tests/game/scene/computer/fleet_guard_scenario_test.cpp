@@ -8,6 +8,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/seats.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t all = 0xFFFFFFFFU;
+using test::all;
 constexpr ObjectId intruder = ObjectId{5};
 
 struct GuardLog {

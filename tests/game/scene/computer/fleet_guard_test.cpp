@@ -11,6 +11,7 @@
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/computer/transcription.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/run_tool.hpp"
 #include "tests/support/tools.hpp"
@@ -28,8 +29,6 @@ namespace {
 using test::add_ship;
 using Post = GuardBlock::Post;
 using Engaged = GuardBlock::Engaged;
-
-constexpr Side persian{3, 0};
 
 std::vector<std::string> open_rows(std::int32_t w, std::int32_t h) {
     return std::vector<std::string>(static_cast<std::size_t>(h),

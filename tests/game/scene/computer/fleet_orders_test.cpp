@@ -42,11 +42,11 @@ std::vector<std::string> coast_rows() {
 
 // A coast along the top row with a Greek settlement and its port at (2, 0)
 // facing south; a Greek flotilla of two merchants.
-struct Fleet {
+struct OrdersFleet {
     Scene scene;
     Computer computer;
 
-    explicit Fleet(const std::vector<std::string>& rows = coast_rows()) {
+    explicit OrdersFleet(const std::vector<std::string>& rows = coast_rows()) {
         scene = test::coast_scene(rows);
         test::add_building(scene, ObjectId{40}, 50, {6, 0});
         add_port(scene, ObjectId{30}, {2, 0}, 6);
@@ -73,7 +73,7 @@ Order behaviour(ObjectId ship) {
 }
 
 TEST(FleetOrders, MoveSendsTheLivingShipsToTheCellsCentre) {
-    Fleet f;
+    OrdersFleet f;
     f.flotilla().ships = {ObjectId{1}, ObjectId{77}, ObjectId{2}};
     f.apply(FleetOrder{FleetOrder::Move{{3, 5}}});
     EXPECT_EQ(f.flotilla().block, 100U);
@@ -84,7 +84,7 @@ TEST(FleetOrders, MoveSendsTheLivingShipsToTheCellsCentre) {
 }
 
 TEST(FleetOrders, GatherMakesAZoneAndOtherOrdersEndIt) {
-    Fleet f;
+    OrdersFleet f;
     add_fish(f.scene, ObjectId{20}, {8, 8});
     add_fish(f.scene, ObjectId{21}, {9, 9});
     f.apply(
@@ -108,35 +108,35 @@ TEST(FleetOrders, AGatherZoneWithoutPortsOrSiteIsHandedNoDeposits) {
     // deposits it is handed farthest first, and finds its own row by row.
     struct Row {
         std::string name;
-        void (*change)(Fleet&);
+        void (*change)(OrdersFleet&);
         std::vector<ObjectId> ports;
         std::vector<ObjectId> deposits;
     };
     const std::vector<Row> rows = {
         {"the settlement's Port chooses",
-         [](Fleet&) {},
+         [](OrdersFleet&) {},
          {ObjectId{30}},
          {ObjectId{21}, ObjectId{20}}},
         {"the settlement has no Port",
-         [](Fleet& f) { f.scene.economy.towns.lists[ObjectId{40}] = {}; },
+         [](OrdersFleet& f) { f.scene.economy.towns.lists[ObjectId{40}] = {}; },
          {},
          {ObjectId{20}, ObjectId{21}}},
         {"the settlement has no member list",
-         [](Fleet& f) { f.scene.economy.towns.lists.erase(ObjectId{40}); },
+         [](OrdersFleet& f) { f.scene.economy.towns.lists.erase(ObjectId{40}); },
          {},
          {ObjectId{20}, ObjectId{21}}},
         {"the flotilla's base is no base",
-         [](Fleet& f) { f.flotilla().base = 5; },
+         [](OrdersFleet& f) { f.flotilla().base = 5; },
          {},
          {ObjectId{20}, ObjectId{21}}},
         {"the site has no owner",
-         [](Fleet& f) { object_by_id(f.scene.objects, ObjectId{40})->owner.reset(); },
+         [](OrdersFleet& f) { object_by_id(f.scene.objects, ObjectId{40})->owner.reset(); },
          {},
          {ObjectId{20}, ObjectId{21}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Fleet f;
+        OrdersFleet f;
         add_fish(f.scene, ObjectId{20}, {6, 6});
         add_fish(f.scene, ObjectId{21}, {10, 8});
         row.change(f);
@@ -162,7 +162,7 @@ TEST(FleetOrders, DepositChoice) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Fleet f;
+        OrdersFleet f;
         for (std::int32_t i = 0; i < 5; ++i)
             add_fish(f.scene, ObjectId{20 + static_cast<std::uint32_t>(i)}, {4, 2 + 2 * i});
         const auto deposits =
@@ -180,7 +180,7 @@ TEST(FleetOrders, TheFirstDepositOfACellDecides) {
     const auto whale = [](Scene& scene, ObjectId id, Cell cell) {
         add_fish(scene, id, cell).kind.value = ObjectKind::WhaleZone{};
     };
-    Fleet f;
+    OrdersFleet f;
     whale(f.scene, ObjectId{20}, {4, 4});
     add_fish(f.scene, ObjectId{21}, {4, 4});
     add_fish(f.scene, ObjectId{22}, {6, 4});
@@ -198,13 +198,13 @@ TEST(FleetOrders, TheFirstDepositOfACellDecides) {
 // A wall of land along row 3 from column 1 to 9: below it, (2, 4) reaches the
 // port's berth (2, 1) shortest round the wall's west end through column 0;
 // (9, 2) lies above it; (6, 6) is a pond that no route leaves.
-Fleet walled_fleet() {
+OrdersFleet walled_fleet() {
     std::vector<std::string> rows = coast_rows();
     rows[3].replace(1, 9, std::string(9, ':'));
     rows[5].replace(5, 3, ":::");
     rows[6].replace(5, 3, ":~:");
     rows[7].replace(5, 3, ":::");
-    Fleet f(rows);
+    OrdersFleet f(rows);
     add_fish(f.scene, ObjectId{20}, {2, 4});
     add_fish(f.scene, ObjectId{21}, {9, 2});
     add_fish(f.scene, ObjectId{22}, {6, 6});
@@ -227,7 +227,7 @@ TEST(FleetOrders, ARouteLeavingTheAreaSortsAfterEveryRouteInside) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Fleet f = walled_fleet();
+        OrdersFleet f = walled_fleet();
         std::vector<ObjectId> ids;
         for (const DepositCandidate& d :
              choose_gather_deposits(f.scene, test::greek, {ObjectId{30}}, row.area, Resource::Fish))
@@ -252,7 +252,7 @@ TEST(FleetOrders, SendFlotillaHome) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Fleet f;
+        OrdersFleet f;
         f.flotilla().ships = {ObjectId{1}, ObjectId{77}, ObjectId{2}};
         add_fish(f.scene, ObjectId{20}, {8, 8});
         f.apply(FleetOrder{
@@ -291,7 +291,7 @@ TEST(FleetOrders, SendFlotillaHome) {
 TEST(FleetOrders, SendFlotillaHomeOutsideTheFormationSendsEachShip) {
     // The formation refuses a centre off the map: each living ship is sent
     // there itself, keeping its formation place.
-    Fleet f;
+    OrdersFleet f;
     f.flotilla().ships = {ObjectId{1}, ObjectId{77}, ObjectId{2}};
     f.flotilla().block = 100;
     f.flotilla().zone = CellRect::from_size(20, 8, 2, 2);
@@ -303,7 +303,7 @@ TEST(FleetOrders, SendFlotillaHomeOutsideTheFormationSendsEachShip) {
 }
 
 TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {
-    Fleet f;
+    OrdersFleet f;
     f.flotilla().task = 7;
     f.computer.difficulty = 0;
     f.apply(FleetOrder{FleetOrder::Guard{}});
@@ -327,7 +327,7 @@ TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {
 }
 
 TEST(FleetOrders, DockingOfOneShipMovesNothing) {
-    Fleet f;
+    OrdersFleet f;
     f.flotilla().ships = {ObjectId{1}};
     f.computer.manager = 3;
     f.apply(FleetOrder{FleetOrder::Dock{}});

@@ -10,6 +10,7 @@
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@
 
 namespace saltmarch {
 namespace {
-
-constexpr Side persian{3, 0};
 
 // A Persian island with a town and a dock facing north onto open water,
 // four Persian warships out at sea.

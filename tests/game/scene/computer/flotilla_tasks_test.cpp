@@ -8,6 +8,7 @@
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/computer/computer_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace saltmarch {
 namespace {
-
-constexpr Side persian{3, 0};
 
 Scene sea(std::uint32_t size = 40) {
     return test::coast_scene(std::vector<std::string>(size, std::string(size, '~')));
@@ -303,7 +302,7 @@ TEST(RaidTask, AHeavyRaidLeavesItsGuardOnlyWithItsRaidSize) {
     }
 }
 
-Scene two_islands(std::size_t own_length, bool second_island) {
+Scene two_island_scene(std::size_t own_length, bool second_island) {
     std::vector<std::string> rows(10, std::string(30, '~'));
     for (std::size_t x = 2; x < 2 + own_length; ++x) {
         rows[2][x] = 'n';
@@ -338,13 +337,13 @@ TEST(FortPhase, ShoreCellsOfTheOwnLandWithin17AreNoCandidates) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Scene scene = two_islands(row.own_length, row.second_island);
+        const Scene scene = two_island_scene(row.own_length, row.second_island);
         EXPECT_EQ(plan_fort_site(scene, persian, {3, 4}), row.expected);
     }
 }
 
 TEST(FortPhase, ASideWithTooManyFortsBuildsNoMore) {
-    Scene scene = two_islands(7, true);
+    Scene scene = two_island_scene(7, true);
     Computer c = one_base({3, 4});
     c.flotillas[0].role = 5;
     c.flotillas[0].task = 6;
@@ -459,7 +458,7 @@ TEST(FortPhase, OneBigFortressInFourIsMedium) {
     std::size_t big = 0;
     for (std::uint32_t seed = 0; seed < 64; ++seed) {
         SCOPED_TRACE(seed);
-        Scene scene = two_islands(7, true);
+        Scene scene = two_island_scene(7, true);
         scene.objects.clear();
         test::add_building(scene, ObjectId{1}, 51, {3, 4}, persian);
         scene.economy.garrisons[ObjectId{1}].fill(5);

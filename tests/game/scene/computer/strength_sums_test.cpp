@@ -5,6 +5,7 @@
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/computer/transcription.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/run_tool.hpp"
 
@@ -22,8 +23,6 @@ using test::add_building;
 using test::add_ship;
 using test::economy_scene;
 using test::greek;
-
-constexpr Side persian{3, 0};
 
 // The groups are the ones the grouping forms; the computer players read the
 // first of them (the target's own, or the first in the grid's order).

@@ -2,7 +2,9 @@
 
 #include "game/scene/computer/targets.hpp"
 #include "game/scene/scene.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,8 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr Side persian{3, 0};
 constexpr Side egyptian{2, 1};
-constexpr std::uint32_t all = 0xFFFFFFFFU;
+using test::all;
 
 // A ship of the class at the cell, armed with n ballistas (threat 30 each).
 Object& gunship(Scene& scene, ObjectId id, Cell cell, Side owner, std::size_t n) {

@@ -4,6 +4,7 @@
 #include "game/scene/computer/valuation.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ using test::add_building;
 using test::add_ship;
 using test::economy_scene;
 using test::greek;
-
-constexpr Side persian{3, 0};
 
 // A ship (class 1) with the squads and weapons of the lists, each unit at
 // its condition.

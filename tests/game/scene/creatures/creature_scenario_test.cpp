@@ -15,6 +15,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -26,8 +27,6 @@
 
 namespace saltmarch {
 namespace {
-
-constexpr Side greek{1, 0};
 
 std::vector<std::string> island_rows() {
     return {
@@ -47,7 +46,7 @@ test::MissionText lair_island(std::uint32_t most) {
     };
 }
 
-struct World : test::MissionWorld {
+struct ScenarioWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
     void tick(int n = 1) {
@@ -61,7 +60,7 @@ struct World : test::MissionWorld {
 };
 
 TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
-    World w(lair_island(1));
+    ScenarioWorld w(lair_island(1));
     const ObjectId lair = w.id_of(70);
     const ObjectId town = w.id_of(50);
     ASSERT_NE(lair, no_object);
@@ -121,7 +120,7 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
 
 TEST(LairScenario, RunsTheSameTwice) {
     auto run = [] {
-        World w(lair_island(2));
+        ScenarioWorld w(lair_island(2));
         w.tick(200);
         std::vector<std::uint32_t> states;
         for (const Walker& k : w.scene.combat.walkers)
@@ -135,7 +134,7 @@ TEST(LairScenario, RunsTheSameTwice) {
 TEST(Lairs, AShortRecordNeverBreeds) {
     test::MissionText text = lair_island(1);
     text.things['C'] = test::thing(70, {}, 8);
-    World w(text);
+    ScenarioWorld w(text);
     w.tick(30);
     EXPECT_TRUE(w.scene.combat.walkers.empty());
     // It drew every tick all the same.
@@ -143,7 +142,7 @@ TEST(Lairs, AShortRecordNeverBreeds) {
 }
 
 TEST(Lairs, RingedByWaterBreedsNothingButStampsItsTime) {
-    World w({
+    ScenarioWorld w({
         .map = {"~~~~~", "~~~~~", "~~C~~", "~~~~~", "~~~~~"},
         .things = {{'C', test::thing(70, {{8, 3}, {9, 10}}, 10)}},
         .sides = {test::human_side({1, 0})},
@@ -164,7 +163,7 @@ test::MissionText lair_above_one_cell() {
 }
 
 TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
-    World w(lair_above_one_cell());
+    ScenarioWorld w(lair_above_one_cell());
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
     const Walker& k = w.scene.combat.walkers[0];
@@ -175,7 +174,7 @@ TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
 // cell the new walker would start on, the lair breeds nothing (its draw
 // still taken); once that half is free again, the next walker starts there.
 TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
-    World w(lair_above_one_cell());
+    ScenarioWorld w(lair_above_one_cell());
     const ObjectId lair = w.id_of(70);
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
@@ -201,7 +200,7 @@ TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
 }
 
 TEST(Jams, TakeAHundredAndGoWhenEmpty) {
-    World w(lair_island(0));
+    ScenarioWorld w(lair_island(0));
     const ObjectId top = next_creature_id(w.scene);
     const ObjectId a = jam_at(w.scene, 2, 2);
     EXPECT_EQ(a, top);
@@ -217,13 +216,13 @@ TEST(Jams, TakeAHundredAndGoWhenEmpty) {
 }
 
 struct Spawned {
-    World world;
+    ScenarioWorld world;
     std::size_t index = 0;
     ObjectId id = no_object;
 };
 
 std::unique_ptr<Spawned> spawned(std::uint32_t type, Cell cell) {
-    auto s = std::make_unique<Spawned>(Spawned{World(lair_island(0))});
+    auto s = std::make_unique<Spawned>(Spawned{ScenarioWorld(lair_island(0))});
     auto [made, index] = spawn_walker(s->world.scene, std::nullopt, type, cell.x, cell.y,
                                       std::nullopt, s->world.game->data, s->world.sprites);
     EXPECT_TRUE(made);
@@ -324,7 +323,7 @@ TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
 // is wounded, one on the burst's cell dies, counted once for the bolt's side,
 // and the tick's clean-up takes it out of its lair and jam.
 TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
-    World w(lair_island(1));
+    ScenarioWorld w(lair_island(1));
     const ObjectId lair = w.id_of(70);
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
@@ -381,7 +380,7 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
 // The same burst reached through the lightning phase: a bolt landing
 // beside the walker wounds it, one on its cell kills it for the caster.
 TEST(DigScenario, ABoltLandingAmongWalkersBurstsThroughTheDig) {
-    World w(lair_island(1));
+    ScenarioWorld w(lair_island(1));
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
     const ObjectId id = w.scene.combat.walkers[0].id;
@@ -412,7 +411,7 @@ TEST(DigScenario, ABoltLandingAmongWalkersBurstsThroughTheDig) {
     EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
 }
 
-test::MissionText nest_island(std::uint32_t ship_x) {
+test::MissionText ship_by_nest(std::uint32_t ship_x) {
     std::vector<std::string> map{
         "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~...~~~~~~", "~~~.N.~~~~~~",
         "~~~...~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~",
@@ -428,7 +427,7 @@ test::MissionText nest_island(std::uint32_t ship_x) {
 }
 
 TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
-    World w(nest_island(8));
+    ScenarioWorld w(ship_by_nest(8));
     const ObjectId nest = w.id_of(69);
     const ObjectId ship = w.id_of(203);
     ASSERT_EQ(w.scene.combat.nests.size(), 1U);
@@ -462,7 +461,7 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
 // The world's flyer masks are opaque in their left half only: a point on
 // the creature's picture box hits where its mask is set, and nowhere else.
 TEST(FlyerMasks, AHitFindsTheMasksOpaquePixelsOfTheShownFrame) {
-    World w(nest_island(8));
+    ScenarioWorld w(ship_by_nest(8));
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     for (int t = 0; t < 400 && w.scene.combat.flyers[0].state != FlyerState::Flying; ++t)
         w.tick();
@@ -498,7 +497,7 @@ TEST(FlyerMasks, AHitFindsTheMasksOpaquePixelsOfTheShownFrame) {
 }
 
 TEST(NestScenario, ALostFlyerIsReplacedWhileTheNestHasStock) {
-    World w(nest_island(9));
+    ScenarioWorld w(ship_by_nest(9));
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     const ObjectId first = w.scene.combat.flyers[0].id;
     w.scene.combat.flyers[0].gone = true;
@@ -514,7 +513,7 @@ TEST(NestScenario, ALostFlyerIsReplacedWhileTheNestHasStock) {
 }
 
 TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
-    World w(nest_island(9));
+    ScenarioWorld w(ship_by_nest(9));
     const ObjectId nest = w.id_of(69);
     std::erase_if(w.scene.objects, [&](const Object& o) { return o.id == nest; });
     w.tick();
@@ -533,9 +532,9 @@ TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
 // ticks after the last hit the nest survived. The shooter is an unarmed boat,
 // so nothing hits the nest again meanwhile.
 TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
-    test::MissionText text = nest_island(8);
+    test::MissionText text = ship_by_nest(8);
     text.things['S'] = test::ship(0, {1, 0});
-    World w(text);
+    ScenarioWorld w(text);
     const ObjectId nest = w.id_of(69);
     const ObjectId ship = w.id_of(200);
     w.tick();
@@ -583,7 +582,7 @@ test::MissionText dragon_island(std::uint32_t range) {
 }
 
 TEST(DragonScenario, WithNothingOfASideInItsBoxItRestsAgainAndAgain) {
-    World w(dragon_island(1));
+    ScenarioWorld w(dragon_island(1));
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     const Flyer born = w.scene.combat.flyers[0];
     EXPECT_EQ(object_by_id(w.scene.objects, born.id)->kind.class_id, 505U);
@@ -605,7 +604,7 @@ TEST(DragonScenario, WithNothingOfASideInItsBoxItRestsAgainAndAgain) {
 }
 
 TEST(DragonScenario, ItLeavesForTheSettlementAndItsFireballBreedsACreatureWhereItLands) {
-    World w(dragon_island(4));
+    ScenarioWorld w(dragon_island(4));
     const ObjectId town = w.id_of(50);
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     const ObjectId dragon = w.scene.combat.flyers[0].id;

@@ -9,6 +9,7 @@
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/queries.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/mission_world.hpp"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,21 @@
 namespace saltmarch {
 namespace {
 
-constexpr test::Owner greek{1, 0};
+using test::greek_owner;
 
 // A harpy's nest on an island of 3 × 3 cells in a sea of 12 × 8, and a ship
 // at (8, 4).
-test::MissionText nest_island() {
+test::MissionText harpy_island() {
     return {
         .map = {"~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~...~~~~~~", "~~~.N.~~~~~~", "~~~...~~S~~~",
                 "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~"},
         .things = {{'N', test::thing(69, {{7, 4}, {8, 3}, {9, 2}, {10, 10}, {11, 11}}, 12)},
-                   {'S', test::ship(3, greek)}},
-        .sides = {test::human_side(greek)},
+                   {'S', test::ship(3, greek_owner)}},
+        .sides = {test::human_side(greek_owner)},
     };
 }
 
-struct World : test::MissionWorld {
+struct FlightWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
     void set_tile(Cell cell, std::uint8_t tile) {
@@ -54,7 +55,7 @@ struct World : test::MissionWorld {
 };
 
 TEST(DragonCells, AnyWaterAndLandWhoseCoastShapeLeavesItWhole) {
-    World w(nest_island());
+    FlightWorld w(harpy_island());
     ASSERT_EQ(w.scene.map.map_grid.width, 12U);
     EXPECT_TRUE(dragon_usable(w.scene, 0, 0)) << "open sea";
     EXPECT_TRUE(dragon_usable(w.scene, 3, 2)) << "plain land";
@@ -88,7 +89,7 @@ TEST(DragonCells, AnyWaterAndLandWhoseCoastShapeLeavesItWhole) {
 }
 
 TEST(FlyerCells, OtherFlyersFireballsAndACastersEffectCloseACell) {
-    World w(nest_island());
+    FlightWorld w(harpy_island());
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     const Cell cell{7, 5};
     EXPECT_TRUE(flyer_cell_test(w.scene, 0, cell.x, cell.y));
@@ -122,7 +123,7 @@ TEST(FlyerCells, OtherFlyersFireballsAndACastersEffectCloseACell) {
 // A flyer's cell is free unless another flyer within one cell flies there
 // next.
 TEST(FlyerCells, ACellAnotherFlyerBesideItFliesToNextIsNotFree) {
-    World w(nest_island());
+    FlightWorld w(harpy_island());
     const Cell cell{7, 5};
     Flyer other = w.scene.combat.flyers[0];
     other.id = ObjectId{900};
@@ -229,7 +230,7 @@ TEST(HarpyStrike, AShipsHullCrewAndWeaponsTakeTheirSharesOfTheLoad) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        World w(nest_island());
+        FlightWorld w(harpy_island());
         const ObjectId ship = w.id_of(203);
         ASSERT_NE(ship, no_object);
         Object& o = w.get(ship);
@@ -268,12 +269,12 @@ TEST(HarpyStrike, ASettlementUnderAWardAgainstWeaponsTakesAFifthAndAFortNoLess) 
                         {52, false, 1440.0F}, {52, true, 1440.0F}, {54, true, 1440.0F}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "type " << r.type << (r.ward ? ", warded" : ""));
-        test::MissionText text = nest_island();
+        test::MissionText text = harpy_island();
         text.map[6] = "~~~~~~~..~~~";
         text.map[7] = "~~~~~~~..~~~";
         text.map[6][7] = 'B';
-        text.things['B'] = test::building(r.type, greek);
-        World w(text);
+        text.things['B'] = test::building(r.type, greek_owner);
+        FlightWorld w(text);
         const ObjectId b = w.id_of(r.type);
         ASSERT_NE(b, no_object);
         if (r.ward) w.get(b).combat->protect_weapons = 5.0F;
@@ -285,7 +286,7 @@ TEST(HarpyStrike, ASettlementUnderAWardAgainstWeaponsTakesAFifthAndAFortNoLess) 
         EXPECT_EQ(w.scene.combat.shots.back().wear, 0.0F);
     }
     // A target gone before the strike is not struck; the cry is heard.
-    World w(nest_island());
+    FlightWorld w(harpy_island());
     const std::size_t shots = w.scene.combat.shots.size();
     w.scene.tick.sound_events.clear();
     flyer_attack(w.scene, 0, harpy_type, ObjectId{4242}, 0, 0, w.game->data, w.sprites);
@@ -338,7 +339,7 @@ TEST(FlightPath, AGoalBehindAtTheMapEdgeStillGivesARoute) {
 
 TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
     for (bool hero : {false, true}) {
-        World w(nest_island());
+        FlightWorld w(harpy_island());
         const ObjectId ship = w.id_of(203);
         if (hero) object_by_id(w.scene.objects, ship)->ship->heroes.push_back(7);
         const std::size_t shots = w.scene.combat.shots.size();

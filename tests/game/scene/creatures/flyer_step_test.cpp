@@ -9,6 +9,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -25,26 +26,26 @@
 namespace saltmarch {
 namespace {
 
-constexpr test::Owner greek{1, 0};
+using test::greek_owner;
 
 // A nest of type `type` on an island of 3 × 3 cells in a sea of 12 × 8;
 // `words` its record words beside the cell, `length` the record's length.
-test::MissionText nest_island(std::uint32_t type, std::map<std::size_t, std::uint32_t> words,
-                              std::size_t length) {
+test::MissionText flyer_island(std::uint32_t type, std::map<std::size_t, std::uint32_t> words,
+                               std::size_t length) {
     return {
         .map = {"~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~...~~~~~~", "~~~.N.~~~~~~", "~~~...~~~~~~",
                 "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~"},
         .things = {{'N', test::thing(type, std::move(words), length)}},
-        .sides = {test::human_side(greek)},
+        .sides = {test::human_side(greek_owner)},
     };
 }
 
 // Range 4 by 3, two more flyers, no wait between them, no rest.
 test::MissionText harpy_nest() {
-    return nest_island(69, {{7, 4}, {8, 3}, {9, 2}, {10, 10}, {11, 11}}, 12);
+    return flyer_island(69, {{7, 4}, {8, 3}, {9, 2}, {10, 10}, {11, 11}}, 12);
 }
 
-struct World : test::MissionWorld {
+struct FlyerWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
     void tick(int n = 1) {
@@ -86,7 +87,7 @@ TEST(FlyerBirth, InACornerOfTheMapItFacesTheOnlyDiagonalThatStaysInside) {
         std::uint8_t heading;
     };
     const Row rows[] = {{{0, 0}, 7}, {{11, 0}, 5}, {{0, 7}, 1}, {{11, 7}, 3}};
-    World w(harpy_nest());
+    FlyerWorld w(harpy_nest());
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     for (const Row& r : rows) {
         for (int again = 0; again < 4; ++again) {
@@ -105,7 +106,7 @@ TEST(FlyerBirth, InACornerOfTheMapItFacesTheOnlyDiagonalThatStaysInside) {
 // Each rest draws its idle time below 50 ticks, then its length below
 // 1100 − 100 × rest ticks; a rest factor of 11 leaves at once.
 TEST(FlyerRest, ItsLengthIsDrawnBelowTheBoundOfItsRestFactor) {
-    World w(harpy_nest());
+    FlyerWorld w(harpy_nest());
     for (std::uint32_t rest : {0U, 3U, 10U, 11U}) {
         SCOPED_TRACE(rest);
         w.scene.tick.ticks = 500;
@@ -142,7 +143,7 @@ TEST(Nests, SetUpReadsTheStockAndTheCountdownFromTheRecord) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.length << " words, stock " << r.left);
-        World w(nest_island(69, r.words, r.length));
+        FlyerWorld w(flyer_island(69, r.words, r.length));
         ASSERT_EQ(w.scene.combat.nests.size(), 1U);
         const Nest& nest = w.scene.combat.nests[0];
         // The first flyer comes at the set-up without taking from the stock.
@@ -156,7 +157,7 @@ TEST(Nests, SetUpReadsTheStockAndTheCountdownFromTheRecord) {
 }
 
 TEST(Nests, ANestWithoutStockMakesNoFlyerAfterItsFirst) {
-    World w(nest_island(69, {{7, 2}, {8, 2}}, 9));
+    FlyerWorld w(flyer_island(69, {{7, 2}, {8, 2}}, 9));
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     const ObjectId first = w.flyer().id;
     w.flyer().gone = true;
@@ -168,7 +169,7 @@ TEST(Nests, ANestWithoutStockMakesNoFlyerAfterItsFirst) {
 }
 
 TEST(FlyerDamage, AnOrphanLosesEachBlowFromItsStoreOfHitPoints) {
-    World w(harpy_nest());
+    FlyerWorld w(harpy_nest());
     Flyer& f = w.flyer();
     Object& o = w.get(f.id);
     o.combat->hull = 20.0F;
@@ -193,7 +194,7 @@ TEST(FlyerDamage, AnOrphanLosesEachBlowFromItsStoreOfHitPoints) {
 // A flyer whose nest falls keeps the hit points it had then and loses them
 // evenly over the next thousand ticks.
 TEST(FlyerOrphan, ItsHullRunsOutEvenlyOverAThousandTicks) {
-    World w(harpy_nest());
+    FlyerWorld w(harpy_nest());
     const ObjectId nest = w.id_of(69);
     w.get(nest).combat->hull = 0.0F;
     w.tick();
@@ -217,7 +218,7 @@ TEST(FlyerOrphan, ItsHullRunsOutEvenlyOverAThousandTicks) {
 }
 
 TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
-    World w(harpy_nest());
+    FlyerWorld w(harpy_nest());
     const Flyer f = w.scene.combat.flyers[0];
     Object* o = object_by_id(w.scene.objects, f.id);
     ASSERT_NE(o, nullptr);

@@ -9,6 +9,7 @@
 #include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -25,7 +26,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr test::Owner greek{1, 0};
+using test::greek_owner;
 
 // A gorgon at (4, 3) on open sea, free to move one cell each way.
 test::MissionText gorgon_sea() {
@@ -35,11 +36,11 @@ test::MissionText gorgon_sea() {
         .map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~G~~~~", "~~~~~~~~~", "~~~~~~~~~",
                 "~~~~~~~~~"},
         .things = {{'G', gorgon}},
-        .sides = {test::human_side(greek)},
+        .sides = {test::human_side(greek_owner)},
     };
 }
 
-struct World : test::MissionWorld {
+struct GorgonWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
     void tick(int n = 1) {
@@ -63,11 +64,11 @@ struct World : test::MissionWorld {
 test::MissionText with_ship() {
     test::MissionText text = gorgon_sea();
     text.map[3][5] = 'S';
-    text.things['S'] = test::ship(3, greek);
+    text.things['S'] = test::ship(3, greek_owner);
     return text;
 }
 
-Object& sturdy(World& w, ObjectId id) {
+Object& sturdy(GorgonWorld& w, ObjectId id) {
     Object& o = w.get(id);
     o.combat->hull = 1.0e6F;
     o.combat->max_hull = 1.0e6F;
@@ -89,7 +90,7 @@ TEST(GorgonStrike, AShipTakesTheShareOfTheBlowItsCharmLetsThrough) {
     float full = 0.0F;
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "kind " << int{r.kind} << " amount " << r.amount);
-        World w(with_ship());
+        GorgonWorld w(with_ship());
         const ObjectId ship = w.id_of(203);
         Object& o = sturdy(w, ship);
         o.ship->treasures = {{r.kind, 0, r.amount}};
@@ -118,7 +119,7 @@ TEST(GorgonStrike, AShipTakesTheShareOfTheBlowItsCharmLetsThrough) {
 TEST(GorgonStrike, HeroEightAndAWardAgainstMagicKeepAShipWholeAndUnstoned) {
     for (int guard = 0; guard < 2; ++guard) {
         SCOPED_TRACE(guard == 0 ? "hero 8" : "ward");
-        World w(with_ship());
+        GorgonWorld w(with_ship());
         const ObjectId ship = w.id_of(203);
         Object& o = sturdy(w, ship);
         if (guard == 0)
@@ -138,11 +139,11 @@ TEST(GorgonStrike, ASettlementUnderAWardTakesAFifthAndThirtyTicksOfLime) {
     text.map[4] = "~~~~~..~~";
     text.map[5] = "~~~~~..~~";
     text.map[4][5] = 'T';
-    text.things['T'] = test::building(50, greek);
+    text.things['T'] = test::building(50, greek_owner);
     float losses[2] = {};
     for (int ward = 0; ward < 2; ++ward) {
         SCOPED_TRACE(ward == 1 ? "ward" : "bare");
-        World w(text);
+        GorgonWorld w(text);
         const ObjectId town = w.id_of(50);
         ASSERT_NE(town, no_object);
         Object& o = sturdy(w, town);
@@ -174,9 +175,9 @@ TEST(GorgonGaze, TheSquareGrowsByACellEachLoopAndLeavesOutTheUnowned) {
     text.map[0][1] = 'c'; // three
     text.map[4][3] = 'u'; // one, unowned
     for (char c : {'a', 'b', 'c'})
-        text.things[c] = test::ship(3, greek);
+        text.things[c] = test::ship(3, greek_owner);
     text.things['u'] = test::ship(3, {99, 0});
-    World w(text);
+    GorgonWorld w(text);
     const std::vector<std::vector<Cell>> reached = {
         {{5, 2}}, {{5, 2}, {6, 5}}, {{1, 0}, {5, 2}, {6, 5}}, {{1, 0}, {5, 2}, {6, 5}}};
     for (std::int32_t loops = 0; loops < 4; ++loops) {
@@ -192,8 +193,8 @@ TEST(GorgonGaze, ATownOfTwoByTwoCellsIsStruckOncePerCell) {
     text.map[4] = "~~~~~..~~";
     text.map[5] = "~~~~~..~~";
     text.map[4][5] = 'T';
-    text.things['T'] = test::building(51, greek);
-    World w(text);
+    text.things['T'] = test::building(51, greek_owner);
+    GorgonWorld w(text);
     const ObjectId town = w.id_of(51);
     ASSERT_NE(town, no_object);
     // The first loop reaches only the town's upper-left cell, the second all
@@ -221,9 +222,9 @@ TEST(GorgonGaze, OnlyTheFirstFiftyByColumnThenRowAreStruck) {
     test::Thing gorgon = test::thing(506, {{7, 1}, {8, 1}}, 11);
     gorgon.ground = '~';
     text.map[6][8] = 'G';
-    text.things = {{'G', gorgon}, {'S', test::ship(1, greek)}};
-    text.sides = {test::human_side(greek)};
-    World w(text);
+    text.things = {{'G', gorgon}, {'S', test::ship(1, greek_owner)}};
+    text.sides = {test::human_side(greek_owner)};
+    GorgonWorld w(text);
     const auto entries = gaze_targets(w.scene, {8, 6}, 8);
     ASSERT_EQ(entries.size(), 50U);
     std::vector<Cell> want;
@@ -241,12 +242,12 @@ TEST(GorgonCell, OpenWaterInsideTheMapThatNoShipOrCreatureHolds) {
     test::MissionText text = gorgon_sea();
     text.map[1] = "~~~~~~..~";
     text.map[2][5] = 'S';
-    text.things['S'] = test::ship(3, greek);
+    text.things['S'] = test::ship(3, greek_owner);
     test::Thing chest = test::treasure(3, 0, 10);
     chest.ground = '~';
     text.map[4][5] = 'C';
     text.things['C'] = chest;
-    World w(text);
+    GorgonWorld w(text);
     const ObjectId g = w.gorgon();
     ASSERT_NE(g, no_object);
     struct Row {
@@ -300,7 +301,7 @@ TEST(GorgonMoves, TheWeightedDrawTakesTheFirstRunningSumThatReachesIt) {
 }
 
 TEST(GorgonStates, ADeadGorgonSkipsItsGazeSinksAndDiesDroppingWhatItHolds) {
-    World w(gorgon_sea());
+    GorgonWorld w(gorgon_sea());
     const ObjectId g = w.gorgon();
     w.record().hp = 0;
     w.scene.script.held.emplace_back(g, Treasure{3, 0, 40});
@@ -332,7 +333,7 @@ TEST(GorgonTreasures, ItPicksUpATreasureOnlyWhileItHoldsFewerThanTwo) {
     text.things['C'] = chest;
     for (std::size_t held = 0; held < 3; ++held) {
         SCOPED_TRACE(held);
-        World w(text);
+        GorgonWorld w(text);
         const ObjectId g = w.gorgon();
         for (std::size_t k = 0; k < held; ++k)
             w.scene.script.held.emplace_back(g, Treasure{5, 0, 1});
@@ -355,7 +356,7 @@ TEST(GazePoints, ShareByTheNumberStruck) {
 }
 
 TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
-    World w(gorgon_sea());
+    GorgonWorld w(gorgon_sea());
     const ObjectId id = w.id_of(506);
     ASSERT_TRUE(w.scene.combat.gorgons.contains(id));
     const Gorgon& g = w.scene.combat.gorgons.at(id);
@@ -368,7 +369,7 @@ TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
 }
 
 TEST(Gorgon, AHiddenGorgonTakesNoBlow) {
-    World w(gorgon_sea());
+    GorgonWorld w(gorgon_sea());
     const ObjectId id = w.id_of(506);
     hit_gorgon(w.scene, id, 100.0F, Side{1, 0});
     EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000);
@@ -390,8 +391,8 @@ TEST(Gorgon, GazeStrikesByColumnThenRow) {
     text.map[4][3] = 'c';
     text.map[4][5] = 'd';
     for (char c : {'a', 'b', 'c', 'd'})
-        text.things[c] = test::ship(3, greek);
-    World w(text);
+        text.things[c] = test::ship(3, greek_owner);
+    GorgonWorld w(text);
     std::vector<Cell> cells;
     for (const RectTarget& e : gaze_targets(w.scene, {4, 3}, 0))
         cells.push_back({e.x, e.y});
@@ -401,8 +402,8 @@ TEST(Gorgon, GazeStrikesByColumnThenRow) {
 TEST(GorgonScenario, TurnsAShipToStone) {
     test::MissionText text = gorgon_sea();
     text.map[3][5] = 'S';
-    text.things['S'] = test::ship(3, greek);
-    World w(text);
+    text.things['S'] = test::ship(3, greek_owner);
+    GorgonWorld w(text);
     const ObjectId ship = w.id_of(203);
     const ObjectId gorgon = w.id_of(506);
     // A charm against stone that keeps the hull whole.

@@ -6,6 +6,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr test::Owner greek_owner{1, 0};
+using test::greek_owner;
 
 TEST(LeviathanWeights, TheRowsTurnTheEastwardRow) {
     const LeviathanWeights east{1,  1,  2, 5, 10, 1,  1,  2, 10, 15, 1, 1, 2,
@@ -77,14 +78,14 @@ TEST(LeviathanPieces, HeadingsLayersAndRows) {
     EXPECT_EQ(leviathan_row(LeviathanState::WaitingBelow), 9U);
 }
 
-struct World {
+struct LeviathanWorld {
     std::unique_ptr<test::SyntheticGame> game;
     SpriteTables sprites;
     Scene scene;
     ObjectId zone = no_object;
 
-    explicit World(std::vector<std::string> rows, std::map<char, test::Thing> things = {},
-                   char ground = 0)
+    explicit LeviathanWorld(std::vector<std::string> rows, std::map<char, test::Thing> things = {},
+                            char ground = 0)
         : game(std::make_unique<test::SyntheticGame>(
               test::MissionText{.map = std::move(rows),
                                 .things = with_zone(std::move(things), ground),
@@ -123,7 +124,7 @@ const std::vector<std::string> open_rows{
 };
 
 TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
-    World w(open_rows);
+    LeviathanWorld w(open_rows);
     w.phase();
     ASSERT_TRUE(w.scene.combat.leviathans.contains(w.zone));
     RngState lcg{id_seed(w.zone, *w.scene.tick.rnd_init)};
@@ -174,7 +175,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
 // The world's leviathan masks are opaque in their left half only: the
 // surfaced leviathan is hit where its shown mask is set, inside its box.
 TEST(LeviathanMasks, AHitFindsTheMasksOpaquePixelsOfTheSurfacedLeviathan) {
-    World w(open_rows);
+    LeviathanWorld w(open_rows);
     for (int t = 0; t < 200 && (!w.scene.combat.leviathans.contains(w.zone) ||
                                 w.whale().state != LeviathanState::Surface);
          ++t)
@@ -206,7 +207,7 @@ TEST(LeviathanMasks, AHitFindsTheMasksOpaquePixelsOfTheSurfacedLeviathan) {
 }
 
 TEST(LeviathanCycle, AKilledLeviathanDivesComesUpForItsCatchAndIsGoneAfterItsShows) {
-    World w(open_rows);
+    LeviathanWorld w(open_rows);
     w.phase();
     Leviathan& l = w.whale();
     l.life = 0;
@@ -251,7 +252,7 @@ TEST(LeviathanCycle, AKilledLeviathanDivesComesUpForItsCatchAndIsGoneAfterItsSho
 TEST(LeviathanCycle, AfterAHundredFailedMovesItWaitsByItsF40) {
     for (std::int32_t f40 : {0, 9, 20}) {
         // Land all round: no cell it may come up in.
-        World w({".......", ".......", "...L...", ".......", "......."}, {}, '.');
+        LeviathanWorld w({".......", ".......", "...L...", ".......", "......."}, {}, '.');
         w.phase();
         Leviathan& l = w.whale();
         EXPECT_EQ(l.state, LeviathanState::Gone); // its centre is land
@@ -272,8 +273,8 @@ TEST(LeviathanCycle, AfterAHundredFailedMovesItWaitsByItsF40) {
 }
 
 TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
-    World w({"~~~~~~~", "~~~~~~~", "~~~LT~~", "~~~~~~~", "~~~~~~~"},
-            {{'T', test::treasure(3, 0, 10)}});
+    LeviathanWorld w({"~~~~~~~", "~~~~~~~", "~~~LT~~", "~~~~~~~", "~~~~~~~"},
+                     {{'T', test::treasure(3, 0, 10)}});
     w.phase();
     Leviathan& l = w.whale();
     // A one-row strip from its cell to the treasure's neighbour.
@@ -296,8 +297,8 @@ TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
 }
 
 TEST(LeviathanTreasures, ItPicksOneUpOnTheSurfaceAndDropsWhatItHoldsWhenItDives) {
-    World w({"~~~~~~~", "~~~~~~~", "~~~LT~~", "~~~~~~~", "~~~~~~~"},
-            {{'T', test::treasure(3, 0, 10)}});
+    LeviathanWorld w({"~~~~~~~", "~~~~~~~", "~~~LT~~", "~~~~~~~", "~~~~~~~"},
+                     {{'T', test::treasure(3, 0, 10)}});
     w.phase();
     Leviathan& l = w.whale();
     l.cell = {4, 2};
@@ -325,7 +326,7 @@ TEST(LeviathanTreasures, ItPicksOneUpOnTheSurfaceAndDropsWhatItHoldsWhenItDives)
 }
 
 TEST(LeviathanHits, ShotsCountInFifteenthsOnTheSurfaceOnly) {
-    World w(open_rows);
+    LeviathanWorld w(open_rows);
     w.phase();
     Leviathan& l = w.whale();
     l.picture = true;
@@ -340,12 +341,12 @@ TEST(LeviathanHits, ShotsCountInFifteenthsOnTheSurfaceOnly) {
 }
 
 TEST(LeviathanCycle, AGoneZoneTakesItsRecordAndAHazardHurriesIt) {
-    World w({"~~~~~~~", "~W~~~~~", "~~~L~~~", "~~~~~~~", "~~~~~~~"},
-            {{'W', [] {
-                  test::Thing t = test::thing(600, {}, 8);
-                  t.ground = '~';
-                  return t;
-              }()}});
+    LeviathanWorld w({"~~~~~~~", "~W~~~~~", "~~~L~~~", "~~~~~~~", "~~~~~~~"},
+                     {{'W', [] {
+                           test::Thing t = test::thing(600, {}, 8);
+                           t.ground = '~';
+                           return t;
+                       }()}});
     w.phase();
     Leviathan& l = w.whale();
     Cell pool{};

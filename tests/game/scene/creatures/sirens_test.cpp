@@ -8,6 +8,8 @@
 #include "game/scene/creatures/sirens.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "tests/game/scene/owners.hpp"
+#include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -20,10 +22,9 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side greek{1, 0};
-constexpr test::Owner greek_owner{1, 0};
+using test::greek_owner;
 
-using World = test::MissionWorld;
+using SirenWorld = test::MissionWorld;
 
 test::MissionText siren_sea() {
     test::Thing siren = test::thing(509, {}, 8);
@@ -36,7 +37,7 @@ test::MissionText siren_sea() {
 }
 
 TEST(SirenHits, OnlyWhileUpAndNeverHealing) {
-    World w(siren_sea());
+    SirenWorld w(siren_sea());
     const ObjectId id = w.id_of(509);
     Siren& s = w.scene.combat.sirens[id];
     s.hp = 150;
@@ -71,7 +72,7 @@ TEST(SirenSong, SharesAndTargets) {
 }
 
 TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
-    World w(siren_sea());
+    SirenWorld w(siren_sea());
     const ObjectId id = w.id_of(509);
     const ObjectId a = w.id_of(201);
     const ObjectId b = w.id_of(202);
@@ -121,7 +122,7 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
 }
 
 TEST(SirenCycle, ADeadSirenDiesAndLeavesAtTheEndOfItsRest) {
-    World w(siren_sea());
+    SirenWorld w(siren_sea());
     const ObjectId id = w.id_of(509);
     w.get(id).frames.assign(163, Frame{});
     Siren& s = w.scene.combat.sirens[id];
@@ -179,9 +180,9 @@ void six_layers(Scene& scene) {
 }
 
 TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
-    World w({.map = {"~~~~~~", "~.T..~", "~....~", "~~~~~~"},
-             .things = {{'T', test::building(51, greek_owner)}},
-             .sides = {test::human_side(greek_owner)}});
+    SirenWorld w({.map = {"~~~~~~", "~.T..~", "~....~", "~~~~~~"},
+                  .things = {{'T', test::building(51, greek_owner)}},
+                  .sides = {test::human_side(greek_owner)}});
     six_layers(w.scene);
     const ObjectId town = w.id_of(51);
     const std::size_t index = *find_object(w.scene.objects, town);
@@ -223,14 +224,14 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
 }
 
 TEST(BurnGround, OffTheLandNothingIsMarkedButTheDrawsAreTaken) {
-    World sea({.map = {"~~~~", "~P~~", "~~~~"},
-               .things = {{'P',
-                           [] {
-                               test::Thing t = test::building(57, greek_owner);
-                               t.ground = '~';
-                               return t;
-                           }()}},
-               .sides = {test::human_side(greek_owner)}});
+    SirenWorld sea({.map = {"~~~~", "~P~~", "~~~~"},
+                    .things = {{'P',
+                                [] {
+                                    test::Thing t = test::building(57, greek_owner);
+                                    t.ground = '~';
+                                    return t;
+                                }()}},
+                    .sides = {test::human_side(greek_owner)}});
     six_layers(sea.scene);
     const std::size_t index = *find_object(sea.scene.objects, sea.id_of(57));
     const std::uint32_t before = object_random(sea.scene, index).value;

@@ -41,13 +41,13 @@ TEST(VolcanoTimes, RestEruptionAndVolleysByLevel) {
     }
 }
 
-struct World {
+struct VolcanoWorld {
     std::unique_ptr<test::SyntheticGame> game;
     SpriteTables sprites;
     Scene scene;
     ObjectId id = no_object;
 
-    explicit World(std::uint32_t strength)
+    explicit VolcanoWorld(std::uint32_t strength)
         : game(std::make_unique<test::SyntheticGame>(test::MissionText{
               .map = {"~~~~~~~~", "~~~~~~~~", "~~~VV~~~", "~~~..~~~", "~~~~~~~~", "~~~~~~~~"},
               .things = {{'V', test::thing(606, {{4, 2}, {8, strength}, {9, 2}}, 10)}},
@@ -75,7 +75,7 @@ struct World {
 TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     // The states, times and bombs below come from a numpy float32 model of
     // the rules (seed id × 1657483717 + 12345, r21 draws, volley picks).
-    World w(5);
+    VolcanoWorld w(5);
     ASSERT_EQ(w.id, ObjectId{1U});
     w.phase();
     ASSERT_TRUE(w.scene.combat.volcanoes.contains(w.id));
@@ -153,7 +153,7 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
 }
 
 TEST(VolcanoScenario, WithStrengthOneItThrowsNothingAndAGoneObjectIsQuiet) {
-    World w(1);
+    VolcanoWorld w(1);
     w.phase();
     Volcano& v = w.scene.combat.volcanoes.at(w.id);
     v.left = 0.0F;
@@ -181,7 +181,7 @@ TEST(VolcanoScenario, WithStrengthOneItThrowsNothingAndAGoneObjectIsQuiet) {
     EXPECT_TRUE(w.scene.combat.shots.empty());
 
     // A dormant volcano without a record is never made one.
-    World quiet(0);
+    VolcanoWorld quiet(0);
     quiet.phase();
     EXPECT_TRUE(quiet.scene.combat.volcanoes.empty());
 }

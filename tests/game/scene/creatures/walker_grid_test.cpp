@@ -6,6 +6,7 @@
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/queries.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/mission_world.hpp"
 
@@ -21,7 +22,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr test::Owner greek{1, 0};
+using test::greek_owner;
 
 // A sea of `w` × `h` cells with an island from (x0, y0) to (x1, y1).
 std::vector<std::string> sea_with_island(std::size_t w, std::size_t h, std::size_t x0,
@@ -33,11 +34,11 @@ std::vector<std::string> sea_with_island(std::size_t w, std::size_t h, std::size
     return map;
 }
 
-test::MissionText island() {
-    return {.map = sea_with_island(12, 10, 2, 2, 9, 7), .sides = {test::human_side(greek)}};
+test::MissionText grid_island() {
+    return {.map = sea_with_island(12, 10, 2, 2, 9, 7), .sides = {test::human_side(greek_owner)}};
 }
 
-struct World : test::MissionWorld {
+struct GridWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
     std::size_t spawn(std::uint32_t type, Cell cell) {
@@ -62,9 +63,9 @@ TEST(WalkableLand, ByTheTerrainWordsLowNibbleTheirLayerAndTheTopLayers) {
 }
 
 TEST(LandRegions, TheBoundsOfTheConnectedLandOrSeaHoldingTheCell) {
-    test::MissionText text = island();
+    test::MissionText text = grid_island();
     text.map[0][11] = '.'; // a rock of one cell apart
-    World w(text);
+    GridWorld w(text);
     EXPECT_EQ(land_region_bounds(w.scene, 3, 3), CellRect::from_size(2, 2, 8, 6));
     EXPECT_EQ(land_region_bounds(w.scene, 9, 7), CellRect::from_size(2, 2, 8, 6));
     EXPECT_EQ(land_region_bounds(w.scene, 11, 0), CellRect::from_size(11, 0, 1, 1));
@@ -92,8 +93,8 @@ TEST(WalkerSpawn, ItsGridIsItsRegionWithAMarginCutToTheMap) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.w);
-        World w(test::MissionText{.map = sea_with_island(r.w, r.h, r.x0, r.y0, r.x1, r.y1),
-                                  .sides = {test::human_side(greek)}});
+        GridWorld w(test::MissionText{.map = sea_with_island(r.w, r.h, r.x0, r.y0, r.x1, r.y1),
+                                      .sides = {test::human_side(greek_owner)}});
         const ObjectId largest = w.scene.objects.empty() ? no_object : w.scene.objects.back().id;
         const std::size_t i = w.spawn(501, r.at);
         const Walker& k = w.walker(i);
@@ -142,12 +143,12 @@ TEST(WalkerSpawn, ItsGridIsItsRegionWithAMarginCutToTheMap) {
 // row by row, so only the mark on the cell already passed stays a mark: the
 // others are closed.
 TEST(WalkerGrid, ARefreshClosesBuildingsAndALairMarksTheHalvesBesideAndBelow) {
-    test::MissionText text = island();
+    test::MissionText text = grid_island();
     text.map[4][6] = 'L';
     text.things['L'] = test::thing(70, {{8, 0}}, 10);
     text.map[6][8] = 'T';
-    text.things['T'] = test::building(50, greek);
-    World w(text);
+    text.things['T'] = test::building(50, greek_owner);
+    GridWorld w(text);
     const std::size_t i = w.spawn(500, {4, 4});
     const Walker& before = w.walker(i);
     ASSERT_EQ(*before.grid, CellRect::from_size(0, 0, 12, 10));
@@ -200,7 +201,7 @@ TEST(WalkerGrid, ARefreshClosesBuildingsAndALairMarksTheHalvesBesideAndBelow) {
 TEST(WalkerWalk, WithNoPlainLandInReachItStaysIdle) {
     for (bool plain : {true, false}) {
         SCOPED_TRACE(plain ? "plain land" : "no plain land");
-        World w(island());
+        GridWorld w(grid_island());
         const std::size_t i = w.spawn(502, {5, 4});
         if (!plain)
             for (std::uint32_t& word : w.scene.map.terrain.words)

@@ -7,6 +7,7 @@
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/queries.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/mission_world.hpp"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,11 @@
 namespace saltmarch {
 namespace {
 
-constexpr test::Owner greek{1, 0};
+using test::greek_owner;
 
 // An island of 8 × 6 cells, (2, 2) to (9, 7), in a sea of 12 × 10, with a
 // Greek settlement in its lower right corner.
-test::MissionText island() {
+test::MissionText walker_island() {
     std::vector<std::string> map(10, std::string(12, '~'));
     for (std::size_t y = 2; y <= 7; ++y)
         for (std::size_t x = 2; x <= 9; ++x)
@@ -36,12 +37,12 @@ test::MissionText island() {
     map[6][8] = 'T';
     return {
         .map = map,
-        .things = {{'T', test::building(50, greek)}},
-        .sides = {test::human_side(greek)},
+        .things = {{'T', test::building(50, greek_owner)}},
+        .sides = {test::human_side(greek_owner)},
     };
 }
 
-struct World : test::MissionWorld {
+struct WalkerWorld : test::MissionWorld {
     using MissionWorld::MissionWorld;
 
     std::size_t spawn(std::uint32_t type, Cell cell) {
@@ -55,7 +56,7 @@ struct World : test::MissionWorld {
 };
 
 TEST(WalkerTick, QueuedWalkersAreMadeFirstAndStepInTheSameTick) {
-    World w(island());
+    WalkerWorld w(walker_island());
     w.scene.tick.ticks = 20;
     w.scene.combat.queued_walkers = {{500, 3, 3}, {502, 5, 4}};
     w.tick();
@@ -90,7 +91,7 @@ TEST(WalkerTick, ALifeOfNoneIsTakenFromTheHullWithinOneAndTheKindsLife) {
             {2.0F, false, 15}};
         for (const Row& r : rows) {
             SCOPED_TRACE(testing::Message() << "type " << type << " hull " << r.hull);
-            World w(island());
+            WalkerWorld w(walker_island());
             const std::size_t i = w.spawn(type, {4, 4});
             Walker& k = w.walker(i);
             k.life = 0;
@@ -119,7 +120,7 @@ TEST(WalkerAttack, ItFacesItsTargetByTheSignsOfTheOffsets) {
                         {-1, -1, 3}, {-2, 0, 4}, {-3, 2, 5}, {0, 0, 4}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.dx << ", " << r.dy);
-        World w(island());
+        WalkerWorld w(walker_island());
         const std::size_t i = w.spawn(500, {5, 4});
         w.scene.tick.ticks = 100;
         Walker& k = w.walker(i);
@@ -142,7 +143,7 @@ TEST(WalkerAttack, ItFacesItsTargetByTheSignsOfTheOffsets) {
 // left empty goes too) and out of their lair's list; the others keep their
 // order.
 TEST(WalkerCleanUp, TheDeadLeaveTheirJamsAndLairsWithTheirObjects) {
-    World w(island());
+    WalkerWorld w(walker_island());
     const std::size_t a = w.spawn(500, {3, 3});
     const std::size_t b = w.spawn(501, {3, 3}); // the same jam
     const std::size_t c = w.spawn(502, {6, 5});
@@ -182,7 +183,7 @@ TEST(WalkerCleanUp, TheDeadLeaveTheirJamsAndLairsWithTheirObjects) {
 // Each throw of the tick becomes one shot of the walker at its target, from
 // the throw's start, and the list is emptied.
 TEST(WalkerThrows, EachThrowIsHandedOverAsAShotFromItsStartAtItsTarget) {
-    World w(island());
+    WalkerWorld w(walker_island());
     const std::size_t i = w.spawn(500, {4, 4});
     const ObjectId walker = w.walker(i).id;
     const ObjectId town = w.id_of(50);

@@ -8,6 +8,7 @@
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/purse.hpp"
 #include "tests/game/scene/economy/world_road.hpp"
+#include "tests/game/scene/owners.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,24 @@
 namespace saltmarch {
 namespace {
 
-const test::Owner greek{1, 0};
-const test::Owner persian{3, 0};
+using test::greek_owner;
+using test::persian_owner;
 
-test::MissionText bay() {
+test::MissionText bay_mission() {
     return test::MissionText{
         .map = {"~~~~~~~~~~~~", "~~~~~~~~~~~~", "~..........~", "~...T......~", "~..........~",
                 "~..........~", "~~~~~~~~~~~~", "~~~~~~~~~~~~"},
-        .things = {{'T', test::building(51, persian)}},
-        .sides = {test::human_side(greek, 100, 0), test::computer_side(persian, 5000, 900)},
+        .things = {{'T', test::building(51, persian_owner)}},
+        .sides = {test::human_side(greek_owner, 100, 0),
+                  test::computer_side(persian_owner, 5000, 900)},
     };
 }
 
-class PlannerRoad : public test::WorldRoad<bay> {
+class PlannerRoad : public test::WorldRoad<bay_mission> {
 protected:
     void prepare(Scene& made) override { coast_tiles(made); }
     void SetUp() override {
-        test::WorldRoad<bay>::SetUp();
+        test::WorldRoad<bay_mission>::SetUp();
         town = id_of(51);
     }
     // The world's land is one plain tile; the planner reads the coast from

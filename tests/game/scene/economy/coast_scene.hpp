@@ -3,6 +3,7 @@
 // whose map is drawn as text (text_map.hpp), without marks. Their plain land
 // is mostly bare (':'), the cell their rules score as land of no shape.
 
+#include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/economy_world.hpp"
 #include "tests/support/text_scene.hpp"
@@ -44,6 +45,11 @@ inline Object& add_port(Scene& scene, ObjectId id, Cell cell, std::uint32_t faci
     Object& o = add_building(scene, id, 57, cell, owner);
     o.record.fields[10] = facing;
     return o;
+}
+
+// The ship part of the object of this id, which the test knows is a ship.
+inline const Ship& ship_of(const Scene& scene, ObjectId id) {
+    return *object_by_id(scene.objects, id)->ship;
 }
 
 } // namespace saltmarch::test

@@ -7,6 +7,7 @@
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "tests/game/scene/economy/world_road.hpp"
+#include "tests/game/scene/owners.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,16 @@
 namespace saltmarch {
 namespace {
 
-const test::Owner greek{1, 0};
+using test::greek_owner;
 
 test::MissionText harbour() {
     return test::MissionText{
         .map = {"~~~~~~~~~~~~", "~~~~~~~~~~~~", "~..T.Y~~~~~~", "~.....~~~~~~", "~..S..~~~~~~",
                 "~.....~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~"},
-        .things = {{'T', test::building(51, greek)},
-                   {'Y', test::building(58, greek, 0)},
-                   {'S', test::building(60, greek)}},
-        .sides = {test::human_side(greek, 5000, 900)},
+        .things = {{'T', test::building(51, greek_owner)},
+                   {'Y', test::building(58, greek_owner, 0)},
+                   {'S', test::building(60, greek_owner)}},
+        .sides = {test::human_side(greek_owner, 5000, 900)},
     };
 }
 

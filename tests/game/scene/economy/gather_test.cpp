@@ -45,9 +45,7 @@ Scene open_sea(std::uint32_t side = 12) {
     return test::coast_scene(std::vector<std::string>(side, std::string(side, '~')));
 }
 
-const Ship& ship_of(const Scene& scene, ObjectId id) {
-    return *object_by_id(scene.objects, id)->ship;
-}
+using test::ship_of;
 
 TEST(GatherOrder, ClassesAndDeposits) {
     Scene scene = open_sea();

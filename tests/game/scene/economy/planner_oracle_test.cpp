@@ -9,6 +9,7 @@
 #include "game/scene/economy/settlement_sites.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/mission_world.hpp"
 #include "tests/support/tools.hpp"
 
@@ -24,9 +25,9 @@
 namespace saltmarch {
 namespace {
 
-const test::Owner greek{1, 0};
-const test::Owner persian{3, 0};
-constexpr Side computer{3, 0};
+using test::computer;
+using test::greek_owner;
+using test::persian_owner;
 
 // One coast. `tiles` overrides the layer-0 tile of land cells: ',' tile 1,
 // 'a' tile 22, 'c' tile 42, 'o' tile 0; elsewhere land beside water takes the
@@ -183,7 +184,7 @@ const std::vector<Coast>& coasts() {
             .name = "bay",
             .map = {"~~~~~~~~~~~", "~~~~~~~~~~~", "~.........~", "~...T.....~", "~.........~",
                     "~.........~", "~~~~~~~~~~~"},
-            .things = {{'T', test::building(51, persian)}},
+            .things = {{'T', test::building(51, persian_owner)}},
             .kinds = {55, 57, 57, 52, 56},
         },
         {
@@ -193,8 +194,8 @@ const std::vector<Coast>& coasts() {
             .name = "lake",
             .map = {"~~~~~~~~~~~~", "~^..........", "~...........", "~..hT...~~..", "~...r...~~..",
                     "~.G.........", "~...........", "~~~~~~~~~~~~"},
-            .things = {{'T', test::building(51, persian)},
-                       {'G', test::building(50, greek)},
+            .things = {{'T', test::building(51, persian_owner)},
+                       {'G', test::building(50, greek_owner)},
                        {'h', test::sheep()},
                        {'r', test::treasure(1, 0, 5)}},
             .closed = {{6, 2}},
@@ -208,9 +209,9 @@ const std::vector<Coast>& coasts() {
                     "~~~.....~~", "~~~~~~~~~~"},
             .tiles = {"..........", "..........", "...a......", "..........", ".....,c...",
                       "..,a......", ".........."},
-            .things = {{'T', test::building(51, persian)},
-                       {'P', test::building(57, persian, 2)},
-                       {'F', test::building(52, persian)}},
+            .things = {{'T', test::building(51, persian_owner)},
+                       {'P', test::building(57, persian_owner, 2)},
+                       {'F', test::building(52, persian_owner)}},
             .kinds = {54, 55, 57, 55, 53},
         },
         {
@@ -219,7 +220,7 @@ const std::vector<Coast>& coasts() {
             .name = "inland",
             .map = {"~~~~~~~~~~~~", "~..........~", "~..........~", "~....S.....~", "~..........~",
                     "~..........~", "~..........~", "~~~~~~~~~~~~"},
-            .things = {{'S', test::building(50, persian)}},
+            .things = {{'S', test::building(50, persian_owner)}},
             .kinds = {57, 55, 56, 52},
         },
     };
@@ -264,7 +265,8 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
         test::MissionWorld world(test::MissionText{
             .map = coast.map,
             .things = coast.things,
-            .sides = {test::human_side(greek, 100, 0), test::computer_side(persian, 20000, 900)},
+            .sides = {test::human_side(greek_owner, 100, 0),
+                      test::computer_side(persian_owner, 20000, 900)},
         });
         Scene& scene = world.scene;
         scene.mission.permits = all_permits;

@@ -14,6 +14,7 @@
 #include "game/scene/script/hook_tables.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/game/scene/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 
@@ -26,7 +27,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side computer{3, 0};
+using test::computer;
 constexpr Side barbarian{4, 0};
 
 // A small scene on an open sea of 10 × 10 cells.

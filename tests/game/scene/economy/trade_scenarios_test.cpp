@@ -11,6 +11,7 @@
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
+#include "tests/game/scene/owners.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ const test::SyntheticGame& world_of() {
     return g;
 }
 
-const test::Owner greek{1, 0};
-const test::Owner persian{3, 0};
+using test::greek_owner;
+using test::persian_owner;
 
 // A Greek merchant between the Greek island in the west, with its port P
 // facing east, and the Persian island in the east, where amber A lies on the
@@ -82,11 +83,12 @@ test::MissionText straits() {
                 "...~~~~~~~~~~~~~~~....", //
                 "~~~~~~~~~~~~~~~~~~~~~~", //
                 "~~~~~~~~~~~~~~~~~~~~~~"},
-        .things = {{'P', test::building(57, greek, 0)},
-                   {'p', test::building(57, persian, 4)},
-                   {'M', test::ship(1, greek)},
+        .things = {{'P', test::building(57, greek_owner, 0)},
+                   {'p', test::building(57, persian_owner, 4)},
+                   {'M', test::ship(1, greek_owner)},
                    {'A', test::amber(200)}},
-        .sides = {test::human_side(greek, 1000, 50), test::computer_side(persian, 700, 30)},
+        .sides = {test::human_side(greek_owner, 1000, 50),
+                  test::computer_side(persian_owner, 700, 30)},
     };
 }
 
@@ -232,8 +234,8 @@ test::MissionText open_coast() {
                 "~~~..........~", //
                 "~~~..........~", //
                 "~~~~~~~~~~~~~~"},
-        .things = {{'S', test::ship(1, greek)}},
-        .sides = {test::human_side(greek, 1000, 50)},
+        .things = {{'S', test::ship(1, greek_owner)}},
+        .sides = {test::human_side(greek_owner, 1000, 50)},
     };
 }
 
@@ -348,8 +350,8 @@ test::MissionText inland_town() {
                 "~.........~~", //
                 "~.........~~", //
                 "~~~~~~~~~~~~"},
-        .things = {{'T', test::building(51, greek)}},
-        .sides = {test::human_side(greek, 5000, 900)},
+        .things = {{'T', test::building(51, greek_owner)}},
+        .sides = {test::human_side(greek_owner, 5000, 900)},
     };
 }
 

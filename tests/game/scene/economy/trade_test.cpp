@@ -18,13 +18,11 @@ using test::greek;
 using test::persian;
 
 // A bay: land to the west and north, open water elsewhere.
-std::vector<std::string> bay() {
+std::vector<std::string> bay_rows() {
     return {":::::::::", ":::~~~~~~", ":::~~~~~~", ":::~~~~~~", ":::~~~~~~", ":::~~~~~~"};
 }
 
-const Ship& ship_of(const Scene& scene, ObjectId id) {
-    return *object_by_id(scene.objects, id)->ship;
-}
+using test::ship_of;
 
 TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
     struct Row {
@@ -47,7 +45,7 @@ TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = test::coast_scene(bay());
+        Scene scene = test::coast_scene(bay_rows());
         Object& port = add_port(scene, ObjectId{10}, {2, 2}, 0, row.port_owner);
         if (row.busy) port.asleep = 1.0F;
         Object& s = add_ship(scene, ObjectId{5}, 1, {6, 4});
@@ -71,7 +69,7 @@ TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
 }
 
 TEST(Unload, PriorityIsOneByteAndWraps) {
-    Scene scene = test::coast_scene(bay());
+    Scene scene = test::coast_scene(bay_rows());
     add_port(scene, ObjectId{10}, {2, 2}, 0);
     add_ship(scene, ObjectId{5}, 1, {6, 4}).ship->cargo = 300.0F;
     ASSERT_EQ(order_unload(scene, ObjectId{5}, ObjectId{10}, 255), std::nullopt);
@@ -80,7 +78,7 @@ TEST(Unload, PriorityIsOneByteAndWraps) {
 }
 
 TEST(Ports, NearestOwnPortBySailingFirstOnTiesNeverBusy) {
-    Scene scene = test::coast_scene(bay());
+    Scene scene = test::coast_scene(bay_rows());
     // Both quays lie two cells from the ship: (3, 1) and (3, 5) from (5, 3).
     add_port(scene, ObjectId{20}, {2, 5}, 0);
     add_port(scene, ObjectId{21}, {2, 1}, 0);
@@ -89,14 +87,14 @@ TEST(Ports, NearestOwnPortBySailingFirstOnTiesNeverBusy) {
     scene.objects[0].asleep = 1.0F;
     EXPECT_EQ(nearest_own_port(scene, 2), ObjectId{21});
     // A barbarian ship goes to its own kind of port only.
-    Scene wild = test::coast_scene(bay());
+    Scene wild = test::coast_scene(bay_rows());
     add_port(wild, ObjectId{20}, {2, 3}, 0, Side{4, 0});
     add_ship(wild, ObjectId{5}, 1, {5, 3}, Side{4, 0});
     EXPECT_EQ(nearest_own_port(wild, 1), std::nullopt);
 }
 
 TEST(Ports, DockWaterCellNeedsAStraightFacingOntoWater) {
-    Scene scene = test::coast_scene(bay());
+    Scene scene = test::coast_scene(bay_rows());
     add_port(scene, ObjectId{20}, {2, 3}, 0);
     add_port(scene, ObjectId{21}, {2, 1}, 1);
     EXPECT_EQ(dock_water_cell(scene, 0), Cell(3, 3));
@@ -122,7 +120,7 @@ TEST(Ports, SiteReachRingIsTheFirstWithWater) {
 }
 
 struct LoadScene {
-    Scene scene = test::coast_scene(bay());
+    Scene scene = test::coast_scene(bay_rows());
     LoadScene() {
         add_building(scene, ObjectId{1}, 51, {1, 2});
         add_building(scene, ObjectId{2}, 55, {1, 4});

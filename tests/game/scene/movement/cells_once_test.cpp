@@ -13,7 +13,7 @@
 namespace saltmarch {
 namespace {
 
-struct Row {
+struct OnceRow {
     const char* label;
     std::vector<Cell> first;
     std::vector<Cell> added;
@@ -26,7 +26,7 @@ std::vector<Cell> long_list() {
     return cells;
 }
 
-const std::vector<Row> rows{
+const std::vector<OnceRow> once_rows{
     {"empty", {}, {{1, 1}, {1, 1}, {2, 3}}},
     {"distinct", {{3, 4}, {0, 0}, {9, 9}}, {{0, 0}, {5, 5}, {3, 4}, {5, 5}}},
     {"repeats", {{2, 2}, {1, 1}, {2, 2}, {1, 1}, {0, 3}}, {{1, 1}, {4, 4}}},
@@ -36,7 +36,7 @@ const std::vector<Row> rows{
 
 TEST(CellMarks, KeepTheCellsOnceAsCellsOnceDoes) {
     CellMarks marks(16, 12);
-    for (const Row& r : rows) {
+    for (const OnceRow& r : once_rows) {
         SCOPED_TRACE(r.label);
         CellsOnce once(r.first);
         for (Cell cell : r.added)

@@ -1,5 +1,6 @@
 #include "game/scene/movement/dig.hpp"
 #include "game/scene/rng.hpp"
+#include "tests/game/scene/blank_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,13 @@ TileSet tile_set(std::uint8_t id, std::int8_t kind, std::uint32_t terrain) {
     return set;
 }
 
-std::uint16_t cell(std::uint8_t set, std::uint8_t tile) {
-    return static_cast<std::uint16_t>(set << 8 | tile);
-}
+using test::cell;
 
 constexpr std::uint8_t land = 5;
 
 // A 7 × 7 map, every ground cell a whole-land tile of the land set, and
 // `layers` layers in all (the upper ones empty).
-CellGrid island(std::int8_t kind, std::uint32_t layers) {
+CellGrid dug_island(std::int8_t kind, std::uint32_t layers) {
     const std::uint8_t whole = class_tiles(kind, 0)[0];
     CellGrid grid{std::vector<std::uint16_t>(49 * layers, 0), 7, 7, layers};
     std::fill(grid.cells.begin(), grid.cells.begin() + 49, cell(land, whole));
@@ -75,7 +74,7 @@ std::vector<TileSet> library(std::int8_t kind) {
             tile_set(30, 4, 0)};
 }
 
-std::uint16_t at(const CellGrid& g, std::int32_t layer, std::int32_t x, std::int32_t y) {
+std::uint16_t tile_at(const CellGrid& g, std::int32_t layer, std::int32_t x, std::int32_t y) {
     return g.cells[static_cast<std::size_t>(x + (y + layer * 7) * 7)];
 }
 
@@ -97,7 +96,7 @@ TEST(DigCell, PitOnEveryShapedKind) {
     for (const std::uint8_t k : shaped_kinds) {
         const auto kind = static_cast<std::int8_t>(k);
         SCOPED_TRACE(testing::Message() << "kind " << int{kind});
-        CellGrid grid = island(kind, 1);
+        CellGrid grid = dug_island(kind, 1);
         const auto sets = library(kind);
         DigContext ctx{{}, grid, sets, RngState{1234}};
         dig_cell(ctx, 3, 3);
@@ -111,17 +110,17 @@ TEST(DigCell, PitOnEveryShapedKind) {
             const CellChange& c = ctx.changes[i];
             EXPECT_EQ(c.value >> 8, land);
             EXPECT_TRUE(tile_class(kind, static_cast<std::uint8_t>(c.value & 0xFF)));
-            EXPECT_EQ(c.value, at(grid, 0, c.x, c.y));
+            EXPECT_EQ(c.value, tile_at(grid, 0, c.x, c.y));
         }
         EXPECT_EQ(ctx.rng.value, steps(1234, 8));
         expect_one_draw_per_tile(ctx, 1234);
-        EXPECT_EQ(at(grid, 0, 3, 3), 1);
+        EXPECT_EQ(tile_at(grid, 0, 3, 3), 1);
         // The first neighbour re-tiled (north-west) has land on three corners,
         // the corner toward the pit open.
-        EXPECT_EQ(tile_class(kind, static_cast<std::uint8_t>(at(grid, 0, 2, 2) & 0xFF)), 11);
+        EXPECT_EQ(tile_class(kind, static_cast<std::uint8_t>(tile_at(grid, 0, 2, 2) & 0xFF)), 11);
         // A side neighbour keeps land on its two far corners.
         // The south neighbour keeps its two bottom corners.
-        EXPECT_EQ(tile_class(kind, static_cast<std::uint8_t>(at(grid, 0, 3, 4) & 0xFF)), 8);
+        EXPECT_EQ(tile_class(kind, static_cast<std::uint8_t>(tile_at(grid, 0, 3, 4) & 0xFF)), 8);
     }
 }
 
@@ -133,7 +132,7 @@ TEST(DigCell, LandBesideShallowsReshapesTheShallowsToo) {
         SCOPED_TRACE(testing::Message() << "kind " << int{kind});
         std::vector<TileSet> sets = {tile_set(0, 0, 0), tile_set(1, kind, 1),
                                      tile_set(land, kind, 8)};
-        CellGrid grid = island(kind, 1);
+        CellGrid grid = dug_island(kind, 1);
         const std::uint16_t shallow = cell(1, class_tiles(kind, 0)[0]);
         for (std::int32_t i = 0; i < 7; ++i) {
             grid.cells[static_cast<std::size_t>(i + 1 * 7)] = shallow;
@@ -146,8 +145,8 @@ TEST(DigCell, LandBesideShallowsReshapesTheShallowsToo) {
         // The shallows within reach of the strike's neighbours became sea and
         // the sea around them was shaped again (the pit too); those beyond
         // stay as they were.
-        EXPECT_NE(at(grid, 0, 3, 3) >> 8, land);
-        EXPECT_EQ(at(grid, 0, 6, 1), shallow);
+        EXPECT_NE(tile_at(grid, 0, 3, 3) >> 8, land);
+        EXPECT_EQ(tile_at(grid, 0, 6, 1), shallow);
         EXPECT_TRUE(std::any_of(ctx.changes.begin(), ctx.changes.end(), [](const CellChange& c) {
             return c.value >> 8 == 1 && c.value > 0x100;
         }));
@@ -159,7 +158,7 @@ TEST(DigCell, WhatIsNotDug) {
     {
         SCOPED_TRACE("plain sea on the ground of set 0 or 1, nothing above");
         for (const std::uint8_t set : {std::uint8_t{0}, std::uint8_t{1}}) {
-            CellGrid grid = island(4, 3);
+            CellGrid grid = dug_island(4, 3);
             grid.cells[3 + 3 * 7] = cell(set, 1);
             const CellGrid before = grid;
             DigContext ctx{{}, grid, sets, RngState{99}};
@@ -171,7 +170,7 @@ TEST(DigCell, WhatIsNotDug) {
     }
     {
         SCOPED_TRACE("a decoration of a plain set on layer 2 is emptied, nothing re-tiled");
-        CellGrid grid = island(4, 3);
+        CellGrid grid = dug_island(4, 3);
         grid.cells[3 + 3 * 7] = cell(1, 1);
         grid.cells[3 + (3 + 14) * 7] = cell(20, 7);
         DigContext ctx{{}, grid, sets, RngState{99}};
@@ -181,7 +180,7 @@ TEST(DigCell, WhatIsNotDug) {
     }
     {
         SCOPED_TRACE("with two layers the second is never touched");
-        CellGrid grid = island(4, 2);
+        CellGrid grid = dug_island(4, 2);
         grid.cells[3 + 3 * 7] = cell(1, 1);
         grid.cells[3 + (3 + 7) * 7] = cell(20, 7);
         DigContext ctx{{}, grid, sets, RngState{99}};
@@ -190,7 +189,7 @@ TEST(DigCell, WhatIsNotDug) {
     }
     {
         SCOPED_TRACE("a set missing from the library stops the digging");
-        CellGrid grid = island(4, 1);
+        CellGrid grid = dug_island(4, 1);
         grid.cells[3 + 3 * 7] = cell(42, 1);
         DigContext ctx{{}, grid, sets, RngState{99}};
         dig_cell(ctx, 3, 3);
@@ -198,7 +197,7 @@ TEST(DigCell, WhatIsNotDug) {
     }
     {
         SCOPED_TRACE("outside the map");
-        CellGrid grid = island(4, 1);
+        CellGrid grid = dug_island(4, 1);
         DigContext ctx{{}, grid, sets, RngState{99}};
         dig_cell(ctx, 7, 0);
         dig_cell(ctx, -1, 3);
@@ -209,7 +208,7 @@ TEST(DigCell, WhatIsNotDug) {
 TEST(DigCell, DecorationsOfTheSixthLayer) {
     // Kind 7, whose whole-land tile is not tile 1.
     const auto sets = library(7);
-    CellGrid grid = island(7, 6);
+    CellGrid grid = dug_island(7, 6);
     grid.cells[3 + 3 * 7] = cell(1, 1);
     auto put5 = [&](std::int32_t x, std::int32_t y, std::uint16_t v) {
         grid.cells[static_cast<std::size_t>(x + (y + 35) * 7)] = v;
@@ -226,21 +225,21 @@ TEST(DigCell, DecorationsOfTheSixthLayer) {
 }
 
 TEST(DigCell, BorderCellsKeepTheirOuterCorners) {
-    CellGrid grid = island(4, 1);
+    CellGrid grid = dug_island(4, 1);
     const auto sets = library(4);
     DigContext ctx{{}, grid, sets, RngState{77}};
     dig_cell(ctx, 1, 3);
     auto cls = [&](std::int32_t x, std::int32_t y) {
-        return tile_class(4, static_cast<std::uint8_t>(at(grid, 0, x, y) & 0xFF));
+        return tile_class(4, static_cast<std::uint8_t>(tile_at(grid, 0, x, y) & 0xFF));
     };
     // The border cells of column 0 were cleared with the other neighbours and
     // tiled again with land on their outer (left) corners.
-    EXPECT_EQ(at(grid, 0, 0, 2) >> 8, land);
+    EXPECT_EQ(tile_at(grid, 0, 0, 2) >> 8, land);
     EXPECT_EQ(cls(0, 2), 11);
     EXPECT_EQ(cls(0, 3), 7);
     EXPECT_EQ(ctx.border[1].cell, (Cell{0, 3}));
     EXPECT_EQ(ctx.border[1].mask, 0xC00);
-    EXPECT_EQ(at(grid, 0, 1, 3), 1);
+    EXPECT_EQ(tile_at(grid, 0, 1, 3), 1);
     expect_one_draw_per_tile(ctx, 77);
 }
 

@@ -42,14 +42,14 @@ test::MissionText fleet_mission() {
     return text;
 }
 
-const test::SyntheticGame& game() {
+const test::SyntheticGame& fleet_game() {
     static const test::SyntheticGame g(fleet_mission());
     return g;
 }
 
 struct Voyage {
     SpriteTables sprites{};
-    Scene scene = test::world_scene(game(), sprites, game().mission);
+    Scene scene = test::world_scene(fleet_game(), sprites, fleet_game().mission);
     std::vector<std::vector<Order>> log;
 
     ObjectId id_of(char letter) const {
@@ -60,14 +60,14 @@ struct Voyage {
     Object& ship(ObjectId id) { return *object_by_id(scene.objects, id); }
     Cell cell(ObjectId id) { return position_cell(ship(id)); }
 
-    Refusal order(const Order& o) { return apply_order(scene, o, game().data, sprites); }
+    Refusal order(const Order& o) { return apply_order(scene, o, fleet_game().data, sprites); }
 
     // One fixed step of the group commands; their orders are taken and
     // carried out by the sea stand-in. The whole tick would run them through
     // its own order phase in the same step, before the stand-in sees them.
     std::vector<Order> tick() {
         scene.tick.ticks += 1;
-        step_fleets(scene, game().data, sprites);
+        step_fleets(scene, fleet_game().data, sprites);
         return sail();
     }
     // Takes the outbox and carries its moves out.

@@ -16,9 +16,7 @@ namespace {
 using test::centre;
 using test::TextScene;
 
-Point at(std::int32_t x, std::int32_t y) {
-    return {centre(x), centre(y)};
-}
+using test::at;
 
 Cell last_cell(const PlannedRoute& route) {
     return {cell_of(route.back().x), cell_of(route.back().y)};

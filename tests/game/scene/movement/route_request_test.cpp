@@ -12,9 +12,7 @@ namespace {
 using test::centre;
 using test::TextScene;
 
-Point at(std::int32_t x, std::int32_t y) {
-    return {centre(x), centre(y)};
-}
+using test::at;
 
 TEST(ShipSpeed, ByClassResearchAndHull) {
     struct Row {

@@ -27,4 +27,9 @@ inline float centre(std::int32_t cell) {
     return static_cast<float>(cell * 64 + 32);
 }
 
+// The point at the centre of cell (x, y).
+inline Point at(std::int32_t x, std::int32_t y) {
+    return {centre(x), centre(y)};
+}
+
 } // namespace saltmarch::test

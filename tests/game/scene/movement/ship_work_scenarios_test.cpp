@@ -47,14 +47,14 @@ test::MissionText coast_mission() {
     return text;
 }
 
-const test::SyntheticGame& game() {
+const test::SyntheticGame& coast_game() {
     static const test::SyntheticGame g(coast_mission());
     return g;
 }
 
 struct Coast {
     SpriteTables sprites{};
-    Scene scene = test::world_scene(game(), sprites, game().mission);
+    Scene scene = test::world_scene(coast_game(), sprites, coast_game().mission);
     // Ids follow the letters in reading order.
     static constexpr ObjectId treasure = ObjectId{1};
     static constexpr ObjectId house = ObjectId{2};
@@ -70,8 +70,8 @@ struct Coast {
     }
     Object& obj(ObjectId id) { return *object_by_id(scene.objects, id); }
     std::size_t index(ObjectId id) { return *find_object(scene.objects, id); }
-    Refusal order(const Order& o) { return apply_order(scene, o, game().data, sprites); }
-    void tick() { scene_tick(scene, 0.04F, game().data, sprites); }
+    Refusal order(const Order& o) { return apply_order(scene, o, coast_game().data, sprites); }
+    void tick() { scene_tick(scene, 0.04F, coast_game().data, sprites); }
     void arrive(ObjectId id, Cell cell) {
         obj(id).x = test::mid(cell.x);
         obj(id).y = test::mid(cell.y);
@@ -155,7 +155,8 @@ TEST(ShipWorkScenarios, TreasureAtSeaIsTakenOnArrival) {
     c.tick();
     EXPECT_TRUE(c.obj(Coast::royal).ship->task) << "still on its way";
     c.arrive(Coast::royal, {7, 6});
-    treasure_step(c.scene, c.index(Coast::royal), c.index(Coast::chest), game().data, c.sprites);
+    treasure_step(c.scene, c.index(Coast::royal), c.index(Coast::chest), coast_game().data,
+                  c.sprites);
     EXPECT_EQ(object_by_id(c.scene.objects, Coast::chest), nullptr);
     EXPECT_EQ(c.scene.sides.amber, amber + 40);
     EXPECT_EQ(c.scene.sides.stats.treasures_found, 1U);

@@ -21,7 +21,7 @@ namespace {
 
 using test::mid;
 
-const std::vector<std::string> island = {
+const std::vector<std::string> island_rows = {
     "~~~~~~~~~~", "~~~~~~~~~~", "~~~~....~~", "~~~~=...~~",
     "~~~~....~~", "~~~~~~~~~~", "~~~~~~~~~~",
 };
@@ -57,7 +57,7 @@ std::vector<std::string> sound_names(const Scene& scene) {
 // ---- Treasure hunts ----
 
 TEST(OrderTake, RefusesWhatItCannotTake) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     test::add_ship_at(scene, ObjectId{1}, 0, {1, 1});
     test::add_ship_at(scene, ObjectId{2}, 2, {1, 5});
     add_house(scene, ObjectId{3}, {6, 3}, 2);
@@ -79,7 +79,7 @@ TEST(OrderTake, RefusesWhatItCannotTake) {
 }
 
 TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     test::add_ship_at(scene, ObjectId{1}, 2, {1, 3});
     add_treasure(scene, ObjectId{2}, {2, 5}, {20, 0, 0});
     add_treasure(scene, ObjectId{3}, {6, 3}, {20, 0, 0});
@@ -109,7 +109,7 @@ TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
 
 TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
     for (const float waited : {2.41F, 1.5F}) {
-        Scene scene = test::text_scene(island);
+        Scene scene = test::text_scene(island_rows);
         test::add_ship_at(scene, ObjectId{1}, 2, {1, 3});
         // Another ship under way, stalled a second, next to it.
         const std::size_t other = test::add_ship_at(scene, ObjectId{2}, 1, {2, 3});
@@ -129,7 +129,7 @@ TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
 }
 
 TEST(TreasureStep, TakesEachKindOfTreasure) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     make_human(scene);
     test::add_ship_at(scene, ObjectId{1}, 2, {2, 5});
     add_treasure(scene, ObjectId{2}, {2, 5}, {1, 0, 50});
@@ -176,7 +176,7 @@ TEST(TreasureStep, TakesEachKindOfTreasure) {
 // ---- Heroes' houses ----
 
 TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     make_human(scene);
     test::add_ship_at(scene, ObjectId{1}, 2, {3, 3});
     const std::size_t house = add_house(scene, ObjectId{2}, {4, 3}, 2);
@@ -219,7 +219,7 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
 }
 
 TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     make_human(scene);
     test::add_ship_at(scene, ObjectId{1}, 2, {3, 3});
     add_house(scene, ObjectId{2}, {4, 3}, 12);
@@ -245,7 +245,7 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
 // ---- Ship spells ----
 
 TEST(ShipCast, GorgonHeadAndRefusals) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     test::add_ship_at(scene, ObjectId{1}, 2, {1, 1});
     test::add_ship_at(scene, ObjectId{2}, 2, {2, 1});
     test::add_ship_at(scene, ObjectId{3}, 2, {3, 1}, Side{99, 0});
@@ -285,7 +285,7 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
 }
 
 TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     test::add_ship_at(scene, ObjectId{1}, 2, {1, 1}, Side{4, 0});
     test::add_ship_at(scene, ObjectId{2}, 2, {2, 1}, Side{1, 0});
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{4, 0});
@@ -364,7 +364,7 @@ TEST(Hunting, HoldsAndStowing) {
 }
 
 struct Hunters {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     std::size_t ship = 0;
 
     Hunters(std::uint8_t kind, Resource resource, ObjectId zone, Cell zone_cell) {
@@ -561,7 +561,7 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
 // ---- Delivery ----
 
 struct Port {
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     std::size_t ship = 0;
     Port(std::uint32_t type, std::uint8_t kind, Resource cargo, float amount) {
         make_human(scene);
@@ -632,7 +632,7 @@ TEST(Delivery, PriorityDrawAndResourceLoads) {
             EXPECT_FALSE(p.s().lcg);
         }
     }
-    Scene scene = test::text_scene(island);
+    Scene scene = test::text_scene(island_rows);
     credit_cargo_delivery(scene, {2, 0}, 400, 1001);
     credit_cargo_delivery(scene, {2, 0}, 402, 3);
     credit_cargo_delivery(scene, {2, 0}, 403, 3);

@@ -1,4 +1,5 @@
 #include "game/scene/movement/shore.hpp"
+#include "tests/game/scene/blank_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,7 @@
 namespace saltmarch {
 namespace {
 
-std::uint16_t cell(std::uint8_t set, std::uint8_t tile) {
-    return static_cast<std::uint16_t>(set << 8 | tile);
-}
+using test::cell;
 
 TEST(ShoreAt, TheBeachTableWholeAndItsRows) {
     // The table's ranges as written, walked over every index.

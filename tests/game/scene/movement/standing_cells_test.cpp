@@ -20,14 +20,14 @@ bool held_by_others(const Scene& scene, ObjectId except, Cell cell) {
         scene.objects, [&](const Object& o) { return o.id != except && position_cell(o) == cell; });
 }
 
-struct Row {
+struct StandingRow {
     const char* label;
     std::vector<Cell> cells;
     // Indices of objects that take the id of object 0.
     std::vector<std::size_t> sharing;
 };
 
-const std::vector<Row> rows{
+const std::vector<StandingRow> standing_rows{
     {"one ship", {{4, 4}}, {}},
     {"ships side by side", {{4, 4}, {5, 4}, {4, 5}, {3, 3}}, {}},
     {"two on a cell", {{4, 4}, {4, 4}, {6, 2}}, {}},
@@ -38,7 +38,7 @@ const std::vector<Row> rows{
 };
 
 TEST(StandingCells, AgreeWithTheListItself) {
-    for (const Row& row : rows) {
+    for (const StandingRow& row : standing_rows) {
         SCOPED_TRACE(row.label);
         Sea sea;
         for (std::size_t i = 0; i < row.cells.size(); ++i) {

@@ -26,9 +26,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-Refusal text(std::string_view t) {
-    return std::string(t);
-}
+using test::text;
 
 Construction going_up(ObjectId site, bool upgrade = false, std::uint32_t frame = 0,
                       std::uint32_t frames = 0) {

@@ -23,9 +23,7 @@ struct Fresh {
     Fresh() { stand_ins() = StandIns{}; }
 };
 
-Refusal text(std::string_view t) {
-    return std::string(t);
-}
+using test::text;
 
 const UpgradeKind weapons{UpgradeKind::Weapons{}};
 

@@ -3,17 +3,25 @@
 // (Greek, player 0) acting, and ships and buildings placed by id.
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/refusal.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace saltmarch::test {
 
 inline constexpr Side human{1, 0};
 inline constexpr Side rival{3, 1};
+
+// The refusal an order gives with this text.
+inline Refusal text(std::string_view t) {
+    return std::string(t);
+}
 
 struct OrderWorld {
     Scene scene;

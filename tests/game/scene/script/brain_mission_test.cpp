@@ -6,6 +6,7 @@
 #include "game/scene/script/registry.hpp"
 #include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 #include "tests/support/world_table.hpp"
@@ -19,11 +20,9 @@
 namespace saltmarch {
 namespace {
 
-constexpr const char* mission = "miss005";
-
 // 20 × 20 cells of open sea: barbarian ships B at (1, 1) and (2, 2), a
 // barbarian town T, a Persian ship P at (16, 16).
-test::MissionText sea_text() {
+test::MissionText brain_sea() {
     std::vector<std::string> map(20, std::string(20, '~'));
     map[1][1] = 'B';
     map[2][2] = 'B';
@@ -37,9 +36,10 @@ test::MissionText sea_text() {
                       test::computer_side({3, 3})}};
 }
 
-Scene build(const test::SyntheticGame& game, SpriteTables& sprites, std::uint32_t difficulty) {
+Scene build_brain_scene(const test::SyntheticGame& game, SpriteTables& sprites,
+                        std::uint32_t difficulty) {
     SceneRequest request;
-    request.mission = mission;
+    request.mission = script_mission;
     request.difficulty = difficulty;
     request.brain_seed = 321;
     std::ostringstream warnings;
@@ -49,15 +49,11 @@ Scene build(const test::SyntheticGame& game, SpriteTables& sprites, std::uint32_
     return std::move(*scene);
 }
 
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 1000}};
-}
-
 bool setup_saw_brain = false;
 std::size_t setup_fleets = 0;
 
 TEST(BrainMission, CreatedAfterTheObjectsWithItsFleetsCollectedFromTheAreas) {
-    test::SyntheticGame game(sea_text(), {}, mission);
+    test::SyntheticGame game(brain_sea(), {}, script_mission);
     MissionScript script{};
     script.steps = {
         // Step (0, 0) of this mission collects barbarian buildings only.
@@ -73,15 +69,15 @@ TEST(BrainMission, CreatedAfterTheObjectsWithItsFleetsCollectedFromTheAreas) {
         setup_saw_brain = scene.script.brain.has_value();
         setup_fleets = setup_saw_brain ? scene.script.brain->fleets.size() : 0;
     };
-    ScriptOverride active(mission, script);
+    ScriptOverride active(script_mission, script);
     setup_saw_brain = false;
     SpriteTables sprites;
-    const Scene scene = build(game, sprites, 7);
+    const Scene scene = build_brain_scene(game, sprites, 7);
     ASSERT_TRUE(scene.script.brain);
     const Brain& brain = *scene.script.brain;
     EXPECT_TRUE(setup_saw_brain) << "the set-up hook runs with the brain installed";
     EXPECT_EQ(setup_fleets, 6U);
-    EXPECT_EQ(brain.mission, mission);
+    EXPECT_EQ(brain.mission, script_mission);
     EXPECT_EQ(brain.difficulty, 2U);
     EXPECT_EQ(brain.watch, (std::array<std::uint32_t, 3>{1, 0, 0}));
     EXPECT_EQ(brain.layout, 1U);
@@ -105,7 +101,7 @@ TEST(BrainMission, CreatedAfterTheObjectsWithItsFleetsCollectedFromTheAreas) {
 }
 
 TEST(BrainMission, ANameThatIsNoCampaignHasNoBrain) {
-    test::SyntheticGame game(sea_text(), {}, "miss05");
+    test::SyntheticGame game(brain_sea(), {}, "miss05");
     MissionScript script{};
     script.steps = {{{CellRect::from_size(0, 0, 4, 4)}, idle, {}, 0, 0}};
     ScriptOverride active("miss05", script);
@@ -162,16 +158,16 @@ FleetRun run_two_fleets(const test::SyntheticGame& game) {
     script.turn = [](Scene& scene, std::size_t i) {
         history.emplace_back(scene.script.brain->tick, i, scene.script.brain->fleets[i].state);
     };
-    ScriptOverride active(mission, script);
+    ScriptOverride active(script_mission, script);
     history.clear();
     SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, mission);
+    Scene scene = test::world_scene(game, sprites, script_mission);
     auto run = test::run_turns(scene, {}, 800, 0, game.data, sprites);
     return {std::move(run.checks), history, std::move(scene)};
 }
 
 TEST(BrainMission, TwoFleetsSailWaitPatrolAndGoHomeTheSameWayTwice) {
-    test::SyntheticGame game(sea_text(), {}, mission);
+    test::SyntheticGame game(brain_sea(), {}, script_mission);
     const FleetRun first = run_two_fleets(game);
     const FleetRun second = run_two_fleets(game);
     EXPECT_EQ(first.checks, second.checks);

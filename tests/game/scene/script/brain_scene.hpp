@@ -17,6 +17,20 @@ namespace saltmarch {
 inline constexpr Side barbarian{4, 0};
 inline constexpr const char* script_mission = "miss005";
 
+// A step that waits and never moves on: a fleet at rest, for a short or a
+// long while.
+inline StepAction idle(std::uint32_t) {
+    return {StepAction::Wait{0, 1000}};
+}
+inline StepAction long_idle(std::uint32_t) {
+    return {StepAction::Wait{0, 100000}};
+}
+
+// A step of that group and order that only waits.
+inline ScriptStep idle_step(std::uint8_t group, std::uint8_t order) {
+    return ScriptStep{{}, idle, {}, group, order};
+}
+
 struct BrainScene : Small {
     MissionScript script;
     std::optional<ScriptOverride> active;

@@ -10,6 +10,8 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
+#include "tests/game/scene/owners.hpp"
+#include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -21,9 +23,8 @@
 namespace saltmarch {
 namespace {
 
-constexpr const char* mission = "miss005";
-const test::Owner greek{1, 0};
-const test::Owner persian{3, 3};
+using test::greek_owner;
+const test::Owner persian_player3{3, 3};
 
 // Persian warships W and a merchant M in the north-west, a lone Greek ship G
 // in the south, the Persian port p over amber A on the eastern shore.
@@ -37,12 +38,13 @@ test::MissionText raid_text() {
                 "~~~~~~~~~~~~~~~~~~....", //
                 "~~~~~~~~~G~~~~~~~~~~~~", //
                 "~~~~~~~~~~~~~~~~~~~~~~"},
-        .things = {{'W', test::ship(4, persian)},
-                   {'M', test::ship(1, persian)},
-                   {'G', test::ship(0, greek)},
-                   {'p', test::building(57, persian, 4)},
+        .things = {{'W', test::ship(4, persian_player3)},
+                   {'M', test::ship(1, persian_player3)},
+                   {'G', test::ship(0, greek_owner)},
+                   {'p', test::building(57, persian_player3, 4)},
                    {'A', test::amber(200)}},
-        .sides = {test::human_side(greek, 1000, 50), test::computer_side(persian, 700, 30)},
+        .sides = {test::human_side(greek_owner, 1000, 50),
+                  test::computer_side(persian_player3, 700, 30)},
     };
 }
 
@@ -79,9 +81,9 @@ RaidLog run_raid(const test::SyntheticGame& game) {
     MissionScript script{};
     script.steps = {{{CellRect::from_size(0, 0, 4, 3)}, raid, {}, 1, 1}};
     script.setup = fight_all;
-    ScriptOverride active(mission, script);
+    ScriptOverride active(script_mission, script);
     SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, mission);
+    Scene scene = test::world_scene(game, sprites, script_mission);
     test::set_pictures(scene, 5, 6);
     for (const Cell c : {Cell{18, 2}, Cell{18, 4}})
         scene.map.map_grid.cells[static_cast<std::size_t>(c.x) +
@@ -110,7 +112,7 @@ RaidLog run_raid(const test::SyntheticGame& game) {
 }
 
 TEST(FleetGatherScenario, AScriptFleetSinksAHumanShipAndGathersAmberHome) {
-    test::SyntheticGame game(raid_text(), {}, mission);
+    test::SyntheticGame game(raid_text(), {}, script_mission);
     const RaidLog first = run_raid(game);
     EXPECT_NE(first.sunk_at, 0U) << "the Greek ship was sunk";
     EXPECT_NE(first.gathering_from, 0U) << "the merchant loaded amber";

@@ -15,16 +15,8 @@
 namespace saltmarch {
 namespace {
 
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 1000}};
-}
-
-ScriptStep step(std::uint8_t group, std::uint8_t order) {
-    return ScriptStep{{}, idle, {}, group, order};
-}
-
 TEST(BrainFleetOps, ModesMergesAndOutOfRangeFleets) {
-    BrainScene b({step(0, 0), step(0, 1)});
+    BrainScene b({idle_step(0, 0), idle_step(0, 1)});
     const ObjectId a = b.fleet_ship(0, {1, 1});
     const ObjectId c = b.fleet_ship(1, {2, 2});
     b.fleet().behaviour = {{1, 2, 3}};
@@ -64,7 +56,7 @@ TEST(BrainFleetOps, TakingAShipTellsTheFleetsTask) {
                         {100, false, false, true}, {120, false, false, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.block);
-        BrainScene b({step(0, 0)});
+        BrainScene b({idle_step(0, 0)});
         const ObjectId id = b.fleet_ship(0, {1, 1});
         b.fleet().block = row.block;
         if (row.block == 112) b.fleet().attack = AttackBlock{.freed = row.freed};
@@ -76,7 +68,7 @@ TEST(BrainFleetOps, TakingAShipTellsTheFleetsTask) {
         EXPECT_EQ(b.fleet().joined.size(), row.joined ? 1U : 0U);
     }
     // A gather zone of the fleet takes the ship itself.
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     const ObjectId id = b.fleet_ship(0, {1, 1});
     b.fleet().block = 100;
     GatherZone zone{};
@@ -90,7 +82,7 @@ TEST(BrainFleetOps, TakingAShipTellsTheFleetsTask) {
 }
 
 TEST(BrainFleetOps, Triggers) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     const Triggers none_left{{StepTrigger::ShipCount{std::nullopt, 0, 4, true}}};
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, none_left, 0), 4U);
     const ObjectId own = b.fleet_ship(0, {1, 1});
@@ -152,7 +144,7 @@ TEST(BrainFleetOps, MoveStatus) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        BrainScene b({step(0, 0)});
+        BrainScene b({idle_step(0, 0)});
         for (std::size_t k = 0; k < row.at.size(); ++k) {
             const ObjectId id = b.fleet_ship(0, row.at[k]);
             if (row.sailing[k]) object_by_id(b.scene.objects, id)->ship->goal = Cell{10, 10};
@@ -160,7 +152,7 @@ TEST(BrainFleetOps, MoveStatus) {
         b.fleet().move_order = MoveOrder{{10, 10}, {}, static_cast<std::int32_t>(row.tol)};
         EXPECT_EQ(move_order_status(b.scene, 0), row.status);
     }
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     EXPECT_EQ(move_order_status(b.scene, 0), std::nullopt) << "no move order";
     b.fleet().move_order = MoveOrder{{10, 10}, {}, 0};
     EXPECT_EQ(move_order_status(b.scene, 0), (std::pair{501U, 1U})) << "no ships";
@@ -178,7 +170,7 @@ TEST(BrainFleetOps, MoveStatus) {
 }
 
 TEST(BrainFleetOps, MoveToSendsTheFleetInFormation) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     const ObjectId a = b.fleet_ship(0, {1, 1});
     const ObjectId c = b.fleet_ship(0, {2, 1});
     b.fleet().repair = RepairOrder{};
@@ -199,7 +191,7 @@ TEST(BrainFleetOps, MoveToSendsTheFleetInFormation) {
 }
 
 TEST(BrainFleetOps, MoveStepResendsDriftedShipsAndPlacesJoinedOnes) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     const ObjectId near = b.fleet_ship(0, {9, 9});
     const ObjectId far = b.fleet_ship(0, {5, 10});
     b.fleet().move_order = MoveOrder{{10, 10}, {{near, {10, 10}}, {far, {7, 10}}}, 0};
@@ -223,7 +215,7 @@ TEST(BrainFleetOps, MoveStepResendsDriftedShipsAndPlacesJoinedOnes) {
     brain_fleet_move_step(b.scene, 0);
     EXPECT_EQ(b.fleet().elapsed, 1U);
     // A single joined ship is sent to the target itself.
-    BrainScene one({step(0, 0)});
+    BrainScene one({idle_step(0, 0)});
     const ObjectId solo = one.fleet_ship(0, {2, 2});
     one.fleet().move_order = MoveOrder{{6, 6}, {}, 0};
     one.fleet().joined = {solo};
@@ -233,7 +225,7 @@ TEST(BrainFleetOps, MoveStepResendsDriftedShipsAndPlacesJoinedOnes) {
 }
 
 TEST(BrainFleetOps, StateChangesAndListedShips) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     const ObjectId yard = b.building(64, barbarian, {3, 3}).id;
     b.fleet().ships = {yard};
     EXPECT_FALSE(fleet_ship_listed(b.scene, 0));

@@ -9,6 +9,7 @@
 #include "game/scene/script/shared_steps.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/turn.hpp"
+#include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -22,11 +23,9 @@
 namespace saltmarch {
 namespace {
 
-constexpr const char* mission = "miss005";
-
 // 20 × 20 cells of open sea: barbarian ships B in the north-west, Greek
 // ships G (the human side) in the south-west.
-test::MissionText sea_text() {
+test::MissionText fleet_sea() {
     std::vector<std::string> map(20, std::string(20, '~'));
     map[1][1] = 'B';
     map[2][2] = 'B';
@@ -51,9 +50,9 @@ struct SeaRun {
 SeaRun run_sea(const test::SyntheticGame& game) {
     MissionScript script{};
     script.steps = {{{CellRect::from_size(0, 0, 5, 5)}, sail_east, {}, 0, 1}};
-    ScriptOverride active(mission, script);
+    ScriptOverride active(script_mission, script);
     SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, mission);
+    Scene scene = test::world_scene(game, sprites, script_mission);
     std::vector<ObjectId> greeks;
     for (const Object& o : scene.objects)
         if (o.ship && o.owner == Side{1, 0}) greeks.push_back(o.id);
@@ -64,7 +63,7 @@ SeaRun run_sea(const test::SyntheticGame& game) {
 }
 
 TEST(FleetTickScenario, ABrainFleetAndAHumanGroupSailTheSameWayTwice) {
-    test::SyntheticGame game(sea_text(), {}, mission);
+    test::SyntheticGame game(fleet_sea(), {}, script_mission);
     const SeaRun first = run_sea(game);
     const SeaRun second = run_sea(game);
     EXPECT_EQ(first.checks, second.checks);
@@ -123,10 +122,6 @@ test::MissionText harbour_text() {
     return text;
 }
 
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 100000}};
-}
-
 struct HoldRun {
     std::vector<std::uint64_t> checks;
     ObjectId dock = no_object;
@@ -138,11 +133,11 @@ HoldRun run_hold(const test::SyntheticGame& game) {
     MissionScript script{};
     // Step (1, 0) holds the red town; step (1, 1) the red ships, which hold
     // at that town's dock.
-    script.steps = {{{CellRect::from_size(10, 5, 10, 5)}, idle, {}, 1, 0},
+    script.steps = {{{CellRect::from_size(10, 5, 10, 5)}, long_idle, {}, 1, 0},
                     {{CellRect::from_size(0, 0, 8, 5)}, hold_step_0, {}, 1, 1}};
-    ScriptOverride active(mission, script);
+    ScriptOverride active(script_mission, script);
     SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, mission);
+    Scene scene = test::world_scene(game, sprites, script_mission);
     HoldRun out;
     for (Object& o : scene.objects) {
         // The dock's berth is known from its pictures' count, as the game
@@ -168,7 +163,7 @@ HoldRun run_hold(const test::SyntheticGame& game) {
 }
 
 TEST(FleetTickScenario, AHoldingFleetSendsItsDamagedShipsToItsTownsDock) {
-    test::SyntheticGame game(harbour_text(), {}, mission);
+    test::SyntheticGame game(harbour_text(), {}, script_mission);
     const HoldRun first = run_hold(game);
     const HoldRun second = run_hold(game);
     EXPECT_EQ(first.checks, second.checks);

@@ -20,12 +20,8 @@
 namespace saltmarch {
 namespace {
 
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 100000}};
-}
-
 ScriptStep step_of(std::uint8_t group, std::uint8_t order) {
-    return {{}, idle, {}, group, order};
+    return {{}, long_idle, {}, group, order};
 }
 
 TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {

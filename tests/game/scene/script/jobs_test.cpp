@@ -14,14 +14,6 @@
 namespace saltmarch {
 namespace {
 
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 1000}};
-}
-
-ScriptStep step(std::uint8_t group, std::uint8_t order) {
-    return ScriptStep{{}, idle, {}, group, order};
-}
-
 const computer::Job::Ask& ask_at(const LandFleet& land, std::size_t k) {
     return std::get<computer::Job::Ask>(land.queue.at(k).job.value);
 }
@@ -33,7 +25,7 @@ TEST(BrainJobs, AnAgendaIsMadeOnFirstUseWithItsClockOnTheLastTurn) {
     };
     for (const Row row : {Row{120, 100}, Row{150, 100}, Row{30, 0}, Row{50, 0}, Row{0, 0}}) {
         SCOPED_TRACE(row.tick);
-        BrainScene b({step(0, 0)});
+        BrainScene b({idle_step(0, 0)});
         b.brain().tick = row.tick;
         LandFleet* land = brain_fleet_jobs(b.scene, 0);
         ASSERT_NE(land, nullptr);
@@ -43,7 +35,7 @@ TEST(BrainJobs, AnAgendaIsMadeOnFirstUseWithItsClockOnTheLastTurn) {
 }
 
 TEST(BrainJobs, AnAskIsFiledOncePerStateBeforeTheFirstPlainEntry) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     LandFleet& land = *brain_fleet_jobs(b.scene, 0);
     const auto ask = [](std::uint32_t kind) {
         computer::Job::Ask a{};
@@ -64,7 +56,7 @@ TEST(BrainJobs, AnAskIsFiledOncePerStateBeforeTheFirstPlainEntry) {
 }
 
 TEST(BrainJobs, StepsAskForHomeAndRepair) {
-    BrainScene b({step(0, 0), step(1, 2), step(1, 3)});
+    BrainScene b({idle_step(0, 0), idle_step(1, 2), idle_step(1, 3)});
     ask_for_steps(b.scene, {{1, 2}, {1, 9}}, {{1, 3}, {2, 0}});
     EXPECT_EQ(b.brain().side, std::vector<std::uint64_t>{1});
     EXPECT_EQ(ask_at(b.brain().lands.at(1), 0).ask, (computer::AskKey{1, 1, 0, std::nullopt}));
@@ -90,7 +82,7 @@ TEST(BrainJobs, ShipSpellsArePaidAndQueued) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.spell));
-        BrainScene b({step(0, 0)});
+        BrainScene b({idle_step(0, 0)});
         const ObjectId a = b.fleet_ship(0, {1, 1});
         std::vector<ObjectId> ships{a, ObjectId{999}};
         if (row.sunk) ships = {ObjectId{998}, ObjectId{999}};
@@ -108,7 +100,7 @@ TEST(BrainJobs, ShipSpellsArePaidAndQueued) {
         EXPECT_TRUE(cast.keep);
     }
     // The human side is paid into the scene's purse and its earnings.
-    BrainScene b({step(0, 0)});
+    BrainScene b({idle_step(0, 0)});
     const ObjectId a = b.fleet_ship(0, {1, 1});
     queue_ship_spells(b.scene, greek, false, 0, {a}, SpellKind::Flame, true);
     EXPECT_EQ(b.scene.sides.amber, 6000U);
@@ -118,7 +110,7 @@ TEST(BrainJobs, ShipSpellsArePaidAndQueued) {
 }
 
 TEST(BrainJobs, ARepairDockIsDrawnAmongThePartnersTownDocks) {
-    BrainScene b({step(0, 0), step(0, 2)});
+    BrainScene b({idle_step(0, 0), idle_step(0, 2)});
     const ObjectId town = b.building(50, barbarian, {4, 4}).id;
     const ObjectId dock_a = b.building(59, barbarian, {6, 4}).id;
     const ObjectId dock_b = b.building(59, barbarian, {6, 6}).id;

@@ -12,10 +12,6 @@
 namespace saltmarch {
 namespace {
 
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 1000}};
-}
-
 TEST(ScriptObjectQueries, AnEmptySceneAnswersEmptyLists) {
     Small s;
     EXPECT_TRUE(human_armed_sites(s.scene).empty());

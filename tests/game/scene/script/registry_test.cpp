@@ -20,7 +20,7 @@ const MissionScript* registered(std::uint32_t number) {
 }
 
 StepAction current{};
-StepAction answer(std::uint32_t) {
+StepAction current_answer(std::uint32_t) {
     return current;
 }
 
@@ -174,7 +174,7 @@ TEST(ScriptRegistry, TheValidatorFindsWhatAScriptMustNotHold) {
         SCOPED_TRACE(row.what);
         current = row.action;
         MissionScript script{};
-        script.steps = {ScriptStep{{}, answer, row.needs, 0, 0}};
+        script.steps = {ScriptStep{{}, current_answer, row.needs, 0, 0}};
         EXPECT_EQ(script_faults(script).size(), row.faults);
     }
     MissionScript empty{};

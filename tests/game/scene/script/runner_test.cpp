@@ -21,7 +21,7 @@ namespace {
 
 // The step function of every test step answers this action.
 StepAction answer_action{};
-StepAction answer(std::uint32_t) {
+StepAction given_answer(std::uint32_t) {
     return answer_action;
 }
 
@@ -31,8 +31,8 @@ std::uint32_t span_answer = 0;
 std::uint32_t state_answer = 0;
 int closures_run = 0;
 
-ScriptStep step(std::uint8_t group, std::uint8_t order, std::vector<ShipNeed> needs = {}) {
-    return ScriptStep{{}, answer, std::move(needs), group, order};
+ScriptStep answer_step(std::uint8_t group, std::uint8_t order, std::vector<ShipNeed> needs = {}) {
+    return ScriptStep{{}, given_answer, std::move(needs), group, order};
 }
 
 // Fleet 0 of group 0 and order 0 acts on every 50th brain tick.
@@ -57,7 +57,7 @@ struct Row {
 void run_rows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        BrainScene b({step(0, 0)});
+        BrainScene b({answer_step(0, 0)});
         b.fleet_ship(0, {2, 2});
         answer_action = row.action;
         for (std::size_t k = 0; k < row.after.size(); ++k) {
@@ -78,7 +78,7 @@ StepTrigger human_in(CellRect rect, std::uint32_t next) {
 TEST(ScriptRunner, FleetsActEveryFiftyTicksAtTheirPhase) {
     turns_seen.clear();
     first_hooks.clear();
-    BrainScene b({step(0, 0), step(2, 11), step(1, 2)});
+    BrainScene b({answer_step(0, 0), answer_step(2, 11), answer_step(1, 2)});
     b.script.turn = [](Scene& scene, std::size_t i) {
         turns_seen.emplace_back(scene.script.brain->tick, i);
     };
@@ -102,7 +102,7 @@ TEST(ScriptRunner, FleetsActEveryFiftyTicksAtTheirPhase) {
 
 TEST(ScriptRunner, TheBrainTickStartsAtOneSoTheFirstStepIsAtFive) {
     first_hooks.clear();
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     b.script.first = [](Scene& scene) { first_hooks.push_back(scene.script.brain->tick); };
     GameData data{};
     SpriteTables sprites{};
@@ -145,7 +145,7 @@ TEST(ScriptRunner, StateChanges) {
 }
 
 TEST(ScriptRunner, WaitTimerReadsItsClockOnTheFirstTurn) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     span_answer = 100;
     answer_action = {StepAction::WaitTimer{[](Scene&) { return span_answer; }, 1, 6}};
     b.run_at(50);
@@ -170,7 +170,7 @@ TEST(ScriptRunner, TargetActionsSetTheBehaviourOfEveryShip) {
         {{StepAction::TargetOnly{3, 0x30, 0x4}}, {0x4, 0x30, 0xFFFFFFFFU}},
     };
     for (const Case& c : cases) {
-        BrainScene b({step(0, 0)});
+        BrainScene b({answer_step(0, 0)});
         const ObjectId a = b.fleet_ship(0, {1, 1});
         b.fleet().ships.push_back(ObjectId{999}); // gone: pruned first
         answer_action = c.action;
@@ -215,7 +215,7 @@ TEST(ScriptRunner, MoveTo) {
          }},
     });
     // The first turn sends the single ship to the target cell.
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     const ObjectId id = b.fleet_ship(0, {2, 2});
     answer_action = no_timeout;
     b.run_at(50);
@@ -247,7 +247,7 @@ TEST(ScriptRunner, WatchAndWatchSpan) {
 }
 
 TEST(ScriptRunner, PatrolPausesAtEachPointThenSailsOn) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     const ObjectId id = b.fleet_ship(0, {1, 1});
     answer_action = {StepAction::Patrol{{{3, 3, 60}, {8, 8, 0}}, {}, 0, 5, 6, 0}};
     b.run_at(50);
@@ -317,7 +317,7 @@ TEST(ScriptRunner, ShipNeedsAreFiledByDifficulty) {
     const Case cases[] = {{0, {}}, {1, {{0, 4}}}, {2, {{0, 4}}}, {7, {{0, 4}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        BrainScene b({step(0, 0, {{1, {0, 0, 0}}, {4, {1, 2, 3}}, {5, {0, 9, 9}}})});
+        BrainScene b({answer_step(0, 0, {{1, {0, 0, 0}}, {4, {1, 2, 3}}, {5, {0, 9, 9}}})});
         b.fleet_ship(0, {1, 1}, 4);
         b.brain().difficulty = c.difficulty;
         answer_action = {StepAction::Wait{1, 1000}};
@@ -328,7 +328,7 @@ TEST(ScriptRunner, ShipNeedsAreFiledByDifficulty) {
     }
     EXPECT_EQ(
         [] {
-            BrainScene b({step(0, 0)});
+            BrainScene b({answer_step(0, 0)});
             b.brain().difficulty = 7;
             return brain_difficulty(b.scene);
         }(),
@@ -336,7 +336,7 @@ TEST(ScriptRunner, ShipNeedsAreFiledByDifficulty) {
 }
 
 TEST(ScriptRunner, ServingTakesTheLowestOrderOfItsGroupAndAsksOnce) {
-    BrainScene b({step(1, 0), step(1, 3), step(1, 1), step(0, 0)});
+    BrainScene b({answer_step(1, 0), answer_step(1, 3), answer_step(1, 1), answer_step(0, 0)});
     b.brain().requests = {{1, 4}, {3, 2}, {2, 5}, {1, 6}};
     answer_action = {StepAction::ServeRequests{7}};
     b.run_at(5);
@@ -356,7 +356,7 @@ TEST(ScriptRunner, ServingTakesTheLowestOrderOfItsGroupAndAsksOnce) {
 }
 
 TEST(ScriptRunner, ACapturedShipLeavesItsFleet) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     const ObjectId kept = b.fleet_ship(0, {1, 1});
     const ObjectId taken = b.fleet_ship(0, {2, 1});
     object_by_id(b.scene.objects, taken)->owner = greek;
@@ -368,7 +368,7 @@ TEST(ScriptRunner, ACapturedShipLeavesItsFleet) {
 TEST(ScriptRunner, AttackZones) {
     // A random site without any human building draws nothing.
     {
-        BrainScene b({step(0, 0)});
+        BrainScene b({answer_step(0, 0)});
         b.fleet_ship(0, {1, 1});
         const RngState before = b.scene.tick.rng;
         answer_action = {StepAction::Attack{ZoneTarget::RandomSite, {}, nullptr, {}, 4, 5, 0}};
@@ -381,7 +381,7 @@ TEST(ScriptRunner, AttackZones) {
         std::uint32_t flags;
     };
     for (const Case c : {Case{0, 0x20000}, Case{1, 0x10000}, Case{2, 0}, Case{9, 0}}) {
-        BrainScene b({step(0, 0)});
+        BrainScene b({answer_step(0, 0)});
         b.fleet_ship(0, {1, 1});
         b.brain().difficulty = c.difficulty;
         b.building(50, greek, {9, 9});
@@ -433,7 +433,7 @@ TEST(ScriptRunner, TreasureWithoutABlockFailsAndItsDoneClosureRunsInTheDoneState
     // Failed, then the timeout: done, the failure state left behind.
     run_rows({{"timed out", timed, {{0, 0, 50}, {4, 5, 50}}}});
     EXPECT_EQ(closures_run, 1);
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     answer_action = hunt;
     b.run_at(50);
     EXPECT_EQ(b.fleet().last_area, (CellRect::from_size(1, 2, 3, 4)));
@@ -459,7 +459,7 @@ TEST(ScriptRunner, FoundingEndsWhenDoneOrWithoutShips) {
 }
 
 TEST(ScriptRunner, GatherStartsABrainZone) {
-    BrainScene b({step(0, 0)});
+    BrainScene b({answer_step(0, 0)});
     const ObjectId id = b.fleet_ship(0, {1, 1}, 0);
     answer_action = {StepAction::Gather{{}, CellRect::from_size(2, 2, 4, 4), 3, 100, 1}};
     b.run_at(50);

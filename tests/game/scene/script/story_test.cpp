@@ -188,8 +188,8 @@ test::MissionText island(std::uint32_t size) {
     return {.map = map, .sides = {test::human_side({1, 0}, 500, 50)}};
 }
 
-Scene build(const test::SyntheticGame& game, SpriteTables& sprites, const std::string& mission,
-            const Carry* carry = nullptr) {
+Scene build_story_scene(const test::SyntheticGame& game, SpriteTables& sprites,
+                        const std::string& mission, const Carry* carry = nullptr) {
     SceneRequest request;
     request.mission = mission;
     request.difficulty = 1;
@@ -238,7 +238,7 @@ TEST(PlaceCarriedShips, ObjectsAndHeroesOfAReportFile) {
     carry.objects = {town, ship, outside, odd};
     carry.heroes = {{1, at({3, 3})}, {2, at({4, 2})}, {3, aboard}, {3, aboard}, {12, aboard}};
     SpriteTables sprites;
-    const Scene scene = build(game, sprites, "miss003", &carry);
+    const Scene scene = build_story_scene(game, sprites, "miss003", &carry);
     const Object* placed_town = at_cell(scene, {2, 2}, false);
     const Object* placed_ship = at_cell(scene, {9, 9}, true);
     ASSERT_NE(placed_town, nullptr);
@@ -285,7 +285,7 @@ TEST(PlaceCarriedShips, AWonMissionsCarryStartsTheNext) {
     const Carry carry = build_carry(s.scene);
     test::SyntheticGame game(island(20), {}, "miss003");
     SpriteTables sprites;
-    const Scene scene = build(game, sprites, "miss003", &carry);
+    const Scene scene = build_story_scene(game, sprites, "miss003", &carry);
     const Object* ship = at_cell(scene, {9, 8}, true);
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->label, "Argo");
@@ -304,11 +304,11 @@ TEST(EnsureArgo, MadeFoundOrNone) {
         text.map[12][12] = 'b';
         text.things['b'] = test::ship(0, {1, 0});
         test::SyntheticGame early(text, {}, "miss003");
-        const Scene scene = build(early, sprites, "miss003");
+        const Scene scene = build_story_scene(early, sprites, "miss003");
         for (const Object& o : scene.objects)
             EXPECT_FALSE(o.ship && o.ship->argo) << "miss003 makes none";
         test::SyntheticGame later(text, {}, "miss004");
-        const Scene made = build(later, sprites, "miss004");
+        const Scene made = build_story_scene(later, sprites, "miss004");
         const Object* royal = nullptr;
         for (const Object& o : made.objects)
             if (o.ship && o.ship->argo) royal = &o;
@@ -325,7 +325,7 @@ TEST(EnsureArgo, MadeFoundOrNone) {
         text.map[9][11] = 'r';
         text.things['r'] = test::ship(2, {1, 0});
         test::SyntheticGame game(text, {}, "miss005");
-        const Scene scene = build(game, sprites, "miss005");
+        const Scene scene = build_story_scene(game, sprites, "miss005");
         const Object* chosen = nullptr;
         for (const Object& o : scene.objects)
             if (o.ship && o.ship->argo) {
@@ -357,7 +357,7 @@ TEST(HeroesBefore, EveryFlaggedHeroOfTheEarlierMissionsAboardTheArgo) {
     EXPECT_TRUE(heroes_before(game.data, "miss000").empty());
     EXPECT_TRUE(heroes_before(game.data, "mission").empty());
     SpriteTables sprites;
-    const Scene scene = build(game, sprites, "miss006");
+    const Scene scene = build_story_scene(game, sprites, "miss006");
     const Object* royal = nullptr;
     for (const Object& o : scene.objects)
         if (o.ship && o.ship->argo) royal = &o;
@@ -368,7 +368,7 @@ TEST(HeroesBefore, EveryFlaggedHeroOfTheEarlierMissionsAboardTheArgo) {
 TEST(PlaceStoryEvents, TheScrollBoatOfMissionOne) {
     test::SyntheticGame game(island(20), {}, "miss001");
     SpriteTables sprites;
-    const Scene scene = build(game, sprites, "miss001");
+    const Scene scene = build_story_scene(game, sprites, "miss001");
     const Object* boat = at_cell(scene, {1, 13}, true);
     ASSERT_NE(boat, nullptr);
     EXPECT_EQ(boat->owner, (Side{1, 0}));
@@ -389,7 +389,7 @@ TEST(PlaceStoryEvents, TheFleeceAboardTheArgoFromMissionEleven) {
     for (const char* mission : {"miss011", "miss013"}) {
         SCOPED_TRACE(mission);
         test::SyntheticGame game(island(20), {}, mission);
-        const Scene scene = build(game, sprites, mission);
+        const Scene scene = build_story_scene(game, sprites, mission);
         const Object* royal = nullptr;
         for (const Object& o : scene.objects)
             if (o.ship && o.ship->argo) royal = &o;
@@ -397,7 +397,7 @@ TEST(PlaceStoryEvents, TheFleeceAboardTheArgoFromMissionEleven) {
         EXPECT_EQ(royal->ship->treasures, (std::vector<Treasure>{{16, 0, 0}}));
     }
     test::SyntheticGame game(island(20), {}, "miss010");
-    const Scene scene = build(game, sprites, "miss010");
+    const Scene scene = build_story_scene(game, sprites, "miss010");
     for (const Object& o : scene.objects)
         if (o.ship && o.ship->argo) {
             EXPECT_TRUE(o.ship->treasures.empty()) << "not in miss010";
@@ -417,10 +417,6 @@ struct StoryScene : BrainScene {
     }
     bool permit(std::uint32_t bit) const { return ((scene.mission.permits >> bit) & 1U) != 0; }
 };
-
-StepAction idle(std::uint32_t) {
-    return {StepAction::Wait{0, 1000}};
-}
 
 TEST(StoryEvents, HeroFiveInMissionTwo) {
     StoryScene s(

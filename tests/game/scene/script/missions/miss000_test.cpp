@@ -14,6 +14,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss000 {
 
 constexpr Side barbarian{4, 0};
 constexpr Side human{1, 0};
@@ -112,5 +114,6 @@ TEST(Miss000, TheScriptIsRegistered) {
     EXPECT_TRUE(script_faults(miss000_script()).empty());
 }
 
+} // namespace miss000
 } // namespace
 } // namespace saltmarch

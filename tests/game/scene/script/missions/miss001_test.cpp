@@ -15,6 +15,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss001 {
 
 constexpr Side barbarian{4, 0};
 constexpr Side human{1, 0};
@@ -121,5 +123,6 @@ TEST(Miss001, TheScriptIsRegistered) {
     EXPECT_EQ(mission_script("miss001"), &miss001_script());
 }
 
+} // namespace miss001
 } // namespace
 } // namespace saltmarch

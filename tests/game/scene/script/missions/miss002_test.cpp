@@ -15,6 +15,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss002 {
 
 constexpr Side human{1, 0};
 
@@ -111,5 +113,6 @@ TEST(Miss002, SetUpAndRegistration) {
     EXPECT_EQ(mission_script("miss002"), &miss002_script());
 }
 
+} // namespace miss002
 } // namespace
 } // namespace saltmarch

@@ -17,6 +17,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss003 {
 
 constexpr Side human{1, 0};
 
@@ -181,5 +183,6 @@ TEST(Miss003, TheStrikesAndTheMissionsEnd) {
     EXPECT_EQ(lost.outcome, Outcome::Defeat);
 }
 
+} // namespace miss003
 } // namespace
 } // namespace saltmarch

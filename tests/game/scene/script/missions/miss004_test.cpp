@@ -16,6 +16,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss004 {
 
 constexpr Side human{1, 0};
 
@@ -109,5 +111,6 @@ TEST(Miss004, TheLinkedWarFleetsAndTheMissionsEnd) {
     EXPECT_EQ(lost.outcome, Outcome::Defeat);
 }
 
+} // namespace miss004
 } // namespace
 } // namespace saltmarch

@@ -18,6 +18,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss005 {
 
 constexpr Side human{1, 0};
 
@@ -147,5 +149,6 @@ TEST(Miss005, TheStrikeFleetsLandmarksTheBoxStrikeAndTheMissionsEnd) {
     EXPECT_EQ(lost.outcome, Outcome::Defeat);
 }
 
+} // namespace miss005
 } // namespace
 } // namespace saltmarch

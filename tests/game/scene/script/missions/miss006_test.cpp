@@ -18,6 +18,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss006 {
 
 constexpr Side human{1, 0};
 constexpr Side barbarian{4, 0};
@@ -146,5 +148,6 @@ TEST(Miss006, TheWatcherTwiceTheHomesAndTheMissionsEnd) {
     EXPECT_EQ(lost.outcome, Outcome::Defeat);
 }
 
+} // namespace miss006
 } // namespace
 } // namespace saltmarch

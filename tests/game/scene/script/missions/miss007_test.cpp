@@ -18,6 +18,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss007 {
 
 constexpr Side human{1, 0};
 
@@ -169,5 +171,6 @@ TEST(Miss007, TheReefOnceRequestsTheItemsGuardAndTheMissionsEnd) {
     EXPECT_EQ(lost.outcome, Outcome::Defeat);
 }
 
+} // namespace miss007
 } // namespace
 } // namespace saltmarch

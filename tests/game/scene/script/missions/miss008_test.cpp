@@ -20,6 +20,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss008 {
 
 constexpr Side human{1, 0};
 constexpr Side persian{3, 3};
@@ -242,5 +244,6 @@ TEST(Miss008, TheMissionEndsTheSameWayTwice) {
     EXPECT_EQ(play(false).outcome, Outcome::Defeat);
 }
 
+} // namespace miss008
 } // namespace
 } // namespace saltmarch

@@ -20,6 +20,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss009 {
 
 constexpr Side human{1, 0};
 constexpr Side persian{3, 2};
@@ -248,5 +250,6 @@ TEST(Miss009, TheMissionEndsTheSameWayTwice) {
     EXPECT_EQ(play(false).outcome, Outcome::Defeat);
 }
 
+} // namespace miss009
 } // namespace
 } // namespace saltmarch

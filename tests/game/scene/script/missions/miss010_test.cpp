@@ -19,6 +19,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss010 {
 
 constexpr Side human{1, 0};
 constexpr Side persian{3, 3};
@@ -204,5 +206,6 @@ TEST(Miss010, TheMissionEndsTheSameWayTwice) {
     EXPECT_EQ(play(false).outcome, Outcome::Defeat);
 }
 
+} // namespace miss010
 } // namespace
 } // namespace saltmarch

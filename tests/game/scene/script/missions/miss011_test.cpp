@@ -18,6 +18,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss011 {
 
 constexpr Side human{1, 0};
 constexpr Side persian{3, 2};
@@ -157,5 +159,6 @@ TEST(Miss011, TheMissionEndsTheSameWayTwice) {
     EXPECT_EQ(play(false).outcome, Outcome::Defeat);
 }
 
+} // namespace miss011
 } // namespace
 } // namespace saltmarch

@@ -18,6 +18,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss012 {
 
 constexpr Side human{1, 0};
 constexpr Side north{3, 3};
@@ -145,5 +147,6 @@ TEST(Miss012, TheMissionEndsTheSameWayTwice) {
     EXPECT_EQ(play(false).outcome, Outcome::Defeat);
 }
 
+} // namespace miss012
 } // namespace
 } // namespace saltmarch

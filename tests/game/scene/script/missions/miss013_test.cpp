@@ -20,6 +20,8 @@
 
 namespace saltmarch {
 namespace {
+// Each mission's test keeps its play and its sides under the mission's name.
+namespace miss013 {
 
 constexpr Side human{1, 0};
 constexpr Side west{3, 3};
@@ -274,5 +276,6 @@ TEST(Miss013, TheMissionEndsTheSameWayTwice) {
     EXPECT_EQ(play(false).outcome, Outcome::Defeat);
 }
 
+} // namespace miss013
 } // namespace
 } // namespace saltmarch
