@@ -4,6 +4,7 @@
 #include "extract/list_command.hpp"
 #include "extract/video_command.hpp"
 #include "formats/install.hpp"
+#include "formats/overloaded.hpp"
 
 #include <fmt/format.h>
 
@@ -12,11 +13,6 @@
 namespace saltmarch::extract {
 
 namespace {
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 // Rewrites one line of the terminal while a file is copied and clears it
 // when the file is whole, so the lines of the standard output stay as they

@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<CommandError> fail(const FormatError& error) {
-    return std::unexpected(CommandError::from(error));
-}
-
 std::unexpected<CommandError> fail(std::string message) {
     return std::unexpected(CommandError{std::move(message), {}});
 }

@@ -3,6 +3,7 @@
 
 #include "formats/bytes.hpp"
 
+#include <expected>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct CommandError {
     // "{path}: {system text}".
     static CommandError io(const std::error_code& code, const std::string& path);
 };
+
+// A command's failed result from a data-format error.
+inline std::unexpected<CommandError> fail(const FormatError& error) {
+    return std::unexpected(CommandError::from(error));
+}
 
 // "Error: {message}" and, when there are causes, an empty line, "Caused by:"
 // and one line per cause.

@@ -12,10 +12,6 @@ namespace saltmarch::extract {
 
 namespace {
 
-std::unexpected<CommandError> fail(const FormatError& error) {
-    return std::unexpected(CommandError::from(error));
-}
-
 // The file name without its last extension; a name whose only dot leads it
 // keeps it whole.
 std::string stem_of(const std::filesystem::path& path) {

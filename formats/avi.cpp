@@ -10,7 +10,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::string_view kWhat = "AVI";
+constexpr std::string_view kAviFile = "AVI";
 // Both codecs spend at least one byte on each 4 x 4 block of a coded picture,
 // so a file smaller than a sixteenth of its picture cannot hold even one frame.
 constexpr std::uint64_t kPixelsPerFileByte = 16;
@@ -50,7 +50,7 @@ Expected<VideoCodec> codec_of(const FourCc& code) {
     if (is(code, "CRAM") || is(code, "MSVC") || is(code, "cram") || is(code, "msvc")) {
         return VideoCodec::Video1;
     }
-    return invalid(kWhat, fmt::format("unsupported codec {}", latin1_text(code)));
+    return invalid(kAviFile, fmt::format("unsupported codec {}", latin1_text(code)));
 }
 
 bool is_digit(std::uint8_t c) {
@@ -91,7 +91,7 @@ Expected<AviFile> parse_avi(std::vector<std::uint8_t> bytes) {
     avi.data = std::move(bytes);
     const FileView file{avi.data};
     if (avi.data.size() < 12 || !is(file.fourcc(0), "RIFF") || !is(file.fourcc(8), "AVI ")) {
-        return invalid(kWhat, "not a RIFF AVI file");
+        return invalid(kAviFile, "not a RIFF AVI file");
     }
 
     struct Range {
@@ -132,7 +132,7 @@ Expected<AviFile> parse_avi(std::vector<std::uint8_t> bytes) {
                                            file.u32(data_start + 4), file.u16(data_start + 14)};
             } else if (is(type, "vids")) {
                 if (!file.holds(data_start, 20)) {
-                    return invalid(kWhat, "video stream format too short to hold its codec");
+                    return invalid(kAviFile, "video stream format too short to hold its codec");
                 }
                 SALTMARCH_TRY(avi.codec, codec_of(file.fourcc(data_start + 16)));
                 avi.width = file.u32(data_start + 4);
@@ -153,11 +153,12 @@ Expected<AviFile> parse_avi(std::vector<std::uint8_t> bytes) {
         }
     }
 
-    if (avi.width == 0 || avi.height == 0) return invalid(kWhat, "no video stream");
+    if (avi.width == 0 || avi.height == 0) return invalid(kAviFile, "no video stream");
     const std::uint64_t pixels = std::uint64_t{avi.width} * avi.height;
     if (pixels / kPixelsPerFileByte > avi.data.size()) {
-        return invalid(kWhat, fmt::format("picture of {} x {} is too large for a file of {} bytes",
-                                          avi.width, avi.height, avi.data.size()));
+        return invalid(kAviFile,
+                       fmt::format("picture of {} x {} is too large for a file of {} bytes",
+                                   avi.width, avi.height, avi.data.size()));
     }
 
     if (audio_format && audio_format->tag == 1) {

@@ -1,5 +1,7 @@
 #include "formats/bytes.hpp"
 
+#include "formats/overloaded.hpp"
+
 #include <fmt/format.h>
 
 namespace saltmarch {
@@ -35,11 +37,6 @@ std::string debug_string(std::string_view text) {
     out += '"';
     return out;
 }
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 } // namespace
 

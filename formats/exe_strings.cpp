@@ -13,7 +13,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::string_view kWhat = "executable";
+constexpr std::string_view kExecutable = "executable";
 constexpr std::uint32_t kPeSignature = 0x00004550; // "PE\0\0"
 constexpr std::uint32_t kStringTableType = 6;
 constexpr std::uint32_t kOffsetMask = 0x7FFFFFFF; // the top bit only marks a subdirectory
@@ -22,7 +22,7 @@ constexpr std::size_t kStringsPerBlock = 16;
 using Block = std::array<std::string, kStringsPerBlock>;
 
 std::unexpected<FormatError> truncated() {
-    return invalid(kWhat, "truncated");
+    return invalid(kExecutable, "truncated");
 }
 
 // Offsets come from the file, so they are kept in 64 bits and compared against
@@ -44,7 +44,7 @@ Expected<std::uint64_t> file_offset(const std::vector<Section>& sections, std::u
             return std::uint64_t{rva} - s.address + s.raw_offset;
         }
     }
-    return invalid(kWhat, "resource outside the sections");
+    return invalid(kExecutable, "resource outside the sections");
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -88,7 +88,7 @@ std::string utf16_text(Bytes units) {
     return out;
 }
 
-struct DirEntry {
+struct ResourceEntry {
     std::uint32_t id = 0;
     std::uint64_t target = 0; // file offset of what the entry points to
 };
@@ -104,7 +104,7 @@ public:
 
     Expected<ExeStrings> string_tables() {
         std::vector<std::uint64_t> tables;
-        SALTMARCH_CHECK(each_entry(root_, [&](const DirEntry& e) -> Expected<void> {
+        SALTMARCH_CHECK(each_entry(root_, [&](const ResourceEntry& e) -> Expected<void> {
             if (e.id != kStringTableType) return {};
             SALTMARCH_CHECK(table(e.target));
             tables.push_back(e.target);
@@ -141,7 +141,7 @@ private:
             const std::uint64_t at = dir + 16 + 8 * i;
             if (!fits(exe_, at, 8)) return truncated();
             const std::uint8_t* p = exe_.data() + at;
-            SALTMARCH_CHECK(visit(DirEntry{le32(p), root_ + (le32(p + 4) & kOffsetMask)}));
+            SALTMARCH_CHECK(visit(ResourceEntry{le32(p), root_ + (le32(p + 4) & kOffsetMask)}));
         }
         return {};
     }
@@ -150,7 +150,7 @@ private:
     Expected<const ExeStrings*> table(std::uint64_t dir) {
         if (auto found = tables_.find(dir); found != tables_.end()) return &found->second;
         ExeStrings strings;
-        SALTMARCH_CHECK(each_entry(dir, [&](const DirEntry& e) -> Expected<void> {
+        SALTMARCH_CHECK(each_entry(dir, [&](const ResourceEntry& e) -> Expected<void> {
             SALTMARCH_TRY(const Block* block, languages(e.target));
             const std::uint32_t first = (e.id - 1) * 16;
             for (std::size_t k = 0; k < kStringsPerBlock; ++k) {
@@ -167,7 +167,7 @@ private:
     Expected<const Block*> languages(std::uint64_t dir) {
         if (auto found = languages_.find(dir); found != languages_.end()) return &found->second;
         Block merged;
-        SALTMARCH_CHECK(each_entry(dir, [&](const DirEntry& e) -> Expected<void> {
+        SALTMARCH_CHECK(each_entry(dir, [&](const ResourceEntry& e) -> Expected<void> {
             SALTMARCH_TRY(Block block, strings(e.target));
             for (std::size_t k = 0; k < kStringsPerBlock; ++k) {
                 if (!block[k].empty()) merged[k] = std::move(block[k]);
@@ -182,7 +182,7 @@ private:
         SALTMARCH_TRY(const std::uint64_t at,
                       file_offset(sections_, le32(exe_.data() + data_entry)));
         if (!fits(exe_, at, 0)) return truncated();
-        ByteReader reader(exe_, kWhat, static_cast<std::size_t>(at));
+        ByteReader reader(exe_, kExecutable, static_cast<std::size_t>(at));
         Block block;
         for (std::string& text : block) {
             if (reader.remaining() < 2) return truncated();
@@ -207,7 +207,7 @@ Expected<ExeStrings> read_exe_strings(Bytes exe) {
     if (exe.size() < 64) return truncated();
     const std::uint64_t pe = le32(exe.data() + 60);
     if (!fits(exe, pe, 4) || le32(exe.data() + pe) != kPeSignature) {
-        return invalid(kWhat, "no PE header");
+        return invalid(kExecutable, "no PE header");
     }
     if (!fits(exe, pe, 22) || !fits(exe, pe, 140)) return truncated();
     const std::uint8_t* header = exe.data() + pe;
@@ -224,6 +224,11 @@ Expected<ExeStrings> read_exe_strings(Bytes exe) {
 
     SALTMARCH_TRY(const std::uint64_t root, file_offset(sections, le32(header + 136)));
     return ResourceWalk(exe, std::move(sections), root).string_tables();
+}
+
+std::string text_of(const ExeStrings& texts, std::uint32_t number) {
+    const auto found = texts.find(number);
+    return found == texts.end() ? std::string{} : found->second;
 }
 
 } // namespace saltmarch

@@ -18,4 +18,7 @@ using ExeStrings = std::map<std::uint32_t, std::string>;
 // Every error is Invalid with `what` "executable".
 Expected<ExeStrings> read_exe_strings(Bytes exe);
 
+// The text of a string number; empty where the executable has none.
+std::string text_of(const ExeStrings& texts, std::uint32_t number);
+
 } // namespace saltmarch

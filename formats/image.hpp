@@ -19,6 +19,11 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// The colour as one 0xRRGGBB word, the form of the pictures' pixels.
+constexpr std::uint32_t packed_rgb(const Rgb& c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+
 // Entries a colour table does not supply stay black.
 using Palette = std::array<Rgb, 256>;
 

@@ -2,6 +2,7 @@
 
 #include "formats/files.hpp"
 #include "formats/installer.hpp"
+#include "formats/overloaded.hpp"
 #include "formats/try.hpp"
 
 #include <fmt/format.h>
@@ -21,11 +22,6 @@ using Result = std::expected<void, InstallError>;
 // objects.dkx in data.
 constexpr std::string_view kMaplib = "maplib.dkx";
 constexpr std::string_view kObjects = "objects.dkx";
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 std::error_code code_of(const FormatError& error) {
     return std::visit(Overloaded{

@@ -9,7 +9,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::string_view kWhat = "installer";
+constexpr std::string_view kInstaller = "installer";
 // Decoded blocks are at most this long by the format's convention; it only
 // sizes each block's output.
 constexpr std::size_t kBlockSize = 0x20000;
@@ -44,10 +44,10 @@ Expected<InstallerMember> read_member(Bytes record) {
 } // namespace
 
 Expected<InstallerArchive> parse_installer(Bytes file) {
-    if (file.size() <= 7) return invalid(kWhat, "file too small");
+    if (file.size() <= 7) return invalid(kInstaller, "file too small");
     const std::uint32_t directory = le32(file.data() + file.size() - 8);
     const std::uint32_t count = le32(file.data() + file.size() - 4);
-    if (directory >= file.size()) return invalid(kWhat, "directory offset out of range");
+    if (directory >= file.size()) return invalid(kInstaller, "directory offset out of range");
 
     InstallerArchive archive;
     archive.data = file;
@@ -67,7 +67,7 @@ Expected<InstallerArchive> parse_installer(Bytes file) {
         for (std::uint32_t size : m.blocks)
             total += size;
     }
-    if (total > directory) return invalid(kWhat, "payload sizes exceed directory offset");
+    if (total > directory) return invalid(kInstaller, "payload sizes exceed directory offset");
     std::size_t offset = directory - static_cast<std::size_t>(total);
     for (auto& m : archive.members) {
         m.payload_offset = offset;
@@ -86,12 +86,12 @@ Expected<std::vector<std::uint8_t>> extract_member(const InstallerArchive& archi
     std::size_t at = member.payload_offset;
     for (std::uint32_t size : member.blocks) {
         if (at > file.size() || size > file.size() - at) {
-            return invalid(kWhat, fmt::format("{}: block out of range", member.name));
+            return invalid(kInstaller, fmt::format("{}: block out of range", member.name));
         }
         SALTMARCH_TRY(LzOutput block, lz_decompress(file.subspan(at, size), kBlockSize));
         if (block.consumed != size) {
-            return invalid(kWhat, fmt::format("{}: block consumed {} of {} bytes", member.name,
-                                              block.consumed, size));
+            return invalid(kInstaller, fmt::format("{}: block consumed {} of {} bytes", member.name,
+                                                   block.consumed, size));
         }
         out.insert(out.end(), block.bytes.begin(), block.bytes.end());
         at += size;

@@ -9,7 +9,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::string_view kWhat = "LZ stream";
+constexpr std::string_view kLzStream = "LZ stream";
 
 // A match item yields at most 256 bytes for two input bytes, so a stream can
 // never produce more than this; the hint comes from a file and is not trusted.
@@ -147,7 +147,7 @@ Expected<LzOutput> lz_decompress(Bytes input, std::size_t capacity_hint) {
     // the hinted size is decoded without growing the list.
     constexpr std::size_t room = kLongestItem + kSlack;
     out.resize(std::min(capacity_hint > SIZE_MAX - room ? SIZE_MAX : capacity_hint + room, limit));
-    if (input.size() < 2) return invalid(kWhat, "unexpected end of input");
+    if (input.size() < 2) return invalid(kLzStream, "unexpected end of input");
     State s{.position = 2, .control = le16(input.data()) | kMarker};
     for (;;) {
         make_room(out, s.length);
@@ -155,10 +155,10 @@ Expected<LzOutput> lz_decompress(Bytes input, std::size_t capacity_hint) {
                               ? decode_items<false>(input, out, s)
                               : decode_items<true>(input, out, s);
         if (step == Step::more) continue;
-        if (step == Step::short_input) return invalid(kWhat, "unexpected end of input");
+        if (step == Step::short_input) return invalid(kLzStream, "unexpected end of input");
         if (step == Step::far_match) {
-            return invalid(
-                kWhat, fmt::format("match distance {} exceeds output length {}", s.far, s.length));
+            return invalid(kLzStream, fmt::format("match distance {} exceeds output length {}",
+                                                  s.far, s.length));
         }
         out.resize(s.length);
         result.consumed = s.position;

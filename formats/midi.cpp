@@ -8,7 +8,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::string_view kWhat = "MIDI file";
+constexpr std::string_view kMidiFile = "MIDI file";
 constexpr std::uint32_t kDefaultTempo = 500000; // microseconds per quarter note
 
 std::uint32_t be32(Bytes b, std::size_t at) {
@@ -49,7 +49,7 @@ public:
     explicit TrackReader(Bytes track) : track_(track) {}
 
     Expected<std::uint8_t> byte() {
-        if (at_ >= track_.size()) return invalid(kWhat, "a track ends inside an event");
+        if (at_ >= track_.size()) return invalid(kMidiFile, "a track ends inside an event");
         return track_[at_++];
     }
 
@@ -62,19 +62,19 @@ public:
             value = value << 7 | (*b & 0x7Fu);
             if ((*b & 0x80u) == 0) return value;
         }
-        return invalid(kWhat, "a variable-length number longer than four bytes");
+        return invalid(kMidiFile, "a variable-length number longer than four bytes");
     }
 
     Expected<void> skip(std::uint32_t n) {
         if (n > track_.size() - at_)
-            return invalid(kWhat, "an event runs past the end of its track");
+            return invalid(kMidiFile, "an event runs past the end of its track");
         at_ += n;
         return {};
     }
 
     Expected<std::uint8_t> data() {
         auto b = byte();
-        if (b && *b >= 0x80) return invalid(kWhat, "a data byte above 127");
+        if (b && *b >= 0x80) return invalid(kMidiFile, "a data byte above 127");
         return b;
     }
 
@@ -141,10 +141,11 @@ Expected<void> read_track(Bytes track, std::vector<Timed>& out) {
             if (auto skipped = r.skip(*length); !skipped) return skipped;
             continue;
         }
-        if (status >= 0xF0) return invalid(kWhat, "a system message inside a track");
+        if (status >= 0xF0) return invalid(kMidiFile, "a system message inside a track");
         std::optional<std::uint8_t> first_data;
         if (status < 0x80) {
-            if (running == 0) return invalid(kWhat, "a running status with no status before it");
+            if (running == 0)
+                return invalid(kMidiFile, "a running status with no status before it");
             first_data = status;
             status = running;
         }
@@ -174,13 +175,14 @@ Expected<void> read_track(Bytes track, std::vector<Timed>& out) {
 } // namespace
 
 Expected<MidiFile> parse_midi(Bytes bytes) {
-    if (bytes.size() < 14 || be32(bytes, 0) != 0x4D546864) return invalid(kWhat, "no MThd header");
+    if (bytes.size() < 14 || be32(bytes, 0) != 0x4D546864)
+        return invalid(kMidiFile, "no MThd header");
     const std::uint32_t header_length = be32(bytes, 4);
     if (header_length < 6 || header_length > bytes.size() - 8)
-        return invalid(kWhat, "a header length that does not fit the file");
+        return invalid(kMidiFile, "a header length that does not fit the file");
     MidiFile file;
     file.format = be16(bytes, 8);
-    if (file.format > 1) return invalid(kWhat, "only formats 0 and 1 are played");
+    if (file.format > 1) return invalid(kMidiFile, "only formats 0 and 1 are played");
     const std::uint16_t division = be16(bytes, 12);
     // Microseconds per tick as a fraction: tempo / quarter ticks, or a fixed
     // 1e6 / (frames a second × ticks a frame) for time-code division.
@@ -192,7 +194,7 @@ Expected<MidiFile> parse_midi(Bytes bytes) {
     } else {
         ticks_per_unit = division;
     }
-    if (ticks_per_unit == 0) return invalid(kWhat, "a time division of zero");
+    if (ticks_per_unit == 0) return invalid(kMidiFile, "a time division of zero");
 
     std::vector<std::vector<Timed>> tracks;
     std::size_t at = 8 + header_length;
@@ -201,7 +203,7 @@ Expected<MidiFile> parse_midi(Bytes bytes) {
         const std::uint32_t length = be32(bytes, at + 4);
         at += 8;
         if (length > bytes.size() - at)
-            return invalid(kWhat, "a chunk runs past the end of the file");
+            return invalid(kMidiFile, "a chunk runs past the end of the file");
         if (id == 0x4D54726B) {
             std::vector<Timed> track;
             if (auto read = read_track(bytes.subspan(at, length), track); !read)
@@ -210,7 +212,7 @@ Expected<MidiFile> parse_midi(Bytes bytes) {
         }
         at += length;
     }
-    if (tracks.empty()) return invalid(kWhat, "no track");
+    if (tracks.empty()) return invalid(kMidiFile, "no track");
     if (file.format == 0 && tracks.size() > 1) tracks.resize(1);
 
     std::vector<Timed> all;

@@ -1,6 +1,7 @@
 #include "formats/mission.hpp"
 
 #include "formats/archive.hpp"
+#include "formats/overloaded.hpp"
 #include "formats/try.hpp"
 
 #include <fmt/format.h>
@@ -20,11 +21,6 @@ constexpr std::size_t kListHeader = 16;
 // An item's last byte read is its flag at 50; every value lies from 28 on.
 constexpr std::uint64_t kListItemEnd = 50;
 constexpr std::uint32_t kListMinStride = 23;
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 // The u32 at `at` when the entry holds all four of its bytes.
 std::optional<std::uint32_t> u32_at(Bytes entry, std::uint64_t at) {

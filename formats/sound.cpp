@@ -8,18 +8,18 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::string_view kWhat = "sound";
+constexpr std::string_view kSoundFile = "sound";
 constexpr std::size_t kHeaderRead = 22; // the data length at 18 is the last value read
 constexpr std::size_t kSamplesAt = 26;
 
 } // namespace
 
 Expected<SoundData> decode_sound(Bytes entry) {
-    if (entry.size() < kHeaderRead) return invalid(kWhat, "truncated header");
+    if (entry.size() < kHeaderRead) return invalid(kSoundFile, "truncated header");
     const std::uint8_t* h = entry.data();
-    if (le16(h) != 1) return invalid(kWhat, "not PCM");
+    if (le16(h) != 1) return invalid(kSoundFile, "not PCM");
     const std::uint16_t bits = le16(h + 14);
-    if (bits != 8 && bits != 16) return invalid(kWhat, "unsupported sample size");
+    if (bits != 8 && bits != 16) return invalid(kSoundFile, "unsupported sample size");
 
     SoundData sound;
     sound.channels = std::max<std::uint16_t>(le16(h + 2), 1);

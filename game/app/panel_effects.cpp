@@ -1,5 +1,6 @@
 #include "game/app/panel_effects.hpp"
 
+#include "formats/overloaded.hpp"
 #include "game/app/app.hpp"
 #include "game/app/front_end_draw.hpp"
 #include "game/app/saving.hpp"
@@ -9,15 +10,6 @@
 #include <variant>
 
 namespace saltmarch {
-
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-
-} // namespace
 
 PanelFields panel_fields(const GameSession& game, const FrontEnd& front) {
     PanelFields f;

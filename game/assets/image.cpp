@@ -18,10 +18,6 @@ namespace {
 // picture of the game comes near this, a hostile entry could ask for far more.
 constexpr std::uint64_t kMaxFramePixels = std::uint64_t{1} << 24;
 
-std::uint32_t colour_of(const Rgb& c) {
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
-
 Expected<Image> image_from_sprite(const GameData& data, const Archive& archive,
                                   const ArchiveEntry& entry, std::optional<std::uint8_t> shadow_key,
                                   bool shades) {
@@ -37,7 +33,7 @@ Expected<Image> image_from_sprite(const GameData& data, const Archive& archive,
         else if (data.animated[p])
             values[i] = kPaletteEntry | p;
         else
-            values[i] = colour_of(data.palette[p]);
+            values[i] = packed_rgb(data.palette[p]);
     }
     auto image = sprite_frame(sprite, values);
     if (!image) {
@@ -62,7 +58,7 @@ Expected<Image> image_from_bitmap(const GameData& data, const Archive& archive,
     for (std::size_t p = 0; p < 256; ++p) {
         values[p] = data.animated[p] && bitmap.palette[p] == data.palette[p]
                         ? kPaletteEntry | static_cast<std::uint32_t>(p)
-                        : colour_of(bitmap.palette[p]);
+                        : packed_rgb(bitmap.palette[p]);
     }
     const std::size_t row_bytes = mask ? (std::size_t{mask->width} + 7) / 8 : 0;
     Image image;

@@ -19,8 +19,7 @@ std::optional<Image> strip_picture(const GameData& data, const std::string& name
 }
 
 std::uint32_t palette_colour(const Palette& palette, std::uint8_t index) {
-    const Rgb& c = palette[index];
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+    return packed_rgb(palette[index]);
 }
 
 constexpr std::array<std::uint8_t, 6> bar_colour_indices{200, 199, 203, 157, 65, 68};

@@ -9,7 +9,8 @@ namespace saltmarch {
 namespace {
 
 // Pictures of the series are drawn as stored: no shadow key, no shades.
-std::optional<Image> picture(const GameData& data, const Archive& archive, std::string_view name) {
+std::optional<Image> stored_picture(const GameData& data, const Archive& archive,
+                                    std::string_view name) {
     auto loaded = load_image(data, archive, name, std::nullopt, false);
     if (!loaded || !*loaded) return std::nullopt;
     return std::move(**loaded);
@@ -20,11 +21,8 @@ std::optional<Image> opaque_bitmap(Bytes bytes) {
     if (!bitmap) return std::nullopt;
     Image image{.pixels = {}, .width = bitmap->width, .height = bitmap->height};
     image.pixels.reserve(bitmap->pixels.size());
-    for (std::uint8_t index : bitmap->pixels) {
-        const Rgb& c = bitmap->palette[index];
-        image.pixels.emplace_back((std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) |
-                                  c.blue);
-    }
+    for (std::uint8_t index : bitmap->pixels)
+        image.pixels.emplace_back(packed_rgb(bitmap->palette[index]));
     return image;
 }
 
@@ -73,13 +71,14 @@ std::vector<Image> load_named_images(const GameData& data, const Archive& archiv
                                      const std::vector<std::string>& names) {
     std::vector<Image> images;
     for (const std::string& name : names)
-        if (auto image = picture(data, archive, name)) images.push_back(std::move(*image));
+        if (auto image = stored_picture(data, archive, name)) images.push_back(std::move(*image));
     return images;
 }
 
 std::optional<Image> load_variant_image(char variant, const GameData& data, std::string_view name) {
-    if (auto image = picture(data, data.controlg, fmt::format("{}{}", variant, name))) return image;
-    return picture(data, data.controlg, name);
+    if (auto image = stored_picture(data, data.controlg, fmt::format("{}{}", variant, name)))
+        return image;
+    return stored_picture(data, data.controlg, name);
 }
 
 std::optional<Image> load_opaque_bitmap(char variant, const Archive& archive,
@@ -103,7 +102,7 @@ std::vector<std::optional<Image>> load_numbered_images(const GameData& data, std
                                                        NumberRange range) {
     std::vector<std::optional<Image>> series;
     for (std::uint64_t n = range.first; n <= range.last; ++n)
-        series.push_back(picture(data, data.controlg, fmt::format("{}{:02}", stem, n)));
+        series.push_back(stored_picture(data, data.controlg, fmt::format("{}{:02}", stem, n)));
     return series;
 }
 
@@ -114,7 +113,8 @@ std::vector<Image> load_command_pictures(const GameData& data, std::string_view 
     for (std::uint64_t n = range.first; n <= range.last; ++n) {
         std::string name = digits == NumberDigits::Two ? fmt::format("{}{:02}", stem, n)
                                                        : fmt::format("{}{}", stem, n);
-        if (auto image = picture(data, *data.controlm, name)) images.push_back(std::move(*image));
+        if (auto image = stored_picture(data, *data.controlm, name))
+            images.push_back(std::move(*image));
     }
     return images;
 }

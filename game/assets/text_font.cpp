@@ -4,15 +4,6 @@
 
 namespace saltmarch {
 
-namespace {
-
-std::uint32_t colour_of(const Rgb& rgb) {
-    return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) |
-           std::uint32_t{rgb.blue};
-}
-
-} // namespace
-
 bool TextFont::has_glyphs() const {
     return std::ranges::any_of(glyphs, [](const auto& glyph) { return glyph.has_value(); });
 }
@@ -39,7 +30,7 @@ std::expected<TextFont, ErrorChain> load_font(const Archive& archive, std::strin
         if (index == font->transparent_index)
             out.pixels.emplace_back(std::nullopt);
         else
-            out.pixels.emplace_back(colour_of(colours[index]));
+            out.pixels.emplace_back(packed_rgb(colours[index]));
     }
     for (const auto& [code, glyph] : font->glyphs) {
         out.glyphs[code] = glyph;

@@ -1,5 +1,7 @@
 #include "game/net/session.hpp"
 
+#include "formats/overloaded.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,11 +16,6 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
                ? std::numeric_limits<std::uint64_t>::max()
                : a + b;
 }
-
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 void handle_host_message(NetSession& session, NetRole::Host& host, Peer& player, Msg message,
                          std::vector<std::pair<std::uint64_t, std::string>>& lines) {

@@ -41,6 +41,11 @@ struct Side {
     friend constexpr auto operator<=>(const Side&, const Side&) = default;
 };
 
+// The side of the objects that no nation owns.
+inline constexpr Side neutral_side{99, 0};
+// The barbarians' side, whose ports are their own kind of building.
+inline constexpr Side barbarian_side{4, 0};
+
 // A side's amber and fish.
 struct Purse {
     std::uint32_t amber = 0;

@@ -6,29 +6,29 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t dragons[] = {68};
-constexpr std::uint32_t fire_wizards[] = {67};
-constexpr std::uint32_t wind_wizards[] = {66};
-constexpr std::uint32_t sirens[] = {509};
-constexpr std::uint32_t gorgons[] = {506};
-constexpr std::uint32_t harpies[] = {69};
-constexpr std::uint32_t sea_creatures[] = {507};
-constexpr std::uint32_t amazons[] = {72};
-constexpr std::uint32_t minotaurs[] = {71};
-constexpr std::uint32_t cyclopes[] = {70};
+constexpr std::uint32_t dragon_kinds[] = {68};
+constexpr std::uint32_t fire_wizard_kinds[] = {67};
+constexpr std::uint32_t wind_wizard_kinds[] = {66};
+constexpr std::uint32_t siren_kinds[] = {509};
+constexpr std::uint32_t gorgon_kinds[] = {506};
+constexpr std::uint32_t harpy_kinds[] = {69};
+constexpr std::uint32_t sea_creature_kinds[] = {507};
+constexpr std::uint32_t amazon_kinds[] = {72};
+constexpr std::uint32_t minotaur_kinds[] = {71};
+constexpr std::uint32_t cyclops_kinds[] = {70};
 
 constexpr std::array<MissionGoal, standard_goal_count> standard_goals{{
     {"Kill all enemies", {}},
-    {"Kill all dragons", dragons},
-    {"Kill all wizards of fire", fire_wizards},
-    {"Kill all wizards of wind", wind_wizards},
-    {"Kill all sirens", sirens},
-    {"Kill all gorgons", gorgons},
-    {"Kill all harpies", harpies},
-    {"Kill all sea creatures", sea_creatures},
-    {"Kill all amazons", amazons},
-    {"Kill all minotaurs", minotaurs},
-    {"Kill all cyclops", cyclopes},
+    {"Kill all dragons", dragon_kinds},
+    {"Kill all wizards of fire", fire_wizard_kinds},
+    {"Kill all wizards of wind", wind_wizard_kinds},
+    {"Kill all sirens", siren_kinds},
+    {"Kill all gorgons", gorgon_kinds},
+    {"Kill all harpies", harpy_kinds},
+    {"Kill all sea creatures", sea_creature_kinds},
+    {"Kill all amazons", amazon_kinds},
+    {"Kill all minotaurs", minotaur_kinds},
+    {"Kill all cyclops", cyclops_kinds},
 }};
 
 constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();

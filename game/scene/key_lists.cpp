@@ -47,6 +47,12 @@ std::vector<Side> seat_sides(const Scene& scene) {
     return sides;
 }
 
+bool side_has_seat(const Scene& scene, Side side) {
+    if (scene.is_human(side)) return true;
+    std::vector<Side> seated = seat_sides(scene);
+    return std::find(seated.begin(), seated.end(), side) != seated.end();
+}
+
 std::vector<Side> unseated_purse_sides(const Scene& scene) {
     // Every seat counts, also beside a human side: a seat's side played by
     // its peer must not become a computer on this machine only.

@@ -31,6 +31,8 @@ std::vector<ObjectId> pending_building_ids(const Scene& scene);
 
 // The human side, or without one every seat's side in seat order.
 std::vector<Side> seat_sides(const Scene& scene);
+// Whether the human player or a seat plays the side.
+bool side_has_seat(const Scene& scene, Side side);
 // Purse holders, ascending, that are neither the human side nor a seat's
 // side nor switched off.
 std::vector<Side> unseated_purse_sides(const Scene& scene);

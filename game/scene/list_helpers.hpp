@@ -7,6 +7,7 @@
 #include "formats/mission.hpp"
 #include "game/scene/scene.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -23,6 +24,11 @@ struct IndexRange {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
+
+// Whether the id is in the list.
+inline bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, IndexRange range);
 // A ship's replanning timer advanced by dt: true, and the timer back to

@@ -4,9 +4,13 @@
 // different number on every compiler), so game code converts only through
 // these helpers.
 
+#include "game/scene/geometry.hpp"
+
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace saltmarch {
@@ -87,6 +91,40 @@ constexpr std::int32_t cell_of(std::int32_t pixel) {
 // The pixel centre of a cell on one axis: cell × 64 + 32.
 constexpr float cell_centre(std::int32_t cell) {
     return static_cast<float>(std::int64_t{cell} * cell_size + cell_size / 2);
+}
+
+// The pixel centre of a cell.
+constexpr Point centre_of(Cell cell) {
+    return {cell_centre(cell.x), cell_centre(cell.y)};
+}
+
+// The cell a pixel point lies in.
+inline Cell point_cell(Point p) {
+    return {cell_of(p.x), cell_of(p.y)};
+}
+
+// Whether `span` ticks from `from` have passed at `now`, without wrapping.
+constexpr bool reached(std::uint32_t now, std::uint32_t from, std::uint32_t span) {
+    return std::uint64_t{now} >= std::uint64_t{from} + span;
+}
+
+// The straight distance between two points.
+inline float distance(Point a, Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether two cells are at most `reach` apart on each axis.
+inline bool within_reach(Cell a, Cell b, std::int64_t reach) {
+    return std::llabs(std::int64_t{a.x} - b.x) <= reach &&
+           std::llabs(std::int64_t{a.y} - b.y) <= reach;
+}
+
+// A 64-bit value held to the 32-bit range.
+constexpr std::int32_t clamp_i32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Unsigned 32-bit arithmetic that wraps modulo 2^32 by definition; named so

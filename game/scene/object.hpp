@@ -101,6 +101,23 @@ inline Cell position_cell(const Object& object) {
     return {cell_of(object.x), cell_of(object.y)};
 }
 
+// Word i of the object's record, read as a signed number.
+inline std::int32_t signed_word(const Object& o, std::size_t i) {
+    return static_cast<std::int32_t>(o.word(i));
+}
+
+// The cell a shot or a run aims at: a building-like object's own cell, the
+// cell of anything else's position.
+inline Cell target_cell(const Object& o) {
+    return is_building_like(o) ? o.cell : position_cell(o);
+}
+
+// The cell an object stands on: a building's own cell, the cell of anything
+// else's position.
+inline Cell cell_of(const Object& object) {
+    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
+}
+
 // The cell a whirlpool, reef, lava flow or flock lies on, as its map record
 // named it when it was made; none for other objects.
 std::optional<Cell> lying_cell(const Object& object);

@@ -34,6 +34,57 @@ bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
     return x >= 0 && y >= 0 && x < scene.width() && y < scene.height();
 }
 
+bool limed(const Object& object) {
+    return object.combat && object.combat->lime > 0.0F;
+}
+
+bool phantom(const Object& object) {
+    return object.combat && object.combat->phantom > 0.0F;
+}
+
+Task::Gather* gather_task(Ship& ship) {
+    return ship.task ? std::get_if<Task::Gather>(&ship.task->value) : nullptr;
+}
+
+const Task::Gather* gather_task(const Ship& ship) {
+    return ship.task ? std::get_if<Task::Gather>(&ship.task->value) : nullptr;
+}
+
+Task::Take* take_task(Ship& ship) {
+    return ship.task ? std::get_if<Task::Take>(&ship.task->value) : nullptr;
+}
+
+const Task::Take* take_task(const Ship& ship) {
+    return ship.task ? std::get_if<Task::Take>(&ship.task->value) : nullptr;
+}
+
+std::uint32_t terrain_word(const Scene& scene, Cell cell) {
+    const TerrainGrid& t = scene.map.terrain;
+    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= t.width ||
+        static_cast<std::uint32_t>(cell.y) >= t.height)
+        return 0;
+    std::size_t i = static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
+    return i < t.words.size() ? t.words[i] : 0;
+}
+
+bool in_mending(const Scene& scene, ObjectId id) {
+    const auto& list = scene.orders.mending;
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+Ship* ship_part(Scene& scene, ObjectId id) {
+    Object* object = object_by_id(scene.objects, id);
+    return object != nullptr && object->ship ? &*object->ship : nullptr;
+}
+
+bool on_repair_landing(const Ship& ship) {
+    return ship.landing && ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
+}
+
+bool repairing_ashore(const Object& object) {
+    return object.ship && on_repair_landing(*object.ship);
+}
+
 std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return std::nullopt;
     const Object& object = scene.objects[index];

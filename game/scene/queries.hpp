@@ -69,6 +69,32 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
 
 // Whether a cell lies inside the map.
 bool in_map(const Scene& scene, std::int64_t x, std::int64_t y);
+inline bool in_map(const Scene& scene, Cell cell) {
+    return in_map(scene, cell.x, cell.y);
+}
+
+// Under quick lime, whatever the object is.
+bool limed(const Object& object);
+// Made a phantom by a spell.
+bool phantom(const Object& object);
+// A ship's task as the given kind, none for any other task or none.
+Task::Gather* gather_task(Ship& ship);
+const Task::Gather* gather_task(const Ship& ship);
+Task::Take* take_task(Ship& ship);
+const Task::Take* take_task(const Ship& ship);
+// The terrain word of a cell, 0 off the map.
+std::uint32_t terrain_word(const Scene& scene, Cell cell);
+inline std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
+    return terrain_word(scene, Cell{x, y});
+}
+// Whether the object waits in the list of those being mended.
+bool in_mending(const Scene& scene, ObjectId id);
+// A ship on a landing with the task of repairing there.
+bool on_repair_landing(const Ship& ship);
+bool repairing_ashore(const Object& object);
+
+// The ship part of the object of that id; none when it is gone or no ship.
+Ship* ship_part(Scene& scene, ObjectId id);
 
 // The scene's random value of the running tick call: two steps of `rng` the
 // first time an object asks, (s1's high half) × 65536 + s2's high half, and

@@ -143,4 +143,9 @@ struct Ship {
     bool operator==(const Ship&) const = default;
 };
 
+// The ship's heading, 0 to 7.
+inline std::uint8_t heading_of(const Ship& ship) {
+    return static_cast<std::uint8_t>(ship.heading % 8);
+}
+
 } // namespace saltmarch

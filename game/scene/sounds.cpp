@@ -1,5 +1,6 @@
 #include "game/scene/sounds.hpp"
 
+#include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/seats.hpp"
 
@@ -29,6 +30,10 @@ void queue_answer(Scene& scene, std::span<const std::string_view> names, std::op
     queue_one_of(scene, names, at);
     if (scene.tick.sound_events.size() > before)
         scene.tick.sound_events.back().seat = owner_seat(scene, owner);
+}
+
+void sound_at(Scene& scene, const char* name, Cell cell) {
+    scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
 }
 
 } // namespace saltmarch

@@ -16,6 +16,9 @@ namespace saltmarch {
 void queue_sound(Scene& scene, std::string_view name, std::optional<Point> at,
                  std::optional<std::uint64_t> seat = std::nullopt);
 
+// Appends the sound at the centre of the cell, for every player.
+void sound_at(Scene& scene, const char* name, Cell cell);
+
 // One name of the list: a draw only when there is a choice; nothing for an
 // empty list.
 void queue_one_of(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at);

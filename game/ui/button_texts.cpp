@@ -175,11 +175,6 @@ const ButtonRow* row_of(std::uint8_t id) {
     return &button_rows[id - 1u];
 }
 
-std::string text_of(const ExeStrings& texts, std::uint32_t number) {
-    const auto found = texts.find(number);
-    return found == texts.end() ? std::string{} : found->second;
-}
-
 // The name a study button's research goes by in the three labels.
 std::string_view research_item_name(const ResearchButton& research) {
     const std::size_t level = std::min<std::size_t>(research.level, 2);

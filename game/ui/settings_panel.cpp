@@ -1,5 +1,6 @@
 #include "game/ui/settings_panel.hpp"
 
+#include "formats/overloaded.hpp"
 #include "game/ui/ui.hpp"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace saltmarch {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 // The option a check box switches; none for the mouse mode, which is not a
 // panel option.

@@ -46,11 +46,6 @@ constexpr std::uint32_t ram_value_base = 1024;
 constexpr std::array<std::uint32_t, 13> sixth_treasure_texts{2105, 2106, 927, 2108, 2107, 2112, 927,
                                                              927,  927,  927, 927,  927,  2113};
 
-std::string text_of(const ExeStrings& texts, std::uint32_t number) {
-    const auto found = texts.find(number);
-    return found == texts.end() ? std::string{} : found->second;
-}
-
 std::uint8_t capped(std::uint8_t level) {
     return std::min<std::uint8_t>(level, 2);
 }

@@ -16,8 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr Side neutral_side{99, 0};
-
 std::uint8_t side_key_byte(Side side) {
     return static_cast<std::uint8_t>(side.nation * 4U + side.player);
 }

@@ -24,8 +24,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr Side neutral_side{99, 0};
-
 bool fire_controlled(const Object& o) {
     const std::uint32_t c = o.record.class_id;
     return is_fort_type(c);

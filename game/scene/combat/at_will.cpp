@@ -12,8 +12,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint8_t rammer = 5;
-constexpr std::uint8_t fire_rammer = 10;
+constexpr std::uint8_t rammer_class = 5;
 
 RamRecord ram_record(const Scene& scene, const Object& ship) {
     Levels levels = research_levels_of(scene, ship.owner);
@@ -57,7 +56,7 @@ void choose_at_will_target(Scene& scene, std::size_t index,
             : s > 0 ? 200
                     : 0;
         bool phantom = other.combat && other.combat->phantom > 0.0F;
-        if (phantom || (self.ship->kind == rammer && other.ship->kind == fire_rammer)) v = 0;
+        if (phantom || (self.ship->kind == rammer_class && other.ship->kind == fire_rammer)) v = 0;
         std::uint32_t d = half_distance(self, other);
         if (v > best_board || (v >= best_board && d < best_board_distance)) {
             best_board = v;

@@ -14,8 +14,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr Side neutral_side{99, 0};
-
 bool fort_type_building(const Object& object) {
     auto type = building_type(object);
     return !object.ship && object.combat && type && is_fort_type(*type);
@@ -35,10 +33,6 @@ const Jam* find_jam(const Scene& scene, ObjectId id) {
     for (const Jam& jam : scene.combat.jams)
         if (jam.id == id) return &jam;
     return nullptr;
-}
-
-bool limed(const Object& object) {
-    return object.combat && object.combat->lime > 0.0F;
 }
 
 void attack_with_ship(Scene& scene, std::size_t index, ObjectId target, std::uint8_t player,

@@ -6,6 +6,7 @@
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/expiry.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>
@@ -33,10 +34,6 @@ bool advance(BurnPicture& picture, std::uint32_t ticks) {
     picture.tick = ticks;
     picture.frame += 1;
     return true;
-}
-
-std::int32_t clamp_i32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace

@@ -24,8 +24,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr Side barbarians{4, 0};
-
 struct Prize {
     std::string_view mission;
     Side side;
@@ -91,7 +89,7 @@ void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner, std:
     Object& object = scene.objects[*index];
     if (scene.is_human(new_owner) && object.ship)
         scene.sides.stats.ships_boarded[std::min<std::size_t>(object.ship->kind, 11)] += 1;
-    if (*new_owner == barbarians || object.owner == barbarians) {
+    if (*new_owner == barbarian_side || object.owner == barbarian_side) {
         float damage = object.combat ? std::max(object.combat->hull, 0.0F) + 1.0F : 1.0F;
         hit_object(scene, id, damage, new_owner, true, data, sprites);
         return;

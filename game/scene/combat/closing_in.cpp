@@ -70,16 +70,6 @@ bool stepping(const Ship& s) {
     return s.move_state == MoveState::Stopping || s.move_state == MoveState::Entering;
 }
 
-bool stepping_between(const Ship& s) {
-    return stepping(s) && s.between;
-}
-
-void clear_between_at_rest(Ship& s) {
-    if (s.move_state == MoveState::Still || s.move_state == MoveState::Turning ||
-        s.move_state == MoveState::UnderWay)
-        s.between = false;
-}
-
 // The first ship in the list on the ship's cell is the ship itself.
 bool first_on_own_cell(const Scene& scene, std::size_t index) {
     const Cell cell = position_cell(scene.objects[index]);
@@ -94,16 +84,6 @@ bool in_a_run(const Ship& s) {
 
 std::uint8_t rate_level(const Scene& scene, const Object& o) {
     return research_levels_of(scene, o.owner).rate[2];
-}
-
-std::uint32_t terrain_word(const Scene& scene, Cell c) {
-    const TerrainGrid& t = scene.map.terrain;
-    if (c.x < 0 || c.y < 0 || c.x >= static_cast<std::int64_t>(t.width) ||
-        c.y >= static_cast<std::int64_t>(t.height))
-        return 0;
-    const std::size_t i = static_cast<std::size_t>(c.x) +
-                          static_cast<std::size_t>(c.y) * static_cast<std::size_t>(t.width);
-    return i < t.words.size() ? t.words[i] : 0;
 }
 
 struct Window {
@@ -511,7 +491,7 @@ bool is_building_kind(const Object& o) {
 }
 
 // The building's own cell: its footprint's corner, else its position's.
-Cell own_cell(const Object& o) {
+Cell own_cell_of(const Object& o) {
     return is_building_kind(o) ? o.cell : position_cell(o);
 }
 
@@ -520,7 +500,7 @@ Cell own_cell(const Object& o) {
 std::pair<Cell, Cell> load_goals(const Scene& scene, std::size_t target) {
     const Object& t = scene.objects[target];
     if (t.ship) return {position_cell(t), position_cell(t)};
-    return {water_cell_by_building(scene, target), own_cell(t)};
+    return {water_cell_by_building(scene, target), own_cell_of(t)};
 }
 
 void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
@@ -528,7 +508,7 @@ void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
     Closing& c = *o.ship->closing;
     const Object& t = scene.objects[target];
     const Cell own = position_cell(o);
-    Cell aimed = own_cell(t);
+    Cell aimed = own_cell_of(t);
     bool sure = true;
     if (!corner_passage_open(scene, own, aimed)) {
         aimed = c.hook_cell;

@@ -44,4 +44,17 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index);
 // rate level 0, 6000 / 90 above.
 std::uint32_t hook_steps(std::uint8_t rate_level);
 
+// A ship stopping or entering a cell while it stands between two cells.
+inline bool stepping_between(const Ship& s) {
+    return (s.move_state == MoveState::Stopping || s.move_state == MoveState::Entering) &&
+           s.between;
+}
+
+// A ship at rest, turning or under way stands between no cells.
+inline void clear_between_at_rest(Ship& s) {
+    if (s.move_state == MoveState::Still || s.move_state == MoveState::Turning ||
+        s.move_state == MoveState::UnderWay)
+        s.between = false;
+}
+
 } // namespace saltmarch

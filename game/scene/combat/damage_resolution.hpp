@@ -65,4 +65,7 @@ std::pair<float, float> ram_impact(const RamRecord& rammer, const RamRecord& tar
 // The worth of ramming the candidate, a percentage of at most 200.
 std::int32_t ram_advantage(const RamRecord& chooser, const RamRecord& candidate, std::int32_t way);
 
+// The ship class of the fire rammer.
+inline constexpr std::uint8_t fire_rammer = 10;
+
 } // namespace saltmarch

@@ -15,7 +15,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr float step_seconds = 0.04F;
 constexpr Side no_caster{99, 0};
 
 Point centre(Cell cell) {
@@ -70,8 +69,8 @@ void strike(Scene& scene, Fireball& ball, const std::vector<Frame>& striking) {
 
 void play(Scene& scene, Fireball& ball, float dt) {
     ball.clock += dt;
-    while (ball.clock >= step_seconds && ball.state != FireballState::Finished) {
-        ball.clock -= step_seconds;
+    while (ball.clock >= tick_seconds && ball.state != FireballState::Finished) {
+        ball.clock -= tick_seconds;
         ball.frame += 1;
         const Animation& frames = state_frames(scene, ball.state);
         if (ball.state == FireballState::Striking && ball.frame == 4) strike(scene, ball, frames);

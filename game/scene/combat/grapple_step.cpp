@@ -44,8 +44,6 @@ GrappleStage as_grapple_stage(LoadRunStage stage) {
 
 namespace {
 
-constexpr float step_seconds = 0.04F;
-constexpr std::uint8_t fire_rammer = 10;
 constexpr std::uint8_t dead_ship = 11;
 
 bool special_crew(const Object& ship) {
@@ -420,8 +418,8 @@ void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& s
             object = object_by_id(scene.objects, id);
             if (object == nullptr || !object->ship || !object->ship->grapple) break;
             Grapple& g = *object->ship->grapple;
-            if (!(g.clock >= step_seconds)) break;
-            g.clock -= step_seconds;
+            if (!(g.clock >= tick_seconds)) break;
+            g.clock -= tick_seconds;
             if (!run.sub_step()) break;
         }
     }

@@ -1,9 +1,11 @@
 #include "game/scene/combat/hazards.hpp"
 
+#include "game/scene/heroes.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/selections.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
@@ -18,22 +20,13 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint8_t whirlpool = 0;
-constexpr std::uint8_t big_reef = 1;
-constexpr std::uint8_t reef = 2;
+constexpr std::uint8_t whirlpool_form = 0;
+constexpr std::uint8_t big_reef_form = 1;
+constexpr std::uint8_t reef_form = 2;
 
-Hazard* record_of(Scene& scene, ObjectId id) {
+Hazard* hazard_of(Scene& scene, ObjectId id) {
     auto it = scene.combat.hazards.find(id);
     return it == scene.combat.hazards.end() ? nullptr : &it->second;
-}
-
-Cell path_cell(const Point& point) {
-    return {cell_of(point.x), cell_of(point.y)};
-}
-
-bool carries_hero(const Object& o, std::uint8_t hero) {
-    return o.ship &&
-           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 // Any ship with hero 0 aboard standing on the cell or heading into it.
@@ -41,7 +34,7 @@ bool hero_ship_on(const Scene& scene, Cell cell) {
     return std::any_of(scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
         if (!carries_hero(o, 0)) return false;
         if (position_cell(o) == cell) return true;
-        return !o.ship->path.empty() && path_cell(o.ship->path.front()) == cell;
+        return !o.ship->path.empty() && point_cell(o.ship->path.front()) == cell;
     });
 }
 
@@ -59,29 +52,21 @@ void set_layer1_code(std::uint32_t& word, std::uint32_t code) {
     word = (word & ~0xF0U) | ((code & 15U) << 4);
 }
 
-void sound_at(Scene& scene, const char* name, Cell cell) {
-    scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
-}
-
 // The activation wait: 125 to 250 ticks for a whirlpool, 1 to 2 for reefs.
 std::uint32_t activation_wait(std::uint8_t form, std::uint32_t value) {
-    return form == whirlpool ? 125 + value % 126 : 1 + value % 2;
-}
-
-bool reached(std::uint32_t now, std::uint32_t from, std::uint32_t span) {
-    return std::uint64_t{now} >= std::uint64_t{from} + span;
+    return form == whirlpool_form ? 125 + value % 126 : 1 + value % 2;
 }
 
 bool is_spout_form(std::uint8_t form) {
-    return form == whirlpool || form == reef;
+    return form == whirlpool_form || form == reef_form;
 }
 
 } // namespace
 
 std::optional<std::uint8_t> hazard_form(const Object& object) {
-    if (std::holds_alternative<ObjectKind::Whirlpool>(object.kind.value)) return whirlpool;
+    if (std::holds_alternative<ObjectKind::Whirlpool>(object.kind.value)) return whirlpool_form;
     if (const auto* r = std::get_if<ObjectKind::Reef>(&object.kind.value))
-        return r->type == 601 ? big_reef : reef;
+        return r->type == 601 ? big_reef_form : reef_form;
     return std::nullopt;
 }
 
@@ -91,13 +76,13 @@ Cell hazard_cell(const Object& object) {
 
 std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, HazardState state) {
     const std::uint8_t number = hazard_state_number(state);
-    if (form == whirlpool) return fmt::format("WHIRLSPR_{}", number);
+    if (form == whirlpool_form) return fmt::format("WHIRLSPR_{}", number);
     const std::uint32_t variant = std::clamp<std::uint32_t>(variant_word, 1, 3);
-    return fmt::format("{}REEF{}SPR_{}", form == big_reef ? 'B' : 'M', variant, number);
+    return fmt::format("{}REEF{}SPR_{}", form == big_reef_form ? 'B' : 'M', variant, number);
 }
 
 std::uint32_t hazard_animation_ticks(std::uint8_t form, HazardState state) {
-    if (form == whirlpool) return 60;
+    if (form == whirlpool_form) return 60;
     return state == HazardState::Active ? 60 : 30;
 }
 
@@ -115,7 +100,7 @@ std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, HazardState
 }
 
 void wake_hazard(Scene& scene, ObjectId id) {
-    Hazard* h = record_of(scene, id);
+    Hazard* h = hazard_of(scene, id);
     if (h == nullptr || h->state > HazardState::Vanishing) return;
     const Object* object = object_by_id(scene.objects, id);
     const auto form = object != nullptr ? hazard_form(*object) : std::nullopt;
@@ -131,7 +116,7 @@ void wake_hazard(Scene& scene, ObjectId id) {
 
 void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag) {
     const Object* object = object_by_id(scene.objects, id);
-    Hazard* h = record_of(scene, id);
+    Hazard* h = hazard_of(scene, id);
     if (object == nullptr || h == nullptr) return;
     const auto form = hazard_form(*object);
     if (!form) return;
@@ -177,7 +162,7 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag) {
         return;
     }
     if (flag || h->state == HazardState::Gone)
-        sound_at(scene, *form == whirlpool ? "whirl3" : "riff1wav", cell);
+        sound_at(scene, *form == whirlpool_form ? "whirl3" : "riff1wav", cell);
     if (std::uint32_t* word = terrain_word(scene, cell)) set_layer1_code(*word, 4U + *form);
     h->state = to;
     h->wait = wait;
@@ -208,8 +193,8 @@ void start_hazard(Scene& scene, ObjectId id) {
     h.ends = wrapping_add(now, 7500 + value % 7501);
     scene.combat.hazards[id] = h;
     // A small reef rises 75 ticks after the cast, from the tick.
-    if (*form == whirlpool) hazard_step(scene, id, HazardState::Gone, true);
-    if (*form == big_reef) hazard_step(scene, id, HazardState::Appearing, true);
+    if (*form == whirlpool_form) hazard_step(scene, id, HazardState::Gone, true);
+    if (*form == big_reef_form) hazard_step(scene, id, HazardState::Appearing, true);
 }
 
 void step_hazard_records(Scene& scene) {
@@ -220,11 +205,11 @@ void step_hazard_records(Scene& scene) {
     for (ObjectId id : ids) {
         if (!scene.combat.hazards.contains(id)) start_hazard(scene, id);
         const Object* object = object_by_id(scene.objects, id);
-        if (object == nullptr || record_of(scene, id) == nullptr) continue;
+        if (object == nullptr || hazard_of(scene, id) == nullptr) continue;
         const std::uint8_t form = *hazard_form(*object);
         const Cell cell = hazard_cell(*object);
         {
-            Hazard& h = *record_of(scene, id);
+            Hazard& h = *hazard_of(scene, id);
             if (h.state < HazardState::Gone && (!h.shown || h.shown_state != h.state)) {
                 hazard_sprite(scene.objects, id, h.state, tick_animations(scene));
                 h.shown = true;
@@ -236,22 +221,22 @@ void step_hazard_records(Scene& scene) {
         bool held = false;
         for (const Object& o : scene.objects) {
             if (!o.ship) continue;
-            const bool bound = !o.ship->path.empty() && path_cell(o.ship->path.front()) == cell;
+            const bool bound = !o.ship->path.empty() && point_cell(o.ship->path.front()) == cell;
             if (position_cell(o) != cell && !bound) continue;
             held = carries_hero(o, 0) && !bound;
             break;
         }
-        const bool held_whirlpool = held && form == whirlpool;
+        const bool held_whirlpool = held && form == whirlpool_form;
         {
-            const Hazard& h = *record_of(scene, id);
-            if (form == reef && h.cast && h.state == HazardState::Unstarted && !held &&
+            const Hazard& h = *hazard_of(scene, id);
+            if (form == reef_form && h.cast && h.state == HazardState::Unstarted && !held &&
                 reached(now, h.cast_at, 75))
                 hazard_step(scene, id, HazardState::Appearing, true);
         }
-        const Hazard& h = *record_of(scene, id);
+        const Hazard& h = *hazard_of(scene, id);
         bool up = false;
         if (h.cast) {
-            if (form == big_reef) {
+            if (form == big_reef_form) {
                 if (reached(now, h.ends, 0)) {
                     remove_hazard(scene, id);
                     continue;
@@ -280,7 +265,7 @@ void step_hazard_records(Scene& scene) {
             if (reached(now, h.since, h.wait) && h.frame == last)
                 hazard_step(scene, id, HazardState::Vanishing, false);
         }
-        Hazard& a = *record_of(scene, id);
+        Hazard& a = *hazard_of(scene, id);
         if (a.state == HazardState::Gone || !reached(now, a.stepped, a.step)) continue;
         const std::size_t count = object_by_id(scene.objects, id)->frames.size();
         if (count >= 2) {
@@ -295,7 +280,7 @@ void step_hazard_records(Scene& scene) {
                 }
             }
         }
-        record_of(scene, id)->stepped = now;
+        hazard_of(scene, id)->stepped = now;
     }
 
     // Ships lying still with hero 0 aboard wake the whirlpools and reefs under
@@ -308,7 +293,7 @@ void step_hazard_records(Scene& scene) {
             if (auto form = hazard_form(o); form && is_spout_form(*form) && hazard_cell(o) == cell)
                 hit.push_back(o.id);
         for (ObjectId id : hit) {
-            Hazard* h = record_of(scene, id);
+            Hazard* h = hazard_of(scene, id);
             if (h == nullptr || h->state == HazardState::Vanishing || h->state == HazardState::Gone)
                 continue;
             h->state = HazardState::Vanishing;

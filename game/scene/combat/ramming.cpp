@@ -4,6 +4,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/capture.hpp"
+#include "game/scene/combat/closing_in.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/shots.hpp"
@@ -28,9 +29,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr float step_seconds = 0.04F;
-constexpr std::uint8_t fire_rammer = 10;
 
 // By class group (Boat, Merchant, Royal Ship and Bomber, the others, Fire
 // Rammer) and heading in 24 steps from east through north.
@@ -79,17 +77,6 @@ bool ship_task_is_ram(const Ship& s) {
 std::optional<ObjectId> ram_task_target(const Ship& s) {
     if (!ship_task_is_ram(s)) return std::nullopt;
     return std::get<Task::Ram>(s.task->value).target;
-}
-
-bool stepping_between(const Ship& s) {
-    return (s.move_state == MoveState::Stopping || s.move_state == MoveState::Entering) &&
-           s.between;
-}
-
-void clear_between_at_rest(Ship& s) {
-    if (s.move_state == MoveState::Still || s.move_state == MoveState::Turning ||
-        s.move_state == MoveState::UnderWay)
-        s.between = false;
 }
 
 std::uint32_t turn_of(const Ship& s) {
@@ -143,10 +130,6 @@ RamRecord ram_record(const Scene& scene, const Object& o, float speed) {
 
 float way_speed(const Ship& s) {
     return static_cast<float>(s.way) / 6000.0F / 0.04F;
-}
-
-std::uint8_t heading_of(const Ship& s) {
-    return s.heading % 8;
 }
 
 // The impact: the picture and sound at the bow, both ships stop, and the
@@ -374,8 +357,8 @@ void step_ram_hits(Scene& scene, float dt) {
         if (o == nullptr || !o->ship || !o->ship->ram_hit) continue;
         RamHit& hit = *o->ship->ram_hit;
         hit.clock += dt;
-        while (o->ship->ram_hit && o->ship->ram_hit->clock >= step_seconds) {
-            o->ship->ram_hit->clock -= step_seconds;
+        while (o->ship->ram_hit && o->ship->ram_hit->clock >= tick_seconds) {
+            o->ship->ram_hit->clock -= tick_seconds;
             if (!rock_sub_step(*o)) {
                 o->ship->ram_hit.reset();
                 o->ship->hook_busy = false;
@@ -399,8 +382,8 @@ void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& s
             index = find_object(scene.objects, id);
             if (!index || !scene.objects[*index].ship) break;
             Ship& s = *scene.objects[*index].ship;
-            if (!s.ram_run || !(s.ram_run->clock >= step_seconds)) break;
-            s.ram_run->clock -= step_seconds;
+            if (!s.ram_run || !(s.ram_run->clock >= tick_seconds)) break;
+            s.ram_run->clock -= tick_seconds;
             if (!run_sub_step(scene, *index, data, sprites)) break;
         }
     }

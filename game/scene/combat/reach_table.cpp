@@ -81,7 +81,7 @@ constexpr ReachTable make_table() {
     return t;
 }
 
-constexpr ReachTable table = make_table();
+constexpr ReachTable reach_rows = make_table();
 
 constexpr std::array<ReachTemplate, 11> templates{{
     {168, 9, 0, false},
@@ -102,17 +102,17 @@ bool read_place(const ReachTemplate& t, std::uint32_t level, std::int64_t row, s
     const std::int64_t d = t.dimension;
     const std::int64_t place = t.base + std::int64_t{level} * d * d + row * d + col;
     return place >= 0 && place < static_cast<std::int64_t>(reach_table_size) &&
-           table[static_cast<std::size_t>(place)] != 0;
+           reach_rows[static_cast<std::size_t>(place)] != 0;
 }
 
 std::int64_t half_size(const ReachTemplate& t, std::uint32_t level) {
-    return table[template_size_place(level, t.size_entry)] / 2;
+    return reach_rows[template_size_place(level, t.size_entry)] / 2;
 }
 
 } // namespace
 
 const ReachTable& reach_table() {
-    return table;
+    return reach_rows;
 }
 
 const ReachTemplate* category_template(std::uint32_t category) {

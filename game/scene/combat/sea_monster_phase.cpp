@@ -29,7 +29,7 @@ constexpr std::uint32_t blocking_terrain = 0xC8;
 constexpr std::array<std::uint32_t, 6> move_weights{100, 70, 80, 90, 60, 50};
 
 // monster_type's answer, read in place: the phase asks it of every object.
-bool is_sea_monster(const Object& object) {
+bool sea_monster_object(const Object& object) {
     const auto* m = std::get_if<ObjectKind::Monster>(&object.kind.value);
     return m != nullptr && m->type == 507U;
 }
@@ -140,7 +140,7 @@ std::optional<std::size_t> draw_by_weight(SeaMonster& m, const std::vector<Pick>
     return picks.size() - 1;
 }
 
-struct Candidate {
+struct MonsterMove {
     std::size_t index = 0;
     Cell cell{};
     Cell next{};
@@ -264,7 +264,7 @@ private:
 
     // True when the monster found something to do.
     bool scan(std::int64_t h, std::int64_t percent, Cell at) {
-        std::vector<Candidate> candidates;
+        std::vector<MonsterMove> candidates;
         const Object& me = self();
         for (std::int32_t x = at.x - m_.scan.x; x <= at.x + m_.scan.x; ++x) {
             for (std::int32_t y = at.y - m_.scan.y; y <= at.y + m_.scan.y; ++y) {
@@ -273,7 +273,7 @@ private:
                 for (std::size_t i = 0; i < scene_.objects.size(); ++i) {
                     const Object& o = scene_.objects[i];
                     if (o.id == id_ || position_cell(o) != cell) continue;
-                    if (is_sea_monster(o)) {
+                    if (sea_monster_object(o)) {
                         auto record = scene_.combat.sea_monster_states.find(o.id);
                         if (record == scene_.combat.sea_monster_states.end() ||
                             record->second.state != SeaMonsterState::Resting)
@@ -309,11 +309,11 @@ private:
         // whose move weight is the largest, each with its rank as weight, in
         // list order; each keeps its cells for the chase.
         std::uint32_t best = 0;
-        for (const Candidate& c : candidates)
+        for (const MonsterMove& c : candidates)
             best = std::max(best, c.weight);
         std::vector<Weighted> kept;
-        std::vector<const Candidate*> which;
-        for (const Candidate& c : candidates) {
+        std::vector<const MonsterMove*> which;
+        for (const MonsterMove& c : candidates) {
             if (c.weight != best) continue;
             kept.push_back({c.cell, c.rank});
             which.push_back(&c);

@@ -12,7 +12,7 @@ namespace saltmarch {
 
 namespace {
 
-std::pair<std::int32_t, std::int32_t> first_size(const std::vector<Frame>& frames) {
+std::pair<std::int32_t, std::int32_t> first_frame_size(const std::vector<Frame>& frames) {
     if (frames.empty() || frames.front().empty() || !frames.front().front().image) return {0, 0};
     const Image& image = *frames.front().front().image;
     return {static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
@@ -71,7 +71,7 @@ void add_shield(Scene& scene, std::size_t index, bool weapons) {
     if (slot.pictures) return;
     auto frames = load_shield(tick_animations(scene), weapons ? "PROTWSPR_64" : "PROTMSPR_64");
     if (!frames) return;
-    const auto [sw, sh] = first_size(*frames);
+    const auto [sw, sh] = first_frame_size(*frames);
     slot.pictures = std::move(*frames);
     slot.frame = slot.last_step = slot.shown_frame = 0;
     slot.x = box.left - (sw - box.w) / 2;
@@ -126,7 +126,7 @@ void shield_anim_step(ShieldSlot& slot, bool present, std::uint32_t ticks, const
         while (present && slot.frame > loop.last && loop.first <= loop.last)
             slot.frame = loop.first;
     }
-    const auto [sw, sh] = first_size(*slot.pictures);
+    const auto [sw, sh] = first_frame_size(*slot.pictures);
     slot.x = box.left + box.w / 2 - sw / 2;
     slot.y = box.top + box.h / 4 - sh / 2;
     slot.shown_frame = slot.frame;
@@ -136,7 +136,7 @@ void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
                            const ShieldBox& box, std::uint32_t loop_end, std::uint32_t loop_start) {
     if (!slot.pictures || clock == slot.last_step) return;
     slot.last_step = clock;
-    const auto [pw, ph] = first_size(*slot.pictures);
+    const auto [pw, ph] = first_frame_size(*slot.pictures);
     slot.x = box.left - (pw - box.w) / 2;
     slot.y = box.top - box.h / 4 - (ph - box.h) / 2;
     slot.shown_frame = slot.frame;

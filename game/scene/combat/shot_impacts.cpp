@@ -125,7 +125,7 @@ bool covers(const Object& o, Cell cell) {
            cell.y < o.cell.y + side;
 }
 
-std::uint32_t class_of(const Object& o) {
+std::uint32_t ship_class_of(const Object& o) {
     return o.ship->kind % 12U;
 }
 
@@ -143,7 +143,7 @@ void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, Shot& shot
             it != scene.sides.research_levels.end())
             level = std::min<std::uint32_t>(it->second.armour_kinds[armour], 2);
     const float f = 1.0F - static_cast<float>(armour_reduction[armour][level]) / 100.0F;
-    const std::uint32_t c = class_of(o);
+    const std::uint32_t c = ship_class_of(o);
     const std::uint32_t points = weapons_weight(o);
     std::uint64_t load = std::uint64_t{o.word(28)} + ship.ram +
                          saturating_cast<std::uint32_t>(std::ceil(ship.cargo / 100.0F)) +
@@ -250,7 +250,7 @@ void lime(Object& o, std::uint32_t now) {
     c.lime = static_cast<float>(c.lime_span->second) * tick_seconds;
 }
 
-std::uint32_t fifteenths(float damage) {
+std::uint32_t damage_fifteenths(float damage) {
     return saturating_cast<std::uint32_t>(std::round(std::max(damage, 0.0F) * 15.0F));
 }
 
@@ -271,7 +271,7 @@ void damage_hit(Scene& scene, std::size_t index, const Shot& shot, const GameDat
     }
     float damage = shot.damage;
     if (blinded_kind(o) && o.combat->protect_magic > 0.0F) {
-        const std::uint32_t w = fifteenths(damage);
+        const std::uint32_t w = damage_fifteenths(damage);
         std::uint32_t cut = w;
         if (shot.item == 255)
             cut = static_cast<std::uint32_t>(std::uint64_t{w} * 20 / 100);
@@ -287,7 +287,7 @@ void damage_hit(Scene& scene, std::size_t index, const Shot& shot, const GameDat
     if (!lists) return;
     const bool died =
         spread_blow(*lists, 3, 9, saturating_cast<std::uint32_t>(std::max(shot.wear, 0.0F)),
-                    class_of(*ship) < 2, scene.tick.rng);
+                    ship_class_of(*ship) < 2, scene.tick.rng);
     ship->ship->conditions = *lists;
     if (died) remove_destroyed_arms(*ship);
 }
@@ -325,7 +325,7 @@ void apply_hit(Scene& scene, std::size_t index, const Shot& shot, const GameData
     if (o.ship && o.ship->build) {
         Build& build = *o.ship->build;
         if (build.hit_count < build.hits.size())
-            build.hits[build.hit_count++] = {shot.letter, fifteenths(shot.damage)};
+            build.hits[build.hit_count++] = {shot.letter, damage_fifteenths(shot.damage)};
         return;
     }
     if (o.ship && shot.by) o.ship->blow = (shot.by->nation * 4U + shot.by->player) & 0xFFU;
@@ -339,7 +339,7 @@ void apply_hit(Scene& scene, std::size_t index, const Shot& shot, const GameData
     }
     bool nest = false;
     if (std::holds_alternative<ObjectKind::HarpyNest>(o.kind.value) && o.combat &&
-        fifteenths(shot.damage) < fifteenths(o.combat->hull)) {
+        damage_fifteenths(shot.damage) < damage_fifteenths(o.combat->hull)) {
         nest = true;
         for (Nest& n : scene.combat.nests) {
             if (n.id != id) continue;

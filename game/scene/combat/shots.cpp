@@ -89,12 +89,6 @@ std::int32_t clamp_to(std::int64_t v, std::uint32_t cells) {
         std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(high, 0)));
 }
 
-float distance(Point a, Point b) {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 bool attackable(const Scene& scene, const Object& o) {
     return o.combat && o.combat->hull > 0.0F && !is_hidden_creature(scene, o.id) &&
            !scene.tick.shoals_gone.contains(o.id);

@@ -6,6 +6,8 @@
 #include "game/scene/combat/fire_masks.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
+#include "game/scene/combat/temple_spells.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sounds.hpp"
@@ -16,8 +18,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr std::array<std::string_view, 4> temple_voices{"re_o2a", "re_o4a", "re_o5a", "re_o6a"};
 
 std::optional<std::size_t> first_human_temple(const Scene& scene, std::uint32_t type) {
     if (!scene.has_human()) return std::nullopt;
@@ -40,10 +40,6 @@ void temple_ack(Scene& scene, std::optional<std::size_t> index) {
 
 Cell cell_at(std::int32_t cx, std::int32_t cy) {
     return {cx, cy};
-}
-
-Point centre_of(std::int32_t cx, std::int32_t cy) {
-    return {cell_centre(cx), cell_centre(cy)};
 }
 
 } // namespace
@@ -114,7 +110,7 @@ Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target) {
 Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
                         const GameData& data, SpriteTables& sprites) {
     auto kind = static_cast<std::uint32_t>(spell);
-    if (Refusal far = check_temple_reach(scene, kind, centre_of(cx, cy))) return far;
+    if (Refusal far = check_temple_reach(scene, kind, centre_of(Cell{cx, cy}))) return far;
     switch (kind) {
     case 5:
     case 6:
@@ -140,7 +136,7 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
     if (kind < 1 || kind > 4) return refuse(texts::not_sea_spell);
     Cell cell = cell_at(cx, cy);
     if (Refusal taken = check_sea_target(scene, kind, cell, scene.human_side())) return taken;
-    if (Refusal far = check_temple_reach(scene, kind, centre_of(cx, cy))) return far;
+    if (Refusal far = check_temple_reach(scene, kind, centre_of(Cell{cx, cy}))) return far;
     std::size_t at = static_cast<std::size_t>(
         std::find(sea_temple_spells.begin(), sea_temple_spells.end(), kind) -
         sea_temple_spells.begin());

@@ -28,7 +28,7 @@ void take_flames(float& flame, Magic& magic, float dt) {
 }
 
 // Making time in ticks of a stock item by its group.
-constexpr std::array<std::uint32_t, 3> making_ticks{70, 80, 95};
+constexpr std::array<std::uint32_t, 3> study_ticks{70, 80, 95};
 
 void thaw(Magic& magic, ObjectId building, float seconds, uint128 allowance) {
     for (std::size_t t = 0; t < 2; ++t)
@@ -163,7 +163,7 @@ void lime_worn_off(Scene& scene, ObjectId building, float seconds) {
         std::size_t head = static_cast<std::size_t>(
             std::min<std::uint64_t>(training->head, training->queue.size()));
         for (std::size_t i = 0; i < head; ++i)
-            made += making_ticks[std::min<std::size_t>(training->queue[i] / 3, 2)];
+            made += study_ticks[std::min<std::size_t>(training->queue[i] / 3, 2)];
         training->elapsed = seconds + 0.04F * static_cast<float>(made);
     }
 }

@@ -33,15 +33,11 @@ namespace saltmarch {
 
 namespace {
 
-Point centre_of(Cell cell) {
-    return {cell_centre(cell.x), cell_centre(cell.y)};
-}
-
 bool same_side(const std::optional<Side>& a, const std::optional<Side>& b) {
     return a && b && *a == *b;
 }
 
-bool covers(const Object& building, Cell c) {
+bool building_covers(const Object& building, Cell c) {
     auto type = building_type(building);
     std::int32_t size = type && is_settlement(*type) ? 2 : 1;
     return c.x >= building.cell.x && c.x < building.cell.x + size && c.y >= building.cell.y &&
@@ -81,7 +77,8 @@ const Object* occupant(const Scene& scene, Cell c) {
         }
     }
     for (const Object& object : scene.objects)
-        if (std::holds_alternative<ObjectKind::Building>(object.kind.value) && covers(object, c))
+        if (std::holds_alternative<ObjectKind::Building>(object.kind.value) &&
+            building_covers(object, c))
             return &object;
     return nullptr;
 }

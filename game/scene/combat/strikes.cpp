@@ -20,8 +20,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr Side neutral_side{99, 0};
-
 std::uint8_t player_of(const std::optional<Side>& side) {
     if (!side || *side == neutral_side) return 255;
     return side_index(*side);

@@ -55,13 +55,11 @@ template <std::size_t N>
 ReachRows rows(const std::array<std::string_view, N>& t) {
     return t;
 }
-bool fort_proper(const Object& object) {
+bool fortress_building(const Object& object) {
     auto type = building_type(object);
     return type && is_fortress(*type) &&
            std::holds_alternative<ObjectKind::Building>(object.kind.value);
 }
-
-constexpr Side neutral_side{99, 0};
 
 // 0 unowned, 1 the neutral side, 2 an ordinary side.
 int owner_class(const Object& object) {
@@ -468,14 +466,14 @@ std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uin
     bool players = false;
     if (walker) {
         class_bit = 1U << 18;
-        players = fort_proper(s);
+        players = fortress_building(s);
     } else {
         class_bit =
             target_class_bit(t.kind.class_id, t.ship.has_value(), t.ship ? t.ship->kind : 0);
         if (!t.owner)
             players = false;
         else if (*t.owner == neutral_side)
-            players = fort_proper(s);
+            players = fortress_building(s);
         else
             players = ((masks.players >> (side_index(*t.owner) % 32)) & 1U) != 0;
     }

@@ -31,8 +31,6 @@ namespace {
 constexpr std::uint32_t sea_temple = 61;
 constexpr std::uint32_t war_temple = 62;
 
-constexpr std::array<std::string_view, 4> temple_voices{"re_o2a", "re_o4a", "re_o5a", "re_o6a"};
-
 std::uint64_t share_of(std::uint32_t discount) {
     return 100 - std::min<std::uint64_t>(discount, 100);
 }

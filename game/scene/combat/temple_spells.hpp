@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -55,5 +56,9 @@ void cast_at_cell(Scene& scene, std::uint32_t spell, Cell cell, std::optional<Si
 void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, Cell cell,
                       std::optional<CellRect> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& sprites);
+
+// The voices that answer a temple's cast.
+inline constexpr std::array<std::string_view, 4> temple_voices{"re_o2a", "re_o4a", "re_o5a",
+                                                               "re_o6a"};
 
 } // namespace saltmarch

@@ -59,11 +59,6 @@ float flame_time(const Scene& scene, const std::optional<Side>& side) {
 
 namespace {
 
-// The cell a shot at the object is measured to.
-Cell target_cell(const Object& t) {
-    return is_building_like(t) ? t.cell : position_cell(t);
-}
-
 bool reaches(const Object& t, std::uint32_t k, std::uint32_t level, Cell from) {
     const Cell c = target_cell(t);
     const bool town = !t.ship && is_settlement_object(t);

@@ -29,10 +29,6 @@ Cell cell_of_point(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
 
-Point centre_point(Cell c) {
-    return {cell_centre(c.x), cell_centre(c.y)};
-}
-
 // The next leg's end: a sea neighbour weighted toward the wind, or the cell
 // itself (without a draw) when none is open.
 Point next_target(Scene& scene, const SeaView& sea, Point at) {
@@ -47,7 +43,7 @@ Point next_target(Scene& scene, const SeaView& sea, Point at) {
     std::uint32_t sum = 0;
     for (const MarkedCell& c : cells) {
         sum += static_cast<std::uint32_t>(c.weight);
-        if (sum > r) return centre_point({c.x, c.y});
+        if (sum > r) return centre_of({c.x, c.y});
     }
     return at;
 }
@@ -55,7 +51,7 @@ Point next_target(Scene& scene, const SeaView& sea, Point at) {
 } // namespace
 
 void add_waterspout(Scene& scene, std::vector<Frame> frames, Cell cell, std::optional<Side> side) {
-    const Point centre = centre_point(cell);
+    const Point centre = centre_of(cell);
     OneShot spout{.frames = std::move(frames), .at = centre};
     spout.spout = true;
     spout.caster = side;

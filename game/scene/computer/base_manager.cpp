@@ -53,8 +53,8 @@ Programme programme_of(const Computer& computer, std::size_t base) {
     }
 }
 
-constexpr std::uint32_t building = 0;
-constexpr std::uint32_t reviewing = 5;
+constexpr std::uint32_t building_state = 0;
+constexpr std::uint32_t reviewing_state = 5;
 constexpr std::uint32_t wait_ticks = 1500;
 constexpr std::uint32_t strong_wait_ticks = 750;
 constexpr std::uint32_t repairs = 96;
@@ -112,12 +112,12 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
     const bool strong = computer.difficulty == 2;
     const auto state = static_cast<std::uint32_t>(base.state);
     const std::span<const ProgrammeStep> steps = programme_steps(programme_of(computer, b));
-    if (state == building && !base.started) {
+    if (state == building_state && !base.started) {
         base.started = true;
         if (base.step >= steps.size()) {
             base.step = 0;
             base.rounds += 1;
-            set_state(base, building);
+            set_state(base, building_state);
             return;
         }
         const ProgrammeStep step = steps[base.step];
@@ -137,7 +137,7 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
                                 step.kind == repairs ? 216 : 136);
         return;
     }
-    if (state == building) {
+    if (state == building_state) {
         switch (base.progress) {
         case StepProgress::Asked:
             base.progress = base.order == repairs ? StepProgress::JobDone : StepProgress::Waiting;
@@ -154,17 +154,17 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
             const Cell at = site != nullptr ? site->cell : base.cell;
             if (!basics_step && lacks_basics(scene, computer, at)) {
                 base.step = 0;
-                set_state(base, building);
+                set_state(base, building_state);
             }
             return;
         }
         default:
             if (past(tick, base.ended, strong ? strong_wait_ticks : wait_ticks))
-                set_state(base, reviewing);
+                set_state(base, reviewing_state);
             return;
         }
     }
-    if (state == reviewing && !base.started) {
+    if (state == reviewing_state && !base.started) {
         base.started = true;
         plan_base_site(scene, computer, b);
         for (Flotilla& f : computer.flotillas)
@@ -173,8 +173,8 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
         base.ended = tick;
         return;
     }
-    if (state == reviewing && past(tick, base.ended, strong ? 0 : wait_ticks))
-        set_state(base, building);
+    if (state == reviewing_state && past(tick, base.ended, strong ? 0 : wait_ticks))
+        set_state(base, building_state);
 }
 
 // States 5 and 50: a site and a flotilla to found there.
@@ -337,10 +337,10 @@ void base_manager_step(const Scene& scene, Computer& computer, std::size_t floti
     Flotilla& manager = computer.flotillas.at(flotilla);
     if (manager.state == 0) {
         manager.p[4] = static_cast<std::int32_t>(tick);
-        push_flotilla_state(computer.flotillas, flotilla, reviewing);
-    } else if (manager.state == reviewing && !manager.step) {
+        push_flotilla_state(computer.flotillas, flotilla, reviewing_state);
+    } else if (manager.state == reviewing_state && !manager.step) {
         manager.step = true;
-    } else if (manager.state == reviewing) {
+    } else if (manager.state == reviewing_state) {
         for (std::size_t b = 0; b < computer.bases.size(); ++b) {
             if (computer.bases[b].site)
                 build_programme(scene, computer, b, tick);

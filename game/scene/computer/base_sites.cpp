@@ -24,10 +24,6 @@ constexpr std::int32_t window_side = 31;
 constexpr std::uint32_t fewest_ships = 5;
 constexpr std::uint32_t most_ships = 12;
 
-Cell cell_of(const Object& object) {
-    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
-}
-
 bool overlaps(const CellRect& a, const CellRect& b) {
     return std::int64_t{a.x} < std::int64_t{b.x} + b.w &&
            std::int64_t{b.x} < std::int64_t{a.x} + a.w &&

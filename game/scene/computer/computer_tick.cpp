@@ -26,8 +26,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::size_t most_bases = 9;
-constexpr std::array<std::uint8_t, 7> base_roles{2, 3, 6, 7, 8, 5, 11};
 constexpr std::uint32_t forts_block = 210;
 
 using Wants = std::vector<WishSlot>;
@@ -550,7 +548,7 @@ void read_mail(Computer& computer, std::size_t i) {
     }
 }
 
-std::uint32_t hull_share(const Combatant& combat) {
+std::uint32_t hull_percent_of(const Combatant& combat) {
     const float share = combat.hull * 100.0F / std::max(combat.max_hull, 1.0F);
     return saturating_cast<std::uint32_t>(share);
 }
@@ -595,7 +593,7 @@ void worn_ships(Scene& scene, Computer& computer, std::size_t i, std::uint32_t t
         if (ship == nullptr || !ship->ship || !ship->combat || ship->ship->build) continue;
         if (ship->ship->task && std::holds_alternative<Task::Sell>(ship->ship->task->value))
             continue;
-        const std::uint32_t share = hull_share(*ship->combat);
+        const std::uint32_t share = hull_percent_of(*ship->combat);
         if (share < worn_threshold(computer, *ship)) {
             remove_flotilla_ship(computer, i, id);
             add_flotilla_ship(computer, computer.reserve, id);

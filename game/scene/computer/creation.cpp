@@ -1,5 +1,6 @@
 #include "game/scene/computer/creation.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/computer/base_sites.hpp"
 #include "game/scene/computer/enemy.hpp"
 #include "game/scene/computer/upkeep.hpp"
@@ -15,10 +16,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::size_t most_bases = 9;
 constexpr std::uint32_t settlement_type = 50;
-constexpr std::uint32_t town_type = 51;
-constexpr std::array<std::uint8_t, 7> base_roles{2, 3, 6, 7, 8, 5, 11};
 
 Cell stored_cell(const Object& object) {
     return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
@@ -88,7 +86,7 @@ Computer create_computer(Scene& scene, Side side) {
         if (object.owner != std::optional<Side>{side} || !object.combat) continue;
         const std::optional<std::uint32_t> type = building_type(object);
         if (!type) continue;
-        if (*type == town_type)
+        if (*type == type_number(BuildingType::Town))
             towns.push_back(&object);
         else if (*type >= 52 && *type <= 54)
             computer.flotillas[computer.forts].ships.push_back(object.id);

@@ -56,7 +56,7 @@ namespace {
 constexpr std::uint32_t dock_type = 59;
 constexpr std::size_t docks_weighed = 10;
 
-std::int32_t signed_index(const Scene& scene, Cell cell) {
+std::int32_t index_word(const Scene& scene, Cell cell) {
     return static_cast<std::int32_t>(std::int64_t{cell.y} * scene.width() + cell.x);
 }
 
@@ -90,7 +90,7 @@ std::vector<ObjectId> side_docks(const Scene& scene, const Computer& computer) {
         if (dock || haven) found.push_back(&o);
     }
     std::stable_sort(found.begin(), found.end(), [&](const Object* a, const Object* b) {
-        return signed_index(scene, a->cell) < signed_index(scene, b->cell);
+        return index_word(scene, a->cell) < index_word(scene, b->cell);
     });
     std::vector<ObjectId> ids;
     for (const Object* o : found)
@@ -127,7 +127,7 @@ std::uint32_t flotilla_pick_target(Scene& scene, Computer& computer, std::size_t
             continue;
         }
         DockChoice choice{o->id, std::nullopt};
-        if (const auto quay = quay_cell(*o)) choice.berth = signed_index(scene, *quay);
+        if (const auto quay = quay_cell(*o)) choice.berth = index_word(scene, *quay);
         newest_first.push_back(choice);
     }
     if (newest_first.empty()) return 0;

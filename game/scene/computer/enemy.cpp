@@ -20,7 +20,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t every_bit = 0xFFFFFFFFU;
-constexpr std::uint32_t low_25_bits = 33554431U;
 constexpr std::uint32_t flame_spell = 9;
 
 Side side_of_key(std::uint32_t key) {
@@ -195,14 +194,14 @@ void expand(Scene& scene, Computer& computer, std::size_t commander, std::uint32
 } // namespace
 
 void pick_enemy_side(Scene& scene, Computer& computer) {
-    struct Candidate {
+    struct EnemyChoice {
         std::uint32_t weight = 0;
         std::uint32_t key = 0;
     };
-    std::vector<Candidate> candidates;
+    std::vector<EnemyChoice> candidates;
     auto listed = [&](std::uint32_t key) {
         return std::any_of(candidates.begin(), candidates.end(),
-                           [key](const Candidate& c) { return c.key == key; });
+                           [key](const EnemyChoice& c) { return c.key == key; });
     };
     if (scene.has_human()) candidates.push_back({250, side_code(scene.human_side())});
     for (std::size_t i = 1; i < scene.sides.seats.size(); ++i) {
@@ -214,15 +213,15 @@ void pick_enemy_side(Scene& scene, Computer& computer) {
         if (!listed(key)) candidates.push_back({10, key});
     }
     const std::uint32_t own = side_code(computer.owner);
-    std::erase_if(candidates, [own](const Candidate& c) { return c.key == own; });
+    std::erase_if(candidates, [own](const EnemyChoice& c) { return c.key == own; });
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+                     [](const EnemyChoice& a, const EnemyChoice& b) { return a.key < b.key; });
     if (candidates.empty()) {
         computer.enemy.reset();
         return;
     }
     std::vector<std::uint32_t> weights;
-    for (const Candidate& c : candidates)
+    for (const EnemyChoice& c : candidates)
         weights.push_back(c.weight);
     const std::uint32_t chosen = candidates[weighted_pick(computer, weights)].key;
     computer.hits = 0;

@@ -21,7 +21,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t founding_block = 140;
-constexpr std::uint32_t low_25_bits = 33554431U;
 
 // The flotilla wanting a ship of the class most, by its role's wishes.
 std::optional<std::size_t> wanting_flotilla(const Scene& scene, const Computer& computer,

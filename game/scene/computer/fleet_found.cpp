@@ -3,6 +3,7 @@
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/human_found.hpp"
@@ -32,10 +33,6 @@ std::int64_t signed_index(const Scene& scene, Cell cell) {
 // The index of cell (−1, −1), as a notice carries it.
 std::uint32_t no_cell_index(const Scene& scene) {
     return wrapping_sub(0U, wrapping_add(scene.width(), 1U));
-}
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 void post_reached(Scene& scene, FoundingFleet& fleet, ObjectId ship, std::uint32_t cell) {

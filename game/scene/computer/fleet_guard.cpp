@@ -2,6 +2,7 @@
 
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/computer/guard_internal.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
@@ -24,10 +25,6 @@ constexpr std::uint32_t patrol_stale_age = 10000;
 
 std::uint16_t mode_of(const GuardBlock& block) {
     return static_cast<std::uint16_t>(block.mode);
-}
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // A saved corner above 3 goes to 0 like 3 does.

@@ -3,6 +3,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/kind_types.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -76,10 +77,6 @@ const TreasureRec* first_carrier(const TreasureBlock& block) {
         return r.state == HuntState::Carrying;
     });
     return it == block.ships.end() ? nullptr : &*it;
-}
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 void collect_treasure_ports(Scene& scene, TreasureFleet& fleet,

@@ -11,6 +11,7 @@
 #include "game/scene/computer/planner.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/fleet/fleet_step.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -32,10 +33,6 @@ namespace {
 constexpr std::uint32_t move_resend_after = 101;
 constexpr std::uint32_t admit_every = 96;
 constexpr std::size_t dock_places = 2;
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 BehaviourValue masks_of(const Flotilla& flotilla) {
     return flotilla.behaviour.value_or(BehaviourValue{});

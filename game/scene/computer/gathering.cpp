@@ -85,10 +85,6 @@ void gather(Scene& scene, Computer& computer, std::size_t i, std::int32_t kind) 
     apply_fleet_order(scene, computer, i);
 }
 
-std::int32_t tick_word(std::uint32_t tick) {
-    return static_cast<std::int32_t>(tick);
-}
-
 } // namespace
 
 std::int64_t set_gather_area(const Scene& scene, Computer& computer, std::size_t i,

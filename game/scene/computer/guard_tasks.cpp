@@ -52,10 +52,6 @@ bool zone_open(const CellRect& zone, std::int32_t least) {
     return zone.w >= least && zone.h >= least;
 }
 
-std::int32_t tick_word(std::uint32_t tick) {
-    return static_cast<std::int32_t>(tick);
-}
-
 bool settlement_like(const Object& o) {
     const bool kind = std::holds_alternative<ObjectKind::Building>(o.kind.value) ||
                       std::holds_alternative<ObjectKind::Barbarian>(o.kind.value);

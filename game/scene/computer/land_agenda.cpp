@@ -49,9 +49,9 @@ struct PartRow {
     std::int32_t after;
 };
 
-constexpr std::int32_t nothing = -1;
-constexpr std::int32_t all = -2;
-constexpr std::int32_t again = -3;
+constexpr std::int32_t after_nothing = -1;
+constexpr std::int32_t after_all = -2;
+constexpr std::int32_t after_again = -3;
 
 OrderStep make_part(const PartRow& row) {
     OrderStep part;
@@ -74,11 +74,11 @@ OrderStep make_part(const PartRow& row) {
         break;
     }
     part.once = row.once;
-    if (row.after == nothing)
+    if (row.after == after_nothing)
         part.after.value = PartAfter::Nothing{};
-    else if (row.after == all)
+    else if (row.after == after_all)
         part.after.value = PartAfter::All{};
-    else if (row.after == again)
+    else if (row.after == after_again)
         part.after.value = PartAfter::Again{};
     else
         part.after.value = PartAfter::Part{static_cast<std::uint64_t>(row.after)};
@@ -88,10 +88,14 @@ OrderStep make_part(const PartRow& row) {
 // The parts of an Ask's town order; none for a kind outside the table.
 std::optional<std::vector<PartRow>> ask_rows(std::uint32_t kind) {
     using Rows = std::vector<PartRow>;
-    const Rows port_to_school = {
-        {'B', 57, true, nothing}, {'B', 55, true, all}, {'B', 58, true, all}, {'B', 56, true, all},
-        {'U', 50, true, all},     {'U', 58, true, 4},   {'B', 60, true, 5}};
-    if (kind >= 80 && kind <= 91) return Rows{{'S', kind - 80, false, nothing}};
+    const Rows port_to_school = {{'B', 57, true, after_nothing},
+                                 {'B', 55, true, after_all},
+                                 {'B', 58, true, after_all},
+                                 {'B', 56, true, after_all},
+                                 {'U', 50, true, after_all},
+                                 {'U', 58, true, 4},
+                                 {'B', 60, true, 5}};
+    if (kind >= 80 && kind <= 91) return Rows{{'S', kind - 80, false, after_nothing}};
     switch (kind) {
     case 1: {
         Rows rows = port_to_school;
@@ -101,53 +105,64 @@ std::optional<std::vector<PartRow>> ask_rows(std::uint32_t kind) {
     case 2:
         return port_to_school;
     case 3:
-        return Rows{{'B', 61, true, nothing}, {'B', 62, true, nothing}};
+        return Rows{{'B', 61, true, after_nothing}, {'B', 62, true, after_nothing}};
     case 48:
-        return Rows{{'B', 53, false, nothing}};
+        return Rows{{'B', 53, false, after_nothing}};
     case 50:
-        return Rows{{'B', 52, false, nothing}};
+        return Rows{{'B', 52, false, after_nothing}};
     case 52:
-        return Rows{{'B', 54, false, nothing}};
+        return Rows{{'B', 54, false, after_nothing}};
     case 92:
-        return Rows{{'S', 0, false, nothing}};
+        return Rows{{'S', 0, false, after_nothing}};
     case 96:
-        return Rows{{'R', 0, false, again}};
+        return Rows{{'R', 0, false, after_again}};
     case 97:
-        return Rows{{'B', 57, false, nothing}};
+        return Rows{{'B', 57, false, after_nothing}};
     case 98:
-        return Rows{{'B', 58, false, nothing}, {'U', 58, false, all}};
+        return Rows{{'B', 58, false, after_nothing}, {'U', 58, false, after_all}};
     case 115:
-        return Rows{{'T', 35, true, nothing}, {'T', 36, true, all}};
+        return Rows{{'T', 35, true, after_nothing}, {'T', 36, true, after_all}};
     case 116:
-        return Rows{{'T', 37, true, nothing}, {'T', 38, true, all}};
+        return Rows{{'T', 37, true, after_nothing}, {'T', 38, true, after_all}};
     case 117: {
         Rows rows;
         for (std::int32_t i = 0; i < 12; ++i)
-            rows.push_back({'T', i < 6 ? 33U : 34U, true, i == 0 || i == 6 ? nothing : i - 1});
+            rows.push_back(
+                {'T', i < 6 ? 33U : 34U, true, i == 0 || i == 6 ? after_nothing : i - 1});
         return rows;
     }
     case 118:
-        return Rows{{'T', 1, true, nothing}};
+        return Rows{{'T', 1, true, after_nothing}};
     case 119:
-        return Rows{{'T', 2, true, nothing}, {'T', 2, true, all}};
+        return Rows{{'T', 2, true, after_nothing}, {'T', 2, true, after_all}};
     case 120:
-        return Rows{{'T', 3, true, nothing}, {'T', 3, true, all}};
+        return Rows{{'T', 3, true, after_nothing}, {'T', 3, true, after_all}};
     case 128:
-        return Rows{{'T', 18, true, nothing}, {'T', 19, true, all}};
+        return Rows{{'T', 18, true, after_nothing}, {'T', 19, true, after_all}};
     case 129:
-        return Rows{{'T', 21, true, nothing}, {'T', 22, true, all}, {'T', 23, true, all}};
+        return Rows{
+            {'T', 21, true, after_nothing}, {'T', 22, true, after_all}, {'T', 23, true, after_all}};
     case 130:
-        return Rows{{'T', 24, true, nothing}, {'T', 25, true, all}, {'T', 26, true, all}};
+        return Rows{
+            {'T', 24, true, after_nothing}, {'T', 25, true, after_all}, {'T', 26, true, after_all}};
     case 131:
-        return Rows{{'T', 30, true, nothing}, {'T', 31, true, all}, {'T', 32, true, all}};
+        return Rows{
+            {'T', 30, true, after_nothing}, {'T', 31, true, after_all}, {'T', 32, true, after_all}};
     case 132:
-        return Rows{{'T', 27, true, nothing}, {'T', 28, true, all}, {'T', 29, true, all}};
+        return Rows{
+            {'T', 27, true, after_nothing}, {'T', 28, true, after_all}, {'T', 29, true, after_all}};
     case 133:
-        return Rows{{'T', 17, true, nothing}};
+        return Rows{{'T', 17, true, after_nothing}};
     case 240:
-        return Rows{{'B', 57, true, nothing}, {'B', 55, true, nothing}, {'B', 58, true, nothing},
-                    {'B', 56, true, nothing}, {'U', 50, true, all},     {'U', 58, true, 4},
-                    {'B', 60, true, 5},       {'B', 52, true, 6},       {'B', 53, true, 6}};
+        return Rows{{'B', 57, true, after_nothing},
+                    {'B', 55, true, after_nothing},
+                    {'B', 58, true, after_nothing},
+                    {'B', 56, true, after_nothing},
+                    {'U', 50, true, after_all},
+                    {'U', 58, true, 4},
+                    {'B', 60, true, 5},
+                    {'B', 52, true, 6},
+                    {'B', 53, true, 6}};
     default:
         return std::nullopt;
     }

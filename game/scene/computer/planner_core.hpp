@@ -40,4 +40,12 @@ TaskStatus attack_order_status(const Scene& scene, std::span<const ObjectId> shi
 // blindly.
 std::size_t weighted_pick(Computer& computer, std::span<const std::uint32_t> weights);
 
+// The low 25 bits of a word.
+inline constexpr std::uint32_t low_25_bits = 33554431U;
+
+// The tick as the signed word a task record keeps it in.
+inline std::int32_t tick_word(std::uint32_t tick) {
+    return static_cast<std::int32_t>(tick);
+}
+
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/scene/computer/ship_requests.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/computer/valuation.hpp"
@@ -18,13 +19,12 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t town_type = 51;
-
 // A town going up takes requests only once it is a Town.
 bool town_open(const Scene& scene, ObjectId town) {
     if (!under_construction(scene, town)) return true;
     const Object* object = object_by_id(scene.objects, town);
-    return object != nullptr && building_type(*object) == std::optional<std::uint32_t>{town_type};
+    return object != nullptr &&
+           building_type(*object) == std::optional<std::uint32_t>{type_number(BuildingType::Town)};
 }
 
 bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class,
@@ -50,10 +50,6 @@ void count_by_class(const Scene& scene, const std::vector<ObjectId>& ships, Clas
 
 // What the town answers for a class, once asked.
 enum class Fit : std::uint8_t { Unasked, Fits, Fails };
-
-Cell cell_of(const Object& object) {
-    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
-}
 
 } // namespace
 

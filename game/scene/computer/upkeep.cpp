@@ -1,6 +1,7 @@
 #include "game/scene/computer/upkeep.hpp"
 
 #include "game/scene/computer/planner_core.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -15,17 +16,9 @@ namespace {
 constexpr std::uint8_t last_role = 11;
 constexpr std::uint32_t every_class = 0xFFFFFFFFU;
 
-Cell cell_of(const Object& object) {
-    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
-}
-
-void notice(Flotilla& flotilla, ObjectId ship, std::uint32_t code) {
+void tell_flotilla(Flotilla& flotilla, ObjectId ship, std::uint32_t code) {
     if (flotilla.block != 0 && !flotilla.no_notices)
         flotilla.joined.push_back(FlotillaNotice{ship, flotilla.block, code, 0});
-}
-
-bool holds(const std::vector<ObjectId>& ships, ObjectId ship) {
-    return std::find(ships.begin(), ships.end(), ship) != ships.end();
 }
 
 } // namespace
@@ -70,13 +63,13 @@ void add_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship) 
             if (other != flotilla) remove_flotilla_ship(computer, other, ship);
         computer.flotillas[flotilla].ships.push_back(ship);
     }
-    notice(computer.flotillas[flotilla], ship, notice_joined);
+    tell_flotilla(computer.flotillas[flotilla], ship, notice_joined);
 }
 
 void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship) {
     Flotilla& f = computer.flotillas.at(flotilla);
     if (!holds(f.ships, ship)) return;
-    notice(f, ship, notice_taken);
+    tell_flotilla(f, ship, notice_taken);
     std::erase(f.ships, ship);
 }
 

@@ -42,10 +42,6 @@ std::uint8_t wrap8(std::int32_t d) {
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
-bool phantom(const Object& o) {
-    return o.combat && o.combat->phantom > 0.0F;
-}
-
 // An owner that is neither the Barbarians nor the neutral side.
 bool foreign_owner(const Object& o) {
     return o.owner && o.owner->nation != 4 && *o.owner != Side{99, 0};

@@ -3,6 +3,7 @@
 #include "game/assets/picture_series.hpp"
 #include "game/scene/combat/occupancy.hpp"
 #include "game/scene/creatures/flight.hpp"
+#include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/list_splits.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -44,12 +45,6 @@ std::uint32_t points_of(const Object& o) {
 
 bool alive(const Object& o) {
     return points_of(o) > 0;
-}
-
-void show_fraction(Object& object, std::int32_t frame, std::int32_t count) {
-    std::int32_t n = std::max(count, 1);
-    std::int32_t k = std::clamp(frame, 0, std::max(count - 1, 0));
-    object.fixed_frame = (static_cast<float>(k) + 0.5F) / static_cast<float>(n);
 }
 
 void end_idle(Scene& scene, std::size_t i, const GameData& data, SpriteTables& sprites) {

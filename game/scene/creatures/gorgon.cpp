@@ -28,7 +28,7 @@ namespace {
 // The frame of the gazing loop on which the gaze strikes.
 constexpr std::int32_t gaze_frame = 13;
 
-Gorgon* record_of(Scene& scene, ObjectId id) {
+Gorgon* gorgon_record(Scene& scene, ObjectId id) {
     auto it = scene.combat.gorgons.find(id);
     return it == scene.combat.gorgons.end() ? nullptr : &it->second;
 }
@@ -66,7 +66,7 @@ void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
 }
 
 void restart(Scene& scene, ObjectId id, std::uint32_t delay) {
-    Gorgon* g = record_of(scene, id);
+    Gorgon* g = gorgon_record(scene, id);
     if (g == nullptr) return;
     g->clock.last = 0;
     g->clock.delay = delay;
@@ -80,7 +80,7 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay) {
 
 // The move of a gorgon in hiding: true when it had somewhere to go.
 bool move(Scene& scene, ObjectId id) {
-    Gorgon& g = *record_of(scene, id);
+    Gorgon& g = *gorgon_record(scene, id);
     std::optional<Cell> target_cell;
     if (g.target) {
         const Object* t = object_by_id(scene.objects, *g.target);
@@ -134,7 +134,7 @@ bool move(Scene& scene, ObjectId id) {
 }
 
 void gaze(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
-    Gorgon& g = *record_of(scene, id);
+    Gorgon& g = *gorgon_record(scene, id);
     sound_at(scene, "atmed1c", cell_centre(g.cell.x), cell_centre(g.cell.y));
     std::vector<RectTarget> entries = gaze_targets(scene, g.cell, g.loops);
     if (entries.empty()) return;
@@ -192,7 +192,7 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
 }
 
 void gorgon_sprite(Scene& scene, ObjectId id) {
-    Gorgon* g = record_of(scene, id);
+    Gorgon* g = gorgon_record(scene, id);
     Object* o = object_by_id(scene.objects, id);
     if (g == nullptr || o == nullptr || !g->picture || g->loaded_for == g->state) return;
     const auto state = static_cast<std::size_t>(g->state);
@@ -203,7 +203,7 @@ void gorgon_sprite(Scene& scene, ObjectId id) {
 
 void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameData& data,
                       SpriteTables& sprites) {
-    Gorgon* g = record_of(scene, id);
+    Gorgon* g = gorgon_record(scene, id);
     if (g == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
     g->loops = 0;
@@ -253,11 +253,11 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
 }
 
 void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
-    if (record_of(scene, id) == nullptr) return;
+    if (gorgon_record(scene, id) == nullptr) return;
     auto at = find_object(scene.objects, id);
     if (!at) return;
     gorgon_sprite(scene, id);
-    Gorgon& g = *record_of(scene, id);
+    Gorgon& g = *gorgon_record(scene, id);
     const std::uint32_t now = scene.tick.ticks;
     switch (g.state) {
     case GorgonState::Waiting:
@@ -290,7 +290,7 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
         } else if (g.clock.frame != gaze_frame) {
             g.latch = false;
         }
-        if (Gorgon* after = record_of(scene, id)) {
+        if (Gorgon* after = gorgon_record(scene, id)) {
             if (after->hp < 1 || after->cut) after->loops = after->wanted - 1;
             frame_step(*after, now, false);
         }

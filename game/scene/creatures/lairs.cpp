@@ -14,12 +14,6 @@ namespace saltmarch {
 
 namespace {
 
-bool covers(const Object& o, std::int32_t x, std::int32_t y) {
-    std::uint32_t type = o.kind.class_id;
-    std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y && y < o.cell.y + size;
-}
-
 struct Spot {
     Cell cell;
     Cell half;

@@ -7,6 +7,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/selections.hpp"
+#include "game/scene/sounds.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -63,17 +64,9 @@ std::array<LeviathanWeights, 9> make_weight_rows() {
     return rows;
 }
 
-Leviathan* record_of(Scene& scene, ObjectId id) {
+Leviathan* leviathan_record(Scene& scene, ObjectId id) {
     auto it = scene.combat.leviathans.find(id);
     return it == scene.combat.leviathans.end() ? nullptr : &it->second;
-}
-
-Cell path_cell(const Point& point) {
-    return {cell_of(point.x), cell_of(point.y)};
-}
-
-void sound_at(Scene& scene, const char* name, Cell cell) {
-    scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
 }
 
 // The first sea thing on the cell when it is a treasure object.
@@ -97,10 +90,6 @@ std::uint32_t pause_draw(RngState& lcg) {
 
 std::uint32_t delay_of(const Leviathan& whale) {
     return whale.hurried ? 0 : whale.delay;
-}
-
-bool reached(std::uint32_t now, std::uint32_t from, std::uint32_t span) {
-    return std::uint64_t{now} >= std::uint64_t{from} + span;
 }
 
 std::string mask_name(const Leviathan& whale) {
@@ -344,7 +333,7 @@ bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::in
     if (ships_block)
         for (const Object& o : scene.objects)
             if (o.ship && (position_cell(o) == cell ||
-                           (!o.ship->path.empty() && path_cell(o.ship->path.front()) == cell)))
+                           (!o.ship->path.empty() && point_cell(o.ship->path.front()) == cell)))
                 return false;
     if (auto thing = sea_thing_at(scene, x, y)) {
         const bool treasure =
@@ -501,7 +490,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
 // hunters kill their whale for the catch it leaves.
 void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage) {
     constexpr std::uint8_t quick_lime = 10;
-    Leviathan* whale = record_of(scene, id);
+    Leviathan* whale = leviathan_record(scene, id);
     if (whale == nullptr || !whale->in_slot || !whale->picture || kind == quick_lime) return;
     const auto points = round_half_away<std::int64_t>(std::max(damage, 0.0F) * 15.0F);
     whale->life = static_cast<std::int32_t>(

@@ -14,21 +14,21 @@ namespace saltmarch {
 
 namespace {
 
-struct Window {
+struct SongWindow {
     std::int32_t start = 0;
     std::int32_t end = 0;
     std::uint32_t delay = 2;
 };
 
-constexpr Window rising{0, 10, 2};
-constexpr Window singing{11, 100, 2};
-constexpr Window hiding{101, 113, 2};
-constexpr Window dying{114, 162, 3};
+constexpr SongWindow rising{0, 10, 2};
+constexpr SongWindow singing{11, 100, 2};
+constexpr SongWindow hiding{101, 113, 2};
+constexpr SongWindow dying{114, 162, 3};
 constexpr std::uint32_t charm_ticks = 750;
 constexpr std::size_t most_charmed = 50;
 constexpr std::uint8_t siren_hero = 7;
 
-Siren* record_of(Scene& scene, ObjectId id) {
+Siren* siren_record(Scene& scene, ObjectId id) {
     auto it = scene.combat.sirens.find(id);
     return it == scene.combat.sirens.end() ? nullptr : &it->second;
 }
@@ -47,7 +47,7 @@ void animate(Siren& s, std::uint32_t now) {
     }
 }
 
-void start_window(Siren& s, const Object& o, const Window& w, std::uint32_t now) {
+void start_window(Siren& s, const Object& o, const SongWindow& w, std::uint32_t now) {
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(o.frames.size(), INT32_MAX)) - 1;
     s.start = std::min(w.start, n);
     s.clock.end = std::min(w.end, n);
@@ -64,7 +64,7 @@ void start_window(Siren& s, const Object& o, const Window& w, std::uint32_t now)
 
 void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
            SpriteTables& sprites) {
-    Siren* s = record_of(scene, id);
+    Siren* s = siren_record(scene, id);
     const Object* o = object_by_id(scene.objects, id);
     if (s == nullptr || o == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
@@ -150,7 +150,7 @@ void sing(Scene& scene, const Siren& s) {
 
 void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker) {
     auto index = find_object(scene.objects, id);
-    Siren* s = record_of(scene, id);
+    Siren* s = siren_record(scene, id);
     if (!index || s == nullptr || s->state < SirenState::Rising ||
         s->state > SirenState::SinkingBack)
         return;
@@ -180,7 +180,7 @@ std::uint32_t song_share(std::size_t n) {
 
 void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
     auto index = find_object(scene.objects, id);
-    Siren* s = record_of(scene, id);
+    Siren* s = siren_record(scene, id);
     if (!index || s == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
     switch (s->state) {

@@ -20,10 +20,10 @@ namespace saltmarch {
 
 namespace {
 
-using Names = std::vector<std::string_view>;
+using NameList = std::vector<std::string_view>;
 
-const Names& sound_row(std::uint32_t type, WalkerSounds table) {
-    static const std::array<std::array<Names, 3>, 5> rows{{
+const NameList& sound_row(std::uint32_t type, WalkerSounds table) {
+    static const std::array<std::array<NameList, 3>, 5> rows{{
         {{{"app3"}, {"app3"}, {"app3"}}},
         {{{"lc1", "lc2", "lc3"}, {"limon2", "limon4", "limon1", "limon3"}, {}}},
         {{{"c1", "c2", "c3", "c4"}, {"c5", "c5", "c5", "c5", "c5"}, {"aas031"}}},
@@ -34,13 +34,13 @@ const Names& sound_row(std::uint32_t type, WalkerSounds table) {
     return rows[static_cast<std::size_t>(table)][k];
 }
 
+} // namespace
+
 void show_fraction(Object& object, std::int32_t frame, std::int32_t count) {
     std::int32_t n = std::max(count, 1);
     std::int32_t k = std::clamp(frame, 0, std::max(count - 1, 0));
     object.fixed_frame = (static_cast<float>(k) + 0.5F) / static_cast<float>(n);
 }
-
-} // namespace
 
 std::uint32_t walker_frame_delay(WalkerState state) {
     static constexpr std::array<std::uint32_t, 6> delays{1, 25, 1, 1, 1, 2};
@@ -197,7 +197,7 @@ void walker_animate(Scene& scene, std::size_t index) {
 
 void walker_sound(Scene& scene, std::size_t index, std::uint32_t type, WalkerSounds table) {
     if (index >= scene.combat.walkers.size()) return;
-    const Names& names = sound_row(type, table);
+    const NameList& names = sound_row(type, table);
     if (names.empty()) return;
     std::size_t pick = 0;
     if (names.size() > 1) pick = draw(scene.tick.gull_rng) % names.size();

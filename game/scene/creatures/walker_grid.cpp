@@ -89,18 +89,13 @@ struct GridCopy {
     }
 };
 
+} // namespace
+
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
-    auto type = o.kind.class_id;
+    std::uint32_t type = o.kind.class_id;
     std::int32_t size = is_settlement(type) ? 2 : 1;
     return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y && y < o.cell.y + size;
 }
-
-bool repairing_ashore(const Object& o) {
-    return o.ship && o.ship->landing && o.ship->task &&
-           std::holds_alternative<Task::Repair>(o.ship->task->value);
-}
-
-} // namespace
 
 const WalkerKind& walker_kind(std::uint32_t type) {
     return kinds[type == 500 ? 0 : type == 501 ? 1 : 2];

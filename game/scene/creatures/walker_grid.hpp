@@ -42,6 +42,9 @@ struct WalkerKind {
 
 const WalkerKind& walker_kind(std::uint32_t type);
 
+// Whether the object's footprint (2 × 2 for a settlement or town) holds the cell.
+bool covers(const Object& o, std::int32_t x, std::int32_t y);
+
 // The 13 × 13 search mask around a walker's cell: 2 the centre, 1 inside.
 std::uint8_t walker_pattern(bool wide, std::int32_t row, std::int32_t column);
 

@@ -23,21 +23,6 @@ namespace saltmarch {
 
 namespace {
 
-bool phantom(const Object& o) {
-    return o.combat && o.combat->phantom > 0.0F;
-}
-
-bool repairing_ashore(const Object& o) {
-    return o.ship && o.ship->landing && o.ship->task &&
-           std::holds_alternative<Task::Repair>(o.ship->task->value);
-}
-
-bool covers(const Object& o, std::int32_t x, std::int32_t y) {
-    std::uint32_t type = o.kind.class_id;
-    std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y && y < o.cell.y + size;
-}
-
 // What a walker would throw at on the cell.
 std::optional<std::size_t> walker_candidate(const Scene& scene, std::int32_t x, std::int32_t y) {
     const auto& objects = scene.objects;

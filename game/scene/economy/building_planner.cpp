@@ -16,9 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<Cell, 8> steps{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 enum : std::uint8_t {
     foreign_cell = 0,
     blocked_cell = 1,
@@ -61,15 +58,15 @@ std::optional<std::uint8_t> moorage_facing(const Scene& scene, const Grids& g, s
     constexpr std::array<std::uint8_t, 4> order{6, 2, 4, 0};
     for (std::uint8_t d : order) {
         if ((passage & (1U << d)) == 0) continue;
-        const std::int64_t nx = std::int64_t{x} + steps[d].x;
-        const std::int64_t ny = std::int64_t{y} + steps[d].y;
+        const std::int64_t nx = std::int64_t{x} + heading_steps[d].x;
+        const std::int64_t ny = std::int64_t{y} + heading_steps[d].y;
         if (g.on(nx, ny) && open_value(scene, nx, ny) == 1 && g.cls[g.at(nx, ny)] != dock_cell)
             return d;
     }
     for (std::uint8_t d : order) {
         if ((passage & (1U << d)) == 0) continue;
-        const std::int64_t nx = std::int64_t{x} + steps[d].x;
-        const std::int64_t ny = std::int64_t{y} + steps[d].y;
+        const std::int64_t nx = std::int64_t{x} + heading_steps[d].x;
+        const std::int64_t ny = std::int64_t{y} + heading_steps[d].y;
         if (g.on(nx, ny) && open_value(scene, nx, ny) != 0) return d;
     }
     return std::nullopt;
@@ -113,8 +110,8 @@ std::vector<std::int32_t> label_regions(const std::vector<std::uint8_t>& bytes, 
             const std::int64_t x = static_cast<std::int64_t>(c % width);
             const std::int64_t y = static_cast<std::int64_t>(c / width);
             for (std::uint8_t k = 0; k < 8; ++k) {
-                const std::int64_t nx = x + steps[k].x;
-                const std::int64_t ny = y + steps[k].y;
+                const std::int64_t nx = x + heading_steps[k].x;
+                const std::int64_t ny = y + heading_steps[k].y;
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
                 const std::size_t i =
                     static_cast<std::size_t>(nx) + static_cast<std::size_t>(ny) * width;
@@ -261,8 +258,8 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
             if (v != coast_cell) return;
             auto facing = moorage_facing(scene, g, x, y, g.passage[i]);
             if (!facing) return;
-            const std::int32_t wx = x + steps[*facing].x;
-            const std::int32_t wy = y + steps[*facing].y;
+            const std::int32_t wx = x + heading_steps[*facing].x;
+            const std::int32_t wy = y + heading_steps[*facing].y;
             std::int32_t score = g.cls[g.at(wx, wy)] == dock_cell ? -100 : 0;
             for (Cell c : cells_around(g, wx, wy)) {
                 const std::size_t k = g.at(c.x, c.y);

@@ -35,12 +35,6 @@ std::uint32_t points_of(std::uint32_t kind) {
     return kind >= 6 ? 2 : 1;
 }
 
-bool side_has_seat(const Scene& scene, Side side) {
-    if (scene.is_human(side)) return true;
-    std::vector<Side> seated = seat_sides(scene);
-    return std::find(seated.begin(), seated.end(), side) != seated.end();
-}
-
 // A fortress whole again buys what its type's list lacks, within its points.
 void rearm_fort(Scene& scene, Object& fort, std::uint32_t type) {
     ArmsConditions lists = fort_arms_conditions(fort);

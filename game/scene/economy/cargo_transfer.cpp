@@ -2,6 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/economy/loading.hpp"
 #include "game/scene/economy/order_tables.hpp"
 #include "game/scene/economy/stock.hpp"
@@ -37,17 +38,6 @@ std::size_t ship_class(const Ship& ship) {
     return ship.kind % 12;
 }
 
-bool in_mending(const Scene& scene, ObjectId id) {
-    return std::find(scene.orders.mending.begin(), scene.orders.mending.end(), id) !=
-           scene.orders.mending.end();
-}
-
-std::size_t held_count(const Scene& scene, ObjectId holder) {
-    return static_cast<std::size_t>(
-        std::count_if(scene.script.held.begin(), scene.script.held.end(),
-                      [holder](const auto& entry) { return entry.first == holder; }));
-}
-
 // The position in `held` of the holder's n-th treasure.
 std::optional<std::size_t> held_at(const Scene& scene, ObjectId holder, std::size_t n) {
     for (std::size_t i = 0; i < scene.script.held.size(); ++i) {
@@ -62,7 +52,7 @@ bool contains(const std::vector<std::uint8_t>& list, std::uint8_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::uint32_t weapons_weight(const Object& object) {
+std::uint32_t weapon_weights(const Object& object) {
     std::uint32_t used = 0;
     if (object.combat)
         for (std::uint8_t kind : object.combat->weapons)
@@ -119,7 +109,7 @@ Refusal check_ship_load(const Scene& scene, const Object& receiver, ObjectId sou
                         return refuse(texts::no_room_aboard);
                     return std::nullopt;
                 }
-                std::uint64_t used = squads + weapons_weight(receiver);
+                std::uint64_t used = squads + weapon_weights(receiver);
                 std::uint64_t places = ship_class_table[cls].marines;
                 std::uint64_t free = places > used ? places - used : 0;
                 if (free < order_tables::arms_weight(c.item)) return refuse(texts::no_room_aboard);
@@ -456,7 +446,7 @@ Refusal check_load(const Scene& scene, ObjectId receiver_id, ObjectId source, co
             return refuse(texts::no_heroes_in_forts);
         if (const auto* unit = std::get_if<Cargo::Unit>(&cargo.value)) {
             if (in_mending(scene, receiver_id)) return refuse(texts::fort_repaired);
-            std::uint32_t used = weapons_weight(*receiver);
+            std::uint32_t used = weapon_weights(*receiver);
             if (unit->item > 8 || used + order_tables::arms_weight(unit->item) >
                                       order_tables::fort_places(receiver->kind.class_id))
                 return refuse(texts::no_fort_room);

@@ -1,6 +1,7 @@
 #include "game/scene/economy/expiry.hpp"
 
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 
@@ -9,10 +10,6 @@
 namespace saltmarch {
 
 namespace {
-
-bool listed(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 bool in_list(const ObjectList& objects, ObjectId id) {
     return objects.find(id).has_value();
@@ -80,8 +77,7 @@ std::vector<ObjectId> advance_stock_repairs(std::vector<StockRepair>& repairs, f
 
 void drop_finished_stock_repairs(std::vector<StockRepair>& repairs,
                                  const std::vector<ObjectId>& finished) {
-    std::erase_if(repairs,
-                  [&](const StockRepair& repair) { return listed(finished, repair.site); });
+    std::erase_if(repairs, [&](const StockRepair& repair) { return holds(finished, repair.site); });
 }
 
 void prune_building_fires(std::vector<BuildingFire>& fires, const std::vector<Object>& objects) {
@@ -104,14 +100,14 @@ std::vector<ObjectId> expired_summons(std::vector<std::pair<ObjectId, float>>& s
 }
 
 void remove_objects(std::vector<Object>& objects, const std::vector<ObjectId>& ids) {
-    std::erase_if(objects, [&](const Object& object) { return listed(ids, object.id); });
+    std::erase_if(objects, [&](const Object& object) { return holds(ids, object.id); });
 }
 
 void brew_tick(BrainBrews& brews, BrainFlames& flames, const Selection& limed, float dt) {
     std::vector<Side> done;
     std::erase_if(brews, [&](auto& brew) {
         auto& [temple, side, seconds] = brew;
-        if (listed(limed, temple)) return false;
+        if (holds(limed, temple)) return false;
         seconds -= dt;
         if (seconds > 0.0F) return false;
         done.push_back(side);

@@ -58,16 +58,6 @@ FortArming unseated_fort_arming(std::uint32_t class_id) {
     }
 }
 
-std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
-    const TerrainGrid& t = scene.map.terrain;
-    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= t.width ||
-        static_cast<std::uint32_t>(y) >= t.height)
-        return 0;
-    std::size_t i =
-        static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * std::size_t{t.width};
-    return i < t.words.size() ? t.words[i] : 0;
-}
-
 bool is_land(const Scene& scene, std::int32_t x, std::int32_t y) {
     return (terrain_word(scene, x, y) & 8U) != 0;
 }
@@ -89,7 +79,7 @@ bool seated(const Scene& scene, Side side) {
     return false;
 }
 
-std::uint32_t& amber_of(Scene& scene, Side side) {
+std::uint32_t& amber_store(Scene& scene, Side side) {
     if (scene.is_human(side)) return scene.sides.amber;
     return scene.sides.purses[side].amber;
 }
@@ -259,9 +249,9 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     building.id = id;
     if (free) {
         if (scene.is_human(job.side) || scene.sides.purses.contains(job.side))
-            take(amber_of(scene, job.side), price);
+            take(amber_store(scene, job.side), price);
     } else {
-        take(amber_of(scene, job.side), price);
+        take(amber_store(scene, job.side), price);
     }
     if (!settlement && !is_seated) {
         FortArming arming = unseated_fort_arming(c);

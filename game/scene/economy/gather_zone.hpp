@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -80,5 +81,10 @@ struct GatherZone {
 
     bool operator==(const GatherZone&) const = default;
 };
+
+// A zone of the human player's ships rather than a computer player's.
+inline bool human_zone(const GatherZone& zone) {
+    return std::holds_alternative<ZoneGroup::Human>(zone.group.value);
+}
 
 } // namespace saltmarch

@@ -4,6 +4,7 @@
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_jobs.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
@@ -17,10 +18,6 @@
 namespace saltmarch {
 
 namespace {
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 void push_unique(std::vector<ObjectId>& ids, ObjectId id) {
     if (!holds(ids, id)) ids.push_back(id);
@@ -74,19 +71,19 @@ std::optional<Side> first_owner(const Scene& scene, const std::vector<ObjectId>&
     return std::nullopt;
 }
 
-std::int64_t cell_distance(Cell a, Cell b) {
+std::int64_t doubled_octagonal_distance(Cell a, Cell b) {
     const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
     const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
     return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
-const Task::Gather* gather_task(const Object& o) {
+const Task::Gather* gather_task_of(const Object& o) {
     if (!o.ship || !o.ship->task) return nullptr;
     return std::get_if<Task::Gather>(&o.ship->task->value);
 }
 
 bool heading_home(const Object& o) {
-    const Task::Gather* g = gather_task(o);
+    const Task::Gather* g = gather_task_of(o);
     return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
                             std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
 }
@@ -199,7 +196,8 @@ void building_completed(Scene& scene, GatherZone& zone, const Notice& notice) {
             if (p == nullptr || id == b->id) continue;
             const auto* pb = std::get_if<ObjectKind::Building>(&p->kind.value);
             if (pb == nullptr || !is_type(pb->type, BuildingType::Port)) continue;
-            if (cell_distance(p->cell, cell) <= 21 && ships_based_at(scene, zone.owner, id) > 2) {
+            if (doubled_octagonal_distance(p->cell, cell) <= 21 &&
+                ships_based_at(scene, zone.owner, id) > 2) {
                 again = true;
                 break;
             }
@@ -272,7 +270,7 @@ void escort_pass(Scene& scene, GatherZone& zone, ObjectId id) {
     const Object& escort = *object_by_id(scene.objects, id);
     const Object& ward = *object_by_id(scene.objects, it->ward);
     if (it->state == EscortState::Attacking &&
-        cell_distance(position_cell(escort), position_cell(ward)) > 5) {
+        doubled_octagonal_distance(position_cell(escort), position_cell(ward)) > 5) {
         it->state = EscortState::Following;
         it->target = no_object;
         scene.orders.outbox.push_back(Order{Order::Follow{id, it->ward, 2}});
@@ -324,7 +322,7 @@ void periodic_pass(Scene& scene, GatherZone& zone) {
         const Object& s = scene.objects[*index];
         if (!entries.empty()) {
             if (s.ship->blow) scene.orders.outbox.push_back(Order{Order::ClearBlow{id}});
-            if (gather_task(s) != nullptr) continue;
+            if (gather_task_of(s) != nullptr) continue;
             if (is_gatherer(s)) {
                 if (!regather_ship(scene, zone, *index, route))
                     choose_gather_job(scene, zone, *index, entries, true, route);

@@ -82,11 +82,6 @@ bool halt_stock_repair(Scene& scene, ObjectId id, std::optional<Side> owner) {
     return true;
 }
 
-bool in_mending(const Scene& scene, ObjectId id) {
-    const auto& list = scene.orders.mending;
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 void halt_settlement(Scene& scene, ObjectId id, std::optional<Side> owner, Point at,
                      const GameData& data, SpriteTables& images) {
     bool undone = undo_upgrade(scene, id, 51, 50, data, images);

@@ -25,7 +25,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::array<std::string_view, 3> yard_voices{"re_o2a", "re_o4a", "re_o6a"};
-constexpr std::uint32_t argus_permit = 80;
 constexpr std::uint32_t stop_bit = 0x2000;
 
 bool arming_holds_anything(const Arming& arming) {

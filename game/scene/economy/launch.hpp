@@ -28,4 +28,7 @@ bool launch_cell_usable(const Scene& scene, Cell cell, std::uint32_t ship_class)
 // entry whose cell is no longer usable is dropped.
 void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images);
 
+// The permit that Argus gives by coming to the town, which the Argo needs.
+inline constexpr std::uint32_t argus_permit = 80;
+
 } // namespace saltmarch

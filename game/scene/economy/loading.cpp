@@ -10,13 +10,8 @@ namespace saltmarch {
 
 namespace {
 
-std::optional<std::uint32_t> building_kind_type(const Object& object) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&object.kind.value)) return b->type;
-    return std::nullopt;
-}
-
 bool type_between(const Object& object, std::uint32_t low, std::uint32_t high) {
-    std::optional<std::uint32_t> type = building_kind_type(object);
+    std::optional<std::uint32_t> type = building_kind_of(object);
     return type && *type >= low && *type <= high;
 }
 

@@ -20,16 +20,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> fort_sounds{"re_o2a", "re_o4a", "re_o6a"};
 
-std::optional<std::uint32_t> building_kind_type(const Object& object) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&object.kind.value)) return b->type;
-    return std::nullopt;
-}
-
-bool in_mending(const Scene& scene, ObjectId id) {
-    return std::find(scene.orders.mending.begin(), scene.orders.mending.end(), id) !=
-           scene.orders.mending.end();
-}
-
 // How far a cell lies outside the two cells a settlement covers on one axis:
 // 0 from s to s + 1, growing on either side. Taken in 64 bits.
 std::int64_t axis_gap(std::int32_t target, std::int32_t site) {
@@ -68,7 +58,7 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
     if (!dock_index) return refuse(texts::choose_dock);
     const Object& dock = scene.objects[*dock_index];
     if (is_building_like(dock) && !dock.combat && !dock.owner) return refuse("");
-    std::optional<std::uint32_t> type = building_kind_type(dock);
+    std::optional<std::uint32_t> type = building_kind_of(dock);
     if (!type || !is_yard(*type)) return refuse(texts::choose_dock);
     const Object& object = scene.objects[*index];
     if (dock.owner != object.owner) return refuse(texts::choose_dock);
@@ -96,7 +86,7 @@ Refusal check_building_repair(const Scene& scene, ObjectId site_id, ObjectId tar
     if (site == nullptr) return refuse(texts::no_such_building);
     const Object* target = object_by_id(scene.objects, target_id);
     if (target == nullptr) return refuse(texts::choose_building);
-    std::optional<std::uint32_t> type = building_kind_type(*site);
+    std::optional<std::uint32_t> type = building_kind_of(*site);
     if (!type || !is_settlement(*type)) return refuse(texts::settlements_repair);
     if (!std::holds_alternative<ObjectKind::Building>(target->kind.value) ||
         target->owner != site->owner)
@@ -158,7 +148,7 @@ void fort_damage(Scene& scene, std::size_t index) {
 void fort_ack_sound(Scene& scene, ObjectId id) {
     const Object* fort = object_by_id(scene.objects, id);
     if (fort == nullptr) return;
-    std::optional<std::uint32_t> type = building_kind_type(*fort);
+    std::optional<std::uint32_t> type = building_kind_of(*fort);
     if (!type || !is_fortress(*type) || !scene.is_human(fort->owner)) return;
     std::uint32_t nation = fort->owner->nation;
     if (nation == 0 || nation == 2) return;

@@ -38,12 +38,6 @@ std::int64_t points_of(const Combatant& combat) {
     return round_half_away<std::int64_t>(combat.hull * 15.0F);
 }
 
-bool side_has_seat(const Scene& scene, Side side) {
-    if (scene.is_human(side)) return true;
-    std::vector<Side> seated = seat_sides(scene);
-    return std::find(seated.begin(), seated.end(), side) != seated.end();
-}
-
 // Hits taken on the slip; true when they broke the ship up.
 bool take_hits(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
     Object& object = *object_by_id(scene.objects, id);

@@ -47,10 +47,6 @@ std::int64_t fifteenths(float hull) {
     return round_half_away<std::int32_t>(hull * 15.0F);
 }
 
-bool limed(const Object& object) {
-    return object.combat && object.combat->lime > 0.0F;
-}
-
 bool is_healing_kind(std::uint8_t kind) {
     return kind == 15 || kind == 16;
 }

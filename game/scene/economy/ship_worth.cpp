@@ -4,6 +4,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/buildings.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -26,10 +27,6 @@ std::uint64_t goods_value(std::optional<Resource> kind) {
         return 5000;
     }
     return 0;
-}
-
-bool listed(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 } // namespace
@@ -93,7 +90,7 @@ bool object_idle(const Scene& scene, ObjectId id) {
     if (object == nullptr) return false;
     if (object->asleep) return false;
     if (under_construction(scene, id)) return false;
-    return !scene.economy.selling.contains(id) && !listed(scene.economy.sold, id);
+    return !scene.economy.selling.contains(id) && !holds(scene.economy.sold, id);
 }
 
 bool mend_due(const Scene& scene, std::size_t index) {
@@ -118,7 +115,7 @@ bool settlement_object_idle(const Scene& scene, ObjectId settlement, ObjectId id
     if (object == nullptr) return false;
     auto members = scene.economy.towns.lists.find(settlement);
     bool has_members = members != scene.economy.towns.lists.end() && !members->second.empty();
-    auto member = [&](ObjectId other) { return has_members && listed(members->second, other); };
+    auto member = [&](ObjectId other) { return has_members && holds(members->second, other); };
     if (const auto* building = std::get_if<ObjectKind::Building>(&object->kind.value)) {
         return is_settlement_building(building->type) && member(id);
     }

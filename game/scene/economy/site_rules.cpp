@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view inland = "This must be built inland, away from the shore";
 
-std::int32_t signed_word(const Object& o, std::size_t i) {
-    return static_cast<std::int32_t>(o.word(i));
-}
-
 std::uint16_t terrain_at(const CellGrid& grid, std::int32_t x, std::int32_t y,
                          std::uint32_t layer) {
     std::size_t i = static_cast<std::size_t>(x) +

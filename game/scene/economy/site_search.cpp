@@ -16,9 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<Cell, 8> steps{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 struct Term {
     std::int32_t base = 0;
     std::int32_t radius = 0;
@@ -27,10 +24,6 @@ struct Term {
 
 Term term_at(const SiteProfile& p, std::size_t first) {
     return {p[first], p[first + 1], p[first + 2]};
-}
-
-std::int32_t signed_word(const Object& o, std::size_t i) {
-    return static_cast<std::int32_t>(o.word(i));
 }
 
 // The square walks visit cells of the map only, so a visited cell fits a
@@ -110,7 +103,7 @@ void label_water(Search& s) {
             while (!stack.empty()) {
                 const Cell c = stack.back();
                 stack.pop_back();
-                for (Cell d : steps) {
+                for (Cell d : heading_steps) {
                     const std::int64_t nx = std::int64_t{c.x} + d.x;
                     const std::int64_t ny = std::int64_t{c.y} + d.y;
                     if (!s.on(nx, ny) || s.water[s.at(nx, ny)] != 0 || s.open(nx, ny) != 1)
@@ -201,7 +194,7 @@ void lair_term(Search& s, Cell c, std::int32_t weight) {
     while (!stack.empty()) {
         const auto [x, y] = stack.back();
         stack.pop_back();
-        for (Cell d : steps) {
+        for (Cell d : heading_steps) {
             const std::int64_t nx = x + d.x;
             const std::int64_t ny = y + d.y;
             if (nx < 0 || ny < 0 || nx >= hw || ny >= hh) continue;
@@ -254,7 +247,7 @@ void resource_term(Search& s, Cell c, Term t) {
     if (s.open(c.x, c.y) != 0) {
         bodies.push_back(s.water[s.at(c.x, c.y)]);
     } else {
-        for (Cell d : steps) {
+        for (Cell d : heading_steps) {
             const std::int64_t nx = std::int64_t{c.x} + d.x;
             const std::int64_t ny = std::int64_t{c.y} + d.y;
             if (s.on(nx, ny) && s.water[s.at(nx, ny)] != 0) bodies.push_back(s.water[s.at(nx, ny)]);

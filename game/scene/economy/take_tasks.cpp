@@ -35,7 +35,7 @@ bool under_way(const Ship& s) {
     return !s.path.empty() || s.move_state != MoveState::Still;
 }
 
-bool covers(const Object& o, Cell cell) {
+bool footprint_holds(const Object& o, Cell cell) {
     if (!is_building_like(o)) return false;
     const auto type = building_type(o);
     const std::int32_t size = type && is_settlement(*type) ? 2 : 1;
@@ -65,7 +65,7 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     }
     for (std::size_t k = 0; k < scene.objects.size(); ++k) {
         const Object& o = scene.objects[k];
-        if (!covers(o, goal) || (o.combat && !(o.combat->hull > 0.0F))) continue;
+        if (!footprint_holds(o, goal) || (o.combat && !(o.combat->hull > 0.0F))) continue;
         const Cell cell = object_cell(scene.objects, k);
         if (const auto way = plan_treasure_way(scene, index, cell))
             note_treasure_goal(scene.objects, index, way->first, way->second);

@@ -18,7 +18,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::string_view choose_port = "Choose one of your ports";
+constexpr std::string_view choose_port_text = "Choose one of your ports";
 constexpr std::string_view nothing_to_unload = "The ship has nothing to unload";
 constexpr std::string_view cannot_reach = "The ship cannot reach it";
 
@@ -34,7 +34,7 @@ std::uint8_t water_at(const Scene& scene, Cell c) {
     return i < scene.map.masks.sea.size() ? scene.map.masks.sea[i] : 0;
 }
 
-Point cell_centre(Cell c) {
+Point centre_point(Cell c) {
     return {static_cast<float>(c.x) * 64.0F + 32.0F, static_cast<float>(c.y) * 64.0F + 32.0F};
 }
 
@@ -85,9 +85,9 @@ std::optional<Cell> dock_water_cell(const Scene& scene, std::size_t building) {
 Point port_water_point(const Scene& scene, std::size_t object) {
     const Object& o = scene.objects[object];
     if (barbarian_number(o) == 64u) {
-        if (auto quay = quay_cell(o)) return cell_centre(*quay);
+        if (auto quay = quay_cell(o)) return centre_point(*quay);
     }
-    if (auto c = dock_water_cell(scene, object)) return cell_centre(*c);
+    if (auto c = dock_water_cell(scene, object)) return centre_point(*c);
     return {o.x, o.y};
 }
 
@@ -154,7 +154,7 @@ Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t pr
     auto s = find_object(scene.objects, ship);
     if (!s) return refuse(texts::no_such_ship);
     auto p = find_object(scene.objects, port);
-    if (!p) return refuse(choose_port);
+    if (!p) return refuse(choose_port_text);
     const Object& so = scene.objects[*s];
     if (!so.ship) return refuse(nothing_to_unload);
     if (so.ship->cargo < 1.0F && so.ship->treasures.empty() && so.ship->heroes.empty())
@@ -165,7 +165,7 @@ Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t pr
 }
 
 Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uint8_t prio) {
-    if (!serves_as_port(scene.objects, ship, port)) return refuse(choose_port);
+    if (!serves_as_port(scene.objects, ship, port)) return refuse(choose_port_text);
     Object& s = scene.objects[ship];
     ObjectId deposit = s.ship->last_deposit;
     if (s.ship->task) {

@@ -25,9 +25,6 @@ struct Object;
 inline constexpr std::array<Cell, 9> facing_steps{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}};
 
-// The barbarians' side, whose ports are their own kind of building.
-inline constexpr Side barbarian_side{4, 0};
-
 // A building that cannot serve now (asleep) counts as busy.
 bool building_busy(const Object& object);
 // The facing word (10) of a record long enough to hold one.

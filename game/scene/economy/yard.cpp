@@ -5,6 +5,8 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 
@@ -17,20 +19,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t argus_permit = 80;
 constexpr std::uint8_t royal_ship = 2;
-
-constexpr std::array<Cell, 9> facing_steps{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}};
-
-std::uint32_t terrain_word(const Scene& scene, Cell cell) {
-    const TerrainGrid& t = scene.map.terrain;
-    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= t.width ||
-        static_cast<std::uint32_t>(cell.y) >= t.height)
-        return 0;
-    std::size_t i = static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
-    return i < t.words.size() ? t.words[i] : 0;
-}
 
 bool deep_draught(std::uint32_t ship_class) {
     return ship_class == 2 || ship_class == 3 || ship_class == 5;
@@ -57,11 +46,6 @@ std::optional<Cell> building_front_cell(const std::vector<Object>& objects, std:
 
 namespace {
 
-bool within(Cell cell, Cell centre, std::int64_t reach) {
-    return std::llabs(std::int64_t{cell.x} - centre.x) <= reach &&
-           std::llabs(std::int64_t{cell.y} - centre.y) <= reach;
-}
-
 // The cell a site's near yards are counted around; none without the site.
 std::optional<Cell> site_centre(const Scene& scene, ObjectId site) {
     const Object* s = object_by_id(scene.objects, site);
@@ -73,10 +57,10 @@ std::optional<Cell> site_centre(const Scene& scene, ObjectId site) {
 // the object's own, so an object whose cell lies off the window is passed
 // over before its kind is read.
 bool near_yard(const Scene& scene, const Object& o, Cell centre, std::optional<Side> side) {
-    if (o.owner != side || !within(o.cell, centre, 4) || !is_yard_building(o)) return false;
+    if (o.owner != side || !within_reach(o.cell, centre, 4) || !is_yard_building(o)) return false;
     if (under_construction(scene, o.id)) return false;
     const std::optional<Cell> cell = building_cell_of(o);
-    return cell && within(*cell, centre, 4);
+    return cell && within_reach(*cell, centre, 4);
 }
 
 // `occupied(cell)` tells whether a ship stands on the cell.
@@ -134,7 +118,7 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
     return launch_state_with(scene, yard, depth_check, ship_class, [&](Cell cell) {
         // A front beyond the view's cells (a yard not of its listing) is
         // asked of the list.
-        if (!view.centre || !within(cell, *view.centre, occupied_reach))
+        if (!view.centre || !within_reach(cell, *view.centre, occupied_reach))
             return any_ship_on(scene, cell);
         return std::find(view.occupied.begin(), view.occupied.end(), cell) != view.occupied.end();
     });
@@ -150,7 +134,7 @@ YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side) {
     for (const Object& o : scene.objects) {
         // occupied_cell is the position's cell, or none.
         if (o.ship && span_x.holds(o.x) && span_y.holds(o.y) &&
-            within(position_cell(o), centre, occupied_reach))
+            within_reach(position_cell(o), centre, occupied_reach))
             if (auto cell = occupied_cell(o)) view.occupied.push_back(*cell);
         if (near_yard(scene, o, centre, side)) view.yards.push_back(o.id);
     }

@@ -178,7 +178,7 @@ Job unload_to(ObjectId ship, ObjectId port) {
 
 std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
                             const std::vector<DepositEntry>& entries, bool with_port, bool defer) {
-    struct Candidate {
+    struct DepositChoice {
         Cell cell;
         ObjectId deposit;
         std::int32_t amount;
@@ -186,7 +186,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         std::int64_t score = 0;
         bool handled = false;
     };
-    std::vector<Candidate> candidates;
+    std::vector<DepositChoice> candidates;
     for (const DepositEntry& e : entries)
         candidates.push_back({{e.x, e.y}, e.id, e.amount});
     const std::vector<ObjectId> ports = zone_ports(scene, zone);
@@ -222,7 +222,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     std::optional<std::int64_t> smallest;
     std::optional<std::int64_t> largest;
     bool any = false;
-    for (Candidate& c : candidates) {
+    for (DepositChoice& c : candidates) {
         auto d = deposit_at(scene, c.cell);
         if (!d || scene.objects[*d].id != c.deposit) continue;
         c.handled = true;
@@ -283,7 +283,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     if (!any) return 0;
     std::vector<std::int64_t> weights;
     std::int64_t total = 0;
-    for (const Candidate& c : candidates) {
+    for (const DepositChoice& c : candidates) {
         weights.push_back(c.score + c.amount);
         total += weights.back();
     }
@@ -300,7 +300,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         }
     }
     if (!best) return 0;
-    const Candidate& chosen = candidates[best->index];
+    const DepositChoice& chosen = candidates[best->index];
     const Object& s = scene.objects[ship];
     const ObjectId id = s.id;
     if (!is_gatherer(s) || free_holds(s) == 0)

@@ -2,6 +2,7 @@
 
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/kind_types.hpp"
 #include "game/scene/movement/route.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/sea_view.hpp"
@@ -27,11 +28,6 @@ bool water(const Scene& scene, std::int64_t x, std::int64_t y) {
     if (!on_map(scene, x, y)) return false;
     std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * scene.width();
     return i < scene.map.masks.sea.size() && scene.map.masks.sea[i] != 0;
-}
-
-std::optional<std::uint32_t> building_number(const Object& o) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value)) return b->type;
-    return std::nullopt;
 }
 
 std::int32_t amount_of(const Object& o) {

@@ -85,11 +85,6 @@ void count_strength(Scene& scene, HumanAttack& attack) {
     }
 }
 
-bool in_map(const Scene& scene, Cell c) {
-    return c.x >= 0 && c.y >= 0 && c.x < static_cast<std::int64_t>(scene.width()) &&
-           c.y < static_cast<std::int64_t>(scene.height());
-}
-
 WalkGrid grid_view(SeaGrid& grid, const Scene& scene) {
     return {static_cast<std::int32_t>(scene.width()), static_cast<std::int32_t>(scene.height()),
             grid};

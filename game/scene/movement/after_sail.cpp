@@ -36,10 +36,6 @@ namespace {
 
 constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
 
-Cell point_cell(Point p) {
-    return {cell_of(p.x), cell_of(p.y)};
-}
-
 // The treasures of the object list and their cells, in list order, for the
 // ships arriving in one call: taking a chest or a treasure may change the
 // list, and the treasures are looked for again after either.

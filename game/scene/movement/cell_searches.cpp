@@ -13,9 +13,9 @@ namespace saltmarch {
 namespace {
 
 // Clockwise from the north-west; a run may wrap past the west.
-constexpr std::array<Cell, 8> ring{
+constexpr std::array<Cell, 8> ring_steps{
     {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
-constexpr std::size_t nw = 0, n = 1, e = 3, s = 5, w = 7;
+constexpr std::size_t ring_nw = 0, ring_n = 1, ring_e = 3, ring_s = 5, ring_w = 7;
 
 struct Run {
     std::size_t start;
@@ -27,12 +27,12 @@ struct Run {
 Run neighbour_run(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
     const bool right = x == width - 1;
     const bool bottom = y == height - 1;
-    if (x == 0 && y == 0) return {e, 3};
-    if (y == 0) return right ? Run{s, 3} : Run{e, 5};
-    if (right) return bottom ? Run{w, 3} : Run{s, 5};
-    if (x > 0 && x < width - 1) return bottom ? Run{w, 5} : Run{nw, 8};
-    if (x == 0) return bottom ? Run{n, 3} : Run{n, 5};
-    return {nw, 8};
+    if (x == 0 && y == 0) return {ring_e, 3};
+    if (y == 0) return right ? Run{ring_s, 3} : Run{ring_e, 5};
+    if (right) return bottom ? Run{ring_w, 3} : Run{ring_s, 5};
+    if (x > 0 && x < width - 1) return bottom ? Run{ring_w, 5} : Run{ring_nw, 8};
+    if (x == 0) return bottom ? Run{ring_n, 3} : Run{ring_n, 5};
+    return {ring_nw, 8};
 }
 
 Cell cell_at(Point p, float size) {
@@ -46,7 +46,7 @@ std::vector<Cell> map_neighbour_cells(Cell cell, std::int64_t width, std::int64_
     std::vector<Cell> out;
     out.reserve(run.length);
     for (std::size_t k = 0; k < run.length; ++k) {
-        const Cell step = ring[(run.start + k) % ring.size()];
+        const Cell step = ring_steps[(run.start + k) % ring_steps.size()];
         const std::int64_t x = std::int64_t{cell.x} + step.x;
         const std::int64_t y = std::int64_t{cell.y} + step.y;
         // A map one cell wide or high puts some cells of a run off it.

@@ -17,8 +17,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr Side barbarians{4, 0};
-
 bool is_fortress(std::optional<std::uint32_t> type) {
     return type && saltmarch::is_fortress(*type);
 }
@@ -120,7 +118,7 @@ void deliver_at_building(Scene& scene, std::size_t index, ObjectId building_id) 
             std::min<std::int64_t>(std::int64_t{after.experience} + gain, 10000));
     }
 
-    const bool barbarian = owner == barbarians;
+    const bool barbarian = owner == barbarian_side;
     const bool played = played_side(scene, owner);
     for (std::size_t k = scene.objects[index].ship->treasures.size(); k-- > 0;) {
         Ship& ship = *scene.objects[index].ship;

@@ -137,7 +137,7 @@ bool shaped(std::int8_t kind) {
 // ---- The grid ----
 
 // Neighbours in the order every loop of digging uses.
-constexpr std::array<Cell, 8> around{{
+constexpr std::array<Cell, 8> dig_neighbours{{
     {-1, -1},
     {-1, 0},
     {-1, 1},
@@ -149,7 +149,7 @@ constexpr std::array<Cell, 8> around{{
 }};
 
 Cell step(Cell c, std::size_t dir) {
-    return {c.x + around[dir].x, c.y + around[dir].y};
+    return {c.x + dig_neighbours[dir].x, c.y + dig_neighbours[dir].y};
 }
 
 std::int32_t width_of(const CellGrid& g) {

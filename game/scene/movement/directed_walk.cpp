@@ -2,6 +2,7 @@
 
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/land_walk.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -12,10 +13,6 @@
 namespace saltmarch {
 namespace {
 
-bool inside(const WalkGrid& g, Cell c) {
-    return g.inside(c.x, c.y);
-}
-
 std::int16_t value(const WalkGrid& g, Cell c) {
     return g.at(c.x, c.y);
 }
@@ -23,10 +20,6 @@ std::int16_t value(const WalkGrid& g, Cell c) {
 Cell step(Cell c, std::uint8_t dir) {
     const Cell d = direction_step(dir);
     return {c.x + d.x, c.y + d.y};
-}
-
-CellRect whole(const WalkGrid& g) {
-    return CellRect::from_corners(0, 0, g.width - 1, g.height - 1);
 }
 
 std::int32_t limit_of(const WalkGrid& g) {
@@ -66,13 +59,13 @@ std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell s
     if (value(water, target) > 0) return std::pair{target, target};
     walk_search(land, whole(land), target, {-1, -1}, limit_of(land), no_direction, 0);
 
-    struct Candidate {
+    struct LandingChoice {
         Cell water{};
         std::int32_t key = 0;
         std::int32_t land_cost = 0;
         Cell land{};
     };
-    std::vector<Candidate> candidates;
+    std::vector<LandingChoice> candidates;
     const auto consider = [&](Cell cell) -> bool {
         if (!inside(land, cell)) return false;
         const auto land_cost = cost(land, cell);
@@ -82,14 +75,14 @@ std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell s
             if (!inside(water, w)) continue;
             const auto water_cost = cost(water, w);
             if (!water_cost) continue;
-            const Candidate c{w, *water_cost + 4 * *land_cost, *land_cost, cell};
+            const LandingChoice c{w, *water_cost + 4 * *land_cost, *land_cost, cell};
             const bool known =
-                std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& o) {
+                std::any_of(candidates.begin(), candidates.end(), [&](const LandingChoice& o) {
                     return o.water == c.water && o.key == c.key && o.land == c.land;
                 });
             if (known) continue;
             const auto at = std::upper_bound(candidates.begin(), candidates.end(), c,
-                                             [](const Candidate& a, const Candidate& b) {
+                                             [](const LandingChoice& a, const LandingChoice& b) {
                                                  return a.key != b.key ? a.key < b.key
                                                                        : a.land_cost < b.land_cost;
                                              });
@@ -114,9 +107,9 @@ std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell s
             any = consider({x, y1}) || any;
         if (!any) break;
     }
-    const std::optional<Candidate> found =
-        first_walkable_candidate(std::span<const Candidate>(candidates), scene, target,
-                                 [](const Candidate& c) { return c.land; });
+    const std::optional<LandingChoice> found =
+        first_walkable_candidate(std::span<const LandingChoice>(candidates), scene, target,
+                                 [](const LandingChoice& c) { return c.land; });
     if (!found) return std::nullopt;
     return std::pair{found->water, found->land};
 }

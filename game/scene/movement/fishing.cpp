@@ -13,10 +13,6 @@
 namespace saltmarch {
 namespace {
 
-Task::Gather* gather_task(Ship& s) {
-    return s.task ? std::get_if<Task::Gather>(&s.task->value) : nullptr;
-}
-
 // The shoal of the id, when it is one that can be fished.
 Object* shoal(Scene& scene, ObjectId id) {
     Object* o = object_by_id(scene.objects, id);

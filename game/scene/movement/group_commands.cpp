@@ -1,5 +1,6 @@
 #include "game/scene/movement/group_commands.hpp"
 
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
@@ -29,10 +30,6 @@ std::optional<std::size_t> find_in(const List& list, const std::vector<ObjectId>
     return std::nullopt;
 }
 
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 // Notice 311 for each of the record's ships among the ids, then those ships
 // go.
 template <typename Record>
@@ -45,10 +42,6 @@ void take_away(Record& record, const std::vector<ObjectId>& ids, std::uint32_t t
 template <typename List>
 void drop_empty(List& list) {
     std::erase_if(list, [](const auto& record) { return record.ships.empty(); });
-}
-
-bool human_zone(const GatherZone& zone) {
-    return std::holds_alternative<ZoneGroup::Human>(zone.group.value);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/scene/movement/group_notices.hpp"
 
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/scene.hpp"
 
@@ -8,10 +9,6 @@
 namespace saltmarch {
 
 namespace {
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId ship) {
-    return std::find(ids.begin(), ids.end(), ship) != ids.end();
-}
 
 template <typename List>
 std::optional<std::size_t> holder_in(const List& list, ObjectId ship) {
@@ -32,10 +29,6 @@ void release_all(List& list, const std::vector<ObjectId>& ids, std::uint32_t tic
     for (auto& record : list)
         release_from(record, ids, tick);
     std::erase_if(list, [](const auto& record) { return record.ships.empty(); });
-}
-
-bool human_zone(const GatherZone& zone) {
-    return std::holds_alternative<ZoneGroup::Human>(zone.group.value);
 }
 
 } // namespace

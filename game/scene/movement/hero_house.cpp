@@ -15,16 +15,6 @@
 namespace saltmarch {
 namespace {
 
-Task::Take* take_task(Ship& ship) {
-    if (!ship.task) return nullptr;
-    return std::get_if<Task::Take>(&ship.task->value);
-}
-
-const Task::Take* take_task(const Ship& ship) {
-    if (!ship.task) return nullptr;
-    return std::get_if<Task::Take>(&ship.task->value);
-}
-
 bool is_house(const Object& object) {
     return std::holds_alternative<ObjectKind::HeroHouse>(object.kind.value);
 }

@@ -24,34 +24,11 @@
 namespace saltmarch {
 namespace {
 
-// A hunted leviathan is shot at on the surface and cut up once it lies
-// killed under water.
-constexpr LeviathanState leviathan_alive = LeviathanState::Surface;
 constexpr LeviathanState leviathan_killed = LeviathanState::Under;
 
 bool gone_for_good(LeviathanState state) {
     return state == LeviathanState::WaitingToMove || state == LeviathanState::Moving ||
            state == LeviathanState::Gone;
-}
-
-Task::Gather* gather_task(Ship& s) {
-    return s.task ? std::get_if<Task::Gather>(&s.task->value) : nullptr;
-}
-
-const Task::Gather* gather_task(const Ship& s) {
-    return s.task ? std::get_if<Task::Gather>(&s.task->value) : nullptr;
-}
-
-bool on_repair_landing(const Ship& s) {
-    return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
-}
-
-std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& o = scene.objects[i];
-        if (o.ship && !on_repair_landing(*o.ship) && position_cell(o) == cell) return i;
-    }
-    return std::nullopt;
 }
 
 bool same_owner(const Object& a, const Object& b) {
@@ -179,7 +156,8 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
             if (!lev.picture) continue;
             found = true;
             if (lev.state != leviathan_alive) {
-                if (const auto other = first_ship_on(scene, {x, y}); other && *other != index) {
+                if (const auto other = first_ship_afloat_on(scene, {x, y});
+                    other && *other != index) {
                     const Object& o = scene.objects[*other];
                     if (same_owner(o, scene.objects[index]) && !gathers_leviathan(*o.ship)) {
                         if (const auto aside = pick_aside_cell(scene, *other, 90))

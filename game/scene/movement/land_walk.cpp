@@ -11,9 +11,9 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::int32_t sub = 4;
+constexpr std::int32_t sub_cells = 4;
 
-struct Rect {
+struct WalkRect {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t w = 0;
@@ -23,7 +23,7 @@ struct Rect {
 // The region's rectangle, cut to the map: the bounds come from a search
 // over the map, but a window is never allowed to reach past the cells the
 // scene holds.
-Rect region_rect(const Scene& scene, Cell cell) {
+WalkRect region_rect(const Scene& scene, Cell cell) {
     const auto [x, y, w, h] = land_region_bounds(scene, cell.x, cell.y);
     const std::int64_t mw = scene.map.terrain.width;
     const std::int64_t mh = scene.map.terrain.height;
@@ -35,11 +35,11 @@ Rect region_rect(const Scene& scene, Cell cell) {
             static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0)};
 }
 
-bool in_rect(const Rect& r, Cell c) {
+bool in_rect(const WalkRect& r, Cell c) {
     return c.x >= r.x && c.y >= r.y && c.x < r.x + r.w && c.y < r.y + r.h;
 }
 
-std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
+std::uint32_t walk_terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
     const std::size_t i = static_cast<std::size_t>(x) +
                           static_cast<std::size_t>(y) * std::size_t{scene.map.terrain.width};
     return i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
@@ -58,14 +58,14 @@ std::array<bool, 16> cell_blocks(std::uint32_t terrain, std::uint8_t sides) {
     const bool s = (sides & 4U) != 0;
     const bool w = (sides & 8U) != 0;
     const bool special = ((terrain >> 20) & 0xFU) == 1 || (terrain >> 24) != 0;
-    for (std::int32_t row = 0; row < sub; ++row) {
-        for (std::int32_t col = 0; col < sub; ++col) {
+    for (std::int32_t row = 0; row < sub_cells; ++row) {
+        for (std::int32_t col = 0; col < sub_cells; ++col) {
             bool blocked = false;
             if (special) {
                 const bool top = row == 0;
-                const bool bottom = row == sub - 1;
+                const bool bottom = row == sub_cells - 1;
                 const bool left = col == 0;
-                const bool right = col == sub - 1;
+                const bool right = col == sub_cells - 1;
                 const bool vertical_edge = top || bottom;
                 const bool horizontal_edge = left || right;
                 if (!vertical_edge && !horizontal_edge) {
@@ -78,17 +78,17 @@ std::array<bool, 16> cell_blocks(std::uint32_t terrain, std::uint8_t sides) {
             } else {
                 blocked = (n && row < 2) || (s && row >= 2) || (w && col < 2) || (e && col >= 2);
             }
-            b[static_cast<std::size_t>(row * sub + col)] = blocked;
+            b[static_cast<std::size_t>(row * sub_cells + col)] = blocked;
         }
     }
     return b;
 }
 
 void free_cell(LandWindow& window, Cell cell) {
-    const std::int32_t bx = (cell.x - window.origin.x) * sub;
-    const std::int32_t by = (cell.y - window.origin.y) * sub;
-    for (std::int32_t dy = 0; dy < sub; ++dy)
-        for (std::int32_t dx = 0; dx < sub; ++dx) {
+    const std::int32_t bx = (cell.x - window.origin.x) * sub_cells;
+    const std::int32_t by = (cell.y - window.origin.y) * sub_cells;
+    for (std::int32_t dy = 0; dy < sub_cells; ++dy)
+        for (std::int32_t dx = 0; dx < sub_cells; ++dx) {
             const std::int32_t x = bx + dx;
             const std::int32_t y = by + dy;
             if (x < 0 || y < 0 || x >= window.width || y >= window.height) continue;
@@ -100,24 +100,26 @@ void free_cell(LandWindow& window, Cell cell) {
 } // namespace
 
 LandWindow land_walk_window(const Scene& scene, Cell site, Cell other) {
-    const Rect r = region_rect(scene, site);
+    const WalkRect r = region_rect(scene, site);
     LandWindow window;
     window.origin = {r.x, r.y};
-    window.width = r.w * sub;
-    window.height = r.h * sub;
+    window.width = r.w * sub_cells;
+    window.height = r.h * sub_cells;
     window.cells.assign(
         static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     for (std::int32_t cy = 0; cy < r.h; ++cy) {
         for (std::int32_t cx = 0; cx < r.w; ++cx) {
             const std::int32_t mx = r.x + cx;
             const std::int32_t my = r.y + cy;
-            const auto blocks = cell_blocks(terrain_word(scene, mx, my), shape_mask(scene, mx, my));
-            for (std::int32_t dy = 0; dy < sub; ++dy)
-                for (std::int32_t dx = 0; dx < sub; ++dx) {
-                    const std::size_t i = static_cast<std::size_t>(cx * sub + dx) +
-                                          static_cast<std::size_t>(cy * sub + dy) *
+            const auto blocks =
+                cell_blocks(walk_terrain_word(scene, mx, my), shape_mask(scene, mx, my));
+            for (std::int32_t dy = 0; dy < sub_cells; ++dy)
+                for (std::int32_t dx = 0; dx < sub_cells; ++dx) {
+                    const std::size_t i = static_cast<std::size_t>(cx * sub_cells + dx) +
+                                          static_cast<std::size_t>(cy * sub_cells + dy) *
                                               static_cast<std::size_t>(window.width);
-                    window.cells[i] = blocks[static_cast<std::size_t>(dy * sub + dx)] ? -1 : 0;
+                    window.cells[i] =
+                        blocks[static_cast<std::size_t>(dy * sub_cells + dx)] ? -1 : 0;
                 }
         }
     }
@@ -127,12 +129,14 @@ LandWindow land_walk_window(const Scene& scene, Cell site, Cell other) {
 }
 
 bool walk_path_within_area(const Scene& scene, Cell from, Cell to) {
-    const Rect r = region_rect(scene, to);
+    const WalkRect r = region_rect(scene, to);
     if (!in_rect(r, from) || !in_rect(r, to)) return false;
     LandWindow window = land_walk_window(scene, to, from);
     const WalkGrid grid{window.width, window.height, window.cells};
-    const Cell start{(from.x - window.origin.x) * sub + 2, (from.y - window.origin.y) * sub + 2};
-    const Cell goal{(to.x - window.origin.x) * sub + 2, (to.y - window.origin.y) * sub + 2};
+    const Cell start{(from.x - window.origin.x) * sub_cells + 2,
+                     (from.y - window.origin.y) * sub_cells + 2};
+    const Cell goal{(to.x - window.origin.x) * sub_cells + 2,
+                    (to.y - window.origin.y) * sub_cells + 2};
     return find_walk_path(grid, start, goal, 0).has_value();
 }
 

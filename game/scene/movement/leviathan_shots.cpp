@@ -17,8 +17,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr LeviathanState leviathan_alive = LeviathanState::Surface;
-
 // Whether the kind's firing mask at the level marks the offset.
 bool in_mask(std::uint32_t kind, std::uint32_t level, std::int64_t range, std::int64_t adx,
              std::int64_t ady) {

@@ -1,6 +1,7 @@
 #pragma once
 // A ship shooting at the leviathan it hunts, with the weapons it carries.
 
+#include "game/scene/creatures/leviathan.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstddef>
@@ -21,5 +22,9 @@ inline constexpr std::pair<std::int32_t, std::int32_t> leviathan_aim_offsets[8] 
 // every chance.
 void shoot_leviathan(Scene& scene, std::size_t ship, ObjectId zone, const GameData& data,
                      SpriteTables& images);
+
+// A hunted leviathan is shot at on the surface and cut up once it lies
+// killed under water.
+inline constexpr LeviathanState leviathan_alive = LeviathanState::Surface;
 
 } // namespace saltmarch

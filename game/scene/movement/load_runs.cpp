@@ -25,11 +25,7 @@ bool loads_at(const Ship& s) {
                       std::holds_alternative<Task::LoadRuins>(s.task->value));
 }
 
-Cell target_cell(const Object& o) {
-    return is_building_like(o) ? o.cell : position_cell(o);
-}
-
-std::uint32_t distance(Point a, Point b) {
+std::uint32_t axis_distance(Point a, Point b) {
     const float d = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
     return round_half_away<std::uint32_t>(d);
 }
@@ -65,7 +61,7 @@ std::int32_t circle_gap(std::int32_t a, std::int32_t b) {
 }
 
 // One step of the turn toward `face`; true once the ship faces it.
-bool turn_toward(Ship& s, std::uint8_t face) {
+bool turn_step_toward(Ship& s, std::uint8_t face) {
     const std::int32_t goal = std::int32_t{face} * 3;
     std::int32_t fine = fine_heading(s);
     if (fine != goal) {
@@ -123,7 +119,7 @@ void start_back(Scene& scene, Object& ship, LoadRun& run) {
     if (run.building && run.contact == HookFlight::Taken) drop_occupant(scene, run.target, ship.id);
     run.from = {ship.x, ship.y};
     const Point here{ship.x, ship.y};
-    run.count = here == run.home ? 0 : ((distance(here, run.home) + 1) | 1U);
+    run.count = here == run.home ? 0 : ((axis_distance(here, run.home) + 1) | 1U);
     run.point = 0;
     run.stage = LoadRunStage::Back;
     run.released = true;
@@ -212,11 +208,11 @@ void pull_stage(Scene& scene, std::size_t index, LoadRun& run) {
         start_back(scene, ship, run);
         return;
     }
-    const std::uint32_t d = distance(run.from, run.at);
+    const std::uint32_t d = axis_distance(run.from, run.at);
     const Point p = along(run.from, run.at, 2ULL * run.ticks, d);
     ship.x = p.x;
     ship.y = p.y;
-    if (!turn_toward(*ship.ship, run.face)) return;
+    if (!turn_step_toward(*ship.ship, run.face)) return;
     if (!arrived(run.ticks, d)) return;
     if (!run.building) {
         const Object* target = object_by_id(scene.objects, run.target);
@@ -304,7 +300,7 @@ RunEnd back_stage(Scene& scene, Object& ship, LoadRun& run) {
     if (run.point + 1 < run.count) {
         run.point += 2;
         if (run.point < run.count) {
-            const Point p = along(run.from, run.home, run.point, distance(run.from, run.home));
+            const Point p = along(run.from, run.home, run.point, axis_distance(run.from, run.home));
             ship.x = p.x;
             ship.y = p.y;
         }

@@ -14,10 +14,6 @@ namespace saltmarch {
 
 namespace {
 
-Cell point_cell(Point p) {
-    return {cell_of(p.x), cell_of(p.y)};
-}
-
 bool is_waking_hazard(const Object& object) {
     const auto& kind = object.kind.value;
     if (std::holds_alternative<ObjectKind::Whirlpool>(kind)) return true;
@@ -27,11 +23,6 @@ bool is_waking_hazard(const Object& object) {
 
 std::int64_t centre_distance(std::int32_t pixel, std::int32_t cell) {
     return std::llabs(std::int64_t{pixel} - (std::int64_t{cell} * cell_size + cell_size / 2));
-}
-
-std::int32_t clamp_i32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The stop a new route asks for: the brake that bleeds `way` off over the

@@ -233,10 +233,6 @@ namespace saltmarch {
 
 namespace {
 
-Point centre_of(Cell c) {
-    return {cell_centre(c.x), cell_centre(c.y)};
-}
-
 // Whether the point lies more than half a pixel from the cell's centre.
 bool off_centre(Cell cell, float x, float y) {
     const Point c = centre_of(cell);

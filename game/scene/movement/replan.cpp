@@ -15,14 +15,6 @@
 
 namespace saltmarch {
 
-namespace {
-
-bool within(Cell a, Cell b, std::int64_t r) {
-    return std::llabs(std::int64_t{a.x} - b.x) <= r && std::llabs(std::int64_t{a.y} - b.y) <= r;
-}
-
-} // namespace
-
 bool detour_worth(std::int64_t a, std::int64_t b) {
     if (b >= a) return true;
     const std::int64_t d = a - b;
@@ -45,7 +37,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     obstacles.clear();
     yielding.clear();
     for (const StandingCells::ShipAt& at : standing.ships()) {
-        if (!within(at.cell, here, 3) || at.id == self.id) continue;
+        if (!within_reach(at.cell, here, 3) || at.id == self.id) continue;
         const Ship& ps = *scene.objects[at.index].ship;
         const std::uint8_t k = ps.priority;
         const bool moves = !ps.path.empty() && ps.stalled <= 0.0F;

@@ -24,10 +24,6 @@ std::int32_t wrapping_mul_i32(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
-Point centre_of(Cell c) {
-    return {cell_centre(c.x), cell_centre(c.y)};
-}
-
 } // namespace
 
 std::optional<PlannedRoute> route_to_cell(Scene& scene, std::size_t ship_index, float x, float y) {

@@ -36,10 +36,6 @@ constexpr double slope_above_first_turn = 0.4151;
 constexpr double slope_below_second_turn = 2.409;
 constexpr double slope_above_second_turn = 2.419;
 
-Cell point_cell(Point p) {
-    return {cell_of(p.x), cell_of(p.y)};
-}
-
 // fmod(v, 64) without the library's bit-by-bit loop, to the same bits but
 // the sign of a zero: below 64 the whole part is 0, and from 64 on v / 64 is
 // exact, so v - 64 * trunc(v / 64) is the exact remainder. Sailing asks it
@@ -67,11 +63,6 @@ bool is_cell_centre(Point p) {
 
 namespace {
 
-std::int32_t clamp_i32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 bool next_to(Cell a, Cell b) {
     const std::int64_t dx = std::llabs(std::int64_t{a.x} - b.x);
     const std::int64_t dy = std::int64_t{a.y} - b.y;
@@ -80,10 +71,6 @@ bool next_to(Cell a, Cell b) {
 
 bool carries_hero(const Ship& ship, std::uint8_t hero) {
     return std::ranges::find(ship.heroes, hero) != ship.heroes.end();
-}
-
-std::uint8_t heading_of(const Ship& ship) {
-    return static_cast<std::uint8_t>(ship.heading % 8);
 }
 
 // Turns from the current sub-heading toward the target, one sub-heading per

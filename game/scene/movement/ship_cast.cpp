@@ -14,7 +14,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::string_view no_such_spell = "The ship holds no such spell";
-constexpr Side neutral{99, 0};
 
 bool matches(const Treasure& t, std::uint32_t spell) {
     if (spell == gorgon_spell) return t.kind == 17 || (t.kind == 9 && t.param == gorgon_spell);
@@ -35,7 +34,7 @@ Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std
         return refuse(no_such_spell);
     if (spell == gorgon_spell) {
         const Object* t = target ? object_by_id(scene.objects, *target) : nullptr;
-        if (t == nullptr || (t->owner && *t->owner == neutral))
+        if (t == nullptr || (t->owner && *t->owner == neutral_side))
             return refuse("Choose a ship or building");
         if (ship.owner && t->owner && *t->owner == *ship.owner)
             return refuse("Choose another player's ship or building");

@@ -76,10 +76,6 @@ Landing fresh_landing(const Object& ship, LandingState state, std::uint8_t dir,
     return l;
 }
 
-Task::Take* take_task(Ship& ship) {
-    return ship.task ? std::get_if<Task::Take>(&ship.task->value) : nullptr;
-}
-
 } // namespace
 
 std::optional<std::uint8_t> neighbour_direction(std::int32_t dx, std::int32_t dy) {

@@ -18,10 +18,6 @@ struct Record {
     std::int32_t share = 0;
 };
 
-Cell minus(Cell a, Cell b) {
-    return {a.x - b.x, a.y - b.y};
-}
-
 std::int32_t halved_toward(std::int64_t sum, std::int32_t reference) {
     std::int64_t half = sum / 2;
     if (sum % 2 != 0 && half < reference) half += 1;

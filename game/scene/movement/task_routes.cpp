@@ -15,14 +15,8 @@ namespace saltmarch {
 namespace {
 
 template <class Kind>
-bool holds(const Ship& ship) {
+bool has_task(const Ship& ship) {
     return ship.task && std::holds_alternative<Kind>(ship.task->value);
-}
-
-float distance(Point a, Point b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 // A found route is set; a failed plan leaves the route as it was.
@@ -83,7 +77,7 @@ void keep_task_routes(Scene& scene) {
     // The task first: the route lies a line further into the ship, and only
     // the few scouts and patrols are sent home by it.
     const auto sends_home = [](const Ship& ship) {
-        return (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship)) && ship.path.empty();
+        return (has_task<Task::Scout>(ship) || has_task<Task::Patrol>(ship)) && ship.path.empty();
     };
     // The tick's only lists of the convoy ships, of the zone ships and of
     // the scouts and patrols whose route is used up. Each pass acts only on
@@ -97,8 +91,8 @@ void keep_task_routes(Scene& scene) {
     std::vector<ObjectId> home;
     for (const Object& o : scene.objects) {
         if (!o.ship || !o.ship->task) continue;
-        if (holds<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
-        if (holds<Task::Zone>(*o.ship)) zones.push_back(o.id);
+        if (has_task<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
+        if (has_task<Task::Zone>(*o.ship)) zones.push_back(o.id);
         if (sends_home(*o.ship)) home.push_back(o.id);
     }
     keep_each<Task::Convoy>(scene, convoys, keep_convoy);

@@ -76,19 +76,6 @@ std::set<Cell> standing_cells(const Scene& scene) {
     return cells;
 }
 
-bool on_repair_landing(const Ship& s) {
-    return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
-}
-
-std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& o = scene.objects[i];
-        if (!o.ship || on_repair_landing(*o.ship)) continue;
-        if (position_cell(o) == cell) return i;
-    }
-    return std::nullopt;
-}
-
 bool hazard_for_hero_zero(const Object& o) {
     if (std::holds_alternative<ObjectKind::Whirlpool>(o.kind.value)) return true;
     const auto* reef = std::get_if<ObjectKind::Reef>(&o.kind.value);
@@ -111,6 +98,15 @@ bool carries_magic(const Ship& s) {
 }
 
 } // namespace
+
+std::optional<std::size_t> first_ship_afloat_on(const Scene& scene, Cell cell) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!o.ship || on_repair_landing(*o.ship)) continue;
+        if (position_cell(o) == cell) return i;
+    }
+    return std::nullopt;
+}
 
 Cell object_cell(const std::vector<Object>& objects, std::size_t index) {
     const Object& o = objects[index];
@@ -215,7 +211,7 @@ std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t
                 cells[sea.index(x, y)] = 0;
                 continue;
             }
-            if (const auto other = first_ship_on(scene, c)) {
+            if (const auto other = first_ship_afloat_on(scene, c)) {
                 if (*other == index) continue;
                 const Ship& s = *scene.objects[*other].ship;
                 bool blocks = true;

@@ -21,6 +21,9 @@ struct GameData;
 struct SpriteTables;
 
 Refusal order_take(Scene& scene, ObjectId ship, ObjectId target);
+// The first ship in the list standing on the cell, leaving out ships repairing
+// on a landing.
+std::optional<std::size_t> first_ship_afloat_on(const Scene& scene, Cell cell);
 
 // (landing cell, shore cell) for a treasure ashore.
 std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t ship, Cell goal);

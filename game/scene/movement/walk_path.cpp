@@ -17,9 +17,6 @@ namespace {
 Cell plus(Cell a, Cell b) {
     return {a.x + b.x, a.y + b.y};
 }
-Cell minus(Cell a, Cell b) {
-    return {a.x - b.x, a.y - b.y};
-}
 Cell step_from(Cell cell, std::uint8_t dir) {
     return plus(cell, heading_steps[dir & 7U]);
 }
@@ -432,13 +429,6 @@ std::int32_t path_limit(const WalkGrid& grid) {
         std::min<std::int64_t>(limit, std::numeric_limits<std::int32_t>::max()));
 }
 
-CellRect whole(const WalkGrid& grid) {
-    return CellRect::from_corners(0, 0, grid.width - 1, grid.height - 1);
-}
-
-bool inside(const WalkGrid& grid, Cell c) {
-    return grid.inside(c.x, c.y);
-}
 std::int16_t value_at(const WalkGrid& grid, Cell c) {
     return grid.at(c.x, c.y);
 }

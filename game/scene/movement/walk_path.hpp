@@ -35,6 +35,19 @@ struct WalkGrid {
     }
 };
 
+// Whether the cell is inside the grid.
+inline bool inside(const WalkGrid& grid, Cell c) {
+    return grid.inside(c.x, c.y);
+}
+// The whole grid as a rectangle of cells.
+inline CellRect whole(const WalkGrid& grid) {
+    return CellRect::from_corners(0, 0, grid.width - 1, grid.height - 1);
+}
+// The step from b to a.
+inline Cell minus(Cell a, Cell b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
 // A direction 0 to 7 (0 east, counter-clockwise, y down); 8 or more is none.
 inline constexpr std::uint8_t no_direction = 0xFF;
 

@@ -1,5 +1,6 @@
 #include "game/scene/orders/dispatch.hpp"
 
+#include "formats/overloaded.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"
@@ -45,11 +46,6 @@ namespace saltmarch {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-
 using SoundList = std::span<const std::string_view>;
 
 constexpr std::array<std::string_view, 5> amber_sounds{"am4", "am1", "am3", "come4", "come5a"};
@@ -82,11 +78,6 @@ Refusal behaviour_command(Scene& scene, const Order::BehaviourCommand& o) {
     set_behaviour(object.ship->behaviour, o.sub, o.players, o.classes, o.third,
                   object.ship->firing);
     return std::nullopt;
-}
-
-Ship* ship_part(Scene& scene, ObjectId id) {
-    Object* object = object_by_id(scene.objects, id);
-    return object != nullptr && object->ship ? &*object->ship : nullptr;
 }
 
 Refusal then_launch(Scene& scene, Refusal result, const GameData& data, SpriteTables& images) {

@@ -133,11 +133,6 @@ Ship undone(const Ship& before) {
     return ship;
 }
 
-Ship* ship_part(Scene& scene, ObjectId id) {
-    Object* object = object_by_id(scene.objects, id);
-    return object != nullptr && object->ship ? &*object->ship : nullptr;
-}
-
 Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t rank,
                      const GameData& data, SpriteTables& images) {
     std::size_t index = *find_object(scene.objects, id);

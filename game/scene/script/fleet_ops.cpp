@@ -1,6 +1,7 @@
 #include "game/scene/script/fleet_ops.hpp"
 
 #include "game/scene/computer/fleet_views.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/numeric.hpp"
@@ -32,13 +33,9 @@ Cell slot_of(const MoveOrder& order, ObjectId id) {
     return order.to;
 }
 
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 // The cell of an object as the scripts see it: its pixel position / 64,
 // truncated toward zero.
-Cell script_cell(const Object& object) {
+Cell position_script_cell(const Object& object) {
     return {saturating_cast<std::int32_t>(object.x / 64.0F),
             saturating_cast<std::int32_t>(object.y / 64.0F)};
 }
@@ -56,7 +53,7 @@ bool human_in_fires(Scene& scene, std::size_t i, const StepTrigger::HumanIn& in)
     const Side human = scene.human_side();
     for (const Object& object : scene.objects) {
         if (object.owner != human || !object.combat) continue;
-        if (!in.rect.contains(script_cell(object))) continue;
+        if (!in.rect.contains(position_script_cell(object))) continue;
         scene.script.brain->fleets[i].area = in.rect;
         return true;
     }
@@ -78,7 +75,7 @@ bool attacked_fires(Scene& scene, std::size_t i, const StepTrigger::AttackedByHu
     }
     if (!scene.is_human(attacker->owner)) return false;
     fleet.attacked_by.reset();
-    const Cell c = script_cell(*attacker);
+    const Cell c = position_script_cell(*attacker);
     const std::int32_t x = std::max(c.x - 2, 0);
     const std::int32_t y = std::max(c.y - 2, 0);
     const auto room = [](std::uint32_t size, std::int32_t origin) {

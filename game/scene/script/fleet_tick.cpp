@@ -13,6 +13,7 @@
 #include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/fleet/fleet_step.hpp"
 #include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -249,10 +250,6 @@ void fleet_tick(Scene& scene) {
 namespace {
 
 constexpr std::uint32_t resend_after = 96;
-
-bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 std::array<std::uint32_t, 3> fleet_masks(const Fleet& fleet) {
     return fleet.behaviour.value_or(std::array<std::uint32_t, 3>{});

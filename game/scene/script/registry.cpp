@@ -39,7 +39,6 @@ std::vector<Override>& overrides() {
     return list;
 }
 
-constexpr std::size_t deepest_branch = 16;
 constexpr std::size_t most_states = 4096;
 
 void add_trigger_faults(const Triggers& triggers, std::uint32_t state,

@@ -5,6 +5,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/script/records.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,5 +47,8 @@ std::vector<std::string> script_faults(const MissionScript& script);
 
 // Every script the program holds, by mission number.
 std::vector<std::pair<std::uint32_t, const MissionScript*>> registered_scripts();
+
+// How deep the branches of a script may nest.
+inline constexpr std::size_t deepest_branch = 16;
 
 } // namespace saltmarch

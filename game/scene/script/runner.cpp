@@ -24,9 +24,8 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::size_t deepest_branch = 16;
 constexpr std::uint32_t target_everything = 0xFFFFFFFFU;
-constexpr std::uint32_t every_class = 0x0FFFFFFFU;
+constexpr std::uint32_t every_script_class = 0x0FFFFFFFU;
 
 bool timed_out(std::uint32_t timeout, std::uint32_t t) {
     return timeout > 0 && t >= timeout;
@@ -73,7 +72,8 @@ void act(const Turn& turn, const StepAction::Goto& a) {
 }
 
 void act(const Turn& turn, const StepAction::TargetAll& a) {
-    set_fleet_behaviour(turn.scene, turn.i, target_everything, every_class, target_everything);
+    set_fleet_behaviour(turn.scene, turn.i, target_everything, every_script_class,
+                        target_everything);
     turn.go(a.next);
 }
 

@@ -247,11 +247,6 @@ void carry_by_number(const Scene& scene, std::uint32_t n, Carry& carry) {
     }
 }
 
-bool in_map(const Scene& scene, Cell cell) {
-    return cell.x >= 0 && cell.y >= 0 && static_cast<std::uint32_t>(cell.x) < scene.width() &&
-           static_cast<std::uint32_t>(cell.y) < scene.height();
-}
-
 // A carried hull as a share of the carried maximum; a share that is not a
 // number (a crafted report) gives the whole hull.
 float hull_share(const Combatant& carried) {
