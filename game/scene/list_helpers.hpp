@@ -26,7 +26,7 @@ struct IndexRange {
 };
 
 // Whether the id is in the list.
-inline bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
+inline bool holds(std::span<const ObjectId> ids, ObjectId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 

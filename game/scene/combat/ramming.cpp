@@ -90,15 +90,9 @@ Point bow_point(const Object& o) {
     return {o.x - half + static_cast<float>(bx), o.y - half + static_cast<float>(by)};
 }
 
-float euclid(Point a, Point b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 void aim_at(Scene& scene, std::size_t index, Point target) {
     const Ship& s = *scene.objects[index].ship;
-    if (!s.path.empty() && !(euclid(s.path.back(), target) > 1.0F)) return;
+    if (!s.path.empty() && !(distance(s.path.back(), target) > 1.0F)) return;
     set_route(scene, index, PlannedRoute{target});
 }
 

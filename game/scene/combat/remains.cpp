@@ -4,6 +4,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/economy/halt.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/treasure_drop.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -46,10 +47,6 @@ void release_held_treasures(Scene& scene, ObjectId id, const GameData& data,
 
 namespace {
 
-bool listed(const std::vector<ObjectId>& ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 bool upgrading_at(const std::vector<Upgrading>& list, ObjectId id) {
     return std::any_of(list.begin(), list.end(),
                        [id](const Upgrading& u) { return std::get<0>(u) == id; });
@@ -73,7 +70,7 @@ bool temple_at_work(const Scene& scene, const Object& member) {
 }
 
 bool at_work(const Scene& scene, ObjectId member) {
-    if (listed(scene.orders.mending, member) || upgrading_at(scene.economy.research, member) ||
+    if (holds(scene.orders.mending, member) || upgrading_at(scene.economy.research, member) ||
         upgrading_at(scene.economy.refits, member))
         return true;
     const auto& trainings = scene.economy.trainings;

@@ -3,6 +3,7 @@
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/expiry.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/selections.hpp"
 
 #include <algorithm>
@@ -12,10 +13,6 @@
 namespace saltmarch {
 
 namespace {
-
-bool listed(std::span<const ObjectId> ids, ObjectId id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 const std::array<std::uint8_t, 6>& study_order(std::size_t kind) {
     return kind == 0 ? sea_temple_spells : war_temple_spells;
@@ -47,7 +44,7 @@ bool spell_allowed(uint128 allowance, std::uint32_t spell) {
 
 void study_step(Magic& magic, float dt, std::span<const ObjectId> limed, uint128 allowance) {
     for (std::size_t t = 0; t < 2; ++t) {
-        if (magic.at[t] && listed(limed, *magic.at[t])) continue;
+        if (magic.at[t] && holds(limed, *magic.at[t])) continue;
         if (!magic.learning[t]) continue;
         *magic.learning[t] += dt;
         if (!(*magic.learning[t] >= study_seconds)) continue;
@@ -62,7 +59,7 @@ void study_step(Magic& magic, float dt, std::span<const ObjectId> limed, uint128
 }
 
 void brew_step(Magic& magic, float dt, std::span<const ObjectId> limed) {
-    if (magic.flame_at && listed(limed, *magic.flame_at)) return;
+    if (magic.flame_at && holds(limed, *magic.flame_at)) return;
     if (!magic.flame_brew) return;
     *magic.flame_brew += dt;
     if (*magic.flame_brew >= brew_seconds) {

@@ -7,6 +7,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
@@ -29,10 +30,6 @@ Training* training_of(Scene& scene, ObjectId site) {
     return nullptr;
 }
 
-bool in_list(const std::vector<ObjectId>& list, ObjectId id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 // The first of up to five members of the type decides: 0 when one is free,
 // -1 when the ones standing are busy, -5 when none stands.
 std::int32_t member_test(const Scene& scene, ObjectId settlement, std::uint32_t type) {
@@ -45,7 +42,7 @@ std::int32_t member_test(const Scene& scene, ObjectId settlement, std::uint32_t 
         if (under_construction(scene, m.id)) continue;
         bool researching = std::any_of(scene.economy.research.begin(), scene.economy.research.end(),
                                        [&](const Upgrading& u) { return std::get<0>(u) == m.id; });
-        if (in_list(scene.orders.mending, m.id) || researching) {
+        if (holds(scene.orders.mending, m.id) || researching) {
             result = -1;
             continue;
         }
@@ -146,7 +143,7 @@ std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional
             bool repairing =
                 std::any_of(scene.economy.stock_repairs.begin(), scene.economy.stock_repairs.end(),
                             [&](const StockRepair& r) { return r.site == settlement; });
-            return in_list(scene.orders.mending, settlement) || repairing ? -1 : 0;
+            return holds(scene.orders.mending, settlement) || repairing ? -1 : 0;
         }
         return member_test(scene, settlement, 55);
     }

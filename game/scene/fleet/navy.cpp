@@ -7,6 +7,7 @@
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/fleet/human_commands.hpp"
+#include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
@@ -20,10 +21,6 @@ namespace saltmarch {
 
 namespace {
 
-bool member(const std::vector<ObjectId>& ships, ObjectId id) {
-    return std::find(ships.begin(), ships.end(), id) != ships.end();
-}
-
 // Returns false when the step ended the attack.
 bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
     std::int32_t count = 0;
@@ -32,7 +29,7 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
     for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
         const ObjectId s = it->ship;
         const std::uint32_t p = it->class_;
-        if (!member(attack.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
+        if (!holds(attack.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
         const bool is_ship = living_ship(scene, s) != nullptr;
         switch (it->code) {
         case notice::joined:
@@ -134,7 +131,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
         WaypointMove& move = scene.groups.waypoint_moves[record];
         const ObjectId s = it->ship;
         const Object* ship = living_ship(scene, s);
-        if (!member(move.ships, s) || ship == nullptr) continue;
+        if (!holds(move.ships, s) || ship == nullptr) continue;
         if (move.ships.size() == 1 && it->class_ != cell_index(scene, position_cell(*ship)))
             continue;
         const auto reached = waypoint_index(move.route, index_cell(scene, it->class_));
@@ -182,7 +179,7 @@ void step_human_group(Scene& scene, std::size_t index) {
         if (it->code != notice::joined) continue;
         const HumanGroup& group = scene.groups.human_groups[index];
         const ObjectId s = it->ship;
-        if (!member(group.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
+        if (!holds(group.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
         answered = true;
         if (plain_move_step(scene, index) == 0) {
             const HumanGroup& g = scene.groups.human_groups[index];
