@@ -3,6 +3,7 @@
 // value from the file index beyond a list or a grid later.
 
 #include "game/saved/restore.hpp"
+#include "game/scene/computer/base_sites.hpp"
 #include "game/scene/ids_format.hpp"
 
 #include <fmt/format.h>
@@ -117,7 +118,6 @@ bool points_into(std::uint64_t index, std::size_t size) {
     return index < size || (index == 0 && size == 0);
 }
 
-constexpr std::size_t most_bases = 9;
 constexpr std::uint8_t last_role = 11;
 
 std::optional<std::string> check_index(const std::string& path, std::uint64_t index,

@@ -102,6 +102,11 @@ struct SeatView {
 using Animation = std::vector<Frame>;
 using SharedAnimation = std::shared_ptr<const Animation>;
 
+// The frames of a shared animation; 0 for none.
+inline std::size_t frame_count(const SharedAnimation& animation) {
+    return animation ? animation->size() : 0;
+}
+
 struct Gull {
     bool flying = false;
     std::uint32_t heading = 0;

@@ -143,6 +143,11 @@ struct Ship {
     bool operator==(const Ship&) const = default;
 };
 
+// The ship's class: its `kind` byte taken mod 12, as most readers take it.
+inline std::uint32_t ship_class_of(const Ship& ship) {
+    return ship.kind % 12U;
+}
+
 // The ship's heading, 0 to 7.
 inline std::uint8_t heading_of(const Ship& ship) {
     return static_cast<std::uint8_t>(ship.heading % 8);

@@ -80,4 +80,10 @@ constexpr const ShipClassFacts& class_facts(std::uint64_t ship_class) {
     return ship_class_table[static_cast<std::size_t>(ship_class % ship_class_count)];
 }
 
+// The Royal Ship, the Bomber and the Rammer draw too much water for the
+// shallow cells beside a deposit or a yard.
+constexpr bool deep_draught(std::uint32_t ship_class) {
+    return ship_class == 2 || ship_class == 3 || ship_class == 5;
+}
+
 } // namespace saltmarch

@@ -15,10 +15,6 @@ namespace saltmarch {
 
 namespace {
 
-std::size_t frame_count(const SharedAnimation& animation) {
-    return animation ? animation->size() : 0;
-}
-
 // ---- Glints ----
 
 struct Rect {

@@ -28,13 +28,13 @@ std::size_t pen_index(std::int32_t col, std::int32_t row) {
     return static_cast<std::size_t>(std::clamp(col, 0, 3) + std::clamp(row, 0, 3) * 4);
 }
 
-float centre(std::int32_t cell, std::int32_t sub) {
+float sub_cell_centre(std::int32_t cell, std::int32_t sub) {
     return static_cast<float>(std::int64_t{cell} * 64 + sub * 16 + 8);
 }
 
 // Frame counts by heading, at least 1: the idle animation is the first of a
 // direction's two, the walk the second.
-std::size_t frames_of(const Scene& scene, std::uint32_t heading, std::size_t which) {
+std::size_t sheep_frames(const Scene& scene, std::uint32_t heading, std::size_t which) {
     const SharedAnimation& a = scene.sprites.sheep_by_direction[heading % 8][which];
     return std::max<std::size_t>(a ? a->size() : 0, 1);
 }
@@ -55,8 +55,8 @@ Flock make_flock(const Pen& pen, std::uint32_t f, RngState& rng) {
         const std::uint32_t move = sheep_move_delay(rng);
         sheep.col = sheep.target_col = c;
         sheep.row = sheep.target_row = r;
-        sheep.x = centre(pen.cx, c);
-        sheep.y = centre(pen.cy, r);
+        sheep.x = sub_cell_centre(pen.cx, c);
+        sheep.y = sub_cell_centre(pen.cy, r);
         sheep.last = f;
         sheep.idle_at = f + idle;
         sheep.move_at = f + move;
@@ -67,8 +67,8 @@ Flock make_flock(const Pen& pen, std::uint32_t f, RngState& rng) {
 
 void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep& sheep,
                    std::uint32_t f, RngState& rng) {
-    const std::size_t walk = frames_of(scene, sheep.heading, 1);
-    const std::size_t idle = frames_of(scene, sheep.heading, 0);
+    const std::size_t walk = sheep_frames(scene, sheep.heading, 1);
+    const std::size_t idle = sheep_frames(scene, sheep.heading, 0);
     if (sheep.moving) {
         if (std::uint64_t{f} < std::uint64_t{sheep.last} + 3) return;
         sheep.last = f;
@@ -78,8 +78,8 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
             sheep.col = sheep.target_col;
             sheep.row = sheep.target_row;
             flock.pen[pen_index(sheep.col, sheep.row)] = 1;
-            sheep.x = centre(pen.cx, sheep.col);
-            sheep.y = centre(pen.cy, sheep.row);
+            sheep.x = sub_cell_centre(pen.cx, sheep.col);
+            sheep.y = sub_cell_centre(pen.cy, sheep.row);
             sheep.moving = false;
             sheep.frame = 0;
             sheep.idle_at = f + sheep_idle_delay(rng);

@@ -20,12 +20,12 @@ std::uint8_t side_key_byte(Side side) {
     return static_cast<std::uint8_t>(side.nation * 4U + side.player);
 }
 
-std::uint32_t class_of(const Object& o) {
+std::uint32_t class_id_of(const Object& o) {
     return o.kind.class_id;
 }
 
 bool is_sea_monster(const Object& o) {
-    return class_of(o) == 507;
+    return class_id_of(o) == 507;
 }
 
 // The side and immunity tests that shooter and target share in the choice
@@ -193,7 +193,7 @@ void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& ma
             const Occupant lev = slots.occupant(deep);
             if (!lev.index) return;
             const Object& whale = scene.objects[*lev.index];
-            if (class_of(whale) == 402) {
+            if (class_id_of(whale) == 402) {
                 auto it = scene.combat.leviathans.find(whale.id);
                 if (it == scene.combat.leviathans.end() ||
                     it->second.state != LeviathanState::Surface)
@@ -259,7 +259,7 @@ void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKin
     const Cell here = position_cell(o);
     const std::int32_t dx = x - here.x;
     const std::int32_t dy = y - here.y;
-    const bool leviathan = class_of(t) == 402;
+    const bool leviathan = class_id_of(t) == 402;
     const Ship& s = *o.ship;
     for (std::int32_t g = static_cast<std::int32_t>(std::min<std::uint32_t>(group, 3)); g >= 0;
          --g) {

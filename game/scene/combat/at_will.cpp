@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/ramming.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 
@@ -14,18 +15,7 @@ namespace {
 
 constexpr std::uint8_t rammer_class = 5;
 
-RamRecord ram_record(const Scene& scene, const Object& ship) {
-    Levels levels = research_levels_of(scene, ship.owner);
-    std::uint8_t ram = ship.ship->ram;
-    return {ship.ship->heading,
-            ship.ship->speed,
-            ship.ship->kind,
-            ram,
-            levels.ram_kinds[std::min<std::size_t>(ram, 2)],
-            levels.speed};
-}
-
-std::uint32_t half_distance(const Object& a, const Object& b) {
+std::uint32_t half_cell_distance(const Object& a, const Object& b) {
     Cell ca = position_cell(a);
     Cell cb = position_cell(b);
     std::int64_t dx = std::llabs(std::int64_t{ca.x} - cb.x);
@@ -57,15 +47,16 @@ void choose_at_will_target(Scene& scene, std::size_t index,
                     : 0;
         bool phantom = other.combat && other.combat->phantom > 0.0F;
         if (phantom || (self.ship->kind == rammer_class && other.ship->kind == fire_rammer)) v = 0;
-        std::uint32_t d = half_distance(self, other);
+        std::uint32_t d = half_cell_distance(self, other);
         if (v > best_board || (v >= best_board && d < best_board_distance)) {
             best_board = v;
             best_board_distance = d;
             board_pick = c;
         }
         auto m = static_cast<std::uint32_t>(std::clamp<std::int32_t>(
-            ram_advantage(ram_record(scene, self), ram_record(scene, other), self.ship->way), 0,
-            200));
+            ram_advantage(ram_record(scene, self, self.ship->speed),
+                          ram_record(scene, other, other.ship->speed), self.ship->way),
+            0, 200));
         if (!ram_pick || m > best_ram) {
             best_ram = m;
             ram_pick = c;

@@ -29,7 +29,7 @@ std::pair<std::int32_t, std::int32_t> first_size(const std::vector<Frame>& frame
 
 // One frame when a tick has passed since the last; the tick's counter is
 // compared in 64 bits so a last step of 2^32 - 1 does not wrap.
-bool advance(BurnPicture& picture, std::uint32_t ticks) {
+bool advance_burn_picture(BurnPicture& picture, std::uint32_t ticks) {
     if (!(std::uint64_t{picture.tick} + 1 <= ticks)) return false;
     picture.tick = ticks;
     picture.frame += 1;
@@ -43,7 +43,7 @@ void step_burning_buildings(Scene& scene) {
     prune_building_fires(fires, scene.objects);
     const std::uint32_t ticks = scene.tick.ticks;
     for (BuildingFire& entry : fires) {
-        if (entry.fire && advance(*entry.fire, ticks)) {
+        if (entry.fire && advance_burn_picture(*entry.fire, ticks)) {
             const Animation& flames = fire_frames(scene, entry.size);
             const std::uint64_t count = flames.size();
             if (entry.fire->frame >= count) {
@@ -59,7 +59,7 @@ void step_burning_buildings(Scene& scene) {
                     BurnPicture{.x = clamp_i32(x), .y = clamp_i32(y), .frame = 0, .tick = 0};
             }
         }
-        if (entry.smoke && advance(*entry.smoke, ticks) &&
+        if (entry.smoke && advance_burn_picture(*entry.smoke, ticks) &&
             entry.smoke->frame >= smoke_frames(scene, entry.size).size())
             entry.smoke.reset();
     }

@@ -82,7 +82,7 @@ bool in_a_run(const Ship& s) {
     return s.grapple || s.ram_run || s.load_run;
 }
 
-std::uint8_t rate_level(const Scene& scene, const Object& o) {
+std::uint8_t rate_level_of(const Scene& scene, const Object& o) {
     return research_levels_of(scene, o.owner).rate[2];
 }
 
@@ -164,7 +164,7 @@ std::int32_t cell_index(const Scene& scene, std::int64_t x, std::int64_t y) {
         std::clamp<std::int64_t>(x + y * std::int64_t{scene.width()}, INT32_MIN, INT32_MAX));
 }
 
-Closing new_record(const Scene& scene, std::size_t index, ObjectId target, Closer aim) {
+Closing new_closing(const Scene& scene, std::size_t index, ObjectId target, Closer aim) {
     const Object& o = scene.objects[index];
     const Cell cell = position_cell(o);
     Closing c{};
@@ -277,7 +277,7 @@ void throw_boarding_hook(Scene& scene, std::size_t index, std::size_t target) {
 
 bool hook_ready(const Scene& scene, const Object& o, std::optional<float> thrown) {
     if (!thrown) return true;
-    const float wait = static_cast<float>(hook_steps(rate_level(scene, o))) * 0.04F - 0.02F;
+    const float wait = static_cast<float>(hook_steps(rate_level_of(scene, o))) * 0.04F - 0.02F;
     return scene.tick.clock - *thrown >= wait;
 }
 
@@ -555,7 +555,7 @@ void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
 bool loading_hook_ready(const Scene& scene, const Object& o) {
     const Closing& c = *o.ship->closing;
     return !c.thrown ||
-           wrapping_sub(scene.tick.ticks, *c.thrown) >= hook_steps(rate_level(scene, o));
+           wrapping_sub(scene.tick.ticks, *c.thrown) >= hook_steps(rate_level_of(scene, o));
 }
 
 void load_contact(Scene& scene, std::size_t index, std::size_t target) {
@@ -889,7 +889,7 @@ void closing_step(Scene& scene, const GameData&, SpriteTables&) {
         if (!aim || in_a_run(s)) continue;
         const ObjectId target = task_target(s);
         if (!s.closing || s.closing->target != target) {
-            Closing record = new_record(scene, *index, target, *aim);
+            Closing record = new_closing(scene, *index, target, *aim);
             if (*aim == Closer::Load) {
                 const std::optional<std::size_t> t = find_object(scene.objects, target);
                 if (!t) {

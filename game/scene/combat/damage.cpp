@@ -28,10 +28,6 @@ namespace saltmarch {
 
 namespace {
 
-std::uint32_t class_of(const Ship& ship) {
-    return ship.kind % 12U;
-}
-
 bool is_fort_proper(const Object& object) {
     auto type = building_type(object);
     return type && is_fortress(*type);
@@ -98,7 +94,7 @@ std::uint32_t weapons_weight(const Object& object) {
 
 std::uint32_t ship_load(const Object& object) {
     const Ship& ship = *object.ship;
-    std::uint32_t c = class_of(ship);
+    std::uint32_t c = ship_class_of(ship);
     std::uint64_t squads =
         std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     std::uint64_t load = ship_class_table[c].strike_weight;
@@ -115,7 +111,7 @@ std::uint32_t ship_load(const Object& object) {
 
 void refresh_acceleration(Object& object) {
     if (!object.ship || !object.combat) return;
-    std::uint32_t c = class_of(*object.ship);
+    std::uint32_t c = ship_class_of(*object.ship);
     float full = std::max(object.combat->max_hull, 1.0F);
     float value =
         object.combat->hull / full * static_cast<float>(ship_class_table[c].hull) * 650.0F;
@@ -202,7 +198,7 @@ void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points
 void kill_marines(Scene& scene, ObjectId id, float points) {
     Object* object = object_by_id(scene.objects, id);
     if (object == nullptr || !object->combat || !object->ship) return;
-    std::uint32_t c = class_of(*object->ship);
+    std::uint32_t c = ship_class_of(*object->ship);
     if (c == 0 || c == 1 || c == 11) return;
     ArmsConditions lists = *sync_arms_conditions(*object);
     bool died = spread_blow(lists, 0, 3, saturating_cast<std::uint32_t>(std::max(points, 0.0F)),
@@ -219,7 +215,7 @@ void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side
         return;
     }
     Ship& ship = *object->ship;
-    std::uint32_t c = class_of(ship);
+    std::uint32_t c = ship_class_of(ship);
     std::uint32_t weight = weapons_weight(*object);
     std::uint64_t squads =
         std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];

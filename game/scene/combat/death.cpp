@@ -37,7 +37,7 @@ void erase_object(Scene& scene, ObjectId id) {
         scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*index));
 }
 
-std::vector<Treasure> take_held(Scene& scene, ObjectId id) {
+std::vector<Treasure> take_all_held(Scene& scene, ObjectId id) {
     std::vector<Treasure> taken;
     auto& held = scene.script.held;
     auto kept = std::stable_partition(held.begin(), held.end(),
@@ -110,7 +110,7 @@ void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attack
 
     std::vector<Treasure> chest;
     if (scene.objects[*index].ship)
-        chest = take_held(scene, id);
+        chest = take_all_held(scene, id);
     else
         release_held_treasures(scene, id, data, sprites);
 

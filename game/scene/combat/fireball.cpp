@@ -17,11 +17,6 @@ namespace {
 
 constexpr Side no_caster{99, 0};
 
-Point centre(Cell cell) {
-    return {static_cast<float>(std::int64_t{cell.x} * 64 + 32),
-            static_cast<float>(std::int64_t{cell.y} * 64 + 32)};
-}
-
 // The animation of a state from Appearing to Striking ("SLIGHT" and its
 // number, 1 to 4); empty when it does not load or for any other state.
 const Animation& state_frames(const Scene& scene, FireballState state) {
@@ -43,7 +38,7 @@ bool victim_kind(const Object& object) {
     return type && *type >= 504 && *type <= 509;
 }
 
-void strike(Scene& scene, Fireball& ball, const std::vector<Frame>& striking) {
+void strike_fireball(Scene& scene, Fireball& ball, const std::vector<Frame>& striking) {
     if (striking.empty()) return;
     const Frame& frame = striking[std::min<std::uint64_t>(ball.frame, striking.size() - 1)];
     if (frame.empty() || !frame.front().image) return;
@@ -73,7 +68,8 @@ void play(Scene& scene, Fireball& ball, float dt) {
         ball.clock -= tick_seconds;
         ball.frame += 1;
         const Animation& frames = state_frames(scene, ball.state);
-        if (ball.state == FireballState::Striking && ball.frame == 4) strike(scene, ball, frames);
+        if (ball.state == FireballState::Striking && ball.frame == 4)
+            strike_fireball(scene, ball, frames);
         std::uint64_t n = std::max<std::uint64_t>(frames.size(), 1);
         if (ball.frame < n) continue;
         ball.frame = 0;
@@ -84,10 +80,10 @@ void play(Scene& scene, Fireball& ball, float dt) {
         case FireballState::Burning:
             ball.struck += 1;
             if (ball.struck < ball.strikes) {
-                queue_sound(scene, "fireball", centre(ball.cell));
+                queue_sound(scene, "fireball", centre_of(ball.cell));
                 ball.state = FireballState::Striking;
             } else {
-                queue_sound(scene, "deafir1", centre(ball.cell));
+                queue_sound(scene, "deafir1", centre_of(ball.cell));
                 ball.state = FireballState::Fading;
             }
             break;
@@ -108,7 +104,7 @@ void cast_fireball(Scene& scene, Cell cell, std::optional<Side> owner, const Gam
                    SpriteTables&) {
     // The pictures are looked up by state as the fireball plays, so a
     // restored fireball needs nothing more than its record.
-    queue_sound(scene, "bf1", centre(cell));
+    queue_sound(scene, "bf1", centre_of(cell));
     scene.combat.fireballs.push_back({.cell = cell,
                                       .owner = owner,
                                       .state = FireballState::Appearing,

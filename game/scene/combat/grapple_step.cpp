@@ -77,7 +77,7 @@ bool pull_toward(Object& ship, Point from, Point to, std::uint32_t ticks) {
 }
 
 // One third of a heading toward `face`, the shorter way round.
-void turn_toward(Ship& ship, std::uint8_t face) {
+void turn_one_step(Ship& ship, std::uint8_t face) {
     std::int32_t now =
         ship.rotation ? *ship.rotation : static_cast<std::int32_t>(ship.heading % 8) * 3;
     std::int32_t goal = (face % 8) * 3;
@@ -180,7 +180,7 @@ private:
         switch (g.stage) {
         case GrappleStage::Pull: {
             bool there = pull_toward(o, g.from, g.at, g.ticks);
-            turn_toward(*o.ship, g.face);
+            turn_one_step(*o.ship, g.face);
             bool waits = g.boarder && partner && partner->grapple.stage == GrappleStage::Pull;
             if (there && o.ship->heading == g.face && !o.ship->rotation && !waits) {
                 g.stage = GrappleStage::Furl;

@@ -38,7 +38,7 @@ bool hero_ship_on(const Scene& scene, Cell cell) {
     });
 }
 
-std::uint32_t* terrain_word(Scene& scene, Cell cell) {
+std::uint32_t* terrain_slot(Scene& scene, Cell cell) {
     TerrainGrid& terrain = scene.map.terrain;
     if (!in_map(scene, cell.x, cell.y) || cell.x >= static_cast<std::int64_t>(terrain.width) ||
         cell.y >= static_cast<std::int64_t>(terrain.height))
@@ -128,7 +128,7 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag) {
         return;
     }
     if (to == HazardState::Gone) {
-        if (std::uint32_t* word = terrain_word(scene, cell))
+        if (std::uint32_t* word = terrain_slot(scene, cell))
             set_layer1_code(*word, bare_layer1_code(scene, cell));
         h->wait = 150 + draw(h->lcg) % 101;
         h->since = now;
@@ -163,7 +163,7 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag) {
     }
     if (flag || h->state == HazardState::Gone)
         sound_at(scene, *form == whirlpool_form ? "whirl3" : "riff1wav", cell);
-    if (std::uint32_t* word = terrain_word(scene, cell)) set_layer1_code(*word, 4U + *form);
+    if (std::uint32_t* word = terrain_slot(scene, cell)) set_layer1_code(*word, 4U + *form);
     h->state = to;
     h->wait = wait;
     h->since = since;

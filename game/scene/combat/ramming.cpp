@@ -114,14 +114,6 @@ bool push_toward(Object& ship, Point from, Point to, std::uint32_t ticks) {
     return 2 * std::int64_t{ticks} >= ((n + 1) | 1);
 }
 
-RamRecord ram_record(const Scene& scene, const Object& o, float speed) {
-    const Levels levels = research_levels_of(scene, o.owner);
-    const std::uint8_t ram = o.ship->ram;
-    return {
-        o.ship->heading, speed, o.ship->kind, ram, levels.ram_kinds[std::min<std::size_t>(ram, 2)],
-        levels.speed};
-}
-
 float way_speed(const Ship& s) {
     return static_cast<float>(s.way) / 6000.0F / 0.04F;
 }
@@ -333,6 +325,14 @@ bool rock_sub_step(Object& o) {
 }
 
 } // namespace
+
+RamRecord ram_record(const Scene& scene, const Object& o, float speed) {
+    const Levels levels = research_levels_of(scene, o.owner);
+    const std::uint8_t ram = o.ship->ram;
+    return {
+        o.ship->heading, speed, o.ship->kind, ram, levels.ram_kinds[std::min<std::size_t>(ram, 2)],
+        levels.speed};
+}
 
 std::uint8_t rock_direction(std::uint64_t rammer, std::uint64_t target) {
     return rock_by_turn[(rammer % 8 + 8 - target % 8) % 8];

@@ -12,7 +12,11 @@
 namespace saltmarch {
 
 struct GameData;
+struct RamRecord;
 struct SpriteTables;
+
+// A ship's figures for a ram, sailing at `speed`.
+RamRecord ram_record(const Scene& scene, const Object& ship, float speed);
 
 // The rocked picture's offset (0 to 2) for a blow from a rammer heading
 // `rammer` on a ship heading `target`: 0 on the bow or stern, 1 on the left

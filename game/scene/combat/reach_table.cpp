@@ -105,7 +105,7 @@ bool read_place(const ReachTemplate& t, std::uint32_t level, std::int64_t row, s
            reach_rows[static_cast<std::size_t>(place)] != 0;
 }
 
-std::int64_t half_size(const ReachTemplate& t, std::uint32_t level) {
+std::int64_t template_half_size(const ReachTemplate& t, std::uint32_t level) {
     return reach_rows[template_size_place(level, t.size_entry)] / 2;
 }
 
@@ -124,7 +124,7 @@ bool in_reach_absolute(std::uint32_t category, std::uint32_t level, std::int32_t
     const ReachTemplate* t = category_template(category);
     if (t == nullptr || level > 2) return false;
     if (t->top_level) level = 2;
-    const std::int64_t c = half_size(*t, level);
+    const std::int64_t c = template_half_size(*t, level);
     const std::int64_t row = c - std::abs(std::int64_t{dx});
     const std::int64_t col = c - std::abs(std::int64_t{dy});
     if (row < 0 || col < 0) return false;
@@ -136,7 +136,7 @@ bool in_reach_signed(std::uint32_t category, std::uint32_t level, std::int32_t d
     const ReachTemplate* t = category_template(category);
     if (t == nullptr || level > 2) return false;
     if (t->top_level) level = 2;
-    const std::int64_t c = half_size(*t, level);
+    const std::int64_t c = template_half_size(*t, level);
     const std::int64_t row = std::int64_t{dx} + c;
     const std::int64_t col = std::int64_t{dy} + c;
     if (row < 0 || col < 0 || row >= t->dimension || col >= t->dimension) return false;

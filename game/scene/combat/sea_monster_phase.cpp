@@ -45,7 +45,7 @@ std::int64_t most_of(const Object& object) {
                                   1);
 }
 
-std::uint32_t terrain_at(const Scene& scene, Cell c) {
+std::uint32_t terrain_or_blocking(const Scene& scene, Cell c) {
     const TerrainGrid& t = scene.map.terrain;
     if (c.x < 0 || c.y < 0 || std::uint32_t(c.x) >= t.width || std::uint32_t(c.y) >= t.height)
         return blocking_terrain;
@@ -53,7 +53,7 @@ std::uint32_t terrain_at(const Scene& scene, Cell c) {
     return i < t.words.size() ? t.words[i] : blocking_terrain;
 }
 
-SeaMonster new_record(const Scene& scene, const Object& object) {
+SeaMonster new_sea_monster(const Scene& scene, const Object& object) {
     SeaMonster m{};
     Cell c = position_cell(object);
     std::int32_t w = static_cast<std::int32_t>(scene.width());
@@ -195,7 +195,8 @@ private:
         case SeaMonsterState::Attacking:
             if (m_.prey && m_.prey->kind == PreyKind::Ship) {
                 Cell c = m_.prey->cell;
-                if (in_map(scene_, c.x, c.y) && (terrain_at(scene_, c) & blocking_terrain) == 0 &&
+                if (in_map(scene_, c.x, c.y) &&
+                    (terrain_or_blocking(scene_, c) & blocking_terrain) == 0 &&
                     !sea_creature_at(scene_, c.x, c.y, id_))
                     place_on(self(), m_, c);
             }
@@ -355,7 +356,7 @@ private:
             for (std::int32_t y = at.y - 2; y <= at.y + 2; ++y) {
                 Cell cell{x, y};
                 if (!m_.area.between_corners(cell) || !in_map(scene_, x, y)) continue;
-                if ((terrain_at(scene_, cell) & blocking_terrain) != 0) continue;
+                if ((terrain_or_blocking(scene_, cell) & blocking_terrain) != 0) continue;
                 bool blocked = false;
                 bool treasure = false;
                 for (const Object& o : scene_.objects) {
@@ -403,7 +404,7 @@ void step_sea_monster_records(Scene& scene, float dt, const GameData& data, Spri
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr) continue;
         auto& records = scene.combat.sea_monster_states;
-        if (!records.contains(id)) records[id] = new_record(scene, *object);
+        if (!records.contains(id)) records[id] = new_sea_monster(scene, *object);
         SeaMonster m = records.at(id);
         m.clock += dt;
         bool gone = false;

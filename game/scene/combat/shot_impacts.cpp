@@ -125,10 +125,6 @@ bool covers(const Object& o, Cell cell) {
            cell.y < o.cell.y + side;
 }
 
-std::uint32_t ship_class_of(const Object& o) {
-    return o.ship->kind % 12U;
-}
-
 std::uint32_t crew_sum(const Ship& ship) {
     return ship.crew.squads[0] + ship.crew.squads[1] + ship.crew.squads[2];
 }
@@ -143,7 +139,7 @@ void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, Shot& shot
             it != scene.sides.research_levels.end())
             level = std::min<std::uint32_t>(it->second.armour_kinds[armour], 2);
     const float f = 1.0F - static_cast<float>(armour_reduction[armour][level]) / 100.0F;
-    const std::uint32_t c = ship_class_of(o);
+    const std::uint32_t c = ship_class_of(*o.ship);
     const std::uint32_t points = weapons_weight(o);
     std::uint64_t load = std::uint64_t{o.word(28)} + ship.ram +
                          saturating_cast<std::uint32_t>(std::ceil(ship.cargo / 100.0F)) +
@@ -287,7 +283,7 @@ void damage_hit(Scene& scene, std::size_t index, const Shot& shot, const GameDat
     if (!lists) return;
     const bool died =
         spread_blow(*lists, 3, 9, saturating_cast<std::uint32_t>(std::max(shot.wear, 0.0F)),
-                    ship_class_of(*ship) < 2, scene.tick.rng);
+                    ship_class_of(*ship->ship) < 2, scene.tick.rng);
     ship->ship->conditions = *lists;
     if (died) remove_destroyed_arms(*ship);
 }

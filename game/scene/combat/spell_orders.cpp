@@ -38,7 +38,7 @@ void temple_ack(Scene& scene, std::optional<std::size_t> index) {
     queue_answer(scene, temple_voices, Point{temple.x, temple.y}, temple.owner);
 }
 
-Cell cell_at(std::int32_t cx, std::int32_t cy) {
+Cell make_cell(std::int32_t cx, std::int32_t cy) {
     return {cx, cy};
 }
 
@@ -116,14 +116,14 @@ Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int
     case 6:
         if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
         add_sight_point(scene, cx, cy);
-        if (kind == 6) lightning_strike(scene, cell_at(cx, cy), scene.human_side());
+        if (kind == 6) lightning_strike(scene, make_cell(cx, cy), scene.human_side());
         return std::nullopt;
     case 7:
-        if (Refusal taken = check_sea_target(scene, 7, cell_at(cx, cy), scene.human_side()))
+        if (Refusal taken = check_sea_target(scene, 7, make_cell(cx, cy), scene.human_side()))
             return taken;
         if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
         add_sight_point(scene, cx, cy);
-        cast_fireball(scene, cell_at(cx, cy), scene.human_side(), data, sprites);
+        cast_fireball(scene, make_cell(cx, cy), scene.human_side(), data, sprites);
         return std::nullopt;
     default:
         return refuse(texts::not_cast_on_area);
@@ -134,7 +134,7 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
                           const GameData& data, SpriteTables& sprites) {
     auto kind = static_cast<std::uint32_t>(spell);
     if (kind < 1 || kind > 4) return refuse(texts::not_sea_spell);
-    Cell cell = cell_at(cx, cy);
+    Cell cell = make_cell(cx, cy);
     if (Refusal taken = check_sea_target(scene, kind, cell, scene.human_side())) return taken;
     if (Refusal far = check_temple_reach(scene, kind, centre_of(Cell{cx, cy}))) return far;
     std::size_t at = static_cast<std::size_t>(

@@ -22,7 +22,7 @@ bool spared(const Scene& scene, Side shooter, Side target) {
     });
 }
 
-bool inside(const Object& t, const std::array<float, 4>& rect) {
+bool within_rect(const Object& t, const std::array<float, 4>& rect) {
     return t.x >= rect[0] && t.x <= rect[2] && t.y >= rect[1] && t.y <= rect[3];
 }
 
@@ -34,7 +34,7 @@ bool zone_target_filter(const Scene& scene, const Object& s, bool attack,
     if (is_immune(s) || is_immune(t) || !s.owner || !t.owner) return false;
     if (side_index(*s.owner) == side_index(*t.owner)) return false;
     if (spared(scene, *s.owner, *t.owner)) return false;
-    if (!inside(t, rect)) return false;
+    if (!within_rect(t, rect)) return false;
     return !t.combat || t.combat->phantom <= 0.0F;
 }
 

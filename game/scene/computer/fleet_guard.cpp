@@ -72,7 +72,7 @@ std::size_t open_cells_in(const Scene& scene, const CellRect& rect) {
     return count;
 }
 
-void on_joined(Scene& scene, GuardingFleet& fleet, ObjectId ship, const BehaviourValue& b) {
+void guard_joined(Scene& scene, GuardingFleet& fleet, ObjectId ship, const BehaviourValue& b) {
     const GuardBlock& block = *fleet.guard_block();
     const std::uint16_t mode = mode_of(block);
     if (mode == 3 && block.rect2.w != 0 && block.rect2.h != 0)
@@ -82,14 +82,14 @@ void on_joined(Scene& scene, GuardingFleet& fleet, ObjectId ship, const Behaviou
     send_order(scene, Order{Order::BehaviourCommand{ship, 1, b[0], b[1], b[2]}});
 }
 
-void on_reached(Scene& scene, GuardingFleet& fleet, ObjectId ship) {
+void guard_reached(Scene& scene, GuardingFleet& fleet, ObjectId ship) {
     const GuardBlock& block = *fleet.guard_block();
     const auto role = guard_role_of(block, ship);
     if (!role || role->list != GuardList::Patrol || !block.patrol || block.patrol->empty()) return;
     if (patrol_arrived(scene, *block.patrol, guard_clock(scene))) patrol_on(scene, fleet);
 }
 
-void on_taken_away(Scene& scene, GuardingFleet& fleet, ObjectId ship) {
+void guard_taken_away(Scene& scene, GuardingFleet& fleet, ObjectId ship) {
     const auto role = drop_guard_role(*fleet.guard_block_mut(), ship);
     if (role && role->list == GuardList::Patrol)
         form_patrol(scene, fleet, patrol_size(fleet.ships().size()));
@@ -235,13 +235,13 @@ void fleet_guard_step(Scene& scene, GuardingFleet& fleet) {
         if (!fleet.guard_block()) continue;
         switch (code) {
         case notice::joined:
-            on_joined(scene, fleet, ship, b);
+            guard_joined(scene, fleet, ship, b);
             break;
         case notice::reached_cell:
-            on_reached(scene, fleet, ship);
+            guard_reached(scene, fleet, ship);
             break;
         case notice::taken_away:
-            on_taken_away(scene, fleet, ship);
+            guard_taken_away(scene, fleet, ship);
             break;
         case notice::target_taken:
         case notice::target_closed:

@@ -39,8 +39,8 @@ void start_guard(Scene& scene, Computer& computer, std::size_t i, std::uint32_t 
     put_order(scene, computer, i, FleetOrder{FleetOrder::Guard{{computer.flotillas[i].zone}}});
 }
 
-void start_attack(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick,
-                  std::uint32_t len) {
+void start_flotilla_attack(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick,
+                           std::uint32_t len) {
     Flotilla& f = computer.flotillas[i];
     start_phase(f, tick, len);
     f.order = FleetOrder{FleetOrder::Attack{{f.area}}};
@@ -163,7 +163,7 @@ void strike_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t 
     case 12:
         if (!f.step) {
             f.area = CellRect::from_size(f.p[1], f.p[2], f.p[3], f.p[4]);
-            start_attack(scene, computer, i, tick, static_cast<std::uint32_t>(f.p[7]));
+            start_flotilla_attack(scene, computer, i, tick, static_cast<std::uint32_t>(f.p[7]));
             break;
         }
         f.wants = false;
@@ -230,7 +230,7 @@ void raid_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t ti
     }
     case 12:
         if (!f.step) {
-            start_attack(scene, computer, i, tick, static_cast<std::uint32_t>(f.p[2]));
+            start_flotilla_attack(scene, computer, i, tick, static_cast<std::uint32_t>(f.p[2]));
             break;
         }
         f.wants = false;

@@ -66,7 +66,7 @@ std::optional<std::size_t> surface_object(const OccupancyMap& map, Cell cell) {
 
 // The marine squads (bowmen, javelin men, swordsmen) of a ship's or a fort's
 // arms: each kind's pieces, at most 256 a kind.
-std::uint32_t squads_of(const ArmsConditions& arms) {
+std::uint32_t arms_squads(const ArmsConditions& arms) {
     std::uint32_t sum = 0;
     for (std::size_t k = 0; k < 3; ++k)
         sum += static_cast<std::uint32_t>(std::min<std::size_t>(arms[k].size(), 256));
@@ -569,7 +569,7 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
 std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {
     if (object >= scene.objects.size()) return 0;
     Object& o = scene.objects[object];
-    if (o.ship) return squads_of(ship_arms_conditions(o));
+    if (o.ship) return arms_squads(ship_arms_conditions(o));
     if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) return 0;
     std::uint32_t t = o.kind.class_id;
     if (is_settlement(t)) {
@@ -585,7 +585,7 @@ std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {
     if (is_fortress(t)) {
         if (!object_idle(scene, o.id)) return 0;
         if (!o.combat && !o.owner) return 0;
-        return squads_of(fort_arms_conditions(o));
+        return arms_squads(fort_arms_conditions(o));
     }
     return 0;
 }

@@ -38,13 +38,13 @@ void flyer_sound(Scene& scene, const Flyer& f, std::string_view name) {
 }
 
 // Hit points in fifteenths, rounded; 0 without a combat part.
-std::uint32_t points_of(const Object& o) {
+std::uint32_t hull_points_of(const Object& o) {
     if (!o.combat) return 0;
     return round_half_away<std::uint32_t>(std::max(o.combat->hull, 0.0F) * 15.0F);
 }
 
 bool alive(const Object& o) {
-    return points_of(o) > 0;
+    return hull_points_of(o) > 0;
 }
 
 void end_idle(Scene& scene, std::size_t i, const GameData& data, SpriteTables& sprites) {
@@ -464,7 +464,7 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                     f.has_nest = false;
                     f.homing = false;
                     f.orphan_at = now;
-                    f.orphan_hp = points_of(*own);
+                    f.orphan_hp = hull_points_of(*own);
                 }
             }
             if ((f.state == FlyerState::Appearing || f.state == FlyerState::Flying ||

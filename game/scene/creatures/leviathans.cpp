@@ -103,7 +103,7 @@ std::int32_t draw_inside(RngState& lcg, std::int32_t lo, std::int32_t hi) {
     return static_cast<std::int32_t>(lo + static_cast<std::int64_t>(draw(lcg) % width));
 }
 
-Leviathan new_record(Scene& scene, const Object& zone) {
+Leviathan new_leviathan(Scene& scene, const Object& zone) {
     Leviathan whale;
     auto word = [&](std::size_t k) { return static_cast<std::int32_t>(zone.word(k)); };
     const Cell centre{word(7), word(8)};
@@ -163,7 +163,7 @@ Leviathan new_record(Scene& scene, const Object& zone) {
     return whale;
 }
 
-void rest(Leviathan& whale, std::uint32_t now) {
+void rest_leviathan(Leviathan& whale, std::uint32_t now) {
     whale.loops = 0;
     whale.since = now;
     whale.state = LeviathanState::WaitingBelow;
@@ -194,12 +194,12 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
             if (auto i = index(); i && leviathan_step(scene, *i, whale)) {
                 leviathan_set_state(scene, *index(), whale, LeviathanState::Surface, data, sprites);
             } else {
-                rest(whale, now);
+                rest_leviathan(whale, now);
             }
         } else if (whale.comes_up) {
             auto i = index();
             if (!i || !leviathan_step(scene, *i, whale)) {
-                rest(whale, now);
+                rest_leviathan(whale, now);
                 break;
             }
             whale.heading = 0;
@@ -220,7 +220,7 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
     case LeviathanState::Surface:
     case LeviathanState::ComingUp:
         if (whale.loops >= whale.wanted) {
-            rest(whale, now);
+            rest_leviathan(whale, now);
         } else {
             animate(whale, now);
         }
@@ -280,7 +280,7 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
         whale.comes_up = true;
         whale.shown += 1;
         whale.in_slot = true;
-        rest(whale, now);
+        rest_leviathan(whale, now);
         break;
     }
     default:
@@ -517,7 +517,7 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
         auto index = find_object(scene.objects, id);
         if (!index) continue;
         if (!scene.combat.leviathans.contains(id)) {
-            Leviathan made = new_record(scene, scene.objects[*index]);
+            Leviathan made = new_leviathan(scene, scene.objects[*index]);
             scene.objects[*index].x = cell_centre(made.cell.x);
             scene.objects[*index].y = cell_centre(made.cell.y);
             scene.combat.leviathans[id] = made;

@@ -33,7 +33,7 @@ Siren* siren_record(Scene& scene, ObjectId id) {
     return it == scene.combat.sirens.end() ? nullptr : &it->second;
 }
 
-void animate(Siren& s, std::uint32_t now) {
+void animate_siren(Siren& s, std::uint32_t now) {
     const std::uint32_t wait = s.cut ? 0 : s.clock.delay;
     if (std::uint64_t{now} < std::uint64_t{s.clock.last} + wait) return;
     s.clock.drawn = s.clock.frame;
@@ -200,7 +200,7 @@ void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& s
         if (s->done) {
             enter(scene, id, SirenState::Singing, data, sprites);
         } else {
-            animate(*s, now);
+            animate_siren(*s, now);
         }
         return;
     case SirenState::Singing:
@@ -210,20 +210,20 @@ void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& s
         }
         if (s->clock.frame == song_frame && !s->latch) sing(scene, *s);
         s->latch = s->clock.frame == song_frame;
-        animate(*s, now);
+        animate_siren(*s, now);
         return;
     case SirenState::SinkingBack:
         if (s->done) {
             enter(scene, id, s->hp <= 0 ? SirenState::Dying : SirenState::Waiting, data, sprites);
         } else {
-            animate(*s, now);
+            animate_siren(*s, now);
         }
         return;
     case SirenState::Dying:
         if (s->done) {
             enter(scene, id, SirenState::Waiting, data, sprites);
         } else {
-            animate(*s, now);
+            animate_siren(*s, now);
         }
         return;
     default:

@@ -2,6 +2,7 @@
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/quay.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
@@ -23,10 +24,6 @@ constexpr std::uint32_t family_of_tile(std::uint32_t v) {
     if (v == 21) return 7;
     if (v >= 30 && v <= 41) return v - 22;
     return 0;
-}
-
-bool deep_draught(std::uint8_t ship_class) {
-    return ship_class == 2 || ship_class == 3 || ship_class == 5;
 }
 
 std::uint8_t grid_at(const std::vector<std::uint8_t>& grid, std::size_t i) {

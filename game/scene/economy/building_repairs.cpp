@@ -31,7 +31,7 @@ std::span<const std::uint8_t> rearm_kinds(std::uint32_t type) {
     return big_fort_kinds;
 }
 
-std::uint32_t points_of(std::uint32_t kind) {
+std::uint32_t repair_points(std::uint32_t kind) {
     return kind >= 6 ? 2 : 1;
 }
 
@@ -40,16 +40,16 @@ void rearm_fort(Scene& scene, Object& fort, std::uint32_t type) {
     ArmsConditions lists = fort_arms_conditions(fort);
     std::uint32_t points = 0;
     for (std::size_t k = 0; k < lists.size(); ++k)
-        points +=
-            static_cast<std::uint32_t>(lists[k].size()) * points_of(static_cast<std::uint32_t>(k));
+        points += static_cast<std::uint32_t>(lists[k].size()) *
+                  repair_points(static_cast<std::uint32_t>(k));
     std::uint32_t budget = 3 * type - 152;
     std::uint32_t amber = 0;
     std::uint32_t fish = 0;
     for (std::uint8_t kind : rearm_kinds(type)) {
         if (points >= budget) break;
-        if (points + points_of(kind) > budget) continue;
+        if (points + repair_points(kind) > budget) continue;
         lists[kind].push_back(100);
-        points += points_of(kind);
+        points += repair_points(kind);
         amber += item_amber(kind);
         fish += item_fish(kind);
     }

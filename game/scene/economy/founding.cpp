@@ -13,6 +13,7 @@
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"
@@ -84,18 +85,12 @@ std::uint32_t& amber_store(Scene& scene, Side side) {
     return scene.sides.purses[side].amber;
 }
 
-std::uint32_t amber_held(const Scene& scene, Side side) {
-    if (scene.is_human(side)) return scene.sides.amber;
-    auto it = scene.sides.purses.find(side);
-    return it == scene.sides.purses.end() ? 0 : it->second.amber;
-}
-
 void take(std::uint32_t& from, std::uint32_t amount) {
     from = from > amount ? from - amount : 0;
 }
 
-void take_treasure(Scene& scene, const LandingJob& job, const GameData& data,
-                   SpriteTables& sprites) {
+void take_site_treasure(Scene& scene, const LandingJob& job, const GameData& data,
+                        SpriteTables& sprites) {
     auto ship = find_object(scene.objects, job.target);
     if (!ship || !scene.objects[*ship].ship) return;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -219,7 +214,7 @@ LandingJob landing_job_of(const Party& party) {
 void complete_founding(Scene& scene, const LandingJob& job, const GameData& data,
                        SpriteTables& sprites) {
     if (job.kind == 1) {
-        take_treasure(scene, job, data, sprites);
+        take_site_treasure(scene, job, data, sprites);
         return;
     }
     const std::uint32_t c = job.class_id;
@@ -229,7 +224,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     const std::uint32_t price = building_price(c);
     const bool is_seated = seated(scene, job.side);
     const bool free = settlement && !is_seated;
-    if (!free && amber_held(scene, job.side) < price) return;
+    if (!free && purse_of(scene, job.side).amber < price) return;
     std::vector<std::uint32_t> words(66, 0);
     words[0] = c;
     words[1] = 1;

@@ -26,13 +26,13 @@ std::span<const std::string_view> completion_sounds_of(std::uint32_t nation) {
     return completion_sounds;
 }
 
-std::uint32_t frame_count(const Object& object) {
+std::uint32_t construction_frames(const Object& object) {
     return std::max<std::uint32_t>(static_cast<std::uint32_t>(object.frames.size()), 1);
 }
 
 // One step of one construction; true when it showed its last frame.
 bool advance(Construction& work, Object& object) {
-    std::uint32_t n = frame_count(object);
+    std::uint32_t n = construction_frames(object);
     work.frames = n;
     if (work.started) {
         ++work.wait;

@@ -37,8 +37,8 @@ bool has_seat(const Scene& scene, Side side) {
     return std::find(seated.begin(), seated.end(), side) != seated.end();
 }
 
-std::vector<std::uint32_t> new_record(std::uint32_t class_id, Side owner, std::int32_t cx,
-                                      std::int32_t cy, std::uint32_t facing) {
+std::vector<std::uint32_t> building_words(std::uint32_t class_id, Side owner, std::int32_t cx,
+                                          std::int32_t cy, std::uint32_t facing) {
     std::vector<std::uint32_t> words(record_words, 0);
     words[0] = class_id;
     words[1] = 1;
@@ -133,8 +133,8 @@ Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id
     ObjectId id = ObjectId{1};
     for (const Object& o : scene.objects)
         id = std::max(id, id_after(o.id));
-    auto made = make_building_object(scene, id, class_id, new_record(class_id, owner, cx, cy, face),
-                                     data, images);
+    auto made = make_building_object(scene, id, class_id,
+                                     building_words(class_id, owner, cx, cy, face), data, images);
     if (!made) return made.error();
     Object building = std::move(*made);
 

@@ -47,10 +47,6 @@ std::vector<const Object*> near_buildings(const Scene& scene, ObjectId site, Sid
     return out;
 }
 
-std::uint32_t amber_of(const Scene& scene, Side side) {
-    return purse_of(scene, side).amber;
-}
-
 // The item a study code names.
 std::optional<UpgradeKind> study_item(std::uint32_t code) {
     using K = UpgradeKind;
@@ -165,7 +161,7 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, Side side, const Orde
         }
         if (place != nullptr && is_building_of(*place, BuildingType::Town) && request.once)
             return {RequestCode::Done};
-        if (amber_of(scene, side) < 500) return {RequestCode::TooPoor};
+        if (purse_of(scene, side).amber < 500) return {RequestCode::TooPoor};
         scene.orders.outbox.push_back(Order{Order::Upgrade{site}});
         return {RequestCode::Queued};
     }
@@ -179,7 +175,7 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, Side side, const Orde
     }
     if (!near_buildings(scene, site, side, 59).empty() && request.once) return {RequestCode::Done};
     if (yards.empty()) return {RequestCode::NotNow};
-    if (amber_of(scene, side) < 600) return {RequestCode::TooPoor};
+    if (purse_of(scene, side).amber < 600) return {RequestCode::TooPoor};
     scene.orders.outbox.push_back(Order{Order::Upgrade{yards.front()->id}});
     return {RequestCode::Queued};
 }
@@ -193,7 +189,7 @@ RequestResult temple_request(Scene& scene, ObjectId site, Side side, const Magic
     if (magic->known[t] > 5) return {RequestCode::Done};
     if (!building_near(scene, site, side, temple == TempleKind::Sea ? 61 : 62))
         return {RequestCode::NotNow};
-    if (amber_of(scene, side) < 1000) return {RequestCode::TooPoor};
+    if (purse_of(scene, side).amber < 1000) return {RequestCode::TooPoor};
     scene.orders.outbox.push_back(Order{Order::TownLearn{site, side, temple}});
     return {RequestCode::Queued};
 }
@@ -212,7 +208,7 @@ RequestResult study_request(Scene& scene, ObjectId site, Side side, const Magic*
         return {RequestCode::Done};
     }
     if (level >= highest_level(*kind)) return {RequestCode::Done};
-    if (amber_of(scene, side) < upgrade_price(*kind, level)) return {RequestCode::TooPoor};
+    if (purse_of(scene, side).amber < upgrade_price(*kind, level)) return {RequestCode::TooPoor};
     if (!study_site_for(scene, site, side, *kind, level)) return {RequestCode::NotNow};
     scene.orders.outbox.push_back(Order{Order::TownStudy{site, side, *kind}});
     return {RequestCode::Queued};
@@ -252,7 +248,7 @@ RequestResult build_request(Scene& scene, ObjectId site, Side side, const OrderS
         if (place == nullptr || !is_building_of(*place, BuildingType::Town))
             return {RequestCode::NotNow, no_object, count};
     }
-    if (amber_of(scene, side) < building_price(type))
+    if (purse_of(scene, side).amber < building_price(type))
         return {RequestCode::TooPoor, no_object, count};
     auto planned = plan_building(scene, site, type);
     if (!planned) return {RequestCode::NotNow, no_object, count};

@@ -38,10 +38,6 @@ namespace saltmarch {
 
 namespace {
 
-std::uint32_t ship_class_of(const Ship& ship) {
-    return ship.kind % 12U;
-}
-
 // Hit points in fifteenths: round(hull × 15), saturated, NaN as 0.
 std::int64_t fifteenths(float hull) {
     return round_half_away<std::int32_t>(hull * 15.0F);
@@ -123,10 +119,6 @@ Point object_point(const Object& object) {
 // The barbarians pay what they can, as the seated sides do.
 bool plays_side(const Scene& scene, const std::optional<Side>& side) {
     return seated_side(scene, side) || side == barbarian_side;
-}
-
-std::uint32_t amber_of(const Scene& scene, const std::optional<Side>& side) {
-    return purse_of(scene, side).amber;
 }
 
 // ---- The refit at a Dock ----
@@ -277,7 +269,7 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
 
     const std::int64_t amount = std::min(full / 10, full - h);
     const std::int64_t cost = amount * price / full;
-    const std::int64_t available = amber_of(scene, owner);
+    const std::int64_t available = purse_of(scene, owner).amber;
     std::int64_t mended = h;
     if (cost <= available) {
         mended = h + amount;
@@ -297,7 +289,7 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
         for (std::uint8_t& e : lists[k]) {
             if (e >= 100) continue;
             const std::int64_t piece = (100 - std::int64_t{e}) * amber_per_item[k / 3] * 9 / 1000;
-            if (std::int64_t{amber_of(scene, owner)} < piece) continue;
+            if (std::int64_t{purse_of(scene, owner).amber} < piece) continue;
             e = 100;
             credit_purse(scene, owner, -piece, 0);
             changed = true;

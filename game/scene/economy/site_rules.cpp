@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view inland = "This must be built inland, away from the shore";
 
-std::uint16_t terrain_at(const CellGrid& grid, std::int32_t x, std::int32_t y,
+std::uint16_t layer_cell(const CellGrid& grid, std::int32_t x, std::int32_t y,
                          std::uint32_t layer) {
     std::size_t i = static_cast<std::size_t>(x) +
                     (static_cast<std::size_t>(y) + std::size_t{layer} * grid.height) * grid.width;
@@ -77,7 +77,7 @@ std::uint8_t passage_byte(std::uint32_t tile) {
 std::optional<std::uint32_t> ground_tile(const Scene& scene, std::int32_t x, std::int32_t y) {
     const CellGrid& grid = scene.map.map_grid;
     if (!on_terrain(grid, x, y) || grid.layers == 0) return std::nullopt;
-    return terrain_at(grid, x, y, 0) & 0xFFU;
+    return layer_cell(grid, x, y, 0) & 0xFFU;
 }
 
 bool open_water(const Scene& scene, std::int32_t x, std::int32_t y) {
@@ -98,7 +98,7 @@ bool blocking_overlay(const Scene& scene, std::int32_t x, std::int32_t y) {
     const CellGrid& grid = scene.map.map_grid;
     if (grid.layers <= 5 || !on_terrain(grid, x, y)) return false;
     for (std::uint32_t layer = 5; layer <= 7 && layer < grid.layers; ++layer) {
-        std::uint32_t set = terrain_at(grid, x, y, layer) >> 8;
+        std::uint32_t set = layer_cell(grid, x, y, layer) >> 8;
         if (set == 26 || set == 48) return true;
     }
     return false;

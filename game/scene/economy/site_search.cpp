@@ -33,7 +33,7 @@ std::int64_t distance_from(Cell c, std::int64_t x, std::int64_t y) {
 }
 
 // The scores wrap as the 32-bit words they are.
-std::int32_t plus(std::int32_t a, std::int64_t b) {
+std::int32_t wrapped_plus(std::int32_t a, std::int64_t b) {
     return static_cast<std::int32_t>(
         wrapping_add(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)));
 }
@@ -63,7 +63,7 @@ struct Search {
     }
     void add(std::int64_t x, std::int64_t y, std::int64_t value) {
         std::int32_t& s = score[at(x, y)];
-        s = plus(s, value);
+        s = wrapped_plus(s, value);
     }
     // The square of half-size r around (cx, cy), clipped to the map.
     template <typename Visit>
@@ -230,10 +230,9 @@ void lair_term(Search& s, Cell c, std::int32_t weight) {
             }
     for (std::size_t i = 0; i < count.size(); ++i)
         if (count[i] != 0)
-            s.score[i] =
-                plus(s.score[i],
-                     static_cast<std::int64_t>(wrapping_mul(static_cast<std::uint32_t>(weight),
-                                                            static_cast<std::uint32_t>(count[i]))));
+            s.score[i] = wrapped_plus(s.score[i], static_cast<std::int64_t>(wrapping_mul(
+                                                      static_cast<std::uint32_t>(weight),
+                                                      static_cast<std::uint32_t>(count[i]))));
 }
 
 // A deposit's term reaches only the waters that touch its cell.
@@ -424,7 +423,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                             });
                         } else {
                             for (std::int32_t& v : s.score)
-                                v = plus(v, profile[31]);
+                                v = wrapped_plus(v, profile[31]);
                         }
                     }
                 } else if (o.owner && !is_searcher(o)) {

@@ -22,13 +22,8 @@ constexpr std::string_view choose_port_text = "Choose one of your ports";
 constexpr std::string_view nothing_to_unload = "The ship has nothing to unload";
 constexpr std::string_view cannot_reach = "The ship cannot reach it";
 
-bool on_map(const Scene& scene, Cell c) {
-    return c.x >= 0 && c.y >= 0 && static_cast<std::uint32_t>(c.x) < scene.width() &&
-           static_cast<std::uint32_t>(c.y) < scene.height();
-}
-
 std::uint8_t water_at(const Scene& scene, Cell c) {
-    if (!on_map(scene, c)) return 0;
+    if (!in_map(scene, c)) return 0;
     std::size_t i =
         static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
     return i < scene.map.masks.sea.size() ? scene.map.masks.sea[i] : 0;
@@ -102,7 +97,7 @@ std::vector<PortCandidate> port_candidates(const Scene& scene) {
         } else if (building_number(o) == 57u && !building_busy(o)) {
             cell = quay_cell(o);
         }
-        if (!cell || !on_map(scene, *cell)) continue;
+        if (!cell || !in_map(scene, *cell)) continue;
         ports.push_back({o.id, o.owner, *cell, barbarian});
     }
     return ports;
@@ -132,7 +127,7 @@ std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,
                         static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
         return i < wave->size() ? (*wave)[i] : 0;
     };
-    std::int32_t here = on_map(scene, at) ? value(at) : 0;
+    std::int32_t here = in_map(scene, at) ? value(at) : 0;
     std::optional<ObjectId> best;
     std::int32_t best_cost = 0;
     for (auto p = first; p != ports.end(); ++p) {

@@ -9,6 +9,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,10 +21,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint8_t royal_ship = 2;
-
-bool deep_draught(std::uint32_t ship_class) {
-    return ship_class == 2 || ship_class == 3 || ship_class == 5;
-}
 
 } // namespace
 

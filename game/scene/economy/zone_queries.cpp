@@ -20,12 +20,8 @@ namespace saltmarch {
 
 namespace {
 
-bool on_map(const Scene& scene, std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < std::int64_t{scene.width()} && y < std::int64_t{scene.height()};
-}
-
 bool water(const Scene& scene, std::int64_t x, std::int64_t y) {
-    if (!on_map(scene, x, y)) return false;
+    if (!in_map(scene, x, y)) return false;
     std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * scene.width();
     return i < scene.map.masks.sea.size() && scene.map.masks.sea[i] != 0;
 }
@@ -113,7 +109,7 @@ std::optional<Cell> port_water_cell(const Object& port) {
 bool port_takes_part(const Scene& scene, const Object& port, const std::optional<Side>& owner) {
     if (building_number(port) != 57u || port.owner != owner) return false;
     auto cell = port_water_cell(port);
-    return cell && on_map(scene, cell->x, cell->y);
+    return cell && in_map(scene, cell->x, cell->y);
 }
 
 bool usable_port(const Scene& scene, const Object& port) {
@@ -126,7 +122,7 @@ bool usable_port(const Scene& scene, const Object& port) {
 std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std::int32_t x,
                                                         std::int32_t y,
                                                         const std::optional<Side>& owner) {
-    if (!on_map(scene, x, y)) return {0, 0};
+    if (!in_map(scene, x, y)) return {0, 0};
     std::int32_t n = 0;
     std::int32_t m = 0;
     for (std::int32_t dy = -1; dy <= 1; ++dy)
@@ -154,7 +150,7 @@ std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std:
 }
 
 std::int32_t flood_at(const Scene& scene, const SeaGrid& flood, std::int32_t x, std::int32_t y) {
-    if (!on_map(scene, x, y)) return 0;
+    if (!in_map(scene, x, y)) return 0;
     std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * scene.width();
     return i < flood.size() ? flood[i] : 0;
 }

@@ -17,8 +17,8 @@
 namespace saltmarch {
 namespace {
 
-bool is_fortress(std::optional<std::uint32_t> type) {
-    return type && saltmarch::is_fortress(*type);
+bool has_fortress_type(std::optional<std::uint32_t> type) {
+    return type && is_fortress(*type);
 }
 
 bool played_side(const Scene& scene, Side side) {
@@ -34,8 +34,8 @@ std::optional<ObjectId> receiver_of(const Scene& scene, const Object& building) 
     const auto type = building_type(building);
     const bool barbarian_hold =
         std::holds_alternative<ObjectKind::Barbarian>(building.kind.value) && type && *type == 64;
-    if (barbarian_hold ||
-        (std::holds_alternative<ObjectKind::Building>(building.kind.value) && is_fortress(type)))
+    if (barbarian_hold || (std::holds_alternative<ObjectKind::Building>(building.kind.value) &&
+                           has_fortress_type(type)))
         return building.id;
     if (!std::holds_alternative<ObjectKind::Building>(building.kind.value) || !type ||
         !is_waterside(*type) || !building.owner)
@@ -85,7 +85,7 @@ void deliver_at_building(Scene& scene, std::size_t index, ObjectId building_id) 
         return;
     const Side owner = *scene.objects[index].owner;
     const bool fortress = std::holds_alternative<ObjectKind::Building>(building->kind.value) &&
-                          is_fortress(building_type(*building));
+                          has_fortress_type(building_type(*building));
     const std::optional<ObjectId> receiver = receiver_of(scene, *building);
     const ObjectId ship_id = scene.objects[index].id;
 
@@ -139,7 +139,7 @@ void deliver_at_building(Scene& scene, std::size_t index, ObjectId building_id) 
         const Object* r = object_by_id(scene.objects, *receiver);
         if (r == nullptr) continue;
         const auto type = building_type(*r);
-        if (std::holds_alternative<ObjectKind::Barbarian>(r->kind.value) || is_fortress(type))
+        if (std::holds_alternative<ObjectKind::Barbarian>(r->kind.value) || has_fortress_type(type))
             deliver_to_side(scene, *receiver, taken);
         else
             deliver_to_building(scene, *receiver, taken);

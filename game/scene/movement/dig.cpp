@@ -148,7 +148,7 @@ constexpr std::array<Cell, 8> dig_neighbours{{
     {0, -1},
 }};
 
-Cell step(Cell c, std::size_t dir) {
+Cell dig_neighbour(Cell c, std::size_t dir) {
     return {c.x + dig_neighbours[dir].x, c.y + dig_neighbours[dir].y};
 }
 
@@ -159,13 +159,13 @@ std::int32_t height_of(const CellGrid& g) {
     return static_cast<std::int32_t>(std::min<std::uint32_t>(g.height, 0x7FFFFFFF));
 }
 
-bool inside(const CellGrid& g, Cell c) {
+bool in_dig_grid(const CellGrid& g, Cell c) {
     return c.x >= 0 && c.y >= 0 && c.x < width_of(g) && c.y < height_of(g);
 }
 
 // The cell's place in the grid, or none when the grid holds too few cells.
-std::optional<std::size_t> index_of(const CellGrid& g, std::int32_t layer, Cell c) {
-    if (!inside(g, c) || layer < 0) return std::nullopt;
+std::optional<std::size_t> layer_index(const CellGrid& g, std::int32_t layer, Cell c) {
+    if (!in_dig_grid(g, c) || layer < 0) return std::nullopt;
     const std::size_t i =
         static_cast<std::size_t>(c.x) +
         (static_cast<std::size_t>(c.y) + static_cast<std::size_t>(layer) * g.height) * g.width;
@@ -175,7 +175,7 @@ std::optional<std::size_t> index_of(const CellGrid& g, std::int32_t layer, Cell 
 
 // Cells the grid does not hold read as empty.
 std::uint16_t read(const CellGrid& g, std::int32_t layer, Cell c) {
-    const auto i = index_of(g, layer, c);
+    const auto i = layer_index(g, layer, c);
     return i ? g.cells[*i] : std::uint16_t{0};
 }
 
@@ -186,8 +186,8 @@ std::uint8_t set_of(std::uint16_t v) {
     return static_cast<std::uint8_t>(v >> 8);
 }
 
-void put(DigContext& ctx, std::int32_t layer, Cell c, std::uint16_t value) {
-    const auto i = index_of(ctx.grid, layer, c);
+void put_dug(DigContext& ctx, std::int32_t layer, Cell c, std::uint16_t value) {
+    const auto i = layer_index(ctx.grid, layer, c);
     if (!i) return;
     ctx.grid.cells[*i] = value;
     ctx.changes.push_back({layer, c.x, c.y, value});
@@ -243,7 +243,7 @@ std::optional<TileSetInfo> tile_set_info(const DigContext& context, std::uint8_t
 }
 
 void clear_cell(DigContext& context, std::int32_t layer, Cell cell) {
-    put(context, layer, cell, layer == 0 ? 1 : 0);
+    put_dug(context, layer, cell, layer == 0 ? 1 : 0);
 }
 
 std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, Cell cell,
@@ -252,8 +252,8 @@ std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, 
     std::array<bool, 8> side{};
     bool any_side = false;
     for (std::size_t i = 0; i < 8; ++i) {
-        const Cell n = step(cell, i);
-        if (!inside(context.grid, n)) {
+        const Cell n = dig_neighbour(cell, i);
+        if (!in_dig_grid(context.grid, n)) {
             if (i % 2 == 1) side[i] = any_side = true;
             continue;
         }
@@ -302,8 +302,8 @@ bool reshape_around(DigContext& context, std::int32_t layer, Cell centre,
                     const TileSetInfo& shaping) {
     const bool border = near_border(context.grid, centre);
     for (std::size_t i = 0; i < 8; ++i) {
-        const Cell n = step(centre, i);
-        if (!inside(context.grid, n)) continue;
+        const Cell n = dig_neighbour(centre, i);
+        if (!in_dig_grid(context.grid, n)) continue;
         if (layer == 0 && shaping.terrain == 1) {
             const auto ground = tile_set_info(context, set_of(read(context.grid, 0, n)));
             if (!ground) return false;
@@ -329,7 +329,7 @@ bool reshape_around(DigContext& context, std::int32_t layer, Cell centre,
         if (tiles.empty()) return false;
         const std::uint8_t tile =
             tiles[draw_below(context.rng, static_cast<std::uint32_t>(tiles.size()))];
-        put(context, layer, n, static_cast<std::uint16_t>(shaping.id << 8 | tile));
+        put_dug(context, layer, n, static_cast<std::uint16_t>(shaping.id << 8 | tile));
     }
     return true;
 }
@@ -350,8 +350,8 @@ bool record_border_masks(DigContext& context, Cell dug, std::int32_t layer, std:
     };
     const SideRule& rule = rules[static_cast<std::size_t>(side)];
     for (const std::size_t k : rule.dirs) {
-        const Cell b = step(dug, k);
-        if (!inside(context.grid, b)) continue;
+        const Cell b = dig_neighbour(dug, k);
+        if (!in_dig_grid(context.grid, b)) continue;
         const std::uint16_t v = read(context.grid, layer, b);
         if (tile_of(v) == 0) continue;
         const auto set = tile_set_info(context, set_of(v));
@@ -373,7 +373,7 @@ bool record_border_masks(DigContext& context, Cell dug, std::int32_t layer, std:
 void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
     CellGrid& grid = context.grid;
     const Cell cell{x, y};
-    if (!inside(grid, cell)) return;
+    if (!in_dig_grid(grid, cell)) return;
     const std::int32_t layers = layer_count(grid);
     for (std::int32_t layer = 0; layer < layers; layer = layer == 0 ? 2 : layer + 1) {
         const std::uint16_t v = read(grid, layer, cell);
@@ -397,8 +397,8 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
         if (!struck) return;
         clear_cell(context, layer, cell);
         for (std::size_t i = 0; i < 8; ++i) {
-            const Cell n = step(cell, i);
-            if (!inside(grid, n)) continue;
+            const Cell n = dig_neighbour(cell, i);
+            if (!in_dig_grid(grid, n)) continue;
             const std::uint16_t nv = read(grid, layer, n);
             if (tile_of(nv) == 0) continue;
             const auto nset = tile_set_info(context, set_of(nv));
@@ -412,20 +412,20 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
         if (!reshape_around(context, layer, cell, *set)) return;
         if (layer == 0 && set->terrain == 8) {
             for (std::size_t i = 0; i < 8; ++i) {
-                const Cell n = step(cell, i);
-                if (!inside(grid, n)) continue;
+                const Cell n = dig_neighbour(cell, i);
+                if (!in_dig_grid(grid, n)) continue;
                 for (std::size_t j = 0; j < 8; ++j) {
-                    const Cell m = step(n, j);
-                    if (!inside(grid, m)) continue;
+                    const Cell m = dig_neighbour(n, j);
+                    if (!in_dig_grid(grid, m)) continue;
                     const auto ground = tile_set_info(context, set_of(read(grid, 0, m)));
-                    if (ground && ground->id == 1) put(context, 0, m, 1);
+                    if (ground && ground->id == 1) put_dug(context, 0, m, 1);
                 }
             }
             const auto sea = tile_set_info(context, 1);
             if (!sea) return;
             for (std::size_t i = 0; i < 8; ++i) {
-                const Cell n = step(cell, i);
-                if (!inside(grid, n)) continue;
+                const Cell n = dig_neighbour(cell, i);
+                if (!in_dig_grid(grid, n)) continue;
                 if (!reshape_around(context, 0, n, *sea)) return;
             }
         }
@@ -435,7 +435,7 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
         for (std::int32_t cx = x - 2; cx <= x + 2; ++cx)
             for (std::int32_t cy = y - 2; cy <= y + 2; ++cy) {
                 const Cell c{cx, cy};
-                if (!inside(grid, c)) continue;
+                if (!in_dig_grid(grid, c)) continue;
                 const std::uint16_t v = read(grid, layer, c);
                 if (tile_of(v) == 0) continue;
                 const auto set = tile_set_info(context, set_of(v));
@@ -443,7 +443,7 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
                 const std::uint16_t ground = read(grid, 0, c);
                 const auto ground_set = tile_set_info(context, set_of(ground));
                 if (tile_of(ground) == 1 && ground_set && ground_set->kind == 4) continue;
-                put(context, layer, c, 0);
+                put_dug(context, layer, c, 0);
             }
 }
 

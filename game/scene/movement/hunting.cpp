@@ -39,10 +39,6 @@ bool gathers_leviathan(const Ship& s) {
     return gather_task(s) != nullptr && s.gathered && s.gathered->class_ == Resource::Leviathan;
 }
 
-std::size_t frames_of(const SharedAnimation& set) {
-    return set ? set->size() : 0;
-}
-
 void drop_route(Ship& s) {
     s.path.clear();
 }
@@ -248,7 +244,7 @@ void cast_line(Scene& scene, Ship& s) {
         return;
     }
     const std::int32_t n = hunt.line ? *hunt.line + 1 : 1;
-    const auto frames = static_cast<std::int32_t>(frames_of(scene.sprites.pair_a[0]));
+    const auto frames = static_cast<std::int32_t>(frame_count(scene.sprites.pair_a[0]));
     if (n < frames) {
         hunt.line = n;
         return;
@@ -284,7 +280,7 @@ void haul_meat(Scene& scene, Ship& s) {
         return;
     }
     const std::int32_t n = hunt.haul ? *hunt.haul + 1 : 1;
-    const auto frames = static_cast<std::int32_t>(frames_of(scene.sprites.pair_a[1]));
+    const auto frames = static_cast<std::int32_t>(frame_count(scene.sprites.pair_a[1]));
     if (n < frames) {
         hunt.haul = n;
         return;

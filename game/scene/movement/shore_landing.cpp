@@ -39,13 +39,13 @@ std::int32_t wrapped(std::int32_t diff, std::int32_t n) {
 }
 
 // The slide's length: the longer side of from -> to, rounded.
-std::int32_t slide_length(const Landing& l) {
+std::int32_t landing_slide_length(const Landing& l) {
     const float d = std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
     return round_half_away<std::int32_t>(d);
 }
 
 void place_on_slide(Object& ship, const Landing& l, std::int32_t k) {
-    const std::int32_t n = slide_length(l);
+    const std::int32_t n = landing_slide_length(l);
     if (n == 0) {
         ship.x = l.to.x;
         ship.y = l.to.y;

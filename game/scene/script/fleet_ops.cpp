@@ -15,7 +15,7 @@ namespace saltmarch {
 
 namespace {
 
-BehaviourValue behaviour_of(const Fleet& fleet) {
+BehaviourValue fleet_behaviour(const Fleet& fleet) {
     return fleet.behaviour ? *fleet.behaviour : BehaviourValue{};
 }
 
@@ -121,7 +121,7 @@ void set_brain_fleet_mode(Scene& scene, std::size_t i, std::uint32_t mode) {
     fleet->treasure.reset();
     fleet->attack.reset();
     const std::vector<ObjectId> ships = fleet->ships;
-    queue_behaviour(scene, ships, behaviour_of(*fleet));
+    queue_behaviour(scene, ships, fleet_behaviour(*fleet));
 }
 
 void brain_fleet_move_to(Scene& scene, std::size_t i, std::int32_t x, std::int32_t y,
@@ -294,7 +294,7 @@ void brain_fleet_move_step(Scene& scene, std::size_t i) {
             continue;
         fresh = false;
         if (brain_fleet_formation(scene, i) > 0) continue;
-        const BehaviourValue b = behaviour_of(scene.script.brain->fleets[i]);
+        const BehaviourValue b = fleet_behaviour(scene.script.brain->fleets[i]);
         send_order(scene, Order{Order::MoveKeep{id, cell_centre(to.x), cell_centre(to.y)}});
         send_order(scene, Order{Order::BehaviourCommand{id, 1, b[0], b[1], b[2]}});
     }

@@ -1,6 +1,7 @@
 #include "game/scene/tick/outcome.hpp"
 
 #include "game/scene/computer/active_goals.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
@@ -13,10 +14,8 @@ namespace saltmarch {
 
 namespace {
 
-constexpr Side no_side{99, 0};
-
 bool real_owner(const Object& object) {
-    return object.owner && *object.owner != no_side;
+    return object.owner && *object.owner != neutral_side;
 }
 
 bool is_kind(const Object& object, std::size_t index) {
