@@ -11,11 +11,11 @@ namespace {
 constexpr std::string_view kMidiFile = "MIDI file";
 constexpr std::uint32_t kDefaultTempo = 500000; // microseconds per quarter note
 
-std::uint32_t be32(Bytes b, std::size_t at) {
+std::uint32_t be32_at(Bytes b, std::size_t at) {
     return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
            std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
-std::uint16_t be16(Bytes b, std::size_t at) {
+std::uint16_t be16_at(Bytes b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
 }
 
@@ -175,15 +175,15 @@ Expected<void> read_track(Bytes track, std::vector<Timed>& out) {
 } // namespace
 
 Expected<MidiFile> parse_midi(Bytes bytes) {
-    if (bytes.size() < 14 || be32(bytes, 0) != 0x4D546864)
+    if (bytes.size() < 14 || be32_at(bytes, 0) != 0x4D546864)
         return invalid(kMidiFile, "no MThd header");
-    const std::uint32_t header_length = be32(bytes, 4);
+    const std::uint32_t header_length = be32_at(bytes, 4);
     if (header_length < 6 || header_length > bytes.size() - 8)
         return invalid(kMidiFile, "a header length that does not fit the file");
     MidiFile file;
-    file.format = be16(bytes, 8);
+    file.format = be16_at(bytes, 8);
     if (file.format > 1) return invalid(kMidiFile, "only formats 0 and 1 are played");
-    const std::uint16_t division = be16(bytes, 12);
+    const std::uint16_t division = be16_at(bytes, 12);
     // Microseconds per tick as a fraction: tempo / quarter ticks, or a fixed
     // 1e6 / (frames a second × ticks a frame) for time-code division.
     std::uint64_t ticks_per_unit = 0;
@@ -199,8 +199,8 @@ Expected<MidiFile> parse_midi(Bytes bytes) {
     std::vector<std::vector<Timed>> tracks;
     std::size_t at = 8 + header_length;
     while (bytes.size() - at >= 8) {
-        const std::uint32_t id = be32(bytes, at);
-        const std::uint32_t length = be32(bytes, at + 4);
+        const std::uint32_t id = be32_at(bytes, at);
+        const std::uint32_t length = be32_at(bytes, at + 4);
         at += 8;
         if (length > bytes.size() - at)
             return invalid(kMidiFile, "a chunk runs past the end of the file");

@@ -9,17 +9,10 @@
 
 namespace saltmarch {
 
-namespace {
-
-const Object* focus(const Play& play) {
-    if (!play.app.game.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.game.selected);
-}
-
-} // namespace
+namespace {} // namespace
 
 std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot) {
-    const Object* object = focus(play);
+    const Object* object = focus_object(play);
     if (object == nullptr || slot >= command_slot_count) return std::nullopt;
     const CommandSlot found = command_slots(play.scene, *object, play.app.game.panel_page)[slot];
     if (found.state == SlotState::Empty) return std::nullopt;
@@ -28,7 +21,7 @@ std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot) {
 
 std::vector<HotkeyButton> hotkey_buttons(const Play& play, std::uint32_t window_key) {
     const App& app = play.app;
-    const Object* object = focus(play);
+    const Object* object = focus_object(play);
     if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object || object == nullptr)
         return {};
     if (transfer_pair(play.scene, object->id)) return {};

@@ -30,18 +30,9 @@ namespace {
 
 constexpr std::int32_t tab_row_top = 558;
 
-const Object* focus(const Play& play) {
-    if (!play.app.game.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.game.selected);
-}
-
 std::optional<std::uint32_t> type_of(const Object* o) {
     if (o == nullptr) return std::nullopt;
     return building_type(*o);
-}
-
-void show(App& app, const Refusal& refusal) {
-    if (refusal) set_status(app.game, app.win, *refusal);
 }
 
 // The tab row and an open page, which a press on the game screen tries
@@ -67,7 +58,7 @@ bool press_bar_pages(Play& play, WindowPoint at) {
 bool press_default_arming(Play& play, WindowPoint at) {
     App& app = play.app;
     if (app.game.bar_hidden || app.game.panel_tab != PanelTab::Object) return false;
-    const Object* f = focus(play);
+    const Object* f = focus_object(play);
     const auto type = type_of(f);
     const bool yard =
         f != nullptr && type && (*type == 58 || *type == 59) && play.scene.is_human(f->owner);
@@ -79,7 +70,8 @@ bool press_default_arming(Play& play, WindowPoint at) {
     const double left = play.layout.bar_x;
     if (!(at.x >= left + 7 * z && at.x < left + 147 * z && at.y >= 371 * z && at.y < 391 * z))
         return false;
-    show(app, issue_order(play, Order{Order::DefaultArming{!play.scene.sides.default_arming}}));
+    show_refusal(app.game, app.win,
+                 issue_order(play, Order{Order::DefaultArming{!play.scene.sides.default_arming}}));
     return true;
 }
 
@@ -149,7 +141,7 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
     const std::optional<Cell> cell = map_cell_at(play, at);
     const std::optional<ObjectId> under =
         object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
-    const Object* f = focus(play);
+    const Object* f = focus_object(play);
     const std::optional<ObjectId> site = app.game.selected;
 
     if (auto kind = build_button_kind(std::to_underlying(code))) {
@@ -308,8 +300,9 @@ bool press_pending(Play& play, WindowPoint at, PanelCode code) {
         if (x != nullptr && x->deposit && x->deposit->resource == gathered(code) && site) {
             app.game.pending_command.reset();
             clear_status(app.game);
-            show(app, issue_order(play, Order{Order::GatherAt{selection_ids(play.app.game), *under,
-                                                              order_keys(app.win)}}));
+            show_refusal(app.game, app.win,
+                         issue_order(play, Order{Order::GatherAt{selection_ids(play.app.game),
+                                                                 *under, order_keys(app.win)}}));
         } else {
             set_status(app.game, app.win, gather_prompt(code));
         }

@@ -18,10 +18,6 @@ namespace saltmarch {
 
 namespace {
 
-void show(App& app, const Refusal& refusal) {
-    if (refusal) set_status(app.game, app.win, *refusal);
-}
-
 bool heading(std::uint8_t flags) {
     return (flags & 2U) != 0 && (flags & (4U | 16U)) != 0;
 }
@@ -66,8 +62,9 @@ void press_load_slot(Play& play, const LoadPanel& panel, CargoPanelState& state,
         return;
     }
     if (!entry.cargo) return;
-    show(play.app, issue_order(play, Order{Order::Transfer{panel.holders[k], panel.holders[1 - k],
-                                                           *entry.cargo}}));
+    show_refusal(play.app.game, play.app.win,
+                 issue_order(play, Order{Order::Transfer{panel.holders[k], panel.holders[1 - k],
+                                                         *entry.cargo}}));
 }
 
 } // namespace
@@ -94,12 +91,14 @@ bool press_load_panel(Play& play, WindowPoint at) {
     case 1: {
         const auto& chosen = panel->lists[state.chosen_list & 1U];
         if (state.chosen_entry < chosen.size() && chosen[state.chosen_entry].cargo)
-            show(app, issue_order(play, Order{Order::Discard{panel->holders[state.chosen_list & 1U],
-                                                             *chosen[state.chosen_entry].cargo}}));
+            show_refusal(
+                app.game, app.win,
+                issue_order(play, Order{Order::Discard{panel->holders[state.chosen_list & 1U],
+                                                       *chosen[state.chosen_entry].cargo}}));
         break;
     }
     case 2:
-        show(app, issue_order(play, Order{Order::EndLoad{focus}}));
+        show_refusal(app.game, app.win, issue_order(play, Order{Order::EndLoad{focus}}));
         break;
     case 3:
         state.scroll[k] = state.scroll[k] > 2 ? state.scroll[k] - 2 : 0;
@@ -166,7 +165,7 @@ bool press_group_panel(Play& play, WindowPoint at) {
                     order =
                         Order{Order::SellFitting{one->id, true, std::min<std::uint8_t>(level, 2)}};
                 }
-                if (order) show(app, issue_order(play, *order));
+                if (order) show_refusal(app.game, app.win, issue_order(play, *order));
             } else if (heading(entry.flags)) {
                 state.heading = opened(entry);
                 state.first_shown = 0;

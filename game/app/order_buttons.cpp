@@ -30,10 +30,6 @@ bool fort_with_combat(const Object& object) {
     return object.combat && type && is_fort_kind(*type);
 }
 
-void show(App& app, const Refusal& refusal) {
-    if (refusal) set_status(app.game, app.win, *refusal);
-}
-
 // The reason a greyed button gives.
 std::string_view greyed_reason(const Object& site, PanelCode id) {
     if (id >= PanelCode::TrainOnion && id <= PanelCode::TrainOnager)
@@ -270,7 +266,7 @@ void press_command_button(Play& play, std::size_t index) {
         } else if (yard_busy(play.scene, site.id)) {
             set_status(app.game, app.win, "The shipyard is busy");
         } else {
-            show(app, human_ship_affordable(play.scene, *ship_class));
+            show_refusal(app.game, app.win, human_ship_affordable(play.scene, *ship_class));
         }
         return;
     }
@@ -307,20 +303,23 @@ void cancel_command_button(Play& play, std::size_t index) {
         code == PanelCode::Flame ||
         (code >= PanelCode::UpgradeToTown && code <= PanelCode::LearnSpell)) {
         for (ObjectId each : selection_ids(play.app.game))
-            show(app, issue_order(play, Order{Order::Halt{each}}));
+            show_refusal(app.game, app.win, issue_order(play, Order{Order::Halt{each}}));
         return;
     }
     if (slot.count == 0) return;
     if (auto ship_class = ship_class_of_code(std::to_underlying(code))) {
-        show(app, issue_order(play, Order{Order::CancelShip{site.id, *ship_class}}));
+        show_refusal(app.game, app.win,
+                     issue_order(play, Order{Order::CancelShip{site.id, *ship_class}}));
     } else if (auto refit = refit_button(std::to_underlying(code))) {
-        show(app,
-             issue_order(play, Order{Order::CancelRefit{site.id, refit->upgrade, refit->level}}));
+        show_refusal(
+            app.game, app.win,
+            issue_order(play, Order{Order::CancelRefit{site.id, refit->upgrade, refit->level}}));
     } else if (code >= PanelCode::TrainOnion && code <= PanelCode::TrainOnager) {
-        show(app,
-             issue_order(play,
-                         Order{Order::CancelTrain{
-                             site.id, static_cast<std::uint8_t>(std::to_underlying(code) - 45)}}));
+        show_refusal(
+            app.game, app.win,
+            issue_order(play,
+                        Order{Order::CancelTrain{
+                            site.id, static_cast<std::uint8_t>(std::to_underlying(code) - 45)}}));
     }
 }
 

@@ -115,6 +115,11 @@ void set_selection(GameSession& game, const std::vector<ObjectId>& list) {
     game.selection_group.reset();
 }
 
+const Object* focus_object(const Play& play) {
+    if (!play.app.game.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.game.selected);
+}
+
 bool selection_is_group(const Play& play) {
     if (!play.app.game.selection_group) return false;
     const std::vector<ObjectId> live = selection_ids(play.app.game);

@@ -21,6 +21,7 @@ namespace saltmarch {
 struct App;
 struct GameData;
 struct GameSession;
+struct Object;
 struct Scene;
 struct SpriteTables;
 
@@ -49,6 +50,9 @@ bool is_sinking(const Scene& scene, ObjectId id);
 // `selected` to the list's first id (the page back to 0 when that changes
 // it), `selection` to the rest without repeats, `selection_group` none.
 void set_selection(GameSession& game, const std::vector<ObjectId>& list);
+
+// The selected object; none without a selection or when it is gone.
+const Object* focus_object(const Play& play);
 
 // Whether the live selection is exactly the remembered group.
 bool selection_is_group(const Play& play);

@@ -54,10 +54,6 @@ bool enemies(const Scene& scene, const Object& object, const Object& ship) {
            object.owner && ship.owner && *object.owner != *ship.owner;
 }
 
-void show(App& state, const Refusal& refusal) {
-    if (refusal) set_status(state.game, state.win, *refusal);
-}
-
 } // namespace
 
 Refusal close_each(Play& play, ObjectId target, bool board) {
@@ -110,12 +106,13 @@ void order_at_point(Play& play, WindowPoint at) {
             const ObjectId target = object->id;
             Refusal refusal = issue_order(play, Order{Order::Take{t, target}});
             if (!refusal && i == 0) mark_order_point(play, at);
-            show(play.app, refusal);
+            show_refusal(play.app.game, play.app.win, refusal);
             continue;
         }
         if (object != nullptr && object->deposit && ship->ship && ship->ship->kind <= 1 &&
             scene.is_human(ship->owner)) {
-            show(play.app, issue_order(play, Order{Order::GatherAt{ids, object->id, keys}}));
+            show_refusal(play.app.game, play.app.win,
+                         issue_order(play, Order{Order::GatherAt{ids, object->id, keys}}));
             continue;
         }
         if (object != nullptr && enemies(scene, *object, *ship)) {
@@ -136,7 +133,7 @@ void order_at_point(Play& play, WindowPoint at) {
         Refusal refusal;
         if ((play.app.win.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
             refusal = issue_order(play, Order{Order::ShiftMove{ids, cell.x, cell.y}});
-            show(play.app, refusal);
+            show_refusal(play.app.game, play.app.win, refusal);
         } else {
             std::vector<ObjectId> ships;
             for (ObjectId id : ids) {

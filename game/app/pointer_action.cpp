@@ -33,11 +33,8 @@ PointerAction unless(K kind, bool possible) {
     return {kind, !possible};
 }
 
-std::optional<std::uint32_t> type_of(const Object& o) {
-    return building_type(o);
-}
 bool type_in(const Object& o, std::uint32_t low, std::uint32_t high) {
-    const auto t = type_of(o);
+    const auto t = building_type(o);
     return t && *t >= low && *t <= high;
 }
 bool settlement_or_town(const Object& o) {
@@ -60,7 +57,7 @@ bool held_for(const Scene& scene, const Object& f, const Object& x) {
 }
 
 bool is_fort(const Object& o) {
-    const auto t = type_of(o);
+    const auto t = building_type(o);
     return o.combat && t && (*t == 52 || *t == 53 || *t == 54 || *t == 63 || *t == 64 || *t == 65);
 }
 
@@ -86,7 +83,7 @@ bool load_site(const Scene& scene, const Object& f, const Object& x) {
 }
 
 bool unload_site(const Scene& scene, const Object& x) {
-    const auto t = type_of(x);
+    const auto t = building_type(x);
     return scene.is_human(x.owner) && t && (*t == 50 || *t == 51 || *t == 57);
 }
 
@@ -103,18 +100,13 @@ bool can_board_target(const Scene& scene, const Object& f, const Object& x) {
     return is_enemy_of(scene, f, x) && x.ship.has_value();
 }
 
-const Object* focus_object(const Play& play) {
-    if (!play.app.game.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.game.selected);
-}
-
-const Object* own_ship(const Play& play, const Object* f) {
+const Object* own_ship_or_null(const Play& play, const Object* f) {
     return f != nullptr && f->ship && play.scene.is_human(f->owner) ? f : nullptr;
 }
 
 PointerAction no_pending(const Play& play, const Object* f, const Object* x, Point point) {
     const Scene& scene = play.scene;
-    if (const Object* ship = own_ship(play, f)) {
+    if (const Object* ship = own_ship_or_null(play, f)) {
         if (x != nullptr && (scene.is_human(x->owner) || held_for(scene, *ship, *x)))
             return allowed(K::Own);
         if (x != nullptr && (is_enemy_of(scene, *ship, *x) || held_by_other_side(scene, *ship, *x)))
@@ -228,7 +220,7 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     App& app = play.app;
     const Scene& scene = play.scene;
     std::vector<PointerAction> candidates{pointer_kind_at(play, at)};
-    const Object* f = own_ship(play, focus_object(play));
+    const Object* f = own_ship_or_null(play, focus_object(play));
     const auto under =
         object_under_point(play.app.game, play.app.win, play.layout, window_point(at));
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
@@ -256,11 +248,11 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
             }
         }
         if (is_human_held(scene, *x)) {
-            if (type_of(*x) == 59u) add(K::Repair);
+            if (building_type(*x) == 59u) add(K::Repair);
             if (f->ship->kind <= 9 &&
                 ((x->ship && x->id != f->id) || type_in(*x, 52, 54) || type_in(*x, 57, 59)))
                 add(K::Load);
-            if (type_in(*x, 50, 51) || type_of(*x) == 57u) {
+            if (type_in(*x, 50, 51) || building_type(*x) == 57u) {
                 if (f->ship->cargo > 0.0F) add(K::Unload);
             }
         }

@@ -165,7 +165,7 @@ bool destroyed(const Object& object) {
 }
 
 // Two owners of different sides, neither object protected.
-bool enemies(const Object& a, const Object& b) {
+bool hostile_pair(const Object& a, const Object& b) {
     return a.owner && b.owner && side_index(*a.owner) != side_index(*b.owner) && !is_immune(a) &&
            !is_immune(b);
 }
@@ -182,7 +182,7 @@ std::optional<ObjectId> skirmish(Scene& scene, Point focus, std::ostream& errors
     if (!attacker) return std::nullopt;
     const Object& a = *attacker;
     Object* target = nearest_object(scene, Point{a.x, a.y}, [&](const Object& object) {
-        return owned_ship(object) && enemies(a, object);
+        return owned_ship(object) && hostile_pair(a, object);
     });
     if (!target) return std::nullopt;
     const ObjectId id = a.id;
@@ -203,7 +203,7 @@ std::optional<ObjectId> close_with(Scene& scene, Point focus, bool board, std::o
     const ObjectId id = ship->id;
     const Object& own = *ship;
     Object* enemy = nearest_object(scene, Point{own.x, own.y}, [&](const Object& object) {
-        return object.ship && enemies(own, object);
+        return object.ship && hostile_pair(own, object);
     });
     if (!enemy) return std::nullopt;
     const ObjectId enemy_id = enemy->id;

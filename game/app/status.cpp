@@ -20,6 +20,10 @@ void set_status(GameSession& game, const WindowState& win, std::string_view text
     game.status_time = win.now_ms;
 }
 
+void show_refusal(GameSession& game, const WindowState& win, const Refusal& refusal) {
+    if (refusal) set_status(game, win, *refusal);
+}
+
 void clear_status(GameSession& game) {
     game.status.reset();
 }
