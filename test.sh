@@ -47,6 +47,10 @@ if ! command -v clang++-19 >/dev/null; then
 fi
 
 cmake --preset asan >/dev/null
+# Two internal functions of one name in two files of a batched target, which
+# a unit could overload silently, fail at once: the configure above wrote the
+# units it reads.
+scripts/check-batch-names build/asan
 cmake --preset release >/dev/null
 # The g++ build (optimised, the simulation and the programs) is about half of
 # the clang build's processor time: run side by side with half as many jobs,
