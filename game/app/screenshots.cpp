@@ -171,7 +171,7 @@ bool hostile_pair(const Object& a, const Object& b) {
 }
 
 // A cell's position in cells, the nearest whole number.
-std::int64_t cell_of(float pixels) {
+std::int64_t nearest_cell(float pixels) {
     return round_half_away<std::int64_t>(pixels / 64.0F);
 }
 
@@ -186,8 +186,9 @@ std::optional<ObjectId> skirmish(Scene& scene, Point focus, std::ostream& errors
     });
     if (!target) return std::nullopt;
     const ObjectId id = a.id;
-    errors << fmt::format("skirmish: {} at ({},{}) attacks {} at ({},{})\n", id.value, cell_of(a.x),
-                          cell_of(a.y), target->id.value, cell_of(target->x), cell_of(target->y));
+    errors << fmt::format("skirmish: {} at ({},{}) attacks {} at ({},{})\n", id.value,
+                          nearest_cell(a.x), nearest_cell(a.y), target->id.value,
+                          nearest_cell(target->x), nearest_cell(target->y));
     if (const Refusal refused = order_attack(scene, id, target->id))
         errors << fmt::format("skirmish: {}\n", *refused);
     return id;
