@@ -129,10 +129,11 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
 
 namespace saltmarch {
 
-Frame animation_frame(const Object& object, std::uint64_t t) {
+const Frame& animation_frame(const Object& object, std::uint64_t t) {
+    static const Frame none{};
     std::uint64_t n = object.frames.size();
-    if (n == 0) return {};
-    auto pick = [&](std::uint64_t i) -> Frame {
+    if (n == 0) return none;
+    auto pick = [&](std::uint64_t i) -> const Frame& {
         // Ship rules can name frames a small list does not have; the last
         // frame stands in for them.
         return object.frames[std::min(i, n - 1)];

@@ -138,8 +138,10 @@ std::int32_t object_sort_key(float y);
 void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
                   std::vector<std::size_t>& moved);
 
-// The frame's parts to draw at t milliseconds; empty without frames.
-Frame animation_frame(const Object& object, std::uint64_t t);
+// The frame's parts to draw at t milliseconds; empty without frames. The
+// frame is the object's own, read in place: it holds while the object's
+// frames are not changed.
+const Frame& animation_frame(const Object& object, std::uint64_t t);
 
 // A frame of an animation, none when the index is outside it or the frame
 // is empty.

@@ -82,6 +82,13 @@ bool fish_zone_hit(const Object& object, std::int64_t cell_x, std::int64_t cell_
            cell_y < y0 + h;
 }
 
+// A deposit the deposits' pass finds by its distance or its picture, not
+// by a zone.
+bool picture_deposit(const Object& object) {
+    return object.deposit && !std::holds_alternative<Kind::FishZone>(object.kind.value) &&
+           !std::holds_alternative<Kind::WhaleZone>(object.kind.value);
+}
+
 // Nothing in this game raises an object or takes it out of play yet: both
 // read false wherever the passes ask.
 constexpr bool raised(const Object&) {
@@ -143,12 +150,14 @@ std::optional<ObjectId> object_at(const Scene& scene, float x, float y, std::uin
     for (const Object& o : objects) {
         if (raised(o) && visible(o) && squared_distance(o, x, y) <= 576.0F) return o.id;
     }
+    // Each pass asks the object's own fields before its sight, which reads
+    // the fog: the answers are the same, and the sight is asked only of the
+    // few objects a pass can take.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const Object& o = *it;
-        if (!in_play(o) || !o.combat) continue;
-        if (!std::holds_alternative<Kind::Monster>(o.kind.value)) continue;
+        if (!o.combat || !std::holds_alternative<Kind::Monster>(o.kind.value)) continue;
         if (o.kind.class_id != 504 && o.kind.class_id != 505) continue;
-        if (creature_mask_hit(scene, o.id, px, py)) return o.id;
+        if (in_play(o) && creature_mask_hit(scene, o.id, px, py)) return o.id;
     }
 
     const std::int32_t cx = px >> 6;
@@ -173,14 +182,14 @@ std::optional<ObjectId> object_at(const Scene& scene, float x, float y, std::uin
 
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const Object& o = *it;
-        if (in_play(o) && !cell_only_monster(o) && o.combat && picture_hit(o, px, py, time))
+        if (o.combat && !cell_only_monster(o) && in_play(o) && picture_hit(o, px, py, time))
             return o.id;
     }
     const std::int64_t deposit_x = cell_of(x);
     const std::int64_t deposit_y = cell_of(y);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const Object& o = *it;
-        if (!in_play(o) || !o.deposit) continue;
+        if (!o.deposit || !in_play(o)) continue;
         bool hit = false;
         if (std::holds_alternative<Kind::FishZone>(o.kind.value)) {
             hit = fish_zone_hit(o, deposit_x, deposit_y);
@@ -191,9 +200,13 @@ std::optional<ObjectId> object_at(const Scene& scene, float x, float y, std::uin
         }
         if (hit) return o.id;
     }
+    // The last pass takes any object by its picture. The armed ones and the
+    // deposits found by their picture were asked the same above and missed:
+    // the pass skips them.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const Object& o = *it;
-        if (in_play(o) && !cell_only_monster(o) && picture_hit(o, px, py, time)) return o.id;
+        if (o.combat || picture_deposit(o) || cell_only_monster(o)) continue;
+        if (in_play(o) && picture_hit(o, px, py, time)) return o.id;
     }
     return std::nullopt;
 }

@@ -142,6 +142,81 @@ TEST(ObjectAt, NarrowMapsAndPointsOffTheMap) {
     EXPECT_EQ(object_at(scene, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0), std::nullopt);
 }
 
+TEST(ObjectAt, PassesTakeArmedThenDepositsThenAnyPictureWhateverTheListOrder) {
+    // Every object's picture covers (320, 320); the point's cell holds
+    // none of them, so the passes over the list decide.
+    const auto armed = [] {
+        Object o = object_of(ObjectId{1}, 503, 320.0F, 320.0F, picture(300, 300));
+        o.combat = Combatant{};
+        return o;
+    };
+    const auto deposit = [] {
+        Object o = object_of(ObjectId{2}, 400, 320.0F, 320.0F, picture(300, 300));
+        o.deposit = Deposit{};
+        return o;
+    };
+    const auto plain = [](std::uint32_t id) {
+        return object_of(ObjectId{id}, 503, 320.0F, 320.0F, picture(300, 300));
+    };
+    // A fish zone elsewhere on the map, found here only by its picture.
+    const auto zone = [] {
+        Object o = object_of(ObjectId{4}, 401, 320.0F, 320.0F, picture(300, 300));
+        o.deposit = Deposit{};
+        o.record.fields = {0, 0, 0, 0, 0, 0, 9, 9, 1, 1};
+        return o;
+    };
+    // An armed creature found only by its cell, and a deposit whose picture
+    // is a hole at the point and lies beyond its reach.
+    const auto cell_only = [] {
+        Object o = object_of(ObjectId{5}, 500, 320.0F, 320.0F, picture(300, 300));
+        o.combat = Combatant{};
+        return o;
+    };
+    const auto far_deposit = [] {
+        Object o = object_of(ObjectId{6}, 400, 320.0F, 280.0F, picture(300, 300, {{150, 190}}));
+        o.deposit = Deposit{};
+        return o;
+    };
+    struct Row {
+        const char* label;
+        std::vector<Object> objects;
+        std::optional<ObjectId> expected;
+    };
+    const std::vector<Row> rows{
+        {"armed before a later plain one", {armed(), plain(3)}, ObjectId{1}},
+        {"deposit before a later plain one", {deposit(), plain(3)}, ObjectId{2}},
+        {"armed before a later deposit", {armed(), deposit()}, ObjectId{1}},
+        {"the later of two plain ones", {plain(3), plain(7)}, ObjectId{7}},
+        {"a zone by its picture", {plain(3), zone()}, ObjectId{4}},
+        {"a zone by its picture over an armed cell-only creature",
+         {zone(), cell_only()},
+         ObjectId{4}},
+        {"a plain one under a cell-only creature", {plain(3), cell_only()}, ObjectId{3}},
+        {"a plain one under a missed deposit", {plain(3), far_deposit()}, ObjectId{3}},
+        {"nothing under a missed deposit and a cell-only creature",
+         {far_deposit(), cell_only()},
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        Scene scene = blank_scene(10, 10);
+        scene.objects = row.objects;
+        EXPECT_EQ(object_at(scene, 320.0F, 320.0F, 0), row.expected) << row.label;
+    }
+}
+
+TEST(ObjectAt, AnAnimatedPictureIsAskedAtTheTimeGiven) {
+    Scene scene = blank_scene(10, 10);
+    Object o = object_of(ObjectId{9}, 503, 320.0F, 320.0F);
+    o.frames = {Frame{FramePart{.image = picture(40, 40), .dx = 0, .dy = 0}},
+                Frame{FramePart{.image = picture(40, 40, {{20, 20}}), .dx = 0, .dy = 0}}};
+    o.frame_period = 100;
+    scene.objects.push_back(o);
+    EXPECT_EQ(object_at(scene, 320.0F, 320.0F, 99), ObjectId{9});
+    EXPECT_EQ(object_at(scene, 320.0F, 320.0F, 100), std::nullopt);
+    EXPECT_EQ(object_at(scene, 320.0F, 320.0F, 200), ObjectId{9});
+    EXPECT_EQ(object_at(scene, 321.0F, 320.0F, 100), ObjectId{9});
+}
+
 TEST(HitsObject, PictureOrQuarterOfTheClassSize) {
     std::vector<Object> objects;
     objects.push_back(ship_of(ObjectId{1}, 100.0F, 100.0F));
