@@ -222,8 +222,9 @@ TEST(PlayPointer, TheOverviewDragsTheLoadPanelMovesCargoARectangleShowsAndShiftM
     // boxes, in the view centred on the boat.
     std::string waypoints, waypoint_boxes;
     for (const Cell cell : {Cell{6, 6}, Cell{11, 6}}) {
-        const Point centre{cell.x * 64.0F + 32.0F, cell.y * 64.0F + 32.0F};
-        const Spot corner = v.on_map(near_boat, {cell.x * 64.0F, cell.y * 64.0F});
+        const Point at{static_cast<float>(cell.x) * 64.0F, static_cast<float>(cell.y) * 64.0F};
+        const Point centre{at.x + 32.0F, at.y + 32.0F};
+        const Spot corner = v.on_map(near_boat, at);
         const double side = 64 * view_scale(near_boat, v.rect);
         waypoints +=
             fmt::format("{}{}", waypoints.empty() ? "" : ", ", json(v.on_map(near_boat, centre)));
