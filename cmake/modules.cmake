@@ -91,10 +91,11 @@ endfunction()
 # names of the files before it, so a file that defines a name another file of
 # its library defines too is compiled alone (the ALONE list of
 # saltmarch_library); a name that meets another in a batch stops the build.
-# ./run.sh's preset and the clang build of ./test.sh batch the libraries (in
-# the clang build with warnings as errors, so a name that meets another fails
-# CI). The g++ release build of ./test.sh and the debug build compile each file
-# alone, so a file that lacks an include it needs still fails CI there.
+# ./run.sh's preset and both builds of ./test.sh batch the libraries (the
+# two builds of ./test.sh with warnings as errors, so a name that meets
+# another fails CI). Only the debug build compiles each file alone, so a file
+# that lacks an include it needs fails there; in a batch the files before it
+# may hide the fault.
 option(SALTMARCH_UNITY "Compile the batched libraries' sources eight to a unit" OFF)
 
 # saltmarch_library(NAME dir [RECURSE] [SOURCES file ...] [UNITY] DEPS ...
