@@ -332,6 +332,9 @@ function(saltmarch_benchmarks prefix)
     add_executable(bench_${stem} ${source})
     target_link_libraries(bench_${stem} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     saltmarch_flags(bench_${stem})
+    # Benchmarks are measured in the release build; the sanitized build only
+    # keeps them compiling, so they take the tests' unoptimised flags there.
+    target_compile_options(bench_${stem} PRIVATE ${SALTMARCH_TEST_FLAGS})
     saltmarch_pool(bench_${stem} ${ARG_LIBS})
   endforeach()
 endfunction()
