@@ -201,17 +201,24 @@ set(SALTMARCH_SYNTHETIC_WORLD_DIR ${PROJECT_BINARY_DIR}/tests/synthetic_world)
 # define no internal name twice; a file that must keep a name of its own is
 # compiled apart (APART), and a name that meets another stops the build. The
 # asan preset batches; the debug build compiles each file alone, so a missing
-# include still shows there.
+# include still shows there. The test-side writers' libraries are libraries:
+# SALTMARCH_UNITY batches them too, so the release build batches what its
+# check-value printer links.
 option(SALTMARCH_UNITY_TESTS "Compile the test programs' files eight to a unit" OFF)
 set(SALTMARCH_UNITY_TESTS_BATCH 8)
 
-# saltmarch_test_batches(target [file ...]): batches a test program's or a
-# test-side library's sources under SALTMARCH_UNITY_TESTS, but for the files
-# named, which are compiled each as a unit of its own.
+# saltmarch_test_batches(target [file ...]): batches a test program's sources
+# under SALTMARCH_UNITY_TESTS, a test-side library's under either option, but
+# for the files named, which are compiled each as a unit of its own.
 function(saltmarch_test_batches target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(type ${target} TYPE)
   list(LENGTH sources count)
-  if(NOT SALTMARCH_UNITY_TESTS OR count LESS 2)
+  set(batched ${SALTMARCH_UNITY_TESTS})
+  if(type STREQUAL "STATIC_LIBRARY" AND SALTMARCH_UNITY)
+    set(batched ON)
+  endif()
+  if(NOT batched OR count LESS 2)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON
