@@ -52,13 +52,22 @@ cmake --preset asan >/dev/null
 # units it reads.
 scripts/check-batch-names build/asan
 cmake --preset release >/dev/null
-# The g++ build (optimised, the simulation and the programs) is about half of
-# the clang build's processor time: run side by side with half as many jobs,
-# both keep every core busy, and the g++ build ends before the clang build's
-# tail of links and heavy units.
-gcc_jobs=$((jobs / 2 > 0 ? jobs / 2 : 1))
+# The g++ build (optimised, the simulation and the programs) runs beside the
+# clang build at the lowest priority: it takes the cores that the clang
+# build's links and serial steps leave, and every core once the clang build
+# ends, so no core idles while either has work. Its compiles wait in memory
+# while the clang build's compiles run, and the largest units of both take
+# about 2 GB: it gets as many jobs as 2 GB a compile leaves beside the clang
+# build's, at most as many as the clang build and never fewer than half as
+# many. The memory counts to the nearest 2 GB: a machine of 16 GB reports a
+# little less.
+mem_kib=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
+gcc_jobs=$(((mem_kib + 1048576) / 2097152 - jobs))
+gcc_jobs=$((gcc_jobs > jobs ? jobs : gcc_jobs))
+gcc_jobs=$((gcc_jobs < jobs / 2 ? jobs / 2 : gcc_jobs))
+gcc_jobs=$((gcc_jobs > 0 ? gcc_jobs : 1))
 gcc_log=build/release/build.log
-cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &
+nice -n 19 cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &
 gcc_build=$!
 # A failed clang build ends the run: the g++ build goes with it, or it would
 # go on writing into build/release under the next run's.
@@ -68,7 +77,7 @@ if ! cmake --build --preset asan -j "$jobs"; then
   wait "$gcc_build" 2>/dev/null || true
   exit 1
 fi
-# The fuzz targets are clang's: they run while the g++ build ends its links.
+# The fuzz targets are clang's: they run while the g++ build ends.
 fuzz_seconds=${FUZZ_SECONDS:-20}
 fuzz=0
 if [ "$fuzz_seconds" != 0 ]; then

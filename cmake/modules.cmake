@@ -91,10 +91,11 @@ endfunction()
 # names of the files before it, so a file that defines a name another file of
 # its library defines too is compiled alone (the ALONE list of
 # saltmarch_library); a name that meets another in a batch stops the build.
-# ./run.sh's preset and the clang build of ./test.sh batch the libraries (in
-# the clang build with warnings as errors, so a name that meets another fails
-# CI). The g++ release build of ./test.sh and the debug build compile each file
-# alone, so a file that lacks an include it needs still fails CI there.
+# ./run.sh's preset and both builds of ./test.sh batch the libraries (the
+# two builds of ./test.sh with warnings as errors, so a name that meets
+# another fails CI). Only the debug build compiles each file alone, so a file
+# that lacks an include it needs fails there; in a batch the files before it
+# may hide the fault.
 option(SALTMARCH_UNITY "Compile the batched libraries' sources eight to a unit" OFF)
 
 # saltmarch_library(NAME dir [RECURSE] [SOURCES file ...] [UNITY] DEPS ...
@@ -200,17 +201,24 @@ set(SALTMARCH_SYNTHETIC_WORLD_DIR ${PROJECT_BINARY_DIR}/tests/synthetic_world)
 # define no internal name twice; a file that must keep a name of its own is
 # compiled apart (APART), and a name that meets another stops the build. The
 # asan preset batches; the debug build compiles each file alone, so a missing
-# include still shows there.
+# include still shows there. The test-side writers' libraries are libraries:
+# SALTMARCH_UNITY batches them too, so the release build batches what its
+# check-value printer links.
 option(SALTMARCH_UNITY_TESTS "Compile the test programs' files eight to a unit" OFF)
 set(SALTMARCH_UNITY_TESTS_BATCH 8)
 
-# saltmarch_test_batches(target [file ...]): batches a test program's or a
-# test-side library's sources under SALTMARCH_UNITY_TESTS, but for the files
-# named, which are compiled each as a unit of its own.
+# saltmarch_test_batches(target [file ...]): batches a test program's sources
+# under SALTMARCH_UNITY_TESTS, a test-side library's under either option, but
+# for the files named, which are compiled each as a unit of its own.
 function(saltmarch_test_batches target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(type ${target} TYPE)
   list(LENGTH sources count)
-  if(NOT SALTMARCH_UNITY_TESTS OR count LESS 2)
+  set(batched ${SALTMARCH_UNITY_TESTS})
+  if(type STREQUAL "STATIC_LIBRARY" AND SALTMARCH_UNITY)
+    set(batched ON)
+  endif()
+  if(NOT batched OR count LESS 2)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON
@@ -331,6 +339,9 @@ function(saltmarch_benchmarks prefix)
     add_executable(bench_${stem} ${source})
     target_link_libraries(bench_${stem} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     saltmarch_flags(bench_${stem})
+    # Benchmarks are measured in the release build; the sanitized build only
+    # keeps them compiling, so they take the tests' unoptimised flags there.
+    target_compile_options(bench_${stem} PRIVATE ${SALTMARCH_TEST_FLAGS})
     saltmarch_pool(bench_${stem} ${ARG_LIBS})
   endforeach()
 endfunction()

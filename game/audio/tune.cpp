@@ -17,11 +17,8 @@
 
 namespace saltmarch {
 
-namespace {
-
-constexpr std::size_t kRenderFrames = 1024;
-constexpr std::size_t kSynthBlock = 64;
-
+// The font's record holds these, and music.hpp declares the record for the
+// whole program: the types of its fields may not be file-local.
 struct SettingsDeleter {
     void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
 };
@@ -30,6 +27,11 @@ struct SynthDeleter {
 };
 using SettingsPtr = std::unique_ptr<fluid_settings_t, SettingsDeleter>;
 using SynthPtr = std::unique_ptr<fluid_synth_t, SynthDeleter>;
+
+namespace {
+
+constexpr std::size_t kRenderFrames = 1024;
+constexpr std::size_t kSynthBlock = 64;
 
 std::expected<SettingsPtr, ErrorChain> tune_settings() {
     SettingsPtr settings(new_fluid_settings());

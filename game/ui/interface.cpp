@@ -81,7 +81,11 @@ void draw_frame_bands(Canvas& canvas, const Place& p, const Image& image) {
     band(std::max<std::int64_t>(w - 100, 0), std::min<std::int64_t>(100, w), l - 100);
 }
 
+} // namespace
+
 // What the backdrop's pictures are drawn with: the canvas and the layout.
+// The interface's record keeps it, and ui.hpp declares that record for the
+// whole program, so the key is not file-local either.
 struct BackdropKey {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -92,6 +96,8 @@ struct BackdropKey {
     bool full = false;
     bool operator==(const BackdropKey&) const = default;
 };
+
+namespace {
 
 // The pictures under everything else of the interface, which change only
 // with the layout: drawn from the key and the interface's own pictures
