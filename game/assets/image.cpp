@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <utility>
 
+template class std::vector<saltmarch::StoredPixel>;
+
 namespace saltmarch {
 
 namespace {
@@ -121,7 +123,8 @@ std::optional<Image> sprite_frame(const SpriteImage& sprite,
     Image image;
     image.width = sprite.frame_width;
     image.height = sprite.frame_height;
-    image.pixels.assign(std::size_t{image.width} * image.height, std::nullopt);
+    // New elements are transparent, and a fill of zeros is a clear of memory.
+    image.pixels.resize(std::size_t{image.width} * image.height);
     // The decoder keeps the box inside the frame and its two tables whole.
     for (std::size_t by = 0; by < sprite.box_height; ++by) {
         for (std::size_t bx = 0; bx < sprite.box_width; ++bx) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,30 +36,45 @@ inline constexpr std::uint32_t kShadeLevel = 0x4000000;   // | level 1..7
 // the low 27 bits, which frees the all-ones word to mean transparent; the
 // blitters read `raw()` and tell the plain colours by a zero top byte, one
 // test for the pixels most pictures are made of.
+// The word is kept inverted, so that transparent is all zeros: the type is
+// then trivial, and a picture's pixels are filled, copied and cleared as
+// plain memory rather than one constructor call at a time.
 class StoredPixel {
 public:
     static constexpr std::uint32_t transparent = 0xFFFFFFFF;
 
+    // Zero-initialized ({}, a vector's new elements) is transparent.
     constexpr StoredPixel() noexcept = default;
-    constexpr StoredPixel(std::nullopt_t) noexcept {}
-    constexpr StoredPixel(std::uint32_t value) noexcept : raw_(value) {}
+    constexpr StoredPixel(std::nullopt_t) noexcept : inverted_(0) {}
+    constexpr StoredPixel(std::uint32_t value) noexcept : inverted_(~value) {}
     constexpr StoredPixel(const std::optional<std::uint32_t>& value) noexcept
-        : raw_(value ? *value : transparent) {}
+        : inverted_(value ? ~*value : 0) {}
 
-    constexpr bool has_value() const noexcept { return raw_ != transparent; }
+    constexpr bool has_value() const noexcept { return inverted_ != 0; }
     constexpr explicit operator bool() const noexcept { return has_value(); }
     // Only for a pixel that has a value.
-    constexpr std::uint32_t operator*() const noexcept { return raw_; }
+    constexpr std::uint32_t operator*() const noexcept { return ~inverted_; }
     constexpr std::uint32_t value_or(std::uint32_t other) const noexcept {
-        return has_value() ? raw_ : other;
+        return has_value() ? ~inverted_ : other;
     }
-    constexpr std::uint32_t raw() const noexcept { return raw_; }
+    constexpr std::uint32_t raw() const noexcept { return ~inverted_; }
 
     friend constexpr bool operator==(StoredPixel, StoredPixel) noexcept = default;
 
 private:
-    std::uint32_t raw_ = transparent;
+    std::uint32_t inverted_;
 };
+static_assert(std::is_trivial_v<StoredPixel>);
+
+} // namespace saltmarch
+
+// The pixels' vector is made once, in this library, optimised as the
+// library is: a program that compiles its own units otherwise (the tests,
+// unoptimised) would have its copies of the vector's members chosen at
+// link time over the library's, and every picture loaded through them.
+extern template class std::vector<saltmarch::StoredPixel>;
+
+namespace saltmarch {
 
 struct Image {
     // width × height, row-major.

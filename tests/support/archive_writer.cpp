@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace saltmarch::test {
 
@@ -201,7 +202,11 @@ fs::path with_extension(const fs::path& base, const char* extension) {
     return fs::path(base.string() + extension);
 }
 
+// A file there may be a link into the shared synthetic world: the link is
+// replaced, never written through.
 void write_or_throw(const fs::path& path, Bytes bytes) {
+    std::error_code ignored;
+    if (fs::is_symlink(path, ignored)) fs::remove(path, ignored);
     if (!write_file(path, bytes)) throw std::runtime_error("cannot write " + path.string());
 }
 

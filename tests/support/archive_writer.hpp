@@ -64,7 +64,7 @@ struct ArchiveFiles {
 
 // The pair for `entries`; the index walk lists them in the given order.
 ArchiveFiles build_archive(const std::vector<EntryData>& entries, const ArchiveLayout& layout = {});
-// Writes <base>.dkx and <base>.dkd.
+// Writes <base>.dkx and <base>.dkd; a link there is replaced by the file.
 void write_archive(const std::filesystem::path& base, const std::vector<EntryData>& entries,
                    const ArchiveLayout& layout = {});
 void write_archive_files(const std::filesystem::path& base, const ArchiveFiles& files);

@@ -5,6 +5,7 @@
 #include "tests/support/mingw_pe.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -20,8 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file of the world may be a link to the shared world's: it is replaced,
+// never written through.
 void write_text(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
+    fs::remove(path);
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -141,7 +145,7 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
         SCOPED_TRACE(c.label);
         test::TempDir root;
         const fs::path dir = root / "game";
-        test::write_world(dir, c.world);
+        test::world_to_write_in(dir, c.world);
         c.arrange(dir);
         const DataExpected<GameData> data = open_game_data(dir);
         if (c.error.empty()) {
@@ -159,7 +163,7 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
 TEST(OpenGameData, StringsSayPortForMoorage) {
     test::TempDir root;
     const fs::path dir = root / "game";
-    test::write_world(dir, {.left_out = {"harrow.exe"}, .missions = false});
+    test::world_to_write_in(dir, {.left_out = {"harrow.exe"}, .missions = false});
     const auto exe = test::build_pe_from_rc(root.path(), R"(
 STRINGTABLE
 BEGIN
@@ -246,7 +250,7 @@ protected:
         // Without the world's tune and video folder: the tests add their own.
         test::WorldOptions options;
         options.media = false;
-        test::write_world(dir_, options);
+        test::world_to_write_in(dir_, options);
         // The world's own miss001 and miss003 give way to ones named in
         // capitals.
         for (const char* name : {"miss001", "miss003"}) {

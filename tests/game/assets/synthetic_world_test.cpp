@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -331,6 +333,44 @@ TEST(SyntheticWorld, LeavesOutWhatATestAsks) {
     EXPECT_NE(find_entry(objects, "GORG100", EntryKind::Sprite), nullptr);
     EXPECT_NE(find_entry(objects, "SHIP_A1110", EntryKind::Composite), nullptr);
     EXPECT_EQ(objects.entries().size() + 3, test::object_entry_names().size());
+}
+
+// A world that leaves whole files or folders out is linked from the shared
+// world's files: it holds the folders and the bytes of the world written
+// anew with the same options, and nothing more. The two rows reach every
+// part a world can leave out whole.
+TEST(SyntheticWorld, AWorldLinkedLessItsPartsIsTheWorldWrittenSo) {
+    const auto files = [](const fs::path& root) {
+        std::map<fs::path, std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const fs::path name = entry.path().lexically_relative(root);
+            found[name] = entry.is_directory() ? "folder" : test::file_text(entry.path());
+        }
+        return found;
+    };
+    const std::vector<test::WorldOptions> rows = {
+        {.media = false},
+        {.left_out = {"harrow.exe", "id_cd.dsk"},
+         .controlm = false,
+         .sounds = false,
+         .missions = false},
+    };
+    for (const test::WorldOptions& options : rows) {
+        test::TempDir dir;
+        test::world_to_write_in(dir / "linked", options);
+        test::write_world(dir / "written", options);
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "linked"))
+            EXPECT_TRUE(entry.is_directory() || entry.is_symlink()) << entry.path();
+        const auto linked = files(dir / "linked"), written = files(dir / "written");
+        std::set<fs::path> linked_names, written_names;
+        for (const auto& [name, bytes] : linked)
+            linked_names.insert(name);
+        for (const auto& [name, bytes] : written)
+            written_names.insert(name);
+        EXPECT_EQ(linked_names, written_names);
+        // Compared whole, never printed: a world file is megabytes long.
+        EXPECT_TRUE(linked == written);
+    }
 }
 
 TEST(SyntheticWorld, ToolWritesAWorldTheEngineOpens) {

@@ -11,8 +11,10 @@
 // The world's files are written once: into the folder a test run names in
 // SALTMARCH_SYNTHETIC_WORLD (ctest's fixture writes it before the tests), or
 // else once per process. A game of the whole world opens that folder; a game
-// with a mission of its own gets a folder of links to it beside the mission.
-// Only a game that leaves parts of the world out writes a world of its own.
+// with a mission of its own gets a folder of links to it beside the mission,
+// and so does one that leaves whole files or folders out (the sounds, the
+// films, the missions). Only a game that leaves entries out of the world's
+// archives writes a world of its own.
 
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
@@ -59,9 +61,10 @@ public:
 const std::filesystem::path& shared_world();
 
 // A world in `into` for a test whose program writes into its data folder
-// (saves, the campaign's reports): the whole world as folders of links to
-// the shared world's files, as the program writes by rename or into new
-// files; a world that leaves parts out written there on its own.
+// (saves, the campaign's reports): the world as folders of links to the
+// shared world's files, as the program writes by rename or into new files,
+// less the files and folders the options leave out; a world that leaves
+// entries out of an archive written there on its own.
 void world_to_write_in(const std::filesystem::path& into, const WorldOptions& options = {});
 
 } // namespace saltmarch::test

@@ -82,7 +82,7 @@ TEST_F(StartUp, ListsTheMissionsSortedAndNothingElse) {
 
 TEST_F(StartUp, AFolderWithoutMissions) {
     test::TempDir data;
-    test::write_world(data.path(), {.missions = false});
+    test::world_to_write_in(data.path(), {.missions = false});
     const test::ProgramRun ran =
         run(fmt::format("--data '{}' --list-missions", data.path().string()));
     EXPECT_EQ(ran.code, 1);
