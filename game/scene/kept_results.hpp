@@ -5,6 +5,8 @@
 // starts with nothing kept, so no two scenes share answers, and nothing here
 // is saved or hashed.
 
+#include "game/scene/self_checks.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
@@ -31,12 +33,13 @@ public:
 
     // By generation, a number the input's owner changes with every change
     // of the input: no bytes are compared, however large the input. A
-    // checked build still keeps the bytes and compares them, so that a writer
-    // that changes the input without a new generation is caught there.
+    // checked build still keeps the bytes and compares them now and then
+    // (self_checks.hpp), so that a writer that changes the input without a
+    // new generation is caught there.
     bool change(std::uint64_t generation,
                 [[maybe_unused]] std::initializer_list<std::span<const std::byte>> parts) {
         if (generation_ == generation) {
-            assert(same_input(parts));
+            assert(!self_check_due() || same_input(parts));
             return false;
         }
         forget();

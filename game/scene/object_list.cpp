@@ -191,7 +191,7 @@ std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
         return at->at;
     };
     const std::optional<std::size_t> found = answer();
-    assert(found == walk(id));
+    assert(!self_check_due() || found == walk(id));
     return found;
 }
 

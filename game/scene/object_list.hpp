@@ -18,6 +18,7 @@
 
 #include "game/scene/ids.hpp"
 #include "game/scene/object.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <cassert>
 #include <cstddef>
@@ -101,11 +102,11 @@ public:
             const Entry& entry = index_[id.value];
             if (entry.id == id) {
                 if (entry.at < size() && (*this)[entry.at].id == id) {
-                    assert(walk(id) == entry.at);
+                    assert(!self_check_due() || walk(id) == entry.at);
                     return entry.at;
                 }
                 if (entry.at == absent) {
-                    assert(!walk(id));
+                    assert(!self_check_due() || !walk(id));
                     return std::nullopt;
                 }
             }

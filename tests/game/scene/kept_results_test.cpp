@@ -73,7 +73,12 @@ TEST(KeptResultsDeathTest, AChangeUnderTheSameGenerationIsCaught) {
     const std::array<std::uint8_t, 3> b{1, 2, 4};
     Kept kept;
     kept.over(7, {std::as_bytes(std::span(a))});
-    EXPECT_DEBUG_DEATH(kept.over(7, {std::as_bytes(std::span(b))}), "same_input");
+    // The stale memo is asked again and again, as the writer's fault would
+    // have it; the checked build compares now and then, so within a few
+    // asks it is caught.
+    EXPECT_DEBUG_DEATH(for (int ask = 0; ask < 16; ++ask)
+                           kept.over(7, {std::as_bytes(std::span(b))}),
+                       "same_input");
 }
 
 TEST(KeptResults, ACopyStartsWithNothingKept) {
