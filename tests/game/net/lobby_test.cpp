@@ -53,7 +53,9 @@ TEST(HostLobby, TheHostSeedsAClockSeededScriptForEveryMachine) {
         test::Game game = test::start_game(1, setup);
         ASSERT_EQ(game.clients.size(), 1U);
         EXPECT_EQ(game.host.setup.brain_seed.has_value(), row.seeded);
-        if (row.given) EXPECT_EQ(game.host.setup.brain_seed, row.given);
+        if (row.given) {
+            EXPECT_EQ(game.host.setup.brain_seed, row.given);
+        }
         EXPECT_EQ(game.clients[0].setup, game.host.setup);
     }
 }
