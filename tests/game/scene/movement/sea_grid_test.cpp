@@ -182,7 +182,10 @@ TEST(WaterReachDeathTest, AChangeWithoutANewGenerationIsCaught) {
     test::TextScene sea({"~~~", "~~~"});
     ASSERT_TRUE(water_reach(sea.scene, 0, 0, false, 5000));
     sea.scene.map.masks.sea[1] = 0;
-    EXPECT_DEBUG_DEATH(water_reach(sea.scene, 0, 0, false, 5000), "same_input");
+    // Asked again and again, as the writer's fault would have it: the
+    // checked build compares now and then, so within a few asks it is caught.
+    EXPECT_DEBUG_DEATH(for (int ask = 0; ask < 16; ++ask) water_reach(sea.scene, 0, 0, false, 5000),
+                       "same_input");
 }
 
 TEST(CellPath, PathsOverUsableCells) {
