@@ -181,6 +181,36 @@ void draw_current(App& app, Canvas& canvas) {
         draw_menu(app.front, app.game, app.win, app.game_data.get(), canvas);
 }
 
+// Gives the canvas the frame's memory: the window's own where the window
+// lends it, so that the present sends it without a copy, and the canvas's
+// own elsewhere. The last frame, which a fade starts from, goes along while
+// it can (from the canvas's own memory into lent memory); memory lent afresh,
+// or own memory after lent, holds nothing known: the canvas is then black
+// and holds no finished frame.
+void hold_frame(WindowState& win, Canvas& canvas, WindowSize size) {
+    const std::size_t count = std::size_t{size.width} * size.height;
+    const bool same_size =
+        canvas.width == size.width && canvas.height == size.height && canvas.pixels.size() == count;
+    const std::optional<LentFrame> lent = win.window->lend_frame(size);
+    const bool kept = lent ? !lent->fresh && canvas.pixels.borrowed() &&
+                                 canvas.pixels.data() == lent->pixels.data()
+                           : !canvas.pixels.borrowed();
+    canvas.width = size.width;
+    canvas.height = size.height;
+    if (kept && same_size) return;
+    const bool carried = lent && !canvas.pixels.borrowed() && same_size;
+    if (!carried && same_size) win.snapshot_size = WindowSize{};
+    if (!lent) {
+        canvas.pixels.assign(count, 0);
+        return;
+    }
+    if (carried)
+        std::ranges::copy(canvas.pixels, lent->pixels.begin());
+    else
+        std::ranges::fill(lent->pixels, 0);
+    canvas.pixels.borrow(lent->pixels);
+}
+
 std::expected<void, std::string> draw_frame(App& app) {
     const WindowSize size = frame_size(app.win, app.start_options);
     const ScreenLayout layout = app_layout(app.front, app.game, size, app.game.bar_hidden);
@@ -190,11 +220,7 @@ std::expected<void, std::string> draw_frame(App& app) {
     if (size.width > 0x7FFF'FFFFU || size.height > 0x7FFF'FFFFU)
         return std::unexpected(fmt::format("a window of {}x{} pixels", size.width, size.height));
     Canvas& canvas = *app.win.frame;
-    if (canvas.width != size.width || canvas.height != size.height) {
-        canvas.width = size.width;
-        canvas.height = size.height;
-        canvas.pixels.assign(std::size_t{size.width} * size.height, 0);
-    }
+    hold_frame(app.win, canvas, size);
     // The scene and the view hold still from here to the present.
     app.win.frame_picks = true;
     bool cursor = true;

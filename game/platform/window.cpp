@@ -38,14 +38,41 @@ public:
 
     void resize(WindowSize size) override {
         stale_ = true;
+        renewed_ = true;
         SDL_SetWindowSize(window_, static_cast<int>(std::min<std::uint32_t>(size.width, 16384)),
                           static_cast<int>(std::min<std::uint32_t>(size.height, 16384)));
+    }
+
+    std::optional<LentFrame> lend_frame(WindowSize frame) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || !drawn_in_place(surface, frame)) {
+            lent_ = nullptr;
+            return std::nullopt;
+        }
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        // A new surface comes only after a change of size; its memory may
+        // sit where the last one's was.
+        const bool fresh = renewed_ || surface != lent_surface_ || pixels != lent_;
+        renewed_ = false;
+        lent_surface_ = surface;
+        lent_ = pixels;
+        return LentFrame{.pixels = {pixels, std::size_t{frame.width} * frame.height},
+                         .fresh = fresh};
     }
 
     void present(FramePixels frame) override {
         if (!whole(frame)) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+        if (frame.pixels.data() == surface->pixels &&
+            drawn_in_place(surface, WindowSize{frame.width, frame.height})) {
+            // Drawn in the surface itself: nothing to copy or compare, the
+            // whole of it is sent.
+            last_surface_ = surface;
+            stale_ = false;
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
         const auto sw = static_cast<std::uint32_t>(surface->w);
         const auto sh = static_cast<std::uint32_t>(surface->h);
         const std::uint32_t w = std::min(frame.width, sw);
@@ -120,7 +147,13 @@ public:
         std::vector<SDL_Event> events;
         SDL_Event event;
         while (SDL_PollEvent(&event) == 1) {
-            if (event.type == SDL_WINDOWEVENT) stale_ = true;
+            if (event.type == SDL_WINDOWEVENT) {
+                stale_ = true;
+                const Uint8 what = event.window.event;
+                if (what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    what == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    renewed_ = true;
+            }
             events.push_back(event);
         }
         if (events.empty()) return {};
@@ -138,10 +171,21 @@ public:
 
     void set_fullscreen(bool on) override {
         stale_ = true;
+        renewed_ = true;
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
 private:
+    // Whether a frame of that size can be drawn in the surface's own
+    // memory: its size, 0RGB, rows side by side, no lock.
+    static bool drawn_in_place(const SDL_Surface* surface, WindowSize frame) {
+        return surface->pixels != nullptr && !SDL_MUSTLOCK(surface) &&
+               surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->w > 0 &&
+               surface->h > 0 && static_cast<std::uint32_t>(surface->w) == frame.width &&
+               static_cast<std::uint32_t>(surface->h) == frame.height &&
+               static_cast<std::size_t>(surface->pitch) == std::size_t{frame.width} * 4;
+    }
+
     // Positions come in window units; the frame is drawn in pixels.
     PixelRatio pixel_ratio() const {
         int w = 0, h = 0, pw = 0, ph = 0;
@@ -159,6 +203,11 @@ private:
     // lost what it showed since.
     SDL_Surface* last_surface_ = nullptr;
     bool stale_ = true;
+    // The surface and memory last lent, and whether the surface may have
+    // been made anew since.
+    SDL_Surface* lent_surface_ = nullptr;
+    std::uint32_t* lent_ = nullptr;
+    bool renewed_ = true;
 };
 
 class SteadyClock final : public Clock {
@@ -229,6 +278,16 @@ std::vector<WindowEvent> NullWindow::poll_events() {
     std::vector<WindowEvent> out(events.begin(), events.end());
     events.clear();
     return out;
+}
+
+std::optional<LentFrame> NullWindow::lend_frame(WindowSize frame) {
+    if (!lends || frame != size_ || size_.width == 0 || size_.height == 0) return std::nullopt;
+    const std::size_t count = std::size_t{size_.width} * size_.height;
+    const bool fresh = renew_ || lent_.size() != count;
+    // New memory, made before the last is let go, as a window's would be.
+    if (fresh) lent_ = std::vector<std::uint32_t>(count, kUnknownPixel);
+    renew_ = false;
+    return LentFrame{.pixels = lent_, .fresh = fresh};
 }
 
 void NullWindow::present(FramePixels frame) {

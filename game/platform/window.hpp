@@ -49,6 +49,14 @@ struct FramePixels {
     std::uint32_t height = 0;
 };
 
+// The window's own memory, lent for a frame to be drawn into: width ×
+// height 0RGB pixels, row-major. `fresh` when it is not the memory the last
+// lend gave, or what that held may be gone: its pixels are then unknown.
+struct LentFrame {
+    std::span<std::uint32_t> pixels;
+    bool fresh = true;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -59,6 +67,13 @@ public:
     // shown and the rest is black. A frame with fewer pixels than its size
     // says, or a 0 × 0 window, shows nothing.
     virtual void present(FramePixels frame) = 0;
+    // The memory the window sends from, for a frame of that size, where it
+    // holds exactly such a frame (its size, 0RGB, rows side by side): a
+    // present of it sends it as it is. None elsewhere, and the frame is
+    // copied in. It stays the window's until the next lend or present, or
+    // the window's end: a resize or a full-screen switch makes memory anew
+    // only then.
+    virtual std::optional<LentFrame> lend_frame(WindowSize frame) = 0;
     virtual void hide_pointer(bool hidden) = 0;
     // Waits until an event is queued, leaving it queued, or the time is up:
     // whether one is.
@@ -92,15 +107,23 @@ public:
 
 // Keeps each presented frame as the window would show it; the events are
 // those queued in `events`; a wait with none queued passes on the fake clock,
-// if it has one.
+// if it has one. While `lends`, it lends memory of its own for a frame of its
+// size, new memory after a resize, filled with `kUnknownPixel` as memory
+// lent afresh holds what it likes.
 class NullWindow final : public Window {
 public:
     explicit NullWindow(WindowSize window, FakeClock* clock = nullptr)
         : size_(window), clock_(clock) {}
 
+    static constexpr std::uint32_t kUnknownPixel = 0x00FF00FFU;
+
     WindowSize size() const override { return size_; }
-    void resize(WindowSize window) override { size_ = window; }
+    void resize(WindowSize window) override {
+        size_ = window;
+        renew_ = true;
+    }
     void present(FramePixels frame) override;
+    std::optional<LentFrame> lend_frame(WindowSize frame) override;
     void hide_pointer(bool hidden) override { pointer_hidden = hidden; }
     // Waits pass on the fake clock; queued events are there at once.
     bool wait_event(std::uint32_t timeout_ms) override {
@@ -121,9 +144,12 @@ public:
     std::deque<WindowEvent> events;
     std::string title;
     bool full = false;
+    bool lends = true;
 
 private:
     WindowSize size_;
+    std::vector<std::uint32_t> lent_;
+    bool renew_ = true;
     FakeClock* clock_ = nullptr;
 };
 

@@ -6,9 +6,12 @@
 
 #include "formats/image.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -16,9 +19,108 @@ namespace saltmarch {
 
 struct Image;
 
+// A canvas's pixels: held by the canvas, or lent to it by whoever holds the
+// memory (the window, whose own memory a frame is then drawn into and sent
+// from without a copy). Lent memory is written in place and never freed
+// here; a copy holds its own pixels, and so does an `assign`.
+class CanvasPixels {
+public:
+    using value_type = std::uint32_t;
+    using size_type = std::size_t;
+    using iterator = std::uint32_t*;
+    using const_iterator = const std::uint32_t*;
+
+    CanvasPixels() = default;
+    CanvasPixels(std::vector<std::uint32_t> pixels) : own_(std::move(pixels)), view_(own_) {}
+    CanvasPixels(std::initializer_list<std::uint32_t> pixels) : own_(pixels), view_(own_) {}
+    CanvasPixels(const CanvasPixels& other) : own_(other.begin(), other.end()), view_(own_) {}
+    CanvasPixels(CanvasPixels&& other) noexcept { take(std::move(other)); }
+    CanvasPixels& operator=(const CanvasPixels& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    CanvasPixels& operator=(CanvasPixels&& other) noexcept {
+        if (this != &other) take(std::move(other));
+        return *this;
+    }
+    ~CanvasPixels() = default;
+
+    // Draws into that memory from now on; what the canvas held is let go.
+    void borrow(std::span<std::uint32_t> memory) {
+        own_ = {};
+        view_ = memory;
+        lent_ = true;
+    }
+    bool borrowed() const { return lent_; }
+
+    void assign(std::size_t count, std::uint32_t value) {
+        own_.assign(count, value);
+        view_ = own_;
+        lent_ = false;
+    }
+    template <class It>
+    void assign(It first, It last) {
+        std::vector<std::uint32_t> pixels(first, last);
+        own_ = std::move(pixels);
+        view_ = own_;
+        lent_ = false;
+    }
+
+    // Kept pixels stay as they were, new ones are 0.
+    void resize(std::size_t count) {
+        if (lent_) assign(begin(), end());
+        own_.resize(count);
+        view_ = own_;
+    }
+
+    std::uint32_t* data() { return view_.data(); }
+    const std::uint32_t* data() const { return view_.data(); }
+    std::size_t size() const { return view_.size(); }
+    bool empty() const { return view_.empty(); }
+    std::uint32_t& operator[](std::size_t i) { return view_[i]; }
+    const std::uint32_t& operator[](std::size_t i) const { return view_[i]; }
+    iterator begin() { return view_.data(); }
+    iterator end() { return view_.data() + view_.size(); }
+    const_iterator begin() const { return view_.data(); }
+    const_iterator end() const { return view_.data() + view_.size(); }
+
+    operator std::vector<std::uint32_t>() const& { return {begin(), end()}; }
+    operator std::vector<std::uint32_t>() && {
+        if (lent_) return {begin(), end()};
+        view_ = {};
+        return std::move(own_);
+    }
+
+    friend bool operator==(const CanvasPixels& a, const CanvasPixels& b) {
+        return std::ranges::equal(a, b);
+    }
+    friend bool operator==(const CanvasPixels& a, const std::vector<std::uint32_t>& b) {
+        return std::ranges::equal(a, b);
+    }
+
+private:
+    void take(CanvasPixels&& other) {
+        lent_ = other.lent_;
+        if (lent_) {
+            own_ = {};
+            view_ = other.view_;
+        } else {
+            own_ = std::move(other.own_);
+            view_ = own_;
+        }
+        other.own_ = {};
+        other.view_ = {};
+        other.lent_ = false;
+    }
+
+    std::vector<std::uint32_t> own_;
+    std::span<std::uint32_t> view_;
+    bool lent_ = false;
+};
+
 // Row-major 0RGB pixels: (x, y) is entry x + y × width.
 struct Canvas {
-    std::vector<std::uint32_t> pixels;
+    CanvasPixels pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };

@@ -249,6 +249,62 @@ TEST(Transitions, LeavingTheGameFadesItsLastFrameAndNothingAdvancesMeanwhile) {
     EXPECT_EQ(p.app->win.transition, nullptr);
 }
 
+// Frames drawn in the window's lent memory show what frames copied into it
+// show: in play with the pointer over the map, after a resize, in the fades
+// from the game to the main menu and back, in new memory of the same size,
+// and in a fade that starts from a frame the window did not lend; the canvas
+// goes on holding each frame without the pointer.
+TEST(Transitions, FramesDrawnInLentMemoryShowWhatCopiedFramesShow) {
+    Playing lending;
+    Playing copying;
+    auto* lent = new NullWindow(WindowSize{640, 480});
+    auto* copied = new NullWindow(WindowSize{640, 480});
+    copied->lends = false;
+    lending.app->win.window.reset(lent);
+    copying.app->win.window.reset(copied);
+    struct Step {
+        const char* what;
+        std::optional<WindowSize> resize;
+        std::optional<MenuScreen> screen;
+        bool lends;
+        int frames;
+    };
+    const Step steps[] = {
+        {"play", std::nullopt, std::nullopt, true, 3},
+        {"resized", WindowSize{800, 600}, std::nullopt, true, 2},
+        {"to the main menu", std::nullopt, MenuScreen::Main, true, 30},
+        {"back to the game", std::nullopt, MenuScreen::None, true, 30},
+        {"same size anew", WindowSize{800, 600}, std::nullopt, true, 2},
+        {"not lent", std::nullopt, std::nullopt, false, 2},
+        {"lent again, to the main menu", std::nullopt, MenuScreen::Main, true, 30},
+    };
+    bool pointer_drawn = false;
+    for (const Step& step : steps) {
+        lent->lends = step.lends;
+        for (Playing* p : {&lending, &copying}) {
+            p->app->win.pointer = WindowPoint{300.5, 200.5};
+            if (step.resize) p->app->win.window->resize(*step.resize);
+            if (step.screen) p->app->front.screen = ScreenState{.screen = *step.screen};
+        }
+        for (int i = 0; i < step.frames; ++i) {
+            lending.frame(16.7);
+            copying.frame(16.7);
+            const CanvasPixels& canvas = lending.app->win.frame->pixels;
+            ASSERT_EQ(canvas.borrowed(), step.lends) << step.what;
+            ASSERT_EQ(lent->shown.size(), copied->shown.size()) << step.what;
+            EXPECT_TRUE(lent->shown == copied->shown) << step.what << " frame " << i;
+            EXPECT_TRUE(canvas == copying.app->win.frame->pixels) << step.what << " frame " << i;
+            EXPECT_EQ(std::ranges::count(lent->shown, NullWindow::kUnknownPixel), 0)
+                << step.what << " frame " << i;
+            EXPECT_EQ(lending.app->win.transition == nullptr,
+                      copying.app->win.transition == nullptr)
+                << step.what << " frame " << i;
+            pointer_drawn = pointer_drawn || !(canvas == lent->shown);
+        }
+    }
+    EXPECT_TRUE(pointer_drawn);
+}
+
 TEST(Transitions, QuitWithoutAFrameEndsAtOnce) {
     Playing p;
     p.app->win.snapshot_screen.reset();

@@ -1,7 +1,7 @@
 // The application's own loop in a real SDL window under Xvfb, on the
 // synthetic world: the picture on the screen is the frame the loop drew, the
-// pointer and the size follow xdotool, SIGINT ends it cleanly, and the loop
-// keeps to about sixty frames a second.
+// pointer and the size follow xdotool (the picture whole after a resize),
+// SIGINT ends it cleanly, and the loop keeps to about sixty frames a second.
 
 #include "tests/support/run_tool.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -64,13 +64,18 @@ TEST(RealWindow, ShowsTheLoopsFramesFollowsThePointerAndTheSizeAndEndsOnSigint) 
     std::string printed((std::istreambuf_iterator<char>(log)), {});
     ASSERT_EQ(status, 0) << why << printed;
 
-    // The screen shows exactly the frame the loop presented.
-    const std::string same = test::tool_output(fmt::format(
-        "/usr/bin/python3 -c \"from PIL import Image, ImageChops; import sys; "
-        "a=Image.open(sys.argv[1]).convert('RGB'); b=Image.open(sys.argv[2]).convert('RGB'); "
-        "print(a.size, b.size, ImageChops.difference(a, b).getbbox())\" '{}' '{}'",
-        (out / "frame_1.png").string(), (out / "grab_1.png").string()));
-    EXPECT_EQ(same, "(640, 480) (640, 480) None\n");
+    // The screen shows exactly the frame the loop presented, and after the
+    // resize the whole of the larger frame.
+    const auto same = [&](int n) {
+        return test::tool_output(fmt::format(
+            "/usr/bin/python3 -c \"from PIL import Image, ImageChops; import sys; "
+            "a=Image.open(sys.argv[1]).convert('RGB'); b=Image.open(sys.argv[2]).convert('RGB'); "
+            "print(a.size, b.size, ImageChops.difference(a, b).getbbox())\" '{}' '{}'",
+            (out / fmt::format("frame_{}.png", n)).string(),
+            (out / fmt::format("grab_{}.png", n)).string()));
+    };
+    EXPECT_EQ(same(1), "(640, 480) (640, 480) None\n");
+    EXPECT_EQ(same(3), "(900, 600) (900, 600) None\n");
 
     const Seen first = seen(out / "frame_1.txt");
     EXPECT_EQ(first.pointer_x, 200.0);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -135,6 +136,26 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
     ASSERT_FALSE(screen.empty());
     EXPECT_EQ(differing(region(screen, left, top, 320, 200), changed), 0u);
 
+    // Drawn in the window's own memory: shown as drawn, also when the
+    // memory is written again after the present (as the pointer is taken
+    // off the frame). Another size is not lent.
+    EXPECT_FALSE(window.lend_frame({321, 200}));
+    auto lent = window.lend_frame({320, 200});
+    ASSERT_TRUE(lent) << "no 0RGB surface of the window's size";
+    ASSERT_EQ(lent->pixels.size(), std::size_t{320} * 200);
+    const std::vector<std::uint32_t> drawn = pattern(320, 200);
+    std::ranges::copy(drawn, lent->pixels.begin());
+    window.present({lent->pixels, 320, 200});
+    std::ranges::fill(lent->pixels.subspan(0, 320), 0U);
+    settle(window);
+    screen = grab_screen(dir.path());
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(differing(region(screen, left, top, 320, 200), drawn), 0u);
+    auto same = window.lend_frame({320, 200});
+    ASSERT_TRUE(same);
+    EXPECT_FALSE(same->fresh);
+    EXPECT_EQ(same->pixels.data(), lent->pixels.data());
+
     // Smaller now: the same canvas shows its overlap.
     window.resize({200, 120});
     settle(window);
@@ -147,6 +168,20 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
     EXPECT_EQ(
         differing(region(screen, left, top, 200, 120), frame_on_window({canvas, 320, 200}, small)),
         0u);
+
+    // The memory lent at the new size is new, and a frame drawn in it shows
+    // whole.
+    auto smaller = window.lend_frame(small);
+    ASSERT_TRUE(smaller);
+    EXPECT_TRUE(smaller->fresh);
+    ASSERT_EQ(smaller->pixels.size(), std::size_t{200} * 120);
+    const std::vector<std::uint32_t> little_frame = pattern(200, 120);
+    std::ranges::copy(little_frame, smaller->pixels.begin());
+    window.present({smaller->pixels, 200, 120});
+    settle(window);
+    screen = grab_screen(dir.path());
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(differing(region(screen, left, top, 200, 120), little_frame), 0u);
 
     // A canvas smaller than the window: black beside and below it.
     const std::vector<std::uint32_t> little = pattern(50, 30);
@@ -194,6 +229,39 @@ TEST(NullWindow, KeepsTheOverlap) {
     EXPECT_TRUE(window.pointer_hidden);
     EXPECT_FALSE(window.wait_event(16));
     EXPECT_EQ(clock.now_ms(), 16u);
+}
+
+// Its own memory for a frame of its size, the same from lend to lend; new
+// memory of unknown pixels after a resize; none for another size or while
+// it does not lend. What is drawn there is what a present of it shows.
+TEST(NullWindow, LendsMemoryOfItsOwnForAFrameOfItsSize) {
+    NullWindow window({3, 2});
+    EXPECT_FALSE(window.lend_frame({2, 2}));
+    auto lent = window.lend_frame({3, 2});
+    ASSERT_TRUE(lent);
+    EXPECT_TRUE(lent->fresh);
+    ASSERT_EQ(lent->pixels.size(), 6u);
+    const std::vector<std::uint32_t> frame = pattern(3, 2);
+    std::ranges::copy(frame, lent->pixels.begin());
+    auto again = window.lend_frame({3, 2});
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->fresh);
+    EXPECT_EQ(again->pixels.data(), lent->pixels.data());
+    window.present({again->pixels, 3, 2});
+    EXPECT_EQ(window.shown, frame);
+    EXPECT_EQ(window.presents, 1u);
+
+    window.resize({3, 2});
+    auto renewed = window.lend_frame({3, 2});
+    ASSERT_TRUE(renewed);
+    EXPECT_TRUE(renewed->fresh);
+    EXPECT_TRUE(std::ranges::all_of(
+        renewed->pixels, [](std::uint32_t p) { return p == NullWindow::kUnknownPixel; }));
+    window.lends = false;
+    EXPECT_FALSE(window.lend_frame({3, 2}));
+    window.lends = true;
+    window.resize({0, 0});
+    EXPECT_FALSE(window.lend_frame({0, 0}));
 }
 
 } // namespace

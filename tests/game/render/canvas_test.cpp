@@ -46,6 +46,48 @@ TEST(Canvas, MadeBlack) {
     EXPECT_EQ(canvas.pixels, std::vector<std::uint32_t>(6, 0U));
 }
 
+// Lent memory is drawn in place; what is made from a canvas holds pixels of
+// its own, so that writing it never reaches the lender's memory, and a
+// move keeps drawing where the moved one did.
+TEST(Canvas, DrawsInLentMemoryAndItsCopiesHoldTheirOwn) {
+    std::vector<std::uint32_t> memory(6, 7U);
+    Canvas canvas = make_canvas(3, 2);
+    EXPECT_FALSE(canvas.pixels.borrowed());
+    canvas.pixels.borrow(memory);
+    ASSERT_TRUE(canvas.pixels.borrowed());
+    EXPECT_EQ(canvas.pixels.data(), memory.data());
+    EXPECT_EQ(canvas.pixels, std::vector<std::uint32_t>(6, 7U));
+    draw_image_rect(canvas, ramp_image(2), SourceRect{0, 0, 2, 1}, 1.0F, 1.0F, 1.0F);
+    EXPECT_EQ(memory, (std::vector<std::uint32_t>{7, 7, 7, 7, 0x100, 0x101}));
+
+    Canvas copy = canvas;
+    const std::vector<std::uint32_t> kept = canvas.pixels;
+    copy.pixels[0] = 1;
+    EXPECT_FALSE(copy.pixels.borrowed());
+    EXPECT_EQ(memory[0], 7U);
+    Canvas assigned;
+    assigned = canvas;
+    assigned.pixels[1] = 2;
+    EXPECT_EQ(memory[1], 7U);
+    std::vector<std::uint32_t> moved_out = std::move(copy.pixels);
+    EXPECT_EQ(moved_out, (std::vector<std::uint32_t>{1, 7, 7, 7, 0x100, 0x101}));
+    EXPECT_EQ(kept, memory);
+
+    Canvas moved = std::move(canvas);
+    EXPECT_TRUE(moved.pixels.borrowed());
+    EXPECT_EQ(moved.pixels.data(), memory.data());
+    EXPECT_TRUE(canvas.pixels.empty());
+    // Whatever a lent canvas is given anew it holds itself.
+    const std::vector<std::uint32_t> lent_out = std::move(moved.pixels);
+    EXPECT_EQ(lent_out, memory);
+    moved = make_canvas(3, 2);
+    moved.pixels.borrow(memory);
+    moved.pixels.assign(6, 5U);
+    EXPECT_FALSE(moved.pixels.borrowed());
+    EXPECT_EQ(memory[0], 7U);
+    EXPECT_EQ(moved.pixels, std::vector<std::uint32_t>(6, 5U));
+}
+
 // Canvas columns and the source columns they show, 0 for a column not written.
 TEST(DrawImageRect, SamplesPixelCentres) {
     struct Row {

@@ -54,6 +54,9 @@ public:
         height = frame.height;
         ++presents;
     }
+    std::optional<saltmarch::LentFrame> lend_frame(saltmarch::WindowSize s) override {
+        return inner_->lend_frame(s);
+    }
     void hide_pointer(bool hidden) override { inner_->hide_pointer(hidden); }
     bool wait_event(std::uint32_t ms) override {
         const std::uint64_t before = steady_ns();

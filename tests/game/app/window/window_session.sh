@@ -47,6 +47,7 @@ kill -USR2 "$pid"
 xdotool windowsize "$window" 900 600
 sleep 0.8
 dump 3
+grab 3
 kill -USR2 "$pid"
 sleep 2
 dump 4
