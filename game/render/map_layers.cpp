@@ -9,6 +9,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace saltmarch {
@@ -97,12 +99,13 @@ struct TerrainArea {
     std::span<const TerrainRun> runs{};
 };
 
-// The rows of the terrain for either form of the picture: `colour` turns a
-// held pixel into its canvas colour.
-template <class Held, class Colour>
-void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float s,
-                  const TerrainArea& area, std::uint32_t rows, const Held* pixels, std::uint32_t tw,
-                  std::uint32_t th, const FogCells* fog_after, const Held* sampled, Colour colour) {
+// The rows of the terrain for either form of the picture, written from
+// `base` on, `stride` pixels apart: `colour` turns a held pixel into what is
+// written, its canvas colour or, recording, the value itself.
+template <class Out, class Held, class Colour>
+void terrain_rows(Out* base, std::size_t stride, const View& view, float s, const TerrainArea& area,
+                  std::uint32_t rows, const Held* pixels, std::uint32_t tw, std::uint32_t th,
+                  const FogCells* fog_after, const Held* sampled, Colour colour) {
     // Enlarged, a map row shows in several canvas rows one under the other:
     // each after the first copies the stretches of the one above. `above`
     // is the map row of the canvas row above, -1 for none.
@@ -110,15 +113,15 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
     for (std::uint32_t r = 0; r < rows; ++r) {
         std::int32_t my =
             saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
-        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
+        Out* out = base + std::size_t{r} * stride;
         if (my < 0 || static_cast<std::uint32_t>(my) >= th) {
-            std::fill(out, out + area.width, kOffMapColour);
+            std::fill(out, out + area.width, Out{kOffMapColour});
             above = -1;
             continue;
         }
-        const std::uint32_t* copy = above == my ? out - canvas.width : nullptr;
+        const Out* copy = above == my ? out - stride : nullptr;
         above = my;
-        std::fill(out, out + area.first, kOffMapColour);
+        std::fill(out, out + area.first, Out{kOffMapColour});
         const Held* row = pixels + std::size_t(my) * tw;
         const Held* sampled_row =
             sampled != nullptr ? sampled + std::size_t{r} * area.width : nullptr;
@@ -160,6 +163,10 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
             }
             if (copy != nullptr) {
                 std::copy_n(copy + run.begin, run.end - run.begin, out + run.begin);
+            } else if (sampled_row != nullptr) {
+                const Held* from = sampled_row + run.begin;
+                put_run(out + run.begin, run.end - run.begin,
+                        [&](std::uint32_t i) { return colour(from[i]); });
             } else if (area.consecutive) {
                 // One map pixel per column: a straight run of the row. The
                 // next map row is asked for meanwhile: it lies a picture
@@ -172,17 +179,13 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
                 }
                 put_run(out + run.begin, run.end - run.begin,
                         [&](std::uint32_t i) { return colour(from[i]); });
-            } else if (sampled_row != nullptr) {
-                const Held* from = sampled_row + run.begin;
-                put_run(out + run.begin, run.end - run.begin,
-                        [&](std::uint32_t i) { return colour(from[i]); });
             } else {
                 const std::int32_t* columns = area.columns.data() + run.begin;
                 put_run(out + run.begin, run.end - run.begin,
                         [&](std::uint32_t i) { return colour(row[columns[i]]); });
             }
         }
-        std::fill(out + area.end, out + area.width, kOffMapColour);
+        std::fill(out + area.end, out + area.width, Out{kOffMapColour});
     }
 }
 
@@ -233,56 +236,255 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                             .consecutive = consecutive,
                             .columns = columns,
                             .runs = runs};
-    // A straight view reads the picture row by row, as fast as a sample.
-    TerrainSample* sample = consecutive ? nullptr : kept.sample;
-    if (sample != nullptr) {
-        const TerrainSample::Key key{
-            .version = kept.version,
-            .source = terrain.is_wide ? static_cast<const void*>(terrain.wide.data())
-                                      : static_cast<const void*>(terrain.indices.data()),
-            .picture_width = tw,
-            .picture_height = th,
-            .width = area.width,
-            .height = area.height,
-            .scale = s,
-            .x = view.x,
-            .y = view.y};
-        if (sample->made != key) {
-            auto take = [&]<class Held>(std::vector<Held>& into, const Held* pixels) {
-                into.assign(std::size_t{area.width} * area.height, Held{});
-                for (std::uint32_t r = 0; r < area.height; ++r) {
-                    const std::int32_t my =
-                        saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
-                    if (my < 0 || static_cast<std::uint32_t>(my) >= th) continue;
-                    const Held* row = pixels + std::size_t(my) * tw;
-                    Held* to = into.data() + std::size_t{r} * area.width;
-                    for (std::uint32_t c = first; c < end; ++c)
-                        to[c] = row[columns[c]];
-                }
-            };
-            if (terrain.is_wide) {
-                take(sample->wide, terrain.wide.data());
-                sample->indices.clear();
-            } else {
-                take(sample->indices, terrain.indices.data());
-                sample->wide.clear();
-            }
-            sample->made = key;
-        }
+    // The picture's table resolved once for the frame; the indexed form's
+    // off-map pixels, kept as an index past the table, resolve to the
+    // off-map colour.
+    std::array<std::uint32_t, TerrainSample::kOffMapIndex + 1> table{};
+    if (!terrain.is_wide) {
+        for (std::size_t i = 0; i < terrain.values.size() && i < 256; ++i)
+            table[i] = resolved_colour(terrain.values[i], palette);
+        table[TerrainSample::kOffMapIndex] = kOffMapColour;
     }
-    if (terrain.is_wide) {
-        terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.wide.data(), tw, th,
-                     fog_after, sample != nullptr ? sample->wide.data() : nullptr,
-                     [&palette](std::uint32_t v) { return resolved_colour(v, palette); });
+    std::uint32_t* base = canvas.pixels.data() + std::size_t{rect.y} * canvas.width + rect.x;
+    auto draw = [&]<class Held>(const Held* pixels, const Held* sampled) {
+        if constexpr (std::is_same_v<Held, std::uint32_t>) {
+            terrain_rows(base, canvas.width, view, s, drawn, area.height, pixels, tw, th, fog_after,
+                         sampled,
+                         [&palette](std::uint32_t v) { return resolved_colour(v, palette); });
+        } else {
+            terrain_rows(base, canvas.width, view, s, drawn, area.height, pixels, tw, th, fog_after,
+                         sampled, [&table](std::uint8_t i) { return table[i]; });
+        }
+    };
+    TerrainSample* sample = kept.sample;
+    if (sample == nullptr) {
+        if (terrain.is_wide)
+            draw(terrain.wide.data(), static_cast<const std::uint32_t*>(nullptr));
+        else
+            draw(terrain.indices.data(), static_cast<const std::uint8_t*>(nullptr));
         return;
     }
-    // The picture's table resolved once for the frame.
-    std::array<std::uint32_t, 256> table{};
-    for (std::size_t i = 0; i < terrain.values.size() && i < table.size(); ++i)
-        table[i] = resolved_colour(terrain.values[i], palette);
-    terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.indices.data(), tw, th,
-                 fog_after, sample != nullptr ? sample->indices.data() : nullptr,
-                 [&table](std::uint8_t i) { return table[i]; });
+    const TerrainSample::Key key{.version = kept.version,
+                                 .source = terrain.is_wide
+                                               ? static_cast<const void*>(terrain.wide.data())
+                                               : static_cast<const void*>(terrain.indices.data()),
+                                 .picture_width = tw,
+                                 .picture_height = th,
+                                 .width = area.width,
+                                 .height = area.height,
+                                 .scale = s,
+                                 .x = view.x,
+                                 .y = view.y};
+    if (sample->made != key) {
+        // A camera that moved is drawn from the sample taken for it; the
+        // spans wait for the camera to stay a frame.
+        auto take = [&]<class Held>(std::vector<Held>& into, const Held* pixels) {
+            into.assign(std::size_t{area.width} * area.height, Held{});
+            for (std::uint32_t r = 0; r < area.height; ++r) {
+                const std::int32_t my =
+                    saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
+                if (my < 0 || static_cast<std::uint32_t>(my) >= th) continue;
+                const Held* row = pixels + std::size_t(my) * tw;
+                Held* to = into.data() + std::size_t{r} * area.width;
+                if (consecutive && first < end) {
+                    std::copy_n(row + columns[first], end - first, to + first);
+                    continue;
+                }
+                for (std::uint32_t c = first; c < end; ++c)
+                    to[c] = row[columns[c]];
+            }
+        };
+        if (terrain.is_wide) {
+            take(sample->wide, terrain.wide.data());
+            sample->indices.clear();
+            draw(terrain.wide.data(), sample->wide.data());
+        } else {
+            take(sample->indices, terrain.indices.data());
+            sample->wide.clear();
+            draw(terrain.indices.data(), sample->indices.data());
+        }
+        sample->made = key;
+        sample->forget_spans();
+        return;
+    }
+    if (!sample->spans_match(fog_after)) {
+        // The values the rows write, recorded over a view of none.
+        thread_local std::vector<std::uint64_t> recorded;
+        recorded.assign(std::size_t{area.width} * area.height, TerrainSample::kUnwritten);
+        auto as_value = [](auto v) { return std::uint64_t{v}; };
+        if (terrain.is_wide)
+            terrain_rows(recorded.data(), area.width, view, s, drawn, area.height,
+                         terrain.wide.data(), tw, th, fog_after, sample->wide.data(), as_value);
+        else
+            terrain_rows(recorded.data(), area.width, view, s, drawn, area.height,
+                         terrain.indices.data(), tw, th, fog_after, sample->indices.data(),
+                         as_value);
+        sample->record(recorded, area.width, area.height, terrain.is_wide, fog_after);
+    }
+    sample->lay(base, canvas.width, table.data(), palette);
+}
+
+bool TerrainSample::spans_match(const FogCells* fog_after) const {
+    if (!spans_made_ || fogged_ != (fog_after != nullptr)) return false;
+    if (fog_after == nullptr) return true;
+    return cells_width_ == fog_after->width && cells_height_ == fog_after->height &&
+           std::ranges::equal(dark_, fog_after->dark) && std::ranges::equal(fog_, fog_after->fog) &&
+           std::ranges::equal(dark_rows_, fog_after->dark_rows) &&
+           std::ranges::equal(fog_rows_, fog_after->fog_rows);
+}
+
+void TerrainSample::record(const std::vector<std::uint64_t>& view, std::uint32_t width,
+                           std::uint32_t height, bool wide_form, const FogCells* fog_after) {
+    wide_form_ = wide_form;
+    fogged_ = fog_after != nullptr;
+    cells_width_ = fogged_ ? fog_after->width : 0;
+    cells_height_ = fogged_ ? fog_after->height : 0;
+    auto keep = [this]<class T>(std::vector<T>& into, std::span<const T> from) {
+        if (fogged_)
+            into.assign(from.begin(), from.end());
+        else
+            into.clear();
+    };
+    keep(dark_, fog_after != nullptr ? fog_after->dark : std::span<const std::uint8_t>{});
+    keep(fog_, fog_after != nullptr ? fog_after->fog : std::span<const std::uint8_t>{});
+    keep(dark_rows_,
+         fog_after != nullptr ? fog_after->dark_rows : std::span<const std::uint64_t>{});
+    keep(fog_rows_, fog_after != nullptr ? fog_after->fog_rows : std::span<const std::uint64_t>{});
+    rows_.clear();
+    spans_.clear();
+    listed_indices_.clear();
+    listed_wide_.clear();
+    auto list = [&](std::uint64_t v) {
+        if (wide_form_)
+            listed_wide_.push_back(static_cast<std::uint32_t>(v));
+        else
+            listed_indices_.push_back(
+                static_cast<std::uint16_t>(v > 255 ? std::uint64_t{kOffMapIndex} : v));
+    };
+    auto listed_size = [&] {
+        return static_cast<std::uint32_t>(wide_form_ ? listed_wide_.size()
+                                                     : listed_indices_.size());
+    };
+    // The value a fill writes: the indexed form's past its table are off
+    // the map.
+    auto fill_value = [&](std::uint64_t v) {
+        return wide_form_ || v <= 255 ? static_cast<std::uint32_t>(v) : kOffMapIndex;
+    };
+    for (std::uint32_t r = 0; r < height; ++r) {
+        const std::uint64_t* row = view.data() + std::size_t{r} * width;
+        if (r > 0 && std::equal(row, row + width, row - width)) {
+            Row same = rows_.back();
+            same.as_above = true;
+            rows_.push_back(same);
+            continue;
+        }
+        Row worked{.first = static_cast<std::uint32_t>(spans_.size())};
+        for (std::uint32_t c = 0; c < width;) {
+            const std::uint64_t v = row[c];
+            std::uint32_t e = c + 1;
+            while (e < width && row[e] == v)
+                ++e;
+            if (v == kUnwritten) {
+                c = e;
+                continue;
+            }
+            if (e - c >= kShortestFill) {
+                spans_.push_back(Span{
+                    .column = c, .length = e - c, .value = fill_value(v), .kind = SpanKind::Fill});
+                c = e;
+                continue;
+            }
+            Span* last = spans_.size() > worked.first ? &spans_.back() : nullptr;
+            if (last == nullptr || last->kind != SpanKind::Listed ||
+                last->column + last->length != c) {
+                // Each list starts at an even place, so that its pairs do.
+                if (!wide_form_ && listed_indices_.size() % 2 != 0) listed_indices_.push_back(0);
+                spans_.push_back(Span{
+                    .column = c, .length = 0, .value = listed_size(), .kind = SpanKind::Listed});
+                last = &spans_.back();
+            }
+            last->length += e - c;
+            for (std::uint32_t i = c; i < e; ++i)
+                list(row[i]);
+            c = e;
+        }
+        worked.end = static_cast<std::uint32_t>(spans_.size());
+        rows_.push_back(worked);
+    }
+    pair_lists();
+    spans_made_ = true;
+}
+
+void TerrainSample::pair_lists() {
+    alphabet_.clear();
+    pairs_.clear();
+    if (wide_form_) return;
+    std::array<std::uint16_t, kOffMapIndex + 1> code{};
+    std::array<bool, kOffMapIndex + 1> seen{};
+    for (const std::uint16_t i : listed_indices_) {
+        if (seen[i]) continue;
+        if (alphabet_.size() == kMostPaired) {
+            alphabet_.clear();
+            return;
+        }
+        seen[i] = true;
+        code[i] = static_cast<std::uint16_t>(alphabet_.size());
+        alphabet_.push_back(i);
+    }
+    const std::size_t k = alphabet_.size();
+    pairs_.resize(listed_indices_.size() / 2);
+    for (std::size_t p = 0; p < pairs_.size(); ++p)
+        pairs_[p] = static_cast<std::uint16_t>(code[listed_indices_[2 * p]] * k +
+                                               code[listed_indices_[2 * p + 1]]);
+}
+
+void TerrainSample::lay(std::uint32_t* base, std::size_t stride, const std::uint32_t* table,
+                        const FramePalette& palette) const {
+    auto colour = [&](std::uint32_t v) {
+        return wide_form_ ? resolved_colour(v, palette) : table[v];
+    };
+    // Every pair of the listed indices resolved, the first pixel in the
+    // lower word as the canvas holds it.
+    const bool paired = !alphabet_.empty();
+    thread_local std::vector<std::uint64_t> pair_colours;
+    if (paired) {
+        const std::size_t k = alphabet_.size();
+        pair_colours.resize(k * k);
+        for (std::size_t a = 0; a < k; ++a) {
+            for (std::size_t b = 0; b < k; ++b) {
+                const std::array<std::uint32_t, 2> two{table[alphabet_[a]], table[alphabet_[b]]};
+                std::memcpy(&pair_colours[a * k + b], two.data(), sizeof two);
+            }
+        }
+    }
+    const std::uint64_t* pair_colour = pair_colours.data();
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const Row& row = rows_[r];
+        std::uint32_t* out = base + r * stride;
+        for (std::uint32_t k = row.first; k < row.end; ++k) {
+            const Span& span = spans_[k];
+            std::uint32_t* to = out + span.column;
+            if (span.kind == SpanKind::Fill) {
+                std::fill_n(to, span.length, colour(span.value));
+            } else if (row.as_above) {
+                std::copy_n(to - stride, span.length, to);
+            } else if (wide_form_) {
+                const std::uint32_t* from = listed_wide_.data() + span.value;
+                put_run(to, span.length,
+                        [&](std::uint32_t i) { return resolved_colour(from[i], palette); });
+            } else if (paired) {
+                const std::uint16_t* from = pairs_.data() + span.value / 2;
+                const std::uint32_t n = span.length / 2;
+                for (std::uint32_t i = 0; i < n; ++i)
+                    std::memcpy(to + 2 * i, pair_colour + from[i], sizeof(std::uint64_t));
+                if (span.length % 2 != 0)
+                    to[span.length - 1] = table[listed_indices_[span.value + span.length - 1]];
+            } else {
+                const std::uint16_t* from = listed_indices_.data() + span.value;
+                put_run(to, span.length, [&](std::uint32_t i) { return table[from[i]]; });
+            }
+        }
+    }
 }
 
 FogCells with_mask_rows(FogCells cells, const FogPictures& pictures) {

@@ -40,12 +40,16 @@ struct FogCells {
 // `draw_fog` lays; pictures without them give the cells as they are.
 FogCells with_mask_rows(FogCells cells, const FogPictures& pictures);
 
-// The terrain's held values under each canvas pixel of a shrunk or
-// enlarged view, kept from frame to frame: such a view reads the picture
-// map rows apart, which the processor cannot fetch ahead, while the camera
-// and the picture mostly stay from one frame to the next. Palette entries
-// stay unresolved, so any palette step draws from it.
-struct TerrainSample {
+// The terrain's held values under each canvas pixel of the view, kept
+// from frame to frame: the camera and the picture mostly stay from one
+// frame to the next, while the palette steps. Palette entries stay
+// unresolved, so any palette step draws from it. Once the sample has stood
+// a frame, what the view shows of it with the fog to come is kept too, as
+// spans a frame resolves and writes: long stretches of one value as fills,
+// the rest as lists of values, a row like the one above copied from it;
+// they are worked out again when the sample or the fog to come changes.
+class TerrainSample {
+public:
     struct Key {
         std::uint64_t version = 0;
         const void* source = nullptr;
@@ -61,6 +65,70 @@ struct TerrainSample {
     std::optional<Key> made;
     std::vector<std::uint8_t> indices;
     std::vector<std::uint32_t> wide;
+
+    // Whether the spans stand for this sample under this fog to come.
+    bool spans_match(const FogCells* fog_after) const;
+    // Works the spans out from a view of recorded values, `unwritten` where
+    // the terrain leaves the pixel to the fog, `off_map` where it shows no
+    // map (for the indexed form; the wide form keeps the colour's value).
+    void record(const std::vector<std::uint64_t>& view, std::uint32_t width, std::uint32_t height,
+                bool wide_form, const FogCells* fog_after);
+    // The spans resolved with `table` (the indexed form: index to colour,
+    // the last entry the off-map colour) or the palette (the wide form).
+    void lay(std::uint32_t* base, std::size_t stride, const std::uint32_t* table,
+             const FramePalette& palette) const;
+    // The sample was taken again: the spans go.
+    void forget_spans() { spans_made_ = false; }
+
+    static constexpr std::uint64_t kUnwritten = ~std::uint64_t{0};
+    // The index the indexed form's off-map pixels are recorded as.
+    static constexpr std::uint32_t kOffMapIndex = 256;
+
+private:
+    enum class SpanKind : std::uint8_t {
+        // `length` pixels of `value`.
+        Fill,
+        // The values from `value` on in the lists.
+        Listed,
+    };
+    struct Span {
+        std::uint32_t column = 0;
+        std::uint32_t length = 0;
+        std::uint32_t value = 0;
+        SpanKind kind = SpanKind::Fill;
+    };
+    struct Row {
+        std::uint32_t first = 0; // spans [first, end)
+        std::uint32_t end = 0;
+        // The row shows what the one above does: its lists are copied.
+        bool as_above = false;
+    };
+    // A stretch of one value this long is a fill: shorter, a fill costs
+    // more than resolving its values one by one.
+    static constexpr std::uint32_t kShortestFill = 8;
+    bool spans_made_ = false;
+    bool wide_form_ = false;
+    // The fog to come the spans were worked out with.
+    bool fogged_ = false;
+    std::uint32_t cells_width_ = 0;
+    std::uint32_t cells_height_ = 0;
+    std::vector<std::uint8_t> dark_;
+    std::vector<std::uint8_t> fog_;
+    std::vector<std::uint64_t> dark_rows_;
+    std::vector<std::uint64_t> fog_rows_;
+    std::vector<Row> rows_;
+    std::vector<Span> spans_;
+    std::vector<std::uint16_t> listed_indices_;
+    std::vector<std::uint32_t> listed_wide_;
+    // With few indices listed, each span's pixels two by two as one code of
+    // the pair, `pairs_` from the span's place in `listed_indices_` / 2 on
+    // (a span's place is even): a frame resolves every pair of `alphabet_`
+    // once, and writes two pixels a read. The last pixel of a span of odd
+    // length is resolved alone.
+    static constexpr std::size_t kMostPaired = 64;
+    void pair_lists();
+    std::vector<std::uint16_t> alphabet_;
+    std::vector<std::uint16_t> pairs_;
 };
 
 // A sample kept for a picture whose `version` changes whenever its pixels

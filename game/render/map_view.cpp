@@ -68,22 +68,28 @@ ViewArea view_area(const Canvas& canvas, const ViewRect& rect) {
     };
 }
 
-void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColours& colours,
-                 const Image& image, std::int32_t x, std::int32_t y, const SpriteOptions& options) {
+bool sprite_shows(const ViewRect& rect, const View& view, const Image& image, std::int32_t x,
+                  std::int32_t y) {
     const std::uint32_t w = image.width;
     const std::uint32_t h = image.height;
     // "0 … w − 1" has no meaning for an empty picture.
-    if (w == 0 || h == 0 || image.pixels.size() < std::size_t{w} * h) return;
+    if (w == 0 || h == 0 || image.pixels.size() < std::size_t{w} * h) return false;
+    const float s = view_scale(view, rect);
+    return !(view.x >= static_cast<float>(std::int64_t{x} + w) ||
+             view.y >= static_cast<float>(std::int64_t{y} + h) ||
+             static_cast<float>(x) >= view.x + static_cast<float>(rect.width) / s ||
+             static_cast<float>(y) >= view.y + static_cast<float>(rect.height) / s);
+}
+
+void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColours& colours,
+                 const Image& image, std::int32_t x, std::int32_t y, const SpriteOptions& options) {
+    if (!sprite_shows(rect, view, image, x, y)) return;
+    if (options.shadow && !colours.lighting) return;
+    const std::uint32_t w = image.width;
+    const std::uint32_t h = image.height;
     const float s = view_scale(view, rect);
     const float cx = view.x;
     const float cy = view.y;
-    if (cx >= static_cast<float>(std::int64_t{x} + w) ||
-        cy >= static_cast<float>(std::int64_t{y} + h) ||
-        static_cast<float>(x) >= cx + static_cast<float>(rect.width) / s ||
-        static_cast<float>(y) >= cy + static_cast<float>(rect.height) / s) {
-        return;
-    }
-    if (options.shadow && !colours.lighting) return;
 
     const ViewArea area = view_area(canvas, rect);
     const std::int64_t first_column =
@@ -106,24 +112,37 @@ void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColo
     }
     const bool plain = !options.shadow && !options.stipple &&
                        (options.recolour == nullptr || options.recolour->empty());
+    // Columns one picture column apart read the row straight on.
+    const bool straight =
+        columns.back() - columns.front() == static_cast<std::uint32_t>(columns.size() - 1);
+    const FramePalette& palette = colours.palette;
     for (std::int64_t r = first_row; r < end_row; ++r) {
         const std::uint32_t source_row = source_index(r, s, cy, y, h);
         const StoredPixel* row = image.pixels.data() + std::size_t{source_row} * w;
         std::uint32_t* out = canvas.pixels.data() +
                              static_cast<std::size_t>(rect.y + r) * canvas.width + rect.x +
                              first_column;
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            const std::uint32_t value = row[columns[k]].raw();
-            // Plain colours first: most of a picture is them or transparent.
-            if (plain && (value >> 24) == 0) {
-                out[k] = value;
-            } else if (value == StoredPixel::transparent) {
-                continue;
-            } else if (plain && (value & (kShadow | kShadeLevel)) == 0) {
-                out[k] = (value & kPaletteEntry) != 0 ? colours.palette[value & 0xFF] : value;
-            } else {
-                map_pixel(colours, options, value, source_row, columns[k], out[k]);
+        auto put = [&](std::size_t k, std::uint32_t column) {
+            const std::uint32_t value = row[column].raw();
+            // Plain colours, palette entries and transparent pixels, most
+            // of a picture, are picked without a branch: which of them
+            // comes next is no guess for the processor.
+            if (plain &&
+                (value == StoredPixel::transparent || (value & (kShadow | kShadeLevel)) == 0)) {
+                const std::uint32_t entry = palette[value & 0xFF];
+                const std::uint32_t colour = (value & kPaletteEntry) != 0 ? entry : value;
+                out[k] = value == StoredPixel::transparent ? out[k] : colour;
+            } else if (value != StoredPixel::transparent) {
+                map_pixel(colours, options, value, source_row, column, out[k]);
             }
+        };
+        if (straight) {
+            const std::uint32_t from = columns.front();
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                put(k, from + static_cast<std::uint32_t>(k));
+        } else {
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                put(k, columns[k]);
         }
     }
 }

@@ -42,6 +42,12 @@ float view_scale(const View& view, const ViewRect& rect);
 void clamp_camera(View& view, const ViewRect& rect, std::uint32_t map_width,
                   std::uint32_t map_height);
 
+// Whether any of the image with its top-left pixel at map position (x, y)
+// may show in the view; one that cannot is not drawn, and an empty one never
+// shows.
+bool sprite_shows(const ViewRect& rect, const View& view, const Image& image, std::int32_t x,
+                  std::int32_t y);
+
 // The image with its top-left pixel at map position (x, y).
 void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColours& colours,
                  const Image& image, std::int32_t x, std::int32_t y,

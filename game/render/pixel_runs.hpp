@@ -23,11 +23,11 @@ inline std::uint32_t resolved_colour(std::uint32_t value, const FramePalette& pa
 
 // Writes pixel(0) … pixel(n − 1) from `to` on, four a store: one at a time,
 // the stores rather than the reads set the pace.
-template <class Pixel>
-void put_run(std::uint32_t* to, std::uint32_t n, Pixel pixel) {
+template <class Out, class Pixel>
+void put_run(Out* to, std::uint32_t n, Pixel pixel) {
     std::uint32_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const std::array<std::uint32_t, 4> four{pixel(i), pixel(i + 1), pixel(i + 2), pixel(i + 3)};
+        const std::array<Out, 4> four{pixel(i), pixel(i + 1), pixel(i + 2), pixel(i + 3)};
         std::memcpy(to + i, four.data(), sizeof four);
     }
     for (; i < n; ++i)

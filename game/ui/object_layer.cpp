@@ -68,15 +68,33 @@ struct BodyLook {
     }
 };
 
+// The top-left pixel of a part centred at the anchor plus its offset.
+Pixel centred_corner(const FramePart& part, Point anchor) {
+    const float x = anchor.x + static_cast<float>(part.dx) - width_of(part) / 2.0F;
+    const float y = anchor.y + static_cast<float>(part.dy) - height_of(part) / 2.0F;
+    return Pixel{saturating_floor<std::int32_t>(x + 0.5F),
+                 saturating_floor<std::int32_t>(y + 0.5F)};
+}
+
 void draw_body(DrawTarget& t, const Frame& frame, Point anchor, const BodyLook& look) {
     for (const FramePart& part : frame) {
         if (!part.image) continue;
-        const float x = anchor.x + static_cast<float>(part.dx) - width_of(part) / 2.0F;
-        const float y = anchor.y + static_cast<float>(part.dy) - height_of(part) / 2.0F;
-        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image,
-                    saturating_floor<std::int32_t>(x + 0.5F),
-                    saturating_floor<std::int32_t>(y + 0.5F), look.options(*part.image));
+        const Pixel at = centred_corner(part, anchor);
+        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image, at.x, at.y,
+                    look.options(*part.image));
     }
+}
+
+// Whether a picture may show on the target; anything may without one.
+bool shows_on(const DrawTarget* on, const Image& image, Pixel at) {
+    return on == nullptr || sprite_shows(on->rect, on->view, image, at.x, at.y);
+}
+
+// Whether any part of a frame centred at the anchor may show on the target.
+bool centred_frame_shows(const DrawTarget* on, const Frame& frame, Point anchor) {
+    return on == nullptr || std::ranges::any_of(frame, [&](const FramePart& part) {
+               return part.image && shows_on(on, *part.image, centred_corner(part, anchor));
+           });
 }
 
 // Each part centred at the anchor plus its offset, as it is.
@@ -400,9 +418,11 @@ void add_burning(std::vector<DrawItem>& items, const Scene& scene, const Object&
     }
 }
 
+// An item that would draw nothing on `on` is left out: the others keep
+// their order.
 void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
                 std::uint64_t clock_ms, const StoneColours* stone, const LayerSources& sources,
-                const PlanMarks* marks) {
+                const PlanMarks* marks, const DrawTarget* on) {
     add_figures(items, scene, o);
     Frame frame = object_frame(scene, o, clock_ms);
     const std::int32_t depth = draw_depth(o, frame.empty() ? nullptr : &frame.front());
@@ -416,28 +436,31 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
         .outline = outlined, .ship = o.ship.has_value(), .recolour = stoned ? stone : nullptr};
     if (!hidden) {
         std::vector<BadgePicture> badges = object_badge(o, frame, sources, marks);
-        add(items, DrawLayer::Body, o.id.value, depth,
-            [frame = std::move(frame), at, look, overlays = object_overlays(scene, o),
-             badges = std::move(badges)](DrawTarget& t) {
-                draw_body(t, frame, at, look);
-                // The hunting gear stands with its top left at its point.
-                for (const DrawEntry& e : overlays)
-                    draw_parts_at(t, e.frame,
-                                  Pixel{saturating_floor<std::int32_t>(e.x),
-                                        saturating_floor<std::int32_t>(e.y)});
-                draw_badges(t, badges);
-            });
+        std::vector<DrawEntry> overlays = object_overlays(scene, o);
+        if (!badges.empty() || !overlays.empty() || centred_frame_shows(on, frame, at))
+            add(items, DrawLayer::Body, o.id.value, depth,
+                [frame = std::move(frame), at, look, overlays = std::move(overlays),
+                 badges = std::move(badges)](DrawTarget& t) {
+                    draw_body(t, frame, at, look);
+                    // The hunting gear stands with its top left at its point.
+                    for (const DrawEntry& e : overlays)
+                        draw_parts_at(t, e.frame,
+                                      Pixel{saturating_floor<std::int32_t>(e.x),
+                                            saturating_floor<std::int32_t>(e.y)});
+                    draw_badges(t, badges);
+                });
     }
     if (o.ship && hidden) return;
     if (auto fire = fire_sprites(scene, o, clock_ms); fire && fire->image) {
         const auto x = round_half_away<std::int32_t>(fire->x);
         const auto y = round_half_away<std::int32_t>(fire->y);
         const BodyLook fire_look{.outline = false, .ship = false, .recolour = look.recolour};
-        add(items, DrawLayer::Fire, o.id.value, depth - 72,
-            [image = fire->image, x, y, fire_look](DrawTarget& t) {
-                draw_sprite(t.canvas, t.rect, t.view, t.colours, *image, x, y,
-                            fire_look.options(*image));
-            });
+        if (shows_on(on, *fire->image, Pixel{x, y}))
+            add(items, DrawLayer::Fire, o.id.value, depth - 72,
+                [image = fire->image, x, y, fire_look](DrawTarget& t) {
+                    draw_sprite(t.canvas, t.rect, t.view, t.colours, *image, x, y,
+                                fire_look.options(*image));
+                });
     }
     add_shields(items, scene, o, depth, look);
     // The flag over an owned building: its frame by the clock, placed from
@@ -454,11 +477,12 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
                 const std::int32_t y =
                     round_half_away<std::int32_t>(o.y - height_of(shown.front()) / 2.0F) +
                     o.flag->dy;
-                add(items, DrawLayer::Banner, o.id.value, depth - 1,
-                    [picture, x, y, look](DrawTarget& t) {
-                        draw_sprite(t.canvas, t.rect, t.view, t.colours, *picture, x, y,
-                                    look.options(*picture));
-                    });
+                if (shows_on(on, *picture, Pixel{x, y}))
+                    add(items, DrawLayer::Banner, o.id.value, depth - 1,
+                        [picture, x, y, look](DrawTarget& t) {
+                            draw_sprite(t.canvas, t.rect, t.view, t.colours, *picture, x, y,
+                                        look.options(*picture));
+                        });
             }
         }
     }
@@ -639,7 +663,7 @@ void add_track_marks(std::vector<DrawItem>& items, const Scene& scene) {
 
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
                                        const ShotPictures* shots, const StoneColours* stone,
-                                       const LayerSources& sources) {
+                                       const LayerSources& sources, const DrawTarget* drawn_on) {
     std::vector<DrawItem> items;
     items.reserve(scene.objects.size() + 16);
     std::optional<PlanMarks> marks;
@@ -648,7 +672,7 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
     const PlanMarks* shown = marks ? &*marks : nullptr;
     for (const Object& o : scene.objects) {
         if (is_object_visible(scene, o))
-            add_object(items, scene, o, clock_ms, stone, sources, shown);
+            add_object(items, scene, o, clock_ms, stone, sources, shown, drawn_on);
     }
     add_attached(items, scene, grapple_sprites(scene), false, clock_ms);
     add_attached(items, scene, attached_sprites(scene), true, clock_ms);
@@ -702,9 +726,9 @@ void order_draw_list(std::vector<DrawItem>& items) {
 void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
                        MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots,
                        const StoneColours* stone, const LayerSources& sources) {
-    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots, stone, sources);
-    order_draw_list(items);
     DrawTarget target{canvas, rect, view, colours};
+    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots, stone, sources, &target);
+    order_draw_list(items);
     for (DrawItem& item : items) {
         if (item.draw) item.draw(target);
         item.draw = nullptr;

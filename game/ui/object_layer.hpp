@@ -76,11 +76,13 @@ struct LayerSources {
 
 // The items of the scene in the order they are appended. A phantom is drawn
 // stippled for its own side; without `stone` a stone object keeps its
-// colours.
+// colours. Given the target they are drawn on, an object's body, fire and
+// flag that would draw nothing on it are left out.
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
                                        const ShotPictures* shots,
                                        const StoneColours* stone = nullptr,
-                                       const LayerSources& sources = {});
+                                       const LayerSources& sources = {},
+                                       const DrawTarget* drawn_on = nullptr);
 
 // Largest depth first; of equal depths the one appended last comes first.
 void order_draw_list(std::vector<DrawItem>& items);

@@ -485,15 +485,27 @@ TEST(DrawTerrain, KeptSampleDrawsAsReadingAfresh) {
     for (std::size_t i = 0; i < fog.dark.size(); ++i)
         fog.dark[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 1 + i % 15);
     const FogCells cells = fog.cells();
-    for (const bool wide : {false, true}) {
-        SCOPED_TRACE(wide ? "wide" : "indexed");
-        auto picture = [wide](std::uint32_t seed) {
+    struct Form {
+        const char* label;
+        bool wide;
+        // How many palette entries and colours the picture holds: few enough,
+        // and the kept spans resolve the pixels two by two.
+        std::uint32_t entries;
+        std::uint32_t plain_colours;
+        // Pixels that go alike one after the other.
+        std::uint32_t alike;
+    };
+    for (const Form& form :
+         {Form{"indexed", false, 200, 50, 1}, Form{"few indices", false, 9, 20, 5},
+          Form{"wide", true, 200, 7000, 1}}) {
+        SCOPED_TRACE(form.label);
+        const bool wide = form.wide;
+        auto picture = [&form](std::uint32_t seed) {
             Picture plain = terrain_of(4, 4);
             for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
-                const auto n = static_cast<std::uint32_t>(i) + seed;
-                plain.pixels[i] = n % 3 == 0 ? kPaletteEntry | (n % 200)
-                                  : wide     ? 0x300000 + n % 7000
-                                             : 0x300000 + n % 50;
+                const auto n = static_cast<std::uint32_t>(i) / form.alike + seed;
+                plain.pixels[i] = n % 3 == 0 ? kPaletteEntry | (n % form.entries)
+                                             : 0x300000 + n % form.plain_colours;
             }
             return terrain_picture_of(plain);
         };
