@@ -1,10 +1,12 @@
 #include "game/scene/picking.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sight.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -35,9 +37,10 @@ bool opaque_at(const Image& image, std::int64_t dx, std::int64_t dy) {
     return at < image.pixels.size() && image.pixels[at] && *image.pixels[at] != kShadow;
 }
 
-// The picture test: the point on an opaque pixel of the frame shown now.
-bool picture_hit(const Object& object, std::int32_t x, std::int32_t y, std::uint64_t time) {
-    for (const FramePart& part : animation_frame(object, time)) {
+// The picture test: the point on an opaque pixel of the frame the object
+// shows now.
+bool picture_hit(const Object& object, const Frame& frame, std::int32_t x, std::int32_t y) {
+    for (const FramePart& part : frame) {
         if (!part.image) continue;
         const Image& image = *part.image;
         auto start = [](std::int32_t d, float position, std::uint32_t size) {
@@ -49,6 +52,25 @@ bool picture_hit(const Object& object, std::int32_t x, std::int32_t y, std::uint
         if (opaque_at(image, std::int64_t{x} - left, std::int64_t{y} - top)) return true;
     }
     return false;
+}
+
+bool picture_hit(const Object& object, std::int32_t x, std::int32_t y, std::uint64_t time) {
+    return picture_hit(object, animation_frame(object, time), x, y);
+}
+
+// The lines of an object's fields that the passes over the list read: its
+// head (kind, record, place), its parts' flags, its frames and the head of
+// its ship part, whose heading and path choose a ship's frame.
+void fetch_pick_fields(const Object& object) {
+    fetch_line(&object);
+    fetch_line(&object.x);
+    fetch_flag(object.combat);
+    fetch_flag(object.deposit);
+    fetch_line(&object.frames);
+    fetch_line(&object.fixed_frame);
+    fetch_flag(object.ship);
+    fetch_head(object.ship);
+    fetch_line(reinterpret_cast<const char*>(&object.ship) + 64);
 }
 
 // Monsters that are found only by their cell or as creatures.
@@ -162,13 +184,23 @@ std::optional<ObjectId> object_at(const Scene& scene, float x, float y, std::uin
 
     const std::int32_t cx = px >> 6;
     const std::int32_t cy = py >> 6;
+    // The objects on the point's cell and its neighbours, from one walk of
+    // the list, asked when the first of them is tried.
+    std::array<std::optional<std::size_t>, 9> on_cells{};
+    bool cells_asked = false;
     auto try_cell = [&](std::int64_t cell_x, std::int64_t cell_y) -> std::optional<ObjectId> {
         // Off the map (a map one cell wide, or a point beyond its edge).
         if (!in_map(scene, cell_x, cell_y)) return std::nullopt;
         auto x32 = static_cast<std::int32_t>(cell_x);
         auto y32 = static_cast<std::int32_t>(cell_y);
         if (auto member = jam_member_hit(scene, x32, y32, px, py)) return member;
-        if (auto at = object_at_cell(scene, x32, y32); at && *at < objects.size()) {
+        if (!cells_asked) {
+            objects_at_cells(scene, CellBlock{.first = {cx - 1, cy - 1}, .width = 3, .height = 3},
+                             on_cells);
+            cells_asked = true;
+        }
+        const auto slot = static_cast<std::size_t>((cell_y - cy + 1) * 3 + (cell_x - cx + 1));
+        if (auto at = on_cells[slot]; at && *at < objects.size()) {
             const Object& o = objects[*at];
             if (in_play(o) && picture_hit(o, px, py, time)) return o.id;
         }
@@ -180,35 +212,69 @@ std::optional<ObjectId> object_at(const Scene& scene, float x, float y, std::uin
     }
     if (auto creature = pick_creature(scene, cx, cy, px, py)) return creature;
 
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        const Object& o = *it;
-        if (o.combat && !cell_only_monster(o) && in_play(o) && picture_hit(o, px, py, time))
-            return o.id;
-    }
+    // The passes over the list, each taking the last object in list order
+    // that it finds: the armed ones by their picture, then the deposits, then
+    // any other by its picture. One walk from the end asks all three: an
+    // armed one found ends it; the first deposit and the first other one
+    // found are kept for a walk that finds no armed one, and once a deposit
+    // is kept the others are no longer asked.
+    //
+    // Every object's test reads a few of its fields, then the frame it shows
+    // now, then that frame's parts, each a line of its own found through the
+    // one before: the walk asks for each of them some objects before it gets
+    // there, and keeps the frames it found ahead for their turn.
+    const std::size_t n = objects.size();
+    auto nth = [&](std::size_t k) -> const Object& { return objects[n - 1 - k]; };
+    constexpr std::size_t fields_ahead = 2 * fetch_distance;
+    constexpr std::size_t frames_ahead = fetch_distance;
+    constexpr std::size_t parts_ahead = fetch_distance / 2;
+    std::array<const Frame*, 2 * fetch_distance> shown{};
+    static_assert(shown.size() > frames_ahead);
+    for (std::size_t k = 0; k < std::min(n, frames_ahead); ++k)
+        shown[k % shown.size()] = &animation_frame(nth(k), time);
     const std::int64_t deposit_x = cell_of(x);
     const std::int64_t deposit_y = cell_of(y);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        const Object& o = *it;
-        if (!o.deposit || !in_play(o)) continue;
-        bool hit = false;
-        if (std::holds_alternative<Kind::FishZone>(o.kind.value)) {
-            hit = fish_zone_hit(o, deposit_x, deposit_y);
-        } else if (std::holds_alternative<Kind::WhaleZone>(o.kind.value)) {
-            hit = whale_mask_hit(scene, o.id, px, py);
-        } else {
-            hit = squared_distance(o, x, y) <= 1474.56F || picture_hit(o, px, py, time);
+    std::optional<ObjectId> deposit_found;
+    std::optional<ObjectId> picture_found;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + fields_ahead < n) fetch_pick_fields(nth(k + fields_ahead));
+        if (k + frames_ahead < n) {
+            const Frame* frame = &animation_frame(nth(k + frames_ahead), time);
+            shown[(k + frames_ahead) % shown.size()] = frame;
+            fetch_line(frame);
         }
-        if (hit) return o.id;
+        if (k + parts_ahead < n) {
+            const Frame& frame = *shown[(k + parts_ahead) % shown.size()];
+            if (!frame.empty()) fetch_line(frame.data());
+        }
+        const Object& o = nth(k);
+        const bool armed = o.combat && !cell_only_monster(o);
+        const bool deposit = !deposit_found && o.deposit;
+        // The armed ones and the deposits found by their picture were asked
+        // the same as armed ones or deposits: the last pass skips them.
+        const bool other = !deposit_found && !picture_found && !o.combat && !picture_deposit(o) &&
+                           !cell_only_monster(o);
+        if (!(armed || deposit || other) || !in_play(o)) continue;
+        std::optional<bool> on_picture;
+        auto pictured = [&] {
+            if (!on_picture) on_picture = picture_hit(o, *shown[k % shown.size()], px, py);
+            return *on_picture;
+        };
+        if (armed && pictured()) return o.id;
+        if (deposit) {
+            bool hit = false;
+            if (std::holds_alternative<Kind::FishZone>(o.kind.value)) {
+                hit = fish_zone_hit(o, deposit_x, deposit_y);
+            } else if (std::holds_alternative<Kind::WhaleZone>(o.kind.value)) {
+                hit = whale_mask_hit(scene, o.id, px, py);
+            } else {
+                hit = squared_distance(o, x, y) <= 1474.56F || pictured();
+            }
+            if (hit) deposit_found = o.id;
+        }
+        if (other && pictured()) picture_found = o.id;
     }
-    // The last pass takes any object by its picture. The armed ones and the
-    // deposits found by their picture were asked the same above and missed:
-    // the pass skips them.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        const Object& o = *it;
-        if (o.combat || picture_deposit(o) || cell_only_monster(o)) continue;
-        if (in_play(o) && picture_hit(o, px, py, time)) return o.id;
-    }
-    return std::nullopt;
+    return deposit_found ? deposit_found : picture_found;
 }
 
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,

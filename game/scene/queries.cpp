@@ -98,26 +98,52 @@ std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index) {
     return found->second;
 }
 
-std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y) {
+void objects_at_cells(const Scene& scene, CellBlock block,
+                      std::span<std::optional<std::size_t>> found) {
     const auto& objects = scene.objects;
-    Cell cell{x, y};
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    const std::int64_t w = std::max<std::int64_t>(block.width, 0);
+    const std::int64_t h = std::max<std::int64_t>(block.height, 0);
+    if (static_cast<std::uint64_t>(w * h) > found.size()) return;
+    std::fill(found.begin(), found.end(), std::nullopt);
+    std::int64_t left = w * h;
+    // The slot of a cell of the block, none outside it.
+    auto slot = [&](std::int64_t x, std::int64_t y) -> std::optional<std::size_t> {
+        const std::int64_t dx = x - block.first.x;
+        const std::int64_t dy = y - block.first.y;
+        if (dx < 0 || dy < 0 || dx >= w || dy >= h) return std::nullopt;
+        return static_cast<std::size_t>(dy * w + dx);
+    };
+    for (std::size_t i = 0; i < objects.size() && left > 0; ++i) {
         const Object& o = objects[i];
-        if (!o.ship || position_cell(o) != cell) continue;
+        if (!o.ship) continue;
+        const auto [px, py] = position_cell(o);
+        auto at = slot(px, py);
+        if (!at || found[*at]) continue;
         if (o.ship->landing && o.ship->task &&
             std::holds_alternative<Task::Repair>(o.ship->task->value))
             continue;
-        return i;
+        found[*at] = i;
+        --left;
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    for (std::size_t i = 0; i < objects.size() && left > 0; ++i) {
         const Object& o = objects[i];
         if (!is_building_like(o) || !o.combat || !o.built) continue;
         auto type = building_type(o);
         std::int64_t size = kind_index(o) == 1 && type && is_settlement(*type) ? 2 : 1;
         auto [cx, cy] = o.cell;
-        if (x >= cx && x < cx + size && y >= cy && y < cy + size) return i;
+        for (std::int64_t y = cy; y < cy + size; ++y)
+            for (std::int64_t x = cx; x < cx + size; ++x)
+                if (auto at = slot(x, y); at && !found[*at]) {
+                    found[*at] = i;
+                    --left;
+                }
     }
-    return std::nullopt;
+}
+
+std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y) {
+    std::optional<std::size_t> found;
+    objects_at_cells(scene, CellBlock{.first = {x, y}, .width = 1, .height = 1}, {&found, 1});
+    return found;
 }
 
 std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, std::int32_t y,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace saltmarch {
 
@@ -30,6 +31,16 @@ inline const Object* object_by_id(const ObjectList& objects, ObjectId id) {
 
 std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index);
 std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y);
+// object_at_cell of every cell of a block of width × height cells from
+// `first`, row by row into `found` (left unchanged when it is too short): one
+// walk of the list answers them all.
+struct CellBlock {
+    Cell first{};
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+void objects_at_cells(const Scene& scene, CellBlock block,
+                      std::span<std::optional<std::size_t>> found);
 std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, std::int32_t y,
                                            ObjectId excluded);
 bool creature_down(const Scene& scene, ObjectId id);

@@ -204,6 +204,111 @@ TEST(ObjectAt, PassesTakeArmedThenDepositsThenAnyPictureWhateverTheListOrder) {
     }
 }
 
+TEST(ObjectAt, LongListsFarObjectsAndTheEdgesOfPictures) {
+    // Objects whose pictures miss the point (500, 500), far off in every
+    // direction, around the ones a row places.
+    const auto filler = [](std::uint32_t id) {
+        const float x = 64.0F + static_cast<float>(id % 7) * 128.0F;
+        const float y = id % 2 == 0 ? 64.0F : 900.0F;
+        Object o = object_of(ObjectId{id}, 503, x, y, picture(40, 40));
+        if (id % 3 == 0) o.combat = Combatant{};
+        if (id % 5 == 0) o.deposit = Deposit{};
+        return o;
+    };
+    const auto armed = [](std::uint32_t id, float x, float y, std::uint32_t size) {
+        Object o = object_of(ObjectId{id}, 503, x, y, picture(size, size));
+        o.combat = Combatant{};
+        return o;
+    };
+    const auto deposit = [](std::uint32_t id, float x, float y, std::uint32_t size) {
+        Object o = object_of(ObjectId{id}, 400, x, y, picture(size, size));
+        o.deposit = Deposit{};
+        return o;
+    };
+    const auto plain = [](std::uint32_t id, float x, float y, std::uint32_t size) {
+        return object_of(ObjectId{id}, 503, x, y, picture(size, size));
+    };
+    // Forty objects, with those given at their places in the list.
+    const auto list = [&](std::vector<std::pair<std::size_t, Object>> placed) {
+        std::vector<Object> objects;
+        for (std::uint32_t id = 100; id < 140; ++id)
+            objects.push_back(filler(id));
+        for (auto& [at, o] : placed)
+            objects[at] = o;
+        return objects;
+    };
+    struct Row {
+        const char* label;
+        std::vector<Object> objects;
+        float x;
+        float y;
+        std::optional<ObjectId> expected;
+    };
+    const std::vector<Row> rows{
+        {"nothing among forty", list({}), 500.0F, 500.0F, std::nullopt},
+        {"an armed one early in the list over a later deposit and plain one",
+         list({{2, armed(1, 500.0F, 500.0F, 30)},
+               {30, deposit(2, 500.0F, 500.0F, 30)},
+               {39, plain(3, 500.0F, 500.0F, 30)}}),
+         500.0F, 500.0F, ObjectId{1}},
+        {"a deposit early in the list over later plain ones",
+         list({{1, deposit(2, 500.0F, 500.0F, 30)},
+               {20, plain(3, 500.0F, 500.0F, 30)},
+               {38, plain(4, 500.0F, 500.0F, 30)}}),
+         500.0F, 500.0F, ObjectId{2}},
+        {"the later of two plain ones far apart in the list",
+         list({{3, plain(3, 500.0F, 500.0F, 30)}, {36, plain(4, 500.0F, 500.0F, 30)}}), 500.0F,
+         500.0F, ObjectId{4}},
+        {"the first and the last of the list",
+         list({{0, armed(1, 500.0F, 500.0F, 30)}, {39, plain(4, 500.0F, 500.0F, 30)}}), 500.0F,
+         500.0F, ObjectId{1}},
+        // A picture 1,000 wide, its middle four cells and more away.
+        {"a big picture far off", list({{17, plain(5, 900.0F, 900.0F, 1000)}}), 500.0F, 500.0F,
+         ObjectId{5}},
+        {"a big armed picture far off over a near plain one",
+         list({{5, armed(6, 1400.0F, 1400.0F, 1800)}, {30, plain(3, 505.0F, 500.0F, 30)}}), 500.0F,
+         500.0F, ObjectId{6}},
+        // A 20 × 20 picture centred on (600, 600) spans 590 to 609.
+        {"the left edge", list({{9, plain(7, 600.0F, 600.0F, 20)}}), 590.0F, 600.0F, ObjectId{7}},
+        {"the right edge", list({{9, plain(7, 600.0F, 600.0F, 20)}}), 609.9F, 609.9F, ObjectId{7}},
+        {"just left", list({{9, plain(7, 600.0F, 600.0F, 20)}}), 589.9F, 600.0F, std::nullopt},
+        {"just below", list({{9, plain(7, 600.0F, 600.0F, 20)}}), 600.0F, 610.0F, std::nullopt},
+        // An odd size: 21 wide centred on 600.5 starts at floor(590.5) = 590.
+        {"an odd picture's edge", list({{9, plain(7, 600.5F, 600.0F, 21)}}), 610.0F, 600.0F,
+         ObjectId{7}},
+        {"beyond an odd picture's edge", list({{9, plain(7, 600.5F, 600.0F, 21)}}), 611.0F, 600.0F,
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        Scene scene = blank_scene(20, 20);
+        scene.objects = row.objects;
+        EXPECT_EQ(object_at(scene, row.x, row.y, 0), row.expected) << row.label;
+    }
+}
+
+TEST(ObjectAt, EveryObjectOfALongListShowsItsOwnFrame) {
+    // Thirty objects over the point, each showing in turn a picture whole
+    // and with a hole at the point, each at its own pace: the last one whole
+    // at the time asked is found.
+    Scene scene = blank_scene(10, 10);
+    for (std::uint32_t k = 0; k < 30; ++k) {
+        Object o = object_of(ObjectId{k + 1}, 503, 320.0F, 320.0F);
+        o.frames = {Frame{FramePart{.image = picture(40, 40), .dx = 0, .dy = 0}},
+                    Frame{FramePart{.image = picture(40, 40, {{20, 20}}), .dx = 0, .dy = 0}}};
+        o.frame_period = 50 + 10 * k;
+        scene.objects.push_back(o);
+    }
+    // Object k shows frame (time / (50 + 10 k)) mod 2.
+    for (std::uint64_t time : {0ULL, 333ULL, 1000ULL, 2718ULL, 9999ULL}) {
+        std::optional<ObjectId> expected;
+        for (std::uint32_t k = 0; k < 30; ++k)
+            if ((time / (50 + 10 * k)) % 2 == 0) expected = ObjectId{k + 1};
+        EXPECT_EQ(object_at(scene, 320.0F, 320.0F, time), expected) << time;
+    }
+    // Not merely the last of the list: at 2,718 it shows its hole.
+    EXPECT_NE(object_at(scene, 320.0F, 320.0F, 2718), ObjectId{30});
+}
+
 TEST(ObjectAt, AnAnimatedPictureIsAskedAtTheTimeGiven) {
     Scene scene = blank_scene(10, 10);
     Object o = object_of(ObjectId{9}, 503, 320.0F, 320.0F);

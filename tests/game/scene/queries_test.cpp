@@ -106,6 +106,51 @@ TEST(Queries, ObjectAtCellAndSettlements) {
     EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
 }
 
+TEST(Queries, ObjectsAtCellsAnswerEachCellOfTheBlockInOneWalk) {
+    Scene scene = small_scene();
+    scene.objects.push_back(building_on(ObjectId{1}, 51, {2, 2})); // 0: a settlement, 2 × 2
+    scene.objects.push_back(ship(ObjectId{2}, {3, 3}));            // 1
+    scene.objects.push_back(ship(ObjectId{3}, {3, 3}));            // 2: second on its cell
+    scene.objects.push_back(ship(ObjectId{4}, {4, 2}));            // 3: repairing ashore
+    scene.objects.back().ship->landing = Landing{};
+    scene.objects.back().ship->task = Task{Task::Repair{}};
+    scene.objects.push_back(building_on(ObjectId{5}, 57, {4, 2})); // 4: beneath it
+    scene.objects.push_back(building_on(ObjectId{6}, 57, {4, 4})); // 5
+    scene.objects.back().built = false;
+    scene.objects.push_back(ship(ObjectId{7}, {1, 4})); // 6
+    using Found = std::vector<std::optional<std::size_t>>;
+    const auto none = std::optional<std::size_t>{};
+    struct Row {
+        const char* label;
+        CellBlock block;
+        Found expected;
+    };
+    const std::vector<Row> rows{
+        {"around the settlement's far corner",
+         {.first = {2, 2}, .width = 3, .height = 3},
+         {0U, 0U, 4U, 0U, 1U, none, none, none, none}},
+        {"a column across the map's edge",
+         {.first = {1, -1}, .width = 1, .height = 6},
+         {none, none, none, none, none, 6U}},
+        {"one cell", {.first = {3, 2}, .width = 1, .height = 1}, {0U}},
+        {"far off", {.first = {-9, 40}, .width = 2, .height = 1}, {none, none}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Found found(row.expected.size(), 99U);
+        objects_at_cells(scene, row.block, found);
+        EXPECT_EQ(found, row.expected);
+        for (std::int32_t dy = 0; dy < row.block.height; ++dy)
+            for (std::int32_t dx = 0; dx < row.block.width; ++dx)
+                EXPECT_EQ(object_at_cell(scene, row.block.first.x + dx, row.block.first.y + dy),
+                          found[static_cast<std::size_t>(dy * row.block.width + dx)]);
+    }
+    // Too few slots for the block: nothing is written.
+    Found short_list(8, 99U);
+    objects_at_cells(scene, {.first = {2, 2}, .width = 3, .height = 3}, short_list);
+    EXPECT_EQ(short_list, Found(8, 99U));
+}
+
 TEST(Queries, HullPercentAndFreedom) {
     Scene scene = small_scene();
     scene.objects.push_back(building_on(ObjectId{4}, 57, {1, 1}));
