@@ -113,6 +113,23 @@ void SceneTickBigMission(benchmark::State& state) {
 }
 BENCHMARK(SceneTickBigMission);
 
+// The large mission at the application's pace: one call a frame of a
+// sixtieth of a second, so that a fixed step falls due only every 2.4 calls
+// and the phases that run at every call weigh as they do in the program.
+// The items are the calls.
+void SceneTickLargeMissionFrames(benchmark::State& state) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "large");
+    const float frame = 1.0F / 60.0F;
+    for (auto _ : state) {
+        scene_tick(scene, frame, game.data, sprites);
+        benchmark::DoNotOptimize(scene.tick.ticks);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(SceneTickLargeMissionFrames);
+
 // The large, big and crowded missions by their share of objects, 1, 2 and
 // 4 (the crowded one, four times the large one's, runs only here): a tick
 // whose cost grows with the objects alone shows one object_steps figure for

@@ -116,6 +116,9 @@ void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColo
     const bool straight =
         columns.back() - columns.front() == static_cast<std::uint32_t>(columns.size() - 1);
     const FramePalette& palette = colours.palette;
+    const std::uint32_t* column_of = columns.data();
+    const std::size_t across = columns.size();
+    const std::uint32_t from = columns.front();
     for (std::int64_t r = first_row; r < end_row; ++r) {
         const std::uint32_t source_row = source_index(r, s, cy, y, h);
         const StoredPixel* row = image.pixels.data() + std::size_t{source_row} * w;
@@ -124,25 +127,26 @@ void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColo
                              first_column;
         auto put = [&](std::size_t k, std::uint32_t column) {
             const std::uint32_t value = row[column].raw();
+            const bool transparent = value == StoredPixel::transparent;
             // Plain colours, palette entries and transparent pixels, most
-            // of a picture, are picked without a branch: which of them
-            // comes next is no guess for the processor.
-            if (plain &&
-                (value == StoredPixel::transparent || (value & (kShadow | kShadeLevel)) == 0)) {
+            // of a picture, are picked with masks, not branches: which of
+            // them comes next is no guess for the processor.
+            if (plain && (transparent || (value & (kShadow | kShadeLevel)) == 0)) {
                 const std::uint32_t entry = palette[value & 0xFF];
-                const std::uint32_t colour = (value & kPaletteEntry) != 0 ? entry : value;
-                out[k] = value == StoredPixel::transparent ? out[k] : colour;
-            } else if (value != StoredPixel::transparent) {
+                const std::uint32_t pick = 0U - ((value >> 24) & 1U);
+                const std::uint32_t colour = (entry & pick) | (value & ~pick);
+                const std::uint32_t keep = 0U - static_cast<std::uint32_t>(transparent);
+                out[k] = (out[k] & keep) | (colour & ~keep);
+            } else if (!transparent) {
                 map_pixel(colours, options, value, source_row, column, out[k]);
             }
         };
         if (straight) {
-            const std::uint32_t from = columns.front();
-            for (std::size_t k = 0; k < columns.size(); ++k)
+            for (std::size_t k = 0; k < across; ++k)
                 put(k, from + static_cast<std::uint32_t>(k));
         } else {
-            for (std::size_t k = 0; k < columns.size(); ++k)
-                put(k, columns[k]);
+            for (std::size_t k = 0; k < across; ++k)
+                put(k, column_of[k]);
         }
     }
 }

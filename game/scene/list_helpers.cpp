@@ -2,6 +2,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <fmt/format.h>
@@ -21,9 +22,13 @@ std::size_t clamp_end(std::size_t end, std::size_t size) {
 
 std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, IndexRange range) {
     std::vector<std::size_t> indices;
-    for (std::size_t i = range.begin; i < clamp_end(range.end, objects.size()); ++i)
+    const std::size_t end = clamp_end(range.end, objects.size());
+    for (std::size_t i = range.begin; i < end; ++i) {
+        // The kind lies at the head of the object.
+        if (i + fetch_distance < end) fetch_line(&objects[i + fetch_distance]);
         if (std::holds_alternative<ObjectKind::FishZone>(objects[i].kind.value))
             indices.push_back(i);
+    }
     return indices;
 }
 

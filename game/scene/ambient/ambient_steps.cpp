@@ -1,6 +1,7 @@
 #include "game/scene/ambient/ambient_steps.hpp"
 
 #include "game/scene/economy/expiry.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
@@ -218,9 +219,13 @@ void step_glints(Scene& scene, float dt) {
         known.push_back(it);
     }
     std::vector<bool> seen(known.size(), false);
-    for (const Object& object : scene.objects) {
+    const std::size_t count = scene.objects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Object& object = scene.objects[i];
         // The kind first: it lies at the head of the object, the deposit two
-        // kilobytes on, and most objects are no amber.
+        // kilobytes on, and most objects are no amber. The heads are asked
+        // for some objects ahead.
+        if (i + fetch_distance < count) fetch_line(&scene.objects[i + fetch_distance]);
         if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value) || !object.deposit ||
             object.frames.empty() || object.record.fields.size() < 8)
             continue;

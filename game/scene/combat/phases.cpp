@@ -22,6 +22,7 @@
 #include "game/scene/spawn.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,36 +38,41 @@ void wake_queued_hazards(Scene& scene) {
 }
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Only ships have lists; the ships are listed first, asking for each
-    // object's flag some objects ahead. A ship's counts and lists lie in
-    // lines of their own and its arms behind a pointer: over the list of
-    // ships, their lines are asked for some ships ahead, and the arms, whose
-    // address is then at hand, a few ships ahead, so neither waits on the
-    // other.
+    // Only ships have lists; a scan finds the ships a few ahead of the one
+    // fitted, asking for each object's flag some objects ahead of it. A
+    // ship's counts and lists lie in lines of their own and its arms behind
+    // a pointer: over the ships found, their lines are asked for some ships
+    // ahead, and the arms, whose address is then at hand, a few ships ahead,
+    // so neither waits on the other. Fitting a ship's lists gives or takes
+    // no ship part, so the scan finds the ships a whole walk would. The
+    // ships ahead are kept in a ring, as this runs at every call.
     ObjectList& objects = scene.objects;
     const std::size_t n = objects.size();
-    std::vector<std::size_t> ships;
-    ships.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].ship);
-        if (objects[i].ship) ships.push_back(i);
-    }
     constexpr std::size_t soon = 3;
-    const std::size_t count = ships.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + fetch_distance < count) {
-            const Object& ahead = objects[ships[k + fetch_distance]];
-            fetch_line(&ahead.ship->crew);
-            for (const auto& list : ahead.ship->conditions)
-                fetch_line(&list);
-            fetch_flag(ahead.combat);
-            fetch_head(ahead.combat);
+    std::array<std::size_t, 2 * fetch_distance> ahead{};
+    static_assert(ahead.size() > fetch_distance && fetch_distance > soon);
+    std::size_t found = 0;
+    std::size_t scanned = 0;
+    for (std::size_t k = 0;; ++k) {
+        while (found <= k + fetch_distance && scanned < n) {
+            if (scanned + fetch_distance < n) fetch_flag(objects[scanned + fetch_distance].ship);
+            if (objects[scanned].ship) ahead[found++ % ahead.size()] = scanned;
+            ++scanned;
         }
-        if (k + soon < count) {
-            const Object& next = objects[ships[k + soon]];
+        if (k >= found) break;
+        if (k + fetch_distance < found) {
+            const Object& next = objects[ahead[(k + fetch_distance) % ahead.size()]];
+            fetch_line(&next.ship->crew);
+            for (const auto& list : next.ship->conditions)
+                fetch_line(&list);
+            fetch_flag(next.combat);
+            fetch_head(next.combat);
+        }
+        if (k + soon < found) {
+            const Object& next = objects[ahead[(k + soon) % ahead.size()]];
             if (next.combat) fetch_line(next.combat->weapons.data());
         }
-        fit_arms_conditions(objects[ships[k]]);
+        fit_arms_conditions(objects[ahead[k % ahead.size()]]);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard_queue.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -101,6 +102,7 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     auto& objects = scene.objects;
     std::vector<std::size_t> ships;
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i + fetch_distance < objects.size()) fetch_flag(objects[i + fetch_distance].ship);
         const Object& o = objects[i];
         if (!o.ship || !o.ship->task) continue;
         const std::size_t at = objects.find(o.id).value_or(i);
