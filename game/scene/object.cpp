@@ -263,7 +263,7 @@ bool holds_cell(const std::vector<Object>& objects, std::size_t index) {
     return first_on(objects, index, position_cell(objects[index]));
 }
 
-Frame object_frame(const Scene& scene, const Object& object, std::uint64_t time) {
+const Frame& object_frame(const Scene& scene, const Object& object, std::uint64_t time) {
     if (std::holds_alternative<ObjectKind::FishZone>(object.kind.value)) {
         if (const Frame* f = fish_frame(scene, object, time)) return *f;
     }

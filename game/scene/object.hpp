@@ -151,7 +151,7 @@ const Frame* frame_of(const std::shared_ptr<const std::vector<Frame>>& animation
 // The frame an object shows at t milliseconds: a shoal's by its size and
 // rising or sinking, a creature's or hazard's by its own state, else its
 // animation's.
-Frame object_frame(const Scene& scene, const Object& object, std::uint64_t time);
+const Frame& object_frame(const Scene& scene, const Object& object, std::uint64_t time);
 
 // Whether the ship at index keeps its place on its cell.
 bool holds_cell(const std::vector<Object>& objects, std::size_t index);

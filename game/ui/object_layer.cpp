@@ -424,7 +424,7 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
                 std::uint64_t clock_ms, const StoneColours* stone, const LayerSources& sources,
                 const PlanMarks* marks, const DrawTarget* on) {
     add_figures(items, scene, o);
-    Frame frame = object_frame(scene, o, clock_ms);
+    const Frame& frame = object_frame(scene, o, clock_ms);
     const std::int32_t depth = draw_depth(o, frame.empty() ? nullptr : &frame.front());
     const bool building = building_number(o).has_value();
     // A phantom is seen only by its own side.
@@ -439,7 +439,7 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
         std::vector<DrawEntry> overlays = object_overlays(scene, o);
         if (!badges.empty() || !overlays.empty() || centred_frame_shows(on, frame, at))
             add(items, DrawLayer::Body, o.id.value, depth,
-                [frame = std::move(frame), at, look, overlays = std::move(overlays),
+                [frame, at, look, overlays = std::move(overlays),
                  badges = std::move(badges)](DrawTarget& t) {
                     draw_body(t, frame, at, look);
                     // The hunting gear stands with its top left at its point.
@@ -494,7 +494,7 @@ void add_attached(std::vector<DrawItem>& items, const Scene& scene, std::vector<
     for (DrawEntry& e : entries) {
         const Object* o = object_by_id(scene.objects, e.id);
         if (o == nullptr) continue;
-        Frame shown = object_frame(scene, *o, clock_ms);
+        const Frame& shown = object_frame(scene, *o, clock_ms);
         const std::int32_t v = with_slot ? e.layer : 0;
         const std::int32_t depth =
             draw_depth(*o, shown.empty() ? nullptr : &shown.front()) - v - 70;
@@ -580,7 +580,7 @@ std::optional<std::int32_t> effect_depth(const Scene& scene, const OneShot& a,
     case 5: {
         const Object* o = a.follows ? object_by_id(scene.objects, *a.follows) : nullptr;
         if (o == nullptr) return std::nullopt;
-        const Frame frame = object_frame(scene, *o, clock_ms);
+        const Frame& frame = object_frame(scene, *o, clock_ms);
         return narrow(std::int64_t{draw_depth(*o, frame.empty() ? nullptr : &frame.front())} -
                       value);
     }

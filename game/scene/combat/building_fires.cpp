@@ -33,7 +33,7 @@ std::optional<MaskImage> fire_mask(const Scene& scene, const Object& o) {
 // Whether the point falls on a set bit of the mask laid over the object's
 // current picture.
 bool on_mask(const Scene& scene, const Object& o, const MaskImage& mask, Pixel point) {
-    const Frame frame = object_frame(scene, o, 0);
+    const Frame& frame = object_frame(scene, o, 0);
     if (frame.empty() || !frame.front().image) return false;
     const FramePart& part = frame.front();
     const std::int64_t column = std::int64_t{point.x} - box_start(part.dx, o.x, part.image->width);
