@@ -97,7 +97,8 @@ void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const
             // branches are guessed wrong half the time.
             const std::uint32_t v = p.value_or(0U);
             const bool shows = ((v & 0xFFFFFF) != 0) & (clear_row == nullptr || clear_row[k] != 0);
-            out[k] = shows ? resolved_colour(v, palette) : out[k];
+            const std::uint32_t keep = static_cast<std::uint32_t>(shows) - 1U;
+            out[k] = (resolved_colour(v, palette) & ~keep) | (out[k] & keep);
         }
     }
 }
