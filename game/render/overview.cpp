@@ -69,22 +69,36 @@ void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const
     const std::int64_t j1 = std::min(n, box.y1 - top);
     const std::int64_t k0 = std::max<std::int64_t>(0, box.x0 - left);
     const std::int64_t k1 = std::min(n, box.x1 - left);
+    if (j0 >= j1 || k0 >= k1) return;
+    // Each column's sheet column, worked out once for all the rows.
+    thread_local std::vector<std::size_t> sheet_columns;
+    sheet_columns.clear();
+    for (std::int64_t k = k0; k < k1; ++k) {
+        sheet_columns.push_back(static_cast<std::size_t>(std::min<std::int64_t>(
+            saturating_floor<std::int64_t>(static_cast<float>(k) / f), z - 1)));
+    }
     for (std::int64_t j = j0; j < j1; ++j) {
         auto sy = std::min<std::int64_t>(saturating_floor<std::int64_t>(static_cast<float>(j) / f),
                                          z - 1);
         std::size_t sheet_row = (std::size_t{row} * z + static_cast<std::size_t>(sy)) * z;
-        for (std::int64_t k = k0; k < k1; ++k) {
-            auto sx = std::min<std::int64_t>(
-                saturating_floor<std::int64_t>(static_cast<float>(k) / f), z - 1);
-            const StoredPixel p = sheet.pixels[sheet_row + static_cast<std::size_t>(sx)];
-            // Black, palette entry 0 and the shadow value are holes.
-            if (!p || (*p & 0xFFFFFF) == 0) continue;
-            if (clear != nullptr &&
-                (*clear)[static_cast<std::size_t>((top + j - box.y0) * (box.x1 - box.x0) + left +
-                                                  k - box.x0)] == 0)
-                continue;
-            canvas.pixels[static_cast<std::size_t>((top + j) * canvas.width + left + k)] =
-                resolved_colour(*p, palette);
+        // From the marker's column k0 on.
+        const std::uint8_t* clear_row =
+            clear != nullptr
+                ? clear->data() + static_cast<std::size_t>((top + j - box.y0) * (box.x1 - box.x0) +
+                                                           left + k0 - box.x0)
+                : nullptr;
+        std::uint32_t* out =
+            canvas.pixels.data() + static_cast<std::size_t>((top + j) * canvas.width + left + k0);
+        for (std::size_t k = 0; k < sheet_columns.size(); ++k) {
+            const StoredPixel p = sheet.pixels[sheet_row + sheet_columns[k]];
+            // Black, palette entry 0 and the shadow value are holes, and the
+            // marker shows only where the fog leaves the overview clear. A
+            // select rather than branches: under the fog's edges the
+            // branches are guessed wrong half the time.
+            const std::uint32_t v = p.value_or(0U);
+            const bool shows = ((v & 0xFFFFFF) != 0) & (clear_row == nullptr || clear_row[k] != 0);
+            const std::uint32_t keep = static_cast<std::uint32_t>(shows) - 1U;
+            out[k] = (resolved_colour(v, palette) & ~keep) | (out[k] & keep);
         }
     }
 }
@@ -126,7 +140,7 @@ void draw_markers(Canvas& canvas, const Box& box, const OverviewRect& rect, cons
 // clear. `row_of` gives each box row's raster row, `columns` each box
 // column's raster column.
 template <class RowOf>
-void lay_fog(ShrunkRaster& kept, const FogCells& cells, const FogPictures& pictures,
+bool lay_fog(ShrunkRaster& kept, const FogCells& cells, const FogPictures& pictures,
              std::span<const std::uint32_t> columns, std::uint32_t height, RowOf row_of) {
     const auto width = static_cast<std::uint32_t>(columns.size());
     const Image* cloud =
@@ -167,7 +181,7 @@ void lay_fog(ShrunkRaster& kept, const FogCells& cells, const FogPictures& pictu
         same(out.dark, cells.dark) && same(out.fog, cells.fog) && out.dark_rows == dark_rows &&
         out.fog_rows == fog_rows && out.cloud_width == cloud_width &&
         out.cloud_height == cloud_height && out.cloud == clouds)
-        return;
+        return false;
     out.cells_width = cells.width;
     out.cells_height = cells.height;
     out.dark.assign(cells.dark.begin(), cells.dark.end());
@@ -221,6 +235,45 @@ void lay_fog(ShrunkRaster& kept, const FogCells& cells, const FogPictures& pictu
         }
     }
     out.made = true;
+    return true;
+}
+
+// Finds the spans of palette entries in `shown` again when it changed
+// (`fresh`), or when the box shows the other copy or has another size.
+void find_entries(ShrunkRaster::Entries& out, const std::vector<std::uint32_t>& shown,
+                  std::uint32_t width, std::uint32_t height, bool fresh, bool fogged) {
+    if (!fresh && out.made && out.fogged == fogged && out.width == width && out.height == height)
+        return;
+    out.made = true;
+    out.fogged = fogged;
+    out.width = width;
+    out.height = height;
+    out.kept = true;
+    out.spans.clear();
+    // Past one span in eight pixels, resolving every pixel costs less.
+    const std::size_t most = std::size_t{width} * height / 8;
+    const auto is_entry = [](std::uint32_t v) { return ((v >> 24) & 1U) != 0; };
+    for (std::uint32_t j = 0; j < height; ++j) {
+        const std::uint32_t first = j * width;
+        for (std::uint32_t k = 0; k < width;) {
+            const std::uint32_t v = shown[first + k];
+            if (!is_entry(v)) {
+                ++k;
+                continue;
+            }
+            std::uint32_t end = k + 1;
+            while (end < width && is_entry(shown[first + end]) &&
+                   (shown[first + end] & 0xFFU) == (v & 0xFFU))
+                ++end;
+            if (out.spans.size() == most) {
+                out.kept = false;
+                out.spans.clear();
+                return;
+            }
+            out.spans.push_back({.at = first + k, .length = end - k, .entry = v & 0xFFU});
+            k = end;
+        }
+    }
 }
 
 void draw_camera_rect(Canvas& canvas, const Box& box, const OverviewRect& rect, const View& view,
@@ -317,12 +370,15 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
                 to[k] = row[columns[k]];
         }
     };
-    // Without a kept copy, everything is worked out afresh on each call.
-    thread_local ShrunkRaster scratch;
+    // Without a kept copy, everything is worked out afresh on each call,
+    // from nothing kept by an earlier one.
+    ShrunkRaster scratch;
     ShrunkRaster* kept = sources.shrunk != nullptr ? sources.shrunk : &scratch;
+    // Whether what the box shows under the markers is new.
+    bool fresh = false;
     if (sources.shrunk == nullptr) {
         shrink(scratch.pixels);
-        scratch.fogged.made = false;
+        fresh = true;
     } else {
         const ShrunkRaster::Key key{.version = sources.raster_version,
                                     .source = raster.pixels.data(),
@@ -337,6 +393,7 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
             shrink(kept->pixels);
             kept->made = key;
             kept->fogged.made = false;
+            fresh = true;
         }
     }
 
@@ -345,16 +402,35 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
     const std::vector<std::uint8_t>* clear = nullptr;
     const std::vector<std::uint32_t>* shown = &kept->pixels;
     if (fogged) {
-        lay_fog(*kept, sources.cells, *pictures, columns, height,
-                [&](std::uint32_t j) { return raster_index(j, rect.first_row, raster.height); });
+        if (lay_fog(*kept, sources.cells, *pictures, columns, height, [&](std::uint32_t j) {
+                return raster_index(j, rect.first_row, raster.height);
+            }))
+            fresh = true;
         shown = &kept->fogged.pixels;
         clear = &kept->fogged.clear;
     }
-    // Enlarged, a raster row shows in several canvas rows: each after the
-    // first is a copy of the one above.
+    find_entries(kept->entries, *shown, width, height, fresh, fogged);
+    const ShrunkRaster::Entries& entries = kept->entries;
+    std::size_t next = 0;
     for (std::uint32_t j = 0; j < height; ++j) {
         const std::uint32_t* from = shown->data() + std::size_t{j} * width;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
+        if (entries.kept) {
+            // Stored colours show as they are.
+            const std::uint32_t first = j * width;
+            std::uint32_t done = 0;
+            for (; next < entries.spans.size() && entries.spans[next].at < first + width; ++next) {
+                const ShrunkRaster::Entries::Span& span = entries.spans[next];
+                const std::uint32_t at = span.at - first;
+                std::copy(from + done, from + at, out + done);
+                std::fill_n(out + at, span.length, palette[span.entry]);
+                done = at + span.length;
+            }
+            std::copy(from + done, from + width, out + done);
+            continue;
+        }
+        // Enlarged, a raster row shows in several canvas rows: each after
+        // the first is a copy of the one above.
         if (j > 0 && raster_index(j, rect.first_row, raster.height) ==
                          raster_index(j - 1, rect.first_row, raster.height)) {
             std::copy_n(out - canvas.width, width, out);

@@ -75,6 +75,28 @@ struct ShrunkRaster {
         std::vector<std::uint8_t> clear;
     };
     Fogged fogged;
+    // Where the copy the box shows holds palette entries, worked out when
+    // that copy changes: a box row is then written as copies of its stored
+    // colours and fills of its entries' colours, which costs less than
+    // resolving every pixel of it with each frame's palette.
+    struct Entries {
+        // Consecutive pixels of one row holding palette entry `entry`.
+        struct Span {
+            std::uint32_t at = 0;
+            std::uint32_t length = 0;
+            std::uint32_t entry = 0;
+        };
+        bool made = false;
+        // Whether they are the fogged copy's or the plain one's.
+        bool fogged = false;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        // None kept where there are so many that resolving every pixel
+        // costs less.
+        bool kept = false;
+        std::vector<Span> spans;
+    };
+    Entries entries;
 };
 
 // What the overview reads beside the scene: the small terrain raster, the

@@ -458,5 +458,122 @@ TEST(Overview, FogReadsTheRowsThePicturesBring) {
     EXPECT_EQ(drawn(), 0xC0001U);
 }
 
+// A sea of one palette entry with land and a strip of other entries: long
+// spans of entries, as the overview's terrain mostly shows.
+std::vector<std::uint32_t> sea_raster() {
+    std::vector<std::uint32_t> pixels(32 * 32, kPaletteEntry | 240U);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            if (x >= 10 && x < 20 && y >= 6 && y < 22) pixels[x + 32 * y] = kLand + x;
+            if (y == 27) pixels[x + 32 * y] = kPaletteEntry | (241U + x % 3);
+        }
+    }
+    return pixels;
+}
+
+// A palette in which entry `entry` alone moved on `step` colours.
+FramePalette stepped(std::uint32_t entry, std::uint32_t step) {
+    FramePalette palette = palette_from(0x400000);
+    palette[entry] = 0x7F0000 + step;
+    return palette;
+}
+
+// The overview kept from frame to frame (the shrunk copy, the fog, the
+// spans of palette entries it shows) draws what drawing it afresh draws,
+// whatever of its inputs changed between two frames: the palette (no entry,
+// one shown, one not shown, all), sight, markers moving, coming and going,
+// the camera, the raster, the box; over a raster of long palette spans and
+// one of entries so scattered that every pixel is resolved.
+TEST(Overview, KeptPictureDrawsAsDrawingAfresh) {
+    // Both ways of writing the box are met.
+    std::set<bool> spans_kept;
+    for (const bool sea : {true, false}) {
+        SCOPED_TRACE(sea ? "sea raster" : "scattered entries");
+        OverviewCase kept_case;
+        OverviewCase fresh_case;
+        for (OverviewCase* c : {&kept_case, &fresh_case}) {
+            fog_over(*c);
+            // Over the sea, a cloud of stored colours keeps the spans few.
+            for (StoredPixel& p : c->pictures.small_cloud->pixels) {
+                if (sea && p) p = *p & 0xFFFFFFU;
+            }
+            c->raster.pixels = sea ? sea_raster() : graded_raster(1);
+            c->view.x = 40.0F;
+            c->view.y = 30.0F;
+            for (std::uint32_t i = 0; i < 6; ++i)
+                c->scene.objects.push_back(placed_object(ObjectId{20 + i}, 601,
+                                                         40.0F * static_cast<float>(i) + 15.0F,
+                                                         30.0F * static_cast<float>(i) + 25.0F));
+        }
+        ShrunkRaster kept;
+        std::uint64_t version = 1;
+        struct Step {
+            const char* label;
+            std::function<void(OverviewCase&)> change;
+            FramePalette palette = palette_from(0x400000);
+            OverviewRect rect = at_origin(48, 1.5F);
+            bool new_raster = false;
+        };
+        const OverviewRect cut{.first_column = 2,
+                               .first_row = 1,
+                               .x = 40,
+                               .y = 30,
+                               .width = 48,
+                               .height = 48,
+                               .scale = 1.5F};
+        const auto none = [](OverviewCase&) {};
+        const std::vector<Step> steps{
+            {"first", none},
+            {"again", none},
+            {"the sea's entry stepped", none, stepped(240, 1)},
+            {"stepped again", none, stepped(240, 2)},
+            {"back to a colour it showed", none, stepped(240, 1)},
+            {"an entry not shown stepped", none, stepped(17, 1)},
+            {"a cloud entry stepped", none, stepped(11, 3)},
+            {"every entry moved", none, palette_from(0x500000)},
+            {"the same palette", none, palette_from(0x500000)},
+            {"a marker moved", [](OverviewCase& c) { c.scene.objects[1].x += 9.0F; },
+             palette_from(0x500000)},
+            {"a marker moved with a palette step",
+             [](OverviewCase& c) { c.scene.objects[2].y -= 20.0F; }, stepped(240, 4)},
+            {"a marker gone", [](OverviewCase& c) { c.scene.objects.pop_back(); }, stepped(240, 4)},
+            {"a marker come",
+             [](OverviewCase& c) {
+                 c.scene.objects.push_back(placed_object(ObjectId{40}, 400, 90.0F, 90.0F));
+             },
+             stepped(240, 4)},
+            {"the camera moved", [](OverviewCase& c) { c.view.x += 24.0F; }, stepped(240, 4)},
+            {"the camera moved and the palette stepped", [](OverviewCase& c) { c.view.y += 8.0F; },
+             stepped(240, 5)},
+            {"a cell seen", [](OverviewCase& c) { c.dark[5] = 0; }, stepped(240, 5)},
+            {"a cell seen with a palette step", [](OverviewCase& c) { c.dark[9] = 0; },
+             stepped(240, 6)},
+            {"a fog code changed", [](OverviewCase& c) { c.fog[6] = 9; }, stepped(240, 6)},
+            {"fog off", [](OverviewCase& c) { c.scene.map.fog = false; }, stepped(240, 6)},
+            {"fog off, palette stepped", none, stepped(240, 7)},
+            {"fog on again", [](OverviewCase& c) { c.scene.map.fog = true; }, stepped(240, 7)},
+            {"a new raster",
+             [sea](OverviewCase& c) { c.raster.pixels = sea ? graded_raster(2) : sea_raster(); },
+             stepped(240, 7), at_origin(48, 1.5F), true},
+            {"new raster, palette stepped", none, stepped(240, 8)},
+            {"the box moved", none, stepped(240, 8), cut},
+            {"the box moved, palette stepped", none, stepped(241, 1), cut},
+            {"another scale", none, stepped(241, 1), at_origin(40, 0.75F, 5)},
+            {"another scale, palette stepped", none, stepped(242, 2), at_origin(40, 0.75F, 5)},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.label);
+            step.change(kept_case);
+            step.change(fresh_case);
+            if (step.new_raster) ++version;
+            kept_case.draw(step.rect, step.palette, &kept, version);
+            fresh_case.draw(step.rect, step.palette);
+            ASSERT_EQ(kept_case.canvas.pixels, fresh_case.canvas.pixels);
+            spans_kept.insert(kept.entries.kept);
+        }
+    }
+    EXPECT_EQ(spans_kept, (std::set<bool>{false, true}));
+}
+
 } // namespace
 } // namespace saltmarch
