@@ -147,8 +147,13 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
 
 } // namespace
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisitor* visitor) {
-    ManoeuvreSnapshot snap;
+void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
+                        ShipVisitor* visitor) {
+    snap.reserved.clear();
+    snap.charging.clear();
+    snap.hazard_cells.clear();
+    snap.noted.clear();
+    snap.blockages.clear();
     // An object is over two kilobytes, so the list is walked once: the
     // ships, their claims of their own cells and their marks, and the
     // hazards are all taken on that walk, and what the claims after the
@@ -159,7 +164,9 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisito
     // more, and half the list or more is not ships: about as many cells as
     // the list has objects.
     if (claims) snap.reserved.reserve(n);
-    std::vector<Further> further;
+    // Kept from one snapshot to the next; a snapshot makes no other.
+    thread_local std::vector<Further> further;
+    further.clear();
     if (claims) further.reserve(n / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
@@ -203,7 +210,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisito
         if (f.off_centre) snap.reserved.claim_if_free(f.next, f.id);
     for (const Further& f : further)
         if (f.ahead) snap.reserved.claim_if_free(*f.ahead, f.id);
-    return snap;
 }
 
 bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
@@ -335,7 +341,10 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
         return;
     }
     const Cell goal = point_cell(ship.path.back());
-    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
+    // Its own: giving way may set another ship's route before this call
+    // has read its snapshot's blockages.
+    ManoeuvreSnapshot snap;
+    manoeuvre_snapshot(scene, snap);
     Ship& s = *scene.objects[index].ship;
     s.ahead.reset();
     if (!step_blocked(snap, object.id, s, *next, goal)) {
