@@ -123,12 +123,19 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
             const float ex = o.x - cell_centre(own.x);
             const float ey = o.y - cell_centre(own.y);
             const bool off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F;
-            if (off_centre || s.ahead)
+            if (off_centre || s.ahead) {
+                const Point* next = &s.path.front();
+                const Point* second = s.path.size() > 1 ? &s.path[1] : nullptr;
+                // Fetched while the walk goes on, so that the reads after it
+                // find the points at hand.
+                __builtin_prefetch(next);
+                if (second != nullptr) __builtin_prefetch(second);
                 further.push_back({.id = o.id,
-                                   .next_point = &s.path.front(),
-                                   .second_point = s.path.size() > 1 ? &s.path[1] : nullptr,
+                                   .next_point = next,
+                                   .second_point = second,
                                    .off_centre = off_centre,
                                    .ahead = s.ahead});
+            }
         }
     }
     if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
@@ -170,6 +177,22 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     if (claims) further.reserve(n / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
+        // The objects lie too far apart for the processor to see the walk
+        // coming: the lines it reads of an object a few ahead are fetched
+        // now, the ship's first lines once that object's flag is at hand.
+        if (i + 4 < n) {
+            const Object& ahead = scene.objects[i + 4];
+            __builtin_prefetch(&ahead.kind);
+            __builtin_prefetch(&ahead.ship);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.ship) + sizeof(ahead.ship) - 1);
+        }
+        if (i + 2 < n && scene.objects[i + 2].ship) {
+            const Ship& near = *scene.objects[i + 2].ship;
+            __builtin_prefetch(&near.path);
+            __builtin_prefetch(&near.stalled);
+            __builtin_prefetch(&near.ahead);
+            __builtin_prefetch(&near.grapple);
+        }
         if (o.ship) {
             note_ship(snap, further, o, claims);
             if (visitor != nullptr) visitor->visit(i);
