@@ -1,6 +1,7 @@
 #include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -177,15 +178,9 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     if (claims) further.reserve(n / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
-        // The objects lie too far apart for the processor to see the walk
-        // coming: the lines it reads of an object a few ahead are fetched
-        // now, the ship's first lines once that object's flag is at hand.
-        if (i + 4 < n) {
-            const Object& ahead = scene.objects[i + 4];
-            __builtin_prefetch(&ahead.kind);
-            __builtin_prefetch(&ahead.ship);
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.ship) + sizeof(ahead.ship) - 1);
-        }
+        // The lines of an object a few ahead are fetched now, the ship's
+        // first lines once that object's flag is at hand.
+        fetch_object_ahead(scene.objects, i);
         if (i + 2 < n && scene.objects[i + 2].ship) {
             const Ship& near = *scene.objects[i + 2].ship;
             __builtin_prefetch(&near.path);
