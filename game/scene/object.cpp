@@ -77,7 +77,10 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     for (std::size_t i = 1; i < n && sorted; ++i)
         sorted = keys[i] >= keys[i - 1];
     if (sorted) return;
-    std::vector<std::size_t> order(n);
+    // Kept from one sort to the next: the list is sorted after every step
+    // that moves a ship.
+    thread_local std::vector<std::size_t> order;
+    order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;
     // A stable order is the only one there is for these keys, so insertion
@@ -105,8 +108,10 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     // Place position i's object, order[i], following each cycle of the
     // permutation once. The one object held out of the list serves every
     // cycle: moved into again, it keeps the storage a ship's deques took
-    // when it was first moved into, instead of making new ones each cycle.
-    std::optional<Object> held;
+    // when it was first moved into, instead of making new ones each cycle,
+    // and it is kept for the next sort as well. Between sorts it holds only
+    // what an object moved from holds.
+    thread_local std::optional<Object> held;
     for (std::size_t start = 0; start < n; ++start) {
         if (order[start] == start) continue;
         if (held)

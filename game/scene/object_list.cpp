@@ -207,7 +207,8 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     // stays stale and is built again at the next lookup, as before.
     const bool kept = objects.indexed_ && objects.indexed_data_ == objects.data() &&
                       objects.indexed_size_ == objects.size();
-    std::vector<std::size_t> moved;
+    // Kept from one sort to the next, as the sort's own lists are.
+    thread_local std::vector<std::size_t> moved;
     sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
     if (moved.empty() || !kept) return;
     // The objects stay in the same storage and the list keeps its length;

@@ -442,10 +442,14 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
 // every step. Each call starts it afresh; nothing of it outlasts a call but
 // the storage.
 struct AfterSailRoom {
+    // What sailing left, swapped in: the scene's lists take the storage of
+    // the step before's.
+    SailLists lists;
     StandingCells standing;
     ShipCourses courses;
     ReplanRoom replan{0, 0};
     std::vector<std::size_t> due;
+    std::vector<ObjectId> wakes;
 };
 
 } // namespace
@@ -455,8 +459,10 @@ unsigned treasure_room(unsigned ship_class) {
 }
 
 void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    SailLists lists = std::move(scene.tick.sailed);
-    scene.tick.sailed = SailLists{};
+    thread_local AfterSailRoom kept;
+    SailLists& lists = kept.lists;
+    std::swap(lists, scene.tick.sailed);
+    clear_sail_lists(scene.tick.sailed);
 
     wake_noted_hazards(scene, lists.hazard_cells);
     resolve_blockages(scene, lists.blockages);
@@ -468,7 +474,6 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     }
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
-    thread_local AfterSailRoom kept;
     ShipCourses& courses = kept.courses;
     courses.renew();
     Standing standing(scene, kept.standing);
@@ -481,7 +486,8 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     replan_pending_and_time(scene, dt, standing, room, kept.due);
     refresh_memories(scene, kept.due, standing, room);
 
-    std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
+    std::vector<ObjectId>& wakes = kept.wakes;
+    wakes.swap(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();
     for (ObjectId id : wakes)
         if (find_object(scene.objects, id)) wake_hazard(scene, id);

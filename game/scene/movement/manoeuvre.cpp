@@ -1,6 +1,7 @@
 #include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -123,12 +124,19 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
             const float ex = o.x - cell_centre(own.x);
             const float ey = o.y - cell_centre(own.y);
             const bool off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F;
-            if (off_centre || s.ahead)
+            if (off_centre || s.ahead) {
+                const Point* next = &s.path.front();
+                const Point* second = s.path.size() > 1 ? &s.path[1] : nullptr;
+                // Fetched while the walk goes on, so that the reads after it
+                // find the points at hand.
+                __builtin_prefetch(next);
+                if (second != nullptr) __builtin_prefetch(second);
                 further.push_back({.id = o.id,
-                                   .next_point = &s.path.front(),
-                                   .second_point = s.path.size() > 1 ? &s.path[1] : nullptr,
+                                   .next_point = next,
+                                   .second_point = second,
                                    .off_centre = off_centre,
                                    .ahead = s.ahead});
+            }
         }
     }
     if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
@@ -147,8 +155,13 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
 
 } // namespace
 
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisitor* visitor) {
-    ManoeuvreSnapshot snap;
+void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
+                        ShipVisitor* visitor) {
+    snap.reserved.clear();
+    snap.charging.clear();
+    snap.hazard_cells.clear();
+    snap.noted.clear();
+    snap.blockages.clear();
     // An object is over two kilobytes, so the list is walked once: the
     // ships, their claims of their own cells and their marks, and the
     // hazards are all taken on that walk, and what the claims after the
@@ -159,10 +172,22 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisito
     // more, and half the list or more is not ships: about as many cells as
     // the list has objects.
     if (claims) snap.reserved.reserve(n);
-    std::vector<Further> further;
+    // Kept from one snapshot to the next; a snapshot makes no other.
+    thread_local std::vector<Further> further;
+    further.clear();
     if (claims) further.reserve(n / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
+        // The lines of an object a few ahead are fetched now, the ship's
+        // first lines once that object's flag is at hand.
+        fetch_object_ahead(scene.objects, i);
+        if (i + 2 < n && scene.objects[i + 2].ship) {
+            const Ship& near = *scene.objects[i + 2].ship;
+            __builtin_prefetch(&near.path);
+            __builtin_prefetch(&near.stalled);
+            __builtin_prefetch(&near.ahead);
+            __builtin_prefetch(&near.grapple);
+        }
         if (o.ship) {
             note_ship(snap, further, o, claims);
             if (visitor != nullptr) visitor->visit(i);
@@ -203,7 +228,6 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims, ShipVisito
         if (f.off_centre) snap.reserved.claim_if_free(f.next, f.id);
     for (const Further& f : further)
         if (f.ahead) snap.reserved.claim_if_free(*f.ahead, f.id);
-    return snap;
 }
 
 bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
@@ -335,7 +359,10 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
         return;
     }
     const Cell goal = point_cell(ship.path.back());
-    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
+    // Its own: giving way may set another ship's route before this call
+    // has read its snapshot's blockages.
+    ManoeuvreSnapshot snap;
+    manoeuvre_snapshot(scene, snap);
     Ship& s = *scene.objects[index].ship;
     s.ahead.reset();
     if (!step_blocked(snap, object.id, s, *next, goal)) {

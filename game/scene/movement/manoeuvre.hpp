@@ -39,6 +39,11 @@ public:
     void claim_if_free(Cell cell, ObjectId id) { place(cell, id.value); }
     // The cell goes to the ship whoever held it.
     void claim(Cell cell, ObjectId id) { *place(cell, id.value) = id.value; }
+    // No cell claimed, the table's room kept for the next snapshot.
+    void clear() {
+        if (size_ != 0) std::ranges::fill(used_, std::uint8_t{0});
+        size_ = 0;
+    }
     // Room for n cells without growing.
     void reserve(std::size_t n) {
         if (2 * n > used_.size()) grow(2 * n);
@@ -98,8 +103,13 @@ public:
     static constexpr std::uint8_t busy = 8;
     static constexpr std::uint8_t charging = 16;
 
-    // The ids a list of `objects` objects makes dense go to the table.
-    void size_for(std::size_t objects) { dense_.assign(2 * objects + 64, 0); }
+    // No marks, the ids a list of `objects` objects makes dense going to
+    // the table.
+    void size_for(std::size_t objects) {
+        dense_.assign(2 * objects + 64, 0);
+        sparse_.clear();
+        sorted_ = true;
+    }
     void add(ObjectId id, std::uint8_t marks) {
         if (id.value < dense_.size()) {
             dense_[id.value] |= marks;
@@ -128,8 +138,9 @@ struct SailHazard {
     bool passable = false;
 };
 
-// Built fresh for one use. Its tables are only looked up, never iterated
-// into game state, so their order cannot leak into the outcome.
+// Made anew for each use, into storage a caller may keep from one use to
+// the next. Its tables are only looked up, never iterated into game state,
+// so their order and their room cannot leak into the outcome.
 struct ManoeuvreSnapshot {
     // The first holder is kept.
     CellClaims reserved;
@@ -166,8 +177,9 @@ protected:
 
 // Without `claims` only the ships and their marks, all that sailing asks in
 // a call that takes no fixed step: no cell is claimed and no hazard listed.
-ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene, bool claims = true,
-                                     ShipVisitor* visitor = nullptr);
+// Written over `snap`, whose storage it keeps: sailing makes one every step.
+void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims = true,
+                        ShipVisitor* visitor = nullptr);
 
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been

@@ -399,7 +399,9 @@ bool lying_still(const Ship& ship) {
 // leaves the same.
 class RightOfWay final : public ShipVisitor {
 public:
-    RightOfWay(Scene& scene, const std::vector<Side>& played) : scene_(scene), played_(played) {
+    RightOfWay(Scene& scene, const std::vector<Side>& played, std::vector<std::size_t>& kept)
+        : may_sail(kept), scene_(scene), played_(played) {
+        may_sail.clear();
         may_sail.reserve(scene.objects.size());
     }
 
@@ -412,11 +414,19 @@ public:
         if (!(lying_still(ship) && ship.way == 0)) may_sail.push_back(index);
     }
 
-    std::vector<std::size_t> may_sail;
+    std::vector<std::size_t>& may_sail;
 
 private:
     Scene& scene_;
     const std::vector<Side>& played_;
+};
+
+// What sailing builds at every step, kept from one call to the next so that
+// its lists and tables keep their storage; each call starts it afresh.
+struct SailRoom {
+    ManoeuvreSnapshot snap;
+    std::vector<Side> played;
+    std::vector<std::size_t> may_sail;
 };
 
 void sail_ship(const Context& c, std::size_t index) {
@@ -502,24 +512,28 @@ std::uint8_t direction_toward(Point from, Point to) {
 }
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
-    scene.tick.sailed = SailLists{};
+    clear_sail_lists(scene.tick.sailed);
+    thread_local SailRoom room;
     // The played sides, whose ships on a take task rank lowest when their
     // task changes: the human side and every seat, also beside a human side,
     // so that a peer's ships rank alike on every machine.
-    std::vector<Side> played;
+    std::vector<Side>& played = room.played;
+    played.clear();
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
     // Without a fixed step no ship steps into a cell: only the ships held
     // fast are asked of the snapshot.
-    RightOfWay ways(scene, played);
-    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene, steps > 0, &ways);
+    RightOfWay ways(scene, played, room.may_sail);
+    ManoeuvreSnapshot& snap = room.snap;
+    manoeuvre_snapshot(scene, snap, steps > 0, &ways);
     const Context c{scene, snap, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
     for (std::size_t i : ways.may_sail)
         sail_ship(c, i);
-    scene.tick.sailed.hazard_cells = std::move(snap.noted);
-    scene.tick.sailed.blockages = std::move(snap.blockages);
+    // Swapped, not moved: the snapshot takes the emptied lists' storage.
+    scene.tick.sailed.hazard_cells.swap(snap.noted);
+    scene.tick.sailed.blockages.swap(snap.blockages);
 }
 
 } // namespace saltmarch

@@ -44,4 +44,15 @@ struct SailLists {
     bool operator==(const SailLists&) const = default;
 };
 
+// Empties the lists, keeping their storage: sailing fills them at every
+// step and the step after it empties them.
+inline void clear_sail_lists(SailLists& lists) {
+    lists.hazard_cells.clear();
+    lists.blockages.clear();
+    lists.arrivals.clear();
+    lists.goal_notices.clear();
+    lists.blocked.clear();
+    lists.ships_moved = false;
+}
+
 } // namespace saltmarch

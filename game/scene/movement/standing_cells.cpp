@@ -1,5 +1,6 @@
 #include "game/scene/movement/standing_cells.hpp"
 
+#include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ void StandingCells::look_at(const Scene& scene) {
     std::vector<Cell>& outside = outside_seen_;
     outside.clear();
     for (std::size_t i = 0; i < n; ++i) {
+        fetch_object_ahead(scene.objects, i);
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);
         ids_[i] = o.id;
