@@ -6,6 +6,7 @@
 #include "game/scene/combat/landing_water.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -18,14 +19,17 @@
 #include "game/scene/object.hpp"
 #include "game/scene/purse.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/self_checks.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -70,14 +74,6 @@ bool stepping(const Ship& s) {
     return s.move_state == MoveState::Stopping || s.move_state == MoveState::Entering;
 }
 
-// The first ship in the list on the ship's cell is the ship itself.
-bool first_on_own_cell(const Scene& scene, std::size_t index) {
-    const Cell cell = position_cell(scene.objects[index]);
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        if (scene.objects[i].ship && position_cell(scene.objects[i]) == cell) return i == index;
-    return false;
-}
-
 bool in_a_run(const Ship& s) {
     return s.grapple || s.ram_run || s.load_run;
 }
@@ -100,31 +96,123 @@ Window window_around(const Scene& scene, Cell c) {
             static_cast<std::int32_t>(std::min<std::int64_t>(c.y + 3, scene.height()))};
 }
 
-// Which cells of a window some ship takes, found in one pass over the objects
-// instead of one per cell asked. marks(k, mark) calls mark(cell, counts) for
-// each cell that object k may take, counts() telling whether it does; counts
-// is asked only for a cell that matters, so a test of fields further into
-// the object is made for the few ships near the cells asked. A cell outside
-// the window is asked of the objects again.
+// What the close manoeuvres read of every ship, in list order: where it
+// stands, the cell it steps into, whether it is still and whether it is
+// ashore for repairs. A step's closing ships each asked a walk of the whole
+// list for these, for its window's taken cells and for the first ship on
+// its own cell; they are read in one walk for all of them. A closing ship's
+// turn changes no other ship (its hooks are shots in flight, its notices
+// messages), so its own spot alone is read again after its turn; a list
+// that changed its length or its storage is read anew.
+struct ShipSpot {
+    Cell at{};
+    Cell entering{};
+    std::size_t index = 0;
+    bool between = false;
+    bool still = false;
+    bool ashore = false;
+};
+
+class ShipSpots {
+public:
+    std::span<const ShipSpot> of(const Scene& scene) {
+        if (data_ != scene.objects.data() || size_ != scene.objects.size()) read(scene);
+        assert(!self_check_due() || same_as_read(scene));
+        return spots_;
+    }
+
+    // The ship at `index` after its turn.
+    void reread(const Scene& scene, std::size_t index) {
+        if (data_ != scene.objects.data() || size_ != scene.objects.size()) return;
+        const auto at = std::ranges::lower_bound(spots_, index, {}, &ShipSpot::index);
+        const bool listed = at != spots_.end() && at->index == index;
+        const Object& o = scene.objects[index];
+        if (!o.ship) {
+            if (listed) spots_.erase(at);
+            return;
+        }
+        if (listed)
+            *at = spot(o, index);
+        else
+            spots_.insert(at, spot(o, index));
+    }
+
+    void forget() { data_ = nullptr; }
+
+private:
+    static ShipSpot spot(const Object& o, std::size_t index) {
+        const Ship& s = *o.ship;
+        return {.at = position_cell(o),
+                .entering = s.entering,
+                .index = index,
+                .between = stepping_between(s),
+                .still = s.move_state == MoveState::Still,
+                .ashore =
+                    s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value)};
+    }
+
+    void read(const Scene& scene) {
+        spots_.clear();
+        const std::size_t n = scene.objects.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + fetch_distance < n) fetch_flag(scene.objects[k + fetch_distance].ship);
+            if (scene.objects[k].ship) spots_.push_back(spot(scene.objects[k], k));
+        }
+        data_ = scene.objects.data();
+        size_ = n;
+    }
+
+    bool same_as_read(const Scene& scene) const {
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+            if (!scene.objects[k].ship) continue;
+            if (next >= spots_.size()) return false;
+            const ShipSpot fresh = spot(scene.objects[k], k);
+            const ShipSpot& kept = spots_[next++];
+            if (fresh.at != kept.at || fresh.index != kept.index || fresh.between != kept.between ||
+                fresh.still != kept.still || fresh.ashore != kept.ashore ||
+                (fresh.between && fresh.entering != kept.entering))
+                return false;
+        }
+        return next == spots_.size();
+    }
+
+    std::vector<ShipSpot> spots_;
+    const Object* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The first ship in the list on the ship's cell is the ship itself.
+bool first_on_own_cell(const Scene& scene, std::size_t index, ShipSpots& spots) {
+    const Cell cell = position_cell(scene.objects[index]);
+    for (const ShipSpot& spot : spots.of(scene))
+        if (spot.at == cell) return spot.index == index;
+    return false;
+}
+
+// Which cells of a window some ship takes, found in one pass over the ships
+// instead of one per cell asked. marks(spot, mark) calls mark(cell) for each
+// cell that the ship may take. A cell outside the window is asked of the
+// ships again.
 template <typename Marks>
 class TakenCells {
 public:
-    TakenCells(const Scene& scene, const Window& window, Marks marks)
-        : count_(scene.objects.size()), window_(window), width_(std::max(window.x1 - window.x0, 0)),
+    TakenCells(std::span<const ShipSpot> spots, const Window& window, Marks marks)
+        : spots_(spots), window_(window), width_(std::max(window.x1 - window.x0, 0)),
           marks_(marks) {
         const std::int32_t height = std::max(window.y1 - window.y0, 0);
         taken_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), 0);
-        for (std::size_t k = 0; k < count_; ++k)
-            marks_(k, [&](Cell c, auto counts) {
-                if (window_.contains(c) && counts()) taken_[slot(c)] = 1;
+        for (const ShipSpot& spot : spots_)
+            marks_(spot, [&](Cell c) {
+                if (window_.contains(c)) taken_[slot(c)] = 1;
             });
     }
 
     bool operator()(Cell cell) const {
         if (window_.contains(cell)) return taken_[slot(cell)] != 0;
         bool found = false;
-        for (std::size_t k = 0; k < count_ && !found; ++k)
-            marks_(k, [&](Cell c, auto counts) { found = found || (c == cell && counts()); });
+        for (std::size_t k = 0; k < spots_.size() && !found; ++k)
+            marks_(spots_[k], [&](Cell c) { found = found || c == cell; });
         return found;
     }
 
@@ -134,14 +222,12 @@ private:
                static_cast<std::size_t>(c.y - window_.y0) * static_cast<std::size_t>(width_);
     }
 
-    std::size_t count_;
+    std::span<const ShipSpot> spots_;
     Window window_;
     std::int32_t width_;
     Marks marks_;
     std::vector<std::uint8_t> taken_;
 };
-
-constexpr auto always = [] { return true; };
 
 template <typename Blocked>
 RouteWindow route_window(const Window& w, Cell goal, Blocked blocked) {
@@ -281,7 +367,40 @@ bool hook_ready(const Scene& scene, const Object& o, std::optional<float> thrown
     return scene.tick.clock - *thrown >= wait;
 }
 
-void board_step(Scene& scene, std::size_t index) {
+// 0 the target is not in the window, 1 manoeuvring, 2 contact.
+std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target,
+                              ShipSpots& spots) {
+    const Object& o = scene.objects[index];
+    const std::optional<Cell> own_entering = entering_cell(scene, index);
+    const Cell me = own_entering.value_or(position_cell(o));
+    const Window w = window_around(scene, me);
+    const Cell at = position_cell(scene.objects[target]);
+    if (!w.contains(at)) return 0;
+    if (chebyshev(at, me) <= 1) {
+        scene.objects[index].ship->closing->contact = cell_index(scene, w.x1, w.y1);
+        return 2;
+    }
+    const std::uint8_t cls = o.ship->kind;
+    const TakenCells ships(spots.of(scene), w, [&](const ShipSpot& other, auto mark) {
+        if (other.index == index) return;
+        if (!other.ashore) mark(other.at);
+        if (other.between) mark(other.entering);
+    });
+    auto blocked = [&](Cell cell) {
+        if (!window_cell_open(scene, cell, cls)) return true;
+        if (cell == at || (own_entering && cell == *own_entering)) return false;
+        return ships(cell);
+    };
+    Cell goal = at;
+    if (const auto entering = entering_cell(scene, target);
+        entering && chebyshev(*entering, me) < chebyshev(at, me))
+        goal = *entering;
+    const RouteWindow window = route_window(w, goal, blocked);
+    plan_approach(scene, index, goal, &window, false);
+    return 1;
+}
+
+void board_step(Scene& scene, std::size_t index, ShipSpots& spots) {
     {
         Ship& s = *scene.objects[index].ship;
         auto& board = std::get<Task::Board>(s.task->value);
@@ -311,7 +430,7 @@ void board_step(Scene& scene, std::size_t index) {
         c.near = false;
         return;
     }
-    const std::uint8_t outcome = close_range_step(scene, index, *t);
+    const std::uint8_t outcome = close_range_step(scene, index, *t, spots);
     if (outcome == 1) return;
     if (outcome == 0) {
         scene.objects[index].ship->closing->near = false;
@@ -388,7 +507,7 @@ void charge_or_wait(Scene& scene, std::size_t index, std::size_t target) {
     }
 }
 
-void ram_step(Scene& scene, std::size_t index) {
+void ram_step(Scene& scene, std::size_t index, ShipSpots& spots) {
     if (!scene.objects[index].ship->closing->near) {
         far_approach(scene, index, Closer::Ram);
         return;
@@ -419,14 +538,12 @@ void ram_step(Scene& scene, std::size_t index) {
         if (dx == 0 && (dy == 1 || dy == -1)) return &beside[dy == 1 ? 2 : 3];
         return nullptr;
     };
-    const TakenCells still_ships(scene, w, [&](std::size_t k, auto mark) {
-        const Object& other = scene.objects[k];
-        if (!other.ship) return;
+    const TakenCells still_ships(spots.of(scene), w, [&](const ShipSpot& other, auto mark) {
         // Asked again for a cell off the window: the first ships stay.
-        if (std::optional<std::size_t>* slot = beside_slot(position_cell(other)); slot && !*slot)
-            *slot = k;
-        if (k == index || k == ti || other.ship->move_state != MoveState::Still) return;
-        mark(position_cell(other), always);
+        if (std::optional<std::size_t>* slot = beside_slot(other.at); slot && !*slot)
+            *slot = other.index;
+        if (other.index == index || other.index == ti || !other.still) return;
+        mark(other.at);
     });
     auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
@@ -466,7 +583,7 @@ void ram_step(Scene& scene, std::size_t index) {
     if (c.contact_wait) {
         if (c.called_off) {
             clear_between_at_rest(ship);
-            if (!stepping_between(ship) && first_on_own_cell(scene, index)) {
+            if (!stepping_between(ship) && first_on_own_cell(scene, index, spots)) {
                 ship.task.reset();
                 ship.closing.reset();
                 ship.hook_busy = false;
@@ -478,7 +595,7 @@ void ram_step(Scene& scene, std::size_t index) {
         return;
     }
     const bool ready = stepping_between(ship) ? chebyshev(ship.entering, own) == 1
-                                              : first_on_own_cell(scene, index);
+                                              : first_on_own_cell(scene, index, spots);
     if (ready) charge_or_wait(scene, index, ti);
 }
 
@@ -576,7 +693,8 @@ void load_contact(Scene& scene, std::size_t index, std::size_t target) {
 
 // A building target: laid out like the close manoeuvre, with the footprint
 // marking the target found.
-std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t target) {
+std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t target,
+                                 ShipSpots& spots) {
     const Object& o = scene.objects[index];
     const Object& t = scene.objects[target];
     const std::optional<Cell> own_entering = entering_cell(scene, index);
@@ -601,13 +719,10 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     if (gap(goal.x, own.x) > 2 || gap(goal.y, own.y) > 2) return 1;
     if (chebyshev(goal, own) > allowed) {
         const std::uint8_t cls = o.ship->kind;
-        const TakenCells ships(scene, w, [&](std::size_t k, auto mark) {
-            const Object& other = scene.objects[k];
-            if (k == index || !other.ship) return;
-            mark(position_cell(other), always);
-            // Read in place: an optional cell made and read back whole here
-            // stalled the walk on every ship.
-            if (stepping_between(*other.ship)) mark(other.ship->entering, always);
+        const TakenCells ships(spots.of(scene), w, [&](const ShipSpot& other, auto mark) {
+            if (other.index == index) return;
+            mark(other.at);
+            if (other.between) mark(other.entering);
         });
         auto blocked = [&](Cell cell) {
             if (!window_cell_open(scene, cell, cls)) return true;
@@ -622,7 +737,7 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     return 2;
 }
 
-void load_step(Scene& scene, std::size_t index) {
+void load_step(Scene& scene, std::size_t index, ShipSpots& spots) {
     Object& o = scene.objects[index];
     Closing& c = *o.ship->closing;
     const std::optional<std::size_t> t = find_object(scene.objects, c.target);
@@ -649,8 +764,9 @@ void load_step(Scene& scene, std::size_t index) {
         c.from.reset();
         return;
     }
-    const std::uint8_t outcome = scene.objects[*t].ship ? close_range_step(scene, index, *t)
-                                                        : building_range_step(scene, index, *t);
+    const std::uint8_t outcome = scene.objects[*t].ship
+                                     ? close_range_step(scene, index, *t, spots)
+                                     : building_range_step(scene, index, *t, spots);
     if (outcome == 1) return;
     if (outcome == 0) {
         Closing& again = *scene.objects[index].ship->closing;
@@ -793,44 +909,6 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, Cell goal, const Rou
     return here ? 0 : 2;
 }
 
-std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target) {
-    const Object& o = scene.objects[index];
-    const std::optional<Cell> own_entering = entering_cell(scene, index);
-    const Cell me = own_entering.value_or(position_cell(o));
-    const Window w = window_around(scene, me);
-    const Cell at = position_cell(scene.objects[target]);
-    if (!w.contains(at)) return 0;
-    if (chebyshev(at, me) <= 1) {
-        scene.objects[index].ship->closing->contact = cell_index(scene, w.x1, w.y1);
-        return 2;
-    }
-    const std::uint8_t cls = o.ship->kind;
-    const TakenCells ships(scene, w, [&](std::size_t k, auto mark) {
-        const Object& other = scene.objects[k];
-        if (k == index || !other.ship) return;
-        const Ship& ship = *other.ship;
-        mark(position_cell(other), [&] {
-            return !(ship.landing && ship.task &&
-                     std::holds_alternative<Task::Repair>(ship.task->value));
-        });
-        // Read in place: an optional cell made and read back whole here
-        // stalled the walk on every ship.
-        if (stepping_between(ship)) mark(ship.entering, always);
-    });
-    auto blocked = [&](Cell cell) {
-        if (!window_cell_open(scene, cell, cls)) return true;
-        if (cell == at || (own_entering && cell == *own_entering)) return false;
-        return ships(cell);
-    };
-    Cell goal = at;
-    if (const auto entering = entering_cell(scene, target);
-        entering && chebyshev(*entering, me) < chebyshev(at, me))
-        goal = *entering;
-    const RouteWindow window = route_window(w, goal, blocked);
-    plan_approach(scene, index, goal, &window, false);
-    return 1;
-}
-
 bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     const Object& o = scene.objects[index];
     const Ship& s = *o.ship;
@@ -880,7 +958,11 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 
 void closing_step(Scene& scene, const GameData&, SpriteTables&) {
     // The walk for the candidates drops the closing records of the ships
-    // with nothing to close on before any candidate closes.
+    // with nothing to close on before any candidate closes. The ships' spots
+    // are read when the first candidate asks, and kept from step to step
+    // for their storage alone.
+    thread_local ShipSpots spots;
+    spots.forget();
     for (ObjectId id : closing_candidates(scene.objects)) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
@@ -903,15 +985,16 @@ void closing_step(Scene& scene, const GameData&, SpriteTables&) {
         }
         switch (*aim) {
         case Closer::Board:
-            board_step(scene, *index);
+            board_step(scene, *index, spots);
             break;
         case Closer::Ram:
-            ram_step(scene, *index);
+            ram_step(scene, *index, spots);
             break;
         case Closer::Load:
-            load_step(scene, *index);
+            load_step(scene, *index, spots);
             break;
         }
+        spots.reread(scene, *index);
     }
 }
 

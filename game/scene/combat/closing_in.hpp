@@ -28,8 +28,6 @@ bool window_cell_open(const Scene& scene, Cell cell, std::uint8_t ship_class);
 // 0 nothing done, 1 route set, 2 no route found.
 std::uint8_t plan_approach(Scene& scene, std::size_t index, Cell goal, const RouteWindow* window,
                            bool force);
-// 0 the target is not in the window, 1 manoeuvring, 2 contact.
-std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target);
 // How far the target will be from each of two cells when the rammer gets
 // there: its current cell (first) and the cell it is entering (second), by
 // both ships' positions, headings, speeds and classes. The rammer charges at
