@@ -112,41 +112,27 @@ void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColo
     }
     const bool plain = !options.shadow && !options.stipple &&
                        (options.recolour == nullptr || options.recolour->empty());
-    // Columns one picture column apart read the row straight on.
-    const bool straight =
-        columns.back() - columns.front() == static_cast<std::uint32_t>(columns.size() - 1);
-    const FramePalette& palette = colours.palette;
-    const std::uint32_t* column_of = columns.data();
-    const std::size_t across = columns.size();
-    const std::uint32_t from = columns.front();
     for (std::int64_t r = first_row; r < end_row; ++r) {
         const std::uint32_t source_row = source_index(r, s, cy, y, h);
         const StoredPixel* row = image.pixels.data() + std::size_t{source_row} * w;
         std::uint32_t* out = canvas.pixels.data() +
                              static_cast<std::size_t>(rect.y + r) * canvas.width + rect.x +
                              first_column;
-        auto put = [&](std::size_t k, std::uint32_t column) {
-            const std::uint32_t value = row[column].raw();
-            const bool transparent = value == StoredPixel::transparent;
-            // Plain colours, palette entries and transparent pixels, most
-            // of a picture, are picked with masks, not branches: which of
-            // them comes next is no guess for the processor.
-            if (plain && (transparent || (value & (kShadow | kShadeLevel)) == 0)) {
-                const std::uint32_t entry = palette[value & 0xFF];
-                const std::uint32_t pick = 0U - ((value >> 24) & 1U);
-                const std::uint32_t colour = (entry & pick) | (value & ~pick);
-                const std::uint32_t keep = 0U - static_cast<std::uint32_t>(transparent);
-                out[k] = (out[k] & keep) | (colour & ~keep);
-            } else if (!transparent) {
-                map_pixel(colours, options, value, source_row, column, out[k]);
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::uint32_t value = row[columns[k]].raw();
+            // Plain colours first: most of a picture is them or transparent.
+            // A transparent pixel is not written at all: the frame is drawn
+            // in the memory the window sends from, and a store of what was
+            // there costs as much as a new colour.
+            if (plain && (value >> 24) == 0) {
+                out[k] = value;
+            } else if (value == StoredPixel::transparent) {
+                continue;
+            } else if (plain && (value & (kShadow | kShadeLevel)) == 0) {
+                out[k] = (value & kPaletteEntry) != 0 ? colours.palette[value & 0xFF] : value;
+            } else {
+                map_pixel(colours, options, value, source_row, columns[k], out[k]);
             }
-        };
-        if (straight) {
-            for (std::size_t k = 0; k < across; ++k)
-                put(k, from + static_cast<std::uint32_t>(k));
-        } else {
-            for (std::size_t k = 0; k < across; ++k)
-                put(k, column_of[k]);
         }
     }
 }
