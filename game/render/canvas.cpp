@@ -2,6 +2,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/render/pixel_layer.hpp"
+#include "game/render/pixel_runs.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <algorithm>
@@ -330,7 +331,7 @@ void lay(const PixelLayer& layer, Canvas& canvas, std::optional<PixelBox> left_o
     const auto part = [&](const PixelLayer::Run& run, std::uint32_t at, std::uint32_t length) {
         const std::uint32_t skip = at - run.at;
         if (run.darkenings == 0) {
-            std::copy_n(layer.values.data() + run.value + skip, length, out + at);
+            copy_changed(layer.values.data() + run.value + skip, length, out + at);
             return;
         }
         for (std::uint32_t i = at; i < at + length; ++i) {

@@ -859,7 +859,7 @@ void FogLayer::lay(Canvas& canvas, const ViewRect& rect, const FramePalette& pal
         if (span.colours == kFill)
             std::fill_n(out, span.length, 0U);
         else
-            std::copy_n(colours_.data() + span.colours, span.length, out);
+            copy_changed(colours_.data() + span.colours, span.length, out);
     }
 }
 

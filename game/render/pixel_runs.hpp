@@ -34,4 +34,13 @@ void put_run(Out* to, std::uint32_t n, Pixel pixel) {
         to[i] = pixel(i);
 }
 
+// Copies n pixels where they differ from what `to` holds. The frame is
+// drawn in the memory the window sends from, which the display reads after
+// every frame: reading a stretch that the last frame left as it is costs
+// less than storing it again.
+inline void copy_changed(const std::uint32_t* from, std::size_t n, std::uint32_t* to) {
+    if (std::memcmp(to, from, n * sizeof(std::uint32_t)) != 0)
+        std::memcpy(to, from, n * sizeof(std::uint32_t));
+}
+
 } // namespace saltmarch
