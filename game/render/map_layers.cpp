@@ -327,29 +327,17 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
 bool TerrainSample::spans_match(const FogCells* fog_after) const {
     if (!spans_made_ || fogged_ != (fog_after != nullptr)) return false;
     if (fog_after == nullptr) return true;
-    return cells_width_ == fog_after->width && cells_height_ == fog_after->height &&
-           std::ranges::equal(dark_, fog_after->dark) && std::ranges::equal(fog_, fog_after->fog) &&
-           std::ranges::equal(dark_rows_, fog_after->dark_rows) &&
-           std::ranges::equal(fog_rows_, fog_after->fog_rows);
+    return fog_cells_.same_as(*fog_after, fog_after->dark_rows, fog_after->fog_rows);
 }
 
 void TerrainSample::record(const std::vector<std::uint64_t>& view, std::uint32_t width,
                            std::uint32_t height, bool wide_form, const FogCells* fog_after) {
     wide_form_ = wide_form;
     fogged_ = fog_after != nullptr;
-    cells_width_ = fogged_ ? fog_after->width : 0;
-    cells_height_ = fogged_ ? fog_after->height : 0;
-    auto keep = [this]<class T>(std::vector<T>& into, std::span<const T> from) {
-        if (fogged_)
-            into.assign(from.begin(), from.end());
-        else
-            into.clear();
-    };
-    keep(dark_, fog_after != nullptr ? fog_after->dark : std::span<const std::uint8_t>{});
-    keep(fog_, fog_after != nullptr ? fog_after->fog : std::span<const std::uint8_t>{});
-    keep(dark_rows_,
-         fog_after != nullptr ? fog_after->dark_rows : std::span<const std::uint64_t>{});
-    keep(fog_rows_, fog_after != nullptr ? fog_after->fog_rows : std::span<const std::uint64_t>{});
+    if (fogged_)
+        fog_cells_.keep(*fog_after, fog_after->dark_rows, fog_after->fog_rows);
+    else
+        fog_cells_ = KeptFogCells{};
     rows_.clear();
     spans_.clear();
     listed_indices_.clear();
@@ -485,6 +473,23 @@ void TerrainSample::lay(std::uint32_t* base, std::size_t stride, const std::uint
             }
         }
     }
+}
+
+bool KeptFogCells::same_as(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
+                           std::span<const std::uint64_t> with_fog_rows) const {
+    return width == cells.width && height == cells.height && std::ranges::equal(dark, cells.dark) &&
+           std::ranges::equal(fog, cells.fog) && std::ranges::equal(dark_rows, with_dark_rows) &&
+           std::ranges::equal(fog_rows, with_fog_rows);
+}
+
+void KeptFogCells::keep(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
+                        std::span<const std::uint64_t> with_fog_rows) {
+    width = cells.width;
+    height = cells.height;
+    dark.assign(cells.dark.begin(), cells.dark.end());
+    fog.assign(cells.fog.begin(), cells.fog.end());
+    dark_rows.assign(with_dark_rows.begin(), with_dark_rows.end());
+    fog_rows.assign(with_fog_rows.begin(), with_fog_rows.end());
 }
 
 FogCells with_mask_rows(FogCells cells, const FogPictures& pictures) {
@@ -696,10 +701,8 @@ bool FogLayer::inputs_match(float scale, const View& view, const ViewArea& area,
                             const std::vector<std::uint32_t>& cloud,
                             std::uint32_t cloud_width) const {
     return noted_ && scale_ == scale && x_ == view.x && y_ == view.y && width_ == area.width &&
-           height_ == area.height && cells_width_ == cells.width && cells_height_ == cells.height &&
-           cloud_width_ == cloud_width && std::ranges::equal(dark_, cells.dark) &&
-           std::ranges::equal(fog_, cells.fog) && dark_rows_ == dark_rows &&
-           fog_rows_ == fog_rows && cloud_ == cloud;
+           height_ == area.height && cloud_width_ == cloud_width &&
+           cells_.same_as(cells, dark_rows, fog_rows) && cloud_ == cloud;
 }
 
 void FogLayer::keep_inputs(float scale, const View& view, const ViewArea& area,
@@ -713,13 +716,8 @@ void FogLayer::keep_inputs(float scale, const View& view, const ViewArea& area,
     y_ = view.y;
     width_ = area.width;
     height_ = area.height;
-    cells_width_ = cells.width;
-    cells_height_ = cells.height;
     cloud_width_ = cloud_width;
-    dark_.assign(cells.dark.begin(), cells.dark.end());
-    fog_.assign(cells.fog.begin(), cells.fog.end());
-    dark_rows_ = dark_rows;
-    fog_rows_ = fog_rows;
+    cells_.keep(cells, dark_rows, fog_rows);
     cloud_ = cloud;
     runs_.clear();
     places_.clear();

@@ -36,6 +36,22 @@ struct FogCells {
     std::span<const std::uint64_t> fog_rows{};
 };
 
+// A copy of fog cells and mask rows, kept beside what was worked out from
+// them, to tell whether that still holds.
+struct KeptFogCells {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> dark;
+    std::vector<std::uint8_t> fog;
+    std::vector<std::uint64_t> dark_rows;
+    std::vector<std::uint64_t> fog_rows;
+
+    bool same_as(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
+                 std::span<const std::uint64_t> with_fog_rows) const;
+    void keep(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
+              std::span<const std::uint64_t> with_fog_rows);
+};
+
 // The cells with the mask rows the pictures brought, which are the rows
 // `draw_fog` lays; pictures without them give the cells as they are.
 FogCells with_mask_rows(FogCells cells, const FogPictures& pictures);
@@ -110,12 +126,7 @@ private:
     bool wide_form_ = false;
     // The fog to come the spans were worked out with.
     bool fogged_ = false;
-    std::uint32_t cells_width_ = 0;
-    std::uint32_t cells_height_ = 0;
-    std::vector<std::uint8_t> dark_;
-    std::vector<std::uint8_t> fog_;
-    std::vector<std::uint64_t> dark_rows_;
-    std::vector<std::uint64_t> fog_rows_;
+    KeptFogCells fog_cells_;
     std::vector<Row> rows_;
     std::vector<Span> spans_;
     std::vector<std::uint16_t> listed_indices_;
@@ -194,14 +205,9 @@ private:
     float y_ = 0.0F;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
-    std::uint32_t cells_width_ = 0;
-    std::uint32_t cells_height_ = 0;
     std::uint32_t cloud_width_ = 0;
     bool noted_ = false;
-    std::vector<std::uint8_t> dark_;
-    std::vector<std::uint8_t> fog_;
-    std::vector<std::uint64_t> dark_rows_;
-    std::vector<std::uint64_t> fog_rows_;
+    KeptFogCells cells_;
     std::vector<std::uint32_t> cloud_;
     std::vector<Run> runs_;
     std::vector<std::uint32_t> places_;
