@@ -221,16 +221,17 @@ struct JsonCodec<std::string> {
 // ---- optional values -------------------------------------------------------
 
 // null when absent. A present value is read by its own codec, which also
-// reports the end of the input.
-template <typename V, typename Codec = JsonCodec<V>>
+// reports the end of the input. `Holder` is std::optional or a type that
+// answers as one.
+template <typename V, typename Codec = JsonCodec<V>, typename Holder = std::optional<V>>
 struct OptionalOf {
-    static void write(JsonWriter& out, const std::optional<V>& value) {
+    static void write(JsonWriter& out, const Holder& value) {
         if (value)
             Codec::write(out, *value);
         else
             out.write_null();
     }
-    static JsonResult<void> read(JsonReader& in, std::optional<V>& value) {
+    static JsonResult<void> read(JsonReader& in, Holder& value) {
         if (in.peek_blank() == 'n') {
             in.eat();
             value.reset();

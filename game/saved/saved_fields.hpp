@@ -23,6 +23,19 @@ void copy_field(T& to, const T& from) {
     to = from;
 }
 
+// A part the live object holds in its own way, as the record's optional.
+template <typename T>
+void copy_field(std::optional<T>& to, const Held<T>& from) {
+    if (from)
+        to = *from;
+    else
+        to.reset();
+}
+template <typename T>
+void copy_field(Held<T>& to, const std::optional<T>& from) {
+    to = from;
+}
+
 // An ordered map as its list of (key, value) entries, in key order.
 template <typename Key, typename Value>
 void copy_field(std::vector<std::pair<Key, Value>>& to, const std::map<Key, Value>& from) {

@@ -5,6 +5,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/ids_json.hpp"
+#include "game/saved/part_holders_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/task_json.hpp"

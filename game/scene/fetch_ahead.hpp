@@ -6,6 +6,8 @@
 // for the lines such a walk reads some objects before it gets there; they
 // are hints only and change nothing that is read.
 
+#include "game/scene/part_holders.hpp"
+
 #include <cstddef>
 #include <optional>
 
@@ -26,9 +28,19 @@ void fetch_flag(const std::optional<T>& part) {
     fetch_line(reinterpret_cast<const char*>(&part) + sizeof(part) - 1);
 }
 
+// The line with a held part's flag, which lies ahead of the value.
+template <typename T>
+void fetch_flag(const Held<T>& part) {
+    fetch_line(&part);
+}
+
 // The line with an optional part's first fields, engaged or not.
 template <typename T>
 void fetch_head(const std::optional<T>& part) {
+    fetch_line(&part);
+}
+template <typename T>
+void fetch_head(const Held<T>& part) {
     fetch_line(&part);
 }
 

@@ -11,6 +11,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/part_holders.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
 
@@ -36,7 +37,7 @@ struct FlagAnimation {
     bool operator==(const FlagAnimation&) const = default;
 };
 
-struct Object {
+struct alignas(64) Object {
     // Defined once in object.cpp: the members' copies and destructors are
     // large, and every unit that keeps objects would compile them again.
     Object();
@@ -46,29 +47,37 @@ struct Object {
     Object& operator=(const Object&);
     Object& operator=(Object&&) noexcept;
 
+    // The members lie in an order of their own: the tick walks the whole
+    // list dozens of times a step, and most walks read only whether the
+    // object is a ship or in combat, its id, kind, place, owner and hull.
+    // With the object on a 64-byte boundary, the ship's flag (which follows
+    // its value), those fields, the combat part's flag (which leads it) and
+    // its hull share one line, and the parts a ship keeps aside are pointed
+    // to from the line before. The members ahead of the ship only move that
+    // line into place.
+    std::uint64_t frame_period = 0;
+    // Seconds until a sleeping object next looks around.
+    std::optional<float> asleep{};
+    std::optional<std::uint32_t> made_depth{};
+    std::optional<Ship> ship{};
     ObjectId id = no_object;
     ObjectKind kind{};
-    ObjectRecord record{};
     float x = 0.0F;
     float y = 0.0F;
     Cell cell{};
     std::optional<Side> owner{};
+    bool built = false;
+    Held<Combatant> combat{};
+    ObjectRecord record{};
     std::string label{};
-    std::optional<Ship> ship{};
-    std::optional<Combatant> combat{};
     std::optional<Deposit> deposit{};
     // A used-up deposit waiting to grow again, with its counter.
     std::optional<std::pair<Deposit, float>> dormant{};
-    // Seconds until a sleeping object next looks around.
-    std::optional<float> asleep{};
-    std::optional<std::uint32_t> made_depth{};
     std::optional<Treasure> treasure{};
     std::vector<Frame> frames{};
-    std::uint64_t frame_period = 0;
     // A chosen frame as a fraction of the list: (k + 0.5) / n.
     std::optional<float> fixed_frame{};
     std::optional<FlagAnimation> flag{};
-    bool built = false;
 
     // Record word i, 0 when the record is too short.
     std::uint32_t word(std::size_t i) const {

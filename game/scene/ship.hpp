@@ -16,6 +16,7 @@
 #include "game/scene/movement/hunt.hpp"
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
+#include "game/scene/part_holders.hpp"
 #include "game/scene/resource.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/task.hpp"
@@ -101,7 +102,6 @@ struct Ship {
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};
     std::vector<Treasure> treasures{};
-    std::optional<ShipMagic> magic{};
     std::vector<std::uint8_t> heroes{};
     bool argo = false;
     bool attack_step = false;
@@ -110,23 +110,15 @@ struct Ship {
     std::array<std::vector<std::uint8_t>, arms_category_count> conditions{};
     std::vector<HealSlot> heal_slots{};
     std::uint32_t argus_count = 0;
-    std::optional<Grapple> grapple{};
-    std::optional<RamRun> ram_run{};
-    std::optional<RamHit> ram_hit{};
-    std::optional<LoadRun> load_run{};
-    std::optional<Landing> landing{};
     CloseIn close_in{};
-    std::optional<Build> build{};
     std::optional<std::uint32_t> dock_step{};
     bool slide_end = false;
     // The orders the ship accepts, one bit per kind of order.
     std::uint32_t caps = 0xFFFFFFFFU;
     // The ship's own random state; none until its first draw.
     std::optional<RngState> lcg{};
-    std::optional<Hunt> hunt{};
     bool net_busy = false;
     bool hook_busy = false;
-    std::optional<Closing> closing{};
     RoutePlan attack_plan{};
     std::uint32_t ram_wait = 0;
     std::uint32_t board_wait = 0;
@@ -139,6 +131,19 @@ struct Ship {
     // frames were last drawn with; none until first drawn (and after a load,
     // so a loaded ship is drawn once more).
     std::optional<std::array<std::uint8_t, 4>> picture_key{};
+
+    // The parts a ship has only now and then, kept aside: the tick mostly
+    // asks whether they are there, and here the answers lie together, at the
+    // ship's end beside the object's own head.
+    Aside<ShipMagic> magic{};
+    Aside<Grapple> grapple{};
+    Aside<RamRun> ram_run{};
+    Aside<RamHit> ram_hit{};
+    Aside<LoadRun> load_run{};
+    Aside<Landing> landing{};
+    Aside<Build> build{};
+    Aside<Hunt> hunt{};
+    Aside<Closing> closing{};
 
     bool operator==(const Ship&) const = default;
 };

@@ -109,7 +109,7 @@ void carry_object(const Scene& scene, std::size_t index, Cell target,
         carried.ship = *object.ship;
         idle_carried_ship(*carried.ship);
     }
-    carried.combat = object.combat;
+    if (object.combat) carried.combat = *object.combat;
     carried.treasures = held_treasures_of(scene, object.id);
     objects.push_back(std::move(carried));
 }
