@@ -174,6 +174,25 @@ std::optional<std::size_t> ObjectList::walk(ObjectId id) const {
     return std::nullopt;
 }
 
+void ObjectList::keep_ship_places() const {
+    ship_places_.clear();
+    for (std::size_t i = 0; i < size(); ++i)
+        if ((*this)[i].ship) ship_places_.push_back(i);
+    ships_kept_ = true;
+    ships_data_ = data();
+    ships_size_ = size();
+}
+
+bool ObjectList::ship_places_hold() const {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (!(*this)[i].ship) continue;
+        if (k >= ship_places_.size() || ship_places_[k] != i) return false;
+        ++k;
+    }
+    return k == ship_places_.size();
+}
+
 std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
     if (!indexed_ || indexed_data_ != data() || indexed_size_ != size()) build_index();
     auto answer = [&]() -> std::optional<std::size_t> {
@@ -207,10 +226,31 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     // stays stale and is built again at the next lookup, as before.
     const bool kept = objects.indexed_ && objects.indexed_data_ == objects.data() &&
                       objects.indexed_size_ == objects.size();
+    const bool ships_kept = objects.ships_kept_ && objects.ships_data_ == objects.data() &&
+                            objects.ships_size_ == objects.size();
     // Kept from one sort to the next, as the sort's own lists are.
     thread_local std::vector<std::size_t> moved;
     sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
-    if (moved.empty() || !kept) return;
+    if (moved.empty()) return;
+    ++objects.generation_;
+    if (ships_kept) {
+        // The ships follow their objects to the new places; the places are
+        // then put back in list order, which the few objects a step moves
+        // leave nearly kept.
+        std::vector<std::size_t>& places = objects.ship_places_;
+        for (std::size_t& at : places)
+            at = moved[at];
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            const std::size_t held = places[i];
+            std::size_t at = i;
+            for (; at > 0 && held < places[at - 1]; --at)
+                places[at] = places[at - 1];
+            places[at] = held;
+        }
+    } else {
+        objects.ships_kept_ = false;
+    }
+    if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still
     // repeated or absent.

@@ -114,8 +114,32 @@ public:
         return look_up(id);
     }
 
+    // The places, in list order, of the objects with a ship part: what a
+    // walk asking each object for its ship part finds. Many walks of a step
+    // ask only about ships, fewer than half the objects; this list lets them
+    // leave the other objects' lines unread. Kept like the index: dropped by
+    // the members that change the list and carried through the sort. Unlike
+    // the index it cannot check itself for nothing: a reorder or an object
+    // put in place through a plain vector is told with changed(), as the
+    // writers that do so tell it, and a build with assertions checks the
+    // answers against the walk. Good until the list next changes.
+    std::span<const std::size_t> ship_places() const {
+        if (!ships_kept_ || ships_data_ != data() || ships_size_ != size()) keep_ship_places();
+        assert(!self_check_due() || ship_places_hold());
+        return ship_places_;
+    }
+
+    // A number that changes whenever the list changes through its members
+    // or is sorted: an answer read from the list while the number stays the
+    // same was read from the same objects in the same order.
+    std::uint64_t generation() const noexcept { return generation_; }
+
     // Drops the index; for whoever changed the list through a plain vector.
-    void changed() const noexcept { indexed_ = false; }
+    void changed() const noexcept {
+        indexed_ = false;
+        ships_kept_ = false;
+        ++generation_;
+    }
 
 private:
     struct Entry {
@@ -134,6 +158,8 @@ private:
     std::optional<std::size_t> look_up(ObjectId id) const;
     void build_index() const;
     std::optional<std::size_t> walk(ObjectId id) const;
+    void keep_ship_places() const;
+    bool ship_places_hold() const;
 
     // By id. Valid while `indexed_` holds and the list still has the length
     // and the storage it was built for.
@@ -141,6 +167,13 @@ private:
     mutable bool indexed_ = false;
     mutable const Object* indexed_data_ = nullptr;
     mutable std::size_t indexed_size_ = 0;
+    // The ship places, valid while `ships_kept_` holds and the list still
+    // has the length and the storage they were read for.
+    mutable std::vector<std::size_t> ship_places_;
+    mutable bool ships_kept_ = false;
+    mutable const Object* ships_data_ = nullptr;
+    mutable std::size_t ships_size_ = 0;
+    mutable std::uint64_t generation_ = 0;
 };
 
 // Sorts as sort_objects over the plain vector does, and carries the index to

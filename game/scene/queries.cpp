@@ -215,8 +215,9 @@ std::uint32_t command_bits(const Scene& scene, std::size_t index) {
     std::uint32_t c = own_command_bits(scene, index);
     if ((c & command_close_combat) == 0) return c;
     const Object& object = scene.objects[index];
-    for (const Object& other : scene.objects) {
-        if (other.ship && other.ship->ram_run && other.ship->ram_run->stage == RamStage::Charge &&
+    for (const std::size_t at : scene.objects.ship_places()) {
+        const Object& other = scene.objects[at];
+        if (other.ship->ram_run && other.ship->ram_run->stage == RamStage::Charge &&
             other.ship->ram_run->target == object.id) {
             c &= ~std::uint32_t{command_close_combat};
             break;

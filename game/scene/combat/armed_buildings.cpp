@@ -140,11 +140,13 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
 // The ships direct fire may aim at, in list order.
 std::vector<FireMark> fire_marks(const Scene& scene) {
     std::vector<FireMark> marks;
-    const std::size_t n = scene.objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) fetch_flag(scene.objects[i + fetch_distance].ship);
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size())
+            fetch_line(&scene.objects[ships[k + fetch_distance]]);
+        const std::size_t i = ships[k];
         const Object& t = scene.objects[i];
-        if (!t.ship || t.asleep || !t.owner) continue;
+        if (t.asleep || !t.owner) continue;
         marks.push_back({.index = i, .x = t.x, .y = t.y, .side = side_index(*t.owner)});
     }
     return marks;

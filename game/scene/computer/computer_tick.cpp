@@ -17,9 +17,11 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 
 namespace saltmarch {
@@ -654,14 +656,53 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
 
 } // namespace
 
-void computer_tick(Scene& scene, Computer& computer) {
+std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players) {
+    // changed_ids_of_side for every player at once: each object's side and
+    // combat part are read once, and matched against each player's side.
+    struct Reading {
+        std::optional<std::vector<ObjectId>> ids;
+        std::size_t matched = 0;
+    };
+    std::vector<Reading> readings(players.size());
+    for (const Object& o : scene.objects) {
+        if (!o.owner || !o.combat) continue;
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            if (*o.owner != players[p].owner) continue;
+            Reading& r = readings[p];
+            const std::vector<ObjectId>& known = players[p].known;
+            if (!r.ids) {
+                if (r.matched < known.size() && known[r.matched] == o.id) {
+                    ++r.matched;
+                    continue;
+                }
+                r.ids.emplace(known.begin(),
+                              known.begin() + static_cast<std::ptrdiff_t>(r.matched));
+            }
+            r.ids->push_back(o.id);
+        }
+    }
+    std::vector<OwnObjects> answers(players.size());
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        Reading& r = readings[p];
+        const std::vector<ObjectId>& known = players[p].known;
+        if (!r.ids && r.matched != known.size())
+            r.ids.emplace(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(r.matched));
+        answers[p] = {scene.objects.generation(), std::move(r.ids)};
+    }
+    return answers;
+}
+
+void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
     const std::uint32_t tick = scene.computer.computers ? scene.computer.computers->tick : 0;
     // Most ticks bring nothing new and keep the list as it was. The walk
     // comes before the pruning and the bases, which change only the
     // computer's flotillas and bases, never what it reads; the pruning's
     // lookups then find the side's objects in the lines the walk brought in.
+    const bool fresh = kept != nullptr && kept->generation == scene.objects.generation();
+    assert(!fresh || !self_check_due() ||
+           kept->ids == changed_ids_of_side(scene, computer.owner, computer.known));
     std::optional<std::vector<ObjectId>> own =
-        changed_ids_of_side(scene, computer.owner, computer.known);
+        fresh ? kept->ids : changed_ids_of_side(scene, computer.owner, computer.known);
     prune_flotilla_ships(scene.objects, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {

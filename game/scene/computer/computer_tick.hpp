@@ -2,12 +2,35 @@
 // One step of one computer player: what it gained and lost since its last
 // step, the attacks reported to it, and the turns of its flotillas.
 
+#include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
 namespace saltmarch {
 
 struct Computer;
 struct Scene;
 
-// The record is held apart from the scene's list while this runs.
-void computer_tick(Scene& scene, Computer& computer);
+// What a player's step reads first: the ids, in object-list order, of the
+// objects of its side that have a combat part, none when they are the ones
+// it knows. Read for every player in one walk before the first one acts,
+// and good while the list keeps the generation it was read at: a player's
+// step sends orders and changes its own records and the objects' tasks and
+// routes, never an object's side or combat part.
+struct OwnObjects {
+    std::uint64_t generation = 0;
+    std::optional<std::vector<ObjectId>> ids;
+};
+
+// The answers for the players in order, from one walk.
+std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players);
+
+// The record is held apart from the scene's list while this runs. `own`,
+// when given, is what read_own_objects answered for this player; it is used
+// if the list is unchanged since, and the walk is made here otherwise.
+void computer_tick(Scene& scene, Computer& computer, const OwnObjects* own = nullptr);
 
 } // namespace saltmarch

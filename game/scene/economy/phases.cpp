@@ -24,6 +24,7 @@
 #include "game/scene/sight.hpp"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -101,10 +102,13 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     // turn, as ever.
     auto& objects = scene.objects;
     std::vector<std::size_t> ships;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + fetch_distance < objects.size()) fetch_flag(objects[i + fetch_distance].ship);
+    const std::span<const std::size_t> places = objects.ship_places();
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k + fetch_distance < places.size())
+            fetch_line(&objects[places[k + fetch_distance]].ship->task);
+        const std::size_t i = places[k];
         const Object& o = objects[i];
-        if (!o.ship || !o.ship->task) continue;
+        if (!o.ship->task) continue;
         const std::size_t at = objects.find(o.id).value_or(i);
         if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
     }

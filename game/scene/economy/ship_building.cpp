@@ -172,8 +172,8 @@ bool ship_at_its_yard(const Scene& scene, std::size_t index, ObjectId yard) {
 
 void grow_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
     std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship && o.ship->build) ids.push_back(o.id);
+    for (const std::size_t i : scene.objects.ship_places())
+        if (scene.objects[i].ship->build) ids.push_back(scene.objects[i].id);
     for (ObjectId id : ids) {
         if (object_by_id(scene.objects, id) == nullptr) continue;
         if (take_hits(scene, id, data, sprites)) continue;

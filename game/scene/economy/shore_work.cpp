@@ -34,8 +34,8 @@ namespace {
 template <typename Pred>
 std::vector<ObjectId> ships_where(const Scene& scene, Pred pred) {
     std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship && pred(o)) ids.push_back(o.id);
+    for (const std::size_t i : scene.objects.ship_places())
+        if (pred(scene.objects[i])) ids.push_back(scene.objects[i].id);
     return ids;
 }
 

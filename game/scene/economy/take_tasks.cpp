@@ -18,12 +18,14 @@ struct TakeEntry {
     Task::Take task{};
 };
 
-std::vector<TakeEntry> collect_take_tasks(const std::vector<Object>& objects) {
+std::vector<TakeEntry> collect_take_tasks(const ObjectList& objects) {
     std::vector<TakeEntry> out;
-    for (const Object& o : objects)
-        if (o.ship && o.ship->task)
+    for (const std::size_t i : objects.ship_places()) {
+        const Object& o = objects[i];
+        if (o.ship->task)
             if (const auto* t = std::get_if<Task::Take>(&o.ship->task->value))
                 out.push_back({o.id, *t});
+    }
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <tuple>
@@ -123,6 +124,13 @@ std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std:
                                                         std::int32_t y,
                                                         const std::optional<Side>& owner) {
     if (!in_map(scene, x, y)) return {0, 0};
+    // Each water cell around is judged by the first ship on it, in list
+    // order, that is not a landed one under repair. One walk of the ships
+    // finds that ship for every cell at once: a ship decides the cell it
+    // stands on unless an earlier ship decided it already.
+    std::array<Cell, 8> cells{};
+    std::array<bool, 8> open{};
+    std::size_t count = 0;
     std::int32_t n = 0;
     std::int32_t m = 0;
     for (std::int32_t dy = -1; dy <= 1; ++dy)
@@ -132,20 +140,31 @@ std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std:
             const std::int64_t cy = std::int64_t{y} + dy;
             if (!water(scene, cx, cy)) continue;
             ++n;
-            const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
-            for (const Object& o : scene.objects) {
-                if (!o.ship || position_cell(o) != cell) continue;
-                const bool repairing =
-                    o.ship->task && std::holds_alternative<Task::Repair>(o.ship->task->value);
-                if (o.ship->landing && repairing) continue;
-                const auto* g =
-                    o.ship->task ? std::get_if<Task::Gather>(&o.ship->task->value) : nullptr;
-                if (o.owner == owner && o.ship->kind <= 1 && g != nullptr &&
-                    std::holds_alternative<GatherPhase::ToPort>(g->phase.value))
-                    ++m;
-                break;
-            }
+            cells[count] = {static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
+            open[count] = true;
+            ++count;
         }
+    std::size_t left = count;
+    const ObjectList& objects = scene.objects;
+    for (const std::size_t i : objects.ship_places()) {
+        if (left == 0) break;
+        const Object& o = objects[i];
+        const Cell at = position_cell(o);
+        const auto place =
+            std::find(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count), at);
+        if (place == cells.begin() + static_cast<std::ptrdiff_t>(count)) continue;
+        const std::size_t c = static_cast<std::size_t>(place - cells.begin());
+        if (!open[c]) continue;
+        const bool repairing =
+            o.ship->task && std::holds_alternative<Task::Repair>(o.ship->task->value);
+        if (o.ship->landing && repairing) continue;
+        open[c] = false;
+        --left;
+        const auto* g = o.ship->task ? std::get_if<Task::Gather>(&o.ship->task->value) : nullptr;
+        if (o.owner == owner && o.ship->kind <= 1 && g != nullptr &&
+            std::holds_alternative<GatherPhase::ToPort>(g->phase.value))
+            ++m;
+    }
     return {n, m};
 }
 

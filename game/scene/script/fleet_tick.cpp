@@ -11,6 +11,7 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/fleet/fleet_step.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/list_helpers.hpp"
@@ -25,7 +26,9 @@
 #include "game/scene/script/registry.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <span>
 #include <tuple>
 #include <variant>
 
@@ -128,13 +131,20 @@ std::uint32_t fleet_side_key(Side side) {
 }
 
 void watch_berths(Scene& scene) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& object = scene.objects[i];
-        if (!object.ship) continue;
-        const ObjectId* port = port_ahead(*object.ship);
+    // Watching a berth sets the ship's own wait, home port and route and
+    // posts notices: no object joins, leaves or moves in the list, so the
+    // ships' places hold through the walk.
+    [[maybe_unused]] const std::uint64_t generation = scene.objects.generation();
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size())
+            fetch_line(&scene.objects[ships[k + fetch_distance]].ship->task);
+        const std::size_t i = ships[k];
+        const ObjectId* port = port_ahead(*scene.objects[i].ship);
         if (port == nullptr) continue;
         if (const std::optional<Cell> berth = berth_of(scene, *port)) watch_berth(scene, i, *berth);
     }
+    assert(scene.objects.generation() == generation);
 }
 
 void prune_human_commands(Scene& scene) {

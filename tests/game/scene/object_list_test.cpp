@@ -225,6 +225,10 @@ TEST(ObjectList, AgreesWithTheWalkInARunningScene) {
             break;
         }
         expect_as_the_walk(scene.objects, top);
+        // The index needs no word of a sort through the plain vector; the
+        // tick's other kept answers, such as the ships' places, are told, as
+        // the program's own writers through a plain vector tell them.
+        if (step % 8 == 2) scene.objects.changed();
         scene_tick(scene, tick_seconds, game.data, sprites);
         expect_as_the_walk(scene.objects, top);
     }
