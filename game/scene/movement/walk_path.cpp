@@ -713,6 +713,47 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
     return std::nullopt;
 }
 
+// The most free cells the look for a start cut off from its goal gathers.
+constexpr std::size_t cut_off_reads = 128;
+
+// Whether the free cells joined to the start through its eight neighbours
+// are few and all found, the goal not among them. A wave from the goal
+// writes only free cells, each beside one it wrote before, so it never
+// reaches such a start: it would flood all the sea it can reach to find no
+// path. A ship hemmed in by others a few cells off asks this way. The look
+// marks the cells it finds and gives them back their 0.
+bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
+    constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
+    std::array<Cell, cut_off_reads> cells{};
+    std::size_t count = 0;
+    std::size_t next = 0;
+    bool sealed = true;
+    cells[count++] = start;
+    grid.at(start.x, start.y) = found;
+    while (next < count && sealed) {
+        const Cell c = cells[next++];
+        for (std::uint8_t dir = 0; dir < 8 && sealed; ++dir) {
+            const Cell n = step_from(c, dir);
+            if (!inside(grid, n)) continue;
+            if (n == goal) {
+                sealed = false;
+                break;
+            }
+            std::int16_t& value = grid.at(n.x, n.y);
+            if (value != 0) continue;
+            if (count == cells.size()) {
+                sealed = false;
+                break;
+            }
+            value = found;
+            cells[count++] = n;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        grid.at(cells[i].x, cells[i].y) = 0;
+    return sealed;
+}
+
 // The line of plan_straight steps from start towards goal, never past
 // either's row, and the checks before it read only the two cells: these
 // rows are all a search reads before its wave.
@@ -735,6 +776,7 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
     if (rest) rest->fill();
+    if (wave == SearchWave::UntilSettled && cut_off(grid, start, goal)) return std::nullopt;
     const auto settled = [&grid, start](std::int32_t sweep) {
         const std::int16_t value = value_at(grid, start);
         return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;

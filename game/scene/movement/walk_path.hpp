@@ -97,8 +97,9 @@ protected:
 // How far the wave of a path search runs. Whole leaves the costs of
 // every cell it reached in the grid. UntilSettled ends it once the answer
 // can no longer change, which is the same answer but leaves the cells past
-// it unwritten; it needs a grid that holds no cost yet (every cell 0 or
-// negative), as one built for the question does.
+// it unwritten (and sends none at all towards a start it could never reach);
+// it needs a grid that holds no cost yet (every cell 0 or negative), as one
+// built for the question does.
 enum class SearchWave : std::uint8_t {
     Whole = 0,
     UntilSettled = 1,

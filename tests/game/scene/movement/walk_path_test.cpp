@@ -416,6 +416,56 @@ TEST(WalkPath, AWaveEndedOnceSettledGivesTheWholeWavesPath) {
     EXPECT_GT(shortened, 3000U);
 }
 
+// A start whose free stretch is cut off from the goal: a wave ended once
+// settled gives the whole wave's answer, and for a stretch of a few cells
+// sends no wave at all, so the grid is left as it was. A stretch too large
+// to gather whole, or joined to the goal, is left to the wave.
+TEST(WalkPath, AStartCutOffFromItsGoalIsAnsweredWithoutAWave) {
+    auto lake = [](std::int32_t side) {
+        Rows rows(static_cast<std::size_t>(side + 6),
+                  std::string(static_cast<std::size_t>(side + 8), '~'));
+        for (std::int32_t y = 2; y < side + 4; ++y)
+            for (std::int32_t x = 2; x < side + 4; ++x)
+                if (y == 2 || y == side + 3 || x == 2 || x == side + 3)
+                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+        rows[3][3] = 'S';
+        rows[1][static_cast<std::size_t>(side + 6)] = 'G';
+        return rows;
+    };
+    struct Row {
+        std::string_view label;
+        Rows map;
+        bool path;
+        bool wave;
+    };
+    Row open_lake{"a lake with a gap", lake(4), true, true};
+    open_lake.map[7][4] = '~';
+    Row goal_inside{"the goal inside the lake", lake(4), true, true};
+    goal_inside.map[1][10] = '~';
+    goal_inside.map[5][5] = 'G';
+    goal_inside.map[4][4] = '.';
+    const Row rows[] = {
+        {"a lone cell", {"~~~~~~", "~...~~", "~.S.~G", "~...~~"}, false, false},
+        {"a lake of 16 cells", lake(4), false, false},
+        {"a lake of 121 cells", lake(11), false, false},
+        {"a lake of 144 cells", lake(12), false, true},
+        open_lake,
+        goal_inside,
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        WalkField whole_wave(row.map);
+        WalkField settled(row.map);
+        const Cell s = whole_wave.find('S');
+        const Cell g = whole_wave.find('G');
+        const auto a = find_walk_path(whole_wave.view(), s, g, no_direction);
+        const auto b = find_walk_path(settled.view(), s, g, no_direction, SearchWave::UntilSettled);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(b.has_value(), row.path);
+        EXPECT_EQ(settled.cells != WalkField(row.map).cells, row.wave);
+    }
+}
+
 TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     WalkField g({"~~~~", "~~~~", "~~~~"});
     const WalkGrid grid = g.view();
