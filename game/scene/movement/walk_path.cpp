@@ -546,15 +546,17 @@ constexpr std::int64_t settled_reads = 512;
 // never reach, under a ship or inland, thus costs the sweeps up to its
 // rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near, SearchWave wave) {
+                                  std::int32_t near, SearchWave wave, WaveSpread* spread) {
     const auto settled = [&grid, goal, near](std::int32_t sweep) {
         if (near == 0 && value_at(grid, goal) == 0) return false;
         const Rings rings = search_rings(grid, goal, near, settled_reads);
         return rings.settled && rings.best &&
                walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
     };
-    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
-             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    const std::int32_t steps =
+        run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
+                 wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    if (spread) *spread = {start, steps};
     if (near == 0 && value_at(grid, goal) > 0) return goal;
     return nearest_reached_cell(grid, goal, near);
 }
@@ -770,19 +772,20 @@ bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
 // the cheapest nor a tie: the trace takes the same way whether the wave
 // goes on or not.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir, SearchWave wave, GridRest* rest) {
+                                       std::uint8_t dir, SearchWave wave, WaveSpread* spread) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
-    if (rest) rest->fill();
     if (wave == SearchWave::UntilSettled && cut_off(grid, start, goal)) return std::nullopt;
     const auto settled = [&grid, start](std::int32_t sweep) {
         const std::int16_t value = value_at(grid, start);
         return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
     };
-    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,
-             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    const std::int32_t steps =
+        run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,
+                 wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    if (spread) *spread = {goal, steps};
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
     const auto last = trace_down(grid, start, goal, dir, path);
@@ -793,13 +796,12 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
 
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near, SearchWave wave,
-                                            GridRest* rest) {
+                                            WaveSpread* spread) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
     if (plan.clear) return NearPath{clear_line(start, goal, dir, plan, true, near), true};
-    if (rest) rest->fill();
-    const auto end = near_wave_end(grid, start, goal, dir, near, wave);
+    const auto end = near_wave_end(grid, start, goal, dir, near, wave, spread);
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;
     if (*end == start) return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
@@ -827,7 +829,7 @@ std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, s
         const WalkPath line = clear_line(start, goal, dir, plan, true, near);
         return Cell{line.back().x, line.back().y};
     }
-    return near_wave_end(grid, start, goal, dir, near, wave);
+    return near_wave_end(grid, start, goal, dir, near, wave, nullptr);
 }
 
 std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near) {
