@@ -715,8 +715,11 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
     return std::nullopt;
 }
 
-// The most free cells the look for a start cut off from its goal gathers.
+// The most free cells the look for a start cut off from its goal gathers,
+// and the free line from the start along a direction that ends the look
+// before it gathers any: most starts lie in open water.
 constexpr std::size_t cut_off_reads = 128;
+constexpr std::int32_t cut_off_line = 4;
 
 // Whether the free cells joined to the start through its eight neighbours
 // are few and all found, the goal not among them. A wave from the goal
@@ -725,6 +728,15 @@ constexpr std::size_t cut_off_reads = 128;
 // path. A ship hemmed in by others a few cells off asks this way. The look
 // marks the cells it finds and gives them back their 0.
 bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
+    for (std::uint8_t dir = 0; dir < 8; ++dir) {
+        Cell c = start;
+        std::int32_t free = 0;
+        for (; free < cut_off_line; ++free) {
+            c = step_from(c, dir);
+            if (!inside(grid, c) || c == goal || grid.at(c.x, c.y) != 0) break;
+        }
+        if (free == cut_off_line || c == goal) return false;
+    }
     constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
     std::array<Cell, cut_off_reads> cells{};
     std::size_t count = 0;

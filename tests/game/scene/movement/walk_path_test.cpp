@@ -418,8 +418,9 @@ TEST(WalkPath, AWaveEndedOnceSettledGivesTheWholeWavesPath) {
 
 // A start whose free stretch is cut off from the goal: a wave ended once
 // settled gives the whole wave's answer, and for a stretch of a few cells
-// sends no wave at all, so the grid is left as it was. A stretch too large
-// to gather whole, or joined to the goal, is left to the wave.
+// sends no wave at all, so the grid is left as it was. A stretch with a free
+// line of four cells from the start, or joined to the goal, is left to the
+// wave.
 TEST(WalkPath, AStartCutOffFromItsGoalIsAnsweredWithoutAWave) {
     auto lake = [](std::int32_t side) {
         Rows rows(static_cast<std::size_t>(side + 6),
@@ -447,8 +448,7 @@ TEST(WalkPath, AStartCutOffFromItsGoalIsAnsweredWithoutAWave) {
     const Row rows[] = {
         {"a lone cell", {"~~~~~~", "~...~~", "~.S.~G", "~...~~"}, false, false},
         {"a lake of 16 cells", lake(4), false, false},
-        {"a lake of 121 cells", lake(11), false, false},
-        {"a lake of 144 cells", lake(12), false, true},
+        {"a lake of 25 cells, four of them in a line from the start", lake(5), false, true},
         open_lake,
         goal_inside,
     };
