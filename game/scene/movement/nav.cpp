@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <span>
 #include <utility>
@@ -23,84 +24,101 @@ namespace {
 
 // Free where usable, off the hazards, and off the caller's blocked cells but
 // for the start and, when freed, the goal. Every search writes its wave over
-// the whole map's grid, so one buffer serves them all: each fills it afresh
-// (as sea_grid would) instead of allocating and clearing a new one. Most
-// questions are answered by a clear line, which reads only the rows from the
-// start's to the goal's, so the grid is filled a band of rows first and the
-// rest only when the search sends a wave (see GridRest).
-class RouteGrid final : public GridRest {
+// a grid of the whole map, and most write a few hundred cells of it or none:
+// the memo keeps one grid of the sea's free and blocked cells for each kind
+// of ship, each search marks its own hazards and blocked cells on it, and
+// when done puts back what it wrote and marked, as filling it afresh would.
+class RouteGrid {
 public:
-    RouteGrid(const SeaView& sea, Cell start, Cell goal, bool clear_water, const CellSet& blocked,
-              std::span<const Cell> hazards, bool free_goal)
+    RouteGrid(RouteMemo::SearchGrid& kept, const SeaView& sea, Cell start, Cell goal,
+              bool clear_water, const CellSet& blocked, std::span<const Cell> hazards,
+              bool free_goal)
         : sea_(sea), start_(start), goal_(goal), clear_water_(clear_water), blocked_(blocked),
           hazards_(hazards), free_goal_(free_goal) {
         if (!sea.valid()) return;
-        thread_local std::vector<std::int16_t> buffer;
         const std::size_t n =
             static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height);
-        if (buffer.size() < n) buffer.resize(n);
-        cells_ = std::span<std::int16_t>(buffer.data(), n);
-        // The rows a clear line reads, and those around the start, which
-        // shut_in reads.
-        const std::int64_t top = std::int64_t{std::min(start.y, goal.y)} - 1;
-        const std::int64_t bottom = std::int64_t{std::max(start.y, goal.y)} + 1;
-        first_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(top, 0, sea.height));
-        last_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(bottom, -1, sea.height - 1));
-        if (first_ > last_) last_ = first_ - 1;
-        fill_rows(first_, last_);
+        if (!kept.clean || kept.cells.size() != n) {
+            kept.cells.resize(n);
+            cells_ = std::span<std::int16_t>(kept.cells.data(), n);
+            fill_base(0, sea.width - 1, 0, sea.height - 1);
+        }
+        cells_ = std::span<std::int16_t>(kept.cells.data(), n);
+        // Unclean until put back: a search that never ends leaves it to be
+        // filled afresh.
+        kept.clean = false;
+        kept_ = &kept;
+        unwinding_ = std::uncaught_exceptions();
+        for (const Cell& c : hazards_)
+            if (sea_.inside(c)) cells_[sea_.index(c.x, c.y)] = -1;
+        for (const Cell& c : blocked_)
+            if (marked(c)) cells_[sea_.index(c.x, c.y)] = -1;
+    }
+    RouteGrid(const RouteGrid&) = delete;
+    RouteGrid& operator=(const RouteGrid&) = delete;
+
+    ~RouteGrid() {
+        // A search cut short by an exception may have written anywhere: its
+        // grid stays unclean, to be filled afresh.
+        if (kept_ == nullptr || std::uncaught_exceptions() > unwinding_) return;
+        if (spread_.steps >= 0) {
+            const std::int64_t reach = spread_.steps;
+            const std::int64_t sx = spread_.source.x;
+            const std::int64_t sy = spread_.source.y;
+            fill_base(
+                static_cast<std::int32_t>(std::max<std::int64_t>(sx - reach, 0)),
+                static_cast<std::int32_t>(std::min<std::int64_t>(sx + reach, sea_.width - 1)),
+                static_cast<std::int32_t>(std::max<std::int64_t>(sy - reach, 0)),
+                static_cast<std::int32_t>(std::min<std::int64_t>(sy + reach, sea_.height - 1)));
+        }
+        for (const Cell& c : hazards_)
+            if (sea_.inside(c)) put_back(c);
+        for (const Cell& c : blocked_)
+            if (marked(c)) put_back(c);
+        kept_->clean = true;
     }
 
     WalkGrid walk() const {
         return {cells_.empty() ? 0 : sea_.width, cells_.empty() ? 0 : sea_.height, cells_};
     }
-
-    // The rows above the band and those below it take their marks in one
-    // walk of the hazards and the blocked cells, as two fills of their own
-    // would have written them.
-    void fill() override {
-        if (cells_.empty()) return;
-        fill_open(0, first_ - 1);
-        fill_open(last_ + 1, sea_.height - 1);
-        const std::int32_t band0 = first_;
-        const std::int32_t band1 = last_;
-        mark([&](Cell c) { return sea_.inside(c) && (c.y < band0 || c.y > band1); });
-        first_ = 0;
-        last_ = sea_.height - 1;
-    }
+    // Where the search tells how far its wave went.
+    WaveSpread* spread() { return &spread_; }
 
 private:
-    void fill_rows(std::int32_t row0, std::int32_t row1) {
-        if (row0 > row1) return;
-        fill_open(row0, row1);
-        mark([&](Cell c) { return sea_.inside(c) && c.y >= row0 && c.y <= row1; });
+    bool marked(Cell c) const {
+        return sea_.inside(c) && c != start_ && !(free_goal_ && c == goal_);
     }
 
-    void fill_open(std::int32_t row0, std::int32_t row1) {
-        if (row0 > row1) return;
-        const std::size_t from =
-            static_cast<std::size_t>(row0) * static_cast<std::size_t>(sea_.width);
-        const std::size_t to =
-            static_cast<std::size_t>(row1 + 1) * static_cast<std::size_t>(sea_.width);
+    std::int16_t base(std::size_t i) const {
+        const bool blocked =
+            clear_water_ ? sea_.open[i] == 0 || sea_.closed_to_large[i] != 0 : sea_.open[i] == 0;
+        return static_cast<std::int16_t>(-static_cast<std::int16_t>(blocked));
+    }
+    void put_back(Cell c) {
+        const std::size_t i = sea_.index(c.x, c.y);
+        cells_[i] = base(i);
+    }
+
+    // The sea's own value of every cell of the rectangle.
+    void fill_base(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        if (x0 > x1 || y0 > y1) return;
         const std::uint8_t* open = sea_.open.data();
         const std::uint8_t* closed = sea_.closed_to_large.data();
         std::int16_t* cells = cells_.data();
-        if (clear_water_) {
-            for (std::size_t i = from; i < to; ++i)
-                cells[i] = static_cast<std::int16_t>(
-                    -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
-        } else {
-            for (std::size_t i = from; i < to; ++i)
-                cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
-        }
-    }
-
-    template <typename InRows>
-    void mark(InRows in_rows) {
-        for (const Cell& c : hazards_)
-            if (in_rows(c)) cells_[sea_.index(c.x, c.y)] = -1;
-        for (const Cell& c : blocked_) {
-            if (!in_rows(c) || c == start_ || (free_goal_ && c == goal_)) continue;
-            cells_[sea_.index(c.x, c.y)] = -1;
+        const auto width = static_cast<std::size_t>(sea_.width);
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            const std::size_t from =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
+            const std::size_t to =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x1) + 1;
+            if (clear_water_) {
+                for (std::size_t i = from; i < to; ++i)
+                    cells[i] = static_cast<std::int16_t>(
+                        -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
+            } else {
+                for (std::size_t i = from; i < to; ++i)
+                    cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
+            }
         }
     }
 
@@ -112,9 +130,9 @@ private:
     std::span<const Cell> hazards_;
     bool free_goal_;
     std::span<std::int16_t> cells_;
-    // The rows filled so far.
-    std::int32_t first_ = 0;
-    std::int32_t last_ = -1;
+    RouteMemo::SearchGrid* kept_ = nullptr;
+    int unwinding_ = 0;
+    WaveSpread spread_;
 };
 
 // Whether every cell around the start is blocked, with the goal elsewhere
@@ -142,23 +160,25 @@ std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>
     return cells;
 }
 
-std::optional<std::vector<Cell>> exact_search(const SeaView& sea, Cell start, Cell goal,
-                                              bool clear_water, const CellSet& blocked,
+std::optional<std::vector<Cell>> exact_search(RouteMemo::SearchGrid& kept, const SeaView& sea,
+                                              Cell start, Cell goal, bool clear_water,
+                                              const CellSet& blocked,
                                               std::span<const Cell> hazards) {
-    RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, true);
+    RouteGrid grid(kept, sea, start, goal, clear_water, blocked, hazards, true);
     const WalkGrid walk = grid.walk();
     if (shut_in(walk, start, goal)) return std::nullopt;
-    return cells_after_start(find_walk_path(walk, start, goal, 0, SearchWave::UntilSettled, &grid));
+    return cells_after_start(
+        find_walk_path(walk, start, goal, 0, SearchWave::UntilSettled, grid.spread()));
 }
 
-std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cell goal,
-                                             bool clear_water, const CellSet& blocked,
-                                             std::span<const Cell> hazards, std::int32_t near,
-                                             bool free_goal) {
-    RouteGrid grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
+std::optional<std::vector<Cell>> near_search(RouteMemo::SearchGrid& kept, const SeaView& sea,
+                                             Cell start, Cell goal, bool clear_water,
+                                             const CellSet& blocked, std::span<const Cell> hazards,
+                                             std::int32_t near, bool free_goal) {
+    RouteGrid grid(kept, sea, start, goal, clear_water, blocked, hazards, free_goal);
     const WalkGrid walk = grid.walk();
     const auto found =
-        find_walk_path_near(walk, start, goal, 0, near, SearchWave::UntilSettled, &grid);
+        find_walk_path_near(walk, start, goal, 0, near, SearchWave::UntilSettled, grid.spread());
     if (!found) return std::nullopt;
     return cells_after_start(found->path);
 }
@@ -203,14 +223,16 @@ std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell) {
 
 namespace {
 
-RouteAnswer route_path_of(const SeaView& sea, const RouteAsk& q) {
+RouteAnswer route_path_of(RouteMemo& memo, const SeaView& sea, const RouteAsk& q) {
+    RouteMemo::SearchGrid& grid = memo.search_grid(q.clear_water);
     switch (q.search) {
     case RouteSearch::Exact:
-        return exact_search(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards);
+        return exact_search(grid, sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards);
     case RouteSearch::NearFreeingGoal:
-        return near_search(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near, true);
+        return near_search(grid, sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near,
+                           true);
     case RouteSearch::NearKeepingGoal:
-        return near_search(sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near,
+        return near_search(grid, sea, q.start, q.goal, q.clear_water, q.blocked, q.hazards, q.near,
                            false);
     }
     return std::nullopt;
@@ -224,7 +246,7 @@ const RouteAnswer& kept_route_path(SceneMemos& memos, std::uint64_t masks_genera
     keep_over_sea(kept, masks_generation, sea);
     const std::uint64_t tag = route_tag(ask);
     if (const RouteAnswer* answer = kept.find(tag, ask)) return *answer;
-    return kept.keep(tag, ask, route_path_of(sea, ask));
+    return kept.keep(tag, ask, route_path_of(kept, sea, ask));
 }
 
 } // namespace saltmarch

@@ -68,7 +68,7 @@ RouteMemo& RouteMemo::operator=(const RouteMemo& other) {
 RouteMemo::RouteMemo(RouteMemo&& other) noexcept
     : capacity_(other.capacity_), input_(std::move(other.input_)),
       entries_(std::move(other.entries_)), newest_(other.newest_), oldest_(other.oldest_),
-      index_(std::move(other.index_)) {
+      index_(std::move(other.index_)), grids_(std::move(other.grids_)) {
     other.input_.forget();
     other.drop();
 }
@@ -81,6 +81,7 @@ RouteMemo& RouteMemo::operator=(RouteMemo&& other) noexcept {
         newest_ = other.newest_;
         oldest_ = other.oldest_;
         index_ = std::move(other.index_);
+        grids_ = std::move(other.grids_);
         other.input_.forget();
         other.drop();
     }
@@ -96,6 +97,8 @@ bool RouteMemo::same(const Entry& entry, const RouteAsk& ask) {
 void RouteMemo::drop() {
     entries_.clear();
     index_.clear();
+    for (SearchGrid& grid : grids_)
+        grid.clean = false;
     newest_ = none;
     oldest_ = none;
 }

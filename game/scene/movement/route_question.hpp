@@ -5,6 +5,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/kept_results.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -90,6 +91,16 @@ public:
 
     std::size_t size() const { return entries_.size(); }
 
+    // A grid the searches run over, one for the ships that need clear water
+    // and one for the others. While clean it holds the sea's own values
+    // alone, 0 free and -1 blocked, as the answers' input gives them; it goes
+    // unclean with that input, and a copy starts with none.
+    struct SearchGrid {
+        std::vector<std::int16_t> cells;
+        bool clean = false;
+    };
+    SearchGrid& search_grid(bool clear_water) { return grids_[clear_water ? 1 : 0]; }
+
 private:
     static constexpr std::uint32_t none = 0xFFFFFFFFU;
 
@@ -134,6 +145,7 @@ private:
     std::uint32_t oldest_ = none;
     // Open addressing by tag.
     std::vector<Place> index_;
+    std::array<SearchGrid, 2> grids_;
 };
 
 } // namespace saltmarch

@@ -546,15 +546,17 @@ constexpr std::int64_t settled_reads = 512;
 // never reach, under a ship or inland, thus costs the sweeps up to its
 // rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
-                                  std::int32_t near, SearchWave wave) {
+                                  std::int32_t near, SearchWave wave, WaveSpread* spread) {
     const auto settled = [&grid, goal, near](std::int32_t sweep) {
         if (near == 0 && value_at(grid, goal) == 0) return false;
         const Rings rings = search_rings(grid, goal, near, settled_reads);
         return rings.settled && rings.best &&
                walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
     };
-    run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
-             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    const std::int32_t steps =
+        run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
+                 wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    if (spread) *spread = {start, steps};
     if (near == 0 && value_at(grid, goal) > 0) return goal;
     return nearest_reached_cell(grid, goal, near);
 }
@@ -713,6 +715,59 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
     return std::nullopt;
 }
 
+// The most free cells the look for a start cut off from its goal gathers,
+// and the free line from the start along a direction that ends the look
+// before it gathers any: most starts lie in open water.
+constexpr std::size_t cut_off_reads = 128;
+constexpr std::int32_t cut_off_line = 4;
+
+// Whether the free cells joined to the start through its eight neighbours
+// are few and all found, the goal not among them. A wave from the goal
+// writes only free cells, each beside one it wrote before, so it never
+// reaches such a start: it would flood all the sea it can reach to find no
+// path. A ship hemmed in by others a few cells off asks this way. The look
+// marks the cells it finds and gives them back their 0.
+bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
+    for (std::uint8_t dir = 0; dir < 8; ++dir) {
+        Cell c = start;
+        std::int32_t free = 0;
+        for (; free < cut_off_line; ++free) {
+            c = step_from(c, dir);
+            if (!inside(grid, c) || c == goal || grid.at(c.x, c.y) != 0) break;
+        }
+        if (free == cut_off_line || c == goal) return false;
+    }
+    constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
+    std::array<Cell, cut_off_reads> cells{};
+    std::size_t count = 0;
+    std::size_t next = 0;
+    bool sealed = true;
+    cells[count++] = start;
+    grid.at(start.x, start.y) = found;
+    while (next < count && sealed) {
+        const Cell c = cells[next++];
+        for (std::uint8_t dir = 0; dir < 8 && sealed; ++dir) {
+            const Cell n = step_from(c, dir);
+            if (!inside(grid, n)) continue;
+            if (n == goal) {
+                sealed = false;
+                break;
+            }
+            std::int16_t& value = grid.at(n.x, n.y);
+            if (value != 0) continue;
+            if (count == cells.size()) {
+                sealed = false;
+                break;
+            }
+            value = found;
+            cells[count++] = n;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        grid.at(cells[i].x, cells[i].y) = 0;
+    return sealed;
+}
+
 // The line of plan_straight steps from start towards goal, never past
 // either's row, and the checks before it read only the two cells: these
 // rows are all a search reads before its wave.
@@ -729,18 +784,20 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
 // the cheapest nor a tie: the trace takes the same way whether the wave
 // goes on or not.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
-                                       std::uint8_t dir, SearchWave wave, GridRest* rest) {
+                                       std::uint8_t dir, SearchWave wave, WaveSpread* spread) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
-    if (rest) rest->fill();
+    if (wave == SearchWave::UntilSettled && cut_off(grid, start, goal)) return std::nullopt;
     const auto settled = [&grid, start](std::int32_t sweep) {
         const std::int16_t value = value_at(grid, start);
         return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
     };
-    run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,
-             wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    const std::int32_t steps =
+        run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,
+                 wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
+    if (spread) *spread = {goal, steps};
     if (value_at(grid, start) == 0) return std::nullopt;
     WalkPath path{{start.x, start.y, 0}};
     const auto last = trace_down(grid, start, goal, dir, path);
@@ -751,13 +808,12 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
 
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near, SearchWave wave,
-                                            GridRest* rest) {
+                                            WaveSpread* spread) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
     if (plan.clear) return NearPath{clear_line(start, goal, dir, plan, true, near), true};
-    if (rest) rest->fill();
-    const auto end = near_wave_end(grid, start, goal, dir, near, wave);
+    const auto end = near_wave_end(grid, start, goal, dir, near, wave, spread);
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;
     if (*end == start) return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
@@ -785,7 +841,7 @@ std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, s
         const WalkPath line = clear_line(start, goal, dir, plan, true, near);
         return Cell{line.back().x, line.back().y};
     }
-    return near_wave_end(grid, start, goal, dir, near, wave);
+    return near_wave_end(grid, start, goal, dir, near, wave, nullptr);
 }
 
 std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near) {

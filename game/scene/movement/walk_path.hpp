@@ -81,34 +81,31 @@ struct StraightPlan {
 std::int32_t walk_search(const WalkGrid& grid, CellRect bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps);
 
-// The rows of a grid that a path search reads only when the line between
-// start and goal is not clear and it sends a wave. A caller that builds a
-// whole-map grid for one question can fill the rows from the start's to the
-// goal's first, which is all a clear line reads, and leave the rest to be
-// filled here, once, just before the wave.
-class GridRest {
-public:
-    virtual void fill() = 0;
-
-protected:
-    ~GridRest() = default;
+// How far a path search's wave went: it wrote no cell more than `steps`
+// rows or columns from `source`; no wave ran while `steps` is negative. A
+// caller that keeps one grid for many searches puts back only the cells
+// there (and those it marked) instead of filling the whole grid anew.
+struct WaveSpread {
+    Cell source{};
+    std::int32_t steps = -1;
 };
 
 // How far the wave of a path search runs. Whole leaves the costs of
 // every cell it reached in the grid. UntilSettled ends it once the answer
 // can no longer change, which is the same answer but leaves the cells past
-// it unwritten; it needs a grid that holds no cost yet (every cell 0 or
-// negative), as one built for the question does.
+// it unwritten (and sends none at all towards a start it could never reach);
+// it needs a grid that holds no cost yet (every cell 0 or negative), as one
+// built for the question does.
 enum class SearchWave : std::uint8_t {
     Whole = 0,
     UntilSettled = 1,
 };
 
-// The path between two free cells, straight when the line is clear. With a
-// rest, only the rows from start to goal need hold their cells at the call.
+// The path between two free cells, straight when the line is clear; how far
+// its wave went is written into a spread given.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
                                        std::uint8_t dir, SearchWave wave = SearchWave::Whole,
-                                       GridRest* rest = nullptr);
+                                       WaveSpread* spread = nullptr);
 
 struct NearPath {
     WalkPath path;
@@ -117,12 +114,12 @@ struct NearPath {
 };
 
 // The path to the goal or, when it cannot be reached, to the best reached
-// cell around it; start and goal need not be free. A rest is as for
+// cell around it; start and goal need not be free. A spread is as for
 // find_walk_path.
 std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near,
                                             SearchWave wave = SearchWave::Whole,
-                                            GridRest* rest = nullptr);
+                                            WaveSpread* spread = nullptr);
 
 // The cell at which find_walk_path_near would end.
 std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,

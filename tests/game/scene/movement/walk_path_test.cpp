@@ -416,6 +416,56 @@ TEST(WalkPath, AWaveEndedOnceSettledGivesTheWholeWavesPath) {
     EXPECT_GT(shortened, 3000U);
 }
 
+// A start whose free stretch is cut off from the goal: a wave ended once
+// settled gives the whole wave's answer, and for a stretch of a few cells
+// sends no wave at all, so the grid is left as it was. A stretch with a free
+// line of four cells from the start, or joined to the goal, is left to the
+// wave.
+TEST(WalkPath, AStartCutOffFromItsGoalIsAnsweredWithoutAWave) {
+    auto lake = [](std::int32_t side) {
+        Rows rows(static_cast<std::size_t>(side + 6),
+                  std::string(static_cast<std::size_t>(side + 8), '~'));
+        for (std::int32_t y = 2; y < side + 4; ++y)
+            for (std::int32_t x = 2; x < side + 4; ++x)
+                if (y == 2 || y == side + 3 || x == 2 || x == side + 3)
+                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+        rows[3][3] = 'S';
+        rows[1][static_cast<std::size_t>(side + 6)] = 'G';
+        return rows;
+    };
+    struct Row {
+        std::string_view label;
+        Rows map;
+        bool path;
+        bool wave;
+    };
+    Row open_lake{"a lake with a gap", lake(4), true, true};
+    open_lake.map[7][4] = '~';
+    Row goal_inside{"the goal inside the lake", lake(4), true, true};
+    goal_inside.map[1][10] = '~';
+    goal_inside.map[5][5] = 'G';
+    goal_inside.map[4][4] = '.';
+    const Row rows[] = {
+        {"a lone cell", {"~~~~~~", "~...~~", "~.S.~G", "~...~~"}, false, false},
+        {"a lake of 16 cells", lake(4), false, false},
+        {"a lake of 25 cells, four of them in a line from the start", lake(5), false, true},
+        open_lake,
+        goal_inside,
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        WalkField whole_wave(row.map);
+        WalkField settled(row.map);
+        const Cell s = whole_wave.find('S');
+        const Cell g = whole_wave.find('G');
+        const auto a = find_walk_path(whole_wave.view(), s, g, no_direction);
+        const auto b = find_walk_path(settled.view(), s, g, no_direction, SearchWave::UntilSettled);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(b.has_value(), row.path);
+        EXPECT_EQ(settled.cells != WalkField(row.map).cells, row.wave);
+    }
+}
+
 TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     WalkField g({"~~~~", "~~~~", "~~~~"});
     const WalkGrid grid = g.view();
@@ -446,62 +496,46 @@ TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     EXPECT_EQ(test::grid_rows(small), (Rows{"  1  3", "  3  4"}));
 }
 
-// A search given the rest of its grid reads only the rows from the start's to
-// the goal's for a clear line, and fills the rest once, before its wave, for
-// a line that is not clear: with junk outside those rows until then, both
-// give what a search over the whole grid gives.
-TEST(WalkPath, TheRestOfTheGridIsFilledOnlyForAWave) {
-    struct Rest final : GridRest {
-        std::vector<std::int16_t>* cells = nullptr;
-        std::vector<std::int16_t> whole;
-        std::int32_t calls = 0;
-        void fill() override {
-            ++calls;
-            *cells = whole;
-        }
-    };
-    struct Row {
-        std::string_view label;
-        Rows map;
-        bool near;
-        std::int32_t calls;
-    };
-    const Row rows[] = {
-        {"a clear line", {"#~~~~", "~S~~~", "~~~~G", "~#~#~"}, false, 0},
-        {"a clear line, near", {"#~~~~", "~S~~~", "~~~~G", "~#~#~"}, true, 0},
-        {"a wall between", {"~~~~~", "~S.~~", "~~.~G", "~~~~~"}, false, 1},
-        {"a wall between, near", {"~~~~~", "~S.~~", "~~.~G", "~~~~~"}, true, 1},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        WalkField whole(row.map);
-        WalkField staged(row.map);
-        const Cell s = whole.find('S');
-        const Cell g = whole.find('G');
-        Rest rest;
-        rest.cells = &staged.cells;
-        rest.whole = staged.cells;
-        for (std::int32_t y = 0; y < staged.height; ++y)
-            if (y < std::min(s.y, g.y) || y > std::max(s.y, g.y))
-                for (std::int32_t x = 0; x < staged.width; ++x)
-                    staged.cells[static_cast<std::size_t>(x + y * staged.width)] =
-                        static_cast<std::int16_t>((x + y) % 2 == 0 ? 0 : -1);
-        if (row.near) {
-            const auto expected = find_walk_path_near(whole.view(), s, g, 0, 1, SearchWave::Whole);
-            const auto got =
-                find_walk_path_near(staged.view(), s, g, 0, 1, SearchWave::Whole, &rest);
-            ASSERT_TRUE(expected && got);
-            EXPECT_EQ(got->path, expected->path);
-            EXPECT_EQ(got->reached, expected->reached);
-        } else {
-            EXPECT_EQ(find_walk_path(staged.view(), s, g, 0, SearchWave::Whole, &rest),
-                      find_walk_path(whole.view(), s, g, 0));
-        }
-        EXPECT_EQ(rest.calls, row.calls);
-        if (row.calls != 0) {
-            EXPECT_EQ(staged.cells, whole.cells);
+// A search tells how far its wave went: every cell it wrote lies within that
+// many rows and columns of the wave's source, and a search that sent no wave
+// (a clear line, a start cut off) wrote nothing. A grid kept for many
+// searches is put back from this alone.
+TEST(WalkPath, AWaveWritesNoCellFartherThanItTells) {
+    std::size_t waves = 0;
+    std::size_t lines = 0;
+    for (const Rows& map : settle_maps()) {
+        const WalkField base(map);
+        for (std::int32_t k = 0; k < base.width * base.height; k += 7) {
+            const Cell start{k % base.width, k / base.width};
+            for (std::int32_t j = 3; j < base.width * base.height; j += 11) {
+                const Cell goal{j % base.width, j / base.width};
+                for (std::int32_t near : {-1, 0, 2, 5}) {
+                    for (const SearchWave kind : {SearchWave::Whole, SearchWave::UntilSettled}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "from " << start.x << "," << start.y << " to " << goal.x
+                                     << "," << goal.y << " near " << near);
+                        WalkField searched = base;
+                        WaveSpread spread;
+                        if (near < 0)
+                            find_walk_path(searched.view(), start, goal, 0, kind, &spread);
+                        else
+                            find_walk_path_near(searched.view(), start, goal, 0, near, kind,
+                                                &spread);
+                        (spread.steps < 0 ? lines : waves) += 1;
+                        for (std::int32_t y = 0; y < base.height; ++y)
+                            for (std::int32_t x = 0; x < base.width; ++x) {
+                                if (searched.at(x, y) == base.at(x, y)) continue;
+                                ASSERT_GE(spread.steps, 0) << "wrote " << x << "," << y;
+                                EXPECT_LE(std::abs(x - spread.source.x), spread.steps);
+                                EXPECT_LE(std::abs(y - spread.source.y), spread.steps);
+                            }
+                    }
+                }
+            }
         }
     }
+    EXPECT_GT(waves, 1000U);
+    EXPECT_GT(lines, 1000U);
 }
 
 } // namespace
