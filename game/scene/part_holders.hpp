@@ -21,6 +21,14 @@
 
 namespace saltmarch {
 
+// What a holder of a T takes as its new value by assignment: a T or what
+// makes one, as std::optional<T> takes it, never a holder or an optional.
+template <typename U, typename T, typename Holder>
+concept PartValue = std::is_constructible_v<T, U&&> && std::is_assignable_v<T&, U&&> &&
+                    !std::is_same_v<std::remove_cvref_t<U>, Holder> &&
+                    !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+                    !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>;
+
 template <typename T>
 class Aside {
 public:
@@ -58,10 +66,7 @@ public:
         return *this;
     }
     template <typename U = T>
-        requires(std::is_constructible_v<T, U &&> && std::is_assignable_v<T&, U &&> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Aside> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
+        requires PartValue<U, T, Aside>
     Aside& operator=(U&& value) {
         if (value_)
             *value_ = std::forward<U>(value);
@@ -155,10 +160,7 @@ public:
         return *this;
     }
     template <typename U = T>
-        requires(std::is_constructible_v<T, U &&> && std::is_assignable_v<T&, U &&> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Held> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
+        requires PartValue<U, T, Held>
     Held& operator=(U&& value) {
         if (held_)
             value_ = std::forward<U>(value);
