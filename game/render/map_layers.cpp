@@ -337,7 +337,7 @@ void TerrainSample::record(const std::vector<std::uint64_t>& view, std::uint32_t
     if (fogged_)
         fog_cells_.keep(*fog_after, fog_after->dark_rows, fog_after->fog_rows);
     else
-        fog_cells_ = KeptFogCells{};
+        fog_cells_ = KeptFogCells<std::uint64_t>{};
     rows_.clear();
     spans_.clear();
     listed_indices_.clear();
@@ -473,23 +473,6 @@ void TerrainSample::lay(std::uint32_t* base, std::size_t stride, const std::uint
             }
         }
     }
-}
-
-bool KeptFogCells::same_as(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
-                           std::span<const std::uint64_t> with_fog_rows) const {
-    return width == cells.width && height == cells.height && std::ranges::equal(dark, cells.dark) &&
-           std::ranges::equal(fog, cells.fog) && std::ranges::equal(dark_rows, with_dark_rows) &&
-           std::ranges::equal(fog_rows, with_fog_rows);
-}
-
-void KeptFogCells::keep(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
-                        std::span<const std::uint64_t> with_fog_rows) {
-    width = cells.width;
-    height = cells.height;
-    dark.assign(cells.dark.begin(), cells.dark.end());
-    fog.assign(cells.fog.begin(), cells.fog.end());
-    dark_rows.assign(with_dark_rows.begin(), with_dark_rows.end());
-    fog_rows.assign(with_fog_rows.begin(), with_fog_rows.end());
 }
 
 FogCells with_mask_rows(FogCells cells, const FogPictures& pictures) {

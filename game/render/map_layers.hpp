@@ -6,6 +6,7 @@
 #include "game/render/canvas.hpp"
 #include "game/render/map_view.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,19 +38,33 @@ struct FogCells {
 };
 
 // A copy of fog cells and mask rows, kept beside what was worked out from
-// them, to tell whether that still holds.
+// them, to tell whether that still holds. The map view's rows are 64-pixel
+// masks, the overview's 8-pixel ones.
+template <typename Row>
 struct KeptFogCells {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::vector<std::uint8_t> dark;
     std::vector<std::uint8_t> fog;
-    std::vector<std::uint64_t> dark_rows;
-    std::vector<std::uint64_t> fog_rows;
+    std::vector<Row> dark_rows;
+    std::vector<Row> fog_rows;
 
-    bool same_as(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
-                 std::span<const std::uint64_t> with_fog_rows) const;
-    void keep(const FogCells& cells, std::span<const std::uint64_t> with_dark_rows,
-              std::span<const std::uint64_t> with_fog_rows);
+    bool same_as(const FogCells& cells, std::span<const Row> with_dark_rows,
+                 std::span<const Row> with_fog_rows) const {
+        return width == cells.width && height == cells.height &&
+               std::ranges::equal(dark, cells.dark) && std::ranges::equal(fog, cells.fog) &&
+               std::ranges::equal(dark_rows, with_dark_rows) &&
+               std::ranges::equal(fog_rows, with_fog_rows);
+    }
+    void keep(const FogCells& cells, std::span<const Row> with_dark_rows,
+              std::span<const Row> with_fog_rows) {
+        width = cells.width;
+        height = cells.height;
+        dark.assign(cells.dark.begin(), cells.dark.end());
+        fog.assign(cells.fog.begin(), cells.fog.end());
+        dark_rows.assign(with_dark_rows.begin(), with_dark_rows.end());
+        fog_rows.assign(with_fog_rows.begin(), with_fog_rows.end());
+    }
 };
 
 // The cells with the mask rows the pictures brought, which are the rows
@@ -126,7 +141,7 @@ private:
     bool wide_form_ = false;
     // The fog to come the spans were worked out with.
     bool fogged_ = false;
-    KeptFogCells fog_cells_;
+    KeptFogCells<std::uint64_t> fog_cells_;
     std::vector<Row> rows_;
     std::vector<Span> spans_;
     std::vector<std::uint16_t> listed_indices_;
@@ -207,7 +222,7 @@ private:
     std::uint32_t height_ = 0;
     std::uint32_t cloud_width_ = 0;
     bool noted_ = false;
-    KeptFogCells cells_;
+    KeptFogCells<std::uint64_t> cells_;
     std::vector<std::uint32_t> cloud_;
     std::vector<Run> runs_;
     std::vector<std::uint32_t> places_;

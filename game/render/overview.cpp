@@ -174,20 +174,10 @@ bool lay_fog(ShrunkRaster& kept, const FogCells& cells, const FogPictures& pictu
         clouds[i] = p ? *p : 0U;
     }
     ShrunkRaster::Fogged& out = kept.fogged;
-    const auto same = [](const std::vector<std::uint8_t>& held, std::span<const std::uint8_t> now) {
-        return std::ranges::equal(held, now);
-    };
-    if (out.made && out.cells_width == cells.width && out.cells_height == cells.height &&
-        same(out.dark, cells.dark) && same(out.fog, cells.fog) && out.dark_rows == dark_rows &&
-        out.fog_rows == fog_rows && out.cloud_width == cloud_width &&
-        out.cloud_height == cloud_height && out.cloud == clouds)
+    if (out.made && out.cells.same_as(cells, dark_rows, fog_rows) &&
+        out.cloud_width == cloud_width && out.cloud_height == cloud_height && out.cloud == clouds)
         return false;
-    out.cells_width = cells.width;
-    out.cells_height = cells.height;
-    out.dark.assign(cells.dark.begin(), cells.dark.end());
-    out.fog.assign(cells.fog.begin(), cells.fog.end());
-    out.dark_rows = dark_rows;
-    out.fog_rows = fog_rows;
+    out.cells.keep(cells, dark_rows, fog_rows);
     out.cloud_width = cloud_width;
     out.cloud_height = cloud_height;
     out.cloud = clouds;

@@ -62,14 +62,9 @@ struct ShrunkRaster {
     // cell codes or the fog pictures it was made from changed.
     struct Fogged {
         bool made = false;
-        std::uint32_t cells_width = 0;
-        std::uint32_t cells_height = 0;
+        KeptFogCells<std::uint8_t> cells;
         std::uint32_t cloud_width = 0;
         std::uint32_t cloud_height = 0;
-        std::vector<std::uint8_t> dark;
-        std::vector<std::uint8_t> fog;
-        std::vector<std::uint8_t> dark_rows;
-        std::vector<std::uint8_t> fog_rows;
         std::vector<std::uint32_t> cloud;
         std::vector<std::uint32_t> pixels;
         std::vector<std::uint8_t> clear;

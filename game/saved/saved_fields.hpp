@@ -33,7 +33,10 @@ void copy_field(std::optional<T>& to, const Held<T>& from) {
 }
 template <typename T>
 void copy_field(Held<T>& to, const std::optional<T>& from) {
-    to = from;
+    if (from)
+        to = *from;
+    else
+        to.reset();
 }
 
 // An ordered map as its list of (key, value) entries, in key order.

@@ -38,12 +38,6 @@ public:
     constexpr Aside(std::nullopt_t) noexcept {}
     Aside(const T& value) : value_(std::make_unique<T>(value)) {}
     Aside(T&& value) : value_(std::make_unique<T>(std::move(value))) {}
-    Aside(const std::optional<T>& value) {
-        if (value) value_ = std::make_unique<T>(*value);
-    }
-    Aside(std::optional<T>&& value) {
-        if (value) value_ = std::make_unique<T>(std::move(*value));
-    }
     Aside(const Aside& other) {
         if (other.value_) value_ = std::make_unique<T>(*other.value_);
     }
@@ -72,20 +66,6 @@ public:
             *value_ = std::forward<U>(value);
         else
             value_ = std::make_unique<T>(std::forward<U>(value));
-        return *this;
-    }
-    Aside& operator=(const std::optional<T>& value) {
-        if (!value)
-            value_.reset();
-        else
-            *this = *value;
-        return *this;
-    }
-    Aside& operator=(std::optional<T>&& value) {
-        if (!value)
-            value_.reset();
-        else
-            *this = std::move(*value);
         return *this;
     }
 
@@ -126,12 +106,6 @@ public:
     Held(std::nullopt_t) noexcept {}
     Held(const T& value) { make(value); }
     Held(T&& value) { make(std::move(value)); }
-    Held(const std::optional<T>& value) {
-        if (value) make(*value);
-    }
-    Held(std::optional<T>&& value) {
-        if (value) make(std::move(*value));
-    }
     Held(const Held& other) {
         if (other.held_) make(other.value_);
     }
@@ -166,13 +140,6 @@ public:
             value_ = std::forward<U>(value);
         else
             make(std::forward<U>(value));
-        return *this;
-    }
-    Held& operator=(const std::optional<T>& value) {
-        if (!value)
-            reset();
-        else
-            *this = *value;
         return *this;
     }
 

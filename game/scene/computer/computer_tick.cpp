@@ -37,24 +37,41 @@ using Wants = std::vector<WishSlot>;
 // rather than as a list of indices and then their ids; none when they are
 // `known` as it stands. Most ticks the walk only matches the known list, and
 // the list is written out only from the first id that differs.
+// A side's objects in combat, read in list order against the ids a player
+// knows: nothing while they are the known ones, else the whole new list.
+class OwnIdsReading {
+public:
+    explicit OwnIdsReading(const std::vector<ObjectId>& known) : known_(&known) {}
+
+    void note(ObjectId id) {
+        if (!ids_) {
+            if (matched_ < known_->size() && (*known_)[matched_] == id) {
+                ++matched_;
+                return;
+            }
+            ids_.emplace(known_->begin(), known_->begin() + static_cast<std::ptrdiff_t>(matched_));
+        }
+        ids_->push_back(id);
+    }
+
+    std::optional<std::vector<ObjectId>> finish() && {
+        if (!ids_ && matched_ != known_->size())
+            ids_.emplace(known_->begin(), known_->begin() + static_cast<std::ptrdiff_t>(matched_));
+        return std::move(ids_);
+    }
+
+private:
+    const std::vector<ObjectId>* known_;
+    std::optional<std::vector<ObjectId>> ids_;
+    std::size_t matched_ = 0;
+};
+
 std::optional<std::vector<ObjectId>> changed_ids_of_side(const Scene& scene, Side side,
                                                          const std::vector<ObjectId>& known) {
-    std::optional<std::vector<ObjectId>> ids;
-    std::size_t matched = 0;
-    for (const Object& o : scene.objects) {
-        if (o.owner != std::optional<Side>{side} || !o.combat) continue;
-        if (!ids) {
-            if (matched < known.size() && known[matched] == o.id) {
-                ++matched;
-                continue;
-            }
-            ids.emplace(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(matched));
-        }
-        ids->push_back(o.id);
-    }
-    if (!ids && matched != known.size())
-        ids.emplace(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(matched));
-    return ids;
+    OwnIdsReading reading(known);
+    for (const Object& o : scene.objects)
+        if (o.owner == std::optional<Side>{side} && o.combat) reading.note(o.id);
+    return std::move(reading).finish();
 }
 
 bool building_or_barbarian(const Object& o) {
@@ -659,36 +676,18 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
 std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players) {
     // changed_ids_of_side for every player at once: each object's side and
     // combat part are read once, and matched against each player's side.
-    struct Reading {
-        std::optional<std::vector<ObjectId>> ids;
-        std::size_t matched = 0;
-    };
-    std::vector<Reading> readings(players.size());
+    std::vector<OwnIdsReading> readings;
+    readings.reserve(players.size());
+    for (const Computer& player : players)
+        readings.emplace_back(player.known);
     for (const Object& o : scene.objects) {
         if (!o.owner || !o.combat) continue;
-        for (std::size_t p = 0; p < players.size(); ++p) {
-            if (*o.owner != players[p].owner) continue;
-            Reading& r = readings[p];
-            const std::vector<ObjectId>& known = players[p].known;
-            if (!r.ids) {
-                if (r.matched < known.size() && known[r.matched] == o.id) {
-                    ++r.matched;
-                    continue;
-                }
-                r.ids.emplace(known.begin(),
-                              known.begin() + static_cast<std::ptrdiff_t>(r.matched));
-            }
-            r.ids->push_back(o.id);
-        }
+        for (std::size_t p = 0; p < players.size(); ++p)
+            if (*o.owner == players[p].owner) readings[p].note(o.id);
     }
     std::vector<OwnObjects> answers(players.size());
-    for (std::size_t p = 0; p < players.size(); ++p) {
-        Reading& r = readings[p];
-        const std::vector<ObjectId>& known = players[p].known;
-        if (!r.ids && r.matched != known.size())
-            r.ids.emplace(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(r.matched));
-        answers[p] = {scene.objects.generation(), std::move(r.ids)};
-    }
+    for (std::size_t p = 0; p < players.size(); ++p)
+        answers[p] = {scene.objects.generation(), std::move(readings[p]).finish()};
     return answers;
 }
 

@@ -50,12 +50,6 @@ void behaves_as_an_optional() {
     EXPECT_FALSE(target);
     EXPECT_TRUE(target == empty);
 
-    // From and to std::optional, as the saved record holds the part.
-    Holder from_optional = std::optional<Parts>{Parts{"ram"}};
-    EXPECT_EQ(*from_optional, Parts{"ram"});
-    from_optional = std::optional<Parts>{};
-    EXPECT_FALSE(from_optional);
-
     Holder placed;
     placed.emplace(3U, "plank");
     EXPECT_EQ(*placed, (Parts{"plank", "plank", "plank"}));

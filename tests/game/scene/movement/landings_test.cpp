@@ -130,7 +130,9 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
                                                   .site = {5, 3},
                                                   .step = TakeStep::Landing,
                                                   .hero = std::nullopt}};
-    scene.objects[i].ship->landing = start_shore_landing(scene, i, {3, 2}, false);
+    const std::optional<Landing> started = start_shore_landing(scene, i, {3, 2}, false);
+    ASSERT_TRUE(started);
+    scene.objects[i].ship->landing = *started;
     const RngState rng = scene.tick.rng;
     std::vector<Trace> trace;
     for (int tick = 1; tick <= 120 && scene.objects[i].ship->landing; ++tick) {
@@ -261,7 +263,7 @@ TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
     ASSERT_TRUE(l);
     l->at = 6;
     l->abort = true;
-    scene.objects[i].ship->landing = l;
+    scene.objects[i].ship->landing = *l;
     // 6 -> 4 -> 2 -> 0: at its start the slide has run backwards.
     for (int k = 0; k < 3; ++k)
         landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
