@@ -62,6 +62,19 @@ void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved)
     sort_objects(objects, keys, moved);
 }
 
+namespace {
+
+// Asks for every line of an object: the sort moves objects that lie far
+// apart, and a move reads its source member by member, one miss after
+// another, unless the lines are on their way already.
+void fetch_whole(const Object& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t at = 0; at < sizeof(Object); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+} // namespace
+
 void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
                   std::vector<std::size_t>& moved) {
     // Objects are big and most ticks leave the list in order, or nearly: the
@@ -73,10 +86,12 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     for (std::size_t i = 0; i < n; ++i)
         assert(keys[i] == object_sort_key(objects[i].y));
 #endif
-    bool sorted = true;
-    for (std::size_t i = 1; i < n && sorted; ++i)
-        sorted = keys[i] >= keys[i - 1];
-    if (sorted) return;
+    // The places before the first key lower than the one before it are in
+    // order already; the sort starts there.
+    std::size_t first = 1;
+    while (first < n && keys[first] >= keys[first - 1])
+        ++first;
+    if (first >= n) return;
     // Kept from one sort to the next: the list is sorted after every step
     // that moves a ship.
     thread_local std::vector<std::size_t> order;
@@ -85,22 +100,26 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         order[i] = i;
     // A stable order is the only one there is for these keys, so insertion
     // gives the stable sort's answer; it costs the displacements, which a
-    // tick keeps few, and the sort takes over when they are many.
+    // tick keeps few, and the sort takes over when they are many. The
+    // lowest place an object is put in bounds the places that move.
     const std::size_t budget = 8 * n + 64;
     std::size_t shifts = 0;
-    for (std::size_t i = 1; i < n && shifts <= budget; ++i) {
+    std::size_t lowest = first;
+    for (std::size_t i = first; i < n && shifts <= budget; ++i) {
         const std::size_t held = order[i];
         std::size_t at = i;
         for (; at > 0 && keys[held] < keys[order[at - 1]]; --at)
             order[at] = order[at - 1];
         order[at] = held;
         shifts += i - at;
+        lowest = std::min(lowest, at);
     }
     if (shifts > budget) {
         for (std::size_t i = 0; i < n; ++i)
             order[i] = i;
         std::ranges::stable_sort(order,
                                  [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        lowest = 0;
     }
     moved.resize(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -110,10 +129,12 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     // cycle: moved into again, it keeps the storage a ship's deques took
     // when it was first moved into, instead of making new ones each cycle,
     // and it is kept for the next sort as well. Between sorts it holds only
-    // what an object moved from holds.
+    // what an object moved from holds. While one object moves, the next one
+    // of its cycle is fetched.
     thread_local std::optional<Object> held;
-    for (std::size_t start = 0; start < n; ++start) {
+    for (std::size_t start = lowest; start < n; ++start) {
         if (order[start] == start) continue;
+        fetch_whole(objects[order[start]]);
         if (held)
             *held = std::move(objects[start]);
         else
@@ -121,6 +142,7 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         std::size_t at = start;
         while (order[at] != start) {
             const std::size_t from = order[at];
+            if (order[from] != start) fetch_whole(objects[order[from]]);
             objects[at] = std::move(objects[from]);
             order[at] = at;
             at = from;

@@ -253,9 +253,19 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still
-    // repeated or absent.
-    for (ObjectList::Entry& entry : objects.index_)
-        if (entry.at < moved.size()) entry.at = moved[entry.at];
+    // repeated or absent. Only the entries of the objects that moved change:
+    // each is found by the moved object's id, where the index is read, not
+    // walked, as a sort moves a few dozen objects of hundreds.
+    std::vector<ObjectList::Entry>& index = objects.index_;
+    for (std::size_t was = 0; was < moved.size(); ++was) {
+        const std::size_t now = moved[was];
+        if (now == was) continue;
+        const ObjectId id = objects[now].id;
+        auto entry = id.value < index.size() && index[id.value].id == id
+                         ? index.begin() + static_cast<std::ptrdiff_t>(id.value)
+                         : std::ranges::lower_bound(index, id, {}, &ObjectList::Entry::id);
+        if (entry != index.end() && entry->id == id && entry->at == was) entry->at = now;
+    }
 }
 
 } // namespace saltmarch
