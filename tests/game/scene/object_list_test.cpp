@@ -139,7 +139,10 @@ TEST(ObjectList, AgreesWithTheWalkOverRandomChanges) {
 // The sort keeps equal keys in their order whether few objects are out of
 // place or many, and with the index carried through it the list answers as
 // the walk does: checked against the standard library's stable sort on the
-// float's total order.
+// float's total order. The ids take the three shapes an index has: close
+// together, far apart (searched), and a few repeated below one large id
+// (close together, the gaps dropped), so that every way the sort finds a
+// moved object's entry is met.
 TEST(ObjectList, SortsAsTheStableSort) {
     auto key = [](const Object& o) {
         const auto bits = std::bit_cast<std::int32_t>(o.y);
@@ -150,9 +153,14 @@ TEST(ObjectList, SortsAsTheStableSort) {
         std::mt19937 rng(seed);
         const std::size_t n = 1 + rng() % 300;
         ObjectList objects;
-        for (std::uint32_t k = 0; k < n; ++k)
-            objects.push_back(
-                at(static_cast<std::uint32_t>(rng() % (n + 4)), static_cast<float>(k)));
+        const std::uint32_t shape = seed % 3;
+        const auto count = static_cast<std::uint32_t>(n);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            std::uint32_t id = static_cast<std::uint32_t>(rng() % (n + 4));
+            if (shape == 1) id *= 40000;
+            if (shape == 2) id = k == n / 2 ? 4 * count + 255 : id % 3;
+            objects.push_back(at(id, static_cast<float>(k)));
+        }
         // Few out of place for odd seeds, as after a step of sailing; all of
         // them for even seeds. Signed zeros and repeated values among them.
         const std::size_t moves = seed % 2 == 1 ? 1 + rng() % 5 : n;
@@ -180,7 +188,7 @@ TEST(ObjectList, SortsAsTheStableSort) {
                           std::bit_cast<std::uint32_t>(expected[i].y))
                     << i;
             }
-            expect_as_the_walk(*sorted, static_cast<std::uint32_t>(n + 4));
+            expect_as_the_walk(*sorted, shape == 0 ? static_cast<std::uint32_t>(n + 4) : 8);
         }
     }
 }
