@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/wrecks.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/cells_once.hpp"
@@ -176,9 +177,23 @@ public:
             // stored, which stalls on every ship.
             const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
             courses_.resize(ships.size());
-            for (std::size_t k = 0; k < ships.size(); ++k)
-                write_course(objects, ships[k], courses_[k]);
-            own_ids_.reset();
+            bool own = true;
+            for (std::size_t k = 0; k < ships.size(); ++k) {
+                // In the loop itself: a function that only asks for lines
+                // does nothing the compiler keeps a call to.
+                if (const Object* o = ahead(objects, ships, k + fetch_lines)) {
+                    fetch_flag(o->ship);
+                    fetch_head(o->ship);
+                }
+                if (const Object* o = ahead(objects, ships, k + fetch_route); o && o->ship)
+                    fetch_line(reinterpret_cast<const char*>(&o->ship->path) +
+                               sizeof(o->ship->path) - 1);
+                if (const Object* o = ahead(objects, ships, k + fetch_point);
+                    o && o->ship && !o->ship->path.empty())
+                    fetch_line(&o->ship->path.back());
+                own = write_course(objects, ships[k], courses_[k]) && own;
+            }
+            own_ids_ = own;
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
@@ -210,12 +225,6 @@ public:
 
 private:
     void read_again(const ObjectList& objects, ObjectId id) {
-        // Asked when first needed: the ids and their places stay as they are.
-        if (!own_ids_) {
-            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
-                return find_object(objects, c.id) == c.index;
-            });
-        }
         if (!*own_ids_) {
             for (ShipCourse& c : courses_)
                 if (c.id == id) read_end(objects, c);
@@ -229,19 +238,36 @@ private:
         if (at != courses_.end() && at->index == *index && at->id == id) read_end(objects, *at);
     }
 
+    // The lines a course reads lie in three places, each found from the one
+    // before: the ship's flag and the head of its route in the object, the
+    // route's end in the object's next line, and the route's last point
+    // elsewhere. Each is asked for some ships ahead of the course, the
+    // nearer of them from what the farther asked for already.
+    static constexpr std::size_t fetch_lines = 12;
+    static constexpr std::size_t fetch_route = 8;
+    static constexpr std::size_t fetch_point = 4;
+    static const Object* ahead(const ObjectList& objects,
+                               std::span<const StandingCells::ShipAt> ships, std::size_t k) {
+        if (k >= ships.size() || ships[k].index >= objects.size()) return nullptr;
+        return &objects[ships[k].index];
+    }
+
     // A course as ship_course reads it: a standing ship's cell is the one it
     // stood on, as no object moves, and only its route's end is read.
-    static void write_course(const ObjectList& objects, const StandingCells::ShipAt& at,
+    // Whether the ship is the first object of the list with its id, asked
+    // while its line is at hand.
+    static bool write_course(const ObjectList& objects, const StandingCells::ShipAt& at,
                              ShipCourse& course) {
         if (at.index >= objects.size() || objects[at.index].id != at.id ||
             !objects[at.index].ship) {
             course = ship_course(objects, at.index, 64.0F);
-            return;
+            return find_object(objects, course.id) == course.index;
         }
         course.index = at.index;
         course.id = at.id;
         course.at = at.cell;
         write_end(*objects[at.index].ship, course.end);
+        return find_object(objects, at.id) == at.index;
     }
     static void write_end(const Ship& ship, std::optional<Cell>& end) {
         if (ship.path.empty())
@@ -264,7 +290,7 @@ private:
     std::vector<ShipCourse> courses_;
     std::vector<Cell> near_;
     // Whether every course's ship is the first object of the list with its
-    // id, so that no two share one.
+    // id, so that no two share one; none while no course is listed.
     std::optional<bool> own_ids_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
