@@ -388,9 +388,24 @@ void replan_pending(Scene& scene, std::size_t i, float dt, Standing& standing, R
 void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanRoom& room,
                              std::vector<std::size_t>& due) {
     due.clear();
-    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
-        replan_pending(scene, at.index, dt, standing, room);
-        if (advance_ship_timer(*scene.objects[at.index].ship, dt, 1.0F)) due.push_back(at.index);
+    const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        // The lines of the ship the two read are asked for some ships ahead,
+        // in the loop itself: a function that only asks for lines does
+        // nothing the compiler keeps a call to.
+        if (k + fetch_distance < ships.size() &&
+            ships[k + fetch_distance].index < scene.objects.size()) {
+            const Object& o = scene.objects[ships[k + fetch_distance].index];
+            fetch_flag(o.ship);
+            const Ship& s = *o.ship;
+            fetch_line(&s.path);
+            fetch_line(&s.blocked);
+            fetch_line(&s.pending);
+            fetch_line(&s.grapple);
+        }
+        const std::size_t index = ships[k].index;
+        replan_pending(scene, index, dt, standing, room);
+        if (advance_ship_timer(*scene.objects[index].ship, dt, 1.0F)) due.push_back(index);
     }
 }
 
