@@ -430,7 +430,26 @@ bool crosses(const std::deque<Point>& path, std::span<const Cell> cells, CellMar
 void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& standing,
                       ReplanRoom& room) {
     std::vector<Cell>& sorted = room.in_order;
+    // The due ships lie apart and each refresh waits on the lines it reads:
+    // every ship's are asked for first, and the next ship's memory and route,
+    // found through them, while the one before it is refreshed.
     for (std::size_t index : due) {
+        if (index >= scene.objects.size()) continue;
+        const Object& o = scene.objects[index];
+        fetch_flag(o.ship);
+        const Ship& s = *o.ship;
+        fetch_line(&s.path);
+        fetch_line(&s.remembered);
+        fetch_line(&s.face);
+        fetch_line(&s.ram_run);
+    }
+    for (std::size_t k = 0; k < due.size(); ++k) {
+        if (k + 1 < due.size() && due[k + 1] < scene.objects.size()) {
+            const Ship& next = *scene.objects[due[k + 1]].ship;
+            if (!next.remembered.empty()) fetch_line(next.remembered.data());
+            if (!next.path.empty()) fetch_line(&next.path.front());
+        }
+        const std::size_t index = due[k];
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
         const StandingCells::Others occupied = standing.cells().others_of(o.id);
@@ -520,6 +539,17 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     Standing standing(scene, kept.standing);
     ReplanRoom& room = kept.replan;
     room.renew(scene.width(), scene.height());
+    // The held-up ships lie apart, and most are only looked at: their lines
+    // are asked for before the first is settled, the ships found while
+    // nothing waits on them.
+    for (const BlockedShip& entry : lists.blocked) {
+        const std::optional<std::size_t> at = find_object(scene.objects, entry.ship);
+        if (!at || !scene.objects[*at].ship) continue;
+        const Ship& s = *scene.objects[*at].ship;
+        fetch_line(&s.path);
+        fetch_line(&s.waited);
+        fetch_line(&s.task);
+    }
     for (const BlockedShip& entry : lists.blocked) {
         unblock(scene, entry, courses, standing, room);
         courses.changed(scene.objects, entry.ship, entry.blocker);

@@ -83,25 +83,14 @@ void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId exclud
     const std::int64_t left = std::int64_t{centre.x} - reach;
     const std::int64_t top = std::int64_t{centre.y} - reach;
     auto near = [&](Cell cell) {
-        return (static_cast<std::uint64_t>(cell.x - left) <= width) &
-               (static_cast<std::uint64_t>(cell.y - top) <= width);
+        return static_cast<std::uint64_t>(cell.x - left) <= width &&
+               static_cast<std::uint64_t>(cell.y - top) <= width;
     };
-    // Each cell is written and kept only when it counts: few courses lie
-    // near, and a branch on each test would guess wrong at the routes that
-    // have an end and those that have none, which come in no order.
-    const std::size_t first = cells.size();
-    cells.resize(first + 2 * courses.size());
-    Cell* const out = cells.data() + first;
-    std::size_t n = 0;
     for (const ShipCourse& c : courses) {
-        const bool other = c.id != excluded;
-        out[n] = c.at;
-        n += static_cast<std::size_t>(other & near(c.at));
-        const Cell end = c.end.value_or(Cell{});
-        out[n] = end;
-        n += static_cast<std::size_t>(other & c.end.has_value() & near(end));
+        if (c.id == excluded) continue;
+        if (near(c.at)) cells.push_back(c.at);
+        if (c.end && near(*c.end)) cells.push_back(*c.end);
     }
-    cells.resize(first + n);
 }
 
 SquareCellsAround::SquareCellsAround(std::int32_t centre, std::int32_t half, std::int32_t first_row,

@@ -30,7 +30,6 @@ void StandingCells::look_at(const Scene& scene) {
     outside_.clear();
     own_.clear();
     ships_.clear();
-    ship_cells_.clear();
     if (w * h <= largest_grid) {
         width_ = w;
         height_ = h;
@@ -44,7 +43,6 @@ void StandingCells::look_at(const Scene& scene) {
     cells_.resize(n);
     keys_.resize(n);
     ships_.reserve(n);
-    ship_cells_.reserve(n);
     std::vector<Cell>& outside = outside_seen_;
     outside.clear();
     for (std::size_t i = 0; i < n; ++i) {
@@ -54,10 +52,7 @@ void StandingCells::look_at(const Scene& scene) {
         ids_[i] = o.id;
         cells_[i] = cell;
         keys_[i] = object_sort_key(o.y);
-        if (o.ship) {
-            ships_.push_back({i, o.id, cell});
-            ship_cells_.push_back(cell);
-        }
+        if (o.ship) ships_.push_back({i, o.id, cell});
         if (on_grid(cell)) {
             // A second object on the cell finds its bit held already.
             const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);

@@ -103,9 +103,6 @@ private:
     std::vector<Cell> cells_;
     std::vector<std::int32_t> keys_;
     std::vector<ShipAt> ships_;
-    // The ships' cells alone, in the same order, for the walks that look
-    // for the few near a cell.
-    std::vector<Cell> ship_cells_;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
     // The cells off the map as they come, before they are counted.
@@ -126,19 +123,18 @@ void StandingCells::ships_near(Cell centre, std::int32_t reach, Visit visit) con
     auto near = [&](Cell cell) {
         return (cell.x >= x0) & (cell.x <= x1) & (cell.y >= y0) & (cell.y <= y1);
     };
-    // Most ships lie far off: a block's cells are counted with no branch,
-    // which the compiler does side by side, and only a block holding a near
-    // one is looked into.
+    // Most ships lie far off: a block's ships are counted with no branch to
+    // guess, and only a block holding a near one is looked into.
     constexpr std::size_t block = 32;
-    const std::size_t n = ship_cells_.size();
+    const std::size_t n = ships_.size();
     for (std::size_t i = 0; i < n; i += block) {
         const std::size_t end = std::min(n, i + block);
         std::uint32_t hits = 0;
         for (std::size_t k = i; k < end; ++k)
-            hits += near(ship_cells_[k]) ? 1U : 0U;
+            hits += near(ships_[k].cell) ? 1U : 0U;
         if (hits == 0) continue;
         for (std::size_t k = i; k < end; ++k)
-            if (near(ship_cells_[k])) visit(ships_[k]);
+            if (near(ships_[k].cell)) visit(ships_[k]);
     }
 }
 
