@@ -156,14 +156,13 @@ private:
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two routes' ends are read again
-// after each, and a changed object count means a new list.
+// after each that changed them, and a changed object count means a new list.
 class ShipCourses {
 public:
     // No course listed, the storage kept for the next call.
     void renew() {
         courses_.clear();
         near_.clear();
-        own_ids_.reset();
         stale_.clear();
         count_ = 0;
         listed_ = false;
@@ -177,7 +176,6 @@ public:
             // stored, which stalls on every ship.
             const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
             courses_.resize(ships.size());
-            bool own = true;
             for (std::size_t k = 0; k < ships.size(); ++k) {
                 // In the loop itself: a function that only asks for lines
                 // does nothing the compiler keeps a call to.
@@ -191,9 +189,8 @@ public:
                 if (const Object* o = ahead(objects, ships, k + fetch_point);
                     o && o->ship && !o->ship->path.empty())
                     fetch_line(&o->ship->path.back());
-                own = write_course(objects, ships[k], courses_[k]) && own;
+                write_course(objects, ships[k], courses_[k]);
             }
-            own_ids_ = own;
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
@@ -213,10 +210,10 @@ public:
         return near_;
     }
 
-    // Every blocked ship of the call comes here, and few of them then look
-    // at the courses: the two ids' courses are read again when next looked
-    // at. Only these two ships' routes change in between, and a course
-    // keeps its id when read again, as its object stays where it is.
+    // A blocked ship whose unblocking changed a route comes here, and few of
+    // them: the two ids' courses are read again when next looked at. Only
+    // these two ships' routes change in between, and a course keeps its id
+    // when read again, as its object stays where it is.
     void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
         if (!listed_ || count_ != objects.size()) return;
         stale_.push_back(a);
@@ -224,18 +221,12 @@ public:
     }
 
 private:
+    // Every course of the id: the few ids read again are sooner looked for
+    // among the courses, which lie together, than asked of the list, whose
+    // answer would have to be the first object of the id to be taken.
     void read_again(const ObjectList& objects, ObjectId id) {
-        if (!*own_ids_) {
-            for (ShipCourse& c : courses_)
-                if (c.id == id) read_end(objects, c);
-            return;
-        }
-        // Each ship is the first object of its id: the id's one course is
-        // that of the object the list finds for it, if that is a ship.
-        const std::optional<std::size_t> index = find_object(objects, id);
-        if (!index) return;
-        const auto at = std::ranges::lower_bound(courses_, *index, {}, &ShipCourse::index);
-        if (at != courses_.end() && at->index == *index && at->id == id) read_end(objects, *at);
+        for (ShipCourse& c : courses_)
+            if (c.id == id) read_end(objects, c);
     }
 
     // The lines a course reads lie in three places, each found from the one
@@ -254,20 +245,17 @@ private:
 
     // A course as ship_course reads it: a standing ship's cell is the one it
     // stood on, as no object moves, and only its route's end is read.
-    // Whether the ship is the first object of the list with its id, asked
-    // while its line is at hand.
-    static bool write_course(const ObjectList& objects, const StandingCells::ShipAt& at,
+    static void write_course(const ObjectList& objects, const StandingCells::ShipAt& at,
                              ShipCourse& course) {
         if (at.index >= objects.size() || objects[at.index].id != at.id ||
             !objects[at.index].ship) {
             course = ship_course(objects, at.index, 64.0F);
-            return find_object(objects, course.id) == course.index;
+            return;
         }
         course.index = at.index;
         course.id = at.id;
         course.at = at.cell;
         write_end(*objects[at.index].ship, course.end);
-        return find_object(objects, at.id) == at.index;
     }
     static void write_end(const Ship& ship, std::optional<Cell>& end) {
         if (ship.path.empty())
@@ -289,9 +277,6 @@ private:
 
     std::vector<ShipCourse> courses_;
     std::vector<Cell> near_;
-    // Whether every course's ship is the first object of the list with its
-    // id, so that no two share one; none while no course is listed.
-    std::optional<bool> own_ids_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
@@ -319,11 +304,12 @@ std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Ce
     return std::nullopt;
 }
 
-void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
+// Whether a route changed: the ship's own, or the blocker's sent aside.
+bool unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
              ReplanRoom& room) {
-    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
+    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return true;
     std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
-    if (!index || !scene.objects[*index].ship) return;
+    if (!index || !scene.objects[*index].ship) return false;
     Object& o = scene.objects[*index];
     Ship& ship = *o.ship;
     const bool idle_or_gathering =
@@ -333,12 +319,12 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
         ship.stalled = 0.0F;
         ship.blocked = 0.0F;
         ship.waited = 0.0F;
-        return;
+        return true;
     }
-    if (ship.path.empty()) return;
+    if (ship.path.empty()) return false;
     const Point last = ship.path.back();
     const bool at_goal = entry.cell == point_cell(last) && entry.blocker_without_route;
-    if (!at_goal && !(ship.blocked > 1.0F)) return;
+    if (!at_goal && !(ship.blocked > 1.0F)) return false;
     const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
     // The planner's route is built in place: a route moved into another
     // optional would leave the planner's a new empty deque to free.
@@ -347,7 +333,9 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
             ? substitute_route(scene, *index, point_cell(last), courses, standing, room)
             : replan_around_ships(scene, *index, last.x, last.y, standing.cells(), room);
     scene.objects[*index].ship->blocked = 0.0F;
-    if (route) put_route(scene, *index, std::move(*route));
+    if (!route) return false;
+    put_route(scene, *index, std::move(*route));
+    return true;
 }
 
 // A standing ship's pending replan, when it is due.
@@ -551,8 +539,8 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
         fetch_line(&s.task);
     }
     for (const BlockedShip& entry : lists.blocked) {
-        unblock(scene, entry, courses, standing, room);
-        courses.changed(scene.objects, entry.ship, entry.blocker);
+        if (unblock(scene, entry, courses, standing, room))
+            courses.changed(scene.objects, entry.ship, entry.blocker);
     }
     replan_pending_and_time(scene, dt, standing, room, kept.due);
     refresh_memories(scene, kept.due, standing, room);
