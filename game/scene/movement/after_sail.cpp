@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/wrecks.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/cells_once.hpp"
@@ -155,14 +156,13 @@ private:
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two routes' ends are read again
-// after each, and a changed object count means a new list.
+// after each that changed them, and a changed object count means a new list.
 class ShipCourses {
 public:
     // No course listed, the storage kept for the next call.
     void renew() {
         courses_.clear();
         near_.clear();
-        own_ids_.reset();
         stale_.clear();
         count_ = 0;
         listed_ = false;
@@ -176,9 +176,21 @@ public:
             // stored, which stalls on every ship.
             const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
             courses_.resize(ships.size());
-            for (std::size_t k = 0; k < ships.size(); ++k)
+            for (std::size_t k = 0; k < ships.size(); ++k) {
+                // In the loop itself: a function that only asks for lines
+                // does nothing the compiler keeps a call to.
+                if (const Object* o = ahead(objects, ships, k + fetch_lines)) {
+                    fetch_flag(o->ship);
+                    fetch_head(o->ship);
+                }
+                if (const Object* o = ahead(objects, ships, k + fetch_route); o && o->ship)
+                    fetch_line(reinterpret_cast<const char*>(&o->ship->path) +
+                               sizeof(o->ship->path) - 1);
+                if (const Object* o = ahead(objects, ships, k + fetch_point);
+                    o && o->ship && !o->ship->path.empty())
+                    fetch_line(&o->ship->path.back());
                 write_course(objects, ships[k], courses_[k]);
-            own_ids_.reset();
+            }
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
@@ -198,10 +210,10 @@ public:
         return near_;
     }
 
-    // Every blocked ship of the call comes here, and few of them then look
-    // at the courses: the two ids' courses are read again when next looked
-    // at. Only these two ships' routes change in between, and a course
-    // keeps its id when read again, as its object stays where it is.
+    // A blocked ship whose unblocking changed a route comes here, and few of
+    // them: the two ids' courses are read again when next looked at. Only
+    // these two ships' routes change in between, and a course keeps its id
+    // when read again, as its object stays where it is.
     void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
         if (!listed_ || count_ != objects.size()) return;
         stale_.push_back(a);
@@ -209,24 +221,26 @@ public:
     }
 
 private:
+    // Every course of the id: the few ids read again are sooner looked for
+    // among the courses, which lie together, than asked of the list, whose
+    // answer would have to be the first object of the id to be taken.
     void read_again(const ObjectList& objects, ObjectId id) {
-        // Asked when first needed: the ids and their places stay as they are.
-        if (!own_ids_) {
-            own_ids_ = std::ranges::all_of(courses_, [&](const ShipCourse& c) {
-                return find_object(objects, c.id) == c.index;
-            });
-        }
-        if (!*own_ids_) {
-            for (ShipCourse& c : courses_)
-                if (c.id == id) read_end(objects, c);
-            return;
-        }
-        // Each ship is the first object of its id: the id's one course is
-        // that of the object the list finds for it, if that is a ship.
-        const std::optional<std::size_t> index = find_object(objects, id);
-        if (!index) return;
-        const auto at = std::ranges::lower_bound(courses_, *index, {}, &ShipCourse::index);
-        if (at != courses_.end() && at->index == *index && at->id == id) read_end(objects, *at);
+        for (ShipCourse& c : courses_)
+            if (c.id == id) read_end(objects, c);
+    }
+
+    // The lines a course reads lie in three places, each found from the one
+    // before: the ship's flag and the head of its route in the object, the
+    // route's end in the object's next line, and the route's last point
+    // elsewhere. Each is asked for some ships ahead of the course, the
+    // nearer of them from what the farther asked for already.
+    static constexpr std::size_t fetch_lines = 12;
+    static constexpr std::size_t fetch_route = 8;
+    static constexpr std::size_t fetch_point = 4;
+    static const Object* ahead(const ObjectList& objects,
+                               std::span<const StandingCells::ShipAt> ships, std::size_t k) {
+        if (k >= ships.size() || ships[k].index >= objects.size()) return nullptr;
+        return &objects[ships[k].index];
     }
 
     // A course as ship_course reads it: a standing ship's cell is the one it
@@ -263,9 +277,6 @@ private:
 
     std::vector<ShipCourse> courses_;
     std::vector<Cell> near_;
-    // Whether every course's ship is the first object of the list with its
-    // id, so that no two share one.
-    std::optional<bool> own_ids_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
@@ -293,11 +304,12 @@ std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Ce
     return std::nullopt;
 }
 
-void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
+// Whether a route changed: the ship's own, or the blocker's sent aside.
+bool unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
              ReplanRoom& room) {
-    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
+    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return true;
     std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
-    if (!index || !scene.objects[*index].ship) return;
+    if (!index || !scene.objects[*index].ship) return false;
     Object& o = scene.objects[*index];
     Ship& ship = *o.ship;
     const bool idle_or_gathering =
@@ -307,12 +319,12 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
         ship.stalled = 0.0F;
         ship.blocked = 0.0F;
         ship.waited = 0.0F;
-        return;
+        return true;
     }
-    if (ship.path.empty()) return;
+    if (ship.path.empty()) return false;
     const Point last = ship.path.back();
     const bool at_goal = entry.cell == point_cell(last) && entry.blocker_without_route;
-    if (!at_goal && !(ship.blocked > 1.0F)) return;
+    if (!at_goal && !(ship.blocked > 1.0F)) return false;
     const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
     // The planner's route is built in place: a route moved into another
     // optional would leave the planner's a new empty deque to free.
@@ -321,7 +333,9 @@ void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
             ? substitute_route(scene, *index, point_cell(last), courses, standing, room)
             : replan_around_ships(scene, *index, last.x, last.y, standing.cells(), room);
     scene.objects[*index].ship->blocked = 0.0F;
-    if (route) put_route(scene, *index, std::move(*route));
+    if (!route) return false;
+    put_route(scene, *index, std::move(*route));
+    return true;
 }
 
 // A standing ship's pending replan, when it is due.
@@ -362,9 +376,24 @@ void replan_pending(Scene& scene, std::size_t i, float dt, Standing& standing, R
 void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanRoom& room,
                              std::vector<std::size_t>& due) {
     due.clear();
-    for (const StandingCells::ShipAt& at : standing.cells().ships()) {
-        replan_pending(scene, at.index, dt, standing, room);
-        if (advance_ship_timer(*scene.objects[at.index].ship, dt, 1.0F)) due.push_back(at.index);
+    const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        // The lines of the ship the two read are asked for some ships ahead,
+        // in the loop itself: a function that only asks for lines does
+        // nothing the compiler keeps a call to.
+        if (k + fetch_distance < ships.size() &&
+            ships[k + fetch_distance].index < scene.objects.size()) {
+            const Object& o = scene.objects[ships[k + fetch_distance].index];
+            fetch_flag(o.ship);
+            const Ship& s = *o.ship;
+            fetch_line(&s.path);
+            fetch_line(&s.blocked);
+            fetch_line(&s.pending);
+            fetch_line(&s.grapple);
+        }
+        const std::size_t index = ships[k].index;
+        replan_pending(scene, index, dt, standing, room);
+        if (advance_ship_timer(*scene.objects[index].ship, dt, 1.0F)) due.push_back(index);
     }
 }
 
@@ -389,7 +418,26 @@ bool crosses(const std::deque<Point>& path, std::span<const Cell> cells, CellMar
 void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& standing,
                       ReplanRoom& room) {
     std::vector<Cell>& sorted = room.in_order;
+    // The due ships lie apart and each refresh waits on the lines it reads:
+    // every ship's are asked for first, and the next ship's memory and route,
+    // found through them, while the one before it is refreshed.
     for (std::size_t index : due) {
+        if (index >= scene.objects.size()) continue;
+        const Object& o = scene.objects[index];
+        fetch_flag(o.ship);
+        const Ship& s = *o.ship;
+        fetch_line(&s.path);
+        fetch_line(&s.remembered);
+        fetch_line(&s.face);
+        fetch_line(&s.ram_run);
+    }
+    for (std::size_t k = 0; k < due.size(); ++k) {
+        if (k + 1 < due.size() && due[k + 1] < scene.objects.size()) {
+            const Ship& next = *scene.objects[due[k + 1]].ship;
+            if (!next.remembered.empty()) fetch_line(next.remembered.data());
+            if (!next.path.empty()) fetch_line(&next.path.front());
+        }
+        const std::size_t index = due[k];
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
         const StandingCells::Others occupied = standing.cells().others_of(o.id);
@@ -479,9 +527,20 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     Standing standing(scene, kept.standing);
     ReplanRoom& room = kept.replan;
     room.renew(scene.width(), scene.height());
+    // The held-up ships lie apart, and most are only looked at: their lines
+    // are asked for before the first is settled, the ships found while
+    // nothing waits on them.
     for (const BlockedShip& entry : lists.blocked) {
-        unblock(scene, entry, courses, standing, room);
-        courses.changed(scene.objects, entry.ship, entry.blocker);
+        const std::optional<std::size_t> at = find_object(scene.objects, entry.ship);
+        if (!at || !scene.objects[*at].ship) continue;
+        const Ship& s = *scene.objects[*at].ship;
+        fetch_line(&s.path);
+        fetch_line(&s.waited);
+        fetch_line(&s.task);
+    }
+    for (const BlockedShip& entry : lists.blocked) {
+        if (unblock(scene, entry, courses, standing, room))
+            courses.changed(scene.objects, entry.ship, entry.blocker);
     }
     replan_pending_and_time(scene, dt, standing, room, kept.due);
     refresh_memories(scene, kept.due, standing, room);

@@ -36,18 +36,18 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     std::vector<ReplanRoom::Yielding>& yielding = room.yielding;
     obstacles.clear();
     yielding.clear();
-    for (const StandingCells::ShipAt& at : standing.ships()) {
-        if (!within_reach(at.cell, here, 3) || at.id == self.id) continue;
+    standing.ships_near(here, 3, [&](const StandingCells::ShipAt& at) {
+        if (at.id == self.id) return;
         const Ship& ps = *scene.objects[at.index].ship;
         const std::uint8_t k = ps.priority;
         const bool moves = !ps.path.empty() && ps.stalled <= 0.0F;
         if ((k < own && own >= 51 && !moves) || (k == own && own >= 51 && at.id > self.id)) {
             yielding.push_back({at.cell, k, moves});
-            continue;
+            return;
         }
         const bool keeps_moving = !ps.path.empty() && ps.stalled < 2.0F && !ps.grapple;
         if ((patient && !keeps_moving) || (!patient && !moves)) obstacles.push_back(at.cell);
-    }
+    });
 
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;

@@ -39,6 +39,10 @@ public:
         Cell cell{};
     };
     std::span<const ShipAt> ships() const { return ships_; }
+    // Calls visit(ship) for the ships standing within `reach` columns and
+    // rows of the centre, in list order.
+    template <class Visit>
+    void ships_near(Cell centre, std::int32_t reach, Visit visit) const;
     // Every object's key for sort_objects, in list order.
     std::span<const std::int32_t> sort_keys() const { return keys_; }
 
@@ -104,6 +108,35 @@ private:
     // The cells off the map as they come, before they are counted.
     std::vector<Cell> outside_seen_;
 };
+
+template <class Visit>
+void StandingCells::ships_near(Cell centre, std::int32_t reach, Visit visit) const {
+    if (reach < 0) return;
+    // The bounds held to the cells' range, within which a cell lies exactly
+    // when it lies within reach.
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    const auto x0 = static_cast<std::int32_t>(std::max(std::int64_t{centre.x} - reach, lowest));
+    const auto x1 = static_cast<std::int32_t>(std::min(std::int64_t{centre.x} + reach, highest));
+    const auto y0 = static_cast<std::int32_t>(std::max(std::int64_t{centre.y} - reach, lowest));
+    const auto y1 = static_cast<std::int32_t>(std::min(std::int64_t{centre.y} + reach, highest));
+    auto near = [&](Cell cell) {
+        return (cell.x >= x0) & (cell.x <= x1) & (cell.y >= y0) & (cell.y <= y1);
+    };
+    // Most ships lie far off: a block's ships are counted with no branch to
+    // guess, and only a block holding a near one is looked into.
+    constexpr std::size_t block = 32;
+    const std::size_t n = ships_.size();
+    for (std::size_t i = 0; i < n; i += block) {
+        const std::size_t end = std::min(n, i + block);
+        std::uint32_t hits = 0;
+        for (std::size_t k = i; k < end; ++k)
+            hits += near(ships_[k].cell) ? 1U : 0U;
+        if (hits == 0) continue;
+        for (std::size_t k = i; k < end; ++k)
+            if (near(ships_[k].cell)) visit(ships_[k]);
+    }
+}
 
 template <class Visit>
 void StandingCells::Others::around(Cell centre, std::int32_t reach, Visit visit) const {

@@ -100,6 +100,83 @@ TEST(AfterSailing, TakenGoalIsSwappedForTheNearestFreeRingCell) {
     EXPECT_EQ(s.blocked, 0.0F);
 }
 
+// Held-up ships of one call settled one after another: a ship's substitute
+// goal keeps off the route ends the ships before it in the call were given
+// or lost, as a call with those routes in place from the start gives it.
+TEST(AfterSailing, LaterSubstitutesSeeTheRoutesEarlierShipsWereGiven) {
+    struct Row {
+        const char* label;
+        // Whether the first Greek ship waits long and idle, and so gives up
+        // its route instead of taking a substitute.
+        bool first_gives_up;
+        // Whether a ship held up elsewhere is settled before the others, so
+        // that the courses are looked at before the first Greek ship's
+        // route changes.
+        bool one_before;
+    };
+    const std::vector<Row> rows = {{"the first takes a substitute", false, false},
+                                   {"the first gives up", true, true},
+                                   {"both after another's substitute", false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        // Greek ships at (2, 5) and (2, 4) bound for (5, 5), where a Persian
+        // ship stands without a route; another Persian ship lies at (4, 5).
+        // A third Greek ship far off is bound for (8, 1), held by a Persian
+        // ship without a route. Ids in the order of the objects.
+        auto build = [&](End& end) {
+            Object& a = end.ship(greek, {2, 5});
+            a.ship->path = {{224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}};
+            if (row.first_gives_up) {
+                // Bound for (4, 4), which the second ship finds free once
+                // the first gives up.
+                a.ship->path = {{224.0F, 352.0F}, {288.0F, 288.0F}};
+                a.ship->waited = 6.0F;
+            } else {
+                a.ship->task = Task{Task::Attack{}};
+            }
+            Object& b = end.ship(greek, {2, 4});
+            b.ship->path = {{224.0F, 288.0F}, {352.0F, 352.0F}};
+            b.ship->task = Task{Task::Attack{}};
+            end.ship(persian, {5, 5});
+            end.ship(persian, {4, 5});
+            Object& c = end.ship(greek, {8, 4});
+            c.ship->path = {{544.0F, 224.0F}, {544.0F, 96.0F}};
+            c.ship->task = Task{Task::Attack{}};
+            end.ship(persian, {8, 1});
+        };
+        const BlockedShip first{ObjectId{1}, {5, 5}, false, true, ObjectId{3}};
+        const BlockedShip second{ObjectId{2}, {5, 5}, false, true, ObjectId{3}};
+        const BlockedShip elsewhere{ObjectId{5}, {8, 1}, false, true, ObjectId{6}};
+        End end;
+        build(end);
+        end.scene.tick.sailed.blocked = {first, second};
+        if (row.one_before)
+            end.scene.tick.sailed.blocked.insert(end.scene.tick.sailed.blocked.begin(), elsewhere);
+        end.run();
+        const Ship& a = *end.at(0).ship;
+        const Ship& b = *end.at(1).ship;
+        ASSERT_FALSE(b.path.empty());
+        if (row.first_gives_up)
+            EXPECT_TRUE(a.path.empty());
+        else
+            ASSERT_FALSE(a.path.empty());
+
+        // The second ship alone, the first's route as the call left it.
+        End fresh;
+        build(fresh);
+        fresh.at(0).ship->path = a.path;
+        fresh.scene.tick.sailed.blocked = {second};
+        if (row.one_before)
+            fresh.scene.tick.sailed.blocked.insert(fresh.scene.tick.sailed.blocked.begin(),
+                                                   elsewhere);
+        fresh.run();
+        EXPECT_EQ(b.path, fresh.at(1).ship->path);
+        if (!a.path.empty()) {
+            EXPECT_NE(point_cell(b.path.back()), point_cell(a.path.back()));
+        }
+    }
+}
+
 TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
     // Another ship bound for (4, 4); a creature afloat on (4, 6).
     const Ship s = taken_goal_run([](End& end) {

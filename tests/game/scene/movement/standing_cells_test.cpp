@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace saltmarch {
@@ -95,6 +97,50 @@ TEST(StandingCells, SquareStopsAtTheEdgesOfTheCellRange) {
     std::vector<Cell> seen;
     standing.others_of(a.id).around(corner, 3, [&](Cell cell) { seen.push_back(cell); });
     EXPECT_EQ(seen, (std::vector<Cell>{corner}));
+}
+
+// The ships near a cell, found a block of ships at a time, are the ships of
+// the list within reach of it in list order: across the blocks' edges, off
+// the map and at the ends of the cell range.
+TEST(StandingCells, ShipsNearACellAreTheListsShipsWithinReach) {
+    Sea sea;
+    std::uint32_t state = 7;
+    auto next = [&](std::uint32_t range) {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::int32_t>((state >> 8) % range);
+    };
+    for (std::size_t i = 0; i < 90; ++i) {
+        const Cell cell{next(14) - 2, next(14) - 2};
+        if (i % 5 == 3)
+            sea.building(52, greek, cell);
+        else
+            sea.ship(i % 2 == 0 ? greek : persian, cell);
+    }
+    Object& far = sea.ship(greek, {0, 0});
+    far.x = -2147483648.0F * 64.0F;
+    Object& farther = sea.ship(greek, {0, 0});
+    farther.y = 1.0e12F;
+    StandingCells standing(sea.scene);
+    struct Row {
+        Cell centre;
+        std::int32_t reach;
+    };
+    const std::vector<Row> rows = {{{4, 4}, 3},         {{0, 0}, 0},
+                                   {{-2, 11}, 1},       {{5, 5}, 8},
+                                   {{13, 2}, 3},        {{INT32_MIN, 0}, 3},
+                                   {{0, INT32_MAX}, 3}, {{40, 40}, 3},
+                                   {{6, 6}, -1},        {{INT32_MAX, INT32_MIN}, 2147483647}};
+    for (const Row& r : rows) {
+        std::vector<std::size_t> seen;
+        standing.ships_near(r.centre, r.reach,
+                            [&](const StandingCells::ShipAt& at) { seen.push_back(at.index); });
+        std::vector<std::size_t> expected;
+        for (const StandingCells::ShipAt& at : standing.ships())
+            if (r.reach >= 0 && std::llabs(std::int64_t{at.cell.x} - r.centre.x) <= r.reach &&
+                std::llabs(std::int64_t{at.cell.y} - r.centre.y) <= r.reach)
+                expected.push_back(at.index);
+        EXPECT_EQ(seen, expected) << r.centre.x << ", " << r.centre.y << " within " << r.reach;
+    }
 }
 
 } // namespace
