@@ -111,6 +111,9 @@ std::uint32_t FlotillaZone::period() const {
 bool FlotillaZone::freed() const {
     return flotilla_of(ref_).no_notices;
 }
+bool FlotillaZone::has_notices() const {
+    return !flotilla_of(ref_).joined.empty();
+}
 std::vector<TaskNotice> FlotillaZone::take_notices() {
     return take_joined(flotilla_of(ref_).joined, zone_mode);
 }
@@ -148,6 +151,9 @@ Side BrainZone::owner() const {
 bool BrainZone::freed() const {
     return fleet_.attack && fleet_.attack->freed;
 }
+bool BrainZone::has_notices() const {
+    return !fleet_.notices.empty();
+}
 std::vector<TaskNotice> BrainZone::take_notices() {
     return take_fleet_notices(fleet_);
 }
@@ -184,7 +190,17 @@ void retarget_zone_attack(Scene& scene, ZoneFleet& fleet) {
             order_ship_at_object(scene, *index, target, cache);
 }
 
+bool zone_attack_step_only_counts(ZoneFleet& fleet) {
+    return (fleet.freed() || !fleet.has_notices()) &&
+           !(fleet.elapsed_mut() > fleet.period() && !fleet.ships().empty());
+}
+
 void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet) {
+    if (zone_attack_step_only_counts(fleet)) {
+        std::uint32_t& counter = fleet.elapsed_mut();
+        counter = wrapping_add(counter, 1);
+        return;
+    }
     std::uint32_t acted = 0;
     if (!fleet.freed()) {
         const BehaviourValue b = fleet.behaviour().value_or(BehaviourValue{});

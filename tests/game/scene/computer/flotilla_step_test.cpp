@@ -219,7 +219,8 @@ struct FlotillaScene {
     }
     std::vector<Order> step() {
         scene.orders.outbox.clear();
-        flotilla_step(scene, 0, 0);
+        FlotillaZones zones;
+        flotilla_step(scene, 0, 0, zones);
         return scene.orders.outbox;
     }
 };
@@ -329,8 +330,9 @@ TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
 
 TEST(FlotillaStep, AFlotillaOrComputerThatIsGoneIsSkipped) {
     FlotillaScene s;
-    flotilla_step(s.scene, 0, 3);
-    flotilla_step(s.scene, 2, 0);
+    FlotillaZones zones;
+    flotilla_step(s.scene, 0, 3, zones);
+    flotilla_step(s.scene, 2, 0, zones);
     EXPECT_EQ(s.scene.computer.computers->players.size(), 1U);
     EXPECT_EQ(s.computer().owner, test::greek);
 }
