@@ -536,18 +536,19 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zo
     // From here on the task or the land agenda may add, end or hand over
     // gather zones.
     zones.forget();
+    if (players[j].flotillas[f].role == 0) {
+        // The hand-over reads and writes the computer's own record alone,
+        // so the record needs no lending out around it. The agenda reaches
+        // its computer by index (it lends the agenda out itself).
+        hand_over_land(players[j]);
+        run_computer_land(scene, j, scene.computer.computers->tick);
+        return;
+    }
     Computer computer = std::move(players[j]);
     players[j] = Computer{};
-    const bool land = computer.flotillas[f].role == 0;
-    if (land)
-        hand_over_land(computer);
-    else
-        run_flotilla_task(scene, computer, f);
+    run_flotilla_task(scene, computer, f);
     if (!scene.computer.computers || j >= scene.computer.computers->players.size()) return;
     scene.computer.computers->players[j] = std::move(computer);
-    // The agenda reaches its computer by index, so it runs with the computer
-    // back in its place (it lends the agenda out itself).
-    if (land) run_computer_land(scene, j, scene.computer.computers->tick);
 }
 
 } // namespace saltmarch
