@@ -446,12 +446,6 @@ void approach_dock(Scene& scene, Flotilla& flotilla) {
 
 } // namespace
 
-namespace {
-
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-} // namespace
-
 void FlotillaZones::keep(const Scene& scene) {
     const auto& players = scene.computer.computers->players;
     sides_.clear();
@@ -478,17 +472,18 @@ void FlotillaZones::keep(const Scene& scene) {
     kept_ = true;
 }
 
-std::optional<std::size_t> FlotillaZones::find(const Scene& scene, std::size_t j, std::size_t f) {
+std::size_t FlotillaZones::find(const Scene& scene, std::size_t j, std::size_t f) {
     if (!kept_) keep(scene);
     const Computer& computer = scene.computer.computers->players[j];
-    std::optional<std::size_t> zone;
-    if (j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j]) {
-        if (zones_[starts_[j] + f] != none) zone = zones_[starts_[j] + f];
-    } else {
+    std::size_t zone = none;
+    if (j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j])
+        zone = zones_[starts_[j] + f];
+    else if (const auto walked = flotilla_zone(scene, computer, f))
         // A computer or flotilla that came after the walk.
-        zone = flotilla_zone(scene, computer, f);
-    }
-    assert(!self_check_due() || zone == flotilla_zone(scene, computer, f));
+        zone = *walked;
+    assert(!self_check_due() ||
+           flotilla_zone(scene, computer, f) ==
+               (zone == none ? std::nullopt : std::optional<std::size_t>{zone}));
     return zone;
 }
 
@@ -525,7 +520,8 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zo
                f < scene.computer.computers->players[j].flotillas.size();
     };
     if (!present()) return;
-    if (const auto zone = zones.find(scene, j, f)) gather_zone_step(scene, *zone);
+    if (const std::size_t zone = zones.find(scene, j, f); zone != FlotillaZones::none)
+        gather_zone_step(scene, zone);
     if (!present()) return;
     auto& players = scene.computer.computers->players;
     if (idle_task(players[j].flotillas[f])) return;

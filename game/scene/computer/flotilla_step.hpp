@@ -27,8 +27,12 @@ struct Object;
 // zones there are.
 class FlotillaZones {
 public:
-    // Flotilla f of computer j, both present.
-    std::optional<std::size_t> find(const Scene& scene, std::size_t j, std::size_t f);
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The place of the first zone of flotilla f of computer j (both
+    // present), `none` for none. A place rather than an optional: built in
+    // pieces and read back whole, the optional stalled each asking.
+    std::size_t find(const Scene& scene, std::size_t j, std::size_t f);
     void forget() { kept_ = false; }
 
 private:

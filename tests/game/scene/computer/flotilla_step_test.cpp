@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -406,7 +405,8 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
         zone(ZoneGroup{ZoneGroup::Computer{g, 1}}), zone(ZoneGroup{ZoneGroup::Brain{1}}),
         zone(ZoneGroup{ZoneGroup::Computer{g, 1}}), zone(ZoneGroup{ZoneGroup::Computer{p, 0}}),
         zone(ZoneGroup{ZoneGroup::Computer{g, 9}}), zone(ZoneGroup{ZoneGroup::Computer{g, 3}})};
-    using Answers = std::vector<std::vector<std::optional<std::size_t>>>;
+    using Answers = std::vector<std::vector<std::size_t>>;
+    constexpr std::size_t none = FlotillaZones::none;
     const auto answers = [&](FlotillaZones& kept) {
         Answers out;
         for (std::size_t j = 0; j < 2; ++j) {
@@ -418,12 +418,12 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
         return out;
     };
     FlotillaZones kept;
-    EXPECT_EQ(answers(kept), (Answers{{std::nullopt, 2, std::nullopt, 7}, {5, std::nullopt, 1}}));
+    EXPECT_EQ(answers(kept), (Answers{{none, 2, none, 7}, {5, none, 1}}));
     // Ending a zone moves the later ones up; a new one joins at the end.
     zones.erase(zones.begin() + 2);
     zones.push_back(zone(ZoneGroup{ZoneGroup::Computer{p, 1}}));
     kept.forget();
-    EXPECT_EQ(answers(kept), (Answers{{std::nullopt, 3, std::nullopt, 6}, {4, 7, 1}}));
+    EXPECT_EQ(answers(kept), (Answers{{none, 3, none, 6}, {4, 7, 1}}));
     // A flotilla that came after the walk is answered by the walk.
     s.scene.computer.computers->players[0].flotillas.resize(10);
     EXPECT_EQ(kept.find(s.scene, 0, 9), 5U);
