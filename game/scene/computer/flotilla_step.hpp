@@ -21,10 +21,10 @@ struct Object;
 // a walk of the scene's zones finds it. The fleet tick asks this for every
 // flotilla every step, over every zone, and most flotillas have none; the
 // answers come from one walk, kept until forget(). The zones come and go,
-// and change hands, only in a task's step with the computer lent out and in
-// the mission's and the human player's fleet steps: whoever runs one of
-// those forgets. A zone's own step changes what the zone holds, never which
-// zones there are.
+// and change hands, only in a flotilla's task or land agenda and in the
+// mission's and the human player's fleet steps: whoever runs one of those
+// forgets. A zone's own step changes what the zone holds, never which zones
+// there are, and a step that only counts touches no zone.
 class FlotillaZones {
 public:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
