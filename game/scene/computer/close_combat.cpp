@@ -7,11 +7,14 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/targets.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <optional>
 #include <span>
 #include <vector>
@@ -143,20 +146,21 @@ std::uint8_t ramming_odds(const Scene& scene, std::size_t attacker, std::size_t 
     return static_cast<std::uint8_t>(std::min<std::uint64_t>(200, 100 * g / m));
 }
 
-CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
-                              std::uint32_t single_only) {
-    const Object& object = scene.objects[ship];
-    if (!object.ship) return {};
-    const Cell centre = object_cell(scene.objects, ship);
+namespace {
+
+// The ship's 5 × 5 cells on the map, as x0, y0, x1, y1 for targets_in_rect.
+std::array<std::int32_t, 4> square_around(const Scene& scene, Cell centre) {
     auto [cx, cy] = centre;
     const auto width = static_cast<std::int64_t>(scene.width());
     const auto height = static_cast<std::int64_t>(scene.height());
-    const Search search{
-        scene, ship,
-        targets_in_rect(
-            scene, std::max(cx - 2, 0), std::max(cy - 2, 0),
+    return {std::max(cx - 2, 0), std::max(cy - 2, 0),
             static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{cx} + 3, width)),
-            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{cy} + 3, height)))};
+            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{cy} + 3, height))};
+}
+
+CloseTarget choose_near(const Search& search, Cell centre, bool square, std::uint32_t single_only) {
+    const Object& object = search.scene.objects[search.ship];
+    auto [cx, cy] = centre;
     std::optional<CloseCandidate> chosen;
     const std::uint32_t c = object.ship->kind % 12U;
     if (square || (c != 10 && c != 11)) {
@@ -172,6 +176,48 @@ CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
     }
     if (!chosen) return {};
     return {chosen->id, chosen->board, chosen->ram};
+}
+
+} // namespace
+
+CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
+                              std::uint32_t single_only) {
+    if (!scene.objects[ship].ship) return {};
+    const Cell centre = object_cell(scene.objects, ship);
+    const auto [x0, y0, x1, y1] = square_around(scene, centre);
+    return choose_near({scene, ship, targets_in_rect(scene, x0, y0, x1, y1)}, centre, square,
+                       single_only);
+}
+
+std::vector<RectTarget> targets_about(const Scene& scene, std::span<const ObjectId> ships) {
+    std::optional<std::array<std::int32_t, 4>> rect;
+    for (const ObjectId id : ships) {
+        const auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const auto [x0, y0, x1, y1] = square_around(scene, object_cell(scene.objects, *index));
+        if (!rect)
+            rect = {x0, y0, x1, y1};
+        else
+            rect = {std::min((*rect)[0], x0), std::min((*rect)[1], y0), std::max((*rect)[2], x1),
+                    std::max((*rect)[3], y1)};
+    }
+    if (!rect) return {};
+    return targets_in_rect(scene, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+}
+
+CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
+                              std::uint32_t single_only, std::span<const RectTarget> about) {
+    if (!scene.objects[ship].ship) return {};
+    const Cell centre = object_cell(scene.objects, ship);
+    // A cell's first object is the same in any rect that holds the cell, so
+    // the square's part of the wider answer is the square's own answer.
+    const auto [x0, y0, x1, y1] = square_around(scene, centre);
+    Search search{scene, ship, {}};
+    for (const RectTarget& t : about)
+        if (t.x >= x0 && t.x < x1 && t.y >= y0 && t.y < y1) search.occupants.push_back(t);
+    const CloseTarget answer = choose_near(search, centre, square, single_only);
+    assert(!self_check_due() || answer == close_target_near(scene, ship, square, single_only));
+    return answer;
 }
 
 } // namespace saltmarch

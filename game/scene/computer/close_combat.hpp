@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace saltmarch {
 
 struct Scene;
+struct RectTarget;
 
 struct CloseTarget {
     // 0 for none.
@@ -25,6 +28,14 @@ struct CloseTarget {
 // chooses only when exactly one candidate is found.
 CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
                               std::uint32_t single_only);
+// The targets of the rect that holds the 5 × 5 cells on the map of every
+// listed ship there is: one walk for a pass over a fleet's ships.
+std::vector<RectTarget> targets_about(const Scene& scene, std::span<const ObjectId> ships);
+// The same victim, read from the targets about a group that holds the ship.
+// A pass that asks for one ship after another, and between them only draws
+// and queues orders, asks the objects once for all of them.
+CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
+                              std::uint32_t single_only, std::span<const RectTarget> about);
 std::uint8_t boarding_odds(const Scene& scene, std::size_t attacker, std::size_t target);
 // Both must have ship parts.
 std::uint8_t ramming_odds(const Scene& scene, std::size_t attacker, std::size_t target);

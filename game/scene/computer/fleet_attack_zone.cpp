@@ -1,5 +1,6 @@
 #include "game/scene/computer/fleet_attack_zone.hpp"
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/computer/targets.hpp"
 #include "game/scene/computer/valuation.hpp"
@@ -53,7 +54,11 @@ void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target) {
     const std::optional<BehaviourValue> behaviour = fleet.behaviour();
     const std::uint32_t rule = fleet.masks() >> 16;
     std::optional<Cell> cache;
-    for (ObjectId id : std::vector<ObjectId>(fleet.ships())) {
+    // The pass only draws and queues orders: the targets about the fleet
+    // stay what they were, and one walk serves every ship's victim.
+    std::optional<std::vector<RectTarget>> about;
+    const std::vector<ObjectId> ships = fleet.ships();
+    for (ObjectId id : ships) {
         const auto index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         const Object& object = scene.objects[*index];
@@ -68,7 +73,8 @@ void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target) {
         if ((rule == 1 && value >= 61) || (rule == 2 && value >= 31)) continue;
         if ((object.combat && object.combat->phantom > 0.0F) || busy_closing(ship)) continue;
         if ((command_bits(scene, *index) & 0x1000U) != 0) {
-            const CloseTarget victim = close_target_near(scene, *index, false, 0);
+            if (!about) about = targets_about(scene, ships);
+            const CloseTarget victim = close_target_near(scene, *index, false, 0, *about);
             if (victim.target != no_object && (victim.board > 100 || victim.ram > 100)) {
                 send_order(scene, Order{Order::Close{id, victim.target, victim.board > 100}});
                 continue;
@@ -111,6 +117,9 @@ std::uint32_t FlotillaZone::period() const {
 bool FlotillaZone::freed() const {
     return flotilla_of(ref_).no_notices;
 }
+bool FlotillaZone::has_notices() const {
+    return !flotilla_of(ref_).joined.empty();
+}
 std::vector<TaskNotice> FlotillaZone::take_notices() {
     return take_joined(flotilla_of(ref_).joined, zone_mode);
 }
@@ -148,6 +157,9 @@ Side BrainZone::owner() const {
 bool BrainZone::freed() const {
     return fleet_.attack && fleet_.attack->freed;
 }
+bool BrainZone::has_notices() const {
+    return !fleet_.notices.empty();
+}
 std::vector<TaskNotice> BrainZone::take_notices() {
     return take_fleet_notices(fleet_);
 }
@@ -184,7 +196,17 @@ void retarget_zone_attack(Scene& scene, ZoneFleet& fleet) {
             order_ship_at_object(scene, *index, target, cache);
 }
 
+bool zone_attack_step_only_counts(ZoneFleet& fleet) {
+    return (fleet.freed() || !fleet.has_notices()) &&
+           !(fleet.elapsed_mut() > fleet.period() && !fleet.ships().empty());
+}
+
 void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet) {
+    if (zone_attack_step_only_counts(fleet)) {
+        std::uint32_t& counter = fleet.elapsed_mut();
+        counter = wrapping_add(counter, 1);
+        return;
+    }
     std::uint32_t acted = 0;
     if (!fleet.freed()) {
         const BehaviourValue b = fleet.behaviour().value_or(BehaviourValue{});

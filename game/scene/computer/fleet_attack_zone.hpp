@@ -29,6 +29,7 @@ public:
     virtual Side owner() const = 0;
     virtual std::uint32_t period() const = 0;
     virtual bool freed() const = 0;
+    virtual bool has_notices() const = 0;
     virtual std::vector<TaskNotice> take_notices() = 0;
     virtual void release() = 0;
 };
@@ -45,6 +46,7 @@ public:
     Side owner() const override;
     std::uint32_t period() const override;
     bool freed() const override;
+    bool has_notices() const override;
     std::vector<TaskNotice> take_notices() override;
     void release() override;
 
@@ -64,6 +66,7 @@ public:
     Side owner() const override;
     std::uint32_t period() const override { return 90; }
     bool freed() const override;
+    bool has_notices() const override;
     std::vector<TaskNotice> take_notices() override;
     void release() override;
 
@@ -76,6 +79,11 @@ inline constexpr Side no_side{0xFFFFFFFFU, 0xFFFFFFFFU};
 
 void retarget_zone_attack(Scene& scene, ZoneFleet& fleet);
 void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet);
+// Whether the fleet's step would only count it: no notices to take (or the
+// fleet let go, when it takes none), and no re-pick due (its time not come,
+// or no ships). The computers' fleet tick asks it to count such steps in
+// place.
+bool zone_attack_step_only_counts(ZoneFleet& fleet);
 // An attack order for an armed ship, else a move to the target's cell, which
 // the cache keeps for the rest of the pass.
 void order_ship_at_object(Scene& scene, std::size_t ship, ObjectId target,

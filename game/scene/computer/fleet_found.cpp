@@ -206,7 +206,16 @@ void start_founding(Scene& scene, FoundingFleet& fleet, std::uint32_t class_id,
         assign_ship(scene, fleet, ship);
 }
 
+bool found_step_only_counts(FoundingFleet& fleet) {
+    return !fleet.has_notices() && !(fleet.elapsed_mut() > 100 && fleet.found_block());
+}
+
 void fleet_found_step(Scene& scene, FoundingFleet& fleet) {
+    if (found_step_only_counts(fleet)) {
+        std::uint32_t& counter = fleet.elapsed_mut();
+        counter = wrapping_add(counter, 1);
+        return;
+    }
     std::uint32_t acted = 0;
     if (fleet.has_notices()) {
         auto [players, classes, third] = fleet.behaviour();

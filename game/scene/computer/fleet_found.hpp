@@ -35,6 +35,10 @@ std::uint32_t founding_type_of_code(std::uint8_t code);
 void start_founding(Scene& scene, FoundingFleet& fleet, std::uint32_t class_id,
                     const CellRect& area);
 void fleet_found_step(Scene& scene, FoundingFleet& fleet);
+// Whether the fleet's step would only count it: no notices to take, and no
+// pass over the ships due (its time not come, or no found block). The
+// computers' fleet tick asks it to count such steps in place.
+bool found_step_only_counts(FoundingFleet& fleet);
 // The human group-command step's entry.
 void fleet_found_step(Scene& scene, HumanFound& found);
 

@@ -1,5 +1,6 @@
 #include "game/scene/computer/fleet_guard.hpp"
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/computer/guard_internal.hpp"
 #include "game/scene/list_helpers.hpp"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace saltmarch {
@@ -163,6 +165,18 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
     const std::uint32_t lo = block->flags & 0xFFFFU;
     const std::uint32_t hi = block->flags >> 16;
     bool sent = false;
+    // The pass only draws and queues orders: the targets about the engaged
+    // ships stay what they were, and one walk serves every ship's victim.
+    std::optional<std::vector<RectTarget>> about;
+    const auto victim = [&](std::size_t index) {
+        if (!about) {
+            std::vector<ObjectId> ships;
+            for (const GuardBlock::Engaged& e : engaged)
+                ships.push_back(e.ship);
+            about = targets_about(scene, ships);
+        }
+        return close_target_near(scene, index, true, lo, *about);
+    };
     for (const GuardBlock::Engaged& e : engaged) {
         const auto index = find_object(scene.objects, e.ship);
         if (!index) continue;
@@ -172,7 +186,7 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
         const std::uint32_t v = navy_draw(scene) % 100U;
         if ((hi == 1 && v >= 61) || (hi == 2 && v >= 31)) continue;
         if ((command_bits(scene, *index) & 0x1000U) != 0 && !ramming_or_boarding(o)) {
-            const CloseTarget a = close_target_near(scene, *index, true, lo);
+            const CloseTarget a = victim(*index);
             if (a.target != no_object && (a.ram > 100 || a.board > 100)) {
                 send_order(scene, Order{Order::Close{e.ship, a.target, a.board > 100}});
                 sent = true;
@@ -181,7 +195,7 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
         }
         const std::uint8_t kind = o.ship ? o.ship->kind : 0;
         if ((kind == 10 || kind == 11) && !sent) {
-            const CloseTarget a = close_target_near(scene, *index, true, lo);
+            const CloseTarget a = victim(*index);
             if (a.target != no_object)
                 send_order(scene, Order{Order::Close{e.ship, a.target, kind == 11}});
         }

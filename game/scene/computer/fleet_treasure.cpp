@@ -336,7 +336,16 @@ void start_treasure_hunt(Scene& scene, TreasureFleet& fleet, const CellRect& are
     if (!targets.empty()) send_to_treasure(scene, fleet, targets.front());
 }
 
+bool treasure_step_only_counts(TreasureFleet& fleet) {
+    return !fleet.has_notices() && !(fleet.elapsed_mut() > 90 && fleet.treasure_block());
+}
+
 void fleet_treasure_step(Scene& scene, TreasureFleet& fleet) {
+    if (treasure_step_only_counts(fleet)) {
+        std::uint32_t& counter = fleet.elapsed_mut();
+        counter = wrapping_add(counter, 1);
+        return;
+    }
     std::uint32_t acted = 0;
     if (fleet.has_notices()) {
         const BehaviourValue b = fleet.behaviour();

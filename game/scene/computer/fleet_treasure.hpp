@@ -22,5 +22,9 @@ void start_treasure_hunt(Scene& scene, TreasureFleet& fleet, const CellRect& are
                          std::optional<std::uint64_t> manager);
 // One step: the notices newest first, then the periodic pass.
 void fleet_treasure_step(Scene& scene, TreasureFleet& fleet);
+// Whether the fleet's step would only count it: no notices to take, and no
+// periodic pass due (its time not come, or no treasure block). The
+// computers' fleet tick asks it to count such steps in place.
+bool treasure_step_only_counts(TreasureFleet& fleet);
 
 } // namespace saltmarch

@@ -19,8 +19,10 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -51,9 +53,8 @@ bool on_map(const Scene& scene, Cell cell) {
            std::uint32_t(cell.y) < scene.height();
 }
 
-// Every flotilla asks this each step, over every zone of the scene, and most
-// have none: the walk compares the computer's groups' fields alone, as the
-// groups' equality would, rather than the whole variant zone by zone.
+// The walk compares the computer's groups' fields alone, as the groups'
+// equality would, rather than the whole variant zone by zone.
 std::optional<std::size_t> flotilla_zone(const Scene& scene, const Computer& computer,
                                          std::size_t flotilla) {
     const std::uint32_t side = side_code(computer.owner);
@@ -213,9 +214,10 @@ bool idle_task(const Flotilla& flotilla) {
 }
 
 // Whether the flotilla's task would only count the step: no notices to read
-// and its time to act not come yet. Such steps are most of a guard's, a
-// dock's and a move's, and counting in place spares the lending. Each task's
-// own step counts such a step through the same test.
+// and its time to act not come yet. Such steps are most of every timed
+// task's (guard, zone attack, founding, treasure hunt, dock, move), and
+// counting in place spares the lending. Each task's own step counts such a
+// step through the same test.
 bool counts_time_only(Computer& computer, std::size_t f) {
     const Flotilla& flotilla = computer.flotillas[f];
     if (flotilla.role == 0) return false;
@@ -226,6 +228,18 @@ bool counts_time_only(Computer& computer, std::size_t f) {
         if (!flotilla.guard) return false;
         FlotillaGuarding view{FlotillaRef{computer, f}};
         return guard_step_only_counts(view);
+    }
+    case task_mode::zone_attack: {
+        FlotillaZone view{FlotillaRef{computer, f}};
+        return zone_attack_step_only_counts(view);
+    }
+    case task_mode::found: {
+        FlotillaFounding view{FlotillaRef{computer, f}};
+        return found_step_only_counts(view);
+    }
+    case task_mode::treasure: {
+        FlotillaTreasure view{FlotillaRef{computer, f}};
+        return treasure_step_only_counts(view);
     }
     case task_mode::dock:
         return dock_step_only_counts(flotilla);
@@ -432,6 +446,47 @@ void approach_dock(Scene& scene, Flotilla& flotilla) {
 
 } // namespace
 
+void FlotillaZones::keep(const Scene& scene) {
+    const auto& players = scene.computer.computers->players;
+    sides_.clear();
+    starts_.clear();
+    std::size_t slots = 0;
+    for (const Computer& player : players) {
+        sides_.push_back(side_code(player.owner));
+        starts_.push_back(slots);
+        slots += player.flotillas.size();
+    }
+    starts_.push_back(slots);
+    zones_.assign(slots, none);
+    const auto& zones = scene.groups.gather_zones;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const auto* group = std::get_if<ZoneGroup::Computer>(&zones[i].group.value);
+        if (group == nullptr) continue;
+        for (std::size_t j = 0; j < sides_.size(); ++j) {
+            if (sides_[j] != group->side || group->flotilla >= starts_[j + 1] - starts_[j])
+                continue;
+            std::size_t& first = zones_[starts_[j] + group->flotilla];
+            if (first == none) first = i;
+        }
+    }
+    kept_ = true;
+}
+
+std::size_t FlotillaZones::find(const Scene& scene, std::size_t j, std::size_t f) {
+    if (!kept_) keep(scene);
+    const Computer& computer = scene.computer.computers->players[j];
+    std::size_t zone = none;
+    if (j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j])
+        zone = zones_[starts_[j] + f];
+    else if (const auto walked = flotilla_zone(scene, computer, f))
+        // A computer or flotilla that came after the walk.
+        zone = *walked;
+    assert(!self_check_due() ||
+           flotilla_zone(scene, computer, f) ==
+               (zone == none ? std::nullopt : std::optional<std::size_t>{zone}));
+    return zone;
+}
+
 bool cell_has_ship(const std::vector<Object>& objects, std::int32_t x, std::int32_t y) {
     for (const Object& o : objects) {
         if (!o.ship || position_cell(o) != Cell{x, y}) continue;
@@ -459,14 +514,14 @@ void flotilla_dock_step(Scene& scene, Computer& computer, std::size_t f) {
     count_step(computer.flotillas[f]);
 }
 
-void flotilla_step(Scene& scene, std::size_t j, std::size_t f) {
+void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zones) {
     const auto present = [&] {
         return scene.computer.computers && j < scene.computer.computers->players.size() &&
                f < scene.computer.computers->players[j].flotillas.size();
     };
     if (!present()) return;
-    if (const auto zone = flotilla_zone(scene, scene.computer.computers->players[j], f))
-        gather_zone_step(scene, *zone);
+    if (const std::size_t zone = zones.find(scene, j, f); zone != FlotillaZones::none)
+        gather_zone_step(scene, zone);
     if (!present()) return;
     auto& players = scene.computer.computers->players;
     if (idle_task(players[j].flotillas[f])) return;
@@ -474,18 +529,22 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f) {
         count_step(players[j].flotillas[f]);
         return;
     }
+    // From here on the task or the land agenda may add, end or hand over
+    // gather zones.
+    zones.forget();
+    if (players[j].flotillas[f].role == 0) {
+        // The hand-over reads and writes the computer's own record alone,
+        // so the record needs no lending out around it. The agenda reaches
+        // its computer by index (it lends the agenda out itself).
+        hand_over_land(players[j]);
+        run_computer_land(scene, j, scene.computer.computers->tick);
+        return;
+    }
     Computer computer = std::move(players[j]);
     players[j] = Computer{};
-    const bool land = computer.flotillas[f].role == 0;
-    if (land)
-        hand_over_land(computer);
-    else
-        run_flotilla_task(scene, computer, f);
+    run_flotilla_task(scene, computer, f);
     if (!scene.computer.computers || j >= scene.computer.computers->players.size()) return;
     scene.computer.computers->players[j] = std::move(computer);
-    // The agenda reaches its computer by index, so it runs with the computer
-    // back in its place (it lends the agenda out itself).
-    if (land) run_computer_land(scene, j, scene.computer.computers->tick);
 }
 
 } // namespace saltmarch

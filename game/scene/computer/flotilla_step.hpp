@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -16,8 +17,39 @@ struct Scene;
 struct Computer;
 struct Object;
 
-// Flotilla f of computer j; nothing when either is gone.
-void flotilla_step(Scene& scene, std::size_t computer, std::size_t flotilla);
+// The gather zones of the computers' flotillas: the first zone of each, as
+// a walk of the scene's zones finds it. The fleet tick asks this for every
+// flotilla every step, over every zone, and most flotillas have none; the
+// answers come from one walk, kept until forget(). The zones come and go,
+// and change hands, only in a flotilla's task or land agenda and in the
+// mission's and the human player's fleet steps: whoever runs one of those
+// forgets. A zone's own step changes what the zone holds, never which zones
+// there are, and a step that only counts touches no zone.
+class FlotillaZones {
+public:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The place of the first zone of flotilla f of computer j (both
+    // present), `none` for none. A place rather than an optional: built in
+    // pieces and read back whole, the optional stalled each asking.
+    std::size_t find(const Scene& scene, std::size_t j, std::size_t f);
+    void forget() { kept_ = false; }
+
+private:
+    void keep(const Scene& scene);
+
+    // Each computer's side code and the place of its first flotilla in
+    // `zones_`, with the end after the last.
+    std::vector<std::uint32_t> sides_;
+    std::vector<std::size_t> starts_;
+    // Each flotilla's first zone, `none` for none.
+    std::vector<std::size_t> zones_;
+    bool kept_ = false;
+};
+
+// Flotilla f of computer j; nothing when either is gone. The zones are the
+// tick's, forgotten here after a step that may change them.
+void flotilla_step(Scene& scene, std::size_t computer, std::size_t flotilla, FlotillaZones& zones);
 
 // One tick of mode 200 for a flotilla of the detached computer that has a
 // dock block: at most two ships in the dock at a time, the nearest first.

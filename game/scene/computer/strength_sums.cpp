@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -36,10 +37,26 @@ struct FortValues {
     }
 };
 
-// Keyed (row, column): the map's order is the grid's visiting order. Only
+// Sorted by (row, column), each cell once: the grid's visiting order. Only
 // the member cells are kept, so a far-off object costs nothing; the labels
-// are those of a dense grid over the bounding box.
-using Members = std::map<std::pair<std::int64_t, std::int64_t>, std::uint32_t>;
+// are those of a dense grid over the bounding box. A sorted list rather
+// than a tree: it is built once and only read and relabelled after.
+using MemberKey = std::pair<std::int64_t, std::int64_t>;
+struct Member {
+    MemberKey key;
+    std::uint32_t label = 0;
+};
+using Members = std::vector<Member>;
+
+Members::iterator first_after(Members& members, const MemberKey& key) {
+    return std::upper_bound(members.begin(), members.end(), key,
+                            [](const MemberKey& k, const Member& m) { return k < m.key; });
+}
+
+Members::iterator first_from(Members& members, const MemberKey& key) {
+    return std::lower_bound(members.begin(), members.end(), key,
+                            [](const Member& m, const MemberKey& k) { return m.key < k; });
+}
 
 std::int64_t grouping_distance(std::int64_t dx, std::int64_t dy) {
     const std::int64_t a = std::min(std::abs(dx), std::abs(dy));
@@ -52,15 +69,15 @@ std::int64_t grouping_distance(std::int64_t dx, std::int64_t dy) {
 // x − r to x + r, with the distance test; visit answers true to stop.
 template <typename Visit>
 void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, Visit visit) {
-    for (auto it = members.upper_bound({y, x});
-         it != members.end() && it->first.first == y && it->first.second <= x + r; ++it)
-        if (visit(it->second)) return;
-    for (auto it = members.lower_bound({y + 1, x - r});
-         it != members.end() && it->first.first <= y + r; ++it) {
-        auto [row, column] = it->first;
+    for (auto it = first_after(members, {y, x});
+         it != members.end() && it->key.first == y && it->key.second <= x + r; ++it)
+        if (visit(it->label)) return;
+    for (auto it = first_from(members, {y + 1, x - r});
+         it != members.end() && it->key.first <= y + r; ++it) {
+        auto [row, column] = it->key;
         if (column < x - r || column > x + r) continue;
         if (grouping_distance(column - x, row - y) > r) continue;
-        if (visit(it->second)) return;
+        if (visit(it->label)) return;
     }
 }
 
@@ -113,10 +130,16 @@ std::vector<StrengthGroup> make_groups(const Scene& scene, std::vector<StrengthR
 
 CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     Members members;
+    members.reserve(cells.size());
     for (const Cell& cell : cells) {
         auto [x, y] = cell;
-        members.emplace(std::pair<std::int64_t, std::int64_t>{y, x}, 0U);
+        members.push_back({{y, x}, 0U});
     }
+    const auto before = [](const Member& a, const Member& b) { return a.key < b.key; };
+    std::sort(members.begin(), members.end(), before);
+    members.erase(std::unique(members.begin(), members.end(),
+                              [](const Member& a, const Member& b) { return a.key == b.key; }),
+                  members.end());
     const std::int64_t r = radius;
     std::uint32_t count = 0;
     for (auto& [key, label] : members) {
@@ -138,7 +161,7 @@ CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     out.count = count;
     for (const Cell& cell : cells) {
         auto [x, y] = cell;
-        out.labels.push_back(members.at({y, x}));
+        out.labels.push_back(first_from(members, {y, x})->label);
     }
     return out;
 }

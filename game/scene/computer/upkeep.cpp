@@ -1,6 +1,7 @@
 #include "game/scene/computer/upkeep.hpp"
 
 #include "game/scene/computer/planner_core.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
@@ -78,7 +79,13 @@ void prune_flotilla_ships(const ObjectList& objects, Computer& computer) {
         const Object* object = object_by_id(objects, ship);
         return object == nullptr || object->owner != std::optional<Side>{computer.owner};
     };
-    for (std::size_t f = 0; f < computer.flotillas.size(); ++f) {
+    const std::size_t count = computer.flotillas.size();
+    for (std::size_t f = 0; f < count; ++f) {
+        // The flotillas lie a kilobyte apart and their lists elsewhere
+        // again: the next ones' are asked for while this one is read.
+        if (f + 2 < count) fetch_line(&computer.flotillas[f + 2].ships);
+        if (f + 1 < count && !computer.flotillas[f + 1].ships.empty())
+            fetch_line(computer.flotillas[f + 1].ships.data());
         // Most turns lose no ship: the list is copied only when one goes.
         const std::vector<ObjectId>& listed = computer.flotillas[f].ships;
         if (std::none_of(listed.begin(), listed.end(), gone)) continue;

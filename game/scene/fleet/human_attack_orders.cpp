@@ -6,6 +6,7 @@
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/valuation.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
@@ -134,13 +135,18 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
         if (t.index < scene.objects.size()) in_rect.emplace(Cell{t.x, t.y}, t.index);
     std::map<Cell, std::size_t> monsters_first;
     std::map<Cell, std::size_t> monsters_last;
+    // The walk reads every object's kind, a line far into each: those some
+    // objects ahead are asked for while one is read.
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const std::optional<std::uint32_t> type = monster_type(scene.objects[i]);
-        if (!type) continue;
+        if (i + fetch_distance < scene.objects.size())
+            fetch_line(&scene.objects[i + fetch_distance].kind);
+        const auto* monster = std::get_if<ObjectKind::Monster>(&scene.objects[i].kind.value);
+        if (monster == nullptr) continue;
+        const std::uint32_t type = monster->type;
         const Cell cell = position_cell(scene.objects[i]);
-        if (*type == 504 || *type == 505) monsters_first.emplace(cell, i);
-        if (*type == 506) monsters_last.emplace(cell, i);
-        if (*type == 507)
+        if (type == 504 || type == 505) monsters_first.emplace(cell, i);
+        if (type == 506) monsters_last.emplace(cell, i);
+        if (type == 507)
             if (auto creature = sea_creature_at(scene, cell.x, cell.y, no_object))
                 monsters_last.emplace(cell, *creature);
     }

@@ -237,16 +237,19 @@ void fleet_tick(Scene& scene) {
             prune_flotilla_ships(scene.objects, player);
     }
     if (scene.script.brain) carry_brain_jobs(*scene.script.brain);
+    FlotillaZones zones;
     for (const FleetWork& entry : fleet_work_list(scene)) {
         switch (entry.owner) {
         case FleetOwner::Human:
             navy_step(scene, entry.sub);
+            zones.forget();
             break;
         case FleetOwner::Computer:
-            flotilla_step(scene, entry.index, entry.flotilla);
+            flotilla_step(scene, entry.index, entry.flotilla, zones);
             break;
         case FleetOwner::Brain:
             brain_fleet_step(scene, entry.index);
+            zones.forget();
             break;
         }
     }

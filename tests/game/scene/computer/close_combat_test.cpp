@@ -1,5 +1,6 @@
 // Close-combat odds and the choice of a victim beside a ship.
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
@@ -140,6 +141,14 @@ TEST(CloseCombat, TheVictimBesideTheShip) {
         for (const Enemy& e : row.enemies)
             crewed(scene, ObjectId{id++}, e.ship_class, e.cell, persian, e.bowmen, 100, e.heading);
         EXPECT_EQ(close_target_near(scene, 0, row.square, row.single_only), row.answer);
+        // Read from the targets about every ship of the scene, a wider rect
+        // whose cells outside the ship's square must not count.
+        std::vector<ObjectId> all;
+        for (const Object& o : scene.objects)
+            all.push_back(o.id);
+        EXPECT_EQ(
+            close_target_near(scene, 0, row.square, row.single_only, targets_about(scene, all)),
+            row.answer);
     }
 }
 

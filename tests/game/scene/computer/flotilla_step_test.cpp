@@ -3,6 +3,7 @@
 
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/flotilla_step.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -219,7 +220,8 @@ struct FlotillaScene {
     }
     std::vector<Order> step() {
         scene.orders.outbox.clear();
-        flotilla_step(scene, 0, 0);
+        FlotillaZones zones;
+        flotilla_step(scene, 0, 0, zones);
         return scene.orders.outbox;
     }
 };
@@ -327,10 +329,111 @@ TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
     EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{ObjectId{60}, ObjectId{61}}));
 }
 
+// A step that the fleet tick counts in place must be one the task's own step
+// would only have counted: the flotilla as before with one more tick, no
+// orders. The other rows show the steps that act (a pass over the ships, a
+// re-pick, notices taken), where counting alone would be wrong.
+TEST(FlotillaStep, TimedTasksThatOnlyCountAreCountedAndTheOthersAct) {
+    struct Row {
+        std::string name;
+        std::uint32_t block;
+        std::uint32_t elapsed;
+        bool notice;
+        bool freed;
+        bool with_block;
+        bool only_counts;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"zone attack before its time", 112, 5, false, false, true, true},
+             {"zone attack at its time", 112, 121, false, false, true, false},
+             {"zone attack with a notice of another task", 112, 5, true, false, true, false},
+             {"zone attack let go keeps its notices", 112, 5, true, true, true, true},
+             {"founding before its time", 140, 5, false, false, true, true},
+             {"founding at its time", 140, 101, false, false, true, false},
+             {"founding without a block", 140, 200, false, false, false, true},
+             {"founding with a notice", 140, 5, true, false, true, false},
+             {"treasure hunt before its time", 190, 5, false, false, true, true},
+             {"treasure hunt without a block", 190, 200, false, false, false, true},
+             {"treasure hunt with a notice", 190, 5, true, false, true, false},
+         }) {
+        SCOPED_TRACE(row.name);
+        FlotillaScene s;
+        s.ship(ObjectId{1}, {2, 2});
+        Flotilla& f = s.flotilla();
+        f.block = row.block;
+        f.elapsed = row.elapsed;
+        f.no_notices = row.freed;
+        if (row.notice) f.joined = {{ObjectId{1}, 7, notice::joined, 0}};
+        if (row.block == 112)
+            f.order = FleetOrder{FleetOrder::Attack{{CellRect::from_size(0, 0, 4, 4)}}};
+        if (row.block == 140 && row.with_block) f.founding = FoundBlock{};
+        if (row.block == 190 && row.with_block) f.treasure = TreasureBlock{};
+        Flotilla counted = f;
+        counted.elapsed += 1;
+        const std::vector<Order> orders = s.step();
+        if (row.only_counts) {
+            EXPECT_EQ(s.flotilla(), counted);
+            EXPECT_TRUE(orders.empty());
+        } else {
+            EXPECT_NE(s.flotilla(), counted);
+        }
+    }
+}
+
+// The kept zones answer as the walk over the zones does: the first zone of
+// the flotilla's side and index, none for a flotilla without one, whatever
+// the mission's and the human player's zones between them; and after
+// forget() they answer over the zones as they are then.
+TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
+    FlotillaScene s;
+    Computer& greek = s.computer();
+    greek.flotillas.resize(4);
+    Computer persian;
+    persian.owner = Side{3, 0};
+    persian.flotillas.resize(3);
+    s.scene.computer.computers->players.push_back(persian);
+    const std::uint32_t g = side_code(test::greek);
+    const std::uint32_t p = side_code(Side{3, 0});
+    const auto zone = [](ZoneGroup group) {
+        GatherZone z;
+        z.group = group;
+        return z;
+    };
+    auto& zones = s.scene.groups.gather_zones;
+    zones = {
+        zone(ZoneGroup{ZoneGroup::Human{3}}),       zone(ZoneGroup{ZoneGroup::Computer{p, 2}}),
+        zone(ZoneGroup{ZoneGroup::Computer{g, 1}}), zone(ZoneGroup{ZoneGroup::Brain{1}}),
+        zone(ZoneGroup{ZoneGroup::Computer{g, 1}}), zone(ZoneGroup{ZoneGroup::Computer{p, 0}}),
+        zone(ZoneGroup{ZoneGroup::Computer{g, 9}}), zone(ZoneGroup{ZoneGroup::Computer{g, 3}})};
+    using Answers = std::vector<std::vector<std::size_t>>;
+    constexpr std::size_t none = FlotillaZones::none;
+    const auto answers = [&](FlotillaZones& kept) {
+        Answers out;
+        for (std::size_t j = 0; j < 2; ++j) {
+            out.emplace_back();
+            for (std::size_t f = 0; f < s.scene.computer.computers->players[j].flotillas.size();
+                 ++f)
+                out.back().push_back(kept.find(s.scene, j, f));
+        }
+        return out;
+    };
+    FlotillaZones kept;
+    EXPECT_EQ(answers(kept), (Answers{{none, 2, none, 7}, {5, none, 1}}));
+    // Ending a zone moves the later ones up; a new one joins at the end.
+    zones.erase(zones.begin() + 2);
+    zones.push_back(zone(ZoneGroup{ZoneGroup::Computer{p, 1}}));
+    kept.forget();
+    EXPECT_EQ(answers(kept), (Answers{{none, 3, none, 6}, {4, 7, 1}}));
+    // A flotilla that came after the walk is answered by the walk.
+    s.scene.computer.computers->players[0].flotillas.resize(10);
+    EXPECT_EQ(kept.find(s.scene, 0, 9), 5U);
+}
+
 TEST(FlotillaStep, AFlotillaOrComputerThatIsGoneIsSkipped) {
     FlotillaScene s;
-    flotilla_step(s.scene, 0, 3);
-    flotilla_step(s.scene, 2, 0);
+    FlotillaZones zones;
+    flotilla_step(s.scene, 0, 3, zones);
+    flotilla_step(s.scene, 2, 0, zones);
     EXPECT_EQ(s.scene.computer.computers->players.size(), 1U);
     EXPECT_EQ(s.computer().owner, test::greek);
 }
