@@ -60,7 +60,9 @@ void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables
             for (const auto& list : next.ship->conditions)
                 fetch_line(&list);
             fetch_flag(next.combat);
-            fetch_head(next.combat);
+            // The weapons' list lies in the line after the flag's: the place
+            // is asked for, whether or not the ship is in combat.
+            fetch_line(&next.combat->weapons);
         }
         if (k + soon < ships.size()) {
             const Object& next = objects[ships[k + soon]];

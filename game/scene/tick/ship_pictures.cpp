@@ -37,11 +37,14 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
     for (std::size_t k = 0; k < ships.size(); ++k) {
         if (k + fetch_distance < ships.size()) {
             const Object& next = objects[ships[k + fetch_distance]];
+            // The frames' list straddles two lines: its end is read too.
             fetch_line(&next.frames);
+            fetch_line(reinterpret_cast<const char*>(&next.frames) + sizeof(next.frames) - 1);
             fetch_line(&next.ship->ram);
             fetch_line(&next.ship->argo);
             fetch_line(&next.ship->picture_key);
             fetch_flag(next.combat);
+            fetch_line(&next.combat->hull);
         }
         Object& o = objects[ships[k]];
         if (o.frames.empty() || o.ship->build) continue;
