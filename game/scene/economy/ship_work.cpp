@@ -660,12 +660,20 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     constexpr std::size_t soon = 3;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (i + fetch_distance < objects.size()) fetch_flag(objects[i + fetch_distance].ship);
-        if (i + soon < objects.size() && objects[i + soon].ship) {
-            const Ship& next = *objects[i + soon].ship;
-            fetch_line(&next.treasures);
-            fetch_line(&next.heroes);
-            fetch_line(&next.heal_slots);
-            fetch_line(&next.task);
+        if (i + soon < objects.size()) {
+            const Object& soon_object = objects[i + soon];
+            if (soon_object.ship) {
+                const Ship& next = *soon_object.ship;
+                fetch_line(&next.treasures);
+                fetch_line(&next.heroes);
+                fetch_line(&next.heal_slots);
+                fetch_line(&next.task);
+            } else if (is_fort_type(soon_object.kind.class_id)) {
+                // A fort's fixed frame, lime and fire draws lie far apart.
+                fetch_flag(soon_object.fixed_frame);
+                fetch_line(&soon_object.combat->lime);
+                fetch_line(&soon_object.combat->fire);
+            }
         }
         if (!objects[i].ship) {
             renew_fort_draw(scene, objects[i]);
