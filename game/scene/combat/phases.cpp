@@ -100,8 +100,13 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
     // read; the fires read only the objects' ids and ship parts, which
     // neither changes. So each ship's spans and then its shields are stepped
     // at its turn of one walk, and the fires after it.
+    // The spans' second line is asked for some ships ahead; the walk just
+    // read their first.
     const std::uint32_t now = scene.tick.ticks;
-    for (std::size_t i : ships) {
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size())
+            fetch_line(&scene.objects[ships[k + fetch_distance]].combat->magic_span);
+        const std::size_t i = ships[k];
         ship_spell_spans(scene.objects[i], now);
         // Without a protection or a shield in the list a ship's shield
         // step finds nothing to do.
