@@ -22,7 +22,6 @@
 #include "game/scene/spawn.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <optional>
