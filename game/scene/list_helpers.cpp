@@ -24,8 +24,8 @@ std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, I
     std::vector<std::size_t> indices;
     const std::size_t end = clamp_end(range.end, objects.size());
     for (std::size_t i = range.begin; i < end; ++i) {
-        // The kind lies at the head of the object.
-        if (i + fetch_distance < end) fetch_line(&objects[i + fetch_distance]);
+        // The kind lies in the object's head line, behind the ship part.
+        if (i + fetch_distance < end) fetch_line(&objects[i + fetch_distance].kind);
         if (std::holds_alternative<ObjectKind::FishZone>(objects[i].kind.value))
             indices.push_back(i);
     }

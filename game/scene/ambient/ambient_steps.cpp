@@ -222,10 +222,19 @@ void step_glints(Scene& scene, float dt) {
     const std::size_t count = scene.objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Object& object = scene.objects[i];
-        // The kind first: it lies at the head of the object, the deposit two
-        // kilobytes on, and most objects are no amber. The heads are asked
-        // for some objects ahead.
-        if (i + fetch_distance < count) fetch_line(&scene.objects[i + fetch_distance]);
+        // The kind first: it lies in the object's head line, behind the ship
+        // part, the deposit further on, and most objects are no amber. The
+        // kinds' lines are asked for some objects ahead, a deposit's own
+        // lines, once its kind is known, a few ahead.
+        if (i + fetch_distance < count) fetch_line(&scene.objects[i + fetch_distance].kind);
+        if (i + 3 < count) {
+            const Object& soon = scene.objects[i + 3];
+            if (std::holds_alternative<ObjectKind::Amber>(soon.kind.value)) {
+                fetch_flag(soon.deposit);
+                fetch_line(&soon.frames);
+                fetch_line(reinterpret_cast<const char*>(&soon.frames) + sizeof(soon.frames) - 1);
+            }
+        }
         if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value) || !object.deposit ||
             object.frames.empty() || object.record.fields.size() < 8)
             continue;

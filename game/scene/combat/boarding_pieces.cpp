@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <variant>
 
 namespace saltmarch {
@@ -202,18 +203,36 @@ std::vector<ObjectId> closing_candidates(std::vector<Object>& objects) {
     return ids;
 }
 
-std::vector<ObjectId> grappling_ships(const std::vector<Object>& objects) {
+namespace {
+
+// The ids of the ships whose part `part` is there: only the kept ship places
+// are read, and the parts' flags, which lie in one line at the ship's end,
+// are asked for some ships ahead.
+template <typename Part>
+std::vector<ObjectId> ships_with(const ObjectList& objects, Aside<Part> Ship::* part) {
     std::vector<ObjectId> ids;
-    for (const Object& o : objects)
-        if (o.ship && o.ship->grapple) ids.push_back(o.id);
+    const std::span<const std::size_t> ships = objects.ship_places();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size())
+            fetch_line(&(*objects[ships[k + fetch_distance]].ship.*part));
+        const Object& o = objects[ships[k]];
+        if ((*o.ship.*part).has_value()) ids.push_back(o.id);
+    }
     return ids;
 }
 
-std::vector<ObjectId> ramming_ships(const std::vector<Object>& objects) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : objects)
-        if (o.ship && o.ship->ram_run) ids.push_back(o.id);
-    return ids;
+} // namespace
+
+std::vector<ObjectId> grappling_ships(const ObjectList& objects) {
+    return ships_with(objects, &Ship::grapple);
+}
+
+std::vector<ObjectId> ramming_ships(const ObjectList& objects) {
+    return ships_with(objects, &Ship::ram_run);
+}
+
+std::vector<ObjectId> rammed_ships(const ObjectList& objects) {
+    return ships_with(objects, &Ship::ram_hit);
 }
 
 bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {

@@ -64,8 +64,11 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second
 // ram or load and no grapple or run under way. A ship with no such task
 // keeps no closing record: the same walk drops it, which changes no task.
 std::vector<ObjectId> closing_candidates(std::vector<Object>& objects);
-std::vector<ObjectId> grappling_ships(const std::vector<Object>& objects);
-std::vector<ObjectId> ramming_ships(const std::vector<Object>& objects);
+// The ids, in list order, of the ships with a grapple, a ram run or a ram
+// hit under way.
+std::vector<ObjectId> grappling_ships(const ObjectList& objects);
+std::vector<ObjectId> ramming_ships(const ObjectList& objects);
+std::vector<ObjectId> rammed_ships(const ObjectList& objects);
 
 // A boarding hook from `thrower` landed on the object at `struck`: the two
 // ships are grappled when it struck a free enemy ship beside the thrower.

@@ -22,8 +22,10 @@
 #include "game/scene/spawn.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,42 +40,36 @@ void wake_queued_hazards(Scene& scene) {
 }
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Only ships have lists; a scan finds the ships a few ahead of the one
-    // fitted, asking for each object's flag some objects ahead of it. A
-    // ship's counts and lists lie in lines of their own and its arms behind
-    // a pointer: over the ships found, their lines are asked for some ships
-    // ahead, and the arms, whose address is then at hand, a few ships ahead,
-    // so neither waits on the other. Fitting a ship's lists gives or takes
-    // no ship part, so the scan finds the ships a whole walk would. The
-    // ships ahead are kept in a ring, as this runs at every call.
+    // Only ships have lists, and fitting a ship's lists gives or takes no
+    // ship part nor moves an object, so the kept ship places are the ships a
+    // whole walk would find, and the other objects are left unread. A ship's
+    // counts and lists lie in lines of their own and its arms behind a
+    // pointer: their lines are asked for some ships ahead, and the arms,
+    // whose address is then at hand, a few ships ahead, so neither waits on
+    // the other.
     ObjectList& objects = scene.objects;
-    const std::size_t n = objects.size();
+    [[maybe_unused]] const std::uint64_t generation = objects.generation();
+    const std::span<const std::size_t> ships = objects.ship_places();
     constexpr std::size_t soon = 3;
-    std::array<std::size_t, 2 * fetch_distance> ahead{};
-    static_assert(ahead.size() > fetch_distance && fetch_distance > soon);
-    std::size_t found = 0;
-    std::size_t scanned = 0;
-    for (std::size_t k = 0;; ++k) {
-        while (found <= k + fetch_distance && scanned < n) {
-            if (scanned + fetch_distance < n) fetch_flag(objects[scanned + fetch_distance].ship);
-            if (objects[scanned].ship) ahead[found++ % ahead.size()] = scanned;
-            ++scanned;
-        }
-        if (k >= found) break;
-        if (k + fetch_distance < found) {
-            const Object& next = objects[ahead[(k + fetch_distance) % ahead.size()]];
+    static_assert(fetch_distance > soon);
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size()) {
+            const Object& next = objects[ships[k + fetch_distance]];
             fetch_line(&next.ship->crew);
             for (const auto& list : next.ship->conditions)
                 fetch_line(&list);
             fetch_flag(next.combat);
-            fetch_head(next.combat);
+            // The weapons' list lies in the line after the flag's: the place
+            // is asked for, whether or not the ship is in combat.
+            fetch_line(&next.combat->weapons);
         }
-        if (k + soon < found) {
-            const Object& next = objects[ahead[(k + soon) % ahead.size()]];
+        if (k + soon < ships.size()) {
+            const Object& next = objects[ships[k + soon]];
             if (next.combat) fetch_line(next.combat->weapons.data());
         }
-        fit_arms_conditions(objects[ahead[k % ahead.size()]]);
+        fit_arms_conditions(objects[ships[k]]);
     }
+    assert(objects.generation() == generation);
 }
 
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -103,8 +99,13 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
     // read; the fires read only the objects' ids and ship parts, which
     // neither changes. So each ship's spans and then its shields are stepped
     // at its turn of one walk, and the fires after it.
+    // The spans' second line is asked for some ships ahead; the walk just
+    // read their first.
     const std::uint32_t now = scene.tick.ticks;
-    for (std::size_t i : ships) {
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size())
+            fetch_line(&scene.objects[ships[k + fetch_distance]].combat->magic_span);
+        const std::size_t i = ships[k];
         ship_spell_spans(scene.objects[i], now);
         // Without a protection or a shield in the list a ship's shield
         // step finds nothing to do.

@@ -343,10 +343,7 @@ std::pair<std::int32_t, std::int32_t> bow_offset(std::uint32_t ship_class, std::
 }
 
 void step_ram_hits(Scene& scene, float dt) {
-    std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects)
-        if (o.ship && o.ship->ram_hit) ids.push_back(o.id);
-    for (ObjectId id : ids) {
+    for (ObjectId id : rammed_ships(scene.objects)) {
         Object* o = object_by_id(scene.objects, id);
         if (o == nullptr || !o->ship || !o->ship->ram_hit) continue;
         RamHit& hit = *o->ship->ram_hit;

@@ -386,12 +386,10 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
                std::int64_t{cell.y} + side <= y0 || cell.y >= y1;
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        // The kind and the place lie at the head of the object.
-        if (i + fetch_distance < scene.objects.size()) {
-            const Object& ahead = scene.objects[i + fetch_distance];
-            fetch_line(&ahead);
-            fetch_line(&ahead.cell);
-        }
+        // The kind and the place lie in the object's head line, behind the
+        // ship part.
+        if (i + fetch_distance < scene.objects.size())
+            fetch_line(&scene.objects[i + fetch_distance].cell);
         const Object& o = scene.objects[i];
         if (is_building_like(o)) {
             // No footprint is wider than two cells.

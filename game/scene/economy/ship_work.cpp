@@ -653,20 +653,27 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     std::vector<std::size_t> healed;
     Selection selling;
     Selection repairing;
-    // Each object's ship flag and head are read, and of a ship its lists
-    // and task far into it: the first are asked for some objects ahead, the
-    // ship's lines, once the flag says there is one, a few ahead.
+    // Each object's head line is read, with its ship flag, id and class,
+    // and of a ship its lists and task far into it: the head is asked for
+    // some objects ahead, the ship's lines, once the flag says there is one,
+    // a few ahead.
     constexpr std::size_t soon = 3;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + fetch_distance < objects.size()) {
-            const Object& ahead = objects[i + fetch_distance];
-            fetch_line(&ahead);
-            fetch_flag(ahead.ship);
-        }
-        if (i + soon < objects.size() && objects[i + soon].ship) {
-            const Ship& next = *objects[i + soon].ship;
-            fetch_line(&next.treasures);
-            fetch_line(&next.task);
+        if (i + fetch_distance < objects.size()) fetch_flag(objects[i + fetch_distance].ship);
+        if (i + soon < objects.size()) {
+            const Object& soon_object = objects[i + soon];
+            if (soon_object.ship) {
+                const Ship& next = *soon_object.ship;
+                fetch_line(&next.treasures);
+                fetch_line(&next.heroes);
+                fetch_line(&next.heal_slots);
+                fetch_line(&next.task);
+            } else if (is_fort_type(soon_object.kind.class_id)) {
+                // A fort's fixed frame, lime and fire draws lie far apart.
+                fetch_flag(soon_object.fixed_frame);
+                fetch_line(&soon_object.combat->lime);
+                fetch_line(&soon_object.combat->fire);
+            }
         }
         if (!objects[i].ship) {
             renew_fort_draw(scene, objects[i]);

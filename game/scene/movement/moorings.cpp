@@ -1,11 +1,15 @@
 #include "game/scene/movement/moorings.hpp"
 
 #include "game/scene/economy/amber.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -81,14 +85,32 @@ void regrow(Scene& scene, std::size_t i, float dt, const GameData& data, SpriteT
 void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
     // The sails change only furls, the rocking only its own fields and the
     // way, and it alone draws; a deposit grows back into its own fields and
-    // picture and adds or moves no object. None reads what another writes, so
-    // one walk does all three, each in list order.
+    // picture and adds or moves no object. None reads what another writes,
+    // so the ships' sails and rocking are stepped in one walk of the kept
+    // ship places, in list order, and the deposits in a walk of their own
+    // after it. The lines each walk reads are asked for some objects ahead.
     const std::vector<ObjectId> out = age_planks(scene, dt);
     RngState& rng = scene.tick.gull_rng;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        Object& object = scene.objects[i];
+    ObjectList& objects = scene.objects;
+    [[maybe_unused]] const std::uint64_t generation = objects.generation();
+    const std::span<const std::size_t> ships = objects.ship_places();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size()) {
+            const Object& next = objects[ships[k + fetch_distance]];
+            fetch_line(&next.ship->path);
+            fetch_line(&next.ship->rotation);
+            fetch_line(&next.ship->way);
+            fetch_line(&next.ship->furl);
+            fetch_line(&next.ship->grapple);
+        }
+        Object& object = objects[ships[k]];
         furl_sails(object, out, dt);
-        if (object.ship) rock(*object.ship, rng, dt);
+        rock(*object.ship, rng, dt);
+    }
+    assert(objects.generation() == generation);
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].dormant);
         regrow(scene, i, dt, data, sprites);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/scene/tick/ship_pictures.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/ids_format.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
@@ -8,7 +9,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <iostream>
+#include <span>
 
 namespace saltmarch {
 
@@ -23,8 +27,27 @@ std::uint8_t damage_stage(const Object& object) {
 }
 
 void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
-    for (Object& o : scene.objects) {
-        if (!o.ship || o.frames.empty() || o.ship->build) continue;
+    // Only ships are redrawn, and a redraw gives its ship new frames only:
+    // no object joins, leaves or moves in the list, so the ships' places
+    // hold through the walk and the other objects are left unread. The
+    // lines a ship is asked about are fetched some ships ahead.
+    ObjectList& objects = scene.objects;
+    [[maybe_unused]] const std::uint64_t generation = objects.generation();
+    const std::span<const std::size_t> ships = objects.ship_places();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size()) {
+            const Object& next = objects[ships[k + fetch_distance]];
+            // The frames' list straddles two lines: its end is read too.
+            fetch_line(&next.frames);
+            fetch_line(reinterpret_cast<const char*>(&next.frames) + sizeof(next.frames) - 1);
+            fetch_line(&next.ship->ram);
+            fetch_line(&next.ship->argo);
+            fetch_line(&next.ship->picture_key);
+            fetch_flag(next.combat);
+            fetch_line(&next.combat->hull);
+        }
+        Object& o = objects[ships[k]];
+        if (o.frames.empty() || o.ship->build) continue;
         Ship& ship = *o.ship;
         const std::array<std::uint8_t, 4> key{static_cast<std::uint8_t>(ship.argo ? 1 : 0),
                                               damage_stage(o), ship.ram, ship.armour};
@@ -45,6 +68,7 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
                                      frames.error().display());
         ship.picture_key = key;
     }
+    assert(objects.generation() == generation);
 }
 
 } // namespace saltmarch

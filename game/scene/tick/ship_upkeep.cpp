@@ -3,11 +3,16 @@
 #include "game/scene/economy/crew_loading.hpp"
 #include "game/scene/economy/loading.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/selections.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -49,14 +54,29 @@ void finish_fetches(Scene& scene, const std::vector<FetchTask>& fetches) {
 
 void wear_off_lime_and_finish_fetches(Scene& scene, float dt) {
     // Lime is no part of a fetch, so the fetches stopped after the lime wore
-    // off are those stopped before: one walk lists them.
+    // off are those stopped before: one walk lists them. Both ask only about
+    // ships and neither adds, removes or moves an object, so the walk takes
+    // the kept ship places, and each ship's lines are asked for some ships
+    // ahead.
     std::vector<FetchTask> fetches;
-    for (Object& o : scene.objects) {
+    ObjectList& objects = scene.objects;
+    [[maybe_unused]] const std::uint64_t generation = objects.generation();
+    const std::span<const std::size_t> ships = objects.ship_places();
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size()) {
+            const Object& next = objects[ships[k + fetch_distance]];
+            fetch_flag(next.combat);
+            fetch_line(&next.combat->lime);
+            fetch_line(&next.ship->task);
+            fetch_line(&next.ship->path);
+        }
+        Object& o = objects[ships[k]];
         wear_off_lime(o, dt);
-        if (!o.ship || !o.ship->task || !o.ship->path.empty()) continue;
+        if (!o.ship->task || !o.ship->path.empty()) continue;
         if (const auto* fetch = std::get_if<Task::Fetch>(&o.ship->task->value))
             fetches.push_back({o.id, fetch->site, fetch->item});
     }
+    assert(objects.generation() == generation);
     finish_fetches(scene, fetches);
 }
 

@@ -2,10 +2,12 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/shots.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <variant>
 
@@ -101,12 +103,18 @@ void spread_wake(Scene& scene, ObjectId first) {
 } // namespace
 
 void step_sleepers(Scene& scene, float dt) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        if (scene.objects[i].asleep && !scene.combat.building_lcgs.contains(scene.objects[i].id))
-            object_random(scene, i);
+    // Seeding a sleeper's generator reads and writes only its own sleep, its
+    // fire seed and the generators' table, and the counting down reads none
+    // of these but the sleep: so each sleeper is seeded and then counted
+    // down at its turn of one walk, in list order as before. The sleep lies
+    // in the object's first line, asked for some objects ahead.
     std::vector<ObjectId> looking;
-    for (Object& object : scene.objects) {
-        if (!object.asleep) continue;
+    const std::size_t n = scene.objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) fetch_line(&scene.objects[i + fetch_distance].asleep);
+        if (!scene.objects[i].asleep) continue;
+        if (!scene.combat.building_lcgs.contains(scene.objects[i].id)) object_random(scene, i);
+        Object& object = scene.objects[i];
         *object.asleep -= dt;
         if (*object.asleep <= 0.0F) {
             *object.asleep += look_around_seconds;

@@ -1,11 +1,13 @@
 #include "game/scene/tick/take_down.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <variant>
 
@@ -87,7 +89,13 @@ void step_fades(Scene& scene, const GameData&, SpriteTables&) {
 
 void step_standing_frames(Scene& scene) {
     auto& table = scene.economy.standing_frames;
-    for (const Object& object : scene.objects) {
+    const ObjectList& objects = scene.objects;
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Only the kind and owner of most objects are read: their line is
+        // asked for some objects ahead.
+        if (i + fetch_distance < n) fetch_line(&objects[i + fetch_distance].kind);
+        const Object& object = objects[i];
         bool plays = false;
         if ((is_building_type(object, 50) || is_building_type(object, 58)) && object.owner) {
             plays =

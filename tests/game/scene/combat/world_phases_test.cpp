@@ -7,6 +7,7 @@
 #include "game/scene/combat/wrecks.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/spawn.hpp"
 #include "tests/game/scene/world_phases.hpp"
 #include "tests/support/lcg.hpp"
 
@@ -198,6 +199,46 @@ TEST_F(WorldPhases, QueuedHazardsAreTakenWholeAndArmsListsFitTheArms) {
         list.clear();
     fit_arms_condition_lists(scene, 0.0F, data(), sprites);
     EXPECT_EQ(ship->ship->conditions, expected);
+}
+
+TEST_F(WorldPhases, ArmsListsFitShipsThatJoinedOrMovedSinceTheLastFitting) {
+    // A first fitting keeps the ships' places; a ship that joins after it
+    // and the ships that the sort moves are fitted at the next call all the
+    // same.
+    fit_arms_condition_lists(scene, 0.0F, data(), sprites);
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < scene.objects.size() && !first; ++i)
+        if (scene.objects[i].ship && scene.objects[i].combat) first = i;
+    ASSERT_TRUE(first);
+    Object joined = scene.objects[*first];
+    joined.id = next_object_id(scene.objects);
+    joined.ship->crew.squads = {2, 1, 3};
+    joined.combat->weapons = {3, 3, 6};
+    joined.y = -1.0F;
+    scene.objects.push_back(joined);
+    sort_objects(scene.objects);
+    for (Object& o : scene.objects)
+        if (o.ship)
+            for (auto& list : o.ship->conditions)
+                list.assign(list.size() + 1, 7);
+    Object* moved = object_by_id(scene.objects, joined.id);
+    ASSERT_NE(moved, nullptr);
+    for (auto& list : moved->ship->conditions)
+        list.clear();
+    fit_arms_condition_lists(scene, 0.0F, data(), sprites);
+    std::size_t ships = 0;
+    for (const Object& o : scene.objects) {
+        if (!o.ship) continue;
+        ++ships;
+        for (std::size_t k = 0; k < o.ship->conditions.size(); ++k)
+            EXPECT_EQ(o.ship->conditions[k].size(), arms_count(o, k)) << o.id << " " << k;
+    }
+    EXPECT_GE(ships, 2U);
+    const Object* found = object_by_id(scene.objects, joined.id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ship->conditions[2], (std::vector<std::uint8_t>{100, 100, 100}));
+    EXPECT_EQ(found->ship->conditions[3], (std::vector<std::uint8_t>{100, 100}));
+    EXPECT_EQ(found->ship->conditions[6], (std::vector<std::uint8_t>{100}));
 }
 
 } // namespace
