@@ -67,9 +67,12 @@ public:
 
     void keep(Wave wave, const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell start,
               std::int32_t sweeps, const std::optional<FieldGrid>& field) {
-        if (grid.size() > most_cells) return;
+        // Each entry holds two maps' worth of cells.
+        const std::size_t room =
+            grid.empty() ? most_entries : std::min(most_entries, most_cells / (2 * grid.size()));
+        if (room == 0) return;
         Entry* slot = nullptr;
-        if (entries_.size() < most_entries) {
+        if (entries_.size() < room) {
             slot = &entries_.emplace_back();
         } else {
             slot =
@@ -87,10 +90,11 @@ public:
     }
 
 private:
-    // Enough for the posts and docks both computer players hold at once;
-    // the fields of a larger map are not kept.
-    static constexpr std::size_t most_entries = 16;
-    static constexpr std::size_t most_cells = std::size_t{1} << 18;
+    // Enough for most of the posts, docks and fleets' centres both computer
+    // players come back to, within a few megabytes; a larger map keeps
+    // fewer.
+    static constexpr std::size_t most_entries = 64;
+    static constexpr std::size_t most_cells = std::size_t{1} << 21;
 
     struct Entry {
         Wave wave = Wave::Reach;
