@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -36,10 +37,27 @@ struct FortValues {
     }
 };
 
-// Keyed (row, column): the map's order is the grid's visiting order. Only
-// the member cells are kept, so a far-off object costs nothing; the labels
-// are those of a dense grid over the bounding box.
-using Members = std::map<std::pair<std::int64_t, std::int64_t>, std::uint32_t>;
+// Keyed (row, column), one entry a cell, sorted: the grid's visiting order.
+// Only the member cells are kept, so a far-off object costs nothing; the
+// labels are those of a dense grid over the bounding box. A sorted vector
+// rather than a tree: the search walks it in order and finds its places by
+// halving.
+using MemberKey = std::pair<std::int64_t, std::int64_t>;
+struct Member {
+    MemberKey key;
+    std::uint32_t label = 0;
+};
+using Members = std::vector<Member>;
+
+Members::iterator first_not_before(Members& members, MemberKey key) {
+    return std::lower_bound(members.begin(), members.end(), key,
+                            [](const Member& m, const MemberKey& k) { return m.key < k; });
+}
+
+Members::iterator first_after(Members& members, MemberKey key) {
+    return std::upper_bound(members.begin(), members.end(), key,
+                            [](const MemberKey& k, const Member& m) { return k < m.key; });
+}
 
 std::int64_t grouping_distance(std::int64_t dx, std::int64_t dy) {
     const std::int64_t a = std::min(std::abs(dx), std::abs(dy));
@@ -52,15 +70,15 @@ std::int64_t grouping_distance(std::int64_t dx, std::int64_t dy) {
 // x − r to x + r, with the distance test; visit answers true to stop.
 template <typename Visit>
 void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, Visit visit) {
-    for (auto it = members.upper_bound({y, x});
-         it != members.end() && it->first.first == y && it->first.second <= x + r; ++it)
-        if (visit(it->second)) return;
-    for (auto it = members.lower_bound({y + 1, x - r});
-         it != members.end() && it->first.first <= y + r; ++it) {
-        auto [row, column] = it->first;
+    for (auto it = first_after(members, {y, x});
+         it != members.end() && it->key.first == y && it->key.second <= x + r; ++it)
+        if (visit(it->label)) return;
+    for (auto it = first_not_before(members, {y + 1, x - r});
+         it != members.end() && it->key.first <= y + r; ++it) {
+        auto [row, column] = it->key;
         if (column < x - r || column > x + r) continue;
         if (grouping_distance(column - x, row - y) > r) continue;
-        if (visit(it->second)) return;
+        if (visit(it->label)) return;
     }
 }
 
@@ -113,14 +131,22 @@ std::vector<StrengthGroup> make_groups(const Scene& scene, std::vector<StrengthR
 
 CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     Members members;
+    members.reserve(cells.size());
     for (const Cell& cell : cells) {
         auto [x, y] = cell;
-        members.emplace(std::pair<std::int64_t, std::int64_t>{y, x}, 0U);
+        members.push_back({{y, x}, 0U});
     }
+    std::sort(members.begin(), members.end(),
+              [](const Member& a, const Member& b) { return a.key < b.key; });
+    members.erase(std::unique(members.begin(), members.end(),
+                              [](const Member& a, const Member& b) { return a.key == b.key; }),
+                  members.end());
     const std::int64_t r = radius;
     std::uint32_t count = 0;
-    for (auto& [key, label] : members) {
-        auto [y, x] = key;
+    // By place: the visits below write other members' labels, never move one.
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        std::uint32_t& label = members[m].label;
+        auto [y, x] = members[m].key;
         if (label == 0) {
             ahead_of(members, x, y, r, [&](std::uint32_t found) {
                 label = found;
@@ -136,9 +162,10 @@ CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     }
     CellLabels out;
     out.count = count;
+    out.labels.reserve(cells.size());
     for (const Cell& cell : cells) {
         auto [x, y] = cell;
-        out.labels.push_back(members.at({y, x}));
+        out.labels.push_back(first_not_before(members, {y, x})->label);
     }
     return out;
 }
