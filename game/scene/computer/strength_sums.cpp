@@ -73,14 +73,13 @@ void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, 
     for (auto it = first_after(members, {y, x});
          it != members.end() && it->key.first == y && it->key.second <= x + r; ++it)
         if (visit(it->label)) return;
-    // Each row's stretch from x − r is found by halving: the members of a
-    // row lie across the whole map, and only those within reach are asked.
-    for (std::int64_t row = y + 1; row <= y + r; ++row)
-        for (auto it = first_not_before(members, {row, x - r});
-             it != members.end() && it->key.first == row && it->key.second <= x + r; ++it) {
-            if (grouping_distance(it->key.second - x, row - y) > r) continue;
-            if (visit(it->label)) return;
-        }
+    for (auto it = first_not_before(members, {y + 1, x - r});
+         it != members.end() && it->key.first <= y + r; ++it) {
+        auto [row, column] = it->key;
+        if (column < x - r || column > x + r) continue;
+        if (grouping_distance(column - x, row - y) > r) continue;
+        if (visit(it->label)) return;
+    }
 }
 
 // At most `most` groups, in label order.
