@@ -199,37 +199,6 @@ private:
     std::vector<std::uint64_t> slots_;
 };
 
-// Ids marked by the call that holds the stamp: a mark is good only for
-// that call, so none needs clearing.
-class IdMarks {
-public:
-    std::uint32_t next_stamp() {
-        if (++stamp_ == 0) {
-            std::fill(stamps_.begin(), stamps_.end(), 0);
-            stamp_ = 1;
-        }
-        return stamp_;
-    }
-
-    void set(std::size_t id, std::uint32_t stamp) {
-        if (id >= stamps_.size()) stamps_.resize(id + 1, 0);
-        stamps_[id] = stamp;
-    }
-
-    bool holds(std::size_t id, std::uint32_t stamp) const {
-        return id < stamps_.size() && stamps_[id] == stamp;
-    }
-
-private:
-    std::vector<std::uint32_t> stamps_;
-    std::uint32_t stamp_ = 0;
-};
-
-IdMarks& id_marks() {
-    thread_local IdMarks marks;
-    return marks;
-}
-
 // The objects not yet known: the ids of `own` missing from `known` (a plain
 // membership test of each id), in the order of `own`. The list is
 // kept in the order of the objects' rows, so most changes are a few ships
@@ -265,17 +234,16 @@ std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
     // A long stretch marks known's ids by value, as far as the lists' lengths
     // bound the marks; an id the marks miss is asked of a table of all of
     // known, which the few new ones and any id past the bound need.
-    // The marks are kept from call to call, as the stamp of the call that
-    // set them: nearly every step asks, and a fresh list of marks cost a
-    // clearing of every place up to the largest id.
     const std::size_t bound = 16 * (known.size() + own.size()) + 1024;
-    IdMarks& marks = id_marks();
-    const std::uint32_t stamp = marks.next_stamp();
+    std::size_t top = 0;
     for (auto it = known_from; it != known_to; ++it)
-        if (it->value < bound) marks.set(it->value, stamp);
+        if (it->value < bound) top = std::max<std::size_t>(top, std::size_t{it->value} + 1);
+    std::vector<std::uint8_t> marks(top, 0);
+    for (auto it = known_from; it != known_to; ++it)
+        if (it->value < top) marks[it->value] = 1;
     IdTable table(known);
     for (auto it = own_from; it != own_to; ++it)
-        if (!marks.holds(it->value, stamp) && !table.holds(*it)) fresh.push_back(*it);
+        if ((it->value >= top || marks[it->value] == 0) && !table.holds(*it)) fresh.push_back(*it);
     return fresh;
 }
 
