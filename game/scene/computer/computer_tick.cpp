@@ -680,23 +680,31 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
     // walk does not branch on it: every object's id is written at the end of
     // each player's list, which grows past it only when the object is the
     // player's. The lists are matched against the known ones afterwards.
+    // The sides and the lists' ends are held apart from the players and the
+    // lists' records, so that no write of an id makes them be read again.
     const std::size_t n = scene.objects.size();
-    std::vector<std::vector<ObjectId>> ids(players.size());
-    std::vector<std::size_t> counts(players.size(), 0);
-    for (std::vector<ObjectId>& list : ids)
-        list.resize(n);
+    const std::size_t count = players.size();
+    std::vector<std::vector<ObjectId>> ids(count);
+    std::vector<Side> sides(count);
+    std::vector<ObjectId*> ends(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        ids[p].resize(n);
+        sides[p] = players[p].owner;
+        ends[p] = ids[p].data();
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
         const bool in_combat = o.owner.has_value() & o.combat.has_value();
         const Side side = o.owner.value_or(Side{});
-        for (std::size_t p = 0; p < players.size(); ++p) {
-            ids[p][counts[p]] = o.id;
-            counts[p] += static_cast<std::size_t>(in_combat & (side == players[p].owner));
+        const ObjectId id = o.id;
+        for (std::size_t p = 0; p < count; ++p) {
+            *ends[p] = id;
+            ends[p] += static_cast<std::ptrdiff_t>(in_combat & (side == sides[p]));
         }
     }
-    std::vector<OwnObjects> answers(players.size());
-    for (std::size_t p = 0; p < players.size(); ++p) {
-        ids[p].resize(counts[p]);
+    std::vector<OwnObjects> answers(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        ids[p].resize(static_cast<std::size_t>(ends[p] - ids[p].data()));
         answers[p].generation = scene.objects.generation();
         if (ids[p] != players[p].known) answers[p].ids = std::move(ids[p]);
     }
