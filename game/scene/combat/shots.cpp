@@ -352,9 +352,15 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
                                   .trail = trail});
 }
 
-std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
-                                        std::int32_t x1, std::int32_t y1) {
-    std::vector<RectTarget> out;
+namespace {
+
+// The walk behind targets_in_rect: `take(cell, index)` for each attackable
+// cell of the rect in the objects' order (the jams' after), each cell with
+// the first object found on it; the walk ends when `take` answers true, and
+// answers whether it did.
+template <typename Take>
+bool visit_targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                           std::int32_t y1, Take take) {
     // The cells already taken, one bit a cell of the rect: a tree of cells
     // cost an allocation for every target. A rect too wide for a few
     // kilobytes of bits keeps the tree.
@@ -374,9 +380,9 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
         return true;
     };
     auto add = [&](Cell cell, std::size_t index) {
-        if (cell.x < x0 || cell.x >= x1 || cell.y < y0 || cell.y >= y1) return;
-        if (!first_at(cell)) return;
-        out.push_back({cell.x, cell.y, index});
+        if (cell.x < x0 || cell.x >= x1 || cell.y < y0 || cell.y >= y1) return false;
+        if (!first_at(cell)) return false;
+        return take(cell, index);
     };
     // Whether an object is attackable is asked only of those with a cell in
     // the rect: the question reads more of the object than its cell, and
@@ -402,26 +408,44 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
             if (misses(o.cell, side) || !attackable(scene, o)) continue;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
-                    add({o.cell.x + dx, o.cell.y + dy}, i);
+                    if (add({o.cell.x + dx, o.cell.y + dy}, i)) return true;
         } else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
             const Cell cell = position_cell(o);
             if (misses(cell, 1) || !attackable(scene, o)) continue;
             if (o.ship && o.ship->landing && o.ship->task &&
                 std::holds_alternative<Task::Repair>(o.ship->task->value))
                 continue;
-            add(cell, i);
+            if (add(cell, i)) return true;
         }
     }
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
         auto first = find_object(scene.objects, jam.members.front());
         if (!first || !attackable(scene, scene.objects[*first])) continue;
-        add(jam.cell, *first);
+        if (add(jam.cell, *first)) return true;
     }
+    return false;
+}
+
+} // namespace
+
+std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1) {
+    std::vector<RectTarget> out;
+    visit_targets_in_rect(scene, x0, y0, x1, y1, [&out](Cell cell, std::size_t index) {
+        out.push_back({cell.x, cell.y, index});
+        return false;
+    });
     std::stable_sort(out.begin(), out.end(), [](const RectTarget& a, const RectTarget& b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
     return out;
+}
+
+bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1, const std::function<bool(std::size_t)>& wanted) {
+    return visit_targets_in_rect(scene, x0, y0, x1, y1,
+                                 [&wanted](Cell, std::size_t index) { return wanted(index); });
 }
 
 } // namespace saltmarch

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -111,5 +112,10 @@ struct RectTarget {
 // the first object found on it.
 std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1);
+// Whether `wanted` accepts the object of any of those cells: the same
+// cells and objects, asked in the list's order and no further than the
+// first accepted.
+bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1, const std::function<bool(std::size_t)>& wanted);
 
 } // namespace saltmarch

@@ -676,18 +676,38 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
 std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players) {
     // changed_ids_of_side for every player at once: each object's side and
     // combat part are read once, and matched against each player's side.
-    std::vector<OwnIdsReading> readings;
-    readings.reserve(players.size());
-    for (const Computer& player : players)
-        readings.emplace_back(player.known);
-    for (const Object& o : scene.objects) {
-        if (!o.owner || !o.combat) continue;
-        for (std::size_t p = 0; p < players.size(); ++p)
-            if (*o.owner == players[p].owner) readings[p].note(o.id);
+    // Whether an object has both follows no pattern along the list, so the
+    // walk does not branch on it: every object's id is written at the end of
+    // each player's list, which grows past it only when the object is the
+    // player's. The lists are matched against the known ones afterwards.
+    // The sides and the lists' ends are held apart from the players and the
+    // lists' records, so that no write of an id makes them be read again.
+    const std::size_t n = scene.objects.size();
+    const std::size_t count = players.size();
+    std::vector<std::vector<ObjectId>> ids(count);
+    std::vector<Side> sides(count);
+    std::vector<ObjectId*> ends(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        ids[p].resize(n);
+        sides[p] = players[p].owner;
+        ends[p] = ids[p].data();
     }
-    std::vector<OwnObjects> answers(players.size());
-    for (std::size_t p = 0; p < players.size(); ++p)
-        answers[p] = {scene.objects.generation(), std::move(readings[p]).finish()};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Object& o = scene.objects[i];
+        const bool in_combat = o.owner.has_value() & o.combat.has_value();
+        const Side side = o.owner.value_or(Side{});
+        const ObjectId id = o.id;
+        for (std::size_t p = 0; p < count; ++p) {
+            *ends[p] = id;
+            ends[p] += static_cast<std::ptrdiff_t>(in_combat & (side == sides[p]));
+        }
+    }
+    std::vector<OwnObjects> answers(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        ids[p].resize(static_cast<std::size_t>(ends[p] - ids[p].data()));
+        answers[p].generation = scene.objects.generation();
+        if (ids[p] != players[p].known) answers[p].ids = std::move(ids[p]);
+    }
     return answers;
 }
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -91,16 +93,21 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
             fit = town_fits(scene, computer.owner, town, ship_class, held) ? Fit::Fits : Fit::Fails;
         return fit == Fit::Fits;
     };
+    // The class and count of each request of this flotilla from its base,
+    // with those posted below: every wish not filled asks about them, while
+    // the player's requests are about a hundred.
+    std::vector<std::pair<std::uint8_t, std::int32_t>> posted;
+    for (const ComputerRequest& r : computer.requests)
+        if (r.fleet == flotilla && r.base == base) posted.emplace_back(r.kind, r.count);
     const auto missing = [&](const ShipWish& wish) {
         // Even a wish for no ship is filled only once a ship of its class is in.
         const std::uint32_t have = own[wish.ship_class];
         const bool filled = (have != 0 && have >= wish.n) || reserve[wish.ship_class] != 0;
         // The requests are looked through only for a wish not filled.
         if (filled) return false;
-        return std::none_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
-            return r.kind == wish.ship_class && r.count == static_cast<std::int32_t>(wish.n) &&
-                   r.fleet == flotilla && r.base == base;
-        });
+        const std::pair<std::uint8_t, std::int32_t> asked{wish.ship_class,
+                                                          static_cast<std::int32_t>(wish.n)};
+        return std::find(posted.begin(), posted.end(), asked) == posted.end();
     };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {
@@ -121,6 +128,7 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
                 request.delay = 12 + draw(computer.rng) % 39;
                 request.at = tick;
                 computer.requests.push_back(request);
+                posted.emplace_back(request.kind, request.count);
             }
             break;
         }

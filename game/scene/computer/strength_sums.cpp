@@ -37,10 +37,11 @@ struct FortValues {
     }
 };
 
-// Sorted by (row, column), each cell once: the grid's visiting order. Only
-// the member cells are kept, so a far-off object costs nothing; the labels
-// are those of a dense grid over the bounding box. A sorted list rather
-// than a tree: it is built once and only read and relabelled after.
+// Keyed (row, column), one entry a cell, sorted: the grid's visiting order.
+// Only the member cells are kept, so a far-off object costs nothing; the
+// labels are those of a dense grid over the bounding box. A sorted vector
+// rather than a tree: the search walks it in order and finds its places by
+// halving.
 using MemberKey = std::pair<std::int64_t, std::int64_t>;
 struct Member {
     MemberKey key;
@@ -48,14 +49,14 @@ struct Member {
 };
 using Members = std::vector<Member>;
 
-Members::iterator first_after(Members& members, const MemberKey& key) {
-    return std::upper_bound(members.begin(), members.end(), key,
-                            [](const MemberKey& k, const Member& m) { return k < m.key; });
-}
-
-Members::iterator first_from(Members& members, const MemberKey& key) {
+Members::iterator first_not_before(Members& members, MemberKey key) {
     return std::lower_bound(members.begin(), members.end(), key,
                             [](const Member& m, const MemberKey& k) { return m.key < k; });
+}
+
+Members::iterator first_after(Members& members, MemberKey key) {
+    return std::upper_bound(members.begin(), members.end(), key,
+                            [](const MemberKey& k, const Member& m) { return k < m.key; });
 }
 
 std::int64_t grouping_distance(std::int64_t dx, std::int64_t dy) {
@@ -72,7 +73,7 @@ void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, 
     for (auto it = first_after(members, {y, x});
          it != members.end() && it->key.first == y && it->key.second <= x + r; ++it)
         if (visit(it->label)) return;
-    for (auto it = first_from(members, {y + 1, x - r});
+    for (auto it = first_not_before(members, {y + 1, x - r});
          it != members.end() && it->key.first <= y + r; ++it) {
         auto [row, column] = it->key;
         if (column < x - r || column > x + r) continue;
@@ -135,15 +136,17 @@ CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
         auto [x, y] = cell;
         members.push_back({{y, x}, 0U});
     }
-    const auto before = [](const Member& a, const Member& b) { return a.key < b.key; };
-    std::sort(members.begin(), members.end(), before);
+    std::sort(members.begin(), members.end(),
+              [](const Member& a, const Member& b) { return a.key < b.key; });
     members.erase(std::unique(members.begin(), members.end(),
                               [](const Member& a, const Member& b) { return a.key == b.key; }),
                   members.end());
     const std::int64_t r = radius;
     std::uint32_t count = 0;
-    for (auto& [key, label] : members) {
-        auto [y, x] = key;
+    // By place: the visits below write other members' labels, never move one.
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        std::uint32_t& label = members[m].label;
+        auto [y, x] = members[m].key;
         if (label == 0) {
             ahead_of(members, x, y, r, [&](std::uint32_t found) {
                 label = found;
@@ -159,9 +162,10 @@ CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     }
     CellLabels out;
     out.count = count;
+    out.labels.reserve(cells.size());
     for (const Cell& cell : cells) {
         auto [x, y] = cell;
-        out.labels.push_back(first_from(members, {y, x})->label);
+        out.labels.push_back(first_not_before(members, {y, x})->label);
     }
     return out;
 }

@@ -17,16 +17,25 @@ bool is_lair(const Object& object) {
     return object.kind.class_id >= 70 && object.kind.class_id <= 72;
 }
 
+struct RectCorners {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+};
+
+// The rect's part on the map.
+RectCorners rect_corners(const Scene& scene, const CellRect& rect) {
+    auto [x, y, w, h] = rect;
+    return {std::max(x, 0), std::max(y, 0),
+            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + w, scene.width())),
+            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + h, scene.height()))};
+}
+
 // The targets in the rect's part on the map, in the ranking's order.
 std::vector<RectTarget> rect_targets(const Scene& scene, const CellRect& rect) {
-    auto [x, y, w, h] = rect;
-    const std::int32_t x0 = std::max(x, 0);
-    const std::int32_t y0 = std::max(y, 0);
-    const auto x1 =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + w, scene.width()));
-    const auto y1 =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + h, scene.height()));
-    return targets_in_rect(scene, x0, y0, x1, y1);
+    const RectCorners c = rect_corners(scene, rect);
+    return targets_in_rect(scene, c.x0, c.y0, c.x1, c.y1);
 }
 
 bool enemy_of_choice(const Object& object, Side own, std::uint32_t players, std::uint32_t classes) {
@@ -62,9 +71,17 @@ std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::u
 
 bool any_target(const Scene& scene, Side own, std::uint32_t players, std::uint32_t classes,
                 const CellRect& rect) {
-    const std::vector<RectTarget> targets = rect_targets(scene, rect);
-    return std::any_of(targets.begin(), targets.end(), [&](const RectTarget& t) {
-        return enemy_of_choice(scene.objects[t.index], own, players, classes);
+    // Only whether one is there: the walk ends at the first, and the ranking
+    // is never made.
+    const RectCorners c = rect_corners(scene, rect);
+    const struct {
+        const Scene& scene;
+        Side own;
+        std::uint32_t players;
+        std::uint32_t classes;
+    } asked{scene, own, players, classes};
+    return any_target_in_rect(scene, c.x0, c.y0, c.x1, c.y1, [&asked](std::size_t index) {
+        return enemy_of_choice(asked.scene.objects[index], asked.own, asked.players, asked.classes);
     });
 }
 

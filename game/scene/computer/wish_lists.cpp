@@ -5,10 +5,11 @@
 #include "game/scene/computer/upkeep.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <map>
+#include <cstddef>
 #include <string_view>
-#include <tuple>
+#include <vector>
 
 namespace saltmarch {
 
@@ -152,18 +153,21 @@ std::vector<WishSlot> parse_slots(std::string_view text) {
     return slots;
 }
 
-using WishKey = std::tuple<std::uint8_t, bool, std::uint64_t>;
+// The slots by role, then Persian or not, then difficulty: every flotilla's
+// turn looks its role up, some of them once for each flotilla of the player.
+using WishTable = std::vector<std::array<std::array<std::vector<WishSlot>, 3>, 2>>;
 
-const std::map<WishKey, std::vector<WishSlot>>& parsed_wishes() {
-    static const std::map<WishKey, std::vector<WishSlot>> table = [] {
-        std::map<WishKey, std::vector<WishSlot>> out;
+const WishTable& parsed_wishes() {
+    static const WishTable table = [] {
+        WishTable out;
         for (const WishRow& row : wish_rows)
             for (std::uint64_t d = 0; d <= 2; ++d)
                 for (const bool p : {false, true}) {
                     if (row.difficulty >= 0 && static_cast<std::uint64_t>(row.difficulty) != d)
                         continue;
                     if (row.persian >= 0 && (row.persian == 1) != p) continue;
-                    out[{row.role, p, d}] = parse_slots(row.slots);
+                    if (out.size() <= row.role) out.resize(std::size_t{row.role} + 1);
+                    out[row.role][p ? 1 : 0][d] = parse_slots(row.slots);
                 }
         return out;
     }();
@@ -178,12 +182,11 @@ std::int32_t wish_key(const ShipWish& wish) {
 
 const std::vector<WishSlot>& ships_wanted(const Computer& computer, std::uint8_t role) {
     static const std::vector<WishSlot> none;
+    const WishTable& table = parsed_wishes();
+    if (role >= table.size()) return none;
     // A saved difficulty past the hardest wishes as the hardest.
-    const WishKey key{role, computer.owner.nation == persian,
-                      std::min<std::uint64_t>(computer.difficulty, 2)};
-    const auto& table = parsed_wishes();
-    const auto it = table.find(key);
-    return it == table.end() ? none : it->second;
+    const auto d = static_cast<std::size_t>(std::min<std::uint64_t>(computer.difficulty, 2));
+    return table[role][computer.owner.nation == persian ? 1 : 0][d];
 }
 
 } // namespace saltmarch

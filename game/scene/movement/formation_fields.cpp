@@ -2,9 +2,14 @@
 
 #include "game/scene/movement/grid_cells.hpp"
 #include "game/scene/movement/walk_path.hpp"
+#include "game/scene/self_checks.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 namespace saltmarch {
 
@@ -39,6 +44,109 @@ void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t hei
     }
 }
 
+enum class Wave : std::uint8_t { Reach, Centre };
+
+// The fields of the last few waves, each with the whole grid and the cell it
+// spread from. A fleet keeping its post is laid out again and again over the
+// same sea from the same target and the same centre; each such wave runs
+// over the whole map, while finding its field again reads one grid. The
+// answer is kept only with every input it was made from, so a kept field is
+// the one the wave would write.
+class WaveMemo {
+public:
+    const std::optional<FieldGrid>* find(Wave wave, const FieldGrid& grid, std::int32_t width,
+                                         std::int32_t height, Cell start, std::int32_t sweeps) {
+        for (Entry& e : entries_)
+            if (e.wave == wave && e.start == start && e.width == width && e.height == height &&
+                e.sweeps == sweeps && e.grid == grid) {
+                e.used = ++clock_;
+                return &e.field;
+            }
+        return nullptr;
+    }
+
+    void keep(Wave wave, const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell start,
+              std::int32_t sweeps, const std::optional<FieldGrid>& field) {
+        // Each entry holds two maps' worth of cells.
+        const std::size_t room =
+            grid.empty() ? most_entries : std::min(most_entries, most_cells / (2 * grid.size()));
+        if (room == 0) return;
+        Entry* slot = nullptr;
+        if (entries_.size() < room) {
+            slot = &entries_.emplace_back();
+        } else {
+            slot =
+                &*std::min_element(entries_.begin(), entries_.end(),
+                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        }
+        slot->wave = wave;
+        slot->grid = grid;
+        slot->width = width;
+        slot->height = height;
+        slot->start = start;
+        slot->sweeps = sweeps;
+        slot->field = field;
+        slot->used = ++clock_;
+    }
+
+private:
+    // Enough for most of the posts, docks and fleets' centres both computer
+    // players come back to, within a few megabytes; a larger map keeps
+    // fewer.
+    static constexpr std::size_t most_entries = 64;
+    static constexpr std::size_t most_cells = std::size_t{1} << 21;
+
+    struct Entry {
+        Wave wave = Wave::Reach;
+        FieldGrid grid;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        Cell start{};
+        std::int32_t sweeps = 0;
+        std::optional<FieldGrid> field;
+        std::uint64_t used = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+};
+
+WaveMemo& wave_memo() {
+    thread_local WaveMemo memo;
+    return memo;
+}
+
+std::optional<FieldGrid> run_reach(const FieldGrid& grid, std::int32_t width, std::int32_t height,
+                                   Cell target, std::int32_t sweeps) {
+    FieldGrid field = grid;
+    if (field[index_of(target.x, target.y, width)] == -1)
+        open_blocked_stretch(field, width, height, target);
+    if (distance_wave(field, width, height, target, sweeps) == 0) return std::nullopt;
+    return field;
+}
+
+std::optional<FieldGrid> run_centre(const FieldGrid& grid, std::int32_t width, std::int32_t height,
+                                    Cell centre, std::int32_t sweeps) {
+    FieldGrid field = grid;
+    if (distance_wave(field, width, height, centre, sweeps) == 0) return std::nullopt;
+    const std::size_t at = index_of(centre.x, centre.y, width);
+    if (grid[at] < 0) field[at] = grid[at];
+    return field;
+}
+
+template <typename Run>
+std::optional<FieldGrid> kept_wave(Wave wave, const FieldGrid& grid, std::int32_t width,
+                                   std::int32_t height, Cell start, std::int32_t sweeps, Run run) {
+    WaveMemo& memo = wave_memo();
+    if (const std::optional<FieldGrid>* kept =
+            memo.find(wave, grid, width, height, start, sweeps)) {
+        assert(!self_check_due() || *kept == run(grid, width, height, start, sweeps));
+        return *kept;
+    }
+    std::optional<FieldGrid> field = run(grid, width, height, start, sweeps);
+    memo.keep(wave, grid, width, height, start, sweeps, field);
+    return field;
+}
+
 } // namespace
 
 std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, Cell start,
@@ -53,11 +161,7 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
 std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
                                      Cell target, std::int32_t sweeps) {
     if (!fits(grid, width, height) || !grid_inside(target, width, height)) return std::nullopt;
-    FieldGrid field = grid;
-    if (field[index_of(target.x, target.y, width)] == -1)
-        open_blocked_stretch(field, width, height, target);
-    if (distance_wave(field, width, height, target, sweeps) == 0) return std::nullopt;
-    return field;
+    return kept_wave(Wave::Reach, grid, width, height, target, sweeps, run_reach);
 }
 
 bool reach_spreads(const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell target) {
@@ -77,11 +181,7 @@ bool reach_spreads(const FieldGrid& grid, std::int32_t width, std::int32_t heigh
 std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
                                       std::int32_t height, Cell centre, std::int32_t sweeps) {
     if (!fits(grid, width, height) || !grid_inside(centre, width, height)) return std::nullopt;
-    FieldGrid field = grid;
-    if (distance_wave(field, width, height, centre, sweeps) == 0) return std::nullopt;
-    const std::size_t at = index_of(centre.x, centre.y, width);
-    if (grid[at] < 0) field[at] = grid[at];
-    return field;
+    return kept_wave(Wave::Centre, grid, width, height, centre, sweeps, run_centre);
 }
 
 } // namespace saltmarch

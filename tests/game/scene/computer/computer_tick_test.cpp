@@ -107,6 +107,44 @@ TEST(ComputerTick, ANewShipAmongReorderedOnesJoinsTheReserve) {
     }
 }
 
+TEST(ComputerTick, AShipGoneAndBackAmongReorderedOnesIsNewAgain) {
+    // Every step turns the forty ships round, so that each asks about a long
+    // stretch: a ship known on an earlier step, then gone, is new again when
+    // it comes back, and the others stay known.
+    Scene scene = running_sea();
+    Computer c = made(scene);
+    for (std::uint32_t k = 0; k < 40; ++k)
+        test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
+                       persian);
+    const auto in_reserve = [&](ObjectId id) {
+        const std::vector<ObjectId>& ships = c.flotillas[c.reserve].ships;
+        return std::count(ships.begin(), ships.end(), id);
+    };
+    const auto turn_round = [&] {
+        std::reverse(scene.objects.begin() + 1, scene.objects.end());
+        scene.objects.changed();
+    };
+    computer_tick(scene, c);
+    ASSERT_EQ(in_reserve(ObjectId{230}), 1);
+    const auto at = std::find_if(scene.objects.begin(), scene.objects.end(),
+                                 [](const Object& o) { return o.id == ObjectId{230}; });
+    ASSERT_NE(at, scene.objects.end());
+    const Object gone = *at;
+    scene.objects.erase(at);
+    turn_round();
+    computer_tick(scene, c);
+    EXPECT_EQ(in_reserve(ObjectId{230}), 0);
+    EXPECT_EQ(c.known.size(), 40U);
+    scene.objects.insert(scene.objects.begin() + 10, gone);
+    turn_round();
+    computer_tick(scene, c);
+    EXPECT_EQ(in_reserve(ObjectId{230}), 1);
+    EXPECT_EQ(c.flotillas[c.reserve].ships.size(), 40U);
+    ASSERT_EQ(c.known.size(), 41U);
+    for (std::size_t i = 0; i < c.known.size(); ++i)
+        EXPECT_EQ(c.known[i], scene.objects[i].id) << i;
+}
+
 TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
     Scene scene = running_sea();
     Computer c = made(scene);

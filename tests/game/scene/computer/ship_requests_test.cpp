@@ -62,6 +62,36 @@ TEST(ShipRequests, AGatherersWishes) {
     EXPECT_EQ(h.computer.requests.size(), 3U);
 }
 
+// A wish counts as asked for only by a request of its own flotilla and
+// base, of its class and count.
+TEST(ShipRequests, OnlyTheFlotillasOwnRequestsAskForAWish) {
+    struct Row {
+        std::string name;
+        std::uint64_t fleet;
+        std::uint64_t base;
+        std::int32_t count;
+        std::size_t posted;
+    };
+    const std::vector<Row> rows = {
+        {"its own request", 0, 0, 1, 2},
+        {"another flotilla's", 1, 0, 1, 3},
+        {"another base's", 0, 4, 1, 3},
+        {"another count", 0, 0, 7, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harbour h = harbour(51);
+        ComputerRequest earlier;
+        earlier.kind = 1;
+        earlier.count = row.count;
+        earlier.fleet = row.fleet;
+        earlier.base = row.base;
+        h.computer.requests.push_back(earlier);
+        request_missing_ships(h.scene, h.computer, 0, 400);
+        EXPECT_EQ(h.computer.requests.size(), 1 + row.posted);
+    }
+}
+
 TEST(ShipRequests, ATownGoingUpStillRequestsASettlementDoesNot) {
     for (const std::uint32_t type : {50U, 51U}) {
         SCOPED_TRACE(type);

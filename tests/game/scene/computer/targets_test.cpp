@@ -74,5 +74,26 @@ TEST(StrongestTarget, RankingLairsAndMasks) {
     }
 }
 
+// A cell counts with the first object found on it: an enemy standing where
+// an own ship stands ahead of it in the list is no target, while one ahead
+// of the own ship is, and the question stops at no other answer than the
+// ranking's.
+TEST(StrongestTarget, ACellCountsWithItsFirstObject) {
+    for (const bool own_first : {true, false}) {
+        SCOPED_TRACE(own_first ? "own ship first" : "enemy first");
+        Scene scene = economy_scene(12, 12);
+        if (own_first) gunship(scene, ObjectId{1}, {7, 7}, greek, 1);
+        gunship(scene, ObjectId{2}, {7, 7}, persian, 2);
+        if (!own_first) gunship(scene, ObjectId{1}, {7, 7}, greek, 1);
+        gunship(scene, ObjectId{3}, {2, 2}, greek, 1);
+        const CellRect around = CellRect::from_size(6, 6, 3, 3);
+        const std::optional<std::size_t> strongest =
+            strongest_target(scene, greek, all, all, around);
+        EXPECT_EQ(strongest, own_first ? std::nullopt : std::optional<std::size_t>{0});
+        EXPECT_EQ(any_target(scene, greek, all, all, around), !own_first);
+        EXPECT_FALSE(any_target(scene, greek, all, all, CellRect::from_size(0, 0, 5, 5)));
+    }
+}
+
 } // namespace
 } // namespace saltmarch

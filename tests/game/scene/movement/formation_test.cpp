@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace saltmarch {
@@ -75,6 +77,42 @@ TEST(FormationFields, SpreadsExactlyWhenTheReachRuns) {
     }
     EXPECT_FALSE(reach_spreads(open_sea(3, 3), 3, 3, {3, 0}));
     EXPECT_FALSE(reach_spreads(FieldGrid(4, 0), 3, 3, {1, 1}));
+}
+
+// A field asked again is found among the kept ones rather than spread anew.
+// One grid is changed in place a cell at a time and asked about from free
+// cells with a short and a full wave, in an order that asks far more cells
+// and grids than are kept: every answer must be the wave's own over a fresh
+// copy of the grid as it stands then.
+TEST(FormationFields, KeptFieldsFollowTheGridAndTheStart) {
+    constexpr std::int32_t w = 9;
+    constexpr std::int32_t h = 7;
+    const std::array<Cell, 6> starts{{{4, 3}, {0, 0}, {8, 6}, {1, 5}, {7, 1}, {4, 0}}};
+    // Cells that may be walled, none of them a start.
+    const std::array<Cell, 5> rocks{{{3, 3}, {5, 3}, {4, 2}, {2, 4}, {6, 5}}};
+    FieldGrid grid = open_sea(w, h);
+    test::Lcg lcg{777};
+    int fields_seen = 0;
+    for (int round = 0; round < 400; ++round) {
+        if (lcg.next(3) == 0) {
+            const Cell rock = rocks[lcg.next(rocks.size())];
+            std::int16_t& v = grid[static_cast<std::size_t>(rock.x + rock.y * w)];
+            v = v == 0 ? std::int16_t{-1} : std::int16_t{0};
+        }
+        const Cell start = starts[lcg.next(starts.size())];
+        const std::int32_t sweeps = lcg.next(2) == 0 ? 2 : 2 * (w + h);
+        FieldGrid wave = grid;
+        const bool runs = distance_wave(wave, w, h, start, sweeps) != 0;
+        const std::optional<FieldGrid> reach = reach_field(grid, w, h, start, sweeps);
+        const std::optional<FieldGrid> centre = centre_field(grid, w, h, start, sweeps);
+        ASSERT_EQ(reach.has_value(), runs) << round;
+        ASSERT_EQ(centre.has_value(), runs) << round;
+        if (!runs) continue;
+        ++fields_seen;
+        EXPECT_EQ(*reach, wave) << round;
+        EXPECT_EQ(*centre, wave) << round;
+    }
+    EXPECT_GT(fields_seen, 300);
 }
 
 TEST(FormationLayout, OctagonHoldsItsCellsPerBand) {
