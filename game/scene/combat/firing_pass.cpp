@@ -87,7 +87,10 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
     if (behaviour.guard) clear_lists(scene, 12);
     const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
-    targets_around(scene, ship, map, true, around);
+    if (may_find_targets(scene, ship, map))
+        targets_around(scene, ship, map, true, around);
+    else
+        around.candidates.clear();
     const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
     const std::uint8_t full = has_special_group(scene.objects[ship].ship->kind) ? 15 : 7;
     std::uint8_t matched = 0;
@@ -258,7 +261,10 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, cons
         clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
     const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
-    targets_around(scene, ship, map, false, around);
+    if (may_find_targets(scene, ship, map))
+        targets_around(scene, ship, map, false, around);
+    else
+        around.candidates.clear();
     const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
     for (const Candidate& c : around.candidates) {
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
