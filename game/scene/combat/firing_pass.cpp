@@ -369,8 +369,11 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
         const Object& o = listed[i];
         walk.note(i, o);
         if (!o.ship) continue;
-        const bool zone = o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value);
-        if (zone || firing_turn(ticks, o.id)) ship_ids.push_back(o.id);
+        // The turn first: its id is on a line the walk reads anyway, the
+        // task on one of its own.
+        if (firing_turn(ticks, o.id) ||
+            (o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value)))
+            ship_ids.push_back(o.id);
     }
     FiringTurns turns;
     turns.map = std::move(walk).finish(scene);
