@@ -167,31 +167,19 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     const ObjectId id = scene.objects[ship].id;
     Ship& s = *scene.objects[ship].ship;
     s.attack_step = 1;
-    const UnitCounts counts = unit_counts(scene.objects[ship]);
     const std::uint32_t group_count = has_special_group(s.kind) ? 4 : 3;
+    // The last committed group's target; its reach and firepower only for a
+    // target the ship keeps chasing.
     ObjectId target_id = no_object;
     std::int32_t player = -1;
     bool any = false;
-    std::uint32_t size = 0;
-    std::array<std::uint32_t, 4> f{};
     for (std::uint32_t g = 0; g < group_count; ++g) {
         if (s.behaviour.aims[g].state != AimState::Committed) continue;
         any = true;
         target_id = s.behaviour.aims[g].target;
         player = s.behaviour.aims[g].player;
-        const std::uint32_t level = weapon_level(scene, ship, g);
-        for (std::uint32_t k = 3 * g; k < 3 * g + 3; ++k) {
-            const std::uint32_t n = counts[k];
-            if (n == 0) continue;
-            size = std::max<std::uint32_t>(size, reach_table()[template_size_place(level, k)]);
-            const std::uint32_t power = n * category_firepower(scene, ship, k);
-            for (std::int32_t d = 1; d <= 3; ++d)
-                if (in_reach_absolute(k, level, d, 0)) f[static_cast<std::size_t>(d)] += power;
-        }
     }
     if (!any) return;
-    const std::int32_t best = f[3] > std::max(f[1], f[2]) ? 3 : f[1] > f[2] ? 1 : 2;
-    const auto r = static_cast<std::int32_t>(size / 2);
 
     const auto target =
         target_id == no_object ? std::nullopt : find_object(scene.objects, target_id);
@@ -213,6 +201,24 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
         refire_on_guard(scene, ship, map, around, data, sprites);
         return;
     }
+
+    const UnitCounts counts = unit_counts(scene.objects[ship]);
+    std::uint32_t size = 0;
+    std::array<std::uint32_t, 4> f{};
+    for (std::uint32_t g = 0; g < group_count; ++g) {
+        if (s.behaviour.aims[g].state != AimState::Committed) continue;
+        const std::uint32_t level = weapon_level(scene, ship, g);
+        for (std::uint32_t k = 3 * g; k < 3 * g + 3; ++k) {
+            const std::uint32_t n = counts[k];
+            if (n == 0) continue;
+            size = std::max<std::uint32_t>(size, reach_table()[template_size_place(level, k)]);
+            const std::uint32_t power = n * category_firepower(scene, ship, k);
+            for (std::int32_t d = 1; d <= 3; ++d)
+                if (in_reach_absolute(k, level, d, 0)) f[static_cast<std::size_t>(d)] += power;
+        }
+    }
+    const std::int32_t best = f[3] > std::max(f[1], f[2]) ? 3 : f[1] > f[2] ? 1 : 2;
+    const auto r = static_cast<std::int32_t>(size / 2);
     const Cell tc = is_building_like(t) ? t.cell : position_cell(t);
     const Cell sc = position_cell(scene.objects[ship]);
     const std::int64_t dx = std::llabs(std::int64_t{tc.x} - sc.x);
