@@ -79,19 +79,27 @@ std::uint8_t aimed_groups(const Ship& s, std::uint32_t count) {
     return bits;
 }
 
+// The goal an at-will pick weighs candidates by, asked only when some
+// candidate will be weighed.
+std::optional<Cell> at_will_goal(const Scene& scene, std::size_t ship, bool at_will,
+                                 const Around& around) {
+    if (!at_will || around.candidates.empty()) return std::nullopt;
+    return at_will_goal_cell(scene, ship);
+}
+
 void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const OccupancyMap& map,
                 Around& around, const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     std::uint8_t ready = bits.groups & 0x0F;
     Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard) clear_lists(scene, 12);
-    const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
     if (may_find_targets(scene, ship, map))
         targets_around(scene, ship, map, true, around);
     else
         around.candidates.clear();
     const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
+    const std::optional<Cell> goal = at_will_goal(scene, ship, at_will, around);
     const std::uint8_t full = has_special_group(scene.objects[ship].ship->kind) ? 15 : 7;
     std::uint8_t matched = 0;
     for (const Candidate& c : around.candidates) {
@@ -265,13 +273,13 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, cons
     const Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard)
         clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
-    const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
     if (may_find_targets(scene, ship, map))
         targets_around(scene, ship, map, false, around);
     else
         around.candidates.clear();
     const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
+    const std::optional<Cell> goal = at_will_goal(scene, ship, at_will, around);
     for (const Candidate& c : around.candidates) {
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
         if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
