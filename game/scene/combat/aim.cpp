@@ -9,8 +9,10 @@
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace saltmarch {
 
@@ -133,6 +135,55 @@ std::optional<Pixel> sea_monster_point(Scene& scene, std::size_t shooter, std::s
     return point;
 }
 
+// The cells a firing turn scans for targets, ends excluded, and the group
+// whose reach sets them: the farthest-reaching ready group's scan around
+// the ship, clipped to the map.
+struct ScanWindow {
+    std::int64_t x0 = 0;
+    std::int64_t x1 = 0;
+    std::int64_t y0 = 0;
+    std::int64_t y1 = 0;
+    std::uint32_t group = 0;
+};
+
+ScanWindow scan_window(const Scene& scene, std::size_t ship) {
+    const Object& o = scene.objects[ship];
+    const Ship& s = *o.ship;
+    ScanWindow window;
+    std::uint32_t scan = (s.behaviour.ram || s.behaviour.board) ? 4 : 0;
+    for (std::int32_t g = has_special_group(s.kind) ? 3 : 2; g >= 0; --g) {
+        const auto group = static_cast<std::uint32_t>(g);
+        if (!s.positions_ready[group]) continue;
+        scan = reach_table()[scan_size_place(weapon_level(scene, ship, group), group)];
+        window.group = group;
+        break;
+    }
+    const auto r = static_cast<std::int64_t>(scan / 2);
+    const Cell c = position_cell(o);
+    window.y0 = std::max<std::int64_t>(0, c.y - r);
+    window.y1 = std::min<std::int64_t>(scene.height(), c.y + r + 1);
+    window.x0 = std::max<std::int64_t>(0, c.x - r);
+    window.x1 = std::min<std::int64_t>(scene.width(), c.x + r + 1);
+    return window;
+}
+
+// The side bits (occupant_side_bit) of the objects the shooter may pass
+// the side tests of can_target with: its players mask's sides but its own,
+// the neutral side by the mask's bit 12, and every side the bits cannot
+// tell apart.
+std::uint64_t target_side_bits(const Object& shooter) {
+    if (!shooter.ship) return 0;
+    const std::uint64_t players = shooter.ship->behaviour.players;
+    // Key byte b answers to the mask's bit b mod 32.
+    std::uint64_t bits = players | (players & 0x3FFF'FFFFU) << 32;
+    bits &= (std::uint64_t{1} << 62) - 1;
+    if ((players & (1U << 12)) != 0) bits |= std::uint64_t{1} << 62;
+    bits |= std::uint64_t{1} << 63;
+    const std::uint64_t own = occupant_side_bit(shooter.owner);
+    if (own < (std::uint64_t{1} << 62)) bits &= ~own;
+    return bits;
+}
+
 } // namespace
 
 std::optional<std::uint8_t> side_byte(const std::optional<Side>& owner) {
@@ -161,24 +212,13 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
 
 void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
                     Around& out) {
-    const Object& o = scene.objects[ship];
-    const Ship& s = *o.ship;
     out.candidates.clear();
-    out.group = 0;
-    std::uint32_t scan = (s.behaviour.ram || s.behaviour.board) ? 4 : 0;
-    for (std::int32_t g = has_special_group(s.kind) ? 3 : 2; g >= 0; --g) {
-        const auto group = static_cast<std::uint32_t>(g);
-        if (!s.positions_ready[group]) continue;
-        scan = reach_table()[scan_size_place(weapon_level(scene, ship, group), group)];
-        out.group = group;
-        break;
-    }
-    const auto r = static_cast<std::int64_t>(scan / 2);
-    const Cell c = position_cell(o);
-    const std::int64_t y0 = std::max<std::int64_t>(0, c.y - r);
-    const std::int64_t y1 = std::min<std::int64_t>(scene.height(), c.y + r + 1);
-    const std::int64_t x0 = std::max<std::int64_t>(0, c.x - r);
-    const std::int64_t x1 = std::min<std::int64_t>(scene.width(), c.x + r + 1);
+    const ScanWindow window = scan_window(scene, ship);
+    out.group = window.group;
+    const std::int64_t x0 = window.x0;
+    const std::int64_t x1 = window.x1;
+    const std::int64_t y0 = window.y0;
+    const std::int64_t y1 = window.y1;
     // Room for a candidate a cell at once: a fleet's window fills dozens,
     // and growing the list cost more than the scan.
     if (y1 > y0 && x1 > x0) out.candidates.reserve(static_cast<std::size_t>((y1 - y0) * (x1 - x0)));
@@ -212,6 +252,21 @@ void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& ma
         map.each_in_row(row, x0, x1,
                         [&](std::int64_t x, const CellSlots& slots) { take(x, row, slots); });
     }
+}
+
+bool may_find_targets(const Scene& scene, std::size_t ship, const OccupancyMap& map) {
+    const ScanWindow w = scan_window(scene, ship);
+    const bool may =
+        (map.sides_in(w.x0, w.x1, w.y0, w.y1) & target_side_bits(scene.objects[ship])) != 0;
+#ifndef NDEBUG
+    if (!may && self_check_due()) {
+        const Around around = targets_around(scene, ship, map, true);
+        for (const Candidate& c : around.candidates)
+            assert(c.kind == OccupantKind::Blocked || !c.index ||
+                   !can_target(scene, ship, *c.index, c.x, c.y));
+    }
+#endif
+    return may;
 }
 
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,

@@ -45,6 +45,11 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
 // pass asks this of many ships and fills one list for them all.
 void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
                     Around& out);
+// False when no candidate targets_around would list for the ship could pass
+// can_target on the side tests: the window holds nobody of a side the ship
+// may shoot at. Read from the map's side marks; a firing turn that learns
+// so skips its scan. Good while no owner has changed since the map was made.
+bool may_find_targets(const Scene& scene, std::size_t ship, const OccupancyMap& map);
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,
                 std::int32_t y);
 void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKind kind,

@@ -79,16 +79,27 @@ std::uint8_t aimed_groups(const Ship& s, std::uint32_t count) {
     return bits;
 }
 
+// The goal an at-will pick weighs candidates by, asked only when some
+// candidate will be weighed.
+std::optional<Cell> at_will_goal(const Scene& scene, std::size_t ship, bool at_will,
+                                 const Around& around) {
+    if (!at_will || around.candidates.empty()) return std::nullopt;
+    return at_will_goal_cell(scene, ship);
+}
+
 void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const OccupancyMap& map,
                 Around& around, const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     std::uint8_t ready = bits.groups & 0x0F;
     Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard) clear_lists(scene, 12);
-    const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
-    targets_around(scene, ship, map, true, around);
+    if (may_find_targets(scene, ship, map))
+        targets_around(scene, ship, map, true, around);
+    else
+        around.candidates.clear();
     const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
+    const std::optional<Cell> goal = at_will_goal(scene, ship, at_will, around);
     const std::uint8_t full = has_special_group(scene.objects[ship].ship->kind) ? 15 : 7;
     std::uint8_t matched = 0;
     for (const Candidate& c : around.candidates) {
@@ -164,31 +175,19 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     const ObjectId id = scene.objects[ship].id;
     Ship& s = *scene.objects[ship].ship;
     s.attack_step = 1;
-    const UnitCounts counts = unit_counts(scene.objects[ship]);
     const std::uint32_t group_count = has_special_group(s.kind) ? 4 : 3;
+    // The last committed group's target; its reach and firepower only for a
+    // target the ship keeps chasing.
     ObjectId target_id = no_object;
     std::int32_t player = -1;
     bool any = false;
-    std::uint32_t size = 0;
-    std::array<std::uint32_t, 4> f{};
     for (std::uint32_t g = 0; g < group_count; ++g) {
         if (s.behaviour.aims[g].state != AimState::Committed) continue;
         any = true;
         target_id = s.behaviour.aims[g].target;
         player = s.behaviour.aims[g].player;
-        const std::uint32_t level = weapon_level(scene, ship, g);
-        for (std::uint32_t k = 3 * g; k < 3 * g + 3; ++k) {
-            const std::uint32_t n = counts[k];
-            if (n == 0) continue;
-            size = std::max<std::uint32_t>(size, reach_table()[template_size_place(level, k)]);
-            const std::uint32_t power = n * category_firepower(scene, ship, k);
-            for (std::int32_t d = 1; d <= 3; ++d)
-                if (in_reach_absolute(k, level, d, 0)) f[static_cast<std::size_t>(d)] += power;
-        }
     }
     if (!any) return;
-    const std::int32_t best = f[3] > std::max(f[1], f[2]) ? 3 : f[1] > f[2] ? 1 : 2;
-    const auto r = static_cast<std::int32_t>(size / 2);
 
     const auto target =
         target_id == no_object ? std::nullopt : find_object(scene.objects, target_id);
@@ -210,6 +209,24 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
         refire_on_guard(scene, ship, map, around, data, sprites);
         return;
     }
+
+    const UnitCounts counts = unit_counts(scene.objects[ship]);
+    std::uint32_t size = 0;
+    std::array<std::uint32_t, 4> f{};
+    for (std::uint32_t g = 0; g < group_count; ++g) {
+        if (s.behaviour.aims[g].state != AimState::Committed) continue;
+        const std::uint32_t level = weapon_level(scene, ship, g);
+        for (std::uint32_t k = 3 * g; k < 3 * g + 3; ++k) {
+            const std::uint32_t n = counts[k];
+            if (n == 0) continue;
+            size = std::max<std::uint32_t>(size, reach_table()[template_size_place(level, k)]);
+            const std::uint32_t power = n * category_firepower(scene, ship, k);
+            for (std::int32_t d = 1; d <= 3; ++d)
+                if (in_reach_absolute(k, level, d, 0)) f[static_cast<std::size_t>(d)] += power;
+        }
+    }
+    const std::int32_t best = f[3] > std::max(f[1], f[2]) ? 3 : f[1] > f[2] ? 1 : 2;
+    const auto r = static_cast<std::int32_t>(size / 2);
     const Cell tc = is_building_like(t) ? t.cell : position_cell(t);
     const Cell sc = position_cell(scene.objects[ship]);
     const std::int64_t dx = std::llabs(std::int64_t{tc.x} - sc.x);
@@ -256,10 +273,13 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, cons
     const Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard)
         clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
-    const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
-    targets_around(scene, ship, map, false, around);
+    if (may_find_targets(scene, ship, map))
+        targets_around(scene, ship, map, false, around);
+    else
+        around.candidates.clear();
     const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
+    const std::optional<Cell> goal = at_will_goal(scene, ship, at_will, around);
     for (const Candidate& c : around.candidates) {
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
         if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
@@ -363,8 +383,11 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
         const Object& o = listed[i];
         walk.note(i, o);
         if (!o.ship) continue;
-        const bool zone = o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value);
-        if (zone || firing_turn(ticks, o.id)) ship_ids.push_back(o.id);
+        // The turn first: its id is on a line the walk reads anyway, the
+        // task on one of its own.
+        if (firing_turn(ticks, o.id) ||
+            (o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value)))
+            ship_ids.push_back(o.id);
     }
     FiringTurns turns;
     turns.map = std::move(walk).finish(scene);

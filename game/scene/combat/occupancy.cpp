@@ -12,12 +12,15 @@ namespace saltmarch {
 
 namespace {
 
-void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    map.slots(cell).set(static_cast<std::size_t>(layer), who);
+// Each put marks the occupant's side on the cell, whether it takes the slot
+// or not: the side marks hold at least every side a cell's slots name.
+void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who, std::uint64_t side) {
+    map.slots(cell, side).set(static_cast<std::size_t>(layer), who);
 }
 
-void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    CellSlots& slots = map.slots(cell);
+void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who,
+                  std::uint64_t side) {
+    CellSlots& slots = map.slots(cell, side);
     if (!slots.taken(static_cast<std::size_t>(layer)))
         slots.set(static_cast<std::size_t>(layer), who);
 }
@@ -32,13 +35,37 @@ OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
     : width_(width), height_(height),
       marks_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64, 0),
       places_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
-                                                              static_cast<std::size_t>(height))) {}
+                                                              static_cast<std::size_t>(height))),
+      blocks_wide_(width == 0 || height == 0 ? 0 : ((width - 1) >> block_shift) + 1),
+      block_sides_(width == 0 || height == 0
+                       ? 0
+                       : std::size_t{blocks_wide_} * (((height - 1) >> block_shift) + 1),
+                   0) {}
 
 CellSlots& OccupancyMap::slots_off_grid(Cell cell) {
     const auto next = static_cast<std::uint32_t>(entries_.size());
     const auto found = index_.emplace(cell, next);
     if (!found.added) return entries_[found.value].second;
     return entries_.emplace_back(cell, CellSlots{}).second;
+}
+
+std::uint64_t OccupancyMap::sides_in(std::int64_t x0, std::int64_t x1, std::int64_t y0,
+                                     std::int64_t y1) const {
+    std::uint64_t sides = off_grid_sides_;
+    if (block_sides_.empty()) return sides;
+    // Only the part on the grid: any cell beyond it is among those off it.
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, width_);
+    y1 = std::min<std::int64_t>(y1, height_);
+    if (x1 <= x0 || y1 <= y0) return sides;
+    const std::int64_t bx1 = (x1 - 1) >> block_shift;
+    const std::int64_t by1 = (y1 - 1) >> block_shift;
+    for (std::int64_t by = y0 >> block_shift; by <= by1; ++by)
+        for (std::int64_t bx = x0 >> block_shift; bx <= bx1; ++bx)
+            sides |= block_sides_[static_cast<std::size_t>(by) * blocks_wide_ +
+                                  static_cast<std::size_t>(bx)];
+    return sides;
 }
 
 void OccupancyMap::reserve(std::size_t n) {
@@ -65,6 +92,7 @@ OccupancyMap blank_map(const Scene& scene) {
 OccupancyWalk::OccupancyWalk(const Scene& scene) : map_(blank_map(scene)) {}
 
 void OccupancyWalk::note(std::size_t i, const Object& o) {
+    const std::uint64_t side = occupant_side_bit(o.owner);
     if (o.ship &&
         (o.ship->move_state == MoveState::Stopping || o.ship->move_state == MoveState::Entering) &&
         o.ship->between)
@@ -72,19 +100,20 @@ void OccupancyWalk::note(std::size_t i, const Object& o) {
     if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
         const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
                                       std::holds_alternative<Task::Repair>(o.ship->task->value);
-        if (!repairing_ashore) put(map_, position_cell(o), Layer::Surface, object_at(i));
+        if (!repairing_ashore) put(map_, position_cell(o), Layer::Surface, object_at(i), side);
     } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
         // monster_type's answer, read in place: every object asks it.
         const std::uint32_t type = monster->type;
         if (type == 506 || type == 507 || type == 509)
-            put(map_, position_cell(o), Layer::Creature, object_at(i));
+            put(map_, position_cell(o), Layer::Creature, object_at(i), side);
         else if (type == 504 || type == 505)
-            put(map_, position_cell(o), Layer::Air, object_at(i));
+            put(map_, position_cell(o), Layer::Air, object_at(i), side);
     } else if (is_building_like(o)) {
-        const std::int32_t side = is_settlement_object(o) ? 2 : 1;
-        for (std::int32_t dy = 0; dy < side; ++dy)
-            for (std::int32_t dx = 0; dx < side; ++dx)
-                put_if_empty(map_, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i));
+        const std::int32_t span = is_settlement_object(o) ? 2 : 1;
+        for (std::int32_t dy = 0; dy < span; ++dy)
+            for (std::int32_t dx = 0; dx < span; ++dx)
+                put_if_empty(map_, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i),
+                             side);
     }
 }
 
@@ -92,23 +121,26 @@ OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
     const auto& objects = scene.objects;
     OccupancyMap& map = map_;
     for (std::size_t i : entering_)
-        put_if_empty(map, objects[i].ship->entering, Layer::Surface, object_at(i));
+        put_if_empty(map, objects[i].ship->entering, Layer::Surface, object_at(i),
+                     occupant_side_bit(objects[i].owner));
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
         auto first = find_object(objects, jam.members.front());
         if (!first) continue;
-        put_if_empty(map, jam.cell, Layer::Surface, {OccupantKind::Jam, jam.id, *first});
+        put_if_empty(map, jam.cell, Layer::Surface, {OccupantKind::Jam, jam.id, *first},
+                     occupant_side_bit(objects[*first].owner));
     }
     const Occupant blocked{OccupantKind::Blocked, no_object, std::nullopt};
     for (const Fireball& ball : scene.combat.fireballs)
-        put_if_empty(map, ball.cell, Layer::Air, blocked);
+        put_if_empty(map, ball.cell, Layer::Air, blocked, 0);
     for (Cell cell : caster_effect_cells(scene))
-        put_if_empty(map, cell, Layer::Air, blocked);
+        put_if_empty(map, cell, Layer::Air, blocked, 0);
     for (const auto& [id, leviathan] : scene.combat.leviathans) {
         if (!leviathan.in_slot) continue;
         auto index = find_object(objects, id);
         if (!index) continue;
-        put(map, leviathan.cell, Layer::Leviathan, object_at(*index));
+        put(map, leviathan.cell, Layer::Leviathan, object_at(*index),
+            occupant_side_bit(objects[*index].owner));
     }
     return std::move(map_);
 }

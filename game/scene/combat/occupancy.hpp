@@ -87,6 +87,17 @@ private:
     std::array<Slot, 4> slots_{};
 };
 
+// An occupant's side as one bit of a 64-bit set: the side's key byte
+// (nation × 4 + player, as the side tests compare it) below 62, the neutral
+// side bit 62, every other key byte bit 63; no bit without an owner, whom
+// nobody may shoot at.
+inline std::uint64_t occupant_side_bit(const std::optional<Side>& owner) {
+    if (!owner) return 0;
+    if (*owner == neutral_side) return std::uint64_t{1} << 62;
+    const auto key = static_cast<std::uint8_t>(owner->nation * 4U + owner->player);
+    return std::uint64_t{1} << (key < 62 ? key : 63);
+}
+
 // Built fresh for each use, so nothing in it outlives the scene it read.
 class OccupancyMap {
 public:
@@ -103,11 +114,20 @@ public:
     template <typename Visit>
     void each_in_row(std::int32_t row, std::int64_t x0, std::int64_t x1, Visit visit) const;
     // The cell's slots, made empty on first use.
-    CellSlots& slots(Cell cell);
+    CellSlots& slots(Cell cell) { return slots(cell, 0); }
+    // The same, noting that an occupant of the side bit `side`
+    // (occupant_side_bit; none for 0) is put on the cell.
+    CellSlots& slots(Cell cell, std::uint64_t side);
     // Every occupied cell with its slots, in the order they were first used.
     const std::vector<std::pair<Cell, CellSlots>>& entries() const { return entries_; }
     // Room for n cells.
     void reserve(std::size_t n);
+    // Every side bit marked on a cell of the columns x0 to x1 and rows y0 to
+    // y1 (ends excluded), and maybe more: the marks are kept by blocks of
+    // 4 × 4 cells, so that a firing turn learns from a few words that its
+    // window holds nobody it may shoot at, where a scan reads every cell.
+    std::uint64_t sides_in(std::int64_t x0, std::int64_t x1, std::int64_t y0,
+                           std::int64_t y1) const;
 
 private:
     std::optional<std::size_t> bit(Cell cell) const;
@@ -122,6 +142,12 @@ private:
     // The place in entries_ of a cell off the grid.
     CellIndex index_;
     std::vector<std::pair<Cell, CellSlots>> entries_;
+    // The side bits put on each block of the grid, a row of blocks after
+    // another, and on any cell off it.
+    static constexpr std::int32_t block_shift = 2;
+    std::uint32_t blocks_wide_ = 0;
+    std::vector<std::uint64_t> block_sides_;
+    std::uint64_t off_grid_sides_ = 0;
 };
 
 // Inline: a firing turn asks these of every row and occupied cell of its
@@ -144,9 +170,14 @@ inline const CellSlots* OccupancyMap::find(Cell cell) const {
 }
 
 // Inline: the map's walk asks this of every object's cell.
-inline CellSlots& OccupancyMap::slots(Cell cell) {
+inline CellSlots& OccupancyMap::slots(Cell cell, std::uint64_t side) {
     const auto at = bit(cell);
-    if (!at) return slots_off_grid(cell);
+    if (!at) {
+        off_grid_sides_ |= side;
+        return slots_off_grid(cell);
+    }
+    block_sides_[static_cast<std::size_t>(cell.y >> block_shift) * blocks_wide_ +
+                 static_cast<std::size_t>(cell.x >> block_shift)] |= side;
     std::uint64_t& word = marks_[*at / 64];
     const std::uint64_t mark = std::uint64_t{1} << (*at % 64);
     if ((word & mark) != 0) return entries_[places_[*at]].second;

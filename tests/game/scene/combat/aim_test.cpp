@@ -1,7 +1,9 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/game/scene/small_scene.hpp"
+#include "tests/support/tick_script.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,85 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     EXPECT_FALSE(can_target(f.scene, 0, 1, 6, 5));
     (void)shooter;
     (void)monster;
+}
+
+// Whether a window may hold a target, by the sides the map marks: what the
+// side tests of can_target would pass, and nothing they would all refuse.
+TEST(MayFindTargets, BySidesInTheWindow) {
+    struct Row {
+        const char* label;
+        bool other;
+        std::optional<Side> owner;
+        Cell cell;
+        std::uint32_t players;
+        bool may;
+    };
+    const Row rows[] = {
+        {"nobody but the shooter", false, std::nullopt, {0, 0}, 0xFFFFFFFFU, false},
+        {"its own side beside it", true, greek, {11, 10}, 0xFFFFFFFFU, false},
+        {"an enemy in reach", true, persian, {10, 14}, 0xFFFFFFFFU, true},
+        {"an enemy far off", true, persian, {19, 19}, 0xFFFFFFFFU, false},
+        {"an enemy the players mask leaves out", true, persian, {10, 14}, ~(1U << 12), false},
+        {"another player of its nation", true, Side{1, 1}, {10, 14}, 0xFFFFFFFFU, true},
+        {"a neutral ship, bit 12 set", true, unowned, {10, 14}, 0xFFFFFFFFU, true},
+        {"a neutral ship, bit 12 clear", true, unowned, {10, 14}, ~(1U << 12), false},
+        {"a ship of no side", true, std::nullopt, {10, 14}, 0xFFFFFFFFU, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Field f;
+        // Masks for every cell: the map's side marks by blocks of cells.
+        f.scene.map.masks.sea.assign(20 * 20, 1);
+        Object& shooter = f.armed(greek, {10, 10});
+        shooter.ship->positions_ready[0] = true;
+        shooter.ship->behaviour.players = row.players;
+        if (row.other) f.ship(row.owner, row.cell);
+        const OccupancyMap map = occupied_cells(f.scene);
+        EXPECT_EQ(may_find_targets(f.scene, 0, map), row.may);
+        bool passes = false;
+        for (const Candidate& c : targets_around(f.scene, 0, map, true).candidates)
+            passes = passes || (c.index && can_target(f.scene, 0, *c.index, c.x, c.y));
+        EXPECT_EQ(passes, row.may);
+    }
+}
+
+// Through a long run of both seats' ships sailing into each other's guns,
+// a window that may_find_targets passes over never holds a candidate that
+// can_target lets through, with any group's reach.
+TEST(MayFindTargets, NeverHidesATargetThroughALongRun) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene scene = test::tick_sample_scene(game, sprites);
+    const auto script = test::long_run_script();
+    std::size_t skipped = 0;
+    std::size_t found = 0;
+    for (std::uint32_t turn = 0; turn < 1500; ++turn) {
+        std::vector<TurnItem> items;
+        for (const test::ScriptedOrder& scripted : script)
+            if (scripted.turn == turn) items.push_back({scripted.seat, scripted.order});
+        advance_turn(scene, items, 0, 5, 0.02F, game.data, sprites);
+        const OccupancyMap map = occupied_cells(scene);
+        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+            if (!scene.objects[i].ship) continue;
+            Ship& ship = *scene.objects[i].ship;
+            const std::array<bool, 4> kept = ship.positions_ready;
+            for (std::size_t ready = 0; ready <= 4; ++ready) {
+                ship.positions_ready = {};
+                if (ready < 4) ship.positions_ready[ready] = true;
+                bool passes = false;
+                for (const Candidate& c : targets_around(scene, i, map, true).candidates)
+                    passes = passes || (c.index && can_target(scene, i, *c.index, c.x, c.y));
+                if (!may_find_targets(scene, i, map)) {
+                    ASSERT_FALSE(passes) << "turn " << turn << ", ship " << i;
+                    ++skipped;
+                }
+                found += passes;
+            }
+            ship.positions_ready = kept;
+        }
+    }
+    EXPECT_GT(skipped, 1000U);
+    EXPECT_GT(found, 1000U);
 }
 
 TEST(AimWeapons, ReachingLoadedCategoriesList) {

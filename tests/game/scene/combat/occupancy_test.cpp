@@ -132,6 +132,79 @@ TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
     }
 }
 
+TEST(OccupantSideBit, KeyBytesNeutralAndTheRest) {
+    struct Row {
+        const char* label;
+        std::optional<Side> owner;
+        std::uint64_t bit;
+    };
+    const Row rows[] = {
+        {"no owner", std::nullopt, 0},
+        {"the neutral side", neutral_side, std::uint64_t{1} << 62},
+        {"Greek player 1", Side{1, 0}, std::uint64_t{1} << 4},
+        {"Persian player 1", Side{3, 0}, std::uint64_t{1} << 12},
+        {"the last key byte with a bit of its own", Side{15, 1}, std::uint64_t{1} << 61},
+        {"a key byte past the bits", Side{15, 2}, std::uint64_t{1} << 63},
+        {"a key byte that wraps", Side{64, 1}, std::uint64_t{1} << 1},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(occupant_side_bit(row.owner), row.bit) << row.label;
+}
+
+// Whatever the grid, a window's side marks hold the side of every occupant
+// of its cells; a window far from every Persian object holds no Persian mark
+// where the grid covers them all.
+TEST(OccupiedCells, SideMarksHoldEveryOccupantsSide) {
+    struct Row {
+        const char* label;
+        std::uint32_t width, height;
+        std::size_t masks;
+        bool persian_far;
+    };
+    const Row rows[] = {
+        {"the map holds every cell", 20, 20, 400, false},
+        {"the map's edge cuts through the objects", 9, 4, 36, true},
+        {"masks shorter than the map", 20, 20, 200, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Small s;
+        fill(s);
+        // A Persian settlement and a jam of a Greek ship's: more sides in
+        // more slots.
+        s.building(50, persian, {10, 10});
+        s.scene.combat.jams.push_back(
+            {.id = ObjectId{73}, .cell = {14, 4}, .members = {ObjectId{1}}});
+        s.scene.map.masks.width = row.width;
+        s.scene.map.masks.height = row.height;
+        s.scene.map.masks.sea.assign(row.masks, 1);
+        const OccupancyMap map = occupied_cells(s.scene);
+        auto side_of = [&](const std::optional<Occupant>& who) -> std::uint64_t {
+            if (!who || !who->index) return 0;
+            return occupant_side_bit(s.scene.objects[*who->index].owner);
+        };
+        std::size_t marked = 0;
+        for (std::int32_t size : {1, 3, 7}) {
+            for (std::int32_t y = -3; y < 20; ++y) {
+                for (std::int32_t x = -3; x < 20; ++x) {
+                    std::uint64_t want = 0;
+                    for (std::int32_t cy = y; cy < y + size; ++cy)
+                        for (std::int32_t cx = x; cx < x + size; ++cx)
+                            if (const CellSlots* slots = map.find({cx, cy}))
+                                for (std::size_t layer = 0; layer < 4; ++layer)
+                                    want |= side_of((*slots)[layer]);
+                    const std::uint64_t got = map.sides_in(x, x + size, y, y + size);
+                    EXPECT_EQ(got & want, want) << x << ", " << y << " size " << size;
+                    marked += want != 0;
+                }
+            }
+        }
+        EXPECT_GT(marked, 0U);
+        const std::uint64_t far = map.sides_in(16, 20, 16, 20);
+        EXPECT_EQ((far & occupant_side_bit(persian)) != 0, row.persian_far);
+    }
+}
+
 // A row's scan visits the cells a lookup finds, in order, with the slots it
 // finds: across word edges of the grid, at the map's edges and past them.
 TEST(OccupiedCells, RowScanMatchesACellByCellScan) {
