@@ -153,13 +153,19 @@ private:
 
     void read(const Scene& scene) {
         spots_.clear();
-        const std::size_t n = scene.objects.size();
+        const std::span<const std::size_t> places = scene.objects.ship_places();
+        const std::size_t n = places.size();
         for (std::size_t k = 0; k < n; ++k) {
-            if (k + fetch_distance < n) fetch_flag(scene.objects[k + fetch_distance].ship);
-            if (scene.objects[k].ship) spots_.push_back(spot(scene.objects[k], k));
+            if (k + fetch_distance < n) {
+                const Object& ahead = scene.objects[places[k + fetch_distance]];
+                fetch_line(&ahead.x);
+                fetch_line(&ahead.ship->move_state);
+                fetch_line(&ahead.ship->landing);
+            }
+            spots_.push_back(spot(scene.objects[places[k]], places[k]));
         }
         data_ = scene.objects.data();
-        size_ = n;
+        size_ = scene.objects.size();
     }
 
     bool same_as_read(const Scene& scene) const {

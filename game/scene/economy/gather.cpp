@@ -3,14 +3,17 @@
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -42,26 +45,44 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     return std::nullopt;
 }
 
-void DepositLookup::noted(const Scene& scene) {
+void DepositLookup::list(const Scene& scene) {
+    // A deposit is never a ship: the walk reads only the other objects,
+    // more than half of the list being ships, each kind asked for some
+    // objects ahead.
+    const auto& objects = scene.objects;
+    others_.clear();
+    std::size_t next = 0;
+    for (const std::size_t ship : objects.ship_places()) {
+        for (; next < ship; ++next)
+            others_.push_back(next);
+        next = ship + 1;
+    }
+    for (; next < objects.size(); ++next)
+        others_.push_back(next);
+    cells_.clear();
+    for (std::size_t k = 0; k < others_.size(); ++k) {
+        if (k + fetch_distance < others_.size())
+            fetch_line(&objects[others_[k + fetch_distance]].kind);
+        const Object& o = objects[others_[k]];
+        if (deposit_resource(o)) cells_.emplace_back(deposit_cell(o), others_[k]);
+    }
     // By cell, then place: a cell's first deposit in object order leads.
     std::sort(cells_.begin(), cells_.end());
-    data_ = scene.objects.data();
-    size_ = scene.objects.size();
+    data_ = objects.data();
+    size_ = objects.size();
     listed_ = true;
 }
 
 std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     const auto& objects = scene.objects;
-    if (!listed_ || data_ != objects.data() || size_ != objects.size()) {
-        cells_.clear();
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            note(objects[i], i);
-        noted(scene);
-    }
+    if (!listed_ || data_ != objects.data() || size_ != objects.size()) list(scene);
     auto found = std::lower_bound(cells_.begin(), cells_.end(), cell,
                                   [](const auto& entry, Cell c) { return entry.first < c; });
-    if (found == cells_.end() || found->first != cell) return std::nullopt;
-    return found->second;
+    const std::optional<std::size_t> answer = found == cells_.end() || found->first != cell
+                                                  ? std::nullopt
+                                                  : std::optional<std::size_t>{found->second};
+    assert(!self_check_due() || answer == deposit_at(scene, cell));
+    return answer;
 }
 
 std::map<Cell, std::size_t> deposits_by_cell(const Scene& scene) {

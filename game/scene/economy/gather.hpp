@@ -43,17 +43,14 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
 class DepositLookup {
 public:
     std::optional<std::size_t> at(const Scene& scene, Cell cell);
-    // For a caller's own walk over the list: the object at `i` is taken in
-    // if it is a deposit, and, once every object is noted, `noted` makes
-    // the listing the one `at` would have made over the list as it stands.
-    void note(const Object& object, std::size_t i) {
-        if (deposit_resource(object)) cells_.emplace_back(deposit_cell(object), i);
-    }
-    void noted(const Scene& scene);
 
 private:
+    void list(const Scene& scene);
+
     // By cell, each cell's deposits in object order.
     std::vector<std::pair<Cell, std::size_t>> cells_;
+    // The places of the objects that are not ships, for the listing's walk.
+    std::vector<std::size_t> others_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;
     bool listed_ = false;
