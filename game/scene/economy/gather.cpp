@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -47,40 +48,62 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
 
 void DepositLookup::list(const Scene& scene) {
     // A deposit is never a ship: the walk reads only the other objects,
-    // more than half of the list being ships, each kind asked for some
+    // more than half of the list being ships, each one's kind asked for some
     // objects ahead.
     const auto& objects = scene.objects;
-    others_.clear();
-    std::size_t next = 0;
-    for (const std::size_t ship : objects.ship_places()) {
-        for (; next < ship; ++next)
-            others_.push_back(next);
-        next = ship + 1;
+    const std::span<const std::size_t> ships = objects.ship_places();
+    const std::size_t n = objects.size();
+    found_.clear();
+    std::size_t ship = 0;
+    std::size_t ship_ahead = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t ahead = i + fetch_distance;
+        while (ship_ahead < ships.size() && ships[ship_ahead] < ahead)
+            ++ship_ahead;
+        if (ahead < n && (ship_ahead == ships.size() || ships[ship_ahead] != ahead))
+            fetch_line(&objects[ahead].kind);
+        if (ship < ships.size() && ships[ship] == i) {
+            ++ship;
+            continue;
+        }
+        const Object& o = objects[i];
+        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), i);
     }
-    for (; next < objects.size(); ++next)
-        others_.push_back(next);
-    cells_.clear();
-    for (std::size_t k = 0; k < others_.size(); ++k) {
-        if (k + fetch_distance < others_.size())
-            fetch_line(&objects[others_[k + fetch_distance]].kind);
-        const Object& o = objects[others_[k]];
-        if (deposit_resource(o)) cells_.emplace_back(deposit_cell(o), others_[k]);
+    // At least twice as many slots as deposits: a probe meets an open slot
+    // soon.
+    slot_bits_ = 1;
+    while ((std::size_t{1} << slot_bits_) < 2 * found_.size())
+        ++slot_bits_;
+    slots_.assign(std::size_t{1} << slot_bits_, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const auto& [cell, place] : found_) {
+        std::size_t s = home_slot(cell);
+        while (slots_[s].place != open && slots_[s].cell != cell)
+            s = (s + 1) & mask;
+        // A later deposit on a taken cell is passed over: the first leads.
+        if (slots_[s].place == open) slots_[s] = {cell, place};
     }
-    // By cell, then place: a cell's first deposit in object order leads.
-    std::sort(cells_.begin(), cells_.end());
     data_ = objects.data();
-    size_ = objects.size();
+    size_ = n;
     listed_ = true;
+}
+
+std::size_t DepositLookup::home_slot(Cell cell) const {
+    const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32 |
+                              static_cast<std::uint32_t>(cell.y);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - slot_bits_));
 }
 
 std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     const auto& objects = scene.objects;
     if (!listed_ || data_ != objects.data() || size_ != objects.size()) list(scene);
-    auto found = std::lower_bound(cells_.begin(), cells_.end(), cell,
-                                  [](const auto& entry, Cell c) { return entry.first < c; });
-    const std::optional<std::size_t> answer = found == cells_.end() || found->first != cell
-                                                  ? std::nullopt
-                                                  : std::optional<std::size_t>{found->second};
+    const std::size_t mask = slots_.size() - 1;
+    std::optional<std::size_t> answer;
+    for (std::size_t s = home_slot(cell); slots_[s].place != open; s = (s + 1) & mask)
+        if (slots_[s].cell == cell) {
+            answer = slots_[s].place;
+            break;
+        }
     assert(!self_check_due() || answer == deposit_at(scene, cell));
     return answer;
 }

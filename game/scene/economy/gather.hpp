@@ -46,11 +46,19 @@ public:
 
 private:
     void list(const Scene& scene);
+    std::size_t home_slot(Cell cell) const;
 
-    // By cell, each cell's deposits in object order.
-    std::vector<std::pair<Cell, std::size_t>> cells_;
-    // The places of the objects that are not ships, for the listing's walk.
-    std::vector<std::size_t> others_;
+    // Each cell's first deposit in object order, held in the slot its cell
+    // hashes to or in the first open one after it.
+    static constexpr std::size_t open = static_cast<std::size_t>(-1);
+    struct Slot {
+        Cell cell{};
+        std::size_t place = open;
+    };
+    std::vector<Slot> slots_;
+    std::uint32_t slot_bits_ = 0;
+    // The deposits in object order, for the listing.
+    std::vector<std::pair<Cell, std::size_t>> found_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;
     bool listed_ = false;
