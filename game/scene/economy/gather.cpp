@@ -53,21 +53,24 @@ void DepositLookup::list(const Scene& scene) {
     const auto& objects = scene.objects;
     const std::span<const std::size_t> ships = objects.ship_places();
     const std::size_t n = objects.size();
-    found_.clear();
-    std::size_t ship = 0;
-    std::size_t ship_ahead = 0;
+    // The places of the other objects, gathered without a branch on each:
+    // ships and the rest alternate all along the list. The ships are marked
+    // first, and the places are written over the marks, never ahead of the
+    // mark read.
+    others_.assign(n, 0);
+    for (const std::size_t ship : ships)
+        others_[ship] = 1;
+    std::size_t m = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t ahead = i + fetch_distance;
-        while (ship_ahead < ships.size() && ships[ship_ahead] < ahead)
-            ++ship_ahead;
-        if (ahead < n && (ship_ahead == ships.size() || ships[ship_ahead] != ahead))
-            fetch_line(&objects[ahead].kind);
-        if (ship < ships.size() && ships[ship] == i) {
-            ++ship;
-            continue;
-        }
-        const Object& o = objects[i];
-        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), i);
+        const std::size_t is_ship = others_[i];
+        others_[m] = i;
+        m += is_ship ^ 1U;
+    }
+    found_.clear();
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k + fetch_distance < m) fetch_line(&objects[others_[k + fetch_distance]].kind);
+        const Object& o = objects[others_[k]];
+        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), others_[k]);
     }
     // At least twice as many slots as deposits: a probe meets an open slot
     // soon.
