@@ -98,13 +98,13 @@ Window window_around(const Scene& scene, Cell c) {
 }
 
 // What the close manoeuvres read of every ship, in list order: where it
-// stands, the cell it steps into, whether it is still and whether it is
-// ashore for repairs. A step's closing ships each asked a walk of the whole
-// list for these, for its window's taken cells and for the first ship on
-// its own cell; they are read in one walk for all of them. A closing ship's
-// turn changes no other ship (its hooks are shots in flight, its notices
-// messages), so its own spot alone is read again after its turn; a list
-// that changed its length or its storage is read anew.
+// stands, the cell it steps into and whether it is still. A step's closing
+// ships each asked a walk of the whole list for these, for its window's
+// taken cells and for the first ship on its own cell; they are read in one
+// walk for all of them. A closing ship's turn changes no other ship (its
+// hooks are shots in flight, its notices messages), so its own spot alone
+// is read again after its turn; a list that changed its length or its
+// storage is read anew.
 //
 // The list comes to the step sorted by the objects' heights on the map, as
 // the sort after sailing leaves it, and so the spots lie by their rows: a
@@ -116,8 +116,14 @@ struct ShipSpot {
     std::size_t index = 0;
     bool between = false;
     bool still = false;
-    bool ashore = false;
 };
+
+// A ship ashore for repairs takes no cell. Its landing lies lines away from
+// the spot's fields, and only the ships of a window's rows are asked.
+bool ashore_for_repairs(const Object& o) {
+    const Ship& s = *o.ship;
+    return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
+}
 
 class ShipSpots {
 public:
@@ -168,9 +174,7 @@ private:
                 .entering = s.entering,
                 .index = index,
                 .between = stepping_between(s),
-                .still = s.move_state == MoveState::Still,
-                .ashore =
-                    s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value)};
+                .still = s.move_state == MoveState::Still};
     }
 
     void read(const Scene& scene) {
@@ -182,7 +186,6 @@ private:
                 const Object& ahead = scene.objects[places[k + fetch_distance]];
                 fetch_line(&ahead.x);
                 fetch_line(&ahead.ship->move_state);
-                fetch_line(&ahead.ship->landing);
             }
             spots_.push_back(spot(scene.objects[places[k]], places[k]));
         }
@@ -221,8 +224,7 @@ private:
             const ShipSpot fresh = spot(scene.objects[k], k);
             const ShipSpot& kept = spots_[next++];
             if (fresh.at != kept.at || fresh.index != kept.index || fresh.between != kept.between ||
-                fresh.still != kept.still || fresh.ashore != kept.ashore ||
-                (fresh.between && fresh.entering != kept.entering))
+                fresh.still != kept.still || (fresh.between && fresh.entering != kept.entering))
                 return false;
         }
         return next == spots_.size();
@@ -441,7 +443,7 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
     const std::uint8_t cls = o.ship->kind;
     const TakenCells ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
         if (other.index == index) return;
-        if (!other.ashore) mark(other.at);
+        if (!ashore_for_repairs(scene.objects[other.index])) mark(other.at);
         if (other.between) mark(other.entering);
     });
     auto blocked = [&](Cell cell) {

@@ -465,6 +465,39 @@ TEST(Closing, TheWindowSeesTheSameShipsInEitherOrderOfTheList) {
         EXPECT_EQ(std::ranges::count(by_rows, taken), 0) << taken.x << ", " << taken.y;
 }
 
+// A ship on the boarder's way takes its cell, unless it lies ashore for
+// repairs: a landing alone, or a repair task alone, still takes it.
+TEST(Closing, OnlyAShipAshoreForRepairsLeavesItsCellToTheBoarder) {
+    const auto route = [](bool landing, bool repair) {
+        Closer w({7, 7}, true);
+        Ship& other = *w.ship(ObjectId{3}, 2, human, centre(6), centre(6)).ship;
+        if (landing) other.landing = Landing{};
+        if (repair) other.task = Task{Task::Repair{}};
+        w.step();
+        w.step();
+        std::vector<Cell> cells;
+        for (const Point& p : w.self().path)
+            cells.push_back({cell_of(p.x), cell_of(p.y)});
+        return cells;
+    };
+    struct Row {
+        const char* label;
+        bool landing;
+        bool repair;
+        bool through;
+    };
+    const Row rows[] = {{"afloat", false, false, false},
+                        {"landing", true, false, false},
+                        {"repair task", false, true, false},
+                        {"ashore for repairs", true, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<Cell> cells = route(row.landing, row.repair);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(std::ranges::count(cells, Cell{6, 6}), row.through ? 1 : 0);
+    }
+}
+
 TEST(Closing, StepsOnThisTick) {
     Closer w({9, 9}, false);
     // Not stepping: always.
