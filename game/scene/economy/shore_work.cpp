@@ -639,11 +639,10 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     const auto& objects = scene.objects;
     const std::span<const std::size_t> places = objects.ship_places();
     for (std::size_t k = 0; k < places.size(); ++k) {
-        if (k + fetch_distance < places.size()) {
-            const Ship& ahead = *objects[places[k + fetch_distance]].ship;
-            fetch_line(&ahead.task);
-            fetch_line(&ahead.gathered);
-        }
+        // The task is asked of every ship, what it gathers of the few that
+        // gather.
+        if (k + fetch_distance < places.size())
+            fetch_line(&objects[places[k + fetch_distance]].ship->task);
         const Object& o = objects[places[k]];
         if (gathers_amber(o)) gatherers.push_back(o.id);
         if (unloads(o)) unloaders.push_back(o.id);
