@@ -176,17 +176,20 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second
     return {rate(first), rate(second)};
 }
 
-std::vector<ObjectId> closing_candidates(std::vector<Object>& objects) {
+std::vector<ObjectId> closing_candidates(ObjectList& objects) {
     std::vector<ObjectId> ids;
-    // Each ship's task lies far into it: the ship's flag is asked for some
-    // objects ahead, its task, once the flag says there is a ship, a few.
-    const std::size_t n = objects.size();
-    constexpr std::size_t soon = 3;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].ship);
-        if (i + soon < n && objects[i + soon].ship) fetch_line(&objects[i + soon].ship->task);
-        Object& o = objects[i];
-        if (!o.ship) continue;
+    // Only ships hold tasks: the walk reads the ships alone. Each ship's
+    // task and the runs and record kept aside lie far into it, and are
+    // asked for some ships ahead.
+    const std::span<const std::size_t> places = objects.ship_places();
+    const std::size_t n = places.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + fetch_distance < n) {
+            const Ship& ahead = *objects[places[k + fetch_distance]].ship;
+            fetch_line(&ahead.task);
+            fetch_line(&ahead.closing);
+        }
+        Object& o = objects[places[k]];
         Ship& s = *o.ship;
         const auto* task = s.task ? &s.task->value : nullptr;
         const bool closes = task != nullptr && (std::holds_alternative<Task::Ram>(*task) ||

@@ -63,7 +63,7 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second
 // The ships that close on a target this tick: those with a task to board,
 // ram or load and no grapple or run under way. A ship with no such task
 // keeps no closing record: the same walk drops it, which changes no task.
-std::vector<ObjectId> closing_candidates(std::vector<Object>& objects);
+std::vector<ObjectId> closing_candidates(ObjectList& objects);
 // The ids, in list order, of the ships with a grapple, a ram run or a ram
 // hit under way.
 std::vector<ObjectId> grappling_ships(const ObjectList& objects);

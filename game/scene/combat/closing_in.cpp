@@ -28,6 +28,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <variant>
@@ -97,21 +98,32 @@ Window window_around(const Scene& scene, Cell c) {
 }
 
 // What the close manoeuvres read of every ship, in list order: where it
-// stands, the cell it steps into, whether it is still and whether it is
-// ashore for repairs. A step's closing ships each asked a walk of the whole
-// list for these, for its window's taken cells and for the first ship on
-// its own cell; they are read in one walk for all of them. A closing ship's
-// turn changes no other ship (its hooks are shots in flight, its notices
-// messages), so its own spot alone is read again after its turn; a list
-// that changed its length or its storage is read anew.
+// stands, the cell it steps into and whether it is still. A step's closing
+// ships each asked a walk of the whole list for these, for its window's
+// taken cells and for the first ship on its own cell; they are read in one
+// walk for all of them. A closing ship's turn changes no other ship (its
+// hooks are shots in flight, its notices messages), so its own spot alone
+// is read again after its turn; a list that changed its length or its
+// storage is read anew.
+//
+// The list comes to the step sorted by the objects' heights on the map, as
+// the sort after sailing leaves it, and so the spots lie by their rows: a
+// window's ships are then one stretch of the spots, found by halving, and
+// not every ship of the list is asked about every window.
 struct ShipSpot {
     Cell at{};
     Cell entering{};
     std::size_t index = 0;
     bool between = false;
     bool still = false;
-    bool ashore = false;
 };
+
+// A ship ashore for repairs takes no cell. Its landing lies lines away from
+// the spot's fields, and only the ships of a window's rows are asked.
+bool ashore_for_repairs(const Object& o) {
+    const Ship& s = *o.ship;
+    return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
+}
 
 class ShipSpots {
 public:
@@ -121,10 +133,25 @@ public:
         return spots_;
     }
 
+    // The spots that may mark a cell of the rows from y0 up to y1: those
+    // standing in them and those stepping into them. While the spots lie by
+    // their rows that is the stretch of the rows widened by the longest step
+    // between two rows; otherwise every spot.
+    std::span<const ShipSpot> rows(const Scene& scene, std::int64_t y0, std::int64_t y1) {
+        const std::span<const ShipSpot> all = of(scene);
+        if (!by_rows_) return all;
+        const auto row = [](const ShipSpot& spot) { return std::int64_t{spot.at.y}; };
+        const auto first = std::ranges::lower_bound(all, y0 - reach_, {}, row);
+        const auto last = std::ranges::lower_bound(first, all.end(), y1 + reach_, {}, row);
+        const std::span<const ShipSpot> stretch(first, last);
+        assert(!self_check_due() || only_outside(all, stretch, y0, y1));
+        return stretch;
+    }
+
     // The ship at `index` after its turn.
     void reread(const Scene& scene, std::size_t index) {
         if (data_ != scene.objects.data() || size_ != scene.objects.size()) return;
-        const auto at = std::ranges::lower_bound(spots_, index, {}, &ShipSpot::index);
+        auto at = std::ranges::lower_bound(spots_, index, {}, &ShipSpot::index);
         const bool listed = at != spots_.end() && at->index == index;
         const Object& o = scene.objects[index];
         if (!o.ship) {
@@ -134,7 +161,8 @@ public:
         if (listed)
             *at = spot(o, index);
         else
-            spots_.insert(at, spot(o, index));
+            at = spots_.insert(at, spot(o, index));
+        take_in(at);
     }
 
     void forget() { data_ = nullptr; }
@@ -146,20 +174,46 @@ private:
                 .entering = s.entering,
                 .index = index,
                 .between = stepping_between(s),
-                .still = s.move_state == MoveState::Still,
-                .ashore =
-                    s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value)};
+                .still = s.move_state == MoveState::Still};
     }
 
     void read(const Scene& scene) {
         spots_.clear();
-        const std::size_t n = scene.objects.size();
+        const std::span<const std::size_t> places = scene.objects.ship_places();
+        const std::size_t n = places.size();
         for (std::size_t k = 0; k < n; ++k) {
-            if (k + fetch_distance < n) fetch_flag(scene.objects[k + fetch_distance].ship);
-            if (scene.objects[k].ship) spots_.push_back(spot(scene.objects[k], k));
+            if (k + fetch_distance < n) {
+                const Object& ahead = scene.objects[places[k + fetch_distance]];
+                fetch_line(&ahead.x);
+                fetch_line(&ahead.ship->move_state);
+            }
+            spots_.push_back(spot(scene.objects[places[k]], places[k]));
         }
         data_ = scene.objects.data();
-        size_ = n;
+        size_ = scene.objects.size();
+        by_rows_ = true;
+        reach_ = 0;
+        for (auto at = spots_.begin(); at != spots_.end(); ++at)
+            take_in(at);
+    }
+
+    // Whether the spot, new or read again, keeps the spots by their rows,
+    // and how far it steps between rows.
+    void take_in(std::vector<ShipSpot>::iterator at) {
+        if (at != spots_.begin() && std::prev(at)->at.y > at->at.y) by_rows_ = false;
+        if (std::next(at) != spots_.end() && at->at.y > std::next(at)->at.y) by_rows_ = false;
+        if (at->between) reach_ = std::max(reach_, gap(at->entering.y, at->at.y));
+    }
+
+    // No spot off the stretch stands in or steps into the rows.
+    static bool only_outside(std::span<const ShipSpot> all, std::span<const ShipSpot> stretch,
+                             std::int64_t y0, std::int64_t y1) {
+        const auto in_rows = [&](Cell c) { return c.y >= y0 && c.y < y1; };
+        for (const ShipSpot& spot : all) {
+            if (&spot >= stretch.data() && &spot < stretch.data() + stretch.size()) continue;
+            if (in_rows(spot.at) || (spot.between && in_rows(spot.entering))) return false;
+        }
+        return true;
     }
 
     bool same_as_read(const Scene& scene) const {
@@ -170,8 +224,7 @@ private:
             const ShipSpot fresh = spot(scene.objects[k], k);
             const ShipSpot& kept = spots_[next++];
             if (fresh.at != kept.at || fresh.index != kept.index || fresh.between != kept.between ||
-                fresh.still != kept.still || fresh.ashore != kept.ashore ||
-                (fresh.between && fresh.entering != kept.entering))
+                fresh.still != kept.still || (fresh.between && fresh.entering != kept.entering))
                 return false;
         }
         return next == spots_.size();
@@ -180,29 +233,36 @@ private:
     std::vector<ShipSpot> spots_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;
+    // Whether the spots lie by their rows, and the most rows a stepping
+    // ship's cell and the cell it enters lie apart.
+    bool by_rows_ = false;
+    std::int64_t reach_ = 0;
 };
 
 // The first ship in the list on the ship's cell is the ship itself.
 bool first_on_own_cell(const Scene& scene, std::size_t index, ShipSpots& spots) {
     const Cell cell = position_cell(scene.objects[index]);
-    for (const ShipSpot& spot : spots.of(scene))
+    for (const ShipSpot& spot : spots.rows(scene, cell.y, std::int64_t{cell.y} + 1))
         if (spot.at == cell) return spot.index == index;
     return false;
 }
 
 // Which cells of a window some ship takes, found in one pass over the ships
-// instead of one per cell asked. marks(spot, mark) calls mark(cell) for each
-// cell that the ship may take. A cell outside the window is asked of the
-// ships again.
+// of its rows instead of one over every ship per cell asked. marks(spot, mark) calls mark(cell) for
+// each cell that the ship may take. A cell outside the window is asked of the ships again.
 template <typename Marks>
 class TakenCells {
 public:
-    TakenCells(std::span<const ShipSpot> spots, const Window& window, Marks marks)
-        : spots_(spots), window_(window), width_(std::max(window.x1 - window.x0, 0)),
+    TakenCells(ShipSpots& spots, const Scene& scene, const Window& window, Marks marks)
+        : spots_(spots.of(scene)), window_(window), width_(std::max(window.x1 - window.x0, 0)),
           marks_(marks) {
         const std::int32_t height = std::max(window.y1 - window.y0, 0);
         taken_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), 0);
-        for (const ShipSpot& spot : spots_)
+        // The ships of the window's rows and of the rows beside it: a ram
+        // notes the first ship on each cell beside its own, which lies past
+        // the window where the map's edge cuts the window short.
+        for (const ShipSpot& spot :
+             spots.rows(scene, std::int64_t{window.y0} - 1, std::int64_t{window.y1} + 1))
             marks_(spot, [&](Cell c) {
                 if (window_.contains(c)) taken_[slot(c)] = 1;
             });
@@ -381,9 +441,9 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
         return 2;
     }
     const std::uint8_t cls = o.ship->kind;
-    const TakenCells ships(spots.of(scene), w, [&](const ShipSpot& other, auto mark) {
+    const TakenCells ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
         if (other.index == index) return;
-        if (!other.ashore) mark(other.at);
+        if (!ashore_for_repairs(scene.objects[other.index])) mark(other.at);
         if (other.between) mark(other.entering);
     });
     auto blocked = [&](Cell cell) {
@@ -538,7 +598,7 @@ void ram_step(Scene& scene, std::size_t index, ShipSpots& spots) {
         if (dx == 0 && (dy == 1 || dy == -1)) return &beside[dy == 1 ? 2 : 3];
         return nullptr;
     };
-    const TakenCells still_ships(spots.of(scene), w, [&](const ShipSpot& other, auto mark) {
+    const TakenCells still_ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
         // Asked again for a cell off the window: the first ships stay.
         if (std::optional<std::size_t>* slot = beside_slot(other.at); slot && !*slot)
             *slot = other.index;
@@ -719,7 +779,7 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     if (gap(goal.x, own.x) > 2 || gap(goal.y, own.y) > 2) return 1;
     if (chebyshev(goal, own) > allowed) {
         const std::uint8_t cls = o.ship->kind;
-        const TakenCells ships(spots.of(scene), w, [&](const ShipSpot& other, auto mark) {
+        const TakenCells ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
             if (other.index == index) return;
             mark(other.at);
             if (other.between) mark(other.entering);

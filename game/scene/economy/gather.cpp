@@ -3,15 +3,19 @@
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -42,26 +46,69 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     return std::nullopt;
 }
 
-void DepositLookup::noted(const Scene& scene) {
-    // By cell, then place: a cell's first deposit in object order leads.
-    std::sort(cells_.begin(), cells_.end());
-    data_ = scene.objects.data();
-    size_ = scene.objects.size();
+void DepositLookup::list(const Scene& scene) {
+    // A deposit is never a ship: the walk reads only the other objects,
+    // more than half of the list being ships, each one's kind asked for some
+    // objects ahead.
+    const auto& objects = scene.objects;
+    const std::span<const std::size_t> ships = objects.ship_places();
+    const std::size_t n = objects.size();
+    // The places of the other objects, gathered without a branch on each:
+    // ships and the rest alternate all along the list. The ships are marked
+    // first, and the places are written over the marks, never ahead of the
+    // mark read.
+    others_.assign(n, 0);
+    for (const std::size_t ship : ships)
+        others_[ship] = 1;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t is_ship = others_[i];
+        others_[m] = i;
+        m += is_ship ^ 1U;
+    }
+    found_.clear();
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k + fetch_distance < m) fetch_line(&objects[others_[k + fetch_distance]].kind);
+        const Object& o = objects[others_[k]];
+        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), others_[k]);
+    }
+    // At least twice as many slots as deposits: a probe meets an open slot
+    // soon.
+    slot_bits_ = 1;
+    while ((std::size_t{1} << slot_bits_) < 2 * found_.size())
+        ++slot_bits_;
+    slots_.assign(std::size_t{1} << slot_bits_, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const auto& [cell, place] : found_) {
+        std::size_t s = home_slot(cell);
+        while (slots_[s].place != open && slots_[s].cell != cell)
+            s = (s + 1) & mask;
+        // A later deposit on a taken cell is passed over: the first leads.
+        if (slots_[s].place == open) slots_[s] = {cell, place};
+    }
+    data_ = objects.data();
+    size_ = n;
     listed_ = true;
+}
+
+std::size_t DepositLookup::home_slot(Cell cell) const {
+    const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32 |
+                              static_cast<std::uint32_t>(cell.y);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - slot_bits_));
 }
 
 std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     const auto& objects = scene.objects;
-    if (!listed_ || data_ != objects.data() || size_ != objects.size()) {
-        cells_.clear();
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            note(objects[i], i);
-        noted(scene);
-    }
-    auto found = std::lower_bound(cells_.begin(), cells_.end(), cell,
-                                  [](const auto& entry, Cell c) { return entry.first < c; });
-    if (found == cells_.end() || found->first != cell) return std::nullopt;
-    return found->second;
+    if (!listed_ || data_ != objects.data() || size_ != objects.size()) list(scene);
+    const std::size_t mask = slots_.size() - 1;
+    std::optional<std::size_t> answer;
+    for (std::size_t s = home_slot(cell); slots_[s].place != open; s = (s + 1) & mask)
+        if (slots_[s].cell == cell) {
+            answer = slots_[s].place;
+            break;
+        }
+    assert(!self_check_due() || answer == deposit_at(scene, cell));
+    return answer;
 }
 
 std::map<Cell, std::size_t> deposits_by_cell(const Scene& scene) {

@@ -43,17 +43,24 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
 class DepositLookup {
 public:
     std::optional<std::size_t> at(const Scene& scene, Cell cell);
-    // For a caller's own walk over the list: the object at `i` is taken in
-    // if it is a deposit, and, once every object is noted, `noted` makes
-    // the listing the one `at` would have made over the list as it stands.
-    void note(const Object& object, std::size_t i) {
-        if (deposit_resource(object)) cells_.emplace_back(deposit_cell(object), i);
-    }
-    void noted(const Scene& scene);
 
 private:
-    // By cell, each cell's deposits in object order.
-    std::vector<std::pair<Cell, std::size_t>> cells_;
+    void list(const Scene& scene);
+    std::size_t home_slot(Cell cell) const;
+
+    // Each cell's first deposit in object order, held in the slot its cell
+    // hashes to or in the first open one after it.
+    static constexpr std::size_t open = static_cast<std::size_t>(-1);
+    struct Slot {
+        Cell cell{};
+        std::size_t place = open;
+    };
+    std::vector<Slot> slots_;
+    std::uint32_t slot_bits_ = 0;
+    // For the listing: the places of the objects that are not ships, and
+    // the deposits among them in object order.
+    std::vector<std::size_t> others_;
+    std::vector<std::pair<Cell, std::size_t>> found_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;
     bool listed_ = false;

@@ -75,13 +75,14 @@ void step_purse_counters(Scene& scene, float dt, const GameData&, SpriteTables&)
 namespace {
 
 // The gatherer's port when it is on its way there with no route left and has
-// not reached the port's quay.
+// not reached the port's quay. The task is asked before the route, which lies
+// lines away from it: most ships with a task are not on their way to port.
 const GatherPhase::ToPort* stopped_short_of_port(const Scene& scene, const Object& s) {
-    if (!s.ship || !s.ship->task || !s.ship->path.empty()) return nullptr;
+    if (!s.ship || !s.ship->task) return nullptr;
     const auto* gather = std::get_if<Task::Gather>(&s.ship->task->value);
     if (gather == nullptr) return nullptr;
     const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
-    if (to_port == nullptr) return nullptr;
+    if (to_port == nullptr || !s.ship->path.empty()) return nullptr;
     if (const Object* port = object_by_id(scene.objects, to_port->port)) {
         auto quay = quay_cell(*port);
         if (quay && position_cell(s) == *quay) return nullptr;
@@ -104,8 +105,13 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     std::vector<std::size_t> ships;
     const std::span<const std::size_t> places = objects.ship_places();
     for (std::size_t k = 0; k < places.size(); ++k) {
-        if (k + fetch_distance < places.size())
-            fetch_line(&objects[places[k + fetch_distance]].ship->task);
+        if (k + fetch_distance < places.size()) {
+            // The id, asked of each ship with a task, lies on another line
+            // than the task.
+            const Object& ahead = objects[places[k + fetch_distance]];
+            fetch_line(&ahead.ship->task);
+            fetch_line(&ahead.id);
+        }
         const std::size_t i = places[k];
         const Object& o = objects[i];
         if (!o.ship->task) continue;

@@ -9,6 +9,7 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/delivery.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace saltmarch {
 
@@ -629,20 +631,24 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     // and none of them comes to take its catch to port (a full hold ends the
     // task), and a bank taken whole leaves the list without reordering it:
     // the ships that unload after the gathering are those listed before it,
-    // in the same order, so one walk lists both. It lists the deposits too,
-    // as the gathering's first look-up would over the same list.
+    // in the same order, so one walk over the ships lists both. The deposits
+    // are listed by the gathering's first look-up, and not at all on a step
+    // with no amber gatherer.
     std::vector<ObjectId> gatherers;
     std::vector<ObjectId> unloaders;
-    DepositLookup deposits;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& o = scene.objects[i];
-        deposits.note(o, i);
-        if (!o.ship) continue;
+    const auto& objects = scene.objects;
+    const std::span<const std::size_t> places = objects.ship_places();
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        // The task is asked of every ship, what it gathers of the few that
+        // gather.
+        if (k + fetch_distance < places.size())
+            fetch_line(&objects[places[k + fetch_distance]].ship->task);
+        const Object& o = objects[places[k]];
         if (gathers_amber(o)) gatherers.push_back(o.id);
         if (unloads(o)) unloaders.push_back(o.id);
     }
     if (!gatherers.empty()) {
-        deposits.noted(scene);
+        DepositLookup deposits;
         gather_amber_with(scene, gatherers, deposits, data, sprites);
     }
     unload_with(scene, unloaders);

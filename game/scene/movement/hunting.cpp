@@ -3,6 +3,7 @@
 #include "game/assets/image.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/fishing.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace saltmarch {
 namespace {
@@ -538,13 +540,13 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
                static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width);
     };
     // The other ships' cells in the window, marked in one pass over the
-    // objects rather than one per cell: the window is asked for every hunter
+    // ships rather than one per cell: the window is asked for every hunter
     // on every step. Whether a ship lies on a repair landing, lines further
     // into it, is asked only of the few inside the window.
     std::vector<std::uint8_t> held(window.values.size(), 0);
-    for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+    for (const std::size_t k : scene.objects.ship_places()) {
+        if (k == index) continue;
         const Object& o = scene.objects[k];
-        if (k == index || !o.ship) continue;
         const Cell c = position_cell(o);
         const std::int64_t x = std::int64_t{c.x} - rect.x;
         const std::int64_t y = std::int64_t{c.y} - rect.y;
@@ -618,8 +620,17 @@ void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n) {
 
 void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
     std::vector<std::pair<ObjectId, ObjectId>> queue;
-    for (Object& o : scene.objects) {
-        if (!o.ship) continue;
+    // Only ships hunt or keep a hunt: the walk reads the ships alone, each
+    // ship's task and hunt asked for some ships ahead.
+    auto& objects = scene.objects;
+    const std::span<const std::size_t> places = objects.ship_places();
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k + fetch_distance < places.size()) {
+            const Ship& ahead = *objects[places[k + fetch_distance]].ship;
+            fetch_line(&ahead.task);
+            fetch_line(&ahead.hunt);
+        }
+        Object& o = objects[places[k]];
         Ship& s = *o.ship;
         const Task::Gather* g = gather_task(s);
         if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {

@@ -1,6 +1,7 @@
 #include "game/scene/movement/task_routes.hpp"
 
 #include "game/scene/combat/zone_fire.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace saltmarch {
 
@@ -89,8 +91,15 @@ void keep_task_routes(Scene& scene) {
     std::vector<ObjectId> convoys;
     std::vector<ObjectId> zones;
     std::vector<ObjectId> home;
-    for (const Object& o : scene.objects) {
-        if (!o.ship || !o.ship->task) continue;
+    // Only ships hold tasks: the walk reads the ships alone, each ship's
+    // task asked for some ships ahead.
+    const auto& objects = scene.objects;
+    const std::span<const std::size_t> places = objects.ship_places();
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k + fetch_distance < places.size())
+            fetch_line(&objects[places[k + fetch_distance]].ship->task);
+        const Object& o = objects[places[k]];
+        if (!o.ship->task) continue;
         if (has_task<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
         if (has_task<Task::Zone>(*o.ship)) zones.push_back(o.id);
         if (sends_home(*o.ship)) home.push_back(o.id);

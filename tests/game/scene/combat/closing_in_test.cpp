@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -417,6 +419,83 @@ TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
     EXPECT_EQ(moving.self().ram_run->target, no_object);
     EXPECT_EQ(moving.self().move_state, MoveState::Still);
     EXPECT_TRUE(moving.self().path.empty());
+}
+
+// The close manoeuvre asks only the ships of its window's rows while the
+// list lies by rows, as the sort after sailing leaves it, and every ship
+// when it does not: two ships on the way and one stepping into the window
+// from two rows off turn the boarder aside the same way in either order.
+// Out of order, a ship on the way leads the list, before ships far off.
+TEST(Closing, TheWindowSeesTheSameShipsInEitherOrderOfTheList) {
+    const auto route = [](bool by_rows, bool others) {
+        Closer w({7, 17}, true);
+        w.get(ObjectId{1}).y = centre(15);
+        w.ship(ObjectId{6}, 2, human, centre(20), centre(2));
+        w.ship(ObjectId{7}, 2, human, centre(20), centre(28));
+        if (others) {
+            w.ship(ObjectId{3}, 2, human, centre(6), centre(16));
+            w.ship(ObjectId{4}, 2, human, centre(6), centre(15));
+            Ship& stepping = *w.ship(ObjectId{5}, 2, human, centre(6), centre(19)).ship;
+            stepping.move_state = MoveState::Entering;
+            stepping.between = true;
+            stepping.entering = {6, 17};
+        }
+        if (by_rows) {
+            sort_objects(w.scene.objects);
+        } else {
+            const std::vector<std::uint32_t> order{3, 6, 2, 1, 4, 5, 7};
+            const auto rank = [&](const Object& o) { return std::ranges::find(order, o.id.value); };
+            std::stable_sort(w.scene.objects.begin(), w.scene.objects.end(),
+                             [&](const Object& a, const Object& b) { return rank(a) < rank(b); });
+            w.scene.objects.changed();
+        }
+        w.step();
+        EXPECT_TRUE(w.self().closing->near);
+        w.step();
+        std::vector<Cell> cells;
+        for (const Point& p : w.self().path)
+            cells.push_back({cell_of(p.x), cell_of(p.y)});
+        return cells;
+    };
+    const std::vector<Cell> by_rows = route(true, true);
+    ASSERT_FALSE(by_rows.empty());
+    EXPECT_EQ(by_rows, route(false, true));
+    EXPECT_NE(by_rows, route(true, false));
+    for (const Cell taken : {Cell{6, 16}, Cell{6, 15}, Cell{6, 17}})
+        EXPECT_EQ(std::ranges::count(by_rows, taken), 0) << taken.x << ", " << taken.y;
+}
+
+// A ship on the boarder's way takes its cell, unless it lies ashore for
+// repairs: a landing alone, or a repair task alone, still takes it.
+TEST(Closing, OnlyAShipAshoreForRepairsLeavesItsCellToTheBoarder) {
+    const auto route = [](bool landing, bool repair) {
+        Closer w({7, 7}, true);
+        Ship& other = *w.ship(ObjectId{3}, 2, human, centre(6), centre(6)).ship;
+        if (landing) other.landing = Landing{};
+        if (repair) other.task = Task{Task::Repair{}};
+        w.step();
+        w.step();
+        std::vector<Cell> cells;
+        for (const Point& p : w.self().path)
+            cells.push_back({cell_of(p.x), cell_of(p.y)});
+        return cells;
+    };
+    struct Row {
+        const char* label;
+        bool landing;
+        bool repair;
+        bool through;
+    };
+    const Row rows[] = {{"afloat", false, false, false},
+                        {"landing", true, false, false},
+                        {"repair task", false, true, false},
+                        {"ashore for repairs", true, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<Cell> cells = route(row.landing, row.repair);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(std::ranges::count(cells, Cell{6, 6}), row.through ? 1 : 0);
+    }
 }
 
 TEST(Closing, StepsOnThisTick) {

@@ -127,6 +127,51 @@ TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
               refuse("Nothing to gather there"));
 }
 
+// The lookup lists the deposits once, over the objects that are not ships,
+// and lists them again when the list loses an object: every cell gets the
+// walk's answer, the first deposit in list order, throughout.
+TEST(DepositLookup, AnswersAsTheWalkWhileTheListLosesShipsAndDeposits) {
+    Scene scene = open_sea(10);
+    add_ship(scene, ObjectId{1}, 1, {3, 3});
+    add_deposit(scene, ObjectId{20}, 7, {3, 3});
+    add_ship(scene, ObjectId{2}, 0, {6, 2});
+    // A shoal on the bank's cell, after it in the list.
+    add_deposit(scene, ObjectId{21}, 8, {3, 3});
+    add_deposit(scene, ObjectId{22}, 9, {6, 2});
+    // A bank is found by its record's cell, not by where it stands.
+    Object& bank = add_deposit(scene, ObjectId{23}, 7, {8, 1});
+    bank.x = 2 * 64 + 10;
+    bank.y = 7 * 64 + 10;
+    add_ship(scene, ObjectId{3}, 1, {8, 1});
+    add_deposit(scene, ObjectId{24}, 8, {0, 9});
+    const auto place = [&](std::uint32_t id) { return scene.objects.find(ObjectId{id}); };
+    DepositLookup lookup;
+    const auto agrees = [&](const char* when) {
+        for (std::int32_t y = 0; y < 10; ++y)
+            for (std::int32_t x = 0; x < 10; ++x)
+                EXPECT_EQ(lookup.at(scene, {x, y}), deposit_at(scene, {x, y}))
+                    << when << " at " << x << ", " << y;
+    };
+    agrees("listed");
+    EXPECT_EQ(lookup.at(scene, {3, 3}), place(20));
+    EXPECT_EQ(lookup.at(scene, {8, 1}), place(23));
+    EXPECT_EQ(lookup.at(scene, {2, 7}), std::nullopt);
+    // The bank leaves: the shoal after it answers for the cell.
+    scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*place(20)));
+    agrees("without the first bank");
+    EXPECT_EQ(lookup.at(scene, {3, 3}), place(21));
+    // A ship leaves: the deposits after it are one place nearer the front.
+    scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*place(2)));
+    agrees("without a ship");
+    EXPECT_EQ(lookup.at(scene, {6, 2}), place(22));
+    EXPECT_EQ(lookup.at(scene, {0, 9}), place(24));
+    // The first object goes, and the last.
+    scene.objects.erase(scene.objects.begin());
+    scene.objects.pop_back();
+    agrees("without the ends");
+    EXPECT_EQ(lookup.at(scene, {0, 9}), std::nullopt);
+}
+
 TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
     Scene scene = open_sea(12);
     std::uint32_t id = 100;
