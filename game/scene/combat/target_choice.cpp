@@ -298,105 +298,161 @@ constexpr std::size_t widest_square = [] {
 }();
 constexpr std::size_t most_covered = widest_square * widest_square;
 
-// The covered cells of one weapon kind, row by row, with what stands in
-// each: cell k's occupants are gathered[starts[k]] up to gathered[starts[k +
-// 1]], by kind and within a kind in list order. They sit in one buffer, not
-// a list per cell: a fort asks this for every weapon kind that comes due, and
-// the lists' allocations were most of its cost.
+// A template read as bits: row r of the square of side 2 × reach + 1 around
+// the shooter has bit c set when the template covers column c. Read from the
+// templates once, so that a fort asks one bit of a cell, not its row's text.
+struct ReachMask {
+    std::int64_t reach = 0;
+    std::array<std::uint16_t, widest_square> rows{};
+};
+static_assert(widest_square <= 16);
+
+constexpr std::uint32_t machine_kinds = 9;
+constexpr std::uint32_t reach_levels = 3;
+
+const ReachMask& reach_mask(std::uint32_t kind, std::uint32_t level) {
+    static const std::array<ReachMask, machine_kinds * reach_levels> masks = [] {
+        std::array<ReachMask, machine_kinds * reach_levels> all{};
+        for (std::uint32_t k = 0; k < machine_kinds; ++k) {
+            for (std::uint32_t l = 0; l < reach_levels; ++l) {
+                ReachMask& mask = all[k * reach_levels + l];
+                const ReachRows shape = reach_template(k, l);
+                mask.reach = static_cast<std::int64_t>(max_reach[l][k]);
+                const auto half = static_cast<std::int64_t>(shape.size() / 2);
+                for (std::int64_t dy = -mask.reach; dy <= mask.reach; ++dy) {
+                    for (std::int64_t dx = -mask.reach; dx <= mask.reach; ++dx) {
+                        const std::int64_t row = dy + half;
+                        const std::int64_t column = dx + half;
+                        if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size()))
+                            continue;
+                        const std::string_view line = shape[static_cast<std::size_t>(row)];
+                        if (column >= static_cast<std::int64_t>(line.size()) ||
+                            line[static_cast<std::size_t>(column)] != '#')
+                            continue;
+                        mask.rows[static_cast<std::size_t>(dy + mask.reach)] |=
+                            static_cast<std::uint16_t>(1U << (dx + mask.reach));
+                    }
+                }
+            }
+        }
+        return all;
+    }();
+    return masks[std::min(kind, machine_kinds - 1) * reach_levels + std::min(level, 2U)];
+}
+
+// What a shooter's weapon kind covers: the template around its cell, within
+// the map and, for a human player's shooter under fog, within sight.
+struct Coverage {
+    Cell centre{};
+    const ReachMask* mask = nullptr;
+    bool fogged = false;
+};
+
+// None for a kind with no template.
+std::optional<Coverage> coverage(const Scene& scene, std::size_t index, std::uint8_t kind) {
+    if (kind > 8) return std::nullopt;
+    const Object& o = scene.objects[index];
+    return Coverage{.centre = shooter_cell(o),
+                    .mask = &reach_mask(kind, reach_level(scene, o, kind)),
+                    .fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner)};
+}
+
+bool covers(const Scene& scene, const Coverage& c, Cell at) {
+    const std::int64_t reach = c.mask->reach;
+    const std::int64_t dx = std::int64_t{at.x} - c.centre.x;
+    const std::int64_t dy = std::int64_t{at.y} - c.centre.y;
+    if (dx < -reach || dx > reach || dy < -reach || dy > reach) return false;
+    if ((c.mask->rows[static_cast<std::size_t>(dy + reach)] >> (dx + reach) & 1U) == 0)
+        return false;
+    if (!in_map(scene, at.x, at.y)) return false;
+    if (!c.fogged) return true;
+    const auto cell =
+        static_cast<std::size_t>(std::int64_t{at.x} + at.y * std::int64_t{scene.width()});
+    return cell < scene.map.sight.size() && scene.map.sight[cell] != 0;
+}
+
+// Row by row from the top, then by column.
+bool cell_before(Cell a, Cell b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The covered cells of one weapon kind that someone stands in, row by row,
+// with who stands there: cell k's occupants are gathered[starts[k]] up to
+// gathered[starts[k + 1]], by kind and within a kind in list order. The
+// cells no one stands in are left out: the choice of a target never stops at
+// one, and most of a reach is open water.
 struct Covered {
     std::size_t count = 0;
     std::array<Cell, most_covered> cells;
     std::array<std::uint32_t, most_covered + 1> starts;
-    std::span<const CellOccupant> gathered;
+    std::span<const ReachOccupant> gathered;
 
-    std::span<const CellOccupant> occupants(std::size_t k) const {
+    std::span<const ReachOccupant> occupants(std::size_t k) const {
         return gathered.subspan(starts[k], starts[k + 1] - starts[k]);
     }
 };
 
 // rows_of(first, last) gives the occupants that may stand on rows first to
-// last, in list order; `buffer` takes the gathered occupants.
+// last, in list order; `buffer` takes the gathered occupants. The occupants
+// are read rather than the covered cells: a reach spans up to 169 cells and
+// its rows hold a few dozen objects.
 template <typename RowsOf>
-void cover(const Scene& scene, std::size_t index, std::uint8_t kind, RowsOf rows_of,
-           std::vector<CellOccupant>& buffer, Covered& out) {
+void cover(const Scene& scene, const Coverage& c, RowsOf rows_of,
+           std::vector<ReachOccupant>& buffer, Covered& out) {
     out.count = 0;
     out.starts[0] = 0;
     out.gathered = {};
-    if (kind > 8) return;
-    const Object& o = scene.objects[index];
-    std::uint32_t level = reach_level(scene, o, kind);
-    ReachRows shape = reach_template(kind, level);
-    auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
-    auto half = static_cast<std::int64_t>(shape.size() / 2);
-    Cell centre = shooter_cell(o);
-    bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
-    for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
-        for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
-            if (!in_map(scene, x, y)) continue;
-            auto cell = static_cast<std::size_t>(x + y * std::int64_t{scene.width()});
-            if (fogged && (cell >= scene.map.sight.size() || scene.map.sight[cell] == 0)) continue;
-            std::int64_t row = y - centre.y + half;
-            std::int64_t column = x - centre.x + half;
-            if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size())) continue;
-            std::string_view line = shape[static_cast<std::size_t>(row)];
-            if (column >= static_cast<std::int64_t>(line.size()) ||
-                line[static_cast<std::size_t>(column)] != '#')
-                continue;
-            out.cells[out.count++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        }
-    }
-    if (out.count == 0) return;
-
-    // Each covered cell appears once, so a slot per cell of the square
-    // around the centre finds it without a scan of the list per object.
-    const std::int64_t side = 2 * reach + 1;
-    std::array<std::int32_t, most_covered> slots;
-    std::fill_n(slots.begin(), static_cast<std::size_t>(side * side), -1);
-    auto slot_of = [&](Cell at) -> std::int32_t {
-        const std::int64_t column = std::int64_t{at.x} - centre.x + reach;
-        const std::int64_t row = std::int64_t{at.y} - centre.y + reach;
-        if (column < 0 || row < 0 || column >= side || row >= side) return -1;
-        return slots[static_cast<std::size_t>(row * side + column)];
-    };
-    for (std::size_t k = 0; k < out.count; ++k) {
-        const Cell at = out.cells[k];
-        slots[static_cast<std::size_t>((std::int64_t{at.y} - centre.y + reach) * side +
-                                       (std::int64_t{at.x} - centre.x + reach))] =
-            static_cast<std::int32_t>(k);
-    }
-    // Counted, then placed: each cell's occupants in list order.
-    std::fill_n(out.starts.begin(), out.count + 1, 0U);
-    const auto list = rows_of(centre.y - reach, centre.y + reach);
-    for (const ReachOccupant& occupant : list)
-        if (const std::int32_t slot = slot_of(occupant.cell); slot >= 0)
-            ++out.starts[static_cast<std::size_t>(slot) + 1];
-    for (std::size_t k = 0; k < out.count; ++k)
-        out.starts[k + 1] += out.starts[k];
-    buffer.resize(out.starts[out.count]);
-    std::array<std::uint32_t, most_covered> next;
-    std::copy_n(out.starts.begin(), out.count, next.begin());
-    for (const ReachOccupant& occupant : list)
-        if (const std::int32_t slot = slot_of(occupant.cell); slot >= 0)
-            buffer[next[static_cast<std::size_t>(slot)]++] = {occupant.kind, occupant.index};
-    // A stable sort takes a buffer from the heap even for one element, and
-    // most cells hold one occupant or none, already in order.
-    const auto by_kind = [](const CellOccupant& a, const CellOccupant& b) {
+    buffer.clear();
+    const std::int64_t reach = c.mask->reach;
+    for (const ReachOccupant& occupant : rows_of(c.centre.y - reach, c.centre.y + reach))
+        if (covers(scene, c, occupant.cell)) buffer.push_back(occupant);
+    if (buffer.empty()) return;
+    // By cell, then kind, keeping list order: few stand in one reach, so an
+    // insertion sort, which takes nothing from the heap, unless many do.
+    const auto before = [](const ReachOccupant& a, const ReachOccupant& b) {
+        if (a.cell != b.cell) return cell_before(a.cell, b.cell);
         return a.kind < b.kind;
     };
-    for (std::size_t k = 0; k < out.count; ++k) {
-        const auto first = buffer.begin() + out.starts[k];
-        const auto last = buffer.begin() + out.starts[k + 1];
-        if (!std::is_sorted(first, last, by_kind)) std::stable_sort(first, last, by_kind);
+    if (buffer.size() > 48) {
+        std::stable_sort(buffer.begin(), buffer.end(), before);
+    } else {
+        for (std::size_t i = 1; i < buffer.size(); ++i) {
+            const ReachOccupant moved = buffer[i];
+            std::size_t j = i;
+            for (; j > 0 && before(moved, buffer[j - 1]); --j)
+                buffer[j] = buffer[j - 1];
+            buffer[j] = moved;
+        }
     }
+    // Each covered cell has a bit of the template, so there are no more
+    // cells than the widest square holds.
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        if (out.count == 0 || buffer[i].cell != out.cells[out.count - 1]) {
+            out.cells[out.count] = buffer[i].cell;
+            out.starts[out.count] = static_cast<std::uint32_t>(i);
+            ++out.count;
+        }
+    }
+    out.starts[out.count] = static_cast<std::uint32_t>(buffer.size());
     out.gathered = buffer;
 }
 
-std::vector<ReachCell> listed(const Covered& covered) {
+// Every covered cell, row by row, with its occupants (none for most).
+std::vector<ReachCell> listed(const Scene& scene, const Coverage& c, const Covered& covered) {
     std::vector<ReachCell> cells;
-    cells.reserve(covered.count);
-    for (std::size_t k = 0; k < covered.count; ++k) {
-        const std::span<const CellOccupant> at = covered.occupants(k);
-        cells.push_back({covered.cells[k].x, covered.cells[k].y, {at.begin(), at.end()}});
+    std::size_t k = 0;
+    const std::int64_t reach = c.mask->reach;
+    for (std::int64_t y = c.centre.y - reach; y <= c.centre.y + reach; ++y) {
+        for (std::int64_t x = c.centre.x - reach; x <= c.centre.x + reach; ++x) {
+            const Cell at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (!covers(scene, c, at)) continue;
+            ReachCell& cell = cells.emplace_back(ReachCell{at.x, at.y, {}});
+            if (k < covered.count && covered.cells[k] == at) {
+                for (const ReachOccupant& o : covered.occupants(k))
+                    cell.occupants.push_back({o.kind, o.index});
+                ++k;
+            }
+        }
     }
     return cells;
 }
@@ -425,35 +481,43 @@ auto rows_from(const Scene& scene, ReachOccupants& occupants) {
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::span<const ReachOccupant> occupants) {
-    std::vector<CellOccupant> buffer;
+    const std::optional<Coverage> c = coverage(scene, index, kind);
+    if (!c) return {};
+    std::vector<ReachOccupant> buffer;
     Covered covered;
-    cover(scene, index, kind, whole_list(occupants), buffer, covered);
-    return listed(covered);
+    cover(scene, *c, whole_list(occupants), buffer, covered);
+    return listed(scene, *c, covered);
 }
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       ReachOccupants& occupants) {
+    const std::optional<Coverage> c = coverage(scene, index, kind);
+    if (!c) return {};
     Covered covered;
-    cover(scene, index, kind, rows_from(scene, occupants), occupants.gathered, covered);
-    return listed(covered);
+    cover(scene, *c, rows_from(scene, occupants), occupants.gathered, covered);
+    return listed(scene, *c, covered);
 }
 
 std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::optional<Cell> cell, std::size_t target,
                                       ReachOccupants& occupants) {
+    const std::optional<Coverage> c = coverage(scene, index, kind);
+    if (!c) return std::nullopt;
     Covered covered;
-    cover(scene, index, kind, rows_from(scene, occupants), occupants.gathered, covered);
-    for (std::size_t k = 0; k < covered.count; ++k) {
-        const Cell at = covered.cells[k];
-        if (cell && at == *cell) return at;
-        const std::span<const CellOccupant> here = covered.occupants(k);
+    cover(scene, *c, rows_from(scene, occupants), occupants.gathered, covered);
+    std::optional<Cell> holding;
+    for (std::size_t k = 0; k < covered.count && !holding; ++k) {
+        const std::span<const ReachOccupant> here = covered.occupants(k);
         if (std::any_of(here.begin(), here.end(),
-                        [&](const CellOccupant& o) { return o.index == target; }))
-            return at;
+                        [&](const ReachOccupant& o) { return o.index == target; }))
+            holding = covered.cells[k];
     }
-    return std::nullopt;
+    // The given cell, covered, answers when no cell before it holds the
+    // target, whether anyone stands in it or not.
+    if (cell && covers(scene, *c, *cell) && (!holding || !cell_before(*holding, *cell)))
+        return *cell;
+    return holding;
 }
-
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                Cell cell, std::size_t target) {
     const Object& s = scene.objects[shooter];
@@ -521,7 +585,7 @@ std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::ui
     const Object& s = scene.objects[shooter];
     for (std::size_t k = 0; k < covered.count; ++k) {
         if (count >= most_candidates) break;
-        for (const CellOccupant& occupant : covered.occupants(k)) {
+        for (const ReachOccupant& occupant : covered.occupants(k)) {
             const Object& t = scene.objects[occupant.index];
             if (!passes_side_rules(s, t, occupant.kind)) continue;
             const Cell at = covered.cells[k];
@@ -562,17 +626,21 @@ std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::ui
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        std::span<const ReachOccupant> occupants) {
-    std::vector<CellOccupant> buffer;
+    const std::optional<Coverage> c = coverage(scene, shooter, kind);
+    if (!c) return std::nullopt;
+    std::vector<ReachOccupant> buffer;
     Covered covered;
-    cover(scene, shooter, kind, whole_list(occupants), buffer, covered);
+    cover(scene, *c, whole_list(occupants), buffer, covered);
     return choose_from(scene, shooter, kind, draw, current, covered);
 }
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        ReachOccupants& occupants) {
+    const std::optional<Coverage> c = coverage(scene, shooter, kind);
+    if (!c) return std::nullopt;
     Covered covered;
-    cover(scene, shooter, kind, rows_from(scene, occupants), occupants.gathered, covered);
+    cover(scene, *c, rows_from(scene, occupants), occupants.gathered, covered);
     return choose_from(scene, shooter, kind, draw, current, covered);
 }
 

@@ -88,7 +88,7 @@ struct ReachOccupants {
     std::vector<std::uint32_t> row_starts;
     // Room in which a fort's covered cells gather their occupants, kept for
     // the pass's later forts.
-    std::vector<CellOccupant> gathered;
+    std::vector<ReachOccupant> gathered;
 };
 ReachOccupants reach_occupants_by_row(const Scene& scene);
 
