@@ -4,6 +4,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/command_bits.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -216,28 +217,46 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
     return false;
 }
 
-std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
+namespace {
+
+// Whether an object that may stand in a cell does: afloat or standing, not
+// hidden, not a shoal gone, not a ship repairing ashore. Asked of an object
+// only when a fort's reach covers its cell: the answer lies in the object's
+// combat part and further, lines the walk that finds the cells leaves alone.
+bool stands(const Scene& scene, std::size_t index) {
+    const Object& t = scene.objects[index];
+    if (!(t.combat->hull > 0.0F)) return false;
+    // Asked only of records there are: most steps no creature that hides
+    // and no gone shoal is in the scene.
+    const CombatState& c = scene.combat;
+    const bool hiders = !c.sirens.empty() || !c.gorgons.empty() || !c.sea_monster_states.empty();
+    const auto& gone = scene.tick.shoals_gone;
+    if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
+        return false;
+    // Only a landing ship asks after its task.
+    return !(t.ship && t.ship->landing && t.ship->task &&
+             std::holds_alternative<Task::Repair>(t.ship->task->value));
+}
+
+// The cells each object with a combat part would stand in, in object order,
+// then each jam's, whether the object stands there or not: what the object's
+// head holds. A jam's cell is its first member's whatever the member's state.
+std::vector<ReachOccupant> occupant_cells(const Scene& scene) {
     std::vector<ReachOccupant> out;
     // Most objects stand in one cell of their own.
     out.reserve(scene.objects.size());
     auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
-        out.push_back({at, occupant, i});
+        out.push_back({.cell = at,
+                       .kind = occupant,
+                       .unasked = true,
+                       .index = static_cast<std::uint32_t>(i)});
     };
-    // Asked only of records there are: most steps no creature that hides
-    // and no gone shoal is in the scene, and the look-ups cost every object.
-    const CombatState& c = scene.combat;
-    const bool hiders = !c.sirens.empty() || !c.gorgons.empty() || !c.sea_monster_states.empty();
-    const auto& gone = scene.tick.shoals_gone;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    const std::size_t n = scene.objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) fetch_flag(scene.objects[i + fetch_distance].combat);
         const Object& t = scene.objects[i];
-        if (!t.combat || !(t.combat->hull > 0.0F)) continue;
-        if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
-            continue;
+        if (!t.combat) continue;
         if (t.ship) {
-            // A ship repairing ashore stands nowhere; only a landing one asks.
-            if (t.ship->landing && t.ship->task &&
-                std::holds_alternative<Task::Repair>(t.ship->task->value))
-                continue;
             place(position_cell(t), 0, i);
         } else if (is_building_like(t)) {
             auto type = building_type(t);
@@ -253,32 +272,64 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
         if (auto member = find_object(scene.objects, jam.members.front()))
-            place(jam.cell, 0, *member);
+            out.push_back(
+                {.cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)});
     }
     return out;
 }
 
+bool occupies(const Scene& scene, const ReachOccupant& o) {
+    return !o.unasked || stands(scene, o.index);
+}
+
+} // namespace
+
+std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
+    std::vector<ReachOccupant> out = occupant_cells(scene);
+    std::erase_if(out, [&](const ReachOccupant& o) { return !occupies(scene, o); });
+    for (ReachOccupant& o : out)
+        o.unasked = false;
+    return out;
+}
+
 ReachOccupants reach_occupants_by_row(const Scene& scene) {
-    return {reach_occupants(scene), {}, {}, {}};
+    return {occupant_cells(scene), {}, {}, {}};
 }
 
 namespace {
 
+// A row is grouped in blocks of this many columns: a reach spans at most
+// two of them, where it would span the row's every object.
+constexpr std::uint32_t block_shift = 4;
+
+std::uint32_t blocks_across(std::uint32_t columns) {
+    return (columns >> block_shift) + ((columns & ((1U << block_shift) - 1)) != 0 ? 1 : 0);
+}
+
 // Counted, then placed: a stable grouping in two walks of the list. A cell
-// off the map's rows is in no fort's reach; one off its columns but on a
-// row is kept and simply never matches a covered cell.
+// off the map is in no fort's reach.
 void group_by_row(const Scene& scene, ReachOccupants& occupants) {
     const std::uint32_t rows = scene.height();
-    occupants.row_starts.assign(std::size_t{rows} + 1, 0);
-    auto row_of = [&](Cell at) { return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows; };
+    const std::uint32_t columns = scene.width();
+    const std::size_t across = blocks_across(columns);
+    const std::size_t blocks = std::size_t{rows} * across;
+    occupants.starts.assign(blocks + 1, 0);
+    auto on_map = [&](Cell at) {
+        return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows && at.x >= 0 &&
+               static_cast<std::uint32_t>(at.x) < columns;
+    };
+    auto block_of = [&](Cell at) {
+        return static_cast<std::size_t>(at.y) * across +
+               (static_cast<std::size_t>(at.x) >> block_shift);
+    };
     for (const ReachOccupant& o : occupants.list)
-        if (row_of(o.cell)) ++occupants.row_starts[static_cast<std::size_t>(o.cell.y) + 1];
-    for (std::size_t y = 0; y < rows; ++y)
-        occupants.row_starts[y + 1] += occupants.row_starts[y];
-    occupants.by_row.resize(occupants.row_starts[rows]);
-    std::vector<std::uint32_t> next(occupants.row_starts.begin(), occupants.row_starts.end() - 1);
+        if (on_map(o.cell)) ++occupants.starts[block_of(o.cell) + 1];
+    for (std::size_t b = 0; b < blocks; ++b)
+        occupants.starts[b + 1] += occupants.starts[b];
+    occupants.grouped.resize(occupants.starts[blocks]);
+    std::vector<std::uint32_t> next(occupants.starts.begin(), occupants.starts.end() - 1);
     for (const ReachOccupant& o : occupants.list)
-        if (row_of(o.cell)) occupants.by_row[next[static_cast<std::size_t>(o.cell.y)]++] = o;
+        if (on_map(o.cell)) occupants.grouped[next[block_of(o.cell)]++] = o;
 }
 
 } // namespace
@@ -364,12 +415,22 @@ bool covers(const Scene& scene, const Coverage& c, Cell at) {
     if (dx < -reach || dx > reach || dy < -reach || dy > reach) return false;
     if ((c.mask->rows[static_cast<std::size_t>(dy + reach)] >> (dx + reach) & 1U) == 0)
         return false;
-    if (!in_map(scene, at.x, at.y)) return false;
+    if (at.x < 0 || at.y < 0 || at.x >= std::int64_t{scene.width()} ||
+        at.y >= std::int64_t{scene.height()})
+        return false;
     if (!c.fogged) return true;
     const auto cell =
         static_cast<std::size_t>(std::int64_t{at.x} + at.y * std::int64_t{scene.width()});
     return cell < scene.map.sight.size() && scene.map.sight[cell] != 0;
 }
+
+// The square of cells around a shooter its reach may cover.
+struct Area {
+    std::int64_t first_row = 0;
+    std::int64_t last_row = 0;
+    std::int64_t first_column = 0;
+    std::int64_t last_column = 0;
+};
 
 // Row by row from the top, then by column.
 bool cell_before(Cell a, Cell b) {
@@ -392,20 +453,26 @@ struct Covered {
     }
 };
 
-// rows_of(first, last) gives the occupants that may stand on rows first to
-// last, in list order; `buffer` takes the gathered occupants. The occupants
-// are read rather than the covered cells: a reach spans up to 169 cells and
-// its rows hold a few dozen objects.
-template <typename RowsOf>
-void cover(const Scene& scene, const Coverage& c, RowsOf rows_of,
-           std::vector<ReachOccupant>& buffer, Covered& out) {
+// near(area, take) hands take the occupants that may stand in the area, in
+// list order or row by row in column order; `buffer` takes the gathered
+// occupants. The occupants are read rather than the covered cells: a reach
+// spans up to 169 cells, and few of them hold anyone.
+template <typename Near>
+void cover(const Scene& scene, const Coverage& c, Near near, std::vector<ReachOccupant>& buffer,
+           Covered& out) {
     out.count = 0;
     out.starts[0] = 0;
     out.gathered = {};
     buffer.clear();
     const std::int64_t reach = c.mask->reach;
-    for (const ReachOccupant& occupant : rows_of(c.centre.y - reach, c.centre.y + reach))
-        if (covers(scene, c, occupant.cell)) buffer.push_back(occupant);
+    const Area area{.first_row = c.centre.y - reach,
+                    .last_row = c.centre.y + reach,
+                    .first_column = c.centre.x - reach,
+                    .last_column = c.centre.x + reach};
+    near(area, [&](const ReachOccupant& occupant) {
+        if (covers(scene, c, occupant.cell) && occupies(scene, occupant))
+            buffer.push_back(occupant);
+    });
     if (buffer.empty()) return;
     // By cell, then kind, keeping list order: few stand in one reach, so an
     // insertion sort, which takes nothing from the heap, unless many do.
@@ -458,22 +525,33 @@ std::vector<ReachCell> listed(const Scene& scene, const Coverage& c, const Cover
 }
 
 auto whole_list(std::span<const ReachOccupant> occupants) {
-    return [occupants](std::int64_t, std::int64_t) { return occupants; };
+    return [occupants](const Area&, auto take) {
+        for (const ReachOccupant& o : occupants)
+            take(o);
+    };
 }
 
-// The occupants of rows first to last from the grouping by row.
+// The occupants of the area's rows and columns from the grouping by row,
+// row by row, each row's block by block.
 auto rows_from(const Scene& scene, ReachOccupants& occupants) {
-    if (occupants.row_starts.empty()) group_by_row(scene, occupants);
-    return [&occupants](std::int64_t first, std::int64_t last) {
-        const std::int64_t rows =
-            std::max<std::int64_t>(static_cast<std::int64_t>(occupants.row_starts.size()) - 1, 0);
-        const std::span<const ReachOccupant> all = occupants.by_row;
-        first = std::clamp<std::int64_t>(first, 0, rows);
-        last = std::clamp<std::int64_t>(last + 1, first, rows);
-        if (first == last) return all.first(0);
-        const std::uint32_t begin = occupants.row_starts[static_cast<std::size_t>(first)];
-        const std::uint32_t end = occupants.row_starts[static_cast<std::size_t>(last)];
-        return all.subspan(begin, end - begin);
+    if (occupants.starts.empty()) group_by_row(scene, occupants);
+    return [&scene, &occupants](const Area& area, auto take) {
+        const std::int64_t rows = scene.height();
+        const std::int64_t columns = scene.width();
+        const auto across = static_cast<std::int64_t>(blocks_across(scene.width()));
+        const std::int64_t first_row = std::max<std::int64_t>(area.first_row, 0);
+        const std::int64_t last_row = std::min<std::int64_t>(area.last_row, rows - 1);
+        const std::int64_t first_column = std::max<std::int64_t>(area.first_column, 0);
+        const std::int64_t last_column = std::min<std::int64_t>(area.last_column, columns - 1);
+        if (first_column > last_column) return;
+        const std::int64_t first_block = first_column >> block_shift;
+        const std::int64_t last_block = last_column >> block_shift;
+        for (std::int64_t y = first_row; y <= last_row; ++y) {
+            const auto begin = static_cast<std::size_t>(y * across + first_block);
+            const auto end = static_cast<std::size_t>(y * across + last_block + 1);
+            for (std::uint32_t k = occupants.starts[begin]; k < occupants.starts[end]; ++k)
+                take(occupants.grouped[k]);
+        }
     };
 }
 

@@ -69,7 +69,13 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
 struct ReachOccupant {
     Cell cell{};
     std::uint8_t kind = 0;
-    std::size_t index = 0;
+    // Whether the object's own state, which says whether it stands at all,
+    // is still to be read: set in a pass's list, where it is read only for
+    // the objects some fort's reach covers; clear in reach_occupants' answer.
+    bool unasked = false;
+    // The object's place in the list, which never holds 2^32 objects: kept
+    // small, as a pass reads and groups hundreds of these.
+    std::uint32_t index = 0;
     bool operator==(const ReachOccupant&) const = default;
 };
 std::vector<ReachOccupant> reach_occupants(const Scene& scene);
@@ -77,15 +83,17 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene);
 // asks what stands in its reach, so that each reads only the few rows its
 // reach spans; most steps no fort's weapon comes due and none asks.
 struct ReachOccupants {
-    // As reach_occupants gives them.
+    // The cells reach_occupants reads, each object's with its standing still
+    // to be asked: reach_occupants' answer is those that stand.
     std::vector<ReachOccupant> list;
-    // Those on the map's rows, row by row from the top, each row's in list
-    // order, so a cell's occupants meet in the order the whole list holds
-    // them; empty until grouped.
-    std::vector<ReachOccupant> by_row;
-    // Where each row's occupants begin in by_row, one entry more than rows;
-    // empty until grouped.
-    std::vector<std::uint32_t> row_starts;
+    // Those on the map, row by row from the top, each row in blocks of
+    // columns from the west, each block's in list order, so a cell's
+    // occupants meet in the order the whole list holds them; empty until
+    // grouped.
+    std::vector<ReachOccupant> grouped;
+    // Where each block's occupants begin in grouped, one entry more than
+    // blocks; empty until grouped.
+    std::vector<std::uint32_t> starts;
     // Room in which a fort's covered cells gather their occupants, kept for
     // the pass's later forts.
     std::vector<ReachOccupant> gathered;
