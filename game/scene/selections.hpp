@@ -37,8 +37,8 @@ Selection charmed_object_ids(const std::vector<Object>& objects,
 Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Siren>& sirens,
                            const std::map<ObjectId, Gorgon>& gorgons);
-Selection shooting_non_walker_ids(const std::vector<Object>& objects,
-                                  const std::vector<Walker>& walkers);
+// The objects other than ships whose arms shoot and that are not walkers.
+Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers);
 
 // Removes every entry whose key is not in the selection (which is in
 // ascending order only by accident of the list; it is searched whole).
