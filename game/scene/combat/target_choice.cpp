@@ -454,12 +454,12 @@ struct Covered {
 };
 
 // near(area, take) hands take the occupants that may stand in the area, in
-// list order or row by row in column order; `buffer` takes the gathered
-// occupants. The occupants are read rather than the covered cells: a reach
-// spans up to 169 cells, and few of them hold anyone.
-template <typename Near>
-void cover(const Scene& scene, const Coverage& c, Near near, std::vector<ReachOccupant>& buffer,
-           Covered& out) {
+// list order or row by row in column order; those keep refuses are left
+// out; `buffer` takes the gathered occupants. The occupants are read rather than the covered cells:
+// a reach spans up to 169 cells, and few of them hold anyone.
+template <typename Near, typename Keep>
+void cover(const Scene& scene, const Coverage& c, Near near, Keep keep,
+           std::vector<ReachOccupant>& buffer, Covered& out) {
     out.count = 0;
     out.starts[0] = 0;
     out.gathered = {};
@@ -470,7 +470,7 @@ void cover(const Scene& scene, const Coverage& c, Near near, std::vector<ReachOc
                     .first_column = c.centre.x - reach,
                     .last_column = c.centre.x + reach};
     near(area, [&](const ReachOccupant& occupant) {
-        if (covers(scene, c, occupant.cell) && occupies(scene, occupant))
+        if (covers(scene, c, occupant.cell) && keep(occupant) && occupies(scene, occupant))
             buffer.push_back(occupant);
     });
     if (buffer.empty()) return;
@@ -524,6 +524,24 @@ std::vector<ReachCell> listed(const Scene& scene, const Coverage& c, const Cover
     return cells;
 }
 
+bool everyone(const ReachOccupant&) {
+    return true;
+}
+
+// What the choice of a target may take: not a ship, building or jam of the
+// shooter's own side, nor one with no owner when the shooter has none, which
+// the side rules refuse first. Read from the object's head, which the walk
+// that found its cells has just read, before its standing, which lies
+// further.
+auto side_rules_may_pass(const Scene& scene, std::size_t shooter) {
+    const std::optional<Side> own = scene.objects[shooter].owner;
+    return [&scene, own](const ReachOccupant& o) {
+        if (o.kind != 0) return true;
+        const std::optional<Side>& theirs = scene.objects[o.index].owner;
+        return !(own && theirs && *own == *theirs) && (own || theirs);
+    };
+}
+
 auto whole_list(std::span<const ReachOccupant> occupants) {
     return [occupants](const Area&, auto take) {
         for (const ReachOccupant& o : occupants)
@@ -563,7 +581,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     if (!c) return {};
     std::vector<ReachOccupant> buffer;
     Covered covered;
-    cover(scene, *c, whole_list(occupants), buffer, covered);
+    cover(scene, *c, whole_list(occupants), everyone, buffer, covered);
     return listed(scene, *c, covered);
 }
 
@@ -572,7 +590,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     const std::optional<Coverage> c = coverage(scene, index, kind);
     if (!c) return {};
     Covered covered;
-    cover(scene, *c, rows_from(scene, occupants), occupants.gathered, covered);
+    cover(scene, *c, rows_from(scene, occupants), everyone, occupants.gathered, covered);
     return listed(scene, *c, covered);
 }
 
@@ -582,7 +600,7 @@ std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std
     const std::optional<Coverage> c = coverage(scene, index, kind);
     if (!c) return std::nullopt;
     Covered covered;
-    cover(scene, *c, rows_from(scene, occupants), occupants.gathered, covered);
+    cover(scene, *c, rows_from(scene, occupants), everyone, occupants.gathered, covered);
     std::optional<Cell> holding;
     for (std::size_t k = 0; k < covered.count && !holding; ++k) {
         const std::span<const ReachOccupant> here = covered.occupants(k);
@@ -708,7 +726,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     if (!c) return std::nullopt;
     std::vector<ReachOccupant> buffer;
     Covered covered;
-    cover(scene, *c, whole_list(occupants), buffer, covered);
+    cover(scene, *c, whole_list(occupants), side_rules_may_pass(scene, shooter), buffer, covered);
     return choose_from(scene, shooter, kind, draw, current, covered);
 }
 
@@ -718,7 +736,8 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     const std::optional<Coverage> c = coverage(scene, shooter, kind);
     if (!c) return std::nullopt;
     Covered covered;
-    cover(scene, *c, rows_from(scene, occupants), occupants.gathered, covered);
+    cover(scene, *c, rows_from(scene, occupants), side_rules_may_pass(scene, shooter),
+          occupants.gathered, covered);
     return choose_from(scene, shooter, kind, draw, current, covered);
 }
 
