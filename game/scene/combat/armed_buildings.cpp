@@ -100,12 +100,15 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 std::optional<ReachOccupants>& occupants) {
+                                 VolleyPass& pass) {
+    std::optional<ReachOccupants>& occupants = pass.occupants;
     const std::uint32_t now = scene.tick.ticks;
     // Read when a weapon first comes due: most steps none does, and no
     // shooter's turn before it changes what stands where.
     auto standing = [&]() -> ReachOccupants& {
-        if (!occupants) occupants = reach_occupants_by_row(scene);
+        if (!occupants)
+            occupants = pass.others ? reach_occupants_by_row(scene, *pass.others)
+                                    : reach_occupants_by_row(scene);
         return *occupants;
     };
     // The kinds among the arms, read once rather than searched for each kind.
@@ -244,7 +247,7 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, levels, pass.occupants);
+        return fire_control(scene, index, arms, levels, pass);
     }
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
@@ -268,9 +271,16 @@ void age_effects(Scene& scene, float dt) {
 
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
-    const Selection shooters = shooting_non_walker_ids(scene.objects, scene.combat.walkers);
     std::vector<Strike> volleys;
     VolleyPass pass;
+    // The walk that lists the shooters reads the heads of every object but
+    // the ships: it notes the cells they may stand in as it goes, for the
+    // first fort whose weapon comes due.
+    std::vector<ReachOccupant>& others = pass.others.emplace();
+    others.reserve(scene.objects.size());
+    const Selection shooters =
+        shooting_non_walker_ids(scene.objects, scene.combat.walkers,
+                                [&](std::size_t i) { note_occupant_cells(scene, i, others); });
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.

@@ -238,6 +238,15 @@ bool stands(const Scene& scene, std::size_t index) {
              std::holds_alternative<Task::Repair>(t.ship->task->value));
 }
 
+void add_jams(const Scene& scene, std::vector<ReachOccupant>& out) {
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        if (auto member = find_object(scene.objects, jam.members.front()))
+            out.push_back(
+                {.cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)});
+    }
+}
+
 // The cells each object with a combat part would stand in, in object order,
 // then each jam's, whether the object stands there or not: what the object's
 // head holds. A jam's cell is its first member's whatever the member's state.
@@ -245,38 +254,41 @@ std::vector<ReachOccupant> occupant_cells(const Scene& scene) {
     std::vector<ReachOccupant> out;
     // Most objects stand in one cell of their own.
     out.reserve(scene.objects.size());
-    auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
-        out.push_back({.cell = at,
-                       .kind = occupant,
-                       .unasked = true,
-                       .index = static_cast<std::uint32_t>(i)});
-    };
     const std::size_t n = scene.objects.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + fetch_distance < n) fetch_flag(scene.objects[i + fetch_distance].combat);
-        const Object& t = scene.objects[i];
-        if (!t.combat) continue;
-        if (t.ship) {
-            place(position_cell(t), 0, i);
-        } else if (is_building_like(t)) {
-            auto type = building_type(t);
-            bool wide = type && is_settlement(*type);
-            for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
-                for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
-                    place({t.cell.x + dx, t.cell.y + dy}, 0, i);
-        } else if (auto type = monster_type(t)) {
-            if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1, i);
-            if (*type == 504 || *type == 505) place(position_cell(t), 2, i);
-        }
+        note_occupant_cells(scene, i, out);
     }
-    for (const Jam& jam : scene.combat.jams) {
-        if (jam.members.empty()) continue;
-        if (auto member = find_object(scene.objects, jam.members.front()))
-            out.push_back(
-                {.cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)});
-    }
+    add_jams(scene, out);
     return out;
 }
+
+} // namespace
+
+void note_occupant_cells(const Scene& scene, std::size_t index, std::vector<ReachOccupant>& out) {
+    const Object& t = scene.objects[index];
+    if (!t.combat) return;
+    auto place = [&](Cell at, std::uint8_t occupant) {
+        out.push_back({.cell = at,
+                       .kind = occupant,
+                       .unasked = true,
+                       .index = static_cast<std::uint32_t>(index)});
+    };
+    if (t.ship) {
+        place(position_cell(t), 0);
+    } else if (is_building_like(t)) {
+        auto type = building_type(t);
+        bool wide = type && is_settlement(*type);
+        for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
+            for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
+                place({t.cell.x + dx, t.cell.y + dy}, 0);
+    } else if (auto type = monster_type(t)) {
+        if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1);
+        if (*type == 504 || *type == 505) place(position_cell(t), 2);
+    }
+}
+
+namespace {
 
 bool occupies(const Scene& scene, const ReachOccupant& o) {
     return !o.unasked || stands(scene, o.index);
@@ -294,6 +306,24 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
 
 ReachOccupants reach_occupants_by_row(const Scene& scene) {
     return {occupant_cells(scene), {}, {}, {}};
+}
+
+ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others) {
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    std::vector<ReachOccupant> list;
+    list.reserve(others.size() + ships.size() + scene.combat.jams.size());
+    // The ships' cells and the others', each in list order, merged.
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < ships.size(); ++s) {
+        if (s + fetch_distance < ships.size())
+            fetch_flag(scene.objects[ships[s + fetch_distance]].combat);
+        for (; k < others.size() && others[k].index < ships[s]; ++k)
+            list.push_back(others[k]);
+        note_occupant_cells(scene, ships[s], list);
+    }
+    list.insert(list.end(), others.begin() + static_cast<std::ptrdiff_t>(k), others.end());
+    add_jams(scene, list);
+    return {std::move(list), {}, {}, {}};
 }
 
 namespace {

@@ -99,6 +99,14 @@ struct ReachOccupants {
     std::vector<ReachOccupant> gathered;
 };
 ReachOccupants reach_occupants_by_row(const Scene& scene);
+// The cells object `index` may stand in, its standing still to be asked,
+// added to `out`: what the reading lists of the object, nothing for an
+// object without a combat part.
+void note_occupant_cells(const Scene& scene, std::size_t index, std::vector<ReachOccupant>& out);
+// The same from the cells of every object other than a ship, noted in list
+// order by a walk that read those objects already: only the ships, whose
+// places the object list keeps, are read here.
+ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others);
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,

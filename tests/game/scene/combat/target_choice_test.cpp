@@ -1,6 +1,7 @@
 #include "game/scene/combat/armed_buildings.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/selections.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,13 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.keep_sorted();
         const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
         ReachOccupants by_row = reach_occupants_by_row(world.scene);
+        // The reading from the cells of all but the ships, noted as the
+        // shooters are listed, is the same list.
+        std::vector<ReachOccupant> others;
+        shooting_non_walker_ids(
+            world.scene.objects, world.scene.combat.walkers,
+            [&](std::size_t i) { note_occupant_cells(world.scene, i, others); });
+        EXPECT_EQ(reach_occupants_by_row(world.scene, others).list, by_row.list);
         const auto stands = [&](ObjectId ship) {
             const std::size_t i = world.index(ship);
             return std::any_of(occupants.begin(), occupants.end(), [&](const ReachOccupant& o) {
@@ -251,7 +259,9 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
 }
 
 // The occupants read once for a pass stay what a fresh reading gives while
-// the forts take their turns, and the pass fires as turns reading afresh do.
+// the forts take their turns, and the pass fires as turns reading afresh do,
+// whether it reads every object or is handed the cells of all but the ships
+// by the walk that lists the shooters.
 TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     FortWorld world;
     world.get(ObjectId{1}).combat->fire.at_will = true;
@@ -262,11 +272,25 @@ TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     world.scene.tick.ticks = 5000;
     Scene fresh = world.scene;
     Scene shared = world.scene;
+    Scene noted = world.scene;
     VolleyPass volleys;
+    VolleyPass noting;
+    std::vector<ReachOccupant>& others = noting.others.emplace();
+    shooting_non_walker_ids(noted.objects, noted.combat.walkers,
+                            [&](std::size_t i) { note_occupant_cells(noted, i, others); });
     const std::optional<ReachOccupants>& occupants = volleys.occupants;
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);
         const std::vector<Strike> pass = building_volleys(shared, k, 0.04F, volleys);
+        const std::vector<Strike> from_noted = building_volleys(noted, k, 0.04F, noting);
+        ASSERT_TRUE(noting.occupants.has_value());
+        EXPECT_EQ(noting.occupants->list, occupants->list);
+        ASSERT_EQ(from_noted.size(), pass.size());
+        for (std::size_t v = 0; v < pass.size(); ++v) {
+            EXPECT_EQ(from_noted[v].target, pass[v].target);
+            EXPECT_EQ(from_noted[v].kinds, pass[v].kinds);
+        }
+        EXPECT_EQ(noted.objects[k].combat->fire, shared.objects[k].combat->fire);
         ASSERT_TRUE(occupants.has_value());
         for (std::size_t f = 0; f < 2; ++f) {
             for (const std::uint8_t kind : std::array<std::uint8_t, 2>{0, 6}) {
