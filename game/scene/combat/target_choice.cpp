@@ -263,33 +263,6 @@ std::vector<ReachOccupant> occupant_cells(const Scene& scene) {
     return out;
 }
 
-} // namespace
-
-void note_occupant_cells(const Scene& scene, std::size_t index, std::vector<ReachOccupant>& out) {
-    const Object& t = scene.objects[index];
-    if (!t.combat) return;
-    auto place = [&](Cell at, std::uint8_t occupant) {
-        out.push_back({.cell = at,
-                       .kind = occupant,
-                       .unasked = true,
-                       .index = static_cast<std::uint32_t>(index)});
-    };
-    if (t.ship) {
-        place(position_cell(t), 0);
-    } else if (is_building_like(t)) {
-        auto type = building_type(t);
-        bool wide = type && is_settlement(*type);
-        for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
-            for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
-                place({t.cell.x + dx, t.cell.y + dy}, 0);
-    } else if (auto type = monster_type(t)) {
-        if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1);
-        if (*type == 504 || *type == 505) place(position_cell(t), 2);
-    }
-}
-
-namespace {
-
 bool occupies(const Scene& scene, const ReachOccupant& o) {
     return !o.unasked || stands(scene, o.index);
 }

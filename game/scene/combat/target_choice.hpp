@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -99,10 +100,40 @@ struct ReachOccupants {
     std::vector<ReachOccupant> gathered;
 };
 ReachOccupants reach_occupants_by_row(const Scene& scene);
+
 // The cells object `index` may stand in, its standing still to be asked,
 // added to `out`: what the reading lists of the object, nothing for an
 // object without a combat part.
-void note_occupant_cells(const Scene& scene, std::size_t index, std::vector<ReachOccupant>& out);
+inline void note_occupant_cells(const Scene& scene, std::size_t index,
+                                std::vector<ReachOccupant>& out) {
+    const Object& t = scene.objects[index];
+    if (!t.combat) return;
+    auto place = [&](Cell at, std::uint8_t occupant) {
+        out.push_back({.cell = at,
+                       .kind = occupant,
+                       .unasked = true,
+                       .index = static_cast<std::uint32_t>(index)});
+    };
+    // The kind read in place: the step asks it of every object other than
+    // a ship each step.
+    const auto& kind = t.kind.value;
+    if (t.ship) {
+        place(position_cell(t), 0);
+    } else if (is_building_like(t)) {
+        const auto* building = std::get_if<ObjectKind::Building>(&kind);
+        const auto* barbarian = std::get_if<ObjectKind::Barbarian>(&kind);
+        const bool wide = (building != nullptr && is_settlement(building->type)) ||
+                          (barbarian != nullptr && is_settlement(barbarian->type));
+        for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
+            for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
+                place({t.cell.x + dx, t.cell.y + dy}, 0);
+    } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&kind)) {
+        const std::uint32_t type = monster->type;
+        if (type == 506 || type == 507 || type == 509) place(position_cell(t), 1);
+        if (type == 504 || type == 505) place(position_cell(t), 2);
+    }
+}
+
 // The same from the cells of every object other than a ship, noted in list
 // order by a walk that read those objects already: only the ships, whose
 // places the object list keeps, are read here.
