@@ -84,34 +84,8 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
                   [&](const Object& o) { return sirens.contains(o.id) || gorgons.contains(o.id); });
 }
 
-Selection shooting_non_walker_ids(const std::vector<Object>& objects,
-                                  const std::vector<Walker>& walkers) {
-    Selection ids;
-    // Room for every object at once rather than a string of regrowths: the
-    // step runs every tick.
-    ids.reserve(objects.size());
-    // Whether a building shoots is read from its arms, behind a pointer in
-    // its combat part: the part's head is asked for some objects ahead, and
-    // the arms, whose address is then at hand, a few objects ahead.
-    const std::size_t n = objects.size();
-    constexpr std::size_t soon = 3;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) {
-            const Object& ahead = objects[i + fetch_distance];
-            fetch_flag(ahead.ship);
-            fetch_head(ahead.combat);
-        }
-        if (i + soon < n) {
-            const Object& next = objects[i + soon];
-            if (!next.ship && next.combat) fetch_line(next.combat->weapons.data());
-        }
-        const Object& o = objects[i];
-        if (o.ship || !has_shooting_arms(o)) continue;
-        if (std::none_of(walkers.begin(), walkers.end(),
-                         [&](const Walker& walker) { return walker.id == o.id; }))
-            ids.push_back(o.id);
-    }
-    return ids;
+Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers) {
+    return shooting_non_walker_ids(objects, walkers, [](std::size_t) {});
 }
 
 std::vector<SheepFlock> sheep_flocks(const std::vector<Object>& objects) {

@@ -10,8 +10,10 @@
 // comment says which lists it makes.
 
 #include "game/scene/arms.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/scene.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -37,8 +39,52 @@ Selection charmed_object_ids(const std::vector<Object>& objects,
 Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Siren>& sirens,
                            const std::map<ObjectId, Gorgon>& gorgons);
-Selection shooting_non_walker_ids(const std::vector<Object>& objects,
-                                  const std::vector<Walker>& walkers);
+// The objects other than ships whose arms shoot and that are not walkers.
+Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers);
+// The same, handing `seen` the place of every object other than a ship as
+// the walk reads it, in list order, for a step that wants more of those
+// objects' heads than whether they shoot.
+template <typename Seen>
+Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
+                                  Seen seen) {
+    Selection ids;
+    // The ships, nearly half the list, are left unread: the list keeps
+    // their places.
+    const std::span<const std::size_t> ships = objects.ship_places();
+    std::vector<std::size_t> others;
+    others.reserve(objects.size() - std::min(ships.size(), objects.size()));
+    std::size_t s = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (s < ships.size() && ships[s] == i) {
+            ++s;
+            continue;
+        }
+        others.push_back(i);
+    }
+    // Whether a building shoots is read from its arms, behind a pointer in
+    // its combat part: the part's head is asked for some objects ahead, and
+    // the arms, whose address is then at hand, a few objects ahead.
+    const std::size_t n = others.size();
+    constexpr std::size_t soon = 3;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + fetch_distance < n) {
+            const Object& ahead = objects[others[k + fetch_distance]];
+            fetch_flag(ahead.combat);
+            fetch_line(&ahead.combat->weapons);
+        }
+        if (k + soon < n) {
+            const Object& next = objects[others[k + soon]];
+            if (next.combat) fetch_line(next.combat->weapons.data());
+        }
+        seen(others[k]);
+        const Object& o = objects[others[k]];
+        if (!has_shooting_arms(o)) continue;
+        if (std::none_of(walkers.begin(), walkers.end(),
+                         [&](const Walker& walker) { return walker.id == o.id; }))
+            ids.push_back(o.id);
+    }
+    return ids;
+}
 
 // Removes every entry whose key is not in the selection (which is in
 // ascending order only by accident of the list; it is searched whole).

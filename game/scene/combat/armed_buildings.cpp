@@ -15,6 +15,7 @@
 #include "game/scene/selections.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -37,6 +38,32 @@ std::uint32_t rate_level(const Levels& levels, std::uint32_t kind) {
 std::uint32_t rate_of(const Levels& levels, std::uint32_t kind) {
     if (kind >= reload_rate.size()) return 100;
     return std::max(reload_rate[kind][rate_level(levels, kind)], 1U);
+}
+
+// A fire-controlled kind's reload period and the bound of its jitter, by
+// kind and rate level: a fort asks them of each of its kinds every step, and
+// each is a division.
+struct Period {
+    std::uint32_t steps = 0;
+    std::int32_t jitter_bound = 0;
+};
+
+const Period& period_of(const Levels& levels, std::uint32_t kind) {
+    static const auto periods = [] {
+        std::array<std::array<Period, 3>, weapon_kind_count> all{};
+        for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
+            for (std::uint32_t level = 0; level < 3; ++level) {
+                const std::uint32_t rate =
+                    k >= reload_rate.size() ? 100 : std::max(reload_rate[k][level], 1U);
+                const std::uint32_t period = 6000U / rate;
+                all[k][level] = {.steps = period,
+                                 .jitter_bound = static_cast<std::int32_t>(
+                                     (((period * 13108U) >> 16) + 1U) & 0xFFFFU)};
+            }
+        }
+        return all;
+    }();
+    return periods[kind][rate_level(levels, kind)];
 }
 
 float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
@@ -73,12 +100,15 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 std::optional<ReachOccupants>& occupants) {
+                                 VolleyPass& pass) {
+    std::optional<ReachOccupants>& occupants = pass.occupants;
     const std::uint32_t now = scene.tick.ticks;
     // Read when a weapon first comes due: most steps none does, and no
     // shooter's turn before it changes what stands where.
     auto standing = [&]() -> ReachOccupants& {
-        if (!occupants) occupants = reach_occupants_by_row(scene);
+        if (!occupants)
+            occupants = pass.others ? reach_occupants_by_row(scene, *pass.others)
+                                    : reach_occupants_by_row(scene);
         return *occupants;
     };
     // The kinds among the arms, read once rather than searched for each kind.
@@ -90,8 +120,9 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         FortFire& fire = scene.objects[index].combat->fire;
         if ((kinds >> k & 1U) == 0) continue;
         if (!fire.at_will && fire.targets[k] == no_object) continue;
-        const std::uint32_t period = 6000U / rate_of(levels, k);
-        const auto m = static_cast<std::int32_t>((((period * 13108U) >> 16) + 1U) & 0xFFFFU);
+        const Period& p = period_of(levels, k);
+        const std::uint32_t period = p.steps;
+        const std::int32_t m = p.jitter_bound;
         const auto d = static_cast<std::int32_t>(fire.draws[k]);
         std::int32_t jitter = m == 0 ? 0 : d % m;
         if (d % 2 == 0) jitter = -jitter;
@@ -216,7 +247,7 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, levels, pass.occupants);
+        return fire_control(scene, index, arms, levels, pass);
     }
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
@@ -240,9 +271,16 @@ void age_effects(Scene& scene, float dt) {
 
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
-    const Selection shooters = shooting_non_walker_ids(scene.objects, scene.combat.walkers);
     std::vector<Strike> volleys;
     VolleyPass pass;
+    // The walk that lists the shooters reads the heads of every object but
+    // the ships: it notes the cells they may stand in as it goes, for the
+    // first fort whose weapon comes due.
+    std::vector<ReachOccupant>& others = pass.others.emplace();
+    others.reserve(scene.objects.size());
+    const Selection shooters =
+        shooting_non_walker_ids(scene.objects, scene.combat.walkers,
+                                [&](std::size_t i) { note_occupant_cells(scene, i, others); });
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.

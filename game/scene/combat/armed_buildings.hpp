@@ -25,11 +25,13 @@ struct FireMark {
 
 // What a pass over the shooters reads once for all of them, as no
 // shooter's turn moves, hits, wakes or retasks an object: what stands where,
-// read by the first fire-controlled shooter whose weapon comes due, the ships
-// direct fire may aim at, read by the first direct shooter, and the list the
-// shooter's arms are read into.
+// read by the first fire-controlled shooter whose weapon comes due, from the
+// cells of the objects other than ships when the walk that listed the
+// shooters noted them, the ships direct fire may aim at, read by the first
+// direct shooter, and the list the shooter's arms are read into.
 struct VolleyPass {
     std::optional<ReachOccupants> occupants;
+    std::optional<std::vector<ReachOccupant>> others;
     std::optional<std::vector<FireMark>> ships;
     std::vector<std::uint8_t> arms;
 };

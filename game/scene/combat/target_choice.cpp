@@ -4,6 +4,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/command_bits.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -216,69 +217,122 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
     return false;
 }
 
-std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
-    std::vector<ReachOccupant> out;
-    // Most objects stand in one cell of their own.
-    out.reserve(scene.objects.size());
-    auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
-        out.push_back({at, occupant, i});
-    };
+namespace {
+
+// Whether an object that may stand in a cell does: afloat or standing, not
+// hidden, not a shoal gone, not a ship repairing ashore. Asked of an object
+// only when a fort's reach covers its cell: the answer lies in the object's
+// combat part and further, lines the walk that finds the cells leaves alone.
+bool stands(const Scene& scene, std::size_t index) {
+    const Object& t = scene.objects[index];
+    if (!(t.combat->hull > 0.0F)) return false;
     // Asked only of records there are: most steps no creature that hides
-    // and no gone shoal is in the scene, and the look-ups cost every object.
+    // and no gone shoal is in the scene.
     const CombatState& c = scene.combat;
     const bool hiders = !c.sirens.empty() || !c.gorgons.empty() || !c.sea_monster_states.empty();
     const auto& gone = scene.tick.shoals_gone;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& t = scene.objects[i];
-        if (!t.combat || !(t.combat->hull > 0.0F)) continue;
-        if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
-            continue;
-        if (t.ship) {
-            // A ship repairing ashore stands nowhere; only a landing one asks.
-            if (t.ship->landing && t.ship->task &&
-                std::holds_alternative<Task::Repair>(t.ship->task->value))
-                continue;
-            place(position_cell(t), 0, i);
-        } else if (is_building_like(t)) {
-            auto type = building_type(t);
-            bool wide = type && is_settlement(*type);
-            for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
-                for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
-                    place({t.cell.x + dx, t.cell.y + dy}, 0, i);
-        } else if (auto type = monster_type(t)) {
-            if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1, i);
-            if (*type == 504 || *type == 505) place(position_cell(t), 2, i);
-        }
-    }
+    if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
+        return false;
+    // Only a landing ship asks after its task.
+    return !(t.ship && t.ship->landing && t.ship->task &&
+             std::holds_alternative<Task::Repair>(t.ship->task->value));
+}
+
+void add_jams(const Scene& scene, std::vector<ReachOccupant>& out) {
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
         if (auto member = find_object(scene.objects, jam.members.front()))
-            place(jam.cell, 0, *member);
+            out.push_back(
+                {.cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)});
     }
+}
+
+// The cells each object with a combat part would stand in, in object order,
+// then each jam's, whether the object stands there or not: what the object's
+// head holds. A jam's cell is its first member's whatever the member's state.
+std::vector<ReachOccupant> occupant_cells(const Scene& scene) {
+    std::vector<ReachOccupant> out;
+    // Most objects stand in one cell of their own.
+    out.reserve(scene.objects.size());
+    const std::size_t n = scene.objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + fetch_distance < n) fetch_flag(scene.objects[i + fetch_distance].combat);
+        note_occupant_cells(scene, i, out);
+    }
+    add_jams(scene, out);
+    return out;
+}
+
+bool occupies(const Scene& scene, const ReachOccupant& o) {
+    return !o.unasked || stands(scene, o.index);
+}
+
+} // namespace
+
+std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
+    std::vector<ReachOccupant> out = occupant_cells(scene);
+    std::erase_if(out, [&](const ReachOccupant& o) { return !occupies(scene, o); });
+    for (ReachOccupant& o : out)
+        o.unasked = false;
     return out;
 }
 
 ReachOccupants reach_occupants_by_row(const Scene& scene) {
-    return {reach_occupants(scene), {}, {}, {}};
+    return {occupant_cells(scene), {}, {}, {}};
+}
+
+ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others) {
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    std::vector<ReachOccupant> list;
+    list.reserve(others.size() + ships.size() + scene.combat.jams.size());
+    // The ships' cells and the others', each in list order, merged.
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < ships.size(); ++s) {
+        if (s + fetch_distance < ships.size())
+            fetch_flag(scene.objects[ships[s + fetch_distance]].combat);
+        for (; k < others.size() && others[k].index < ships[s]; ++k)
+            list.push_back(others[k]);
+        note_occupant_cells(scene, ships[s], list);
+    }
+    list.insert(list.end(), others.begin() + static_cast<std::ptrdiff_t>(k), others.end());
+    add_jams(scene, list);
+    return {std::move(list), {}, {}, {}};
 }
 
 namespace {
 
+// A row is grouped in blocks of this many columns: a reach spans at most
+// two of them, where it would span the row's every object.
+constexpr std::uint32_t block_shift = 4;
+
+std::uint32_t blocks_across(std::uint32_t columns) {
+    return (columns >> block_shift) + ((columns & ((1U << block_shift) - 1)) != 0 ? 1 : 0);
+}
+
 // Counted, then placed: a stable grouping in two walks of the list. A cell
-// off the map's rows is in no fort's reach; one off its columns but on a
-// row is kept and simply never matches a covered cell.
+// off the map is in no fort's reach.
 void group_by_row(const Scene& scene, ReachOccupants& occupants) {
     const std::uint32_t rows = scene.height();
-    occupants.row_starts.assign(std::size_t{rows} + 1, 0);
-    auto row_of = [&](Cell at) { return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows; };
+    const std::uint32_t columns = scene.width();
+    const std::size_t across = blocks_across(columns);
+    const std::size_t blocks = std::size_t{rows} * across;
+    occupants.starts.assign(blocks + 1, 0);
+    auto on_map = [&](Cell at) {
+        return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows && at.x >= 0 &&
+               static_cast<std::uint32_t>(at.x) < columns;
+    };
+    auto block_of = [&](Cell at) {
+        return static_cast<std::size_t>(at.y) * across +
+               (static_cast<std::size_t>(at.x) >> block_shift);
+    };
     for (const ReachOccupant& o : occupants.list)
-        if (row_of(o.cell)) ++occupants.row_starts[static_cast<std::size_t>(o.cell.y) + 1];
-    for (std::size_t y = 0; y < rows; ++y)
-        occupants.row_starts[y + 1] += occupants.row_starts[y];
-    occupants.by_row.resize(occupants.row_starts[rows]);
-    std::vector<std::uint32_t> next(occupants.row_starts.begin(), occupants.row_starts.end() - 1);
+        if (on_map(o.cell)) ++occupants.starts[block_of(o.cell) + 1];
+    for (std::size_t b = 0; b < blocks; ++b)
+        occupants.starts[b + 1] += occupants.starts[b];
+    occupants.grouped.resize(occupants.starts[blocks]);
+    std::vector<std::uint32_t> next(occupants.starts.begin(), occupants.starts.end() - 1);
     for (const ReachOccupant& o : occupants.list)
-        if (row_of(o.cell)) occupants.by_row[next[static_cast<std::size_t>(o.cell.y)]++] = o;
+        if (on_map(o.cell)) occupants.grouped[next[block_of(o.cell)]++] = o;
 }
 
 } // namespace
@@ -298,126 +352,227 @@ constexpr std::size_t widest_square = [] {
 }();
 constexpr std::size_t most_covered = widest_square * widest_square;
 
-// The covered cells of one weapon kind, row by row, with what stands in
-// each: cell k's occupants are gathered[starts[k]] up to gathered[starts[k +
-// 1]], by kind and within a kind in list order. They sit in one buffer, not
-// a list per cell: a fort asks this for every weapon kind that comes due, and
-// the lists' allocations were most of its cost.
+// A template read as bits: row r of the square of side 2 × reach + 1 around
+// the shooter has bit c set when the template covers column c. Read from the
+// templates once, so that a fort asks one bit of a cell, not its row's text.
+struct ReachMask {
+    std::int64_t reach = 0;
+    std::array<std::uint16_t, widest_square> rows{};
+};
+static_assert(widest_square <= 16);
+
+constexpr std::uint32_t machine_kinds = 9;
+constexpr std::uint32_t reach_levels = 3;
+
+const ReachMask& reach_mask(std::uint32_t kind, std::uint32_t level) {
+    static const std::array<ReachMask, machine_kinds * reach_levels> masks = [] {
+        std::array<ReachMask, machine_kinds * reach_levels> all{};
+        for (std::uint32_t k = 0; k < machine_kinds; ++k) {
+            for (std::uint32_t l = 0; l < reach_levels; ++l) {
+                ReachMask& mask = all[k * reach_levels + l];
+                const ReachRows shape = reach_template(k, l);
+                mask.reach = static_cast<std::int64_t>(max_reach[l][k]);
+                const auto half = static_cast<std::int64_t>(shape.size() / 2);
+                for (std::int64_t dy = -mask.reach; dy <= mask.reach; ++dy) {
+                    for (std::int64_t dx = -mask.reach; dx <= mask.reach; ++dx) {
+                        const std::int64_t row = dy + half;
+                        const std::int64_t column = dx + half;
+                        if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size()))
+                            continue;
+                        const std::string_view line = shape[static_cast<std::size_t>(row)];
+                        if (column >= static_cast<std::int64_t>(line.size()) ||
+                            line[static_cast<std::size_t>(column)] != '#')
+                            continue;
+                        mask.rows[static_cast<std::size_t>(dy + mask.reach)] |=
+                            static_cast<std::uint16_t>(1U << (dx + mask.reach));
+                    }
+                }
+            }
+        }
+        return all;
+    }();
+    return masks[std::min(kind, machine_kinds - 1) * reach_levels + std::min(level, 2U)];
+}
+
+// What a shooter's weapon kind covers: the template around its cell, within
+// the map and, for a human player's shooter under fog, within sight.
+struct Coverage {
+    Cell centre{};
+    const ReachMask* mask = nullptr;
+    bool fogged = false;
+};
+
+// None for a kind with no template.
+std::optional<Coverage> coverage(const Scene& scene, std::size_t index, std::uint8_t kind) {
+    if (kind > 8) return std::nullopt;
+    const Object& o = scene.objects[index];
+    return Coverage{.centre = shooter_cell(o),
+                    .mask = &reach_mask(kind, reach_level(scene, o, kind)),
+                    .fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner)};
+}
+
+bool covers(const Scene& scene, const Coverage& c, Cell at) {
+    const std::int64_t reach = c.mask->reach;
+    const std::int64_t dx = std::int64_t{at.x} - c.centre.x;
+    const std::int64_t dy = std::int64_t{at.y} - c.centre.y;
+    if (dx < -reach || dx > reach || dy < -reach || dy > reach) return false;
+    if ((c.mask->rows[static_cast<std::size_t>(dy + reach)] >> (dx + reach) & 1U) == 0)
+        return false;
+    if (at.x < 0 || at.y < 0 || at.x >= std::int64_t{scene.width()} ||
+        at.y >= std::int64_t{scene.height()})
+        return false;
+    if (!c.fogged) return true;
+    const auto cell =
+        static_cast<std::size_t>(std::int64_t{at.x} + at.y * std::int64_t{scene.width()});
+    return cell < scene.map.sight.size() && scene.map.sight[cell] != 0;
+}
+
+// The square of cells around a shooter its reach may cover.
+struct Area {
+    std::int64_t first_row = 0;
+    std::int64_t last_row = 0;
+    std::int64_t first_column = 0;
+    std::int64_t last_column = 0;
+};
+
+// Row by row from the top, then by column.
+bool cell_before(Cell a, Cell b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The covered cells of one weapon kind that someone stands in, row by row,
+// with who stands there: cell k's occupants are gathered[starts[k]] up to
+// gathered[starts[k + 1]], by kind and within a kind in list order. The
+// cells no one stands in are left out: the choice of a target never stops at
+// one, and most of a reach is open water.
 struct Covered {
     std::size_t count = 0;
     std::array<Cell, most_covered> cells;
     std::array<std::uint32_t, most_covered + 1> starts;
-    std::span<const CellOccupant> gathered;
+    std::span<const ReachOccupant> gathered;
 
-    std::span<const CellOccupant> occupants(std::size_t k) const {
+    std::span<const ReachOccupant> occupants(std::size_t k) const {
         return gathered.subspan(starts[k], starts[k + 1] - starts[k]);
     }
 };
 
-// rows_of(first, last) gives the occupants that may stand on rows first to
-// last, in list order; `buffer` takes the gathered occupants.
-template <typename RowsOf>
-void cover(const Scene& scene, std::size_t index, std::uint8_t kind, RowsOf rows_of,
-           std::vector<CellOccupant>& buffer, Covered& out) {
+// near(area, take) hands take the occupants that may stand in the area, in
+// list order or row by row in column order; those keep refuses are left
+// out; `buffer` takes the gathered occupants. The occupants are read rather than the covered cells:
+// a reach spans up to 169 cells, and few of them hold anyone.
+template <typename Near, typename Keep>
+void cover(const Scene& scene, const Coverage& c, Near near, Keep keep,
+           std::vector<ReachOccupant>& buffer, Covered& out) {
     out.count = 0;
     out.starts[0] = 0;
     out.gathered = {};
-    if (kind > 8) return;
-    const Object& o = scene.objects[index];
-    std::uint32_t level = reach_level(scene, o, kind);
-    ReachRows shape = reach_template(kind, level);
-    auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
-    auto half = static_cast<std::int64_t>(shape.size() / 2);
-    Cell centre = shooter_cell(o);
-    bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
-    for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
-        for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
-            if (!in_map(scene, x, y)) continue;
-            auto cell = static_cast<std::size_t>(x + y * std::int64_t{scene.width()});
-            if (fogged && (cell >= scene.map.sight.size() || scene.map.sight[cell] == 0)) continue;
-            std::int64_t row = y - centre.y + half;
-            std::int64_t column = x - centre.x + half;
-            if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size())) continue;
-            std::string_view line = shape[static_cast<std::size_t>(row)];
-            if (column >= static_cast<std::int64_t>(line.size()) ||
-                line[static_cast<std::size_t>(column)] != '#')
-                continue;
-            out.cells[out.count++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        }
-    }
-    if (out.count == 0) return;
-
-    // Each covered cell appears once, so a slot per cell of the square
-    // around the centre finds it without a scan of the list per object.
-    const std::int64_t side = 2 * reach + 1;
-    std::array<std::int32_t, most_covered> slots;
-    std::fill_n(slots.begin(), static_cast<std::size_t>(side * side), -1);
-    auto slot_of = [&](Cell at) -> std::int32_t {
-        const std::int64_t column = std::int64_t{at.x} - centre.x + reach;
-        const std::int64_t row = std::int64_t{at.y} - centre.y + reach;
-        if (column < 0 || row < 0 || column >= side || row >= side) return -1;
-        return slots[static_cast<std::size_t>(row * side + column)];
-    };
-    for (std::size_t k = 0; k < out.count; ++k) {
-        const Cell at = out.cells[k];
-        slots[static_cast<std::size_t>((std::int64_t{at.y} - centre.y + reach) * side +
-                                       (std::int64_t{at.x} - centre.x + reach))] =
-            static_cast<std::int32_t>(k);
-    }
-    // Counted, then placed: each cell's occupants in list order.
-    std::fill_n(out.starts.begin(), out.count + 1, 0U);
-    const auto list = rows_of(centre.y - reach, centre.y + reach);
-    for (const ReachOccupant& occupant : list)
-        if (const std::int32_t slot = slot_of(occupant.cell); slot >= 0)
-            ++out.starts[static_cast<std::size_t>(slot) + 1];
-    for (std::size_t k = 0; k < out.count; ++k)
-        out.starts[k + 1] += out.starts[k];
-    buffer.resize(out.starts[out.count]);
-    std::array<std::uint32_t, most_covered> next;
-    std::copy_n(out.starts.begin(), out.count, next.begin());
-    for (const ReachOccupant& occupant : list)
-        if (const std::int32_t slot = slot_of(occupant.cell); slot >= 0)
-            buffer[next[static_cast<std::size_t>(slot)]++] = {occupant.kind, occupant.index};
-    // A stable sort takes a buffer from the heap even for one element, and
-    // most cells hold one occupant or none, already in order.
-    const auto by_kind = [](const CellOccupant& a, const CellOccupant& b) {
+    buffer.clear();
+    const std::int64_t reach = c.mask->reach;
+    const Area area{.first_row = c.centre.y - reach,
+                    .last_row = c.centre.y + reach,
+                    .first_column = c.centre.x - reach,
+                    .last_column = c.centre.x + reach};
+    near(area, [&](const ReachOccupant& occupant) {
+        if (covers(scene, c, occupant.cell) && keep(occupant) && occupies(scene, occupant))
+            buffer.push_back(occupant);
+    });
+    if (buffer.empty()) return;
+    // By cell, then kind, keeping list order: few stand in one reach, so an
+    // insertion sort, which takes nothing from the heap, unless many do.
+    const auto before = [](const ReachOccupant& a, const ReachOccupant& b) {
+        if (a.cell != b.cell) return cell_before(a.cell, b.cell);
         return a.kind < b.kind;
     };
-    for (std::size_t k = 0; k < out.count; ++k) {
-        const auto first = buffer.begin() + out.starts[k];
-        const auto last = buffer.begin() + out.starts[k + 1];
-        if (!std::is_sorted(first, last, by_kind)) std::stable_sort(first, last, by_kind);
+    if (buffer.size() > 48) {
+        std::stable_sort(buffer.begin(), buffer.end(), before);
+    } else {
+        for (std::size_t i = 1; i < buffer.size(); ++i) {
+            const ReachOccupant moved = buffer[i];
+            std::size_t j = i;
+            for (; j > 0 && before(moved, buffer[j - 1]); --j)
+                buffer[j] = buffer[j - 1];
+            buffer[j] = moved;
+        }
     }
+    // Each covered cell has a bit of the template, so there are no more
+    // cells than the widest square holds.
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        if (out.count == 0 || buffer[i].cell != out.cells[out.count - 1]) {
+            out.cells[out.count] = buffer[i].cell;
+            out.starts[out.count] = static_cast<std::uint32_t>(i);
+            ++out.count;
+        }
+    }
+    out.starts[out.count] = static_cast<std::uint32_t>(buffer.size());
     out.gathered = buffer;
 }
 
-std::vector<ReachCell> listed(const Covered& covered) {
+// Every covered cell, row by row, with its occupants (none for most).
+std::vector<ReachCell> listed(const Scene& scene, const Coverage& c, const Covered& covered) {
     std::vector<ReachCell> cells;
-    cells.reserve(covered.count);
-    for (std::size_t k = 0; k < covered.count; ++k) {
-        const std::span<const CellOccupant> at = covered.occupants(k);
-        cells.push_back({covered.cells[k].x, covered.cells[k].y, {at.begin(), at.end()}});
+    std::size_t k = 0;
+    const std::int64_t reach = c.mask->reach;
+    for (std::int64_t y = c.centre.y - reach; y <= c.centre.y + reach; ++y) {
+        for (std::int64_t x = c.centre.x - reach; x <= c.centre.x + reach; ++x) {
+            const Cell at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (!covers(scene, c, at)) continue;
+            ReachCell& cell = cells.emplace_back(ReachCell{at.x, at.y, {}});
+            if (k < covered.count && covered.cells[k] == at) {
+                for (const ReachOccupant& o : covered.occupants(k))
+                    cell.occupants.push_back({o.kind, o.index});
+                ++k;
+            }
+        }
     }
     return cells;
 }
 
-auto whole_list(std::span<const ReachOccupant> occupants) {
-    return [occupants](std::int64_t, std::int64_t) { return occupants; };
+bool everyone(const ReachOccupant&) {
+    return true;
 }
 
-// The occupants of rows first to last from the grouping by row.
+// What the choice of a target may take: not a ship, building or jam of the
+// shooter's own side, nor one with no owner when the shooter has none, which
+// the side rules refuse first. Read from the object's head, which the walk
+// that found its cells has just read, before its standing, which lies
+// further.
+auto side_rules_may_pass(const Scene& scene, std::size_t shooter) {
+    const std::optional<Side> own = scene.objects[shooter].owner;
+    return [&scene, own](const ReachOccupant& o) {
+        if (o.kind != 0) return true;
+        const std::optional<Side>& theirs = scene.objects[o.index].owner;
+        return !(own && theirs && *own == *theirs) && (own || theirs);
+    };
+}
+
+auto whole_list(std::span<const ReachOccupant> occupants) {
+    return [occupants](const Area&, auto take) {
+        for (const ReachOccupant& o : occupants)
+            take(o);
+    };
+}
+
+// The occupants of the area's rows and columns from the grouping by row,
+// row by row, each row's block by block.
 auto rows_from(const Scene& scene, ReachOccupants& occupants) {
-    if (occupants.row_starts.empty()) group_by_row(scene, occupants);
-    return [&occupants](std::int64_t first, std::int64_t last) {
-        const std::int64_t rows =
-            std::max<std::int64_t>(static_cast<std::int64_t>(occupants.row_starts.size()) - 1, 0);
-        const std::span<const ReachOccupant> all = occupants.by_row;
-        first = std::clamp<std::int64_t>(first, 0, rows);
-        last = std::clamp<std::int64_t>(last + 1, first, rows);
-        if (first == last) return all.first(0);
-        const std::uint32_t begin = occupants.row_starts[static_cast<std::size_t>(first)];
-        const std::uint32_t end = occupants.row_starts[static_cast<std::size_t>(last)];
-        return all.subspan(begin, end - begin);
+    if (occupants.starts.empty()) group_by_row(scene, occupants);
+    return [&scene, &occupants](const Area& area, auto take) {
+        const std::int64_t rows = scene.height();
+        const std::int64_t columns = scene.width();
+        const auto across = static_cast<std::int64_t>(blocks_across(scene.width()));
+        const std::int64_t first_row = std::max<std::int64_t>(area.first_row, 0);
+        const std::int64_t last_row = std::min<std::int64_t>(area.last_row, rows - 1);
+        const std::int64_t first_column = std::max<std::int64_t>(area.first_column, 0);
+        const std::int64_t last_column = std::min<std::int64_t>(area.last_column, columns - 1);
+        if (first_column > last_column) return;
+        const std::int64_t first_block = first_column >> block_shift;
+        const std::int64_t last_block = last_column >> block_shift;
+        for (std::int64_t y = first_row; y <= last_row; ++y) {
+            const auto begin = static_cast<std::size_t>(y * across + first_block);
+            const auto end = static_cast<std::size_t>(y * across + last_block + 1);
+            for (std::uint32_t k = occupants.starts[begin]; k < occupants.starts[end]; ++k)
+                take(occupants.grouped[k]);
+        }
     };
 }
 
@@ -425,35 +580,43 @@ auto rows_from(const Scene& scene, ReachOccupants& occupants) {
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::span<const ReachOccupant> occupants) {
-    std::vector<CellOccupant> buffer;
+    const std::optional<Coverage> c = coverage(scene, index, kind);
+    if (!c) return {};
+    std::vector<ReachOccupant> buffer;
     Covered covered;
-    cover(scene, index, kind, whole_list(occupants), buffer, covered);
-    return listed(covered);
+    cover(scene, *c, whole_list(occupants), everyone, buffer, covered);
+    return listed(scene, *c, covered);
 }
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       ReachOccupants& occupants) {
+    const std::optional<Coverage> c = coverage(scene, index, kind);
+    if (!c) return {};
     Covered covered;
-    cover(scene, index, kind, rows_from(scene, occupants), occupants.gathered, covered);
-    return listed(covered);
+    cover(scene, *c, rows_from(scene, occupants), everyone, occupants.gathered, covered);
+    return listed(scene, *c, covered);
 }
 
 std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::optional<Cell> cell, std::size_t target,
                                       ReachOccupants& occupants) {
+    const std::optional<Coverage> c = coverage(scene, index, kind);
+    if (!c) return std::nullopt;
     Covered covered;
-    cover(scene, index, kind, rows_from(scene, occupants), occupants.gathered, covered);
-    for (std::size_t k = 0; k < covered.count; ++k) {
-        const Cell at = covered.cells[k];
-        if (cell && at == *cell) return at;
-        const std::span<const CellOccupant> here = covered.occupants(k);
+    cover(scene, *c, rows_from(scene, occupants), everyone, occupants.gathered, covered);
+    std::optional<Cell> holding;
+    for (std::size_t k = 0; k < covered.count && !holding; ++k) {
+        const std::span<const ReachOccupant> here = covered.occupants(k);
         if (std::any_of(here.begin(), here.end(),
-                        [&](const CellOccupant& o) { return o.index == target; }))
-            return at;
+                        [&](const ReachOccupant& o) { return o.index == target; }))
+            holding = covered.cells[k];
     }
-    return std::nullopt;
+    // The given cell, covered, answers when no cell before it holds the
+    // target, whether anyone stands in it or not.
+    if (cell && covers(scene, *c, *cell) && (!holding || !cell_before(*holding, *cell)))
+        return *cell;
+    return holding;
 }
-
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                Cell cell, std::size_t target) {
     const Object& s = scene.objects[shooter];
@@ -521,7 +684,7 @@ std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::ui
     const Object& s = scene.objects[shooter];
     for (std::size_t k = 0; k < covered.count; ++k) {
         if (count >= most_candidates) break;
-        for (const CellOccupant& occupant : covered.occupants(k)) {
+        for (const ReachOccupant& occupant : covered.occupants(k)) {
             const Object& t = scene.objects[occupant.index];
             if (!passes_side_rules(s, t, occupant.kind)) continue;
             const Cell at = covered.cells[k];
@@ -562,17 +725,22 @@ std::optional<Pick> choose_from(const Scene& scene, std::size_t shooter, std::ui
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        std::span<const ReachOccupant> occupants) {
-    std::vector<CellOccupant> buffer;
+    const std::optional<Coverage> c = coverage(scene, shooter, kind);
+    if (!c) return std::nullopt;
+    std::vector<ReachOccupant> buffer;
     Covered covered;
-    cover(scene, shooter, kind, whole_list(occupants), buffer, covered);
+    cover(scene, *c, whole_list(occupants), side_rules_may_pass(scene, shooter), buffer, covered);
     return choose_from(scene, shooter, kind, draw, current, covered);
 }
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current,
                                        ReachOccupants& occupants) {
+    const std::optional<Coverage> c = coverage(scene, shooter, kind);
+    if (!c) return std::nullopt;
     Covered covered;
-    cover(scene, shooter, kind, rows_from(scene, occupants), occupants.gathered, covered);
+    cover(scene, *c, rows_from(scene, occupants), side_rules_may_pass(scene, shooter),
+          occupants.gathered, covered);
     return choose_from(scene, shooter, kind, draw, current, covered);
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -69,7 +70,13 @@ bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target
 struct ReachOccupant {
     Cell cell{};
     std::uint8_t kind = 0;
-    std::size_t index = 0;
+    // Whether the object's own state, which says whether it stands at all,
+    // is still to be read: set in a pass's list, where it is read only for
+    // the objects some fort's reach covers; clear in reach_occupants' answer.
+    bool unasked = false;
+    // The object's place in the list, which never holds 2^32 objects: kept
+    // small, as a pass reads and groups hundreds of these.
+    std::uint32_t index = 0;
     bool operator==(const ReachOccupant&) const = default;
 };
 std::vector<ReachOccupant> reach_occupants(const Scene& scene);
@@ -77,20 +84,60 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene);
 // asks what stands in its reach, so that each reads only the few rows its
 // reach spans; most steps no fort's weapon comes due and none asks.
 struct ReachOccupants {
-    // As reach_occupants gives them.
+    // The cells reach_occupants reads, each object's with its standing still
+    // to be asked: reach_occupants' answer is those that stand.
     std::vector<ReachOccupant> list;
-    // Those on the map's rows, row by row from the top, each row's in list
-    // order, so a cell's occupants meet in the order the whole list holds
-    // them; empty until grouped.
-    std::vector<ReachOccupant> by_row;
-    // Where each row's occupants begin in by_row, one entry more than rows;
-    // empty until grouped.
-    std::vector<std::uint32_t> row_starts;
+    // Those on the map, row by row from the top, each row in blocks of
+    // columns from the west, each block's in list order, so a cell's
+    // occupants meet in the order the whole list holds them; empty until
+    // grouped.
+    std::vector<ReachOccupant> grouped;
+    // Where each block's occupants begin in grouped, one entry more than
+    // blocks; empty until grouped.
+    std::vector<std::uint32_t> starts;
     // Room in which a fort's covered cells gather their occupants, kept for
     // the pass's later forts.
-    std::vector<CellOccupant> gathered;
+    std::vector<ReachOccupant> gathered;
 };
 ReachOccupants reach_occupants_by_row(const Scene& scene);
+
+// The cells object `index` may stand in, its standing still to be asked,
+// added to `out`: what the reading lists of the object, nothing for an
+// object without a combat part.
+inline void note_occupant_cells(const Scene& scene, std::size_t index,
+                                std::vector<ReachOccupant>& out) {
+    const Object& t = scene.objects[index];
+    if (!t.combat) return;
+    auto place = [&](Cell at, std::uint8_t occupant) {
+        out.push_back({.cell = at,
+                       .kind = occupant,
+                       .unasked = true,
+                       .index = static_cast<std::uint32_t>(index)});
+    };
+    // The kind read in place: the step asks it of every object other than
+    // a ship each step.
+    const auto& kind = t.kind.value;
+    if (t.ship) {
+        place(position_cell(t), 0);
+    } else if (is_building_like(t)) {
+        const auto* building = std::get_if<ObjectKind::Building>(&kind);
+        const auto* barbarian = std::get_if<ObjectKind::Barbarian>(&kind);
+        const bool wide = (building != nullptr && is_settlement(building->type)) ||
+                          (barbarian != nullptr && is_settlement(barbarian->type));
+        for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
+            for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
+                place({t.cell.x + dx, t.cell.y + dy}, 0);
+    } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&kind)) {
+        const std::uint32_t type = monster->type;
+        if (type == 506 || type == 507 || type == 509) place(position_cell(t), 1);
+        if (type == 504 || type == 505) place(position_cell(t), 2);
+    }
+}
+
+// The same from the cells of every object other than a ship, noted in list
+// order by a walk that read those objects already: only the ships, whose
+// places the object list keeps, are read here.
+ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others);
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,

@@ -40,7 +40,7 @@ Task gather(std::size_t phase) {
 struct Everything : Small {
     ObjectId idle, selling, repairing, founding, to_deposit, to_port, unloading, building_ship,
         loading, whirl, reef, spout, whale, sea_monster, siren_monster, limed, limed_ship,
-        nan_limed, zero_limed, fort, walker_fort;
+        nan_limed, zero_limed, fort, walker_fort, armed_ship;
 
     Everything() {
         idle = ship(greek).id;
@@ -72,6 +72,9 @@ struct Everything : Small {
         walker_fort = building(53, greek).id;
         scene.objects.back().combat->weapons = {3};
         scene.combat.walkers.push_back(Walker{.id = walker_fort});
+        // A ship's arms make it no shooting building.
+        armed_ship = ship(greek).id;
+        scene.objects.back().combat->weapons = {3};
         scene.combat.charmed[loading] = Charm{};
         scene.combat.charmed[ObjectId{999}] = Charm{};
         scene.combat.sirens[siren_monster] = Siren{};
@@ -110,6 +113,16 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(row.selection, row.expected);
     }
+    // The shooters' walk hands on every object but the ships, in list
+    // order, whatever the object list kept of the ships' places.
+    std::vector<std::size_t> seen;
+    EXPECT_EQ(shooting_non_walker_ids(objects, e.scene.combat.walkers,
+                                      [&](std::size_t i) { seen.push_back(i); }),
+              Selection{e.fort});
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i].ship) others.push_back(i);
+    EXPECT_EQ(seen, others);
 }
 
 TEST(Selections, EmptyListsAndCutMaps) {

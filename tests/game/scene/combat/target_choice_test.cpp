@@ -1,10 +1,12 @@
 #include "game/scene/combat/armed_buildings.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/selections.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -179,10 +181,12 @@ TEST(CellsInReach, AHumanFortListsOnlyCellsItsSideHasSeen) {
     EXPECT_GT(cells_in_reach(world.scene, world.shooter(), 6).size(), 1U);
 }
 
-// The slot lookup against the plain reading: each covered cell holds the
+// The reading by row against the plain reading: each covered cell holds the
 // occupants read for it, in order, kind 0 first. Forts in the map's corner,
 // on its edge and inside, with a settlement whose far cells alone reach the
-// square, ships just inside and just outside it, a sea monster and a jam.
+// square, ships just inside and just outside it, a sea monster, a jam whose
+// first member is a sunk ship, and in covered cells a sunk ship and one
+// repairing ashore, which stand nowhere.
 TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
     const std::vector<Cell> forts{{0, 0}, {31, 12}, {10, 10}};
     for (const Cell at : forts) {
@@ -200,15 +204,38 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.get(ObjectId{id}).x = static_cast<float>((at.x + 3) * 64 + 5);
         world.get(ObjectId{id}).y = static_cast<float>((at.y + 2) * 64 + 5);
         world.get(ObjectId{id}).combat->hull = 10.0F;
+        Object& sunk =
+            world.ship(ObjectId{id + 1}, 3, rival, cell_centre(at.x + 2), cell_centre(at.y + 2));
+        sunk.combat->hull = 0.0F;
+        Object& ashore =
+            world.ship(ObjectId{id + 2}, 3, rival, cell_centre(at.x - 2), cell_centre(at.y + 2));
+        ashore.ship->landing = Landing{};
+        ashore.ship->task = Task{Task::Repair{}};
         Jam jam;
         jam.id = ObjectId{90};
         jam.cell = {at.x + 4, at.y};
-        jam.members = {ObjectId{3}};
+        jam.members = {ObjectId{id + 1}};
         world.scene.combat.jams.push_back(jam);
         world.keep_sorted();
         const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
         ReachOccupants by_row = reach_occupants_by_row(world.scene);
-        EXPECT_EQ(by_row.list, occupants);
+        // The reading from the cells of all but the ships, noted as the
+        // shooters are listed, is the same list.
+        std::vector<ReachOccupant> others;
+        shooting_non_walker_ids(
+            world.scene.objects, world.scene.combat.walkers,
+            [&](std::size_t i) { note_occupant_cells(world.scene, i, others); });
+        EXPECT_EQ(reach_occupants_by_row(world.scene, others).list, by_row.list);
+        const auto stands = [&](ObjectId ship) {
+            const std::size_t i = world.index(ship);
+            return std::any_of(occupants.begin(), occupants.end(), [&](const ReachOccupant& o) {
+                return o.index == i && o.cell != jam.cell;
+            });
+        };
+        EXPECT_FALSE(stands(ObjectId{id + 1}));
+        EXPECT_FALSE(stands(ObjectId{id + 2}));
+        EXPECT_TRUE(std::any_of(occupants.begin(), occupants.end(),
+                                [&](const ReachOccupant& o) { return o.cell == jam.cell; }));
         for (const std::uint8_t kind : std::array<std::uint8_t, 3>{0, 6, 8}) {
             const auto cells = cells_in_reach(world.scene, world.shooter(), kind);
             EXPECT_EQ(cells, cells_in_reach(world.scene, world.shooter(), kind, occupants));
@@ -232,7 +259,9 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
 }
 
 // The occupants read once for a pass stay what a fresh reading gives while
-// the forts take their turns, and the pass fires as turns reading afresh do.
+// the forts take their turns, and the pass fires as turns reading afresh do,
+// whether it reads every object or is handed the cells of all but the ships
+// by the walk that lists the shooters.
 TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     FortWorld world;
     world.get(ObjectId{1}).combat->fire.at_will = true;
@@ -243,13 +272,32 @@ TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     world.scene.tick.ticks = 5000;
     Scene fresh = world.scene;
     Scene shared = world.scene;
+    Scene noted = world.scene;
     VolleyPass volleys;
+    VolleyPass noting;
+    std::vector<ReachOccupant>& others = noting.others.emplace();
+    shooting_non_walker_ids(noted.objects, noted.combat.walkers,
+                            [&](std::size_t i) { note_occupant_cells(noted, i, others); });
     const std::optional<ReachOccupants>& occupants = volleys.occupants;
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);
         const std::vector<Strike> pass = building_volleys(shared, k, 0.04F, volleys);
+        const std::vector<Strike> from_noted = building_volleys(noted, k, 0.04F, noting);
+        ASSERT_TRUE(noting.occupants.has_value());
+        EXPECT_EQ(noting.occupants->list, occupants->list);
+        ASSERT_EQ(from_noted.size(), pass.size());
+        for (std::size_t v = 0; v < pass.size(); ++v) {
+            EXPECT_EQ(from_noted[v].target, pass[v].target);
+            EXPECT_EQ(from_noted[v].kinds, pass[v].kinds);
+        }
+        EXPECT_EQ(noted.objects[k].combat->fire, shared.objects[k].combat->fire);
         ASSERT_TRUE(occupants.has_value());
-        EXPECT_EQ(occupants->list, reach_occupants(shared));
+        for (std::size_t f = 0; f < 2; ++f) {
+            for (const std::uint8_t kind : std::array<std::uint8_t, 2>{0, 6}) {
+                ReachOccupants kept = *occupants;
+                EXPECT_EQ(cells_in_reach(shared, f, kind, kept), cells_in_reach(shared, f, kind));
+            }
+        }
         ASSERT_EQ(alone.size(), pass.size());
         for (std::size_t v = 0; v < alone.size(); ++v) {
             EXPECT_EQ(alone[v].target, pass[v].target);
