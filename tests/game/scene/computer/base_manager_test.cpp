@@ -113,6 +113,17 @@ TEST(BaseManager, ALostPortRestartsTheProgramme) {
     EXPECT_EQ(m.computer.bases[0].step, 0U);
     EXPECT_EQ(m.computer.bases[0].state, BaseState::Building);
     EXPECT_FALSE(m.computer.bases[0].started);
+    // The step waited for is not called off: its Ask stays on the agenda
+    // beside the basic buildings' Ask of the programme's new start.
+    const computer::AskKey waited{118, 40 + 22768, 0, std::nullopt};
+    base_manager_step(m.scene, m.computer, 0, 104);
+    EXPECT_EQ(m.computer.bases[0].ask,
+              (std::optional<computer::AskKey>{{2, 40 + 22868, 0, std::nullopt}}));
+    std::vector<computer::AskKey> asks;
+    for (const AgendaEntry& e : m.computer.land.queue)
+        if (const auto* ask = std::get_if<Job::Ask>(&e.job.value)) asks.push_back(ask->ask);
+    ASSERT_EQ(asks.size(), 2U);
+    EXPECT_EQ(asks[1], waited);
 }
 
 // The repairs step of every round of the repeat programme: the first posts

@@ -4,6 +4,7 @@
 // long match both sides build and have their ship requests filled, with the
 // same check values in a second process and in the other builds' printers.
 
+#include "game/scene/computer/base_manager.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/economy/building_planner.hpp"
@@ -52,12 +53,34 @@ Played play() {
 
 constexpr std::uint32_t repairs = 96;
 
+// Whether the Ask is one its base posted for a step of a programme it
+// follows (the opening or outpost one, then the repeat one) without a
+// flotilla. A base that loses a basic building while it waits for a step
+// starts its programme again and leaves that step's Ask behind: the job
+// runs on to its end and stays on the agenda until the base, back at a step
+// of that key, reads it. Repairs are not among them: one repair order a
+// base stands for every round.
+bool left_by_a_restart(const Computer& c, const computer::AskKey& key) {
+    if (key.flotilla || key.kind == repairs || key.base >= c.bases.size()) return false;
+    constexpr std::array<Programme, 3> openings{Programme::Opening0, Programme::Opening1,
+                                                Programme::Opening2};
+    const Programme first =
+        key.base != 0 ? Programme::Outpost : openings[std::min<std::uint64_t>(c.difficulty, 2)];
+    for (const Programme programme : {first, Programme::Repeat})
+        for (const ProgrammeStep& step : programme_steps(programme))
+            if (step.kind == key.kind &&
+                std::int64_t{step.prio} + (step.kind == 2 ? 22868 : 22768) == key.priority)
+                return true;
+    return false;
+}
+
 // A computer's requests are each asked once and no more than its
 // flotillas' wish lists name. Its land agenda holds only what someone
-// follows: the Asks of its posted requests, of its bases' current steps and
-// of their standing repair orders (one a base), the Part jobs of its town
-// orders and the orders of those Asks; so it stays within two jobs a wish
-// and four a base.
+// follows: the Asks of its posted requests, of its bases' current steps, of
+// the steps its bases left behind when they started their programmes again
+// and of their standing repair orders (one a base), the Part jobs of its
+// town orders and the orders of those Asks; so it stays within two jobs a
+// wish and four a base.
 void expect_tidy_agenda(const Computer& c) {
     std::size_t wished = 0;
     for (const Flotilla& f : c.flotillas)
@@ -81,7 +104,9 @@ void expect_tidy_agenda(const Computer& c) {
                 std::any_of(c.bases.begin(), c.bases.end(),
                             [&](const ComputerBase& b) { return b.ask == ask->ask; });
             const bool mends = ask->ask.kind == repairs && ++standing[ask->ask.base] == 1;
-            EXPECT_TRUE(requested || stepped || mends) << "an Ask of kind " << ask->ask.kind;
+            const bool left = left_by_a_restart(c, ask->ask);
+            EXPECT_TRUE(requested || stepped || mends || left)
+                << "an Ask of kind " << ask->ask.kind;
             if (ask->order) ordered.insert(*ask->order);
         } else if (const auto* part = std::get_if<computer::Job::Part>(&e.job.value)) {
             EXPECT_TRUE(std::any_of(c.land.orders.begin(), c.land.orders.end(),
@@ -245,6 +270,7 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild)
         const test::TurnRun run = test::run_turns(scene, {}, chunk, 0, game.data, sprites);
         checks.insert(checks.end(), run.checks.begin(), run.checks.end());
         done += chunk;
+        SCOPED_TRACE(done);
         ASSERT_TRUE(scene.computer.computers);
         for (const Computer& c : scene.computer.computers->players)
             for (const ComputerRequest& r : c.requests)
