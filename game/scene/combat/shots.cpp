@@ -436,7 +436,9 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
         out.push_back({cell.x, cell.y, index});
         return false;
     });
-    std::stable_sort(out.begin(), out.end(), [](const RectTarget& a, const RectTarget& b) {
+    // Each cell is in the list once, so no two entries tie and a plain sort
+    // gives the stable sort's order without its buffer.
+    std::sort(out.begin(), out.end(), [](const RectTarget& a, const RectTarget& b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
     return out;

@@ -11,6 +11,7 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/site_search.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/kept_results.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/sea_view.hpp"
@@ -22,6 +23,8 @@
 #include <cassert>
 #include <limits>
 #include <optional>
+#include <span>
+#include <tuple>
 #include <variant>
 
 namespace saltmarch {
@@ -124,6 +127,28 @@ struct PortField {
     std::vector<std::int16_t> cells;
 };
 
+// A port's cost field, flooded over the plain sea from its berth. It depends
+// on the grid, the berth and the map's size alone, and the planners ask for
+// the same ports' fields turn after turn over a sea that seldom changes: one
+// kept over the same grid is the one a new flood would write. The kept
+// fields are dropped whenever the grid's bytes differ, so no scene is ever
+// handed another's field.
+std::vector<std::int16_t> port_field(const SeaGrid& plain, Cell berth, std::int32_t width,
+                                     std::int32_t height) {
+    thread_local KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>,
+                             std::vector<std::int16_t>, 16>
+        kept;
+    kept.over({std::as_bytes(std::span(plain))});
+    const std::tuple<Cell, std::int32_t, std::int32_t> key{berth, width, height};
+    if (const std::vector<std::int16_t>* field = kept.find(key)) return *field;
+    std::vector<std::int16_t> cells = plain;
+    const WalkGrid grid{width, height, cells};
+    walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), berth, {-1, -1},
+                width + height, no_direction, 0);
+    kept.keep(key, cells);
+    return cells;
+}
+
 void make_gather_zone_for(Scene& scene, Computer& computer, std::size_t flotilla,
                           const FleetOrder::Gather& gather) {
     const Flotilla& f = computer.flotillas[flotilla];
@@ -192,11 +217,7 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
         // A berth off the map (a port on the edge facing out) has no field.
         if (!berth || berth->x < 0 || berth->y < 0 || berth->x >= width || berth->y >= height)
             continue;
-        PortField field{*berth, plain};
-        const WalkGrid grid{width, height, field.cells};
-        walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), *berth, {-1, -1},
-                    width + height, no_direction, 0);
-        fields.push_back(std::move(field));
+        fields.push_back({*berth, port_field(plain, *berth, width, height)});
     }
     const auto in_area = [&](Cell c) {
         return c.x >= x && std::int64_t{c.x} < std::int64_t{x} + w && c.y >= y &&

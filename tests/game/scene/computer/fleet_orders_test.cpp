@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -233,6 +234,38 @@ TEST(FleetOrders, ARouteLeavingTheAreaSortsAfterEveryRouteInside) {
              choose_gather_deposits(f.scene, test::greek, {ObjectId{30}}, row.area, Resource::Fish))
             ids.push_back(d.id);
         EXPECT_EQ(ids, row.deposits);
+    }
+}
+
+// The port's field is kept from one choice to the next over the same sea:
+// asked first over the open sea and then, for the same port and map size,
+// over the walled one, the choice is the one a thread that kept nothing
+// makes, and it is not the open sea's.
+TEST(FleetOrders, AKeptPortFieldGoesWhenTheSeaChanges) {
+    const CellRect area = CellRect::from_size(1, 1, 10, 10);
+    const auto choose = [&area](const OrdersFleet& f) {
+        std::vector<ObjectId> ids;
+        for (const DepositCandidate& d :
+             choose_gather_deposits(f.scene, test::greek, {ObjectId{30}}, area, Resource::Fish))
+            ids.push_back(d.id);
+        return ids;
+    };
+    OrdersFleet open;
+    add_fish(open.scene, ObjectId{20}, {2, 4});
+    add_fish(open.scene, ObjectId{21}, {9, 2});
+    add_fish(open.scene, ObjectId{22}, {6, 6});
+    const OrdersFleet walled = walled_fleet();
+    std::vector<ObjectId> fresh_open;
+    std::vector<ObjectId> fresh_walled;
+    std::thread([&] { fresh_open = choose(open); }).join();
+    std::thread([&] { fresh_walled = choose(walled); }).join();
+    ASSERT_NE(fresh_open, fresh_walled);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(choose(open), fresh_open);
+        EXPECT_EQ(choose(open), fresh_open);
+        EXPECT_EQ(choose(walled), fresh_walled);
+        EXPECT_EQ(choose(walled), fresh_walled);
     }
 }
 
