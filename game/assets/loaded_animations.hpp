@@ -37,6 +37,11 @@ struct LoadedAnimations {
     // building takes its frames anew on every hit it survives, and neither
     // input ever changes. A composite whose frames met an error is absent.
     std::map<std::string, std::vector<Frame>, std::less<>> building_frames;
+    // Each sequence's frames as its pictures above give them, by upper-case
+    // name, made once with the table for the same reason: shots, walkers and
+    // spells take them by name every time one starts. One that met an error
+    // is absent.
+    std::map<std::string, std::vector<Frame>, std::less<>> sequence_frames;
 };
 
 } // namespace saltmarch

@@ -210,10 +210,11 @@ TEST(Sprites, TheTickTableIsKeptForTheNextSceneUnlessAReadFailed) {
     EXPECT_NE(load_tick_animations(*broken, fresh), met_error);
 }
 
-// A building takes its frames anew on every hit it survives, from the
-// frames the table made once: for every building name of every stage they
-// are what the archive gives, in any case of the name.
-TEST(Sprites, TheTableKeepsEveryBuildingsFramesAsTheArchiveGivesThem) {
+// A building takes its frames anew on every hit it survives, and a shot or
+// a walker its animation whenever one starts, from the frames the table
+// made once: for every building name and every sequence they are what the
+// archive gives, in any case of the name.
+TEST(Sprites, TheTableKeepsFramesAsTheArchiveGivesThem) {
     test::SyntheticGame game;
     SpriteTables sprites;
     const auto table = load_tick_animations(game.data, sprites);
@@ -241,6 +242,14 @@ TEST(Sprites, TheTableKeepsEveryBuildingsFramesAsTheArchiveGivesThem) {
         EXPECT_EQ(*from_table, *archive);
     }
     EXPECT_EQ(kept, table->building_frames.size());
+    // Every sequence's frames as well, as the archive gives them.
+    ASSERT_EQ(table->sequence_frames.size(), table->sequences.size());
+    for (const auto& [name, frames] : table->sequence_frames) {
+        SCOPED_TRACE(name);
+        auto archive = load_animation(game.data, sprites, name);
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(frames, *archive);
+    }
     for (std::uint32_t stage = 1; stage <= 3; ++stage) {
         const std::string town = building_sprite(50, 1, 0, 1, stage).value();
         auto from_table = load_frames(*table, town);
