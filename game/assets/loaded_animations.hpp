@@ -32,6 +32,16 @@ struct LoadedAnimations {
     // None for a mask that does not decode: it lights no fire.
     std::map<std::string, std::optional<MaskImage>, std::less<>> masks;
     std::map<std::string, FrameSet, std::less<>> frame_sets;
+    // Each building composite's frames as the composite and its pictures
+    // above give them, by upper-case name, made once with the table: a
+    // building takes its frames anew on every hit it survives, and neither
+    // input ever changes. A composite whose frames met an error is absent.
+    std::map<std::string, std::vector<Frame>, std::less<>> building_frames;
+    // Each sequence's frames as its pictures above give them, by upper-case
+    // name, made once with the table for the same reason: shots, walkers and
+    // spells take them by name every time one starts. One that met an error
+    // is absent.
+    std::map<std::string, std::vector<Frame>, std::less<>> sequence_frames;
 };
 
 } // namespace saltmarch

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -126,6 +127,13 @@ Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& 
 
 Expected<std::vector<Frame>> load_animation(const LoadedAnimations& table,
                                             const std::string& name) {
+    if (!table.sequence_frames.empty()) {
+        const auto kept = table.sequence_frames.find(ascii_upper(name));
+        if (kept != table.sequence_frames.end()) {
+            assert(animation_from(TableSource{table}, name) == kept->second);
+            return kept->second;
+        }
+    }
     return animation_from(TableSource{table}, name);
 }
 
@@ -243,6 +251,13 @@ Expected<std::vector<Frame>> load_frames(const GameData& data, SpriteTables& spr
 }
 
 Expected<std::vector<Frame>> load_frames(const LoadedAnimations& table, const std::string& name) {
+    if (!table.building_frames.empty()) {
+        const auto kept = table.building_frames.find(ascii_upper(name));
+        if (kept != table.building_frames.end()) {
+            assert(all_frames_from(TableSource{table}, name) == kept->second);
+            return kept->second;
+        }
+    }
     return all_frames_from(TableSource{table}, name);
 }
 
@@ -411,6 +426,23 @@ bool holds_an_error(const LoadedAnimations& table) {
            any_error(table.sprite_sets);
 }
 
+// Once every sequence, composite and picture is in the table.
+void keep_frames(LoadedAnimations& table) {
+    std::vector<std::string_view> prefixes;
+    for (std::uint32_t type = 50; type <= 65; ++type)
+        if (auto prefix = building_sprite_prefix(type)) prefixes.push_back(*prefix);
+    for (const auto& [name, composite] : table.composites) {
+        if (!composite || !*composite || !in_families(name, prefixes)) continue;
+        auto frames = all_frames_from(TableSource{table}, name);
+        if (frames) table.building_frames.emplace(name, std::move(*frames));
+    }
+    for (const auto& [name, sequence] : table.sequences) {
+        if (!sequence) continue;
+        auto frames = animation_from(TableSource{table}, name);
+        if (frames) table.sequence_frames.emplace(name, std::move(*frames));
+    }
+}
+
 } // namespace
 
 std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
@@ -433,6 +465,7 @@ std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& dat
                 keep_mask(*table, data.objects, entry, std::move(upper));
         }
     }
+    keep_frames(*table);
     load_frame_sets(data, sprites);
     table->frame_sets.insert(sprites.frame_sets.begin(), sprites.frame_sets.end());
     if (!holds_an_error(*table)) sprites.tick_table = table;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ranges>
 #include <string>
 
 namespace saltmarch {
@@ -205,6 +208,55 @@ TEST(Sprites, TheTickTableIsKeptForTheNextSceneUnlessAReadFailed) {
     EXPECT_FALSE(met_error->pictures.at(spoilt).has_value());
     EXPECT_EQ(fresh.tick_table, nullptr);
     EXPECT_NE(load_tick_animations(*broken, fresh), met_error);
+}
+
+// A building takes its frames anew on every hit it survives, and a shot or
+// a walker its animation whenever one starts, from the frames the table
+// made once: for every building name and every sequence they are what the
+// archive gives, in any case of the name.
+TEST(Sprites, TheTableKeepsFramesAsTheArchiveGivesThem) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    const auto table = load_tick_animations(game.data, sprites);
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->building_frames.empty());
+    std::size_t kept = 0;
+    for (const auto& [name, composite] : table->composites) {
+        if (!composite || !*composite) continue;
+        const bool building =
+            std::ranges::any_of(std::views::iota(50U, 66U), [&](std::uint32_t type) {
+                return name.starts_with(building_sprite_prefix(type).value_or("-"));
+            });
+        SCOPED_TRACE(name);
+        EXPECT_EQ(table->building_frames.contains(name), building);
+        if (!building) continue;
+        ++kept;
+        auto archive = load_frames(game.data, sprites, name);
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(table->building_frames.at(name), *archive);
+        std::string lower = name;
+        std::ranges::transform(lower, lower.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        auto from_table = load_frames(*table, lower);
+        ASSERT_TRUE(from_table);
+        EXPECT_EQ(*from_table, *archive);
+    }
+    EXPECT_EQ(kept, table->building_frames.size());
+    // Every sequence's frames as well, as the archive gives them.
+    ASSERT_EQ(table->sequence_frames.size(), table->sequences.size());
+    for (const auto& [name, frames] : table->sequence_frames) {
+        SCOPED_TRACE(name);
+        auto archive = load_animation(game.data, sprites, name);
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(frames, *archive);
+    }
+    for (std::uint32_t stage = 1; stage <= 3; ++stage) {
+        const std::string town = building_sprite(50, 1, 0, 1, stage).value();
+        auto from_table = load_frames(*table, town);
+        auto archive = load_frames(game.data, sprites, town);
+        ASSERT_TRUE(from_table && archive);
+        EXPECT_EQ(*from_table, *archive) << town;
+    }
 }
 
 // The looks of what the tick makes: a flyer with its shadows (read with

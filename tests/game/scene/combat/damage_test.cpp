@@ -3,7 +3,10 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
+#include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,49 @@ TEST(DamageTables, MarineFactorsAndWeights) {
     }
     EXPECT_EQ(weapon_damage[8][2], 330U);
     EXPECT_EQ(weapon_damage[17][3], 1120U);
+}
+
+// A town that survives a hit takes the frames of its new damage stage from
+// the scene's table, hit after hit and back again, as they are made anew.
+TEST(DamageObject, ATownThatSurvivesAHitShowsTheFramesOfItsStage) {
+    const test::SyntheticGame game(test::MissionText{
+        .map = std::vector<std::string>(10, std::string(10, '~')),
+        .things = {},
+        .sides = {test::human_side({1, 0}, 100, 10)},
+    });
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, game.mission);
+    ASSERT_NE(scene.sprites.loaded, nullptr);
+    // The same table without the frames it keeps: they are made anew.
+    LoadedAnimations unkept = *scene.sprites.loaded;
+    ASSERT_FALSE(unkept.building_frames.empty());
+    unkept.building_frames.clear();
+    Object town;
+    town.id = ObjectId{900};
+    town.kind = ObjectKind{ObjectKind::Building{50}};
+    town.kind.class_id = 50;
+    town.record = {.fields = std::vector<std::uint32_t>(12, 0), .id = 900, .class_id = 50};
+    town.record.fields[2] = 1;
+    town.cell = {5, 5};
+    town.x = 352.0F;
+    town.y = 352.0F;
+    town.owner = Side{1, 0};
+    town.combat = Combatant{.hull = 100.0F, .max_hull = 100.0F};
+    scene.objects.push_back(std::move(town));
+    // Stages 3, 2, 1, and 3 again once mended.
+    for (const float hull : {100.0F, 60.0F, 30.0F, 100.0F}) {
+        SCOPED_TRACE(hull);
+        Object& town_now = *object_by_id(scene.objects, ObjectId{900});
+        town_now.combat->hull = hull;
+        const std::vector<Frame> before = town_now.frames;
+        hit_object(scene, ObjectId{900}, 5.0F, rival, false, game.data, sprites);
+        const Object& hit = *object_by_id(scene.objects, ObjectId{900});
+        ASSERT_EQ(hit.combat->hull, hull - 5.0F);
+        auto made = load_frames(unkept, *building_sprite(50, 1, 0, 1, damage_stage(*hit.combat)));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(hit.frames, made->empty() ? before : *made);
+        EXPECT_FALSE(hit.frames.empty());
+    }
 }
 
 TEST(DamageObject, BusyObjectsAndTownsGoingUpAreLeftAlone) {
