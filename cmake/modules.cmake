@@ -172,6 +172,9 @@ function(saltmarch_test_pch target)
   foreach(prefix ${SALTMARCH_PCH_DIRS})
     if(rel STREQUAL prefix OR rel MATCHES "^${prefix}/")
       target_precompile_headers(${target} REUSE_FROM saltmarch_test_pch)
+      # The header was compiled with the scene's libraries, fmt among them,
+      # and g++ refuses it where fmt's definitions are missing.
+      target_link_libraries(${target} PRIVATE fmt::fmt)
       return()
     endif()
   endforeach()

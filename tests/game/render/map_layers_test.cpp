@@ -199,12 +199,12 @@ void fog_every_pixel(const FogCase& c, const char* label) {
         float x;
         float y;
     };
-    for (const auto [s, camera] : {std::pair{0.61F, Camera{-20.3F, 7.6F}},
-                                   {1.0F, Camera{-20.3F, 7.6F}},
-                                   {1.0F, Camera{20.6F, 30.2F}},
-                                   {1.37F, Camera{-20.3F, 7.6F}},
-                                   {2.0F, Camera{-20.3F, 7.6F}},
-                                   {2.0F, Camera{45.1F, 3.0F}}}) {
+    for (const auto& [s, camera] : {std::pair{0.61F, Camera{-20.3F, 7.6F}},
+                                    {1.0F, Camera{-20.3F, 7.6F}},
+                                    {1.0F, Camera{20.6F, 30.2F}},
+                                    {1.37F, Camera{-20.3F, 7.6F}},
+                                    {2.0F, Camera{-20.3F, 7.6F}},
+                                    {2.0F, Camera{45.1F, 3.0F}}}) {
         SCOPED_TRACE(::testing::Message() << s << " at " << camera.x << " " << label);
         Canvas canvas = make_canvas(200, 150);
         for (std::size_t i = 0; i < canvas.pixels.size(); ++i)

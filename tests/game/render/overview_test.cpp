@@ -296,8 +296,8 @@ void add_fog_pictures(OverviewCase& c, bool with_cloud) {
 // holds a hole and palette entries; or with no cloud, black. Once with the
 // mask rows made each call, once with them brought by the pictures.
 TEST(Overview, FogEveryPixel) {
-    for (const auto [with_cloud, made] : {std::pair{true, false}, std::pair{true, true},
-                                          std::pair{false, false}, std::pair{false, true}}) {
+    for (const auto& [with_cloud, made] : {std::pair{true, false}, std::pair{true, true},
+                                           std::pair{false, false}, std::pair{false, true}}) {
         SCOPED_TRACE(with_cloud ? "cloud" : "no cloud");
         SCOPED_TRACE(made ? "rows made beforehand" : "rows made each call");
         OverviewCase c;

@@ -72,12 +72,12 @@ TEST(MenuDrawing, FramesMatchPillowAndNumpy) {
     const auto write = [&](const std::string& name, const Canvas& canvas) {
         ASSERT_TRUE(test::write_png(frames / name, canvas.width, canvas.height, canvas.pixels));
     };
-    for (const auto [w, h] : {std::pair{800u, 600u}, {1600u, 1200u}, {1280u, 720u}})
+    for (const auto& [w, h] : {std::pair{800u, 600u}, {1600u, 1200u}, {1280u, 720u}})
         write(fmt::format("main_{}x{}.png", w, h), drawn(menus, main_menu_page(), w, h));
     write("main_untexted_800x600.png", drawn(plain, main_menu_page(), 800, 600));
     ScreenPage list = colourful_page();
     list.lines.assign(40, "row");
-    for (const auto [w, h] : {std::pair{800u, 600u}, {1280u, 720u}}) {
+    for (const auto& [w, h] : {std::pair{800u, 600u}, {1280u, 720u}}) {
         write(fmt::format("under_{}x{}.png", w, h), drawn(plain, colourful_page(), w, h));
         write(fmt::format("list_{}x{}.png", w, h), drawn(plain, list, w, h));
     }
@@ -128,7 +128,7 @@ TEST(MenuDrawing, ScaleAndOffsets) {
     page.info_lines = {"x"};
     page.lines = {"a"};
     page.text_block = TextBlock{20, 80, 630, 440, {"some words"}};
-    for (const auto [w, h] : {std::pair{0u, 0u}, {1u, 1u}, {3u, 2u}})
+    for (const auto& [w, h] : {std::pair{0u, 0u}, {1u, 1u}, {3u, 2u}})
         EXPECT_EQ(drawn(world_menus(), page, w, h).pixels.size(), std::size_t{w} * h);
 }
 

@@ -139,9 +139,9 @@ TEST_F(SettingsFile, HotkeysWrittenByHandSurviveEverySaving) {
     EXPECT_EQ(config.player_name, "Io");
     save_config_at_exit(place, best, std::string("Ajax"));
     EXPECT_EQ(load().player_name, "Ajax");
-    std::ostringstream warnings;
-    EXPECT_EQ(load_best_table(place, warnings), best);
-    EXPECT_EQ(warnings.str(), "");
+    std::ostringstream table_warnings;
+    EXPECT_EQ(load_best_table(place, table_warnings), best);
+    EXPECT_EQ(table_warnings.str(), "");
 }
 
 TEST_F(SettingsFile, AWriteCutShortKeepsTheOldFile) {
