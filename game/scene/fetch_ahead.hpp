@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 
 namespace saltmarch {
 
@@ -42,6 +43,20 @@ void fetch_head(const std::optional<T>& part) {
 template <typename T>
 void fetch_head(const Held<T>& part) {
     fetch_line(&part);
+}
+
+// A walk over the ships alone, in list order, from the list's kept ship
+// places: `ahead` is given the ship some ships before `visit` is, to ask for
+// the lines the visit will read, and `visit` the ship and its place in the
+// list. Neither may add, remove or move an object.
+template <typename List, typename Ahead, typename Visit>
+[[gnu::always_inline]] inline void walk_ships(List& objects, Ahead&& ahead, Visit&& visit) {
+    const std::span<const std::size_t> places = objects.ship_places();
+    const std::size_t n = places.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + fetch_distance < n) ahead(objects[places[k + fetch_distance]]);
+        visit(objects[places[k]], places[k]);
+    }
 }
 
 } // namespace saltmarch

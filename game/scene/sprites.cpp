@@ -427,7 +427,7 @@ bool holds_an_error(const LoadedAnimations& table) {
 }
 
 // Once every sequence, composite and picture is in the table.
-void keep_frames(LoadedAnimations& table) {
+void keep_table_frames(LoadedAnimations& table) {
     std::vector<std::string_view> prefixes;
     for (std::uint32_t type = 50; type <= 65; ++type)
         if (auto prefix = building_sprite_prefix(type)) prefixes.push_back(*prefix);
@@ -465,7 +465,7 @@ std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& dat
                 keep_mask(*table, data.objects, entry, std::move(upper));
         }
     }
-    keep_frames(*table);
+    keep_table_frames(*table);
     load_frame_sets(data, sprites);
     table->frame_sets.insert(sprites.frame_sets.begin(), sprites.frame_sets.end());
     if (!holds_an_error(*table)) sprites.tick_table = table;

@@ -171,15 +171,12 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
 // The ships direct fire may aim at, in list order.
 std::vector<FireMark> fire_marks(const Scene& scene) {
     std::vector<FireMark> marks;
-    const std::span<const std::size_t> ships = scene.objects.ship_places();
-    for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size())
-            fetch_line(&scene.objects[ships[k + fetch_distance]]);
-        const std::size_t i = ships[k];
-        const Object& t = scene.objects[i];
-        if (t.asleep || !t.owner) continue;
-        marks.push_back({.index = i, .x = t.x, .y = t.y, .side = side_index(*t.owner)});
-    }
+    walk_ships(
+        scene.objects, [](const Object& ahead) { fetch_line(&ahead); },
+        [&](const Object& t, std::size_t i) {
+            if (t.asleep || !t.owner) return;
+            marks.push_back({.index = i, .x = t.x, .y = t.y, .side = side_index(*t.owner)});
+        });
     return marks;
 }
 

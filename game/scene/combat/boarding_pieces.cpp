@@ -181,28 +181,26 @@ std::vector<ObjectId> closing_candidates(ObjectList& objects) {
     // Only ships hold tasks: the walk reads the ships alone. Each ship's
     // task and the runs and record kept aside lie far into it, and are
     // asked for some ships ahead.
-    const std::span<const std::size_t> places = objects.ship_places();
-    const std::size_t n = places.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + fetch_distance < n) {
-            const Ship& ahead = *objects[places[k + fetch_distance]].ship;
-            fetch_line(&ahead.task);
-            fetch_line(&ahead.closing);
-        }
-        Object& o = objects[places[k]];
-        Ship& s = *o.ship;
-        const auto* task = s.task ? &s.task->value : nullptr;
-        const bool closes = task != nullptr && (std::holds_alternative<Task::Ram>(*task) ||
-                                                std::holds_alternative<Task::Board>(*task) ||
-                                                std::holds_alternative<Task::LoadAt>(*task) ||
-                                                std::holds_alternative<Task::LoadRuins>(*task));
-        if (!closes) {
-            s.closing.reset();
-            continue;
-        }
-        if (s.grapple || s.ram_run || s.load_run) continue;
-        ids.push_back(o.id);
-    }
+    walk_ships(
+        objects,
+        [](const Object& ahead) {
+            fetch_line(&ahead.ship->task);
+            fetch_line(&ahead.ship->closing);
+        },
+        [&](Object& o, std::size_t) {
+            Ship& s = *o.ship;
+            const auto* task = s.task ? &s.task->value : nullptr;
+            const bool closes = task != nullptr && (std::holds_alternative<Task::Ram>(*task) ||
+                                                    std::holds_alternative<Task::Board>(*task) ||
+                                                    std::holds_alternative<Task::LoadAt>(*task) ||
+                                                    std::holds_alternative<Task::LoadRuins>(*task));
+            if (!closes) {
+                s.closing.reset();
+                return;
+            }
+            if (s.grapple || s.ram_run || s.load_run) return;
+            ids.push_back(o.id);
+        });
     return ids;
 }
 
@@ -214,13 +212,11 @@ namespace {
 template <typename Part>
 std::vector<ObjectId> ships_with(const ObjectList& objects, Aside<Part> Ship::* part) {
     std::vector<ObjectId> ids;
-    const std::span<const std::size_t> ships = objects.ship_places();
-    for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size())
-            fetch_line(&(*objects[ships[k + fetch_distance]].ship.*part));
-        const Object& o = objects[ships[k]];
-        if ((*o.ship.*part).has_value()) ids.push_back(o.id);
-    }
+    walk_ships(
+        objects, [&](const Object& ahead) { fetch_line(&(*ahead.ship.*part)); },
+        [&](const Object& o, std::size_t) {
+            if ((*o.ship.*part).has_value()) ids.push_back(o.id);
+        });
     return ids;
 }
 

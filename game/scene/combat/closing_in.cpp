@@ -179,16 +179,13 @@ private:
 
     void read(const Scene& scene) {
         spots_.clear();
-        const std::span<const std::size_t> places = scene.objects.ship_places();
-        const std::size_t n = places.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            if (k + fetch_distance < n) {
-                const Object& ahead = scene.objects[places[k + fetch_distance]];
+        walk_ships(
+            scene.objects,
+            [](const Object& ahead) {
                 fetch_line(&ahead.x);
                 fetch_line(&ahead.ship->move_state);
-            }
-            spots_.push_back(spot(scene.objects[places[k]], places[k]));
-        }
+            },
+            [&](const Object& o, std::size_t i) { spots_.push_back(spot(o, i)); });
         data_ = scene.objects.data();
         size_ = scene.objects.size();
         by_rows_ = true;

@@ -411,7 +411,7 @@ std::optional<Coverage> coverage(const Scene& scene, std::size_t index, std::uin
                     .fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner)};
 }
 
-bool covers(const Scene& scene, const Coverage& c, Cell at) {
+bool reach_covers(const Scene& scene, const Coverage& c, Cell at) {
     const std::int64_t reach = c.mask->reach;
     const std::int64_t dx = std::int64_t{at.x} - c.centre.x;
     const std::int64_t dy = std::int64_t{at.y} - c.centre.y;
@@ -473,7 +473,7 @@ void cover(const Scene& scene, const Coverage& c, Near near, Keep keep,
                     .first_column = c.centre.x - reach,
                     .last_column = c.centre.x + reach};
     near(area, [&](const ReachOccupant& occupant) {
-        if (covers(scene, c, occupant.cell) && keep(occupant) && occupies(scene, occupant))
+        if (reach_covers(scene, c, occupant.cell) && keep(occupant) && occupies(scene, occupant))
             buffer.push_back(occupant);
     });
     if (buffer.empty()) return;
@@ -515,7 +515,7 @@ std::vector<ReachCell> listed(const Scene& scene, const Coverage& c, const Cover
     for (std::int64_t y = c.centre.y - reach; y <= c.centre.y + reach; ++y) {
         for (std::int64_t x = c.centre.x - reach; x <= c.centre.x + reach; ++x) {
             const Cell at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            if (!covers(scene, c, at)) continue;
+            if (!reach_covers(scene, c, at)) continue;
             ReachCell& cell = cells.emplace_back(ReachCell{at.x, at.y, {}});
             if (k < covered.count && covered.cells[k] == at) {
                 for (const ReachOccupant& o : covered.occupants(k))
@@ -613,7 +613,7 @@ std::optional<Cell> target_reach_cell(const Scene& scene, std::size_t index, std
     }
     // The given cell, covered, answers when no cell before it holds the
     // target, whether anyone stands in it or not.
-    if (cell && covers(scene, *c, *cell) && (!holding || !cell_before(*holding, *cell)))
+    if (cell && reach_covers(scene, *c, *cell) && (!holding || !cell_before(*holding, *cell)))
         return *cell;
     return holding;
 }

@@ -103,21 +103,19 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     // turn, as ever.
     auto& objects = scene.objects;
     std::vector<std::size_t> ships;
-    const std::span<const std::size_t> places = objects.ship_places();
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        if (k + fetch_distance < places.size()) {
+    walk_ships(
+        objects,
+        [](const Object& ahead) {
             // The id, asked of each ship with a task, lies on another line
             // than the task.
-            const Object& ahead = objects[places[k + fetch_distance]];
             fetch_line(&ahead.ship->task);
             fetch_line(&ahead.id);
-        }
-        const std::size_t i = places[k];
-        const Object& o = objects[i];
-        if (!o.ship->task) continue;
-        const std::size_t at = objects.find(o.id).value_or(i);
-        if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
-    }
+        },
+        [&](const Object& o, std::size_t i) {
+            if (!o.ship->task) return;
+            const std::size_t at = objects.find(o.id).value_or(i);
+            if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
+        });
     // For the same reason the hazards, found by the first ship that plans
     // its route, serve every ship after it.
     std::optional<std::vector<PortCandidate>> ports;

@@ -637,16 +637,14 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     std::vector<ObjectId> gatherers;
     std::vector<ObjectId> unloaders;
     const auto& objects = scene.objects;
-    const std::span<const std::size_t> places = objects.ship_places();
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        // The task is asked of every ship, what it gathers of the few that
-        // gather.
-        if (k + fetch_distance < places.size())
-            fetch_line(&objects[places[k + fetch_distance]].ship->task);
-        const Object& o = objects[places[k]];
-        if (gathers_amber(o)) gatherers.push_back(o.id);
-        if (unloads(o)) unloaders.push_back(o.id);
-    }
+    // The task is asked of every ship, what it gathers of the few that
+    // gather.
+    walk_ships(
+        objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+        [&](const Object& o, std::size_t) {
+            if (gathers_amber(o)) gatherers.push_back(o.id);
+            if (unloads(o)) unloaders.push_back(o.id);
+        });
     if (!gatherers.empty()) {
         DepositLookup deposits;
         gather_amber_with(scene, gatherers, deposits, data, sprites);

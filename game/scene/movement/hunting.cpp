@@ -623,29 +623,28 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
     // Only ships hunt or keep a hunt: the walk reads the ships alone, each
     // ship's task and hunt asked for some ships ahead.
     auto& objects = scene.objects;
-    const std::span<const std::size_t> places = objects.ship_places();
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        if (k + fetch_distance < places.size()) {
-            const Ship& ahead = *objects[places[k + fetch_distance]].ship;
-            fetch_line(&ahead.task);
-            fetch_line(&ahead.hunt);
-        }
-        Object& o = objects[places[k]];
-        Ship& s = *o.ship;
-        const Task::Gather* g = gather_task(s);
-        if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
-            if (s.hunt) {
-                if (s.hunt->step == HuntStep::TurningBeside) s.rotation.reset();
-                s.hunt.reset();
+    walk_ships(
+        objects,
+        [](const Object& ahead) {
+            fetch_line(&ahead.ship->task);
+            fetch_line(&ahead.ship->hunt);
+        },
+        [&](Object& o, std::size_t) {
+            Ship& s = *o.ship;
+            const Task::Gather* g = gather_task(s);
+            if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
+                if (s.hunt) {
+                    if (s.hunt->step == HuntStep::TurningBeside) s.rotation.reset();
+                    s.hunt.reset();
+                }
+                return;
             }
-            continue;
-        }
-        if (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
-            std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) {
-            ensure_hunt(s);
-            queue.emplace_back(o.id, g->deposit);
-        }
-    }
+            if (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
+                std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) {
+                ensure_hunt(s);
+                queue.emplace_back(o.id, g->deposit);
+            }
+        });
     for (const auto& [ship_id, deposit] : queue) {
         const auto index = find_object(scene.objects, ship_id);
         if (!index || !scene.objects[*index].ship) continue;

@@ -93,20 +93,19 @@ void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& s
     RngState& rng = scene.tick.gull_rng;
     ObjectList& objects = scene.objects;
     [[maybe_unused]] const std::uint64_t generation = objects.generation();
-    const std::span<const std::size_t> ships = objects.ship_places();
-    for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size()) {
-            const Object& next = objects[ships[k + fetch_distance]];
+    walk_ships(
+        objects,
+        [](const Object& next) {
             fetch_line(&next.ship->path);
             fetch_line(&next.ship->rotation);
             fetch_line(&next.ship->way);
             fetch_line(&next.ship->furl);
             fetch_line(&next.ship->grapple);
-        }
-        Object& object = objects[ships[k]];
-        furl_sails(object, out, dt);
-        rock(*object.ship, rng, dt);
-    }
+        },
+        [&](Object& object, std::size_t) {
+            furl_sails(object, out, dt);
+            rock(*object.ship, rng, dt);
+        });
     assert(objects.generation() == generation);
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -94,16 +94,14 @@ void keep_task_routes(Scene& scene) {
     // Only ships hold tasks: the walk reads the ships alone, each ship's
     // task asked for some ships ahead.
     const auto& objects = scene.objects;
-    const std::span<const std::size_t> places = objects.ship_places();
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        if (k + fetch_distance < places.size())
-            fetch_line(&objects[places[k + fetch_distance]].ship->task);
-        const Object& o = objects[places[k]];
-        if (!o.ship->task) continue;
-        if (has_task<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
-        if (has_task<Task::Zone>(*o.ship)) zones.push_back(o.id);
-        if (sends_home(*o.ship)) home.push_back(o.id);
-    }
+    walk_ships(
+        objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+        [&](const Object& o, std::size_t) {
+            if (!o.ship->task) return;
+            if (has_task<Task::Convoy>(*o.ship)) convoys.push_back(o.id);
+            if (has_task<Task::Zone>(*o.ship)) zones.push_back(o.id);
+            if (sends_home(*o.ship)) home.push_back(o.id);
+        });
     keep_each<Task::Convoy>(scene, convoys, keep_convoy);
     keep_each<Task::Zone>(scene, zones, keep_zone);
     for (ObjectId id : home) {

@@ -135,15 +135,14 @@ void watch_berths(Scene& scene) {
     // posts notices: no object joins, leaves or moves in the list, so the
     // ships' places hold through the walk.
     [[maybe_unused]] const std::uint64_t generation = scene.objects.generation();
-    const std::span<const std::size_t> ships = scene.objects.ship_places();
-    for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size())
-            fetch_line(&scene.objects[ships[k + fetch_distance]].ship->task);
-        const std::size_t i = ships[k];
-        const ObjectId* port = port_ahead(*scene.objects[i].ship);
-        if (port == nullptr) continue;
-        if (const std::optional<Cell> berth = berth_of(scene, *port)) watch_berth(scene, i, *berth);
-    }
+    walk_ships(
+        scene.objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+        [&](const Object& o, std::size_t i) {
+            const ObjectId* port = port_ahead(*o.ship);
+            if (port == nullptr) return;
+            if (const std::optional<Cell> berth = berth_of(scene, *port))
+                watch_berth(scene, i, *berth);
+        });
     assert(scene.objects.generation() == generation);
 }
 

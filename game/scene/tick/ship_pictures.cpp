@@ -33,10 +33,9 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
     // lines a ship is asked about are fetched some ships ahead.
     ObjectList& objects = scene.objects;
     [[maybe_unused]] const std::uint64_t generation = objects.generation();
-    const std::span<const std::size_t> ships = objects.ship_places();
-    for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size()) {
-            const Object& next = objects[ships[k + fetch_distance]];
+    walk_ships(
+        objects,
+        [](const Object& next) {
             // The frames' list straddles two lines: its end is read too.
             fetch_line(&next.frames);
             fetch_line(reinterpret_cast<const char*>(&next.frames) + sizeof(next.frames) - 1);
@@ -45,29 +44,29 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
             fetch_line(&next.ship->picture_key);
             fetch_flag(next.combat);
             fetch_line(&next.combat->hull);
-        }
-        Object& o = objects[ships[k]];
-        if (o.frames.empty() || o.ship->build) continue;
-        Ship& ship = *o.ship;
-        const std::array<std::uint8_t, 4> key{static_cast<std::uint8_t>(ship.argo ? 1 : 0),
-                                              damage_stage(o), ship.ram, ship.armour};
-        // Element by element: every ship is asked at every step, and the
-        // array's own comparison calls out to memcmp for four bytes.
-        if (ship.picture_key && (*ship.picture_key)[0] == key[0] &&
-            (*ship.picture_key)[1] == key[1] && (*ship.picture_key)[2] == key[2] &&
-            (*ship.picture_key)[3] == key[3])
-            continue;
-        const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
-                                    std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
-        auto frames =
-            load_ship_frames(tick_animations(scene), ship.kind, o.word(5), o.word(6), flags);
-        if (frames)
-            o.frames = std::move(*frames);
-        else
-            std::cerr << fmt::format("could not redraw ship {}: {}\n", o.id,
-                                     frames.error().display());
-        ship.picture_key = key;
-    }
+        },
+        [&](Object& o, std::size_t) {
+            if (o.frames.empty() || o.ship->build) return;
+            Ship& ship = *o.ship;
+            const std::array<std::uint8_t, 4> key{static_cast<std::uint8_t>(ship.argo ? 1 : 0),
+                                                  damage_stage(o), ship.ram, ship.armour};
+            // Element by element: every ship is asked at every step, and the
+            // array's own comparison calls out to memcmp for four bytes.
+            if (ship.picture_key && (*ship.picture_key)[0] == key[0] &&
+                (*ship.picture_key)[1] == key[1] && (*ship.picture_key)[2] == key[2] &&
+                (*ship.picture_key)[3] == key[3])
+                return;
+            const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
+                                        std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
+            auto frames =
+                load_ship_frames(tick_animations(scene), ship.kind, o.word(5), o.word(6), flags);
+            if (frames)
+                o.frames = std::move(*frames);
+            else
+                std::cerr << fmt::format("could not redraw ship {}: {}\n", o.id,
+                                         frames.error().display());
+            ship.picture_key = key;
+        });
     assert(objects.generation() == generation);
 }
 

@@ -61,21 +61,20 @@ void wear_off_lime_and_finish_fetches(Scene& scene, float dt) {
     std::vector<FetchTask> fetches;
     ObjectList& objects = scene.objects;
     [[maybe_unused]] const std::uint64_t generation = objects.generation();
-    const std::span<const std::size_t> ships = objects.ship_places();
-    for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size()) {
-            const Object& next = objects[ships[k + fetch_distance]];
+    walk_ships(
+        objects,
+        [](const Object& next) {
             fetch_flag(next.combat);
             fetch_line(&next.combat->lime);
             fetch_line(&next.ship->task);
             fetch_line(&next.ship->path);
-        }
-        Object& o = objects[ships[k]];
-        wear_off_lime(o, dt);
-        if (!o.ship->task || !o.ship->path.empty()) continue;
-        if (const auto* fetch = std::get_if<Task::Fetch>(&o.ship->task->value))
-            fetches.push_back({o.id, fetch->site, fetch->item});
-    }
+        },
+        [&](Object& o, std::size_t) {
+            wear_off_lime(o, dt);
+            if (!o.ship->task || !o.ship->path.empty()) return;
+            if (const auto* fetch = std::get_if<Task::Fetch>(&o.ship->task->value))
+                fetches.push_back({o.id, fetch->site, fetch->item});
+        });
     assert(objects.generation() == generation);
     finish_fetches(scene, fetches);
 }
