@@ -694,12 +694,12 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
     }
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
-        const bool in_combat = o.owner.has_value() & o.combat.has_value();
+        const unsigned in_combat = unsigned{o.owner.has_value()} & unsigned{o.combat.has_value()};
         const Side side = o.owner.value_or(Side{});
         const ObjectId id = o.id;
         for (std::size_t p = 0; p < count; ++p) {
             *ends[p] = id;
-            ends[p] += static_cast<std::ptrdiff_t>(in_combat & (side == sides[p]));
+            ends[p] += static_cast<std::ptrdiff_t>(in_combat & unsigned{side == sides[p]});
         }
     }
     std::vector<OwnObjects> answers(count);
