@@ -108,20 +108,27 @@ public:
         if (input_.change(generation, parts)) drop();
     }
 
-    // The answer kept for the key; null when there is none.
-    const Value* find(const Key& key) {
+    // The answer kept for a key equal to the one asked; null when there is
+    // none. What is asked may be of another type than the key, so that an
+    // asker whose key holds a large input need not copy it only to look.
+    template <typename Asked = Key>
+    const Value* find(const Asked& asked) {
         ++clock_;
         for (Kept& kept : kept_)
-            if (kept.key == key) {
+            if (kept.key == asked) {
                 kept.used = clock_;
                 return &kept.value;
             }
         return nullptr;
     }
 
-    // Keeps an answer, in place of the one longest unasked when full.
-    void keep(Key key, Value value) {
-        if (kept_.size() >= Capacity) {
+    // Keeps an answer, in place of the ones longest unasked when full. A
+    // memo of large answers names a room below its capacity for this one,
+    // so that what it keeps stays within a size; a room of 0 keeps nothing.
+    void keep(Key key, Value value, std::size_t room = Capacity) {
+        room = std::min(room, Capacity);
+        if (room == 0) return;
+        while (kept_.size() >= room) {
             auto oldest =
                 std::min_element(kept_.begin(), kept_.end(),
                                  [](const Kept& a, const Kept& b) { return a.used < b.used; });

@@ -1,5 +1,6 @@
 #include "game/scene/movement/formation_fields.hpp"
 
+#include "game/scene/kept_results.hpp"
 #include "game/scene/movement/grid_cells.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/self_checks.hpp"
@@ -46,69 +47,44 @@ void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t hei
 
 enum class Wave : std::uint8_t { Reach, Centre };
 
-// The fields of the last few waves, each with the whole grid and the cell it
-// spread from. A fleet keeping its post is laid out again and again over the
-// same sea from the same target and the same centre; each such wave runs
+// What a wave spreads from and how far, besides its grid.
+struct WaveStart {
+    Wave wave = Wave::Reach;
+    Cell start{};
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t sweeps = 0;
+    bool operator==(const WaveStart&) const = default;
+};
+
+// A wave's inputs. A fleet keeping its post is laid out again and again over
+// the same sea from the same target and the same centre; each such wave runs
 // over the whole map, while finding its field again reads one grid. The
 // answer is kept only with every input it was made from, so a kept field is
 // the one the wave would write.
-class WaveMemo {
-public:
-    const std::optional<FieldGrid>* find(Wave wave, const FieldGrid& grid, std::int32_t width,
-                                         std::int32_t height, Cell start, std::int32_t sweeps) {
-        for (Entry& e : entries_)
-            if (e.wave == wave && e.start == start && e.width == width && e.height == height &&
-                e.sweeps == sweeps && e.grid == grid) {
-                e.used = ++clock_;
-                return &e.field;
-            }
-        return nullptr;
-    }
-
-    void keep(Wave wave, const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell start,
-              std::int32_t sweeps, const std::optional<FieldGrid>& field) {
-        // Each entry holds two maps' worth of cells.
-        const std::size_t room =
-            grid.empty() ? most_entries : std::min(most_entries, most_cells / (2 * grid.size()));
-        if (room == 0) return;
-        Entry* slot = nullptr;
-        if (entries_.size() < room) {
-            slot = &entries_.emplace_back();
-        } else {
-            slot =
-                &*std::min_element(entries_.begin(), entries_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        }
-        slot->wave = wave;
-        slot->grid = grid;
-        slot->width = width;
-        slot->height = height;
-        slot->start = start;
-        slot->sweeps = sweeps;
-        slot->field = field;
-        slot->used = ++clock_;
-    }
-
-private:
-    // Enough for most of the posts, docks and fleets' centres both computer
-    // players come back to, within a few megabytes; a larger map keeps
-    // fewer.
-    static constexpr std::size_t most_entries = 64;
-    static constexpr std::size_t most_cells = std::size_t{1} << 21;
-
-    struct Entry {
-        Wave wave = Wave::Reach;
-        FieldGrid grid;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        Cell start{};
-        std::int32_t sweeps = 0;
-        std::optional<FieldGrid> field;
-        std::uint64_t used = 0;
-    };
-    std::vector<Entry> entries_;
-    std::uint64_t clock_ = 0;
+struct WaveInputs {
+    WaveStart start;
+    FieldGrid grid;
 };
+
+// The same inputs as a wave asks them, the grid its caller's: looking up
+// copies no grid.
+struct WaveAsked {
+    WaveStart start;
+    const FieldGrid& grid;
+};
+
+// The grid last: the start tells most waves apart.
+bool operator==(const WaveInputs& kept, const WaveAsked& asked) {
+    return kept.start == asked.start && kept.grid == asked.grid;
+}
+
+// Enough for most of the posts, docks and fleets' centres both computer
+// players come back to, within a few megabytes; a larger map keeps fewer.
+constexpr std::size_t most_waves = 64;
+constexpr std::size_t most_wave_cells = std::size_t{1} << 21;
+
+using WaveMemo = KeptResults<WaveInputs, std::optional<FieldGrid>, most_waves>;
 
 WaveMemo& wave_memo() {
     thread_local WaveMemo memo;
@@ -137,13 +113,16 @@ template <typename Run>
 std::optional<FieldGrid> kept_wave(Wave wave, const FieldGrid& grid, std::int32_t width,
                                    std::int32_t height, Cell start, std::int32_t sweeps, Run run) {
     WaveMemo& memo = wave_memo();
-    if (const std::optional<FieldGrid>* kept =
-            memo.find(wave, grid, width, height, start, sweeps)) {
+    const WaveStart spread{wave, start, width, height, sweeps};
+    if (const std::optional<FieldGrid>* kept = memo.find(WaveAsked{spread, grid})) {
         assert(!self_check_due() || *kept == run(grid, width, height, start, sweeps));
         return *kept;
     }
     std::optional<FieldGrid> field = run(grid, width, height, start, sweeps);
-    memo.keep(wave, grid, width, height, start, sweeps, field);
+    // Each answer holds two maps' worth of cells.
+    const std::size_t room =
+        grid.empty() ? most_waves : std::min(most_waves, most_wave_cells / (2 * grid.size()));
+    memo.keep(WaveInputs{spread, grid}, field, room);
     return field;
 }
 

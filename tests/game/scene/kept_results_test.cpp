@@ -68,6 +68,49 @@ TEST(KeptResults, KeepsByGenerationUntilItChanges) {
     EXPECT_EQ(kept.size(), 1U);
 }
 
+// Large answers keep to a room below the capacity: the answers longest
+// unasked make way until one is free, and no room keeps nothing.
+TEST(KeptResults, AnAnswerKeptInASmallerRoomMakesWayForIt) {
+    KeptResults<int, std::string, 4> kept;
+    for (int key = 1; key <= 4; ++key)
+        kept.keep(key, std::to_string(key));
+    ASSERT_NE(kept.find(1), nullptr);
+    kept.keep(5, "5", 2);
+    EXPECT_EQ(kept.size(), 2U);
+    EXPECT_NE(kept.find(1), nullptr);
+    EXPECT_NE(kept.find(5), nullptr);
+    EXPECT_EQ(kept.find(2), nullptr);
+    kept.keep(6, "6", 0);
+    EXPECT_EQ(kept.find(6), nullptr);
+    EXPECT_EQ(kept.size(), 2U);
+    // A room above the capacity is the capacity.
+    for (int key = 7; key <= 12; ++key)
+        kept.keep(key, std::to_string(key), 100);
+    EXPECT_EQ(kept.size(), 4U);
+}
+
+// A key holding a large input is found by what is asked, without a copy.
+TEST(KeptResults, AKeyIsFoundByWhatIsAsked) {
+    struct Asked {
+        int first;
+        const std::string& rest;
+    };
+    struct Key {
+        int first;
+        std::string rest;
+        bool operator==(const Asked& asked) const {
+            return first == asked.first && rest == asked.rest;
+        }
+    };
+    KeptResults<Key, int, 2> kept;
+    const std::string rest = "a long input";
+    kept.keep(Key{1, rest}, 10);
+    ASSERT_NE(kept.find(Asked{1, rest}), nullptr);
+    EXPECT_EQ(*kept.find(Asked{1, rest}), 10);
+    EXPECT_EQ(kept.find(Asked{2, rest}), nullptr);
+    EXPECT_EQ(kept.find(Asked{1, "another"}), nullptr);
+}
+
 TEST(KeptResultsDeathTest, AChangeUnderTheSameGenerationIsCaught) {
     const std::array<std::uint8_t, 3> a{1, 2, 3};
     const std::array<std::uint8_t, 3> b{1, 2, 4};
