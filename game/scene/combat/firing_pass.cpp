@@ -16,6 +16,7 @@
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -31,6 +32,14 @@ namespace {
 // bits match the id's.
 bool firing_turn(std::uint32_t ticks, ObjectId id) {
     return (ticks & 3U) == (id.value & 3U);
+}
+
+// A boat or merchant (classes 0 and 1) whose capabilities leave out the
+// attack command has no turn to take: its command bits are a part of its
+// capabilities, which no firing turn changes, and without the attack bit
+// such a ship is never eligible. Half of a large match's turns are theirs.
+bool never_eligible(const Ship& s) {
+    return (s.kind == 0 || s.kind == 1) && (s.caps & command_attack) == 0;
 }
 
 constexpr std::uint32_t jam_class_bit = 0x40000;
@@ -340,6 +349,7 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
         eligible = a || std::any_of(s.heroes.begin(), s.heroes.end(),
                                     [](std::uint8_t h) { return h != 2; });
     }
+    assert(!eligible || !never_eligible(s));
     if (!eligible) return;
     const ReadyBits bits = refresh_ready_weapons(scene, ship);
     if (bits.groups == 0) return;
@@ -371,7 +381,8 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     // the turns before the first that asks for the map change only aims and
     // ready arms, which the map does not read. A ship whose turn is not this
     // tick and that keeps no zone does nothing in its turn, and no turn
-    // gives a ship a zone, so only the others are listed.
+    // gives a ship a zone, so only the others are listed; nor are the ships
+    // never eligible to fire that keep no zone.
     std::vector<ObjectId> ship_ids;
     // Room for every object at once: most of a large mission's are ships.
     ship_ids.reserve(scene.objects.size());
@@ -385,7 +396,7 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
         if (!o.ship) continue;
         // The turn first: its id is on a line the walk reads anyway, the
         // task on one of its own.
-        if (firing_turn(ticks, o.id) ||
+        if ((firing_turn(ticks, o.id) && !never_eligible(*o.ship)) ||
             (o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value)))
             ship_ids.push_back(o.id);
     }
