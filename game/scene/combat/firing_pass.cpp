@@ -42,6 +42,34 @@ bool never_eligible(const Ship& s) {
     return (s.kind == 0 || s.kind == 1) && (s.caps & command_attack) == 0;
 }
 
+// A listed ship's id, and its place when listed, where its turn most likely
+// finds it still.
+struct ListedShip {
+    ObjectId id;
+    std::size_t at = 0;
+};
+
+// A turn reads a dozen lines of its ship's record that the pass's walk does
+// not, each a miss that the turn waits on: they are asked for this many
+// turns ahead, while the turns between run.
+constexpr std::size_t turn_lead = 2;
+
+void fetch_turn_lines(const Scene& scene, std::size_t at) {
+    if (at >= scene.objects.size()) return;
+    const Object& o = scene.objects[at];
+    // Addresses only: nothing here is read, whether the parts are held or not.
+    const Ship* s = &*o.ship;
+    __builtin_prefetch(&s->kind);
+    __builtin_prefetch(&s->behaviour);
+    __builtin_prefetch(&s->behaviour.aims);
+    __builtin_prefetch(&s->caps);
+    __builtin_prefetch(&s->fire_times);
+    __builtin_prefetch(&s->items_ready);
+    __builtin_prefetch(&s->build);
+    __builtin_prefetch(&*o.combat);
+    __builtin_prefetch(&o.combat->lime);
+}
+
 constexpr std::uint32_t jam_class_bit = 0x40000;
 
 bool is_class(const Object& o, std::initializer_list<std::uint32_t> classes) {
@@ -383,9 +411,9 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     // tick and that keeps no zone does nothing in its turn, and no turn
     // gives a ship a zone, so only the others are listed; nor are the ships
     // never eligible to fire that keep no zone.
-    std::vector<ObjectId> ship_ids;
+    std::vector<ListedShip> ships;
     // Room for every object at once: most of a large mission's are ships.
-    ship_ids.reserve(scene.objects.size());
+    ships.reserve(scene.objects.size());
     OccupancyWalk walk(scene);
     const std::uint32_t ticks = scene.tick.ticks;
     const std::size_t count = scene.objects.size();
@@ -398,12 +426,14 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
         // task on one of its own.
         if ((firing_turn(ticks, o.id) && !never_eligible(*o.ship)) ||
             (o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value)))
-            ship_ids.push_back(o.id);
+            ships.push_back({o.id, i});
     }
     FiringTurns turns;
     turns.map = std::move(walk).finish(scene);
-    for (ObjectId id : ship_ids)
-        firing_turn(scene, id, turns, data, sprites);
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + turn_lead < ships.size()) fetch_turn_lines(scene, ships[k + turn_lead].at);
+        firing_turn(scene, ships[k].id, turns, data, sprites);
+    }
 }
 
 } // namespace saltmarch
