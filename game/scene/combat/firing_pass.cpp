@@ -248,6 +248,11 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     }
 
     const UnitCounts counts = unit_counts(scene.objects[ship]);
+    // The firepower below sums each armed category's kept conditions, a list
+    // of its own apiece: all are asked for at once, not missed one by one.
+    for (std::uint32_t k = 0; k < 9; ++k)
+        if (counts[k] != 0 && s.behaviour.aims[k / 3].state == AimState::Committed)
+            __builtin_prefetch(s.conditions[k].data());
     std::uint32_t size = 0;
     std::array<std::uint32_t, 4> f{};
     for (std::uint32_t g = 0; g < group_count; ++g) {
