@@ -70,6 +70,16 @@ void fetch_turn_lines(const Scene& scene, std::size_t at) {
     __builtin_prefetch(&o.combat->lime);
 }
 
+// The lists a turn reads, weapons and heroes, asked for a turn ahead: their
+// places are on lines asked for the turn before.
+void fetch_turn_lists(const Scene& scene, std::size_t at) {
+    if (at >= scene.objects.size()) return;
+    const Object& o = scene.objects[at];
+    if (!o.ship || !o.combat) return;
+    __builtin_prefetch(o.combat->weapons.data());
+    __builtin_prefetch(o.ship->heroes.data());
+}
+
 constexpr std::uint32_t jam_class_bit = 0x40000;
 
 bool is_class(const Object& o, std::initializer_list<std::uint32_t> classes) {
@@ -437,6 +447,7 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     turns.map = std::move(walk).finish(scene);
     for (std::size_t k = 0; k < ships.size(); ++k) {
         if (k + turn_lead < ships.size()) fetch_turn_lines(scene, ships[k + turn_lead].at);
+        if (k + 1 < ships.size()) fetch_turn_lists(scene, ships[k + 1].at);
         firing_turn(scene, ships[k].id, turns, data, sprites);
     }
 }
