@@ -16,6 +16,7 @@
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -31,6 +32,52 @@ namespace {
 // bits match the id's.
 bool firing_turn(std::uint32_t ticks, ObjectId id) {
     return (ticks & 3U) == (id.value & 3U);
+}
+
+// A boat or merchant (classes 0 and 1) whose capabilities leave out the
+// attack command has no turn to take: its command bits are a part of its
+// capabilities, which no firing turn changes, and without the attack bit
+// such a ship is never eligible. Half of a large match's turns are theirs.
+bool never_eligible(const Ship& s) {
+    return (s.kind == 0 || s.kind == 1) && (s.caps & command_attack) == 0;
+}
+
+// A listed ship's id, and its place when listed, where its turn most likely
+// finds it still.
+struct ListedShip {
+    ObjectId id;
+    std::size_t at = 0;
+};
+
+// A turn reads a dozen lines of its ship's record that the pass's walk does
+// not, each a miss that the turn waits on: they are asked for this many
+// turns ahead, while the turns between run.
+constexpr std::size_t turn_lead = 2;
+
+void fetch_turn_lines(const Scene& scene, std::size_t at) {
+    if (at >= scene.objects.size()) return;
+    const Object& o = scene.objects[at];
+    // Addresses only: nothing here is read, whether the parts are held or not.
+    const Ship* s = &*o.ship;
+    __builtin_prefetch(&s->kind);
+    __builtin_prefetch(&s->behaviour);
+    __builtin_prefetch(&s->behaviour.aims);
+    __builtin_prefetch(&s->caps);
+    __builtin_prefetch(&s->fire_times);
+    __builtin_prefetch(&s->items_ready);
+    __builtin_prefetch(&s->build);
+    __builtin_prefetch(&*o.combat);
+    __builtin_prefetch(&o.combat->lime);
+}
+
+// The lists a turn reads, weapons and heroes, asked for a turn ahead: their
+// places are on lines asked for the turn before.
+void fetch_turn_lists(const Scene& scene, std::size_t at) {
+    if (at >= scene.objects.size()) return;
+    const Object& o = scene.objects[at];
+    if (!o.ship || !o.combat) return;
+    __builtin_prefetch(o.combat->weapons.data());
+    __builtin_prefetch(o.ship->heroes.data());
 }
 
 constexpr std::uint32_t jam_class_bit = 0x40000;
@@ -211,6 +258,11 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     }
 
     const UnitCounts counts = unit_counts(scene.objects[ship]);
+    // The firepower below sums each armed category's kept conditions, a list
+    // of its own apiece: all are asked for at once, not missed one by one.
+    for (std::uint32_t k = 0; k < 9; ++k)
+        if (counts[k] != 0 && s.behaviour.aims[k / 3].state == AimState::Committed)
+            __builtin_prefetch(s.conditions[k].data());
     std::uint32_t size = 0;
     std::array<std::uint32_t, 4> f{};
     for (std::uint32_t g = 0; g < group_count; ++g) {
@@ -340,6 +392,7 @@ void firing_turn(Scene& scene, ObjectId id, FiringTurns& turns, const GameData& 
         eligible = a || std::any_of(s.heroes.begin(), s.heroes.end(),
                                     [](std::uint8_t h) { return h != 2; });
     }
+    assert(!eligible || !never_eligible(s));
     if (!eligible) return;
     const ReadyBits bits = refresh_ready_weapons(scene, ship);
     if (bits.groups == 0) return;
@@ -371,10 +424,11 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     // the turns before the first that asks for the map change only aims and
     // ready arms, which the map does not read. A ship whose turn is not this
     // tick and that keeps no zone does nothing in its turn, and no turn
-    // gives a ship a zone, so only the others are listed.
-    std::vector<ObjectId> ship_ids;
+    // gives a ship a zone, so only the others are listed; nor are the ships
+    // never eligible to fire that keep no zone.
+    std::vector<ListedShip> ships;
     // Room for every object at once: most of a large mission's are ships.
-    ship_ids.reserve(scene.objects.size());
+    ships.reserve(scene.objects.size());
     OccupancyWalk walk(scene);
     const std::uint32_t ticks = scene.tick.ticks;
     const std::size_t count = scene.objects.size();
@@ -385,14 +439,17 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
         if (!o.ship) continue;
         // The turn first: its id is on a line the walk reads anyway, the
         // task on one of its own.
-        if (firing_turn(ticks, o.id) ||
+        if ((firing_turn(ticks, o.id) && !never_eligible(*o.ship)) ||
             (o.ship->task && std::holds_alternative<Task::Zone>(o.ship->task->value)))
-            ship_ids.push_back(o.id);
+            ships.push_back({o.id, i});
     }
     FiringTurns turns;
     turns.map = std::move(walk).finish(scene);
-    for (ObjectId id : ship_ids)
-        firing_turn(scene, id, turns, data, sprites);
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + turn_lead < ships.size()) fetch_turn_lines(scene, ships[k + turn_lead].at);
+        if (k + 1 < ships.size()) fetch_turn_lists(scene, ships[k + 1].at);
+        firing_turn(scene, ships[k].id, turns, data, sprites);
+    }
 }
 
 } // namespace saltmarch

@@ -3,6 +3,7 @@
 #include "game/scene/combat/firing_pass.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/volley.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/small_scene.hpp"
@@ -141,6 +142,45 @@ TEST(FiringPass, FreeFireOnItsOwnTicks) {
         step_firing_pass(b.scene, b.data, b.sprites);
     }
     EXPECT_EQ(b.scene.combat.shots.size(), 1U);
+}
+
+// A boat's or merchant's turn follows its capabilities as they are at the
+// pass: without the attack command it takes none, and once it has the
+// command (a captured ship is given every one) it readies its arms on its
+// next turn.
+TEST(FiringPass, BoatsAndMerchantsTakeTurnsByTheirAttackCommand) {
+    const std::uint32_t without = ~std::uint32_t{command_attack};
+    struct Row {
+        const char* label;
+        std::uint8_t ship_class;
+        std::uint32_t caps;
+        std::uint32_t caps_later;
+        bool ready_first;
+        bool ready_later;
+    };
+    for (const Row& row : {
+             Row{"boat with", 0, 0xFFFFFFFFU, 0xFFFFFFFFU, true, true},
+             Row{"merchant with", 1, 0xFFFFFFFFU, 0xFFFFFFFFU, true, true},
+             Row{"boat without", 0, without, without, false, false},
+             Row{"merchant captured", 1, without, 0xFFFFFFFFU, false, true},
+             Row{"warship without", 3, without, without, false, false},
+         }) {
+        Battle b;
+        Object& s = b.armed(greek, {2, 2}, row.ship_class, 2); // id 1
+        s.ship->caps = row.caps;
+        s.ship->behaviour.fire_state = FireState::Free;
+        s.ship->behaviour.guard = true;
+        b.ship(persian, {4, 2});
+        b.scene.tick.ticks = 101;
+        step_firing_pass(b.scene, b.data, b.sprites);
+        EXPECT_EQ(b.scene.objects[0].ship->items_ready[0], row.ready_first) << row.label;
+        b.scene.objects[0].ship->caps = row.caps_later;
+        for (std::uint32_t t = 102; t <= 105; ++t) {
+            b.scene.tick.ticks = t;
+            step_firing_pass(b.scene, b.data, b.sprites);
+        }
+        EXPECT_EQ(b.scene.objects[0].ship->items_ready[0], row.ready_later) << row.label;
+    }
 }
 
 TEST(FiringPass, AimedFireFallsBackToPursuitAndArrives) {
