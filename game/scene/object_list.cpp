@@ -10,27 +10,36 @@
 
 namespace saltmarch {
 
-ObjectList::ObjectList(std::initializer_list<Object> objects) : Base(objects) {}
+ObjectList::ObjectList(std::initializer_list<Object> objects) : Base(objects) {
+    arrivals_ = size();
+}
 
-ObjectList::ObjectList(const Base& objects) : Base(objects) {}
+ObjectList::ObjectList(const Base& objects) : Base(objects) {
+    arrivals_ = size();
+}
 
-ObjectList::ObjectList(Base&& objects) noexcept : Base(std::move(objects)) {}
+ObjectList::ObjectList(Base&& objects) noexcept : Base(std::move(objects)) {
+    arrivals_ = size();
+}
 
-ObjectList::ObjectList(const ObjectList& other) : Base(other) {}
+ObjectList::ObjectList(const ObjectList& other) : Base(other) {
+    took_from(other);
+}
 
 ObjectList::ObjectList(ObjectList&& other) noexcept : Base(std::move(other)) {
+    took_from(other);
     other.changed();
 }
 
 ObjectList& ObjectList::operator=(const ObjectList& other) {
     Base::operator=(other);
-    changed();
+    took_from(other);
     return *this;
 }
 
 ObjectList& ObjectList::operator=(ObjectList&& other) noexcept {
     Base::operator=(std::move(other));
-    changed();
+    took_from(other);
     other.changed();
     return *this;
 }
@@ -38,48 +47,51 @@ ObjectList& ObjectList::operator=(ObjectList&& other) noexcept {
 ObjectList& ObjectList::operator=(const Base& objects) {
     Base::operator=(objects);
     changed();
+    arrivals_ = size();
     return *this;
 }
 
 ObjectList& ObjectList::operator=(Base&& objects) noexcept {
     Base::operator=(std::move(objects));
     changed();
+    arrivals_ = size();
     return *this;
 }
 
 ObjectList& ObjectList::operator=(std::initializer_list<Object> objects) {
     Base::operator=(objects);
     changed();
+    arrivals_ = size();
     return *this;
 }
 
 void ObjectList::push_back(const Object& object) {
-    changed();
+    joining(1);
     Base::push_back(object);
 }
 
 void ObjectList::push_back(Object&& object) {
-    changed();
+    joining(1);
     Base::push_back(std::move(object));
 }
 
 ObjectList::iterator ObjectList::insert(const_iterator at, const Object& object) {
-    changed();
+    joining(1);
     return Base::insert(at, object);
 }
 
 ObjectList::iterator ObjectList::insert(const_iterator at, Object&& object) {
-    changed();
+    joining(1);
     return Base::insert(at, std::move(object));
 }
 
 ObjectList::iterator ObjectList::insert(const_iterator at, std::initializer_list<Object> objects) {
-    changed();
+    joining(objects.size());
     return Base::insert(at, objects);
 }
 
 ObjectList::iterator ObjectList::insert(const_iterator at, size_type n, const Object& object) {
-    changed();
+    joining(n);
     return Base::insert(at, n, object);
 }
 
@@ -101,17 +113,24 @@ void ObjectList::pop_back() {
 void ObjectList::resize(size_type n) {
     changed();
     Base::resize(n);
+    arrivals_ = size();
 }
 
 void ObjectList::resize(size_type n, const Object& object) {
     changed();
     Base::resize(n, object);
+    arrivals_ = size();
 }
 
 void ObjectList::swap(ObjectList& other) noexcept {
     Base::swap(other);
+    const std::uint64_t above = std::max(departures_, other.departures_) + 1;
     changed();
     other.changed();
+    departures_ = above;
+    other.departures_ = above;
+    arrivals_ = size();
+    other.arrivals_ = other.size();
 }
 
 void ObjectList::build_index() const {

@@ -20,6 +20,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/self_checks.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,7 @@ public:
     void push_back(Object&& object);
     template <class... Args>
     Object& emplace_back(Args&&... args) {
-        changed();
+        joining(1);
         return Base::emplace_back(std::forward<Args>(args)...);
     }
     iterator insert(const_iterator at, const Object& object);
@@ -68,12 +69,15 @@ public:
     iterator insert(const_iterator at, size_type n, const Object& object);
     template <class It>
     iterator insert(const_iterator at, It first, It last) {
-        changed();
-        return Base::insert(at, first, last);
+        const std::size_t before = size();
+        dropped();
+        const iterator placed = Base::insert(at, first, last);
+        arrivals_ += size() - before;
+        return placed;
     }
     template <class... Args>
     iterator emplace(const_iterator at, Args&&... args) {
-        changed();
+        joining(1);
         return Base::emplace(at, std::forward<Args>(args)...);
     }
     iterator erase(const_iterator at);
@@ -82,6 +86,7 @@ public:
     void clear() noexcept {
         changed();
         Base::clear();
+        arrivals_ = 0;
     }
     void resize(size_type n);
     void resize(size_type n, const Object& object);
@@ -90,6 +95,7 @@ public:
     void assign(Args&&... args) {
         changed();
         Base::assign(std::forward<Args>(args)...);
+        arrivals_ = size();
     }
 
     // The place of the first object with the id, in list order: what a walk
@@ -135,11 +141,29 @@ public:
     std::uint64_t generation() const noexcept { return generation_; }
 
     // Drops the index; for whoever changed the list through a plain vector.
+    // Counts as a possible departure too: the change may have taken an
+    // object out or put another in its place.
     void changed() const noexcept {
-        indexed_ = false;
-        ships_kept_ = false;
-        ++generation_;
+        dropped();
+        ++departures_;
     }
+
+    // What the questions "is this object still here, and whose is it" read:
+    // equal marks mean no object has left the list or changed hands in
+    // between, though others may have joined. Departures are counted by the
+    // members that remove, by changed() and by owner_changed(); a removal
+    // made past the members (std::erase_if over the vector) shows as fewer
+    // objects than the joinings counted. A copy or an assignment takes a
+    // count above both lists' own, so that a mark read from either list
+    // before never matches the result.
+    struct Roster {
+        std::uint64_t departures = 0;
+        std::uint64_t unseen = 0;
+        bool operator==(const Roster&) const = default;
+    };
+    Roster roster() const noexcept { return {departures_, arrivals_ - size()}; }
+    // For the writers of an object's owner in place.
+    void owner_changed() const noexcept { ++departures_; }
 
 private:
     struct Entry {
@@ -160,6 +184,22 @@ private:
     std::optional<std::size_t> walk(ObjectId id) const;
     void keep_ship_places() const;
     bool ship_places_hold() const;
+    void dropped() const noexcept {
+        indexed_ = false;
+        ships_kept_ = false;
+        ++generation_;
+    }
+    // Before objects join: the index goes, the departures stay.
+    void joining(std::size_t n) noexcept {
+        dropped();
+        arrivals_ += n;
+    }
+    // After taking another list's objects: above both counts.
+    void took_from(const ObjectList& other) noexcept {
+        dropped();
+        departures_ = std::max(departures_, other.departures_) + 1;
+        arrivals_ = size();
+    }
 
     // By id. Valid while `indexed_` holds and the list still has the length
     // and the storage it was built for.
@@ -174,6 +214,8 @@ private:
     mutable const Object* ships_data_ = nullptr;
     mutable std::size_t ships_size_ = 0;
     mutable std::uint64_t generation_ = 0;
+    mutable std::uint64_t departures_ = 0;
+    std::uint64_t arrivals_ = 0;
 };
 
 // Sorts as sort_objects over the plain vector does, and carries the index to

@@ -102,6 +102,7 @@ void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner, std:
     fields[5] = new_owner->nation;
     fields[6] = new_owner->player;
     taken.owner = new_owner;
+    scene.objects.owner_changed();
     if (taken.combat) {
         taken.combat->phantom = 0.0F;
         taken.combat->phantom_span.reset();

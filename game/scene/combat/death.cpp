@@ -164,6 +164,7 @@ void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attack
     object.frames = std::move(*ruin);
     object.combat.reset();
     object.owner.reset();
+    scene.objects.owner_changed();
     object.fixed_frame = 0.0F;
     object.label = "Ruins (" + object.label + ")";
     Construction ruins{};

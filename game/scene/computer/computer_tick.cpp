@@ -722,7 +722,7 @@ void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
            kept->ids == changed_ids_of_side(scene, computer.owner, computer.known));
     std::optional<std::vector<ObjectId>> own =
         fresh ? kept->ids : changed_ids_of_side(scene, computer.owner, computer.known);
-    prune_flotilla_ships(scene.objects, computer);
+    prune_flotilla_ships(scene, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
             base.site.reset();

@@ -6,8 +6,10 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 namespace saltmarch {
@@ -74,11 +76,57 @@ void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId shi
     std::erase(f.ships, ship);
 }
 
-void prune_flotilla_ships(const ObjectList& objects, Computer& computer) {
+namespace {
+
+bool same_lists(const PrunedFlotillas& kept, const Computer& computer) {
+    if (kept.counts.size() != computer.flotillas.size()) return false;
+    auto at = kept.ships.begin();
+    for (std::size_t f = 0; f < kept.counts.size(); ++f) {
+        const std::vector<ObjectId>& ships = computer.flotillas[f].ships;
+        if (ships.size() != kept.counts[f] || !std::equal(ships.begin(), ships.end(), at))
+            return false;
+        at += static_cast<std::ptrdiff_t>(ships.size());
+    }
+    return true;
+}
+
+void keep_lists(PrunedFlotillas& kept, const Computer& computer, ObjectList::Roster roster) {
+    kept.roster = roster;
+    kept.counts.clear();
+    kept.ships.clear();
+    for (const Flotilla& flotilla : computer.flotillas) {
+        kept.counts.push_back(flotilla.ships.size());
+        kept.ships.insert(kept.ships.end(), flotilla.ships.begin(), flotilla.ships.end());
+    }
+}
+
+} // namespace
+
+void prune_flotilla_ships(const Scene& scene, Computer& computer) {
+    const ObjectList& objects = scene.objects;
     auto gone = [&](ObjectId ship) {
         const Object* object = object_by_id(objects, ship);
         return object == nullptr || object->owner != std::optional<Side>{computer.owner};
     };
+    // The lookups cost a line of each ship: twice a step over every ship of
+    // the flotillas. While no object has left the list or changed hands and
+    // the lists are the ones the last pruning left, none is gone.
+    std::vector<PrunedFlotillas>& memos = scene.memos.pruned_flotillas;
+    auto kept = std::find_if(memos.begin(), memos.end(),
+                             [&](const PrunedFlotillas& m) { return m.side == computer.owner; });
+    if (kept == memos.end()) {
+        // A roster no list has: the first pruning looks at every ship.
+        PrunedFlotillas fresh;
+        fresh.side = computer.owner;
+        fresh.roster.unseen = ~objects.roster().unseen;
+        memos.push_back(std::move(fresh));
+        kept = memos.end() - 1;
+    }
+    const ObjectList::Roster roster = objects.roster();
+    if (kept->roster == roster && same_lists(*kept, computer)) {
+        assert(!self_check_due() || std::none_of(kept->ships.begin(), kept->ships.end(), gone));
+        return;
+    }
     const std::size_t count = computer.flotillas.size();
     for (std::size_t f = 0; f < count; ++f) {
         // The flotillas lie a kilobyte apart and their lists elsewhere
@@ -93,6 +141,7 @@ void prune_flotilla_ships(const ObjectList& objects, Computer& computer) {
         for (const ObjectId ship : ships)
             if (gone(ship)) remove_flotilla_ship(computer, f, ship);
     }
+    keep_lists(*kept, computer, roster);
 }
 
 void post_mail(Computer& computer, std::size_t flotilla, const Mail& mail) {

@@ -35,8 +35,9 @@ void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId shi
 // A ship launched from the yard goes to the flotilla of the first computer
 // player that ordered that class there, and to the ships it knows.
 void hand_to_computers(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class);
-// Drops the ships that are gone or no longer the computer's.
-void prune_flotilla_ships(const ObjectList& objects, Computer& computer);
+// Drops the ships that are gone or no longer the computer's. The lists it
+// leaves are kept in the scene's memos, with the object list's roster.
+void prune_flotilla_ships(const Scene& scene, Computer& computer);
 
 void post_mail(Computer& computer, std::size_t flotilla, const Mail& mail);
 // The newest mail (the first of equals), taken off the list.

@@ -231,9 +231,9 @@ void fleet_tick(Scene& scene) {
     prune_human_commands(scene);
     if (scene.computer.computers && scene.computer.computers->on) {
         // The pruning reads the objects and writes the player's own record
-        // alone, so the record needs no lending out around it.
+        // and its memo alone, so the record needs no lending out around it.
         for (Computer& player : scene.computer.computers->players)
-            prune_flotilla_ships(scene.objects, player);
+            prune_flotilla_ships(scene, player);
     }
     if (scene.script.brain) carry_brain_jobs(*scene.script.brain);
     FlotillaZones zones;

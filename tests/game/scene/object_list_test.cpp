@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <vector>
@@ -76,6 +77,54 @@ TEST(ObjectList, FixedCases) {
 
 // Each change is made after a lookup, so that the index the lookup built is
 // the one the change must not leave behind.
+// The roster mark moves when an object may have left or changed hands, and
+// stays when objects only join or are sorted.
+TEST(ObjectList, RosterMarksDepartures) {
+    const auto list = [] { return ObjectList{at(1, 3), at(2, 2), at(3, 1)}; };
+    const struct {
+        const char* label;
+        std::function<void(ObjectList&)> change;
+        bool moves;
+    } rows[] = {
+        {"push_back", [](ObjectList& l) { l.push_back(at(4, 0)); }, false},
+        {"emplace_back", [](ObjectList& l) { l.emplace_back(at(4, 0)); }, false},
+        {"insert", [](ObjectList& l) { l.insert(l.begin(), at(4, 0)); }, false},
+        {"sorted", [](ObjectList& l) { sort_objects(l); }, false},
+        {"erase", [](ObjectList& l) { l.erase(l.begin() + 1); }, true},
+        {"pop_back", [](ObjectList& l) { l.pop_back(); }, true},
+        {"std::erase_if",
+         [](ObjectList& l) { std::erase_if(l, [](const Object& o) { return o.id.value == 2; }); },
+         true},
+        {"std::erase_if, then push_back",
+         [](ObjectList& l) {
+             std::erase_if(l, [](const Object& o) { return o.id.value == 2; });
+             l.push_back(at(4, 0));
+         },
+         true},
+        {"owner_changed", [](ObjectList& l) { l.owner_changed(); }, true},
+        {"changed", [](ObjectList& l) { l.changed(); }, true},
+        {"assigned its own copy", [](ObjectList& l) { l = ObjectList(l); }, true},
+        {"clear", [](ObjectList& l) { l.clear(); }, true},
+    };
+    for (const auto& row : rows) {
+        ObjectList objects = list();
+        const ObjectList::Roster before = objects.roster();
+        row.change(objects);
+        EXPECT_EQ(objects.roster() != before, row.moves) << row.label;
+    }
+    // A copy never carries a mark read from either list before it.
+    ObjectList a = list();
+    const ObjectList::Roster from_a = a.roster();
+    const ObjectList b = a;
+    EXPECT_NE(b.roster(), from_a);
+    ObjectList c = list();
+    c.push_back(at(5, 0));
+    const ObjectList::Roster from_c = c.roster();
+    c = a;
+    EXPECT_NE(c.roster(), from_c);
+    EXPECT_NE(c.roster(), from_a);
+}
+
 TEST(ObjectList, AgreesWithTheWalkOverRandomChanges) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);

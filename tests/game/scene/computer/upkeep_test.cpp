@@ -1,11 +1,15 @@
 // A computer player's bookkeeping: mail, task ends, ships moving between
 // flotillas, wish lists, the flotilla near a cell and the box of a base.
 
+#include "game/scene/combat/capture.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,75 @@ TEST(Upkeep, ShipsMovingBetweenFlotillasLeaveNotices) {
     EXPECT_TRUE(computer.flotillas[1].joined.empty());
 }
 
+// The pruning keeps what it found in the scene's memos: after a pruning that
+// lost nothing, each way a ship may go (or a list may change) before the
+// next is met as a pruning with nothing kept meets it.
+TEST(Upkeep, PruneAfterAKeptPruningMatchesAFreshOne) {
+    const struct {
+        const char* label;
+        std::function<void(test::OrderWorld&, Computer&)> change;
+    } rows[] = {
+        {"nothing", [](test::OrderWorld&, Computer&) {}},
+        {"a ship joins the scene",
+         [](test::OrderWorld& w, Computer&) { w.ship(ObjectId{9}, 3, test::rival); }},
+        {"the objects sorted",
+         [](test::OrderWorld& w, Computer&) {
+             std::reverse(w.scene.objects.begin(), w.scene.objects.end());
+             sort_objects(w.scene.objects);
+         }},
+        {"erased by the list",
+         [](test::OrderWorld& w, Computer&) { w.scene.objects.erase(w.scene.objects.begin()); }},
+        {"erased past the list",
+         [](test::OrderWorld& w, Computer&) {
+             std::erase_if(w.scene.objects, [](const Object& o) { return o.id == ObjectId{2}; });
+         }},
+        {"erased past the list as another joins",
+         [](test::OrderWorld& w, Computer&) {
+             std::erase_if(w.scene.objects, [](const Object& o) { return o.id == ObjectId{3}; });
+             w.ship(ObjectId{9}, 3, test::rival);
+         }},
+        {"captured",
+         [](test::OrderWorld& w, Computer&) {
+             capture_ship(w.scene, ObjectId{1}, test::human, 0, {}, w.data, w.images);
+         }},
+        {"a missing ship listed",
+         [](test::OrderWorld&, Computer& c) { c.flotillas[0].ships.push_back(ObjectId{7}); }},
+        {"a ship moved between flotillas",
+         [](test::OrderWorld&, Computer& c) { add_flotilla_ship(c, 0, ObjectId{3}); }},
+        {"the scene copied, then a ship erased",
+         [](test::OrderWorld& w, Computer&) {
+             Scene copy = w.scene;
+             std::erase_if(copy.objects, [](const Object& o) { return o.id == ObjectId{2}; });
+             w.scene = copy;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::OrderWorld w;
+        for (std::uint32_t id = 1; id <= 4; ++id)
+            w.ship(ObjectId{id}, 3, test::rival);
+        Computer computer;
+        computer.owner = test::rival;
+        computer.flotillas.resize(2);
+        computer.flotillas[0].ships = {ObjectId{1}, ObjectId{2}};
+        computer.flotillas[1].ships = {ObjectId{3}, ObjectId{4}};
+        computer.flotillas[0].block = computer.flotillas[1].block = 210;
+        prune_flotilla_ships(w.scene, computer);
+        ASSERT_EQ(computer.flotillas[0].ships.size() + computer.flotillas[1].ships.size(), 4U);
+        row.change(w, computer);
+        Scene fresh = w.scene;
+        fresh.memos.pruned_flotillas.clear();
+        Computer expected = computer;
+        prune_flotilla_ships(fresh, expected);
+        prune_flotilla_ships(w.scene, computer);
+        for (std::size_t f = 0; f < 2; ++f) {
+            EXPECT_EQ(computer.flotillas[f].ships, expected.flotillas[f].ships) << f;
+            EXPECT_EQ(computer.flotillas[f].joined.size(), expected.flotillas[f].joined.size())
+                << f;
+        }
+    }
+}
+
 TEST(Upkeep, PruneDropsLostAndTakenShips) {
     Scene scene = test::coast_scene({"~~~~", "~~~~"});
     test::add_ship(scene, ObjectId{1}, 3, {0, 0});
@@ -105,7 +178,7 @@ TEST(Upkeep, PruneDropsLostAndTakenShips) {
     computer.flotillas[1].ships = {ObjectId{1}, ObjectId{2}, ObjectId{3}};
     // Flotillas under a task mode, so that leaving ships leave notices.
     computer.flotillas[0].block = computer.flotillas[1].block = 210;
-    prune_flotilla_ships(scene.objects, computer);
+    prune_flotilla_ships(scene, computer);
     EXPECT_EQ(computer.flotillas[1].ships, (std::vector<ObjectId>{ObjectId{1}}));
     EXPECT_EQ(computer.flotillas[1].joined.size(), 2U) << "a notice for each ship dropped";
     // A flotilla that lost none is left as it was.
