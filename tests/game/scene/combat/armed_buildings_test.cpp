@@ -100,27 +100,34 @@ TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
 
 TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
     // With rate 120 the period is 50 ticks and m = 11: a draw of 7 waits
-    // 57 ticks, a draw of 8 waits 42.
+    // 57 ticks, a draw of 8 waits 42. The step count wraps: a last turn
+    // just before the wrap is due as the wrapped sum says, whether the
+    // period, or the period with its jitter, ends past the wrap or not.
     struct Row {
         std::uint32_t draw;
         std::uint32_t wait;
+        std::uint32_t last;
     };
-    for (const Row& row : {Row{7, 57}, Row{8, 42}}) {
-        SCOPED_TRACE(row.draw);
+    const Row rows[] = {
+        {7, 57, 1000},        {8, 42, 1000},        {7, 57, 0xFFFFFFD0U},
+        {8, 42, 0xFFFFFFD0U}, {8, 42, 0xFFFFFFC8U}, {7, 57, 0xFFFFFFF0U},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "draw " << row.draw << ", last " << row.last);
         // A rival's fort: the human side's fog hides nothing from it.
         OrderWorld world;
         Object& fort = world.building(ObjectId{2}, 52, rival, {10, 10});
         fort.combat->weapons = {0};
         fort.combat->fire.draws[0] = row.draw;
-        fort.combat->fire.last[0] = 1000;
+        fort.combat->fire.last[0] = row.last;
         world.ship(ObjectId{3}, 3, human, 11 * 64 + 32, 10 * 64 + 32);
         world.get(ObjectId{2}).combat->fire.targets[0] = ObjectId{3};
-        world.scene.tick.ticks = 1000 + row.wait;
+        world.scene.tick.ticks = row.last + row.wait;
         EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
-        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], 1000U);
-        world.scene.tick.ticks = 1000 + row.wait + 1;
+        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], row.last);
+        world.scene.tick.ticks = row.last + row.wait + 1;
         const std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
-        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], 1000U + row.wait + 1);
+        EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last[0], row.last + row.wait + 1);
         ASSERT_EQ(volleys.size(), 1U);
         EXPECT_EQ(volleys[0].target, ObjectId{3U});
         EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
