@@ -209,7 +209,7 @@ public:
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
-            count_courses(objects);
+            count_courses(standing);
         }
         for (ObjectId id : stale_)
             read_again(objects, id);
@@ -256,8 +256,8 @@ public:
     }
 
 private:
-    // Every course of the id. With the ids counted, each ship's id is its
-    // own, and the list's first object of the id is the one course's ship;
+    // Every course of the id. With the ids counted, each object's id is its
+    // own, and the list's object of the id is the one course's ship;
     // else the few ids read again are sooner looked for among the courses,
     // which lie together, than asked of the list, whose answer would have to
     // be the first object of the id to be taken.
@@ -282,14 +282,14 @@ private:
     }
 
     // The counts of the courses just listed, when the map fits a grid, no
-    // cell can hold more courses than a count keeps, and each ship is the
-    // list's first object of its id, so that no two ships share one.
-    void count_courses(const ObjectList& objects) {
+    // cell can hold more courses than a count keeps, and no two objects of
+    // the list share an id.
+    void count_courses(Standing& standing) {
         const std::int64_t w = width_;
         const std::int64_t h = height_;
-        if (w <= 0 || h <= 0 || w * h > largest_grid || 2 * courses_.size() >= 0xFFFFU) return;
-        for (const ShipCourse& c : courses_)
-            if (c.id == no_object || objects.find(c.id) != c.index) return;
+        if (w <= 0 || h <= 0 || w * h > largest_grid || 2 * courses_.size() >= 0xFFFFU ||
+            !standing.cells().ids_once())
+            return;
         const auto cells = static_cast<std::size_t>(w * h);
         if (grid_width_ != w || grid_height_ != h || counts_.size() != cells) {
             counts_.assign(cells, 0);
@@ -558,7 +558,7 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
         const std::size_t index = due[k];
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        const StandingCells::Others occupied = standing.cells().others_of(o.id);
+        const StandingCells::Others occupied = standing.cells().others_of(o.id, index);
         const Cell here = position_cell(o);
         // The remembered cells kept are those other standing objects hold
         // now; this is the tick's only such filter. Filtered where it lies,

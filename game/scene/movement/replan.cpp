@@ -60,7 +60,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;
-    const StandingCells::Others held = standing.others_of(self.id);
+    const StandingCells::Others held = standing.others_of(self.id, index);
     std::vector<Cell>& still_held = room.remembered;
     still_held.clear();
     for (const Cell cell : memory)
