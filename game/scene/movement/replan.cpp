@@ -1,5 +1,6 @@
 #include "game/scene/movement/replan.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/cells_once.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
@@ -35,6 +36,9 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
                                                 ReplanRoom& room) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Object& self = scene.objects[index];
+    // The memory lies elsewhere and is read after the nearby ships are
+    // looked at: its first line is asked for while they are.
+    if (!self.ship->remembered.empty()) fetch_line(self.ship->remembered.data());
     const Cell here = position_cell(self);
     const std::uint8_t own = self.ship->priority;
     const std::uint32_t waited = saturating_cast<std::uint32_t>(self.ship->waited / tick_seconds);
