@@ -163,10 +163,11 @@ private:
 // substitute goal's search whether another ship stands on or sails to a
 // cell without a walk of every course: the search asks a few cells of the
 // rings nearest the goal, for several ships a step. The counts hold the
-// courses as listed; a course read again moves its counts with it, and the
-// next call takes them off again by the same list. They serve only while no
-// two ships share an id, as a search keeps off the courses of every other id
-// but its ship's.
+// courses as listed; a course read again moves its counts with it. Each
+// listing counts under a mark of its own, and a count under another mark is
+// none, so that no walk takes the last call's counts off. They serve only
+// while no two ships share an id, as a search keeps off the courses of every
+// other id but its ship's.
 class ShipCourses {
 public:
     // No course listed, the storage kept for the next call over a map of
@@ -242,7 +243,7 @@ public:
         std::uint32_t own_count = 0;
         if (own.at == cell) ++own_count;
         if (own.end == cell) ++own_count;
-        return counts_[grid_place(cell)] > own_count;
+        return count_at(cell) > own_count;
     }
 
     // A blocked ship whose unblocking changed a route comes here, and few of
@@ -291,29 +292,31 @@ private:
             !standing.cells().ids_once())
             return;
         const auto cells = static_cast<std::size_t>(w * h);
-        if (grid_width_ != w || grid_height_ != h || counts_.size() != cells) {
+        ++mark_;
+        if (grid_width_ != w || grid_height_ != h || counts_.size() != cells || mark_ == 0) {
+            // A new grid, or the marks come round again: no cell keeps one.
             counts_.assign(cells, 0);
             grid_width_ = w;
             grid_height_ = h;
+            mark_ = 1;
         }
         counted_ = true;
         for (const ShipCourse& c : courses_)
             count(c, 1);
     }
-    // Takes the counted courses off the grid, which is then all zero.
-    void uncount() {
-        if (!counted_) return;
-        for (const ShipCourse& c : courses_) {
-            if (on_grid(c.at)) counts_[grid_place(c.at)] = 0;
-            if (c.end && on_grid(*c.end)) counts_[grid_place(*c.end)] = 0;
-        }
-        counted_ = false;
+    // The counts no longer answer; the next listing counts under a new mark.
+    void uncount() { counted_ = false; }
+    // A place holds its mark in the high half and its count in the low one.
+    std::uint32_t count_at(Cell cell) const {
+        const std::uint32_t held = counts_[grid_place(cell)];
+        return held >> 16 == mark_ ? held & 0xFFFFU : 0;
     }
     void count(const ShipCourse& c, int by) {
         auto add = [&](Cell cell) {
             if (!on_grid(cell)) return;
-            std::uint16_t& n = counts_[grid_place(cell)];
-            n = static_cast<std::uint16_t>(n + by);
+            std::uint32_t& held = counts_[grid_place(cell)];
+            if (held >> 16 != mark_) held = std::uint32_t{mark_} << 16;
+            held = (held & 0xFFFF0000U) | ((held + static_cast<std::uint32_t>(by)) & 0xFFFFU);
         };
         add(c.at);
         if (c.end) add(*c.end);
@@ -380,8 +383,10 @@ private:
     std::size_t count_ = 0;
     bool listed_ = false;
     // How many courses' cells (a ship's own and its route's end) lie on each
-    // cell of the map, row by row; zero everywhere but while counted.
-    std::vector<std::uint16_t> counts_;
+    // cell of the map, row by row, under the mark of the listing that counted
+    // them.
+    std::vector<std::uint32_t> counts_;
+    std::uint16_t mark_ = 0;
     std::int64_t grid_width_ = 0;
     std::int64_t grid_height_ = 0;
     bool counted_ = false;
