@@ -16,15 +16,6 @@
 
 namespace saltmarch {
 
-namespace {
-
-// The routes of fewer points than this, plus one for the ship's own cell,
-// are worth taking as detours over any direct route: detour_worth(a, b) holds
-// for every a up to seven and every b.
-constexpr std::size_t detour_worth_always = 7;
-
-} // namespace
-
 bool detour_worth(std::int64_t a, std::int64_t b) {
     if (b >= a) return true;
     const std::int64_t d = a - b;
@@ -123,9 +114,6 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             }
             return a;
         }
-        // A detour of seven points or fewer is worth taking however long
-        // the direct route would be, or with none: it is not asked for.
-        if (a && a->size() < detour_worth_always) return a;
         for (Cell cell : added)
             avoid.erase(cell);
         std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,

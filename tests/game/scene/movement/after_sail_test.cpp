@@ -331,12 +331,6 @@ TEST(Replan, DetourRule) {
         SCOPED_TRACE(::testing::Message() << r.a << " " << r.b);
         EXPECT_EQ(detour_worth(r.a, r.b), r.taken);
     }
-    // A detour of seven or fewer is taken over any direct route, and the
-    // replanning asks for none then; one of eight is not.
-    for (std::int64_t a = 1; a <= 7; ++a)
-        for (std::int64_t b = 0; b <= 40; ++b)
-            EXPECT_TRUE(detour_worth(a, b)) << a << " " << b;
-    EXPECT_FALSE(detour_worth(8, 0));
 }
 
 // One ship's replanning as the route step makes it, over the objects as they
