@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -157,11 +158,24 @@ private:
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two routes' ends are read again
 // after each that changed them, and a changed object count means a new list.
+//
+// The courses' cells are also counted on a grid of the map, which tells a
+// substitute goal's search whether another ship stands on or sails to a
+// cell without a walk of every course: the search asks a few cells of the
+// rings nearest the goal, for several ships a step. The counts hold the
+// courses as listed; a course read again moves its counts with it. Each
+// listing counts under a mark of its own, and a count under another mark is
+// none, so that no walk takes the last call's counts off. They serve only
+// while no two ships share an id, as a search keeps off the courses of every
+// other id but its ship's.
 class ShipCourses {
 public:
-    // No course listed, the storage kept for the next call.
-    void renew() {
-        courses_.clear();
+    // No course listed, the storage kept for the next call over a map of
+    // the size.
+    void renew(std::int64_t width, std::int64_t height) {
+        uncount();
+        width_ = width;
+        height_ = height;
         near_.clear();
         stale_.clear();
         count_ = 0;
@@ -171,9 +185,11 @@ public:
     // The ships of the list are the standing ones, in the same order.
     std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
         if (!listed_ || count_ != objects.size()) {
+            uncount();
             // Written field by field in place: a course put together on the
             // stack and copied in would be read back before its parts are
-            // stored, which stalls on every ship.
+            // stored, which stalls on every ship. The list keeps its length
+            // from call to call, each course written over.
             const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
             courses_.resize(ships.size());
             for (std::size_t k = 0; k < ships.size(); ++k) {
@@ -194,6 +210,7 @@ public:
             count_ = objects.size();
             listed_ = true;
             stale_.clear();
+            count_courses(standing);
         }
         for (ObjectId id : stale_)
             read_again(objects, id);
@@ -210,6 +227,25 @@ public:
         return near_;
     }
 
+    // The course of the ship at the index when the counts answer for it:
+    // that ship's cells are the ones the counts hold beside the others'.
+    const ShipCourse* counted_course(const ObjectList& objects, Standing& standing,
+                                     std::size_t index) {
+        of(objects, standing);
+        if (!counted_) return nullptr;
+        ShipCourse* course = course_at(index);
+        if (course == nullptr || course->id != objects[index].id) return nullptr;
+        return course;
+    }
+    // Whether a course other than the given one, counted, holds the cell.
+    bool held_by_others(const ShipCourse& own, Cell cell) const {
+        if (!on_grid(cell)) return false;
+        std::uint32_t own_count = 0;
+        if (own.at == cell) ++own_count;
+        if (own.end == cell) ++own_count;
+        return count_at(cell) > own_count;
+    }
+
     // A blocked ship whose unblocking changed a route comes here, and few of
     // them: the two ids' courses are read again when next looked at. Only
     // these two ships' routes change in between, and a course keeps its id
@@ -221,12 +257,75 @@ public:
     }
 
 private:
-    // Every course of the id: the few ids read again are sooner looked for
-    // among the courses, which lie together, than asked of the list, whose
-    // answer would have to be the first object of the id to be taken.
+    // Every course of the id. With the ids counted, each object's id is its
+    // own, and the list's object of the id is the one course's ship;
+    // else the few ids read again are sooner looked for among the courses,
+    // which lie together, than asked of the list, whose answer would have to
+    // be the first object of the id to be taken.
     void read_again(const ObjectList& objects, ObjectId id) {
+        if (counted_) {
+            const std::optional<std::size_t> at = objects.find(id);
+            ShipCourse* course = at ? course_at(*at) : nullptr;
+            if (course == nullptr || course->id != id) return;
+            count(*course, -1);
+            read_end(objects, *course);
+            count(*course, 1);
+            return;
+        }
         for (ShipCourse& c : courses_)
             if (c.id == id) read_end(objects, c);
+    }
+
+    // The courses lie in list order, as the standing ships do.
+    ShipCourse* course_at(std::size_t index) {
+        const auto at = std::ranges::lower_bound(courses_, index, {}, &ShipCourse::index);
+        return at != courses_.end() && at->index == index ? &*at : nullptr;
+    }
+
+    // The counts of the courses just listed, when the map fits a grid, no
+    // cell can hold more courses than a count keeps, and no two objects of
+    // the list share an id.
+    void count_courses(Standing& standing) {
+        const std::int64_t w = width_;
+        const std::int64_t h = height_;
+        if (w <= 0 || h <= 0 || w * h > largest_grid || 2 * courses_.size() >= 0xFFFFU ||
+            !standing.cells().ids_once())
+            return;
+        const auto cells = static_cast<std::size_t>(w * h);
+        ++mark_;
+        if (grid_width_ != w || grid_height_ != h || counts_.size() != cells || mark_ == 0) {
+            // A new grid, or the marks come round again: no cell keeps one.
+            counts_.assign(cells, 0);
+            grid_width_ = w;
+            grid_height_ = h;
+            mark_ = 1;
+        }
+        counted_ = true;
+        for (const ShipCourse& c : courses_)
+            count(c, 1);
+    }
+    // The counts no longer answer; the next listing counts under a new mark.
+    void uncount() { counted_ = false; }
+    // A place holds its mark in the high half and its count in the low one.
+    std::uint32_t count_at(Cell cell) const {
+        const std::uint32_t held = counts_[grid_place(cell)];
+        return held >> 16 == mark_ ? held & 0xFFFFU : 0;
+    }
+    void count(const ShipCourse& c, int by) {
+        auto add = [&](Cell cell) {
+            if (!on_grid(cell)) return;
+            std::uint32_t& held = counts_[grid_place(cell)];
+            if (held >> 16 != mark_) held = std::uint32_t{mark_} << 16;
+            held = (held & 0xFFFF0000U) | ((held + static_cast<std::uint32_t>(by)) & 0xFFFFU);
+        };
+        add(c.at);
+        if (c.end) add(*c.end);
+    }
+    bool on_grid(Cell cell) const {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < grid_width_ && cell.y < grid_height_;
+    }
+    std::size_t grid_place(Cell cell) const {
+        return static_cast<std::size_t>(std::int64_t{cell.y} * grid_width_ + cell.x);
     }
 
     // The lines a course reads lie in three places, each found from the one
@@ -237,6 +336,8 @@ private:
     static constexpr std::size_t fetch_lines = 12;
     static constexpr std::size_t fetch_route = 8;
     static constexpr std::size_t fetch_point = 4;
+    // A map larger than this is searched through the courses' walk alone.
+    static constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
     static const Object* ahead(const ObjectList& objects,
                                std::span<const StandingCells::ShipAt> ships, std::size_t k) {
         if (k >= ships.size() || ships[k].index >= objects.size()) return nullptr;
@@ -281,6 +382,17 @@ private:
     std::vector<ObjectId> stale_;
     std::size_t count_ = 0;
     bool listed_ = false;
+    // How many courses' cells (a ship's own and its route's end) lie on each
+    // cell of the map, row by row, under the mark of the listing that counted
+    // them.
+    std::vector<std::uint32_t> counts_;
+    std::uint16_t mark_ = 0;
+    std::int64_t grid_width_ = 0;
+    std::int64_t grid_height_ = 0;
+    bool counted_ = false;
+    // The map's size in this call.
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
 };
 
 // A route to the free cell nearest the ship on the first ring round its goal
@@ -291,12 +403,23 @@ std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Ce
                                              ReplanRoom& room) {
     const Object& o = scene.objects[index];
     constexpr std::int32_t rings = 8;
+    const ShipCourse* own = courses.counted_course(scene.objects, standing, index);
     const std::span<const Cell> occupied =
-        courses.cells_near(scene.objects, standing, o.id, goal, rings);
+        own != nullptr ? std::span<const Cell>{}
+                       : courses.cells_near(scene.objects, standing, o.id, goal, rings);
     const RingSearch search{
         goal, sea_view(scene), needs_clear_water(o.ship->kind), occupied, {o.x, o.y}};
     for (std::int32_t r = 1; r <= rings; ++r) {
-        const std::optional<Cell> cell = free_cell_on_ring(search, r);
+        const std::optional<Cell> cell =
+            own != nullptr ? free_cell_on_ring(
+                                 search, r, [&](Cell c) { return courses.held_by_others(*own, c); })
+                           : free_cell_on_ring(search, r);
+        assert(!own ||
+               cell == free_cell_on_ring(RingSearch{search.goal, search.sea, search.clear_water,
+                                                    courses.cells_near(scene.objects, standing,
+                                                                       o.id, goal, rings),
+                                                    search.position},
+                                         r));
         if (!cell) continue;
         return plan_route(scene, index, o.x, o.y, cell_centre(cell->x), cell_centre(cell->y),
                           CellSet{}, RouteMode::ToCell, 0, room.hazards(scene));
@@ -440,7 +563,7 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
         const std::size_t index = due[k];
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        const StandingCells::Others occupied = standing.cells().others_of(o.id);
+        const StandingCells::Others occupied = standing.cells().others_of(o.id, index);
         const Cell here = position_cell(o);
         // The remembered cells kept are those other standing objects hold
         // now; this is the tick's only such filter. Filtered where it lies,
@@ -523,7 +646,7 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
     ShipCourses& courses = kept.courses;
-    courses.renew();
+    courses.renew(scene.width(), scene.height());
     Standing standing(scene, kept.standing);
     ReplanRoom& room = kept.replan;
     room.renew(scene.width(), scene.height());

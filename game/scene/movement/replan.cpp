@@ -1,5 +1,6 @@
 #include "game/scene/movement/replan.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/cells_once.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
@@ -26,6 +27,9 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
                                                 ReplanRoom& room) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Object& self = scene.objects[index];
+    // The memory lies elsewhere and is read after the nearby ships are
+    // looked at: its first line is asked for while they are.
+    if (!self.ship->remembered.empty()) fetch_line(self.ship->remembered.data());
     const Cell here = position_cell(self);
     const std::uint8_t own = self.ship->priority;
     const std::uint32_t waited = saturating_cast<std::uint32_t>(self.ship->waited / tick_seconds);
@@ -51,7 +55,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 
     // The remembered cells another object stands on stay remembered.
     const std::vector<Cell>& memory = self.ship->remembered;
-    const StandingCells::Others held = standing.others_of(self.id);
+    const StandingCells::Others held = standing.others_of(self.id, index);
     std::vector<Cell>& still_held = room.remembered;
     still_held.clear();
     for (const Cell cell : memory)
@@ -146,33 +150,9 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 }
 
 std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) {
-    if (r < 0) return std::nullopt;
-    // The tick's only walk of a ring: the usable cells at exactly distance r
-    // that no ship keeps, each weighed as it comes. The first nearest in row
-    // order is the one a stable sort by distance puts first.
-    std::optional<Cell> best;
-    float best_distance = 0.0F;
-    const std::int64_t gx = search.goal.x;
-    const std::int64_t gy = search.goal.y;
-    for (std::int64_t y = gy - r; y <= gy + r; ++y) {
-        // Off the first and last rows only the two ends lie on the ring.
-        const bool edge_row = y == gy - r || y == gy + r;
-        const std::int64_t step = edge_row || r == 0 ? 1 : 2 * std::int64_t{r};
-        for (std::int64_t x = gx - r; x <= gx + r; x += step) {
-            if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
-            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            if (!sea_cell_ok(search.sea, cell.x, cell.y, search.clear_water)) continue;
-            if (std::ranges::find(search.occupied, cell) != search.occupied.end()) continue;
-            const float dx = cell_centre(cell.x) - search.position.x;
-            const float dy = cell_centre(cell.y) - search.position.y;
-            const float distance = std::sqrt(dx * dx + dy * dy);
-            if (!best || distance < best_distance) {
-                best = cell;
-                best_distance = distance;
-            }
-        }
-    }
-    return best;
+    return free_cell_on_ring(search, r, [&](Cell cell) {
+        return std::ranges::find(search.occupied, cell) != search.occupied.end();
+    });
 }
 
 } // namespace saltmarch

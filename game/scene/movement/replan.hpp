@@ -7,7 +7,10 @@
 #include "game/scene/movement/cells_once.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_view.hpp"
+#include "game/scene/numeric.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -107,5 +110,40 @@ struct RingSearch {
 // The free usable cell at Chebyshev distance r from the goal nearest to the
 // ship's position (the first in row order among equals).
 std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r);
+// The same with the cells kept off told by held(cell) rather than by the
+// search's list, for a caller that can answer it without a walk.
+template <class Held>
+std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r, Held held);
+
+template <class Held>
+std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r, Held held) {
+    if (r < 0) return std::nullopt;
+    // The tick's only walk of a ring: the usable cells at exactly distance r
+    // that no ship keeps, each weighed as it comes. The first nearest in row
+    // order is the one a stable sort by distance puts first.
+    std::optional<Cell> best;
+    float best_distance = 0.0F;
+    const std::int64_t gx = search.goal.x;
+    const std::int64_t gy = search.goal.y;
+    for (std::int64_t y = gy - r; y <= gy + r; ++y) {
+        // Off the first and last rows only the two ends lie on the ring.
+        const bool edge_row = y == gy - r || y == gy + r;
+        const std::int64_t step = edge_row || r == 0 ? 1 : 2 * std::int64_t{r};
+        for (std::int64_t x = gx - r; x <= gx + r; x += step) {
+            if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
+            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (!sea_cell_ok(search.sea, cell.x, cell.y, search.clear_water)) continue;
+            if (held(cell)) continue;
+            const float dx = cell_centre(cell.x) - search.position.x;
+            const float dy = cell_centre(cell.y) - search.position.y;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (!best || distance < best_distance) {
+                best = cell;
+                best_distance = distance;
+            }
+        }
+    }
+    return best;
+}
 
 } // namespace saltmarch

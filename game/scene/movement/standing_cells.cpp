@@ -12,6 +12,8 @@ namespace {
 // A map far larger than any mission's is looked at through the sorted list
 // alone rather than through a grid of its size.
 constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
+// The largest id whose repeats are looked for by a bit an id.
+constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
 
 } // namespace
 
@@ -64,6 +66,7 @@ void StandingCells::look_at(const Scene& scene) {
             outside.push_back(cell);
         }
     }
+    look_for_repeated_ids();
     std::ranges::sort(outside);
     for (Cell cell : outside) {
         if (!outside_.empty() && outside_.back().first == cell)
@@ -71,6 +74,24 @@ void StandingCells::look_at(const Scene& scene) {
         else
             outside_.push_back({cell, 1});
     }
+}
+
+void StandingCells::look_for_repeated_ids() {
+    // The ids of a mission's objects are small numbers, given in turn; far
+    // larger ones are not looked into, and may repeat for all the tick asks.
+    ids_once_ = false;
+    std::uint32_t largest = 0;
+    for (const ObjectId id : ids_)
+        largest = std::max(largest, id.value);
+    if (largest > largest_id_looked_at) return;
+    ids_seen_.assign(largest / 64 + 1, 0);
+    for (const ObjectId id : ids_) {
+        std::uint64_t& word = ids_seen_[id.value / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (id.value % 64);
+        if ((word & bit) != 0) return;
+        word |= bit;
+    }
+    ids_once_ = true;
 }
 
 std::size_t StandingCells::outside_count(Cell cell) const {
@@ -82,6 +103,13 @@ std::size_t StandingCells::outside_count(Cell cell) const {
 
 std::size_t StandingCells::listed_count(Cell cell) const {
     return static_cast<std::size_t>(std::ranges::count(cells_, cell));
+}
+
+StandingCells::Others StandingCells::others_of(ObjectId except, std::size_t index) {
+    if (!ids_once_ || index >= ids_.size() || ids_[index] != except) return others_of(except);
+    own_.clear();
+    own_.push_back({cells_[index], 1});
+    return Others(*this);
 }
 
 StandingCells::Others StandingCells::others_of(ObjectId except) {

@@ -70,6 +70,12 @@ public:
     };
     // Valid until the next call.
     Others others_of(ObjectId except);
+    // The same for the object at the index, whose id it is: when no other
+    // object has the id, that object's cell alone is the id's, without a
+    // walk of every id.
+    Others others_of(ObjectId except, std::size_t index);
+    // Whether no two objects of the list have the same id.
+    bool ids_once() const { return ids_once_; }
 
 private:
     bool on_grid(Cell cell) const {
@@ -81,6 +87,7 @@ private:
         return (bits[at / 64] >> (at % 64) & 1U) != 0;
     }
     std::size_t outside_count(Cell cell) const;
+    void look_for_repeated_ids();
     // By a walk of every object's cell: for the rare cell an id holds twice.
     std::size_t listed_count(Cell cell) const;
     std::size_t own_count(Cell cell) const {
@@ -107,6 +114,9 @@ private:
     std::vector<std::pair<Cell, std::size_t>> own_;
     // The cells off the map as they come, before they are counted.
     std::vector<Cell> outside_seen_;
+    // One bit an id, for the look at whether any repeats.
+    std::vector<std::uint64_t> ids_seen_;
+    bool ids_once_ = false;
 };
 
 template <class Visit>

@@ -187,6 +187,62 @@ TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
     EXPECT_EQ(s.path.back(), (Point{288.0F, 416.0F}));
 }
 
+// The substitute goals' search keeps the courses of the call it is asked in
+// alone: calls before it over other scenes, with ships sent to substitutes on
+// seas of the same size and of others, and a ship sharing the held-up ship's
+// id, whose route end is the held-up ship's own to pass, leave its answer as
+// a call with nothing before it gives.
+TEST(AfterSailing, SubstituteGoalsAfterOtherScenesAndWithSharedIds) {
+    struct Before {
+        std::uint32_t side = 0;
+        // Ships without a route on the goals, and the held-up ships two
+        // cells off bound there: a substitute for each, near (4, 4) on a sea
+        // of ten.
+        std::vector<std::pair<Cell, Cell>> goals;
+    };
+    const Before befores[] = {
+        {10, {{{5, 5}, {5, 3}}, {{3, 3}, {1, 1}}}},
+        {10, {{{4, 5}, {4, 7}}}},
+        {10, {{{4, 6}, {4, 4}}}},
+        {24, {{{5, 5}, {7, 5}}, {{20, 20}, {18, 20}}}},
+        {6, {{{4, 4}, {2, 4}}}},
+    };
+    const Point nearest{288.0F, 288.0F};
+    for (const Before& before : befores) {
+        End other;
+        const std::size_t cells = std::size_t{before.side} * before.side;
+        other.scene.map.masks = {std::vector<std::uint8_t>(cells, 1),
+                                 std::vector<std::uint8_t>(cells, 0),
+                                 std::vector<std::uint8_t>(cells, 1), before.side, before.side};
+        other.scene.map.sight.assign(cells, 0);
+        for (const auto& [goal, from] : before.goals) {
+            other.ship(persian, goal);
+            Object& o = other.ship(greek, from);
+            o.ship->path = {centre_of(goal)};
+            o.ship->task = Task{Task::Attack{}};
+            other.scene.tick.sailed.blocked.push_back(
+                {o.id, goal, false, true, other.scene.objects[other.scene.objects.size() - 2].id});
+        }
+        other.run();
+        for (std::size_t k = 0; k < before.goals.size(); ++k) {
+            const Ship& held_up = *other.at(2 * k + 1).ship;
+            ASSERT_FALSE(held_up.path.empty());
+            EXPECT_NE(point_cell(held_up.path.back()), before.goals[k].first)
+                << "a substitute on a sea of " << before.side;
+        }
+        EXPECT_EQ(taken_goal_run([](End&) {}).path.back(), nearest)
+            << "after a call over a sea of " << before.side;
+    }
+    // Bound for (4, 4) under the held-up ship's id: not kept off.
+    const Ship shared = taken_goal_run([](End& end) {
+        Object& twin = end.ship(persian, {8, 8});
+        twin.ship->path = {{288.0F, 288.0F}};
+        twin.id = end.at(0).id;
+    });
+    ASSERT_FALSE(shared.path.empty());
+    EXPECT_EQ(shared.path.back(), nearest);
+}
+
 // A ship whose memory is due keeps the remembered cells others still hold,
 // then the held cells within three of it in cell order; a cell only objects
 // of its own id hold, its own cell and farther cells are left out. The

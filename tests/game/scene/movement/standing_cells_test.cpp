@@ -66,9 +66,15 @@ TEST(StandingCells, AgreeWithTheListItself) {
             if (sea.at(i).ship) listed.push_back(i);
         EXPECT_EQ(ships, listed);
 
-        for (const Object& asking : sea.scene.objects) {
+        EXPECT_EQ(standing.ids_once(), row.sharing.empty());
+
+        // Asked by the id alone, and by the id and the place of an object
+        // that has it.
+        for (std::size_t i = 0; i < 2 * sea.scene.objects.size(); ++i) {
+            const Object& asking = sea.at(i / 2);
             const ObjectId id = asking.id;
-            const StandingCells::Others others = standing.others_of(id);
+            const StandingCells::Others others =
+                i % 2 == 0 ? standing.others_of(id) : standing.others_of(id, i / 2);
             for (std::int32_t y = -3; y <= 12; ++y)
                 for (std::int32_t x = -3; x <= 12; ++x)
                     EXPECT_EQ(others.contains({x, y}), held_by_others(sea.scene, id, {x, y}))
@@ -83,6 +89,31 @@ TEST(StandingCells, AgreeWithTheListItself) {
             EXPECT_EQ(seen, expected);
         }
     }
+}
+
+// Whether ids repeat is looked at anew with every look: a list whose ids
+// repeat, then one whose ids do not, then one whose largest id is past the
+// ids looked into.
+TEST(StandingCells, RepeatedIdsAreLookedForAtEveryLook) {
+    Sea sea;
+    sea.ship(greek, {1, 1});
+    sea.ship(greek, {2, 2});
+    sea.ship(greek, {3, 3});
+    sea.at(2).id = sea.at(0).id;
+    StandingCells standing(sea.scene);
+    EXPECT_FALSE(standing.ids_once());
+    sea.at(2).id = ObjectId{130};
+    standing.look_at(sea.scene);
+    EXPECT_TRUE(standing.ids_once());
+    // The object of id 130 asked about by the place of another: the walk
+    // answers, which finds its cell.
+    EXPECT_FALSE(standing.others_of(ObjectId{130}, 0).contains({3, 3}));
+    EXPECT_TRUE(standing.others_of(ObjectId{130}, 0).contains({1, 1}));
+    sea.at(1).id = ObjectId{0xFFFFFFF0U};
+    standing.look_at(sea.scene);
+    EXPECT_FALSE(standing.ids_once());
+    EXPECT_TRUE(standing.others_of(sea.at(0).id, 0).contains({2, 2}));
+    EXPECT_FALSE(standing.others_of(sea.at(0).id, 0).contains({1, 1}));
 }
 
 TEST(StandingCells, SquareStopsAtTheEdgesOfTheCellRange) {
