@@ -1,5 +1,6 @@
 #include "game/scene/movement/sail.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
@@ -429,6 +430,30 @@ struct SailRoom {
     std::vector<std::size_t> may_sail;
 };
 
+// The ship's own lines its sailing reads: the object's place and parts, the
+// route, the way and state, the turn and the heroes.
+void fetch_sailing_lines(const Object& o) {
+    const Ship& ship = *o.ship;
+    fetch_line(&o.combat);
+    fetch_line(&ship.path);
+    fetch_line(&ship.rotation);
+    fetch_line(&ship.way);
+    fetch_line(&ship.move_state);
+    fetch_line(&ship.heroes);
+}
+
+// What those lines point to: the route's first point, the combat part's
+// hull and stone, and the heroes aboard.
+void fetch_sailing_parts(const Object& o) {
+    const Ship& ship = *o.ship;
+    if (!ship.path.empty()) fetch_line(&ship.path.front());
+    if (o.combat) {
+        fetch_line(&o.combat->hull);
+        fetch_line(&o.combat->stone_len);
+    }
+    if (!ship.heroes.empty()) fetch_line(ship.heroes.data());
+}
+
 void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
@@ -529,8 +554,18 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     manoeuvre_snapshot(scene, snap, steps > 0, &ways);
     const Context c{scene, snap, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
-    for (std::size_t i : ways.may_sail)
-        sail_ship(c, i);
+    // The ships that may sail lie far apart and their routes, combat parts
+    // and heroes farther still: the lines a ship's sailing reads are asked
+    // for some ships ahead, the parts it points to once those lines are in.
+    const std::vector<std::size_t>& may_sail = ways.may_sail;
+    const std::size_t n = may_sail.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + fetch_distance < n)
+            fetch_sailing_lines(scene.objects[may_sail[k + fetch_distance]]);
+        if (k + fetch_distance / 2 < n)
+            fetch_sailing_parts(scene.objects[may_sail[k + fetch_distance / 2]]);
+        sail_ship(c, may_sail[k]);
+    }
     // Swapped, not moved: the snapshot takes the emptied lists' storage.
     scene.tick.sailed.hazard_cells.swap(snap.noted);
     scene.tick.sailed.blockages.swap(snap.blockages);
