@@ -95,11 +95,15 @@ std::int32_t ship_speed(const Scene& scene, std::size_t index) {
         const auto levels = scene.sides.research_levels.find(*object.owner);
         if (levels != scene.sides.research_levels.end()) level = levels->second.speed;
     }
-    const std::size_t c = object.ship->kind % 12U;
+    return ship_speed_at_level(*object.ship, object.combat ? &*object.combat : nullptr, level);
+}
+
+std::int32_t ship_speed_at_level(const Ship& ship, const Combatant* combat, std::uint8_t level) {
+    const std::size_t c = ship.kind % 12U;
     const auto full = static_cast<std::int32_t>(ship_class_table[c].hull) * 650;
     std::int32_t left = full;
-    if (object.combat) {
-        const float share = object.combat->hull / std::max(object.combat->max_hull, 1.0F);
+    if (combat != nullptr) {
+        const float share = combat->hull / std::max(combat->max_hull, 1.0F);
         left = round_half_away<std::int32_t>(share * static_cast<float>(full));
     }
     const std::int32_t s =

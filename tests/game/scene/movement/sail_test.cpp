@@ -382,6 +382,39 @@ TEST(Sailing, HazardBarsOrIsNoted) {
     }
 }
 
+TEST(Sailing, TopSpeedBySideResearchAndCharm) {
+    // Sailing reads the sides' levels once per call: a ship tops out at what
+    // ship_speed answers from the research map, by its own side's level
+    // only, and at 7000 when charmed.
+    struct Row {
+        const char* label;
+        std::optional<std::uint8_t> own;
+        std::optional<std::uint8_t> other;
+        bool charmed;
+    };
+    const Row rows[] = {{"no research", std::nullopt, std::nullopt, false},
+                        {"own level 1", 1, std::nullopt, false},
+                        {"own level 2, other 1", 2, 1, false},
+                        {"only the other side's", std::nullopt, 2, false},
+                        {"charmed", 2, std::nullopt, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        Sea sea;
+        Ship& s = sea.under_way({2, 2}, {600.0F, 160.0F}, 0);
+        s.accel = 1'000'000;
+        if (r.own) sea.scene.sides.research_levels[greek].speed = *r.own;
+        if (r.other) sea.scene.sides.research_levels[persian].speed = *r.other;
+        if (r.charmed) sea.scene.combat.charmed[sea.at(0).id] = Charm{};
+        const std::int32_t top = ship_speed(sea.scene, 0);
+        ASSERT_GT(top, 0);
+        sail_ships(sea.scene, 0.04F, 1);
+        EXPECT_EQ(sea.at(0).ship->way, top);
+        if (r.charmed) {
+            EXPECT_EQ(top, 7000);
+        }
+    }
+}
+
 TEST(Sailing, StoppingKeepsATenthOfTopSpeed) {
     Sea sea;
     Ship& s = sea.under_way({2, 2}, {224.0F, 160.0F}, 0);
