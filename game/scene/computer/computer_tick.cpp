@@ -712,7 +712,7 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
     return answers;
 }
 
-void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
+void computer_tick(Scene& scene, Computer& computer, OwnObjects* kept) {
     const std::uint32_t tick = scene.computer.computers ? scene.computer.computers->tick : 0;
     // Most ticks bring nothing new and keep the list as it was. The walk
     // comes before the pruning and the bases, which change only the
@@ -722,7 +722,7 @@ void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
     assert(!fresh || !self_check_due() ||
            kept->ids == changed_ids_of_side(scene, computer.owner, computer.known));
     std::optional<std::vector<ObjectId>> own =
-        fresh ? kept->ids : changed_ids_of_side(scene, computer.owner, computer.known);
+        fresh ? std::move(kept->ids) : changed_ids_of_side(scene, computer.owner, computer.known);
     prune_flotilla_ships(scene.objects, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
