@@ -448,12 +448,12 @@ bool records_ship(const LandFleet& agenda, std::uint32_t order_id) {
 }
 
 // What a town is asked for a part: every field of the job that the town and
-// the economy read. The attempts, the refusals and what the part waits for
-// are the agenda's own and are left out.
+// the economy read to answer. The attempts, the refusals and what the part
+// waits for are the agenda's own and are left out, and so are the flotilla
+// a ship is for and whether it is noted: only an order reads them, after
+// the answer is given, and an answer that ordered is never kept.
 struct TownQuestion {
     std::uint64_t base = 0;
-    bool record = false;
-    std::optional<std::uint64_t> fleet;
     PartOp op;
     bool once = false;
     bool free = false;
@@ -509,8 +509,8 @@ TownAnswer ask_town(Scene& scene, const LandFleet& agenda, const LandOwner& owne
                     const Job::Part& job, RunAnswers& answers) {
     const bool record = records_ship(agenda, job.order);
     const OrderStep& part = job.part;
-    const TownQuestion question{job.base,  record,     job.fleet,   part.op, part.once,
-                                part.free, part.state, part.before, part.at, part.town};
+    const TownQuestion question{job.base,   part.op,     part.once, part.free,
+                                part.state, part.before, part.at,   part.town};
     if (const TownAnswer* kept = answers.find(question)) {
         assert(!self_check_due() || *kept == brain_town_orders(scene, owner, agenda.members,
                                                                job.base, record, job.fleet, part));

@@ -235,10 +235,12 @@ TEST(LandAgenda, EveryTwentyFifthRefusalForBerthsAsksTheTown) {
     EXPECT_EQ(std::count(scene.orders.outbox.begin(), scene.orders.outbox.end(), berths), 1);
 }
 
-// A Part job of the base's town for one ship of class 0, not yet asked.
+// A Part job of the base's town for one ship of class 0 for a flotilla, not
+// yet asked.
 AgendaEntry ship_part_entry(std::uint32_t order) {
     Job::Part job;
     job.order = order;
+    job.fleet = order;
     job.part.op.value = PartOp::Ship{0};
     job.part.state = JobState::New;
     job.part.tries = 25;
