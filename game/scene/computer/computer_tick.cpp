@@ -625,7 +625,7 @@ bool due(const Flotilla& f, std::uint32_t tick) {
 }
 
 void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick,
-                   ShipRequestMemo& requests) {
+                   ShipClassTally& reserve) {
     Flotilla& f = computer.flotillas[i];
     const std::uint8_t role = f.role;
     if (role == 1) {
@@ -663,12 +663,12 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
     plan_flotilla(scene, computer, i, tick);
     const Flotilla& after = computer.flotillas[i];
     if (warship) {
-        if (after.wants) request_missing_ships(scene, computer, i, tick, requests);
+        if (after.wants) request_missing_ships(scene, computer, i, tick, reserve);
         const Flotilla& now = computer.flotillas[i];
         if (now.worn && std::uint64_t{now.worn_at} + 375 <= tick)
             worn_ships(scene, computer, i, tick);
     } else if (role == 2 || role == 3) {
-        request_missing_ships(scene, computer, i, tick, requests);
+        request_missing_ships(scene, computer, i, tick, reserve);
     }
 }
 
@@ -734,10 +734,10 @@ void computer_tick(Scene& scene, Computer& computer, OwnObjects* kept) {
     attack_reports(scene, computer, tick);
     if (computer.known.empty()) return;
     const std::size_t count = computer.flotillas.size();
-    // The turns send orders and never make, remove or stock anything.
-    ShipRequestMemo requests;
+    // The computer's turns send orders and never make or remove an object.
+    ShipClassTally reserve;
     for (std::size_t i = 0; i < count; ++i)
-        flotilla_turn(scene, computer, i, tick, requests);
+        flotilla_turn(scene, computer, i, tick, reserve);
 }
 
 } // namespace saltmarch

@@ -49,28 +49,21 @@ void count_by_class(const Scene& scene, const std::vector<ObjectId>& ships, Clas
             ++counts[o->ship->kind];
 }
 
+// What the town answers for a class, once asked.
+enum class Fit : std::uint8_t { Unasked, Fits, Fails };
+
 } // namespace
 
-void ShipRequestMemo::over(const Scene& scene) {
-    if (data_ == scene.objects.data() && size_ == scene.objects.size() &&
-        generation_ == scene.objects.generation())
-        return;
-    data_ = scene.objects.data();
-    size_ = scene.objects.size();
-    generation_ = scene.objects.generation();
-    counted_ = false;
-    side_.reset();
-    held_.reset();
-    fits_.clear();
-}
-
-const ClassCounts& ShipRequestMemo::reserve_counts(const Scene& scene,
-                                                   const std::vector<ObjectId>& ships) {
-    over(scene);
-    if (!counted_ || ships_ != ships) {
+const ClassCounts& ShipClassTally::counts(const Scene& scene, const std::vector<ObjectId>& ships) {
+    const bool same = kept_ && data_ == scene.objects.data() && size_ == scene.objects.size() &&
+                      generation_ == scene.objects.generation() && ships_ == ships;
+    if (!same) {
         counts_.fill(0);
         count_by_class(scene, ships, counts_);
-        counted_ = true;
+        kept_ = true;
+        data_ = scene.objects.data();
+        size_ = scene.objects.size();
+        generation_ = scene.objects.generation();
         ships_ = ships;
     }
     assert(!self_check_due() || [&] {
@@ -79,25 +72,6 @@ const ClassCounts& ShipRequestMemo::reserve_counts(const Scene& scene,
         return fresh == counts_;
     }());
     return counts_;
-}
-
-bool ShipRequestMemo::town_fits(const Scene& scene, Side side, ObjectId town,
-                                std::uint8_t ship_class) {
-    over(scene);
-    if (side_ != side) {
-        side_ = side;
-        held_.reset();
-        fits_.clear();
-    }
-    auto at = std::find_if(fits_.begin(), fits_.end(),
-                           [town](const auto& kept) { return kept.first == town; });
-    if (at == fits_.end()) at = fits_.insert(fits_.end(), {town, Fits{}});
-    // The buildings are read only for a class that passes every other check
-    // of the side.
-    std::uint8_t& fit = at->second[ship_class];
-    if (fit == 0) fit = saltmarch::town_fits(scene, side, town, ship_class, held_) ? 1 : 2;
-    assert(!self_check_due() || (fit == 1) == saltmarch::town_fits(scene, side, town, ship_class));
-    return fit == 1;
 }
 
 bool special_class_of(std::uint32_t nation, std::uint32_t ship_class) {
@@ -113,7 +87,7 @@ bool can_arm_at_town(const Scene& scene, std::uint32_t nation, std::uint32_t pla
 }
 
 void request_missing_ships(const Scene& scene, Computer& computer, std::size_t flotilla,
-                           std::uint32_t tick, ShipRequestMemo& memo) {
+                           std::uint32_t tick, ShipClassTally& reserve_tally) {
     if (flotilla >= computer.flotillas.size()) return;
     const Flotilla& f = computer.flotillas[flotilla];
     if (f.base >= computer.bases.size() || !computer.bases[f.base].site) return;
@@ -123,12 +97,22 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     static const ClassCounts no_reserve{};
     const ClassCounts& reserve =
         computer.reserve < computer.flotillas.size()
-            ? memo.reserve_counts(scene, computer.flotillas[computer.reserve].ships)
+            ? reserve_tally.counts(scene, computer.flotillas[computer.reserve].ships)
             : no_reserve;
     const std::uint64_t base = f.base;
+    // Each answer reads every object; the requests change no object, so one
+    // answer a class, and one reading of the side's buildings, holds for the
+    // whole call.
     const bool open = town_open(scene, town);
+    std::array<Fit, 256> fits{};
+    std::optional<HeldBuildings> held;
     auto fits_town = [&](std::uint8_t ship_class) {
-        return memo.town_fits(scene, computer.owner, town, ship_class);
+        Fit& fit = fits[ship_class];
+        // The buildings are read only for a class that passes every other
+        // check of the side.
+        if (fit == Fit::Unasked)
+            fit = town_fits(scene, computer.owner, town, ship_class, held) ? Fit::Fits : Fit::Fails;
+        return fit == Fit::Fits;
     };
     // The class and count of each request of this flotilla from its base,
     // with those posted below: every wish not filled asks about them, while

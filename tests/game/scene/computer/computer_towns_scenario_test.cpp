@@ -142,7 +142,7 @@ TownLog run_town(std::uint32_t ticks) {
             c.flotillas[f].last = t;
             plan_flotilla(scene, c, f, t);
             if (c.flotillas[f].role != 2) continue;
-            ShipRequestMemo reserve;
+            ShipClassTally reserve;
             request_missing_ships(scene, c, f, t, reserve);
         }
         run_computer_land(scene, p, t);

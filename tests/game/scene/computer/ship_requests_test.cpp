@@ -39,7 +39,7 @@ Harbour harbour(std::uint32_t town_type, Side owner = test::greek) {
 
 // A turn of flotilla 0 alone, the reserve counted afresh.
 void request_missing(Harbour& h, std::uint32_t tick) {
-    ShipRequestMemo reserve;
+    ShipClassTally reserve;
     request_missing_ships(h.scene, h.computer, 0, tick, reserve);
 }
 
@@ -154,56 +154,19 @@ TEST(ShipRequests, TheReserveKeptForATickFollowsItsShips) {
         test::add_ship(h.scene, ObjectId{21}, 1, {10, 11});
         test::add_ship(h.scene, ObjectId{22}, 0, {10, 12});
         h.computer.flotillas[1].ships = {ObjectId{21}};
-        ShipRequestMemo memo;
+        ShipClassTally reserve;
         // The reserve's merchant fills both merchant wishes: only the boat.
-        request_missing_ships(h.scene, h.computer, 0, 0, memo);
+        request_missing_ships(h.scene, h.computer, 0, 0, reserve);
         ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{0}));
         h.computer.requests.clear();
         row.change(h);
         Computer fresh = h.computer;
-        request_missing_ships(h.scene, h.computer, 0, 0, memo);
+        request_missing_ships(h.scene, h.computer, 0, 0, reserve);
         EXPECT_EQ(kinds(h.computer), row.second);
         // The same as a reserve counted afresh.
-        ShipRequestMemo afresh;
+        ShipClassTally afresh;
         request_missing_ships(h.scene, fresh, 0, 0, afresh);
         EXPECT_EQ(fresh, h.computer);
-    }
-}
-
-// The flotillas of a tick share the town's answers: each posts what it
-// would with the town asked afresh, whichever flotilla asked first.
-TEST(ShipRequests, FlotillasOfATickShareTheTownsAnswers) {
-    struct Row {
-        std::string name;
-        std::uint32_t town_type;
-        bool made_town;
-        std::vector<std::uint8_t> kinds;
-    };
-    const std::vector<Row> rows = {
-        // Merchants need a Town: each flotilla asks only for its boat.
-        {"a settlement", 50, false, {0, 0}},
-        {"a town", 51, false, {1, 0, 1, 1, 0, 1}},
-        // Changed between the turns, as no turn of a tick changes it.
-        {"a settlement made a town", 50, true, {0, 1, 0, 1}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        Harbour h = harbour(row.town_type);
-        h.computer.flotillas.resize(3);
-        h.computer.flotillas[2].role = 2;
-        Computer afresh = h.computer;
-        ShipRequestMemo memo;
-        for (const std::size_t f : {std::size_t{0}, std::size_t{2}}) {
-            if (f == 2 && row.made_town) {
-                std::get<ObjectKind::Building>(h.scene.objects[0].kind.value).type = 51;
-                h.scene.objects.changed();
-            }
-            request_missing_ships(h.scene, h.computer, f, 0, memo);
-            ShipRequestMemo fresh;
-            request_missing_ships(h.scene, afresh, f, 0, fresh);
-            EXPECT_EQ(h.computer, afresh);
-        }
-        EXPECT_EQ(kinds(h.computer), row.kinds);
     }
 }
 
