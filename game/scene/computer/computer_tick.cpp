@@ -624,7 +624,8 @@ bool due(const Flotilla& f, std::uint32_t tick) {
     return std::uint64_t{f.period} + f.last <= tick;
 }
 
-void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {
+void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick,
+                   ShipClassTally& reserve) {
     Flotilla& f = computer.flotillas[i];
     const std::uint8_t role = f.role;
     if (role == 1) {
@@ -662,12 +663,12 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
     plan_flotilla(scene, computer, i, tick);
     const Flotilla& after = computer.flotillas[i];
     if (warship) {
-        if (after.wants) request_missing_ships(scene, computer, i, tick);
+        if (after.wants) request_missing_ships(scene, computer, i, tick, reserve);
         const Flotilla& now = computer.flotillas[i];
         if (now.worn && std::uint64_t{now.worn_at} + 375 <= tick)
             worn_ships(scene, computer, i, tick);
     } else if (role == 2 || role == 3) {
-        request_missing_ships(scene, computer, i, tick);
+        request_missing_ships(scene, computer, i, tick, reserve);
     }
 }
 
@@ -711,7 +712,7 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
     return answers;
 }
 
-void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
+void computer_tick(Scene& scene, Computer& computer, OwnObjects* kept) {
     const std::uint32_t tick = scene.computer.computers ? scene.computer.computers->tick : 0;
     // Most ticks bring nothing new and keep the list as it was. The walk
     // comes before the pruning and the bases, which change only the
@@ -721,7 +722,7 @@ void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
     assert(!fresh || !self_check_due() ||
            kept->ids == changed_ids_of_side(scene, computer.owner, computer.known));
     std::optional<std::vector<ObjectId>> own =
-        fresh ? kept->ids : changed_ids_of_side(scene, computer.owner, computer.known);
+        fresh ? std::move(kept->ids) : changed_ids_of_side(scene, computer.owner, computer.known);
     prune_flotilla_ships(scene, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
@@ -733,8 +734,10 @@ void computer_tick(Scene& scene, Computer& computer, const OwnObjects* kept) {
     attack_reports(scene, computer, tick);
     if (computer.known.empty()) return;
     const std::size_t count = computer.flotillas.size();
+    // The computer's turns send orders and never make or remove an object.
+    ShipClassTally reserve;
     for (std::size_t i = 0; i < count; ++i)
-        flotilla_turn(scene, computer, i, tick);
+        flotilla_turn(scene, computer, i, tick, reserve);
 }
 
 } // namespace saltmarch

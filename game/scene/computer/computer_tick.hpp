@@ -29,8 +29,8 @@ struct OwnObjects {
 std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players);
 
 // The record is held apart from the scene's list while this runs. `own`,
-// when given, is what read_own_objects answered for this player; it is used
-// if the list is unchanged since, and the walk is made here otherwise.
-void computer_tick(Scene& scene, Computer& computer, const OwnObjects* own = nullptr);
+// when given, is what read_own_objects answered for this player; its ids are
+// taken if the list is unchanged since, and the walk is made here otherwise.
+void computer_tick(Scene& scene, Computer& computer, OwnObjects* own = nullptr);
 
 } // namespace saltmarch

@@ -132,11 +132,13 @@ struct PortField {
 // the same ports' fields turn after turn over a sea that seldom changes: one
 // kept over the same grid is the one a new flood would write. The kept
 // fields are dropped whenever the grid's bytes differ, so no scene is ever
-// handed another's field.
+// handed another's field. Two players' bases have some forty ports between
+// them: room for sixteen fields had each gatherer's turn push out a field
+// the next one asked for again, a flood for one ask in five.
 std::vector<std::int16_t> port_field(const SeaGrid& plain, Cell berth, std::int32_t width,
                                      std::int32_t height) {
     thread_local KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>,
-                             std::vector<std::int16_t>, 16>
+                             std::vector<std::int16_t>, 48>
         kept;
     kept.over({std::as_bytes(std::span(plain))});
     const std::tuple<Cell, std::int32_t, std::int32_t> key{berth, width, height};

@@ -7,9 +7,13 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/registry.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -443,17 +447,86 @@ bool records_ship(const LandFleet& agenda, std::uint32_t order_id) {
     return it != agenda.orders.end() && (it->flags & order_records_ship) != 0;
 }
 
+// What a town is asked for a part: every field of the job that the town and
+// the economy read to answer. The attempts, the refusals and what the part
+// waits for are the agenda's own and are left out, and so are the flotilla
+// a ship is for and whether it is noted: only an order reads them, after
+// the answer is given, and an answer that ordered is never kept.
+struct TownQuestion {
+    std::uint64_t base = 0;
+    PartOp op;
+    bool once = false;
+    bool free = false;
+    JobState state{};
+    std::uint64_t before = 0;
+    std::optional<ObjectId> at;
+    std::optional<ObjectId> town;
+    bool operator==(const TownQuestion&) const = default;
+};
+
+// Whether an answer came with nothing done: no order sent, no ship noted.
+bool answered_idly(TownCode code) {
+    switch (code) {
+    case TownCode::NotNow:
+    case TownCode::NotTheAgendas:
+    case TownCode::NotAllowed:
+    case TownCode::TooPoor:
+    case TownCode::NoBerth:
+    case TownCode::Invalid:
+        return true;
+    case TownCode::Done:
+    case TownCode::ShipOrdered:
+    case TownCode::Queued:
+    case TownCode::UnderWayAt:
+        break;
+    }
+    return false;
+}
+
+// The idle answers of one run of an agenda. During a run the towns only
+// send orders to the outbox, which nothing asked here reads, so the scene
+// the towns see stays as it was; several parts of a run often ask the same
+// town the same thing (ships of one class, repairs), and an idle answer,
+// having changed nothing, is the answer the same question gets again.
+// Answers that sent an order are never kept: asking again sends another.
+class RunAnswers {
+public:
+    const TownAnswer* find(const TownQuestion& question) const {
+        for (const auto& [asked, answer] : kept_)
+            if (asked == question) return &answer;
+        return nullptr;
+    }
+
+    void keep(const TownQuestion& question, const TownAnswer& answer) {
+        if (answered_idly(answer.code)) kept_.emplace_back(question, answer);
+    }
+
+private:
+    std::vector<std::pair<TownQuestion, TownAnswer>> kept_;
+};
+
 TownAnswer ask_town(Scene& scene, const LandFleet& agenda, const LandOwner& owner,
-                    const Job::Part& job) {
-    return brain_town_orders(scene, owner, agenda.members, job.base,
-                             records_ship(agenda, job.order), job.fleet, job.part);
+                    const Job::Part& job, RunAnswers& answers) {
+    const bool record = records_ship(agenda, job.order);
+    const OrderStep& part = job.part;
+    const TownQuestion question{job.base,   part.op,     part.once, part.free,
+                                part.state, part.before, part.at,   part.town};
+    if (const TownAnswer* kept = answers.find(question)) {
+        assert(!self_check_due() || *kept == brain_town_orders(scene, owner, agenda.members,
+                                                               job.base, record, job.fleet, part));
+        return *kept;
+    }
+    const TownAnswer answer =
+        brain_town_orders(scene, owner, agenda.members, job.base, record, job.fleet, part);
+    answers.keep(question, answer);
+    return answer;
 }
 
 void start_part(Scene& scene, LandFleet& agenda, const LandOwner& owner, std::size_t entry,
-                bool fast) {
+                bool fast, RunAnswers& answers) {
     auto& job = std::get<Job::Part>(agenda.queue[entry].job.value);
     job.part.state = JobState::Running;
-    const TownAnswer answer = ask_town(scene, agenda, owner, job);
+    const TownAnswer answer = ask_town(scene, agenda, owner, job, answers);
     OrderStep& part = job.part;
     switch (answer.code) {
     case TownCode::Done:
@@ -489,9 +562,9 @@ void start_part(Scene& scene, LandFleet& agenda, const LandOwner& owner, std::si
 }
 
 void watch_part(Scene& scene, LandFleet& agenda, const LandOwner& owner, std::size_t entry,
-                bool fast) {
+                bool fast, RunAnswers& answers) {
     auto& job = std::get<Job::Part>(agenda.queue[entry].job.value);
-    const TownAnswer answer = ask_town(scene, agenda, owner, job);
+    const TownAnswer answer = ask_town(scene, agenda, owner, job, answers);
     switch (answer.code) {
     case TownCode::Done:
     case TownCode::ShipOrdered:
@@ -583,6 +656,7 @@ void run_land_queue(Scene& scene, LandFleet& agenda, const LandOwner& owner, std
     const bool fast = agenda.started;
     agenda.started = false;
     agenda.woken = false;
+    RunAnswers answers;
     for (std::size_t i = 0; i < agenda.queue.size();) {
         Job& job = agenda.queue[i].job;
         const bool fresh = running_or_new(state_of(job));
@@ -597,9 +671,9 @@ void run_land_queue(Scene& scene, LandFleet& agenda, const LandOwner& owner, std
                 count_down(cast->tries, cast->state);
         } else if (auto* part = std::get_if<Job::Part>(&job.value); part != nullptr) {
             if (fresh)
-                start_part(scene, agenda, owner, i, fast);
+                start_part(scene, agenda, owner, i, fast, answers);
             else if (part->part.state == JobState::UnderWay)
-                watch_part(scene, agenda, owner, i, fast);
+                watch_part(scene, agenda, owner, i, fast, answers);
         }
         const JobState now = state_of(agenda.queue[i].job);
         if (fresh) agenda.started = now == JobState::UnderWay || now == JobState::Done;

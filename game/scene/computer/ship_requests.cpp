@@ -10,9 +10,11 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,9 +43,6 @@ bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_
     return town_fits(scene, side, town, ship_class, held);
 }
 
-// The ships of each class; a class byte indexes it.
-using ClassCounts = std::array<std::uint32_t, 256>;
-
 void count_by_class(const Scene& scene, const std::vector<ObjectId>& ships, ClassCounts& counts) {
     for (const ObjectId id : ships)
         if (const Object* o = object_by_id(scene.objects, id); o != nullptr && o->ship)
@@ -54,6 +53,26 @@ void count_by_class(const Scene& scene, const std::vector<ObjectId>& ships, Clas
 enum class Fit : std::uint8_t { Unasked, Fits, Fails };
 
 } // namespace
+
+const ClassCounts& ShipClassTally::counts(const Scene& scene, const std::vector<ObjectId>& ships) {
+    const bool same = kept_ && data_ == scene.objects.data() && size_ == scene.objects.size() &&
+                      generation_ == scene.objects.generation() && ships_ == ships;
+    if (!same) {
+        counts_.fill(0);
+        count_by_class(scene, ships, counts_);
+        kept_ = true;
+        data_ = scene.objects.data();
+        size_ = scene.objects.size();
+        generation_ = scene.objects.generation();
+        ships_ = ships;
+    }
+    assert(!self_check_due() || [&] {
+        ClassCounts fresh{};
+        count_by_class(scene, ships, fresh);
+        return fresh == counts_;
+    }());
+    return counts_;
+}
 
 bool special_class_of(std::uint32_t nation, std::uint32_t ship_class) {
     if (ship_class <= 7) return true;
@@ -68,16 +87,18 @@ bool can_arm_at_town(const Scene& scene, std::uint32_t nation, std::uint32_t pla
 }
 
 void request_missing_ships(const Scene& scene, Computer& computer, std::size_t flotilla,
-                           std::uint32_t tick) {
+                           std::uint32_t tick, ShipClassTally& reserve_tally) {
     if (flotilla >= computer.flotillas.size()) return;
     const Flotilla& f = computer.flotillas[flotilla];
     if (f.base >= computer.bases.size() || !computer.bases[f.base].site) return;
     const ObjectId town = *computer.bases[f.base].site;
     ClassCounts own{};
     count_by_class(scene, f.ships, own);
-    ClassCounts reserve{};
-    if (computer.reserve < computer.flotillas.size())
-        count_by_class(scene, computer.flotillas[computer.reserve].ships, reserve);
+    static const ClassCounts no_reserve{};
+    const ClassCounts& reserve =
+        computer.reserve < computer.flotillas.size()
+            ? reserve_tally.counts(scene, computer.flotillas[computer.reserve].ships)
+            : no_reserve;
     const std::uint64_t base = f.base;
     // Each answer reads every object; the requests change no object, so one
     // answer a class, and one reading of the side's buildings, holds for the

@@ -141,7 +141,9 @@ TownLog run_town(std::uint32_t ticks) {
             if (t < std::uint64_t{c.flotillas[f].last} + c.flotillas[f].period) continue;
             c.flotillas[f].last = t;
             plan_flotilla(scene, c, f, t);
-            if (c.flotillas[f].role == 2) request_missing_ships(scene, c, f, t);
+            if (c.flotillas[f].role != 2) continue;
+            ShipClassTally reserve;
+            request_missing_ships(scene, c, f, t, reserve);
         }
         run_computer_land(scene, p, t);
         log.checks.push_back(check_value(scene));

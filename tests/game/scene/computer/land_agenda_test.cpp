@@ -5,10 +5,12 @@
 #include "game/scene/computer/planner.hpp"
 #include "game/scene/computer/planner_core.hpp"
 #include "game/scene/computer/town_checks.hpp"
+#include "game/scene/computer/town_orders.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,70 @@ TEST(LandAgenda, EveryTwentyFifthRefusalForBerthsAsksTheTown) {
     // Refusals cost no attempts.
     EXPECT_EQ(jobs[0].tries, 25U);
     EXPECT_EQ(std::count(scene.orders.outbox.begin(), scene.orders.outbox.end(), berths), 1);
+}
+
+// A Part job of the base's town for one ship of class 0 for a flotilla, not
+// yet asked.
+AgendaEntry ship_part_entry(std::uint32_t order) {
+    Job::Part job;
+    job.order = order;
+    job.fleet = order;
+    job.part.op.value = PartOp::Ship{0};
+    job.part.state = JobState::New;
+    job.part.tries = 25;
+    job.part.town = ObjectId{40};
+    return AgendaEntry{7, Job{job}};
+}
+
+TEST(LandAgenda, PartsAskingAlikeEachGetTheTownsAnswer) {
+    Scene scene = agenda_scene();
+    // A town going up refuses ships for lack of berths; once up, a poor one
+    // for lack of money.
+    test::add_building(scene, ObjectId{41}, 58, {3, 1});
+    test::add_building(scene, ObjectId{42}, 50, {0, 2});
+    for (std::uint32_t k = 0; k < 3; ++k)
+        land(scene).queue.push_back(ship_part_entry(k));
+    const LandOwner owner{LandOwner::Computer{0}};
+    auto fresh_answer = [&](const OrderStep& part) {
+        Scene copy = scene;
+        return brain_town_orders(copy, owner, land(copy).members, 0, false, std::nullopt, part)
+            .code;
+    };
+    struct Row {
+        std::string name;
+        bool going_up;
+        TownCode answer;
+        std::uint32_t berths;
+    };
+    // Each run is a slow one, which counts a refusal for berths.
+    const std::vector<Row> rows = {
+        {"too poor", false, TownCode::TooPoor, 0},
+        {"no berth", true, TownCode::NoBerth, 1},
+        {"no berth again", true, TownCode::NoBerth, 2},
+        {"too poor again", false, TownCode::TooPoor, 2},
+    };
+    std::uint32_t t = 50;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        scene.economy.constructions.clear();
+        if (row.going_up) scene.economy.constructions.push_back(test::going_up_at(ObjectId{40}));
+        OrderStep asked = part_jobs(land(scene))[0];
+        asked.state = JobState::Running;
+        ASSERT_EQ(fresh_answer(asked), row.answer);
+        run_computer_land(scene, 0, t);
+        t += 50;
+        // Every part heard the answer a town asked afresh gives, this run's
+        // and not an earlier one's.
+        const std::vector<OrderStep> parts = part_jobs(land(scene));
+        ASSERT_EQ(parts.size(), 3U);
+        for (const OrderStep& part : parts) {
+            EXPECT_EQ(part.state, JobState::Running);
+            EXPECT_EQ(part.refused, row.answer == TownCode::NoBerth);
+            EXPECT_EQ(part.berths, row.berths);
+            EXPECT_EQ(part.tries, 25U);
+        }
+        EXPECT_TRUE(scene.orders.outbox.empty());
+    }
 }
 
 TEST(LandAgenda, ACastForAFlotillaWithoutShipsIsDone) {

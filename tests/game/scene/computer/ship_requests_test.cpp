@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,12 @@ Harbour harbour(std::uint32_t town_type, Side owner = test::greek) {
     return h;
 }
 
+// A turn of flotilla 0 alone, the reserve counted afresh.
+void request_missing(Harbour& h, std::uint32_t tick) {
+    ShipClassTally reserve;
+    request_missing_ships(h.scene, h.computer, 0, tick, reserve);
+}
+
 std::vector<std::uint8_t> kinds(const Computer& computer) {
     std::vector<std::uint8_t> out;
     for (const ComputerRequest& r : computer.requests)
@@ -46,7 +54,7 @@ TEST(ShipRequests, AGatherersWishes) {
     // Merchants need a Town.
     Harbour h = harbour(51);
     h.computer.rng = RngState{9};
-    request_missing_ships(h.scene, h.computer, 0, 400);
+    request_missing(h, 400);
     ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{1, 0, 1}));
     RngState rng{9};
     const ComputerRequest& first = h.computer.requests[0];
@@ -58,7 +66,7 @@ TEST(ShipRequests, AGatherersWishes) {
     EXPECT_EQ(first.state, RequestState::New);
     EXPECT_EQ(h.computer.requests[2].key, 45 - 2500 + 22767);
     // Nothing changed: nothing more.
-    request_missing_ships(h.scene, h.computer, 0, 450);
+    request_missing(h, 450);
     EXPECT_EQ(h.computer.requests.size(), 3U);
 }
 
@@ -87,7 +95,7 @@ TEST(ShipRequests, OnlyTheFlotillasOwnRequestsAskForAWish) {
         earlier.fleet = row.fleet;
         earlier.base = row.base;
         h.computer.requests.push_back(earlier);
-        request_missing_ships(h.scene, h.computer, 0, 400);
+        request_missing(h, 400);
         EXPECT_EQ(h.computer.requests.size(), 1 + row.posted);
     }
 }
@@ -99,7 +107,7 @@ TEST(ShipRequests, ATownGoingUpStillRequestsASettlementDoesNot) {
         h.scene.economy.constructions.push_back(test::going_up_at(ObjectId{1}));
         // Another finished settlement of the side keeps the classes open.
         test::add_building(h.scene, ObjectId{30}, 50, {20, 20}, test::greek);
-        request_missing_ships(h.scene, h.computer, 0, 0);
+        request_missing(h, 0);
         EXPECT_EQ(h.computer.requests.empty(), type == 50);
     }
 }
@@ -110,10 +118,56 @@ TEST(ShipRequests, OwnShipsAndTheReserveSatisfy) {
     test::add_ship(h.scene, ObjectId{21}, 0, {10, 11});
     h.computer.flotillas[0].ships = {ObjectId{20}, ObjectId{99}};
     h.computer.flotillas[1].ships = {ObjectId{21}};
-    request_missing_ships(h.scene, h.computer, 0, 0);
+    request_missing(h, 0);
     // One merchant of two and the reserve's boat: only the second merchant.
     ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{1}));
     EXPECT_EQ(h.computer.requests[0].count, 2);
+}
+
+// The reserve counted once serves the turns after it while its ships stay
+// the same, and is counted again when the reserve or the objects change.
+TEST(ShipRequests, TheReserveKeptForATickFollowsItsShips) {
+    struct Row {
+        std::string name;
+        std::function<void(Harbour&)> change;
+        std::vector<std::uint8_t> second;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", [](Harbour&) {}, {0}},
+        {"a boat joins the reserve",
+         [](Harbour& h) { h.computer.flotillas[1].ships.push_back(ObjectId{22}); },
+         {}},
+        {"the merchant leaves the reserve",
+         [](Harbour& h) { h.computer.flotillas[1].ships.clear(); },
+         {1, 0, 1}},
+        {"the merchant is gone from the scene",
+         [](Harbour& h) {
+             auto& objects = h.scene.objects;
+             objects.erase(std::find_if(objects.begin(), objects.end(),
+                                        [](const Object& o) { return o.id == ObjectId{21}; }));
+         },
+         {1, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harbour h = harbour(51);
+        test::add_ship(h.scene, ObjectId{21}, 1, {10, 11});
+        test::add_ship(h.scene, ObjectId{22}, 0, {10, 12});
+        h.computer.flotillas[1].ships = {ObjectId{21}};
+        ShipClassTally reserve;
+        // The reserve's merchant fills both merchant wishes: only the boat.
+        request_missing_ships(h.scene, h.computer, 0, 0, reserve);
+        ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{0}));
+        h.computer.requests.clear();
+        row.change(h);
+        Computer fresh = h.computer;
+        request_missing_ships(h.scene, h.computer, 0, 0, reserve);
+        EXPECT_EQ(kinds(h.computer), row.second);
+        // The same as a reserve counted afresh.
+        ShipClassTally afresh;
+        request_missing_ships(h.scene, fresh, 0, 0, afresh);
+        EXPECT_EQ(fresh, h.computer);
+    }
 }
 
 TEST(ShipRequests, SpecialClassesByNation) {
@@ -132,7 +186,7 @@ TEST(ShipRequests, SpecialClassesByNation) {
     // A Persian raider's slots of fire and lime ships alone ask for neither.
     Harbour h = harbour(51, test::persian);
     h.computer.flotillas[0].role = 8;
-    request_missing_ships(h.scene, h.computer, 0, 0);
+    request_missing(h, 0);
     for (const ComputerRequest& r : h.computer.requests)
         EXPECT_TRUE(r.kind != 8 && r.kind != 9);
 }
