@@ -27,13 +27,6 @@ std::size_t home_of(std::uint32_t hash, std::size_t mask) {
     return std::size_t{hash} & mask;
 }
 
-bool same_cells(const std::vector<Cell>& kept, const CellSet& asked) {
-    return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
-}
-bool same_cells(const std::vector<Cell>& kept, std::span<const Cell> asked) {
-    return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
-}
-
 } // namespace
 
 std::uint64_t route_tag(const RouteAsk& ask) {
@@ -91,7 +84,11 @@ RouteMemo& RouteMemo::operator=(RouteMemo&& other) noexcept {
 bool RouteMemo::same(const Entry& entry, const RouteAsk& ask) {
     return entry.start == ask.start && entry.goal == ask.goal && entry.search == ask.search &&
            entry.clear_water == ask.clear_water && entry.near == ask.near &&
-           same_cells(entry.blocked, ask.blocked) && same_cells(entry.hazards, ask.hazards);
+           entry.blocked == ask.blocked.size() &&
+           entry.cells.size() == ask.blocked.size() + ask.hazards.size() &&
+           std::equal(ask.blocked.begin(), ask.blocked.end(), entry.cells.begin()) &&
+           std::equal(ask.hazards.begin(), ask.hazards.end(),
+                      entry.cells.begin() + static_cast<std::ptrdiff_t>(entry.blocked));
 }
 
 void RouteMemo::drop() {
@@ -180,8 +177,9 @@ const RouteAnswer& RouteMemo::keep(std::uint64_t tag, const RouteAsk& ask, Route
     entry.goal = ask.goal;
     entry.clear_water = ask.clear_water;
     entry.near = ask.near;
-    entry.blocked.assign(ask.blocked.begin(), ask.blocked.end());
-    entry.hazards.assign(ask.hazards.begin(), ask.hazards.end());
+    entry.blocked = ask.blocked.size();
+    entry.cells.assign(ask.blocked.begin(), ask.blocked.end());
+    entry.cells.insert(entry.cells.end(), ask.hazards.begin(), ask.hazards.end());
     entry.answer = std::move(answer);
     index_insert(at);
     return entry.answer;

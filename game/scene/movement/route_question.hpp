@@ -112,9 +112,11 @@ private:
         Cell goal{};
         bool clear_water = false;
         std::int32_t near = 0;
-        // The sets' cells in their order.
-        std::vector<Cell> blocked;
-        std::vector<Cell> hazards;
+        // The blocked cells and then the hazards, each in their order: one
+        // list, so that telling a question kept from one asked reads one
+        // place in memory beside the entry rather than two.
+        std::size_t blocked = 0;
+        std::vector<Cell> cells;
         RouteAnswer answer;
     };
 
