@@ -27,13 +27,6 @@ std::size_t home_of(std::uint32_t hash, std::size_t mask) {
     return std::size_t{hash} & mask;
 }
 
-bool same_cells(const std::vector<Cell>& kept, const CellSet& asked) {
-    return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
-}
-bool same_cells(const std::vector<Cell>& kept, std::span<const Cell> asked) {
-    return kept.size() == asked.size() && std::equal(kept.begin(), kept.end(), asked.begin());
-}
-
 } // namespace
 
 std::uint64_t route_tag(const RouteAsk& ask) {
@@ -67,7 +60,7 @@ RouteMemo& RouteMemo::operator=(const RouteMemo& other) {
 
 RouteMemo::RouteMemo(RouteMemo&& other) noexcept
     : capacity_(other.capacity_), input_(std::move(other.input_)),
-      entries_(std::move(other.entries_)), newest_(other.newest_), oldest_(other.oldest_),
+      entries_(std::move(other.entries_)), asked_(std::move(other.asked_)), hand_(other.hand_),
       index_(std::move(other.index_)), grids_(std::move(other.grids_)) {
     other.input_.forget();
     other.drop();
@@ -78,8 +71,8 @@ RouteMemo& RouteMemo::operator=(RouteMemo&& other) noexcept {
         capacity_ = other.capacity_;
         input_ = std::move(other.input_);
         entries_ = std::move(other.entries_);
-        newest_ = other.newest_;
-        oldest_ = other.oldest_;
+        asked_ = std::move(other.asked_);
+        hand_ = other.hand_;
         index_ = std::move(other.index_);
         grids_ = std::move(other.grids_);
         other.input_.forget();
@@ -91,39 +84,30 @@ RouteMemo& RouteMemo::operator=(RouteMemo&& other) noexcept {
 bool RouteMemo::same(const Entry& entry, const RouteAsk& ask) {
     return entry.start == ask.start && entry.goal == ask.goal && entry.search == ask.search &&
            entry.clear_water == ask.clear_water && entry.near == ask.near &&
-           same_cells(entry.blocked, ask.blocked) && same_cells(entry.hazards, ask.hazards);
+           entry.blocked == ask.blocked.size() &&
+           entry.cells.size() == ask.blocked.size() + ask.hazards.size() &&
+           std::equal(ask.blocked.begin(), ask.blocked.end(), entry.cells.begin()) &&
+           std::equal(ask.hazards.begin(), ask.hazards.end(),
+                      entry.cells.begin() + static_cast<std::ptrdiff_t>(entry.blocked));
 }
 
 void RouteMemo::drop() {
     entries_.clear();
+    asked_.clear();
     index_.clear();
     for (SearchGrid& grid : grids_)
         grid.clean = false;
-    newest_ = none;
-    oldest_ = none;
+    hand_ = 0;
 }
 
-void RouteMemo::unlink(std::uint32_t at) {
-    Entry& entry = entries_[at];
-    if (entry.newer != none)
-        entries_[entry.newer].older = entry.older;
-    else
-        newest_ = entry.older;
-    if (entry.older != none)
-        entries_[entry.older].newer = entry.newer;
-    else
-        oldest_ = entry.newer;
-    entry.newer = none;
-    entry.older = none;
-}
-
-void RouteMemo::link_newest(std::uint32_t at) {
-    Entry& entry = entries_[at];
-    entry.newer = none;
-    entry.older = newest_;
-    if (newest_ != none) entries_[newest_].newer = at;
-    newest_ = at;
-    if (oldest_ == none) oldest_ = at;
+std::uint32_t RouteMemo::make_room() {
+    const auto n = static_cast<std::uint32_t>(entries_.size());
+    for (;;) {
+        const std::uint32_t at = hand_;
+        hand_ = at + 1 == n ? 0 : at + 1;
+        if (asked_[at] == 0) return at;
+        asked_[at] = 0;
+    }
 }
 
 std::size_t RouteMemo::index_place(std::uint64_t tag, std::uint32_t entry) const {
@@ -170,10 +154,7 @@ const RouteAnswer* RouteMemo::find(std::uint64_t tag, const RouteAsk& ask) {
         const std::uint32_t at = index_[p].entry - 1;
         const Entry& entry = entries_[at];
         if (entry.tag != tag || !same(entry, ask)) continue;
-        if (newest_ != at) {
-            unlink(at);
-            link_newest(at);
-        }
+        asked_[at] = 1;
         return &entries_[at].answer;
     }
     return nullptr;
@@ -184,10 +165,10 @@ const RouteAnswer& RouteMemo::keep(std::uint64_t tag, const RouteAsk& ask, Route
     if (entries_.size() < capacity_) {
         at = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
+        asked_.push_back(0);
     } else {
-        at = oldest_;
+        at = make_room();
         index_erase(at);
-        unlink(at);
     }
     Entry& entry = entries_[at];
     entry.tag = tag;
@@ -196,11 +177,11 @@ const RouteAnswer& RouteMemo::keep(std::uint64_t tag, const RouteAsk& ask, Route
     entry.goal = ask.goal;
     entry.clear_water = ask.clear_water;
     entry.near = ask.near;
-    entry.blocked.assign(ask.blocked.begin(), ask.blocked.end());
-    entry.hazards.assign(ask.hazards.begin(), ask.hazards.end());
+    entry.blocked = ask.blocked.size();
+    entry.cells.assign(ask.blocked.begin(), ask.blocked.end());
+    entry.cells.insert(entry.cells.end(), ask.hazards.begin(), ask.hazards.end());
     entry.answer = std::move(answer);
     index_insert(at);
-    link_newest(at);
     return entry.answer;
 }
 

@@ -61,13 +61,16 @@ std::uint64_t route_tag(const RouteAsk& ask);
 // The route answers of a scene. A ship held up in a crowd asks for the same
 // way round tick after tick, and the planners for the same few ways turn
 // after turn, some thousands of them between them: the answers are found by
-// an index on their tag rather than by a walk of them all, and the one
-// longest unasked makes room when the memo is full. As every kept result
+// an index on their tag rather than by a walk of them all. When the memo is
+// full, a hand goes round the answers and the first one not asked since the
+// hand last passed it makes room: a question answered marks only its own
+// entry, where a list from the most lately asked would rewrite two others
+// far apart in memory. As every kept result
 // (see KeptResults): live only, a copy starts with nothing kept, and
 // everything goes when the input the answers were worked out over changes.
 class RouteMemo {
 public:
-    static constexpr std::size_t default_capacity = 4096;
+    static constexpr std::size_t default_capacity = 16384;
 
     explicit RouteMemo(std::size_t capacity = default_capacity);
     RouteMemo(const RouteMemo& other);
@@ -102,8 +105,6 @@ public:
     SearchGrid& search_grid(bool clear_water) { return grids_[clear_water ? 1 : 0]; }
 
 private:
-    static constexpr std::uint32_t none = 0xFFFFFFFFU;
-
     struct Entry {
         std::uint64_t tag = 0;
         RouteSearch search = RouteSearch::Exact;
@@ -111,19 +112,18 @@ private:
         Cell goal{};
         bool clear_water = false;
         std::int32_t near = 0;
-        // The sets' cells in their order.
-        std::vector<Cell> blocked;
-        std::vector<Cell> hazards;
+        // The blocked cells and then the hazards, each in their order: one
+        // list, so that telling a question kept from one asked reads one
+        // place in memory beside the entry rather than two.
+        std::size_t blocked = 0;
+        std::vector<Cell> cells;
         RouteAnswer answer;
-        // The list from the most lately asked to the longest unasked.
-        std::uint32_t newer = none;
-        std::uint32_t older = none;
     };
 
     static bool same(const Entry& entry, const RouteAsk& ask);
     void drop();
-    void unlink(std::uint32_t at);
-    void link_newest(std::uint32_t at);
+    // The entry that makes room, the hand moved past it.
+    std::uint32_t make_room();
     // The place in the index of the entry with the tag.
     std::size_t index_place(std::uint64_t tag, std::uint32_t entry) const;
     void index_insert(std::uint32_t entry);
@@ -141,8 +141,9 @@ private:
     std::size_t capacity_;
     KeptInput input_;
     std::vector<Entry> entries_;
-    std::uint32_t newest_ = none;
-    std::uint32_t oldest_ = none;
+    // Parallel to the entries: asked since the hand last passed.
+    std::vector<std::uint8_t> asked_;
+    std::uint32_t hand_ = 0;
     // Open addressing by tag.
     std::vector<Place> index_;
     std::array<SearchGrid, 2> grids_;

@@ -440,17 +440,104 @@ WalkPath clear_line(Cell start, Cell goal, std::uint8_t dir, const StraightPlan&
     return emit_straight(start, goal, plan, std::max(o.x, o.y) + 1, near_mode, near);
 }
 
+// The least cost a cell a wave has not written yet may still get. The wave
+// writes its source 1 and every other cell 2 more than a straight neighbour
+// or 3 more than a diagonal one, so a cell never costs less than the cheapest
+// way to it over open water, 1 + 2 x the longer offset + the shorter (1 less
+// where a bias took 1 off a cell of the first sweep); and a cell written
+// after sweep s costs at least 2s + 2.
+struct LaterCost {
+    Cell source{};
+    std::int64_t floor = 0;
+    // 1 without a bias, 0 with one.
+    std::int64_t open_water = 1;
+
+    std::int64_t at(Cell c) const {
+        const std::int64_t dx = std::abs(std::int64_t{c.x} - source.x);
+        const std::int64_t dy = std::abs(std::int64_t{c.y} - source.y);
+        return std::max(floor, 2 * std::max(dx, dy) + std::min(dx, dy) + open_water);
+    }
+};
+
+// One step of the trace down from a cell: the neighbour it moves to and its
+// weight (its cost, 1 more for a diagonal), or the way into the goal.
+// `unwritten` is shown each neighbour still at 0 that the look passes.
+struct DownStep {
+    std::uint8_t dir = no_direction;
+    std::int32_t weight = 30000;
+    bool into_goal = false;
+};
+
+template <typename Unwritten>
+[[gnu::always_inline]] inline DownStep pick_down(const WalkGrid& grid, Cell cur, Cell goal,
+                                                 std::uint8_t p, Unwritten&& unwritten) {
+    static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
+    DownStep step;
+    for (const std::uint8_t d : order) {
+        const Cell next = step_from(cur, d);
+        // The callers' grids are valid, so only the sides need a look.
+        if (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height) continue;
+        if (next == goal) return {d, 0, true};
+        const std::int16_t value = grid.at(next.x, next.y);
+        if (value <= 0) {
+            if (value == 0) unwritten(next, d);
+            continue;
+        }
+        const std::int32_t v = walk_cost(value);
+        if ((d & 1U) != 0) {
+            if (v + 1 < step.weight || (v + 1 == step.weight && d == p)) {
+                step.weight = v + 1;
+                step.dir = d;
+            }
+        } else if (v < step.weight ||
+                   (v == step.weight && is_direction(p) && (p & 1U) == 0 && step.dir != p)) {
+            step.weight = v;
+            step.dir = d;
+        }
+    }
+    return step;
+}
+
+// Whether the trace down from `from` (a written cell) takes the same way
+// however the wave goes on. A neighbour the wave writes later weighs no less
+// than its LaterCost then; where every neighbour still at 0 would weigh more
+// than the one the trace takes, it can be neither taken nor tied with, and
+// the cells written already keep their costs. The costs fall along a trace
+// that passes, so the look ends; one that does not fall is left to the wave.
+bool trace_settled(const WalkGrid& grid, Cell from, Cell goal, std::uint8_t previous,
+                   const LaterCost& later) {
+    Cell cur = from;
+    std::uint8_t p = previous;
+    std::int32_t cost = walk_cost(grid.at(from.x, from.y));
+    for (;;) {
+        std::int64_t least = std::numeric_limits<std::int64_t>::max();
+        const DownStep step = pick_down(grid, cur, goal, p, [&](Cell c, std::uint8_t d) {
+            least = std::min(least, later.at(c) + (d & 1U));
+        });
+        if (step.into_goal) return true;
+        if (!is_direction(step.dir) || least <= step.weight) return false;
+        cur = step_from(cur, step.dir);
+        const std::int32_t next_cost = walk_cost(grid.at(cur.x, cur.y));
+        if (next_cost >= cost) return false;
+        cost = next_cost;
+        p = step.dir;
+    }
+}
+
 // The rings of nearest_reached_cell. A wave still under way may yet write
 // any cell it has left at 0, so when only a settled answer will do
-// (`settled_within`) the search gives up at the first such cell it reads, and
-// after reading that many cells, so that asking stays cheap beside a sweep.
+// (`settled_within`) the search gives up at the first such cell it reads
+// that could, once written, take the place of the best found so far (any
+// such cell, without a LaterCost to bound its cost), and after reading that
+// many cells, so that asking stays cheap beside a sweep. A cell that cannot
+// take the best's place leaves the rings' course as it is, whatever it gets.
 struct Rings {
     std::optional<Cell> best;
     bool settled = true;
 };
 
 Rings search_rings(const WalkGrid& grid, Cell centre, std::int32_t near,
-                   std::optional<std::int64_t> settled_within) {
+                   std::optional<std::int64_t> settled_within, const LaterCost* later = nullptr) {
     if (!grid.valid()) return {};
     const auto [cx, cy] = centre;
     Rings found;
@@ -459,24 +546,29 @@ Rings search_rings(const WalkGrid& grid, Cell centre, std::int32_t near,
     std::int32_t best_d2 = std::numeric_limits<std::int32_t>::max();
     std::int64_t read = 0;
     auto best_distance = [&] { return best_d2 / 2; };
+    // Whether a cell of ring r at that distance, costing v, takes the best's
+    // place; the less it costs, the likelier.
+    auto replaces = [&](std::int32_t r, std::int32_t distance, std::int64_t v) {
+        if (!best) return true;
+        if (r <= 2 && r <= near) return v < best_cost;
+        if (distance > near)
+            return distance < best_distance() || (distance == best_distance() && v < best_cost);
+        return v < best_cost || best_distance() > near;
+    };
     auto consider = [&](std::int32_t r, std::int32_t x, std::int32_t y) {
         const std::int16_t value = grid.at(x, y);
-        if (settled_within && (value == 0 || ++read > *settled_within)) found.settled = false;
-        if (value <= 0) return;
-        const std::int32_t v = walk_cost(value);
         const std::int32_t ax = std::abs(x - cx);
         const std::int32_t ay = std::abs(y - cy);
         const std::int32_t d2 = 2 * std::max(ax, ay) + std::min(ax, ay);
         const std::int32_t distance = d2 / 2;
-        bool replace = false;
-        if (r <= 2 && r <= near)
-            replace = v < best_cost;
-        else if (distance > near)
-            replace = distance < best_distance() || (distance == best_distance() && v < best_cost);
-        else
-            replace = v < best_cost || (best && best_distance() > near);
-        if (!best) replace = true;
-        if (!replace) return;
+        if (settled_within) {
+            if (value == 0 && (!later || replaces(r, distance, later->at({x, y}))))
+                found.settled = false;
+            if (value != 0 && ++read > *settled_within) found.settled = false;
+        }
+        if (value <= 0) return;
+        const std::int32_t v = walk_cost(value);
+        if (!replaces(r, distance, v)) return;
         best = Cell{x, y};
         best_cost = v;
         best_d2 = d2;
@@ -547,11 +639,19 @@ constexpr std::int64_t settled_reads = 512;
 // rings instead of a flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                                   std::int32_t near, SearchWave wave, WaveSpread* spread) {
-    const auto settled = [&grid, goal, near](std::int32_t sweep) {
-        if (near == 0 && value_at(grid, goal) == 0) return false;
-        const Rings rings = search_rings(grid, goal, near, settled_reads);
-        return rings.settled && rings.best &&
-               walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1;
+    const auto settled = [&grid, start, goal, near, dir](std::int32_t sweep) {
+        const LaterCost later{start, 2 * std::int64_t{sweep} + 2, is_direction(dir) ? 0 : 1};
+        if (near == 0) {
+            const std::int16_t at_goal = value_at(grid, goal);
+            if (at_goal == 0) return false;
+            if (at_goal > 0)
+                return walk_cost(at_goal) <= 2 * std::int64_t{sweep} + 1 ||
+                       trace_settled(grid, goal, start, no_direction, later);
+        }
+        const Rings rings = search_rings(grid, goal, near, settled_reads, &later);
+        if (!rings.settled || !rings.best) return false;
+        return walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1 ||
+               trace_settled(grid, *rings.best, start, no_direction, later);
     };
     const std::int32_t steps =
         run_wave(grid, whole(grid), start, goal, path_limit(grid), dir, 0,
@@ -681,36 +781,16 @@ WalkPath emit_straight(Cell start, Cell goal, const StraightPlan& plan, std::int
 std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goal,
                                        std::uint8_t previous, WalkPath& path) {
     if (!grid.valid()) return std::nullopt;
-    static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
     const std::int64_t bound = std::int64_t{grid.width} * grid.height;
     Cell cur = from;
     std::uint8_t p = previous;
     for (std::int64_t n = 0; n <= bound; ++n) {
-        std::int32_t best = 30000;
-        std::uint8_t best_dir = no_direction;
-        for (std::uint8_t d : order) {
-            const Cell next = step_from(cur, d);
-            // The grid was found valid above, so only the sides need a look.
-            if (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height) continue;
-            if (next == goal) return d;
-            const std::int16_t value = grid.at(next.x, next.y);
-            if (value <= 0) continue;
-            const std::int32_t v = walk_cost(value);
-            if ((d & 1U) != 0) {
-                if (v + 1 < best || (v + 1 == best && d == p)) {
-                    best = v + 1;
-                    best_dir = d;
-                }
-            } else if (v < best ||
-                       (v == best && is_direction(p) && (p & 1U) == 0 && best_dir != p)) {
-                best = v;
-                best_dir = d;
-            }
-        }
-        if (!is_direction(best_dir)) return std::nullopt;
-        cur = step_from(cur, best_dir);
-        path.push_back({cur.x, cur.y, best_dir});
-        p = best_dir;
+        const DownStep step = pick_down(grid, cur, goal, p, [](Cell, std::uint8_t) {});
+        if (step.into_goal) return step.dir;
+        if (!is_direction(step.dir)) return std::nullopt;
+        cur = step_from(cur, step.dir);
+        path.push_back({cur.x, cur.y, step.dir});
+        p = step.dir;
     }
     return std::nullopt;
 }
@@ -790,9 +870,11 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
     const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
     if (wave == SearchWave::UntilSettled && cut_off(grid, start, goal)) return std::nullopt;
-    const auto settled = [&grid, start](std::int32_t sweep) {
+    const auto settled = [&grid, start, goal, dir](std::int32_t sweep) {
         const std::int16_t value = value_at(grid, start);
-        return value > 0 && walk_cost(value) <= 2 * std::int64_t{sweep} + 3;
+        if (value <= 0) return false;
+        if (walk_cost(value) <= 2 * std::int64_t{sweep} + 3) return true;
+        return trace_settled(grid, start, goal, dir, {goal, 2 * std::int64_t{sweep} + 2, 1});
     };
     const std::int32_t steps =
         run_wave(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0,

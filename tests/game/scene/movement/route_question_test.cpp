@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <list>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,12 +28,13 @@ RouteAnswer answer_for(std::int32_t n) {
     return std::vector<Cell>{{n, n + 1}};
 }
 
-// The memo against a plain list of the questions kept, the most lately
-// asked first, over a long run of questions from a small set: kept and
-// dropped as the list keeps and drops them, whatever the tags. With a tag
-// of a few values most questions share one, so the index's searches run
-// through long chains and its deletions move entries back.
-TEST(RouteMemo, KeepsAndDropsAsAListOfTheLatelyAsked) {
+// The memo against a plain model of its places, each with the question it
+// holds and whether it was asked since the hand last passed, over a long run
+// of questions from a small set: kept and dropped as the model keeps and
+// drops them, whatever the tags. With a tag of a few values most questions
+// share one, so the index's searches run through long chains and its
+// deletions move entries back.
+TEST(RouteMemo, KeepsAndDropsAsAHandGoingRoundItsPlaces) {
     using enum RouteSearch;
     std::vector<RouteQuestion> questions;
     for (std::int32_t i = 0; i < 40; ++i) {
@@ -58,7 +58,12 @@ TEST(RouteMemo, KeepsAndDropsAsAListOfTheLatelyAsked) {
         for (const std::size_t capacity : {std::size_t{1}, std::size_t{5}, std::size_t{16}}) {
             SCOPED_TRACE(capacity);
             RouteMemo memo(capacity);
-            std::list<std::size_t> kept;
+            struct Place {
+                std::size_t question = 0;
+                bool asked = false;
+            };
+            std::vector<Place> kept;
+            std::size_t hand = 0;
             std::uint32_t draw = 12345;
             for (std::int32_t step = 0; step < 4000; ++step) {
                 draw = draw * 1103515245U + 12345U;
@@ -67,18 +72,26 @@ TEST(RouteMemo, KeepsAndDropsAsAListOfTheLatelyAsked) {
                 const RouteAsk& ask = asked.ask;
                 const std::uint64_t tag = tags == 0 ? route_tag(ask) : i % tags;
                 const RouteAnswer* found = memo.find(tag, ask);
-                const auto at = std::find(kept.begin(), kept.end(), i);
+                const auto at = std::ranges::find(kept, i, &Place::question);
                 ASSERT_EQ(found != nullptr, at != kept.end()) << step;
                 if (found != nullptr) {
                     ASSERT_EQ(*found, answer_for(static_cast<std::int32_t>(i)));
-                    kept.splice(kept.begin(), kept, at);
+                    at->asked = true;
                     continue;
                 }
                 const RouteAnswer& answer =
                     memo.keep(tag, ask, answer_for(static_cast<std::int32_t>(i)));
                 ASSERT_EQ(answer, answer_for(static_cast<std::int32_t>(i)));
-                kept.push_front(i);
-                if (kept.size() > capacity) kept.pop_back();
+                if (kept.size() < capacity) {
+                    kept.push_back({i, false});
+                } else {
+                    while (kept[hand].asked) {
+                        kept[hand].asked = false;
+                        hand = (hand + 1) % kept.size();
+                    }
+                    kept[hand] = {i, false};
+                    hand = (hand + 1) % kept.size();
+                }
                 ASSERT_EQ(memo.size(), kept.size());
             }
         }

@@ -358,8 +358,10 @@ TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
                             ++shortened;
                     }
     }
-    // The check is not idle: many of the waves ended early.
-    EXPECT_GT(shortened, 2000U);
+    // The check is not idle: many of the waves ended early, half of them
+    // only because no cell left at 0 in the rings or beside the way back
+    // could any longer weigh less than the cells the answer takes.
+    EXPECT_GT(shortened, 4500U);
     // Here the rings are settled sweeps before the trace back is: a cell
     // beside its way is written later, and cheaper than the way it took.
     const WalkField late(
@@ -412,8 +414,11 @@ TEST(WalkPath, AWaveEndedOnceSettledGivesTheWholeWavesPath) {
                         }
                     }
     }
-    // The check is not idle: many of the waves ended early.
-    EXPECT_GT(shortened, 3000U);
+    // The check is not idle: many of the waves ended early, some only
+    // because no cell left at 0 beside the way could any longer weigh less
+    // than the cells it takes, though the start cost more than the sweeps
+    // alone allow.
+    EXPECT_GT(shortened, 9000U);
 }
 
 // A start whose free stretch is cut off from the goal: a wave ended once
