@@ -209,16 +209,20 @@ void step_glints(Scene& scene, float dt) {
     // The glints as they stand, in id order in one block: a deposit's glint
     // is found there instead of down the tree, and is marked seen.
     auto& glints = scene.tick.glints;
+    // The block is kept from one step to the next, cleared, not freed.
     using GlintAt = std::map<ObjectId, Glint>::iterator;
-    std::vector<ObjectId> ids;
-    std::vector<GlintAt> known;
+    thread_local std::vector<ObjectId> ids;
+    thread_local std::vector<GlintAt> known;
+    thread_local std::vector<bool> seen;
+    ids.clear();
+    known.clear();
     ids.reserve(glints.size());
     known.reserve(glints.size());
     for (auto it = glints.begin(); it != glints.end(); ++it) {
         ids.push_back(it->first);
         known.push_back(it);
     }
-    std::vector<bool> seen(known.size(), false);
+    seen.assign(known.size(), false);
     const std::size_t count = scene.objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Object& object = scene.objects[i];
