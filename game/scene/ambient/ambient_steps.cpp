@@ -141,9 +141,12 @@ void fly_gulls(Scene& scene, float dt) {
 }
 
 void step_track_marks(Scene& scene, float dt) {
+    // Only a keyed mark reads the keyed animations' lengths: on a step with
+    // none the table is not made.
     KeyedCounts keyed;
-    for (const auto& [key, animation] : scene.tick.keyed_animations)
-        keyed[key] = frame_count(animation);
+    if (std::ranges::any_of(scene.tick.track_marks, [](const TrackMark& m) { return m.keyed; }))
+        for (const auto& [key, animation] : scene.tick.keyed_animations)
+            keyed[key] = frame_count(animation);
     const std::array<std::size_t, 2> wakes{frame_count(scene.sprites.tracks[0]),
                                            frame_count(scene.sprites.tracks[1])};
     age_track_marks(scene.tick.track_marks, dt, keyed, wakes);
