@@ -156,18 +156,28 @@ void set_fort_arms(Object& object, const ArmsConditions& lists) {
 
 std::uint32_t mean_arms_condition(const Object& object, std::uint8_t category) {
     if (category >= 9) return 100;
-    ArmsConditions lists{};
+    // The one list is read in place, as ship_arms_conditions and
+    // fort_arms_conditions would make it: a shot asks this of its shooter,
+    // and the nine lists are not copied for it.
+    std::uint64_t sum = 0;
+    std::size_t n = 0;
     if (object.ship) {
-        lists = ship_arms_conditions(object);
+        const std::vector<std::uint8_t>& held = object.ship->conditions[category];
+        n = arms_count(object, category);
+        for (std::size_t i = 0; i < n; ++i)
+            sum += i < held.size() ? held[i] : 100;
     } else if (is_fort(object)) {
-        lists = fort_arms_conditions(object);
+        const Combatant& combat = *object.combat;
+        for (std::size_t i = 0; i < combat.weapons.size(); ++i) {
+            if (combat.weapons[i] != category) continue;
+            sum += i < combat.conditions.size() ? combat.conditions[i] : 100;
+            ++n;
+        }
     } else {
         return 100;
     }
-    const auto& list = lists[category];
-    if (list.empty()) return 100;
-    std::uint64_t sum = std::accumulate(list.begin(), list.end(), std::uint64_t{0});
-    return static_cast<std::uint32_t>(sum / list.size());
+    if (n == 0) return 100;
+    return static_cast<std::uint32_t>(sum / n);
 }
 
 void add_arms(Object& object, std::uint8_t category, std::uint8_t condition) {

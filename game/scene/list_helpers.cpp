@@ -20,8 +20,9 @@ std::size_t clamp_end(std::size_t end, std::size_t size) {
 
 } // namespace
 
-std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, IndexRange range) {
-    std::vector<std::size_t> indices;
+void fish_zone_indices(const std::vector<Object>& objects, IndexRange range,
+                       std::vector<std::size_t>& indices) {
+    indices.clear();
     const std::size_t end = clamp_end(range.end, objects.size());
     for (std::size_t i = range.begin; i < end; ++i) {
         // The kind lies in the object's head line, behind the ship part.
@@ -29,7 +30,6 @@ std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, I
         if (std::holds_alternative<ObjectKind::FishZone>(objects[i].kind.value))
             indices.push_back(i);
     }
-    return indices;
 }
 
 bool advance_ship_timer(Ship& ship, float dt, float limit) {

@@ -40,9 +40,15 @@ std::size_t amber_sequence(std::uint32_t family, std::uint32_t size) {
 
 Expected<std::vector<Frame>> amber_frames(const LoadedAnimations& animations, std::uint32_t family,
                                           std::uint32_t size) {
+    const std::size_t sequence = amber_sequence(family, size);
+    // One frame of the set is taken: the set the table keeps is read in
+    // place rather than copied whole.
+    if (const std::vector<Frame>* kept = kept_animation(animations, "AMBER_")) {
+        if (kept->empty()) return std::vector<Frame>{};
+        return std::vector<Frame>{sequence < kept->size() ? (*kept)[sequence] : kept->front()};
+    }
     SALTMARCH_TRY(std::vector<Frame> set, load_animation(animations, "AMBER_"));
     if (set.empty()) return set;
-    std::size_t sequence = amber_sequence(family, size);
     return std::vector<Frame>{sequence < set.size() ? set[sequence] : set.front()};
 }
 

@@ -125,15 +125,17 @@ Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& 
     return animation_from(ArchiveSource{data, sprites}, name);
 }
 
+const std::vector<Frame>* kept_animation(const LoadedAnimations& table, std::string_view name) {
+    if (table.sequence_frames.empty()) return nullptr;
+    const auto kept = table.sequence_frames.find(name);
+    if (kept == table.sequence_frames.end()) return nullptr;
+    assert(animation_from(TableSource{table}, std::string{name}) == kept->second);
+    return &kept->second;
+}
+
 Expected<std::vector<Frame>> load_animation(const LoadedAnimations& table,
                                             const std::string& name) {
-    if (!table.sequence_frames.empty()) {
-        const auto kept = table.sequence_frames.find(ascii_upper(name));
-        if (kept != table.sequence_frames.end()) {
-            assert(animation_from(TableSource{table}, name) == kept->second);
-            return kept->second;
-        }
-    }
+    if (const std::vector<Frame>* kept = kept_animation(table, ascii_upper(name))) return *kept;
     return animation_from(TableSource{table}, name);
 }
 

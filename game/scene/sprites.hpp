@@ -41,6 +41,10 @@ const LoadedAnimations& tick_animations(const Scene& scene);
 // As the loaders of the same name, from the table: a name it does not hold
 // is one the archive does not hold.
 Expected<std::vector<Frame>> load_animation(const LoadedAnimations& table, const std::string& name);
+// The frames the table keeps for the sequence, read in place, or none when
+// it keeps none under the name (in capitals): load_animation's answer
+// without its copy, for a caller that wants a frame or two of a long set.
+const std::vector<Frame>* kept_animation(const LoadedAnimations& table, std::string_view name);
 Expected<std::vector<Frame>> load_composite_layer(const LoadedAnimations& table,
                                                   const std::string& name, std::uint32_t position);
 Expected<std::vector<Frame>> load_composite_masked(const LoadedAnimations& table,

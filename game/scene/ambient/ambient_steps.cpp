@@ -141,9 +141,12 @@ void fly_gulls(Scene& scene, float dt) {
 }
 
 void step_track_marks(Scene& scene, float dt) {
+    // Only a keyed mark reads the keyed animations' lengths: on a step with
+    // none the table is not made.
     KeyedCounts keyed;
-    for (const auto& [key, animation] : scene.tick.keyed_animations)
-        keyed[key] = frame_count(animation);
+    if (std::ranges::any_of(scene.tick.track_marks, [](const TrackMark& m) { return m.keyed; }))
+        for (const auto& [key, animation] : scene.tick.keyed_animations)
+            keyed[key] = frame_count(animation);
     const std::array<std::size_t, 2> wakes{frame_count(scene.sprites.tracks[0]),
                                            frame_count(scene.sprites.tracks[1])};
     age_track_marks(scene.tick.track_marks, dt, keyed, wakes);
@@ -209,16 +212,20 @@ void step_glints(Scene& scene, float dt) {
     // The glints as they stand, in id order in one block: a deposit's glint
     // is found there instead of down the tree, and is marked seen.
     auto& glints = scene.tick.glints;
+    // The block is kept from one step to the next, cleared, not freed.
     using GlintAt = std::map<ObjectId, Glint>::iterator;
-    std::vector<ObjectId> ids;
-    std::vector<GlintAt> known;
+    thread_local std::vector<ObjectId> ids;
+    thread_local std::vector<GlintAt> known;
+    thread_local std::vector<bool> seen;
+    ids.clear();
+    known.clear();
     ids.reserve(glints.size());
     known.reserve(glints.size());
     for (auto it = glints.begin(); it != glints.end(); ++it) {
         ids.push_back(it->first);
         known.push_back(it);
     }
-    std::vector<bool> seen(known.size(), false);
+    seen.assign(known.size(), false);
     const std::size_t count = scene.objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Object& object = scene.objects[i];

@@ -7,7 +7,10 @@
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -48,6 +51,14 @@ void move_shoal(Scene& scene, Object& zone) {
     }
 }
 
+// The entry in the map, as `map[key] = value` puts it: a key the map holds
+// already takes the value and the node is dropped.
+void put_entry(std::map<ObjectId, float>& map, std::map<ObjectId, float>::node_type node) {
+    const float value = node.mapped();
+    auto put = map.insert(std::move(node));
+    if (!put.inserted) put.position->second = value;
+}
+
 } // namespace
 
 float shoal_shown_seconds(std::uint32_t k) {
@@ -56,10 +67,16 @@ float shoal_shown_seconds(std::uint32_t k) {
 
 void step_shoals(Scene& scene, float dt) {
     TickState& tick = scene.tick;
-    std::vector<ObjectId> zones;
-    for (std::size_t i : fish_zone_indices(scene.objects, {0, scene.objects.size()}))
+    // Kept from one step to the next, cleared, not freed: the lists hold as
+    // many zones every step.
+    thread_local std::vector<std::size_t> places;
+    thread_local std::vector<ObjectId> zones;
+    thread_local std::vector<ObjectId> exhausted;
+    fish_zone_indices(scene.objects, {0, scene.objects.size()}, places);
+    zones.clear();
+    for (std::size_t i : places)
         zones.push_back(scene.objects[i].id);
-    std::vector<ObjectId> exhausted;
+    exhausted.clear();
     for (ObjectId id : zones) {
         Object* zone = object_by_id(scene.objects, id);
         if (zone == nullptr) continue;
@@ -67,14 +84,17 @@ void step_shoals(Scene& scene, float dt) {
         if (auto gone = tick.shoals_gone.find(id); gone != tick.shoals_gone.end()) {
             gone->second -= dt;
             if (gone->second > 0.0F) continue;
-            tick.shoals_gone.erase(gone);
+            // The entry passes from one map to the other in its own node:
+            // every shoal goes and comes back many times a game.
+            auto node = tick.shoals_gone.extract(gone);
             if (zone->deposit && zone->deposit->remaining && *zone->deposit->remaining == 0.0F) {
                 exhausted.push_back(id);
                 continue;
             }
             move_shoal(scene, *zone);
             const std::uint32_t k = draw(tick.rng) % 4;
-            tick.shoals_shown[id] = shoal_shown_seconds(k) + 1.32F;
+            node.mapped() = shoal_shown_seconds(k) + 1.32F;
+            put_entry(tick.shoals_shown, std::move(node));
             tick.shoals_up[id] = 0.0F;
             continue;
         }
@@ -83,10 +103,11 @@ void step_shoals(Scene& scene, float dt) {
             shown = tick.shoals_shown.emplace(id, shoal_shown_seconds(draw(tick.rng) % 4)).first;
         shown->second -= dt;
         if (shown->second > 0.0F) continue;
-        tick.shoals_shown.erase(shown);
+        auto node = tick.shoals_shown.extract(shown);
         tick.shoals_up.erase(id);
         const std::uint32_t v = draw_below(tick.rng, 51);
-        tick.shoals_gone[id] = static_cast<float>(v + 25) * tick_seconds;
+        node.mapped() = static_cast<float>(v + 25) * tick_seconds;
+        put_entry(tick.shoals_gone, std::move(node));
     }
     for (ObjectId id : exhausted) {
         const auto index = find_object(scene.objects, id);

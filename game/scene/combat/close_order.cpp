@@ -58,12 +58,18 @@ bool can_close_on(const Scene& scene, ObjectId ship, ObjectId target, bool board
 std::uint32_t crew_strength(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return 0;
     const Object& object = scene.objects[index];
-    ArmsConditions lists = ship_arms_conditions(object);
     constexpr std::uint32_t worth[3] = {525, 1020, 1500};
     std::uint32_t sum = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-        for (std::uint8_t c : lists[k])
-            sum += std::uint32_t{c} * worth[k] / 1000;
+    // The crew's lists as ship_arms_conditions pads or cuts them to the
+    // squads, read in place: the computer players weigh many ships a step.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::vector<std::uint8_t>& held = object.ship->conditions[k];
+        const std::size_t n = arms_count(object, k);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t c = i < held.size() ? held[i] : 100;
+            sum += c * worth[k] / 1000;
+        }
+    }
     if (object.ship->kind == 11) sum = wrapping_mul(sum, 10);
     // The product wraps in 32 bits as a signed number; a negative experience
     // takes strength away.

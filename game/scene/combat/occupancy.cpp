@@ -31,16 +31,58 @@ Occupant object_at(std::size_t index) {
 
 } // namespace
 
+namespace {
+
+// The storage of the last map given up on the thread, for the next one.
+struct SpareStorage {
+    std::vector<std::uint64_t> marks;
+    std::vector<std::uint32_t> places;
+    std::vector<std::pair<Cell, CellSlots>> entries;
+    std::vector<std::uint64_t> block_sides;
+    bool held = false;
+};
+
+SpareStorage& spare_storage() {
+    thread_local SpareStorage spare;
+    return spare;
+}
+
+} // namespace
+
 OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
     : width_(width), height_(height),
-      marks_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64, 0),
-      places_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
-                                                              static_cast<std::size_t>(height))),
-      blocks_wide_(width == 0 || height == 0 ? 0 : ((width - 1) >> block_shift) + 1),
-      block_sides_(width == 0 || height == 0
-                       ? 0
-                       : std::size_t{blocks_wide_} * (((height - 1) >> block_shift) + 1),
-                   0) {}
+      blocks_wide_(width == 0 || height == 0 ? 0 : ((width - 1) >> block_shift) + 1) {
+    SpareStorage& spare = spare_storage();
+    if (spare.held) {
+        marks_ = std::move(spare.marks);
+        places_ = std::move(spare.places);
+        entries_ = std::move(spare.entries);
+        block_sides_ = std::move(spare.block_sides);
+        spare.held = false;
+        entries_.clear();
+    }
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    marks_.assign((cells + 63) / 64, 0);
+    // Read only where a mark is set, so what a map before left in the
+    // places is never read: only a grown grid's new places are written.
+    places_.resize(cells);
+    block_sides_.assign(width == 0 || height == 0
+                            ? 0
+                            : std::size_t{blocks_wide_} * (((height - 1) >> block_shift) + 1),
+                        0);
+}
+
+OccupancyMap::~OccupancyMap() {
+    // A map moved from holds nothing worth keeping.
+    if (marks_.capacity() == 0 && entries_.capacity() == 0) return;
+    SpareStorage& spare = spare_storage();
+    if (spare.held) return;
+    spare.marks = std::move(marks_);
+    spare.places = std::move(places_);
+    spare.entries = std::move(entries_);
+    spare.block_sides = std::move(block_sides_);
+    spare.held = true;
+}
 
 CellSlots& OccupancyMap::slots_off_grid(Cell cell) {
     const auto next = static_cast<std::uint32_t>(entries_.size());

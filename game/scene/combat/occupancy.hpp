@@ -99,9 +99,17 @@ inline std::uint64_t occupant_side_bit(const std::optional<Side>& owner) {
 }
 
 // Built fresh for each use, so nothing in it outlives the scene it read.
+// Only its storage does: a map given up leaves its grids and its list to
+// the next map made on the thread, which clears them, as the firing turns
+// and the flyers make one or more every step.
 class OccupancyMap {
 public:
     OccupancyMap() = default;
+    OccupancyMap(const OccupancyMap&) = default;
+    OccupancyMap(OccupancyMap&&) noexcept = default;
+    OccupancyMap& operator=(const OccupancyMap&) = default;
+    OccupancyMap& operator=(OccupancyMap&&) noexcept = default;
+    ~OccupancyMap();
     // A map whose cells on a width × height map are marked in a bit grid as
     // well: the firing turns scan windows of mostly empty sea cell by cell.
     OccupancyMap(std::uint32_t width, std::uint32_t height);
@@ -138,7 +146,7 @@ private:
     std::vector<std::uint64_t> marks_;
     // A grid cell's place in entries_, read only where its mark is set: left
     // unwritten elsewhere, so a fresh map clears no more than its marks.
-    std::unique_ptr<std::uint32_t[]> places_;
+    std::vector<std::uint32_t> places_;
     // The place in entries_ of a cell off the grid.
     CellIndex index_;
     std::vector<std::pair<Cell, CellSlots>> entries_;

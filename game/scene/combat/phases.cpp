@@ -89,7 +89,10 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
     // thaws, nor the ships' spells and shields add, remove or move an object
     // or give or take one's ship or combat part, so the list is the one a
     // walk of the ships would find.
-    std::vector<std::size_t> ships;
+    // Kept from one step to the next, cleared, not freed: room for every
+    // object is kilobytes.
+    thread_local std::vector<std::size_t> ships;
+    ships.clear();
     ships.reserve(scene.objects.size());
     for (const LimeWornOff& thawed : step_building_spells(scene, !charms, &ships))
         lime_worn_off(scene, thawed.building, thawed.seconds);

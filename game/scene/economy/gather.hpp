@@ -43,6 +43,9 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
 class DepositLookup {
 public:
     std::optional<std::size_t> at(const Scene& scene, Cell cell);
+    // Drops the listing and keeps its storage, for a lookup kept from one
+    // step to the next: the objects may have moved in between.
+    void forget() { listed_ = false; }
 
 private:
     void list(const Scene& scene);

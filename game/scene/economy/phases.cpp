@@ -102,7 +102,8 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     // earlier object holds stands for that object, which is judged at its
     // turn, as ever.
     auto& objects = scene.objects;
-    std::vector<std::size_t> ships;
+    thread_local std::vector<std::size_t> ships;
+    ships.clear();
     walk_ships(
         objects,
         [](const Object& ahead) {
@@ -118,14 +119,19 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
         });
     // For the same reason the hazards, found by the first ship that plans
     // its route, serve every ship after it.
-    std::optional<std::vector<PortCandidate>> ports;
+    // The ports' list keeps its storage from one step to the next.
+    thread_local std::vector<PortCandidate> ports;
+    bool ports_listed = false;
     std::optional<RouteHazards> hazards;
     for (std::size_t index : ships) {
         const Object& s = objects[index];
         if (stopped_short_of_port(scene, s) == nullptr) continue;
-        if (!ports) ports = port_candidates(scene);
+        if (!ports_listed) {
+            port_candidates(scene, ports);
+            ports_listed = true;
+        }
         const ObjectId deposit = std::get<Task::Gather>(s.ship->task->value).deposit;
-        head_for_port(scene, index, deposit, *ports, hazards);
+        head_for_port(scene, index, deposit, ports, hazards);
     }
 }
 

@@ -169,8 +169,12 @@ void adjust_going_up(Scene& scene, ObjectId settlement, std::uint32_t fort_type,
 
 bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32_t new_fort_type) {
     std::array<std::uint64_t, 3> counts{};
-    for (std::size_t i : member_indices(scene, settlement_members(scene, settlement))) {
-        auto type = building_kind_of(scene.objects[i]);
+    // The members in the list's order, without a list of their places: the
+    // computer players ask these many times a step.
+    for (ObjectId id : settlement_members(scene, settlement)) {
+        const auto i = find_object(scene.objects, id);
+        if (!i) continue;
+        auto type = building_kind_of(scene.objects[*i]);
         if (type && is_fortress(*type)) ++counts[*type - 52];
     }
     auto going = scene.economy.towns.going_up.find(settlement);
@@ -185,8 +189,10 @@ bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32
 std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
                                          std::uint32_t type) {
     std::uint32_t n = 0;
-    for (std::size_t i : member_indices(scene, settlement_members(scene, settlement)))
-        if (is_building_of(scene.objects[i], type)) ++n;
+    for (ObjectId id : settlement_members(scene, settlement))
+        if (const auto i = find_object(scene.objects, id);
+            i && is_building_of(scene.objects[*i], type))
+            ++n;
     return n;
 }
 

@@ -650,9 +650,13 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     // generator, none of which the ships' work reads, and draw from no
     // generator but the fort's own.
     auto& objects = scene.objects;
-    std::vector<std::size_t> healed;
-    Selection selling;
-    Selection repairing;
+    // Kept from one step to the next, cleared, not freed.
+    thread_local std::vector<std::size_t> healed;
+    thread_local Selection selling;
+    thread_local Selection repairing;
+    healed.clear();
+    selling.clear();
+    repairing.clear();
     // Each object's head line is read, with its ship flag, id and class,
     // and of a ship its lists and task far into it: the head is asked for
     // some objects ahead, the ship's lines, once the flag says there is one,

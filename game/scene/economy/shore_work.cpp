@@ -634,8 +634,13 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     // in the same order, so one walk over the ships lists both. The deposits
     // are listed by the gathering's first look-up, and not at all on a step
     // with no amber gatherer.
-    std::vector<ObjectId> gatherers;
-    std::vector<ObjectId> unloaders;
+    // The lists and the deposits' table are kept from one step to the
+    // next, cleared, not freed.
+    thread_local std::vector<ObjectId> gatherers;
+    thread_local std::vector<ObjectId> unloaders;
+    thread_local DepositLookup deposits;
+    gatherers.clear();
+    unloaders.clear();
     const auto& objects = scene.objects;
     // The task is asked of every ship, what it gathers of the few that
     // gather.
@@ -646,7 +651,7 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
             if (unloads(o)) unloaders.push_back(o.id);
         });
     if (!gatherers.empty()) {
-        DepositLookup deposits;
+        deposits.forget();
         gather_amber_with(scene, gatherers, deposits, data, sprites);
     }
     unload_with(scene, unloaders);

@@ -35,8 +35,10 @@ Training* training_of(Scene& scene, ObjectId site) {
 std::int32_t member_test(const Scene& scene, ObjectId settlement, std::uint32_t type) {
     std::int32_t result = -5;
     std::uint32_t seen = 0;
-    for (std::size_t i : member_indices(scene, settlement_members(scene, settlement))) {
-        const Object& m = scene.objects[i];
+    for (ObjectId id : settlement_members(scene, settlement)) {
+        const auto i = find_object(scene.objects, id);
+        if (!i) continue;
+        const Object& m = scene.objects[*i];
         if (!is_building_of(m, type)) continue;
         if (seen++ == 5) break;
         if (under_construction(scene, m.id)) continue;

@@ -88,6 +88,12 @@ Point port_water_point(const Scene& scene, std::size_t object) {
 
 std::vector<PortCandidate> port_candidates(const Scene& scene) {
     std::vector<PortCandidate> ports;
+    port_candidates(scene, ports);
+    return ports;
+}
+
+void port_candidates(const Scene& scene, std::vector<PortCandidate>& ports) {
+    ports.clear();
     for (const Object& o : scene.objects) {
         std::optional<Cell> cell;
         bool barbarian = false;
@@ -100,7 +106,6 @@ std::vector<PortCandidate> port_candidates(const Scene& scene) {
         if (!cell || !in_map(scene, *cell)) continue;
         ports.push_back({o.id, o.owner, *cell, barbarian});
     }
-    return ports;
 }
 
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,

@@ -48,6 +48,9 @@ struct PortCandidate {
 // Every side's ports in list order, for many searches over one unchanged
 // object list.
 std::vector<PortCandidate> port_candidates(const Scene& scene);
+// The same into `ports`, cleared first: a list kept from step to step keeps
+// its storage.
+void port_candidates(const Scene& scene, std::vector<PortCandidate>& ports);
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,
                                          std::span<const PortCandidate> ports);
 

@@ -619,7 +619,9 @@ void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n) {
 }
 
 void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
-    std::vector<std::pair<ObjectId, ObjectId>> queue;
+    // Kept from one step to the next, cleared, not freed.
+    thread_local std::vector<std::pair<ObjectId, ObjectId>> queue;
+    queue.clear();
     // Only ships hunt or keep a hunt: the walk reads the ships alone, each
     // ship's task and hunt asked for some ships ahead.
     auto& objects = scene.objects;

@@ -88,9 +88,13 @@ void keep_task_routes(Scene& scene) {
     // ships, whose task it keeps or drops and whose route it sets, so none of
     // them comes to hold a later pass's task or to be sent home. Each ship's
     // task is still looked at when its turn comes.
-    std::vector<ObjectId> convoys;
-    std::vector<ObjectId> zones;
-    std::vector<ObjectId> home;
+    // Kept from one step to the next, cleared, not freed.
+    thread_local std::vector<ObjectId> convoys;
+    thread_local std::vector<ObjectId> zones;
+    thread_local std::vector<ObjectId> home;
+    convoys.clear();
+    zones.clear();
+    home.clear();
     // Only ships hold tasks: the walk reads the ships alone, each ship's
     // task asked for some ships ahead.
     const auto& objects = scene.objects;

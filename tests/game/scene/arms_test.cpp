@@ -40,6 +40,47 @@ TEST(Arms, ShootingArmsAndGroups) {
     EXPECT_TRUE(shooting_arms(nothing).empty());
 }
 
+// The mean read in place is the mean of the list the lists' makers give:
+// padded with full arms, cut to the arms held, none held, a fort's
+// conditions shorter than its weapons.
+TEST(Arms, MeanConditionIsTheMeanOfTheMadeList) {
+    struct Row {
+        const char* label;
+        Object object;
+    };
+    Object padded = ship_with({4, 4, 4}, {2, 0, 1});
+    padded.ship->conditions[4] = {10};
+    padded.ship->conditions[0] = {33};
+    Object cut = ship_with({5}, {1, 0, 0});
+    cut.ship->conditions[5] = {20, 40, 60};
+    cut.ship->conditions[0] = {7, 9};
+    Object none = ship_with({}, {0, 0, 0});
+    none.ship->conditions[3] = {50};
+    const Row rows[] = {
+        {"a ship padded", std::move(padded)},
+        {"a ship cut", std::move(cut)},
+        {"a ship holding none", std::move(none)},
+        {"a fort with short conditions", fort_with({3, 5, 3, 5, 0, 3}, {90, 11, 30})},
+        {"a fort with none", fort_with({}, {})},
+        {"neither", Object{}},
+    };
+    for (const Row& row : rows) {
+        const bool fort = !row.object.ship && row.object.combat;
+        const ArmsConditions lists =
+            fort ? fort_arms_conditions(row.object) : ship_arms_conditions(row.object);
+        for (std::uint8_t k = 0; k < 10; ++k) {
+            std::uint32_t want = 100;
+            if (k < 9 && !lists[k].empty()) {
+                std::uint64_t sum = 0;
+                for (std::uint8_t c : lists[k])
+                    sum += c;
+                want = static_cast<std::uint32_t>(sum / lists[k].size());
+            }
+            EXPECT_EQ(mean_arms_condition(row.object, k), want) << row.label << ", kind " << int{k};
+        }
+    }
+}
+
 TEST(Arms, RangedKindsAreAllUpToTenButSwordsmen) {
     const Object fort = fort_with({0, 2, 1, 9, 10, 11, 2, 3}, {});
     EXPECT_EQ(shooting_arms(fort), (std::vector<std::uint8_t>{0, 1, 9, 10, 3}));

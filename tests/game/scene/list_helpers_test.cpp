@@ -47,8 +47,13 @@ TEST(ListHelpers, FishZonesInAnIndexRange) {
         {"empty range", {2, 2}, {}},         {"end past the list", {3, 1000}, {3}},
         {"begin past the list", {7, 9}, {}},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(fish_zone_indices(objects, row.range), row.expected) << row.label;
+    // One list serves every row, as the tick's does every step: what a row
+    // before left in it must not show.
+    std::vector<std::size_t> found{99, 98};
+    for (const Row& row : rows) {
+        fish_zone_indices(objects, row.range, found);
+        EXPECT_EQ(found, row.expected) << row.label;
+    }
 }
 
 TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {

@@ -132,6 +132,57 @@ TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
     }
 }
 
+// A map takes the storage of the one given up before it on the thread:
+// nothing that one marked may show in the next, whatever the sizes of the
+// two grids. The map made while the first still holds the storage is a
+// fresh one.
+TEST(OccupiedCells, AMapAfterAnotherAnswersAsAFreshOne) {
+    struct Row {
+        const char* label;
+        std::uint32_t before_width, before_height, width, height;
+    };
+    const Row rows[] = {
+        {"grids of one size", 16, 16, 16, 16},
+        {"a smaller grid after", 20, 20, 9, 12},
+        {"a larger grid after", 9, 12, 20, 20},
+        {"no grid after a grid", 16, 16, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Small before;
+        fill(before);
+        for (std::int32_t k = 0; k < 8; ++k)
+            before.ship(k % 2 == 0 ? greek : persian, {k, 15 - k});
+        before.scene.map.masks.width = row.before_width;
+        before.scene.map.masks.height = row.before_height;
+        before.scene.map.masks.sea.assign(std::size_t{row.before_width} * row.before_height, 1);
+        Small after;
+        after.ship(persian, {2, 3});
+        after.building(56, greek, {7, 7});
+        after.scene.map.masks.width = row.width;
+        after.scene.map.masks.height = row.height;
+        after.scene.map.masks.sea.assign(std::size_t{row.width} * row.height, 1);
+        {
+            const OccupancyMap given_up = occupied_cells(before.scene);
+        }
+        const OccupancyMap reused = occupied_cells(after.scene);
+        const OccupancyMap fresh = occupied_cells(after.scene);
+        ASSERT_EQ(reused.entries(), fresh.entries());
+        for (std::int32_t y = -3; y < 22; ++y) {
+            for (std::int32_t x = -3; x < 22; ++x) {
+                const CellSlots* want = fresh.find({x, y});
+                const CellSlots* got = reused.find({x, y});
+                ASSERT_EQ(got == nullptr, want == nullptr) << x << ", " << y;
+                if (want != nullptr) {
+                    EXPECT_EQ(*got, *want) << x << ", " << y;
+                }
+                EXPECT_EQ(reused.sides_in(x, x + 4, y, y + 4), fresh.sides_in(x, x + 4, y, y + 4))
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(OccupantSideBit, KeyBytesNeutralAndTheRest) {
     struct Row {
         const char* label;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace saltmarch {
 namespace {
 
@@ -170,6 +172,17 @@ TEST(DepositLookup, AnswersAsTheWalkWhileTheListLosesShipsAndDeposits) {
     scene.objects.pop_back();
     agrees("without the ends");
     EXPECT_EQ(lookup.at(scene, {0, 9}), std::nullopt);
+    // Two deposits trade places in the same storage, the list keeping its
+    // length, as the sort after sailing moves objects between two steps:
+    // the listing cannot see it, and a lookup kept for the next step is told
+    // to forget.
+    const std::size_t shoal = *place(21);
+    const std::size_t whale = *place(22);
+    std::swap(scene.objects[shoal], scene.objects[whale]);
+    lookup.forget();
+    agrees("reordered in place and forgotten");
+    EXPECT_EQ(lookup.at(scene, {3, 3}), whale);
+    EXPECT_EQ(lookup.at(scene, {6, 2}), shoal);
 }
 
 TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
