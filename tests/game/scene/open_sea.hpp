@@ -10,10 +10,11 @@
 namespace saltmarch {
 
 struct Sea : Small {
-    Sea() {
-        const std::size_t cells = 100;
+    // Open sea of side × side cells.
+    explicit Sea(std::uint32_t side = 10) {
+        const std::size_t cells = std::size_t{side} * side;
         scene.map.masks = {std::vector<std::uint8_t>(cells, 1), std::vector<std::uint8_t>(cells, 0),
-                           std::vector<std::uint8_t>(cells, 1), 10, 10};
+                           std::vector<std::uint8_t>(cells, 1), side, side};
         scene.map.sight.assign(cells, 0);
     }
     // A ship on the centre of the cell, already heading for and entering the

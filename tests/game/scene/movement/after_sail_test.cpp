@@ -18,6 +18,7 @@ namespace saltmarch {
 namespace {
 
 struct End : Sea {
+    explicit End(std::uint32_t side = 10) : Sea(side) {}
     GameData data{};
     SpriteTables sprites{};
     void run(float dt = 0.04F) { after_sailing(scene, dt, data, sprites); }
@@ -209,12 +210,7 @@ TEST(AfterSailing, SubstituteGoalsAfterOtherScenesAndWithSharedIds) {
     };
     const Point nearest{288.0F, 288.0F};
     for (const Before& before : befores) {
-        End other;
-        const std::size_t cells = std::size_t{before.side} * before.side;
-        other.scene.map.masks = {std::vector<std::uint8_t>(cells, 1),
-                                 std::vector<std::uint8_t>(cells, 0),
-                                 std::vector<std::uint8_t>(cells, 1), before.side, before.side};
-        other.scene.map.sight.assign(cells, 0);
+        End other(before.side);
         for (const auto& [goal, from] : before.goals) {
             other.ship(persian, goal);
             Object& o = other.ship(greek, from);
@@ -290,12 +286,7 @@ TEST(AfterSailing, ACallAnswersAsTheFirstAfterOtherScenes) {
         {4, {{1, 1}, {2, 2}}},
     };
     for (const Before& before : befores) {
-        End other;
-        const std::size_t cells = std::size_t{before.side} * before.side;
-        other.scene.map.masks = {std::vector<std::uint8_t>(cells, 1),
-                                 std::vector<std::uint8_t>(cells, 0),
-                                 std::vector<std::uint8_t>(cells, 1), before.side, before.side};
-        other.scene.map.sight.assign(cells, 0);
+        End other(before.side);
         for (const Cell cell : before.ships) {
             Object& o = other.ship(persian, cell);
             o.ship->path = {{cell_centre(0), cell_centre(0)}};
