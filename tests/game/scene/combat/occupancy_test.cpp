@@ -61,6 +61,21 @@ void fill(Small& s) {
     outward.ship->entering = {-1, 2};
 }
 
+// Every cell from (-3, -3) to below (end, end) finds the same slots in both
+// maps, or none in either.
+void expect_same_slots(const OccupancyMap& got, const OccupancyMap& want, std::int32_t end) {
+    for (std::int32_t y = -3; y < end; ++y) {
+        for (std::int32_t x = -3; x < end; ++x) {
+            const CellSlots* w = want.find({x, y});
+            const CellSlots* g = got.find({x, y});
+            ASSERT_EQ(g == nullptr, w == nullptr) << x << ", " << y;
+            if (w != nullptr) {
+                EXPECT_EQ(*g, *w) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
     Small s;
     fill(s);
@@ -114,16 +129,7 @@ TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
         s.scene.map.masks.sea.assign(row.masks, 1);
         const OccupancyMap map = occupied_cells(s.scene);
         EXPECT_EQ(map.entries().size(), expected.entries().size());
-        for (std::int32_t y = -3; y < 20; ++y) {
-            for (std::int32_t x = -3; x < 20; ++x) {
-                const CellSlots* want = expected.find({x, y});
-                const CellSlots* got = map.find({x, y});
-                ASSERT_EQ(got == nullptr, want == nullptr) << x << ", " << y;
-                if (want != nullptr) {
-                    EXPECT_EQ(*got, *want) << x << ", " << y;
-                }
-            }
-        }
+        expect_same_slots(map, expected, 20);
         std::set<Cell> seen;
         for (const auto& [cell, slots] : map.entries()) {
             EXPECT_TRUE(seen.insert(cell).second) << cell.x << ", " << cell.y;
@@ -168,14 +174,9 @@ TEST(OccupiedCells, AMapAfterAnotherAnswersAsAFreshOne) {
         const OccupancyMap reused = occupied_cells(after.scene);
         const OccupancyMap fresh = occupied_cells(after.scene);
         ASSERT_EQ(reused.entries(), fresh.entries());
+        expect_same_slots(reused, fresh, 22);
         for (std::int32_t y = -3; y < 22; ++y) {
             for (std::int32_t x = -3; x < 22; ++x) {
-                const CellSlots* want = fresh.find({x, y});
-                const CellSlots* got = reused.find({x, y});
-                ASSERT_EQ(got == nullptr, want == nullptr) << x << ", " << y;
-                if (want != nullptr) {
-                    EXPECT_EQ(*got, *want) << x << ", " << y;
-                }
                 EXPECT_EQ(reused.sides_in(x, x + 4, y, y + 4), fresh.sides_in(x, x + 4, y, y + 4))
                     << x << ", " << y;
             }
