@@ -57,7 +57,10 @@ constexpr std::size_t turn_lead = 2;
 void fetch_turn_lines(const Scene& scene, std::size_t at) {
     if (at >= scene.objects.size()) return;
     const Object& o = scene.objects[at];
-    // Addresses only: nothing here is read, whether the parts are held or not.
+    // The list may have moved another object to the place since. Whether
+    // it holds a ship lies in the line the walk read; the rest are addresses
+    // only, and the combat part's is its place whether held or not.
+    if (!o.ship) return;
     const Ship* s = &*o.ship;
     __builtin_prefetch(&s->kind);
     __builtin_prefetch(&s->behaviour);
