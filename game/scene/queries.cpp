@@ -30,10 +30,6 @@ const Object* object_by_id(const std::vector<Object>& objects, ObjectId id) {
     return i ? &objects[*i] : nullptr;
 }
 
-bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < scene.width() && y < scene.height();
-}
-
 bool limed(const Object& object) {
     return object.combat && object.combat->lime > 0.0F;
 }

@@ -78,8 +78,11 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
 std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::int32_t cy,
                                       std::int32_t x, std::int32_t y);
 
-// Whether a cell lies inside the map.
-bool in_map(const Scene& scene, std::int64_t x, std::int64_t y);
+// Whether a cell lies inside the map. Inline: the forts ask it of every
+// occupant near them.
+inline bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x < scene.width() && y < scene.height();
+}
 inline bool in_map(const Scene& scene, Cell cell) {
     return in_map(scene, cell.x, cell.y);
 }

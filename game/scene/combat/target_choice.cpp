@@ -313,26 +313,21 @@ std::uint32_t blocks_across(std::uint32_t columns) {
 // off the map is in no fort's reach.
 void group_by_row(const Scene& scene, ReachOccupants& occupants) {
     const std::uint32_t rows = scene.height();
-    const std::uint32_t columns = scene.width();
-    const std::size_t across = blocks_across(columns);
+    const std::size_t across = blocks_across(scene.width());
     const std::size_t blocks = std::size_t{rows} * across;
     occupants.starts.assign(blocks + 1, 0);
-    auto on_map = [&](Cell at) {
-        return at.y >= 0 && static_cast<std::uint32_t>(at.y) < rows && at.x >= 0 &&
-               static_cast<std::uint32_t>(at.x) < columns;
-    };
     auto block_of = [&](Cell at) {
         return static_cast<std::size_t>(at.y) * across +
                (static_cast<std::size_t>(at.x) >> block_shift);
     };
     for (const ReachOccupant& o : occupants.list)
-        if (on_map(o.cell)) ++occupants.starts[block_of(o.cell) + 1];
+        if (in_map(scene, o.cell)) ++occupants.starts[block_of(o.cell) + 1];
     for (std::size_t b = 0; b < blocks; ++b)
         occupants.starts[b + 1] += occupants.starts[b];
     occupants.grouped.resize(occupants.starts[blocks]);
     std::vector<std::uint32_t> next(occupants.starts.begin(), occupants.starts.end() - 1);
     for (const ReachOccupant& o : occupants.list)
-        if (on_map(o.cell)) occupants.grouped[next[block_of(o.cell)]++] = o;
+        if (in_map(scene, o.cell)) occupants.grouped[next[block_of(o.cell)]++] = o;
 }
 
 } // namespace
@@ -418,9 +413,7 @@ bool reach_covers(const Scene& scene, const Coverage& c, Cell at) {
     if (dx < -reach || dx > reach || dy < -reach || dy > reach) return false;
     if ((c.mask->rows[static_cast<std::size_t>(dy + reach)] >> (dx + reach) & 1U) == 0)
         return false;
-    if (at.x < 0 || at.y < 0 || at.x >= std::int64_t{scene.width()} ||
-        at.y >= std::int64_t{scene.height()})
-        return false;
+    if (!in_map(scene, at)) return false;
     if (!c.fogged) return true;
     const auto cell =
         static_cast<std::size_t>(std::int64_t{at.x} + at.y * std::int64_t{scene.width()});
