@@ -10,6 +10,7 @@
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/command_bits.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
@@ -62,15 +63,15 @@ void fetch_turn_lines(const Scene& scene, std::size_t at) {
     // only, and the combat part's is its place whether held or not.
     if (!o.ship) return;
     const Ship* s = &*o.ship;
-    __builtin_prefetch(&s->kind);
-    __builtin_prefetch(&s->behaviour);
-    __builtin_prefetch(&s->behaviour.aims);
-    __builtin_prefetch(&s->caps);
-    __builtin_prefetch(&s->fire_times);
-    __builtin_prefetch(&s->items_ready);
-    __builtin_prefetch(&s->build);
-    __builtin_prefetch(&*o.combat);
-    __builtin_prefetch(&o.combat->lime);
+    fetch_line(&s->kind);
+    fetch_line(&s->behaviour);
+    fetch_line(&s->behaviour.aims);
+    fetch_line(&s->caps);
+    fetch_line(&s->fire_times);
+    fetch_line(&s->items_ready);
+    fetch_line(&s->build);
+    fetch_line(&*o.combat);
+    fetch_line(&o.combat->lime);
 }
 
 // The lists a turn reads, weapons and heroes, asked for a turn ahead: their
@@ -79,8 +80,8 @@ void fetch_turn_lists(const Scene& scene, std::size_t at) {
     if (at >= scene.objects.size()) return;
     const Object& o = scene.objects[at];
     if (!o.ship || !o.combat) return;
-    __builtin_prefetch(o.combat->weapons.data());
-    __builtin_prefetch(o.ship->heroes.data());
+    fetch_line(o.combat->weapons.data());
+    fetch_line(o.ship->heroes.data());
 }
 
 constexpr std::uint32_t jam_class_bit = 0x40000;
@@ -265,7 +266,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
     // of its own apiece: all are asked for at once, not missed one by one.
     for (std::uint32_t k = 0; k < 9; ++k)
         if (counts[k] != 0 && s.behaviour.aims[k / 3].state == AimState::Committed)
-            __builtin_prefetch(s.conditions[k].data());
+            fetch_line(s.conditions[k].data());
     std::uint32_t size = 0;
     std::array<std::uint32_t, 4> f{};
     for (std::uint32_t g = 0; g < group_count; ++g) {
