@@ -323,9 +323,6 @@ struct OrderState {
     std::vector<LoadLink> loads;
 };
 
-// Answers the sea planners ask for turn after turn over a sea that seldom
-// changes, each dropped when the grids it was worked out over change. Live
-// only: a scene's copy starts with none, and none is saved or hashed.
 // A computer's flotilla lists as its last pruning left them, with the
 // object list's roster then: a pruning over the same roster and the same
 // lists finds no ship gone.
@@ -337,6 +334,9 @@ struct PrunedFlotillas {
     std::vector<ObjectId> ships;
 };
 
+// Answers the sea planners ask for turn after turn over a sea that seldom
+// changes, each dropped when the grids it was worked out over change. Live
+// only: a scene's copy starts with none, and none is saved or hashed.
 struct SceneMemos {
     // water_reach, by start, clear water and range: the gatherers sent on to
     // port and the planners ask for the same starts, over a hundred of them
@@ -358,7 +358,9 @@ struct SceneMemos {
     KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 2048> cell_paths;
     // The forts whose generator is already in the combat's list.
     SeededBuildings seeded_forts;
-    // By computer, for prune_flotilla_ships: most turns lose no ship.
+    // By computer, for prune_flotilla_ships: most turns lose no ship. A
+    // scene's copy keeps these, but its object list's roster is a new one,
+    // so none of them matches there.
     std::vector<PrunedFlotillas> pruned_flotillas;
 };
 

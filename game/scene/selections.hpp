@@ -70,7 +70,7 @@ Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<W
         if (k + fetch_distance < n) {
             const Object& ahead = objects[others[k + fetch_distance]];
             fetch_flag(ahead.combat);
-            fetch_line(&ahead.combat->weapons);
+            if (ahead.combat) fetch_line(&ahead.combat->weapons);
         }
         if (k + soon < n) {
             const Object& next = objects[others[k + soon]];

@@ -5,6 +5,7 @@
 #include "game/scene/fire_mask_names.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <fmt/format.h>
 
@@ -129,7 +130,8 @@ const std::vector<Frame>* kept_animation(const LoadedAnimations& table, std::str
     if (table.sequence_frames.empty()) return nullptr;
     const auto kept = table.sequence_frames.find(name);
     if (kept == table.sequence_frames.end()) return nullptr;
-    assert(animation_from(TableSource{table}, std::string{name}) == kept->second);
+    assert(!self_check_due() ||
+           animation_from(TableSource{table}, std::string{name}) == kept->second);
     return &kept->second;
 }
 
@@ -256,7 +258,7 @@ Expected<std::vector<Frame>> load_frames(const LoadedAnimations& table, const st
     if (!table.building_frames.empty()) {
         const auto kept = table.building_frames.find(ascii_upper(name));
         if (kept != table.building_frames.end()) {
-            assert(all_frames_from(TableSource{table}, name) == kept->second);
+            assert(!self_check_due() || all_frames_from(TableSource{table}, name) == kept->second);
             return kept->second;
         }
     }

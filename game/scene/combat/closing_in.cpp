@@ -120,11 +120,6 @@ struct ShipSpot {
 
 // A ship ashore for repairs takes no cell. Its landing lies lines away from
 // the spot's fields, and only the ships of a window's rows are asked.
-bool ashore_for_repairs(const Object& o) {
-    const Ship& s = *o.ship;
-    return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
-}
-
 class ShipSpots {
 public:
     std::span<const ShipSpot> of(const Scene& scene) {
@@ -440,7 +435,7 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
     const std::uint8_t cls = o.ship->kind;
     const TakenCells ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
         if (other.index == index) return;
-        if (!ashore_for_repairs(scene.objects[other.index])) mark(other.at);
+        if (!repairing_ashore(scene.objects[other.index])) mark(other.at);
         if (other.between) mark(other.entering);
     });
     auto blocked = [&](Cell cell) {

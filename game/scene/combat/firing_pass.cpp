@@ -59,8 +59,7 @@ void fetch_turn_lines(const Scene& scene, std::size_t at) {
     if (at >= scene.objects.size()) return;
     const Object& o = scene.objects[at];
     // The list may have moved another object to the place since. Whether
-    // it holds a ship lies in the line the walk read; the rest are addresses
-    // only, and the combat part's is its place whether held or not.
+    // it holds a ship and a combat part lies in the line the walk read.
     if (!o.ship) return;
     const Ship* s = &*o.ship;
     fetch_line(&s->kind);
@@ -70,6 +69,7 @@ void fetch_turn_lines(const Scene& scene, std::size_t at) {
     fetch_line(&s->fire_times);
     fetch_line(&s->items_ready);
     fetch_line(&s->build);
+    if (!o.combat) return;
     fetch_line(&*o.combat);
     fetch_line(&o.combat->lime);
 }

@@ -121,10 +121,9 @@ public:
     // a time and a marked cell's slots without asking for them again.
     template <typename Visit>
     void each_in_row(std::int32_t row, std::int64_t x0, std::int64_t x1, Visit visit) const;
-    // The cell's slots, made empty on first use.
-    CellSlots& slots(Cell cell) { return slots(cell, 0); }
-    // The same, noting that an occupant of the side bit `side`
-    // (occupant_side_bit; none for 0) is put on the cell.
+    // The cell's slots, made empty on first use, noting that an occupant of
+    // the side bit `side` (occupant_side_bit; none for 0) is put on the cell:
+    // a map's side marks hold only through this.
     CellSlots& slots(Cell cell, std::uint64_t side);
     // Every occupied cell with its slots, in the order they were first used.
     const std::vector<std::pair<Cell, CellSlots>>& entries() const { return entries_; }

@@ -59,9 +59,8 @@ void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables
             for (const auto& list : next.ship->conditions)
                 fetch_line(&list);
             fetch_flag(next.combat);
-            // The weapons' list lies in the line after the flag's: the place
-            // is asked for, whether or not the ship is in combat.
-            fetch_line(&next.combat->weapons);
+            // The weapons' list lies in the line after the flag's.
+            if (next.combat) fetch_line(&next.combat->weapons);
         }
         if (k + soon < ships.size()) {
             const Object& next = objects[ships[k + soon]];
@@ -106,8 +105,10 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
     // read their first.
     const std::uint32_t now = scene.tick.ticks;
     for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size())
-            fetch_line(&scene.objects[ships[k + fetch_distance]].combat->magic_span);
+        if (k + fetch_distance < ships.size()) {
+            const Object& ahead = scene.objects[ships[k + fetch_distance]];
+            if (ahead.combat) fetch_line(&ahead.combat->magic_span);
+        }
         const std::size_t i = ships[k];
         ship_spell_spans(scene.objects[i], now);
         // Without a protection or a shield in the list a ship's shield

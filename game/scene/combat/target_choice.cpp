@@ -233,9 +233,7 @@ bool stands(const Scene& scene, std::size_t index) {
     const auto& gone = scene.tick.shoals_gone;
     if ((hiders && is_hidden_creature(scene, t.id)) || (!gone.empty() && gone.contains(t.id)))
         return false;
-    // Only a landing ship asks after its task.
-    return !(t.ship && t.ship->landing && t.ship->task &&
-             std::holds_alternative<Task::Repair>(t.ship->task->value));
+    return !repairing_ashore(t);
 }
 
 void add_jams(const Scene& scene, std::vector<ReachOccupant>& out) {

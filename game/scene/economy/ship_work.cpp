@@ -672,7 +672,7 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
                 fetch_line(&next.heroes);
                 fetch_line(&next.heal_slots);
                 fetch_line(&next.task);
-            } else if (is_fort_type(soon_object.kind.class_id)) {
+            } else if (soon_object.combat && is_fort_type(soon_object.kind.class_id)) {
                 // A fort's fixed frame, lime and fire draws lie far apart.
                 fetch_flag(soon_object.fixed_frame);
                 fetch_line(&soon_object.combat->lime);

@@ -20,6 +20,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>
@@ -414,7 +415,7 @@ std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Ce
             own != nullptr ? free_cell_on_ring(
                                  search, r, [&](Cell c) { return courses.held_by_others(*own, c); })
                            : free_cell_on_ring(search, r);
-        assert(!own ||
+        assert(!own || !self_check_due() ||
                cell == free_cell_on_ring(RingSearch{search.goal, search.sea, search.clear_water,
                                                     courses.cells_near(scene.objects, standing,
                                                                        o.id, goal, rings),
@@ -547,7 +548,7 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
     for (std::size_t index : due) {
         if (index >= scene.objects.size()) continue;
         const Object& o = scene.objects[index];
-        fetch_flag(o.ship);
+        if (!o.ship) continue;
         const Ship& s = *o.ship;
         fetch_line(&s.path);
         fetch_line(&s.remembered);
@@ -555,7 +556,8 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& 
         fetch_line(&s.ram_run);
     }
     for (std::size_t k = 0; k < due.size(); ++k) {
-        if (k + 1 < due.size() && due[k + 1] < scene.objects.size()) {
+        if (k + 1 < due.size() && due[k + 1] < scene.objects.size() &&
+            scene.objects[due[k + 1]].ship) {
             const Ship& next = *scene.objects[due[k + 1]].ship;
             if (!next.remembered.empty()) fetch_line(next.remembered.data());
             if (!next.path.empty()) fetch_line(&next.path.front());

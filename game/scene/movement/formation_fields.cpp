@@ -122,7 +122,7 @@ std::optional<FieldGrid> kept_wave(Wave wave, const FieldGrid& grid, std::int32_
     // Each answer holds two maps' worth of cells.
     const std::size_t room =
         grid.empty() ? most_waves : std::min(most_waves, most_wave_cells / (2 * grid.size()));
-    memo.keep(WaveInputs{spread, grid}, field, room);
+    if (room != 0) memo.keep(WaveInputs{spread, grid}, field, room);
     return field;
 }
 

@@ -43,7 +43,7 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
             fetch_line(&next.ship->argo);
             fetch_line(&next.ship->picture_key);
             fetch_flag(next.combat);
-            fetch_line(&next.combat->hull);
+            if (next.combat) fetch_line(&next.combat->hull);
         },
         [&](Object& o, std::size_t) {
             if (o.frames.empty() || o.ship->build) return;

@@ -65,7 +65,7 @@ void wear_off_lime_and_finish_fetches(Scene& scene, float dt) {
         objects,
         [](const Object& next) {
             fetch_flag(next.combat);
-            fetch_line(&next.combat->lime);
+            if (next.combat) fetch_line(&next.combat->lime);
             fetch_line(&next.ship->task);
             fetch_line(&next.ship->path);
         },

@@ -278,7 +278,7 @@ TEST(OccupiedCells, RowScanMatchesACellByCellScan) {
         SCOPED_TRACE(row.label);
         OccupancyMap map(row.width, row.height);
         for (Cell cell : row.cells)
-            map.slots(cell);
+            map.slots(cell, 0);
         for (std::int32_t y = -1; y < 4; ++y) {
             for (std::int32_t x0 = -3; x0 < 140; ++x0) {
                 for (std::int64_t end : {std::int64_t{x0}, std::int64_t{x0} + 1,
