@@ -17,6 +17,9 @@ template <>
 struct JsonEnum<MoveState> : NumberedEnum {};
 
 template <>
+struct JsonCodec<PlannedRoute> : ListOf<PlannedRoute> {};
+
+template <>
 struct JsonRecord<Ship> {
     static constexpr std::string_view name = "Ship";
     // Live only, never saved: the key of the picture the ship shows.

@@ -17,6 +17,7 @@
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
 #include "game/scene/part_holders.hpp"
+#include "game/scene/planned_route.hpp"
 #include "game/scene/resource.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/task.hpp"
@@ -24,7 +25,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -57,7 +57,7 @@ struct Ship {
     std::uint8_t heading = 0;
     float speed = 0.0F;
     // The route still to sail, the next point first.
-    std::deque<Point> path{};
+    PlannedRoute path{};
     // The facing in 24 steps while a turn is under way.
     std::optional<std::uint8_t> rotation{};
     float turn_clock = 0.0F;

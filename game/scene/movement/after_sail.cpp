@@ -111,7 +111,7 @@ bool take_treasure(Scene& scene, const ShipCell& arrival, Treasures& treasures,
     return false;
 }
 
-bool same_cells(const PlannedRoute& a, const std::deque<Point>& b) {
+bool same_cells(const PlannedRoute& a, const PlannedRoute& b) {
     return std::ranges::equal(a, b,
                               [](Point p, Point q) { return point_cell(p) == point_cell(q); });
 }
@@ -450,8 +450,6 @@ bool unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Stand
     const bool at_goal = entry.cell == point_cell(last) && entry.blocker_without_route;
     if (!at_goal && !(ship.blocked > 1.0F)) return false;
     const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
-    // The planner's route is built in place: a route moved into another
-    // optional would leave the planner's a new empty deque to free.
     std::optional<PlannedRoute> route =
         at_goal && !repairing
             ? substitute_route(scene, *index, point_cell(last), courses, standing, room)
@@ -523,7 +521,7 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
 
 // Whether a route point lies on one of the cells, each there once: through
 // the marks when they all lie on the map, else through a sorted copy.
-bool crosses(const std::deque<Point>& path, std::span<const Cell> cells, CellMarks& marks,
+bool crosses(const PlannedRoute& path, std::span<const Cell> cells, CellMarks& marks,
              std::vector<Cell>& sorted) {
     if (std::ranges::all_of(cells, [&](Cell cell) { return marks.covers(cell); })) {
         for (Cell cell : cells)

@@ -300,15 +300,16 @@ void each_hazard_cell(const Scene& scene, Take take) {
     }
 }
 
-// The points of a path from a start, built where they are returned: a
-// deque moved into the optional would set up a second one for the one
-// moved from.
+// The points of a path from a start, led by the start's centre when the ship
+// stands off it.
 std::optional<PlannedRoute> route_along(const std::vector<Cell>& path, Cell start, float start_x,
                                         float start_y) {
     std::optional<PlannedRoute> route(std::in_place);
+    const bool off = off_centre(start, start_x, start_y);
+    route->reserve(path.size() + (off ? 1 : 0));
+    if (off) route->push_back(centre_of(start));
     for (const Cell& c : path)
         route->push_back(centre_of(c));
-    if (off_centre(start, start_x, start_y)) route->push_front(centre_of(start));
     return route;
 }
 

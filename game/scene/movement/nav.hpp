@@ -6,10 +6,10 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/route_question.hpp"
 #include "game/scene/movement/sea_view.hpp"
+#include "game/scene/planned_route.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <set>
 #include <span>
@@ -28,9 +28,6 @@ enum class RouteMode : std::uint8_t {
     Approach = 3,
     ApproachWithin = 4,
 };
-
-// Pixel points at cell centres, the first to follow first.
-using PlannedRoute = std::deque<Point>;
 
 // The open cell nearest to cell, ring by ring.
 std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell);

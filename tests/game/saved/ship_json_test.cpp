@@ -129,6 +129,22 @@ TEST(ShipJson, RouteIsWrittenFromItsFrontPoint) {
     ship.path.push_front({0.5F, -1.0F});
     EXPECT_EQ(JsonText::of_object(to_json(ship)).object_only({"path"}),
               R"({"path":[[0.5,-1.0],[3.0,4.0],[5.5,6.0]]})");
+    // A route that lost points from its front is the route of what is left:
+    // it compares, copies and reads back as one built fresh.
+    ship.path.pop_front();
+    Ship fresh = required_only();
+    fresh.path = {{3.0F, 4.0F}, {5.5F, 6.0F}};
+    EXPECT_EQ(ship, fresh);
+    EXPECT_EQ(Ship(ship), fresh);
+    EXPECT_EQ(from_json<Ship>(to_json(ship)).value(), fresh);
+    // Moving a ship (the scene's sort does) takes its route and leaves none.
+    Ship moved = std::move(ship);
+    EXPECT_EQ(moved, fresh);
+    EXPECT_TRUE(ship.path.empty());
+    EXPECT_EQ(ship.path.size(), 0U);
+    moved.path.pop_front();
+    moved.path.pop_front();
+    EXPECT_EQ(moved.path, PlannedRoute{});
 }
 
 TEST(ShipJson, WrittenFormHoldsEveryKeyInOrderForAnIndependentReader) {

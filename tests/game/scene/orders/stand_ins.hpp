@@ -49,8 +49,7 @@ template <typename T>
 void show(std::ostream& out, const std::vector<T>& v);
 template <typename T, std::size_t N>
 void show(std::ostream& out, const std::array<T, N>& v);
-template <typename T>
-void show(std::ostream& out, const std::deque<T>& v);
+void show(std::ostream& out, const PlannedRoute& v);
 template <typename T>
 void show(std::ostream& out, const std::set<T>& v);
 template <typename E>
@@ -92,9 +91,8 @@ template <typename T, std::size_t N>
 void show(std::ostream& out, const std::array<T, N>& v) {
     show(out, std::vector<T>(v.begin(), v.end()));
 }
-template <typename T>
-void show(std::ostream& out, const std::deque<T>& v) {
-    show(out, std::vector<T>(v.begin(), v.end()));
+inline void show(std::ostream& out, const PlannedRoute& v) {
+    show(out, std::vector<Point>(v.begin(), v.end()));
 }
 template <typename T>
 void show(std::ostream& out, const std::set<T>& v) {
