@@ -184,36 +184,10 @@ std::uint64_t target_side_bits(const Object& shooter) {
     return bits;
 }
 
-} // namespace
-
-std::optional<std::uint8_t> side_byte(const std::optional<Side>& owner) {
-    if (!owner || *owner == neutral_side) return std::nullopt;
-    return side_key_byte(*owner);
-}
-
-std::uint32_t side_bit(Side side) {
-    return 1U << ((side.nation * 4U + side.player) % 32U);
-}
-
-bool is_neutral(const std::optional<Side>& owner) {
-    return owner && *owner == neutral_side;
-}
-
-bool is_immune(const Object& object) {
-    return object.asleep.has_value();
-}
-
-Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
-                      bool leviathans) {
-    Around out;
-    targets_around(scene, ship, map, leviathans, out);
-    return out;
-}
-
-void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
-                    Around& out) {
+// The candidates of the window's cells, into `out`, its list emptied first.
+void scan_into(const Scene& scene, const ScanWindow& window, const OccupancyMap& map,
+               bool leviathans, Around& out) {
     out.candidates.clear();
-    const ScanWindow window = scan_window(scene, ship);
     out.group = window.group;
     const std::int64_t x0 = window.x0;
     const std::int64_t x1 = window.x1;
@@ -254,19 +228,51 @@ void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& ma
     }
 }
 
-bool may_find_targets(const Scene& scene, std::size_t ship, const OccupancyMap& map) {
-    const ScanWindow w = scan_window(scene, ship);
-    const bool may =
-        (map.sides_in(w.x0, w.x1, w.y0, w.y1) & target_side_bits(scene.objects[ship])) != 0;
+} // namespace
+
+std::optional<std::uint8_t> side_byte(const std::optional<Side>& owner) {
+    if (!owner || *owner == neutral_side) return std::nullopt;
+    return side_key_byte(*owner);
+}
+
+std::uint32_t side_bit(Side side) {
+    return 1U << ((side.nation * 4U + side.player) % 32U);
+}
+
+bool is_neutral(const std::optional<Side>& owner) {
+    return owner && *owner == neutral_side;
+}
+
+bool is_immune(const Object& object) {
+    return object.asleep.has_value();
+}
+
+Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
+                      bool leviathans) {
+    Around out;
+    scan_into(scene, scan_window(scene, ship), map, leviathans, out);
+    return out;
+}
+
+void firing_candidates(const Scene& scene, std::size_t ship, const OccupancyMap& map,
+                       bool leviathans, Around& out) {
+    const ScanWindow window = scan_window(scene, ship);
+    const bool may = (map.sides_in(window.x0, window.x1, window.y0, window.y1) &
+                      target_side_bits(scene.objects[ship])) != 0;
+    if (may) {
+        scan_into(scene, window, map, leviathans, out);
+        return;
+    }
+    out.candidates.clear();
+    out.group = window.group;
 #ifndef NDEBUG
-    if (!may && self_check_due()) {
+    if (self_check_due()) {
         const Around around = targets_around(scene, ship, map, true);
         for (const Candidate& c : around.candidates)
             assert(c.kind == OccupantKind::Blocked || !c.index ||
                    !can_target(scene, ship, *c.index, c.x, c.y));
     }
 #endif
-    return may;
 }
 
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,

@@ -39,17 +39,18 @@ bool is_neutral(const std::optional<Side>& owner);
 // An object with a periodic timer neither shoots nor is shot at.
 bool is_immune(const Object& object);
 
+// Every occupied cell of the ship's scan window, in row order: the whole
+// scan, whatever the sides.
 Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
                       bool leviathans);
-// The same into `out`, its list emptied first and its room kept: a firing
-// pass asks this of many ships and fills one list for them all.
-void targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map, bool leviathans,
-                    Around& out);
-// False when no candidate targets_around would list for the ship could pass
-// can_target on the side tests: the window holds nobody of a side the ship
-// may shoot at. Read from the map's side marks; a firing turn that learns
-// so skips its scan. Good while no owner has changed since the map was made.
-bool may_find_targets(const Scene& scene, std::size_t ship, const OccupancyMap& map);
+// The candidates a firing turn weighs, into `out`, its list emptied first and
+// its room kept (a firing pass fills one list for every ship): targets_around's,
+// or none when the map's side marks tell that the window holds nobody of a
+// side the ship may shoot at, so that no candidate could pass can_target's
+// side tests. The window is worked out once for both. Good while no owner
+// has changed since the map was made.
+void firing_candidates(const Scene& scene, std::size_t ship, const OccupancyMap& map,
+                       bool leviathans, Around& out);
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,
                 std::int32_t y);
 void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKind kind,

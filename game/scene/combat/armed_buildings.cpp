@@ -19,6 +19,8 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace saltmarch {
@@ -35,14 +37,14 @@ std::uint32_t rate_level(const Levels& levels, std::uint32_t kind) {
     return std::min<std::uint32_t>(levels.rate[std::min(kind / 3, 2U)], 2);
 }
 
-std::uint32_t rate_of(const Levels& levels, std::uint32_t kind) {
-    if (kind >= reload_rate.size()) return 100;
-    return std::max(reload_rate[kind][rate_level(levels, kind)], 1U);
-}
+// A row of reload rates for every weapon kind: a kind indexes the table
+// with no guard.
+static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(reload_rate)>> == weapon_kind_count);
 
-// A fire-controlled kind's reload period and the bound of its jitter, by
-// kind and rate level: a fort asks them of each of its kinds every step, and
-// each is a division.
+// A weapon kind's reload period and the bound of a fort's jitter on it, by
+// kind and rate level, worked out once: a fort asks them of each of its
+// kinds every step, a shooter of direct fire of each arm it fires, and each
+// is a division.
 struct Period {
     std::uint32_t steps = 0;
     std::int32_t jitter_bound = 0;
@@ -53,9 +55,7 @@ const Period& period_of(const Levels& levels, std::uint32_t kind) {
         std::array<std::array<Period, 3>, weapon_kind_count> all{};
         for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
             for (std::uint32_t level = 0; level < 3; ++level) {
-                const std::uint32_t rate =
-                    k >= reload_rate.size() ? 100 : std::max(reload_rate[k][level], 1U);
-                const std::uint32_t period = 6000U / rate;
+                const std::uint32_t period = 6000U / std::max(reload_rate[k][level], 1U);
                 all[k][level] = {.steps = period,
                                  .jitter_bound = static_cast<std::int32_t>(
                                      (((period * 13108U) >> 16) + 1U) & 0xFFFFU)};
@@ -214,7 +214,7 @@ std::vector<Strike> direct_fire(Scene& scene, std::size_t index,
         if (best_distance < reach_bottom(k) || best_distance > reach_top(scene, o, k)) continue;
         const std::uint32_t r = draw(scene.tick.rng) % 30U;
         combat.reloads[i] = tick_seconds * static_cast<float>(r) +
-                            tick_seconds * static_cast<float>(6000U / rate_of(levels, k));
+                            tick_seconds * static_cast<float>(period_of(levels, k).steps);
         fired.push_back(k);
     }
     if (fired.empty()) return {};

@@ -145,10 +145,7 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
     Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard) clear_lists(scene, 12);
     std::vector<std::size_t> at_will_list;
-    if (may_find_targets(scene, ship, map))
-        targets_around(scene, ship, map, true, around);
-    else
-        around.candidates.clear();
+    firing_candidates(scene, ship, map, true, around);
     const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
     const std::optional<Cell> goal = at_will_goal(scene, ship, at_will, around);
     const std::uint8_t full = has_special_group(scene.objects[ship].ship->kind) ? 15 : 7;
@@ -330,10 +327,7 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, cons
     if (behaviour.guard)
         clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
     std::vector<std::size_t> at_will_list;
-    if (may_find_targets(scene, ship, map))
-        targets_around(scene, ship, map, false, around);
-    else
-        around.candidates.clear();
+    firing_candidates(scene, ship, map, false, around);
     const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
     const std::optional<Cell> goal = at_will_goal(scene, ship, at_will, around);
     for (const Candidate& c : around.candidates) {

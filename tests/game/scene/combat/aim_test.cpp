@@ -126,7 +126,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
 
 // Whether a window may hold a target, by the sides the map marks: what the
 // side tests of can_target would pass, and nothing they would all refuse.
-TEST(MayFindTargets, BySidesInTheWindow) {
+TEST(FiringCandidates, BySidesInTheWindow) {
     struct Row {
         const char* label;
         bool other;
@@ -156,18 +156,24 @@ TEST(MayFindTargets, BySidesInTheWindow) {
         shooter.ship->behaviour.players = row.players;
         if (row.other) f.ship(row.owner, row.cell);
         const OccupancyMap map = occupied_cells(f.scene);
-        EXPECT_EQ(may_find_targets(f.scene, 0, map), row.may);
+        Around firing;
+        firing_candidates(f.scene, 0, map, true, firing);
+        const Around whole = targets_around(f.scene, 0, map, true);
+        EXPECT_EQ(!firing.candidates.empty(), row.may);
+        if (row.may) {
+            EXPECT_EQ(firing.candidates, whole.candidates);
+        }
         bool passes = false;
-        for (const Candidate& c : targets_around(f.scene, 0, map, true).candidates)
+        for (const Candidate& c : whole.candidates)
             passes = passes || (c.index && can_target(f.scene, 0, *c.index, c.x, c.y));
         EXPECT_EQ(passes, row.may);
     }
 }
 
 // Through a long run of both seats' ships sailing into each other's guns,
-// a window that may_find_targets passes over never holds a candidate that
+// a window whose firing candidates are left out never holds a candidate that
 // can_target lets through, with any group's reach.
-TEST(MayFindTargets, NeverHidesATargetThroughALongRun) {
+TEST(FiringCandidates, NeverHidesATargetThroughALongRun) {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
     Scene scene = test::tick_sample_scene(game, sprites);
@@ -180,6 +186,8 @@ TEST(MayFindTargets, NeverHidesATargetThroughALongRun) {
             if (scripted.turn == turn) items.push_back({scripted.seat, scripted.order});
         advance_turn(scene, items, 0, 5, 0.02F, game.data, sprites);
         const OccupancyMap map = occupied_cells(scene);
+        // One list for every turn, as the firing pass fills it.
+        Around firing;
         for (std::size_t i = 0; i < scene.objects.size(); ++i) {
             if (!scene.objects[i].ship) continue;
             Ship& ship = *scene.objects[i].ship;
@@ -188,11 +196,16 @@ TEST(MayFindTargets, NeverHidesATargetThroughALongRun) {
                 ship.positions_ready = {};
                 if (ready < 4) ship.positions_ready[ready] = true;
                 bool passes = false;
-                for (const Candidate& c : targets_around(scene, i, map, true).candidates)
+                const Around whole = targets_around(scene, i, map, true);
+                for (const Candidate& c : whole.candidates)
                     passes = passes || (c.index && can_target(scene, i, *c.index, c.x, c.y));
-                if (!may_find_targets(scene, i, map)) {
+                firing_candidates(scene, i, map, true, firing);
+                if (firing.candidates.empty() && !whole.candidates.empty()) {
                     ASSERT_FALSE(passes) << "turn " << turn << ", ship " << i;
                     ++skipped;
+                } else {
+                    ASSERT_EQ(firing.candidates, whole.candidates)
+                        << "turn " << turn << ", ship " << i;
                 }
                 found += passes;
             }
