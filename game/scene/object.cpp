@@ -28,11 +28,6 @@ std::optional<std::uint32_t> building_type(const Object& object) {
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> monster_type(const Object& object) {
-    if (const auto* m = std::get_if<ObjectKind::Monster>(&object.kind.value)) return m->type;
-    return std::nullopt;
-}
-
 std::optional<Cell> lying_cell(const Object& object) {
     const auto& kind = object.kind.value;
     if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
