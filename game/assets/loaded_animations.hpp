@@ -7,6 +7,7 @@
 #include "formats/image.hpp"
 #include "game/assets/image.hpp"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,7 +22,7 @@ namespace saltmarch {
 // picture they name, as the archive gave them (errors too); the shadow sets
 // it reads with their own load options, the fire masks and the creatures'
 // hit masks. Read when a scene is made or restored; shared by the scene's
-// copies, never changed, never saved.
+// copies, never saved, and never changed but for the ships' frames below.
 struct LoadedAnimations {
     std::map<std::string, Expected<std::shared_ptr<const std::vector<std::string>>>, std::less<>>
         sequences;
@@ -42,6 +43,13 @@ struct LoadedAnimations {
     // spells take them by name every time one starts. One that met an error
     // is absent.
     std::map<std::string, std::vector<Frame>, std::less<>> sequence_frames;
+    // Each ship's frames by class, nation, player and layer mask, as the
+    // composite and its pictures above give them, made on the first ask: a
+    // ship takes new frames at every change of its damage stage, ram or
+    // armour, and the composites and pictures never change, so an answer
+    // once made is the answer ever after. Too many keys to make them all
+    // with the table; the answers that met an error are not kept.
+    mutable std::map<std::array<std::uint32_t, 4>, std::vector<Frame>> ship_frames;
 };
 
 } // namespace saltmarch

@@ -28,11 +28,6 @@ std::optional<std::uint32_t> building_type(const Object& object) {
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> monster_type(const Object& object) {
-    if (const auto* m = std::get_if<ObjectKind::Monster>(&object.kind.value)) return m->type;
-    return std::nullopt;
-}
-
 std::optional<Cell> lying_cell(const Object& object) {
     const auto& kind = object.kind.value;
     if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
@@ -101,10 +96,12 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     // A stable order is the only one there is for these keys, so insertion
     // gives the stable sort's answer; it costs the displacements, which a
     // tick keeps few, and the sort takes over when they are many. The
-    // lowest place an object is put in bounds the places that move.
+    // lowest place an object is put and the highest one taken from bound
+    // the places that move: the rest of the list is left unwalked.
     const std::size_t budget = 8 * n + 64;
     std::size_t shifts = 0;
     std::size_t lowest = first;
+    std::size_t end = first + 1;
     for (std::size_t i = first; i < n && shifts <= budget; ++i) {
         const std::size_t held = order[i];
         std::size_t at = i;
@@ -113,6 +110,7 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         order[at] = held;
         shifts += i - at;
         lowest = std::min(lowest, at);
+        if (at != i) end = i + 1;
     }
     if (shifts > budget) {
         for (std::size_t i = 0; i < n; ++i)
@@ -120,9 +118,12 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         std::ranges::stable_sort(order,
                                  [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
         lowest = 0;
+        end = n;
     }
     moved.resize(n);
     for (std::size_t i = 0; i < n; ++i)
+        moved[i] = i;
+    for (std::size_t i = lowest; i < end; ++i)
         moved[order[i]] = i;
     // Place position i's object, order[i], following each cycle of the
     // permutation once. The one object held out of the list serves every
@@ -132,7 +133,7 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     // what an object moved from holds. While one object moves, the next one
     // of its cycle is fetched.
     thread_local std::optional<Object> held;
-    for (std::size_t start = lowest; start < n; ++start) {
+    for (std::size_t start = lowest; start < end; ++start) {
         if (order[start] == start) continue;
         fetch_whole(objects[order[start]]);
         if (held)

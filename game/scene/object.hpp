@@ -101,8 +101,12 @@ inline bool is_building_like(const Object& object) {
 // The type number of a Building or Barbarian kind; none for the others.
 std::optional<std::uint32_t> building_type(const Object& object);
 
-// The monster type (500 to 509) of a Monster; none for the others.
-std::optional<std::uint32_t> monster_type(const Object& object);
+// The monster type (500 to 509) of a Monster; none for the others. Inline:
+// some walks ask it of every object.
+inline std::optional<std::uint32_t> monster_type(const Object& object) {
+    if (const auto* m = std::get_if<ObjectKind::Monster>(&object.kind.value)) return m->type;
+    return std::nullopt;
+}
 
 // The object's cell from its position: floor(x / 64), floor(y / 64). Inline:
 // the tick asks it of every object in many scans.

@@ -202,6 +202,23 @@ void ObjectList::keep_ship_places() const {
     ships_size_ = size();
 }
 
+void ObjectList::other_places(std::vector<std::size_t>& places) const {
+    // Gathered without a branch on each place: ships and the rest alternate
+    // all along the list. The ships are marked first, and the places are
+    // written over the marks, never ahead of the mark read.
+    const std::size_t n = size();
+    places.assign(n, 0);
+    for (const std::size_t ship : ship_places())
+        places[ship] = 1;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t is_ship = places[i];
+        places[m] = i;
+        m += is_ship ^ 1U;
+    }
+    places.resize(m);
+}
+
 bool ObjectList::ship_places_hold() const {
     std::size_t k = 0;
     for (std::size_t i = 0; i < size(); ++i) {

@@ -135,6 +135,11 @@ public:
         return ship_places_;
     }
 
+    // The places, in list order, of the objects without a ship part: the
+    // rest of the list beside ship_places(), for a walk that never asks
+    // about a ship. Written over `places`, whose storage the caller keeps.
+    void other_places(std::vector<std::size_t>& places) const;
+
     // A number that changes whenever the list changes through its members
     // or is sorted: an answer read from the list while the number stays the
     // same was read from the same objects in the same order.

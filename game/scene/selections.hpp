@@ -50,17 +50,8 @@ Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<W
     Selection ids;
     // The ships, nearly half the list, are left unread: the list keeps
     // their places.
-    const std::span<const std::size_t> ships = objects.ship_places();
     std::vector<std::size_t> others;
-    others.reserve(objects.size() - std::min(ships.size(), objects.size()));
-    std::size_t s = 0;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (s < ships.size() && ships[s] == i) {
-            ++s;
-            continue;
-        }
-        others.push_back(i);
-    }
+    objects.other_places(others);
     // Whether a building shoots is read from its arms, behind a pointer in
     // its combat part: the part's head is asked for some objects ahead, and
     // the arms, whose address is then at hand, a few objects ahead.

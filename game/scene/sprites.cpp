@@ -294,8 +294,18 @@ Expected<std::vector<Frame>> load_ship_frames(const GameData& data, SpriteTables
 Expected<std::vector<Frame>> load_ship_frames(const LoadedAnimations& table,
                                               std::uint32_t ship_class, std::uint32_t nation,
                                               std::uint32_t player, std::uint32_t flags) {
-    return load_composite_masked(table, ship_sprite_name(ship_class, nation, player),
-                                 ship_layer_mask(flags));
+    const std::uint32_t mask = ship_layer_mask(flags);
+    const std::array<std::uint32_t, 4> key{ship_class, nation, player, mask};
+    if (const auto kept = table.ship_frames.find(key); kept != table.ship_frames.end()) {
+        assert(!self_check_due() ||
+               masked_frames_from(TableSource{table}, ship_sprite_name(ship_class, nation, player),
+                                  mask) == kept->second);
+        return kept->second;
+    }
+    auto frames =
+        masked_frames_from(TableSource{table}, ship_sprite_name(ship_class, nation, player), mask);
+    if (frames) table.ship_frames.emplace(key, *frames);
+    return frames;
 }
 
 Expected<std::vector<Frame>> load_ship_animation(const GameData& data, SpriteTables& sprites,

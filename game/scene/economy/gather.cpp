@@ -51,21 +51,8 @@ void DepositLookup::list(const Scene& scene) {
     // more than half of the list being ships, each one's kind asked for some
     // objects ahead.
     const auto& objects = scene.objects;
-    const std::span<const std::size_t> ships = objects.ship_places();
-    const std::size_t n = objects.size();
-    // The places of the other objects, gathered without a branch on each:
-    // ships and the rest alternate all along the list. The ships are marked
-    // first, and the places are written over the marks, never ahead of the
-    // mark read.
-    others_.assign(n, 0);
-    for (const std::size_t ship : ships)
-        others_[ship] = 1;
-    std::size_t m = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t is_ship = others_[i];
-        others_[m] = i;
-        m += is_ship ^ 1U;
-    }
+    objects.other_places(others_);
+    const std::size_t m = others_.size();
     found_.clear();
     for (std::size_t k = 0; k < m; ++k) {
         if (k + fetch_distance < m) fetch_line(&objects[others_[k + fetch_distance]].kind);
@@ -87,7 +74,7 @@ void DepositLookup::list(const Scene& scene) {
         if (slots_[s].place == open) slots_[s] = {cell, place};
     }
     data_ = objects.data();
-    size_ = n;
+    size_ = objects.size();
     listed_ = true;
 }
 

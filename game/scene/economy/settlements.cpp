@@ -169,14 +169,11 @@ void adjust_going_up(Scene& scene, ObjectId settlement, std::uint32_t fort_type,
 
 bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32_t new_fort_type) {
     std::array<std::uint64_t, 3> counts{};
-    // The members in the list's order, without a list of their places: the
-    // computer players ask these many times a step.
-    for (ObjectId id : settlement_members(scene, settlement)) {
-        const auto i = find_object(scene.objects, id);
-        if (!i) continue;
-        auto type = building_kind_of(scene.objects[*i]);
+    visit_member_places(scene, settlement_members(scene, settlement), [&](std::size_t i) {
+        auto type = building_kind_of(scene.objects[i]);
         if (type && is_fortress(*type)) ++counts[*type - 52];
-    }
+        return true;
+    });
     auto going = scene.economy.towns.going_up.find(settlement);
     if (going != scene.economy.towns.going_up.end())
         for (std::size_t k = 0; k < 3; ++k)
@@ -189,17 +186,19 @@ bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32
 std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
                                          std::uint32_t type) {
     std::uint32_t n = 0;
-    for (ObjectId id : settlement_members(scene, settlement))
-        if (const auto i = find_object(scene.objects, id);
-            i && is_building_of(scene.objects[*i], type))
-            ++n;
+    visit_member_places(scene, settlement_members(scene, settlement), [&](std::size_t i) {
+        if (is_building_of(scene.objects[i], type)) ++n;
+        return true;
+    });
     return n;
 }
 
 std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<ObjectId>& ids) {
     std::vector<std::size_t> out;
-    for (ObjectId id : ids)
-        if (auto i = find_object(scene.objects, id)) out.push_back(*i);
+    visit_member_places(scene, ids, [&](std::size_t i) {
+        out.push_back(i);
+        return true;
+    });
     return out;
 }
 

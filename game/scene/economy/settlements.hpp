@@ -4,6 +4,7 @@
 // rest of the economy asks of it.
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -33,6 +34,16 @@ bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32
 std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
                                          std::uint32_t type);
 std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<ObjectId>& ids);
+// Calls `visit` with the place of each id the list holds, in the ids' order,
+// until it answers false: the one walk every question about a settlement's
+// members asks, without a list of their places made, as the computer players
+// ask them many times a step.
+template <typename Visit>
+void visit_member_places(const Scene& scene, const std::vector<ObjectId>& ids, Visit&& visit) {
+    for (ObjectId id : ids)
+        if (const auto i = find_object(scene.objects, id))
+            if (!visit(*i)) return;
+}
 // Whether one of the eight cells around `cell` is covered by the settlement
 // itself or by one of its outbuildings, standing for the side `owner`.
 bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId settlement,

@@ -680,7 +680,9 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
             }
         }
         if (!objects[i].ship) {
-            renew_fort_draw(scene, objects[i]);
+            // Most objects are no fort: they are told apart here, without a
+            // call for each.
+            if (is_fort_type(objects[i].kind.class_id)) renew_fort_draw(scene, objects[i]);
             continue;
         }
         heal_at_sea(objects, i, healed);

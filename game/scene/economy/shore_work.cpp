@@ -423,18 +423,20 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, DepositLookup
     if (i) scene.objects[*i].ship->landing = l;
 }
 
+// Both asked of the ship part itself: the walk over the kept ship places
+// knows it is there, and its flag lies on a line the walk need not read.
 // A ship of the list that gathers amber: on its way or at the bank.
-bool gathers_amber(const Object& o) {
-    const Task::Gather* g = gather_of(o);
+bool gathers_amber(const Ship& ship) {
+    const Task::Gather* g = ship.task ? std::get_if<Task::Gather>(&ship.task->value) : nullptr;
     return g != nullptr &&
            (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
             std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
-           o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
+           ship.gathered && ship.gathered->class_ == Resource::Amber && !ship.hunt;
 }
 
 // A ship of the list that takes its catch to port: on its way or unloading.
-bool unloads(const Object& o) {
-    const Task::Gather* g = gather_of(o);
+bool unloads(const Ship& ship) {
+    const Task::Gather* g = ship.task ? std::get_if<Task::Gather>(&ship.task->value) : nullptr;
     return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
                             std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
 }
@@ -647,8 +649,8 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     walk_ships(
         objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
         [&](const Object& o, std::size_t) {
-            if (gathers_amber(o)) gatherers.push_back(o.id);
-            if (unloads(o)) unloaders.push_back(o.id);
+            if (gathers_amber(*o.ship)) gatherers.push_back(o.id);
+            if (unloads(*o.ship)) unloaders.push_back(o.id);
         });
     if (!gatherers.empty()) {
         deposits.forget();

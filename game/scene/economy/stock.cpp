@@ -68,13 +68,12 @@ void store_fittings(Scene& scene, ObjectId settlement, Fittings fittings) {
 }
 
 bool has_member_of_type(const Scene& scene, ObjectId settlement, std::uint32_t type) {
-    // Asked many times a step by the computer players: the members are
-    // found one by one, with no list of their places made.
-    for (ObjectId id : settlement_members(scene, settlement))
-        if (const auto i = find_object(scene.objects, id);
-            i && is_building_of(scene.objects[*i], type))
-            return true;
-    return false;
+    bool found = false;
+    visit_member_places(scene, settlement_members(scene, settlement), [&](std::size_t i) {
+        found = is_building_of(scene.objects[i], type);
+        return !found;
+    });
+    return found;
 }
 
 bool can_make_item(const Scene& scene, ObjectId settlement, std::optional<Side> side,

@@ -35,21 +35,20 @@ Training* training_of(Scene& scene, ObjectId site) {
 std::int32_t member_test(const Scene& scene, ObjectId settlement, std::uint32_t type) {
     std::int32_t result = -5;
     std::uint32_t seen = 0;
-    for (ObjectId id : settlement_members(scene, settlement)) {
-        const auto i = find_object(scene.objects, id);
-        if (!i) continue;
-        const Object& m = scene.objects[*i];
-        if (!is_building_of(m, type)) continue;
-        if (seen++ == 5) break;
-        if (under_construction(scene, m.id)) continue;
+    visit_member_places(scene, settlement_members(scene, settlement), [&](std::size_t i) {
+        const Object& m = scene.objects[i];
+        if (!is_building_of(m, type)) return true;
+        if (seen++ == 5) return false;
+        if (under_construction(scene, m.id)) return true;
         bool researching = std::any_of(scene.economy.research.begin(), scene.economy.research.end(),
                                        [&](const Upgrading& u) { return std::get<0>(u) == m.id; });
         if (holds(scene.orders.mending, m.id) || researching) {
             result = -1;
-            continue;
+            return true;
         }
-        return 0;
-    }
+        result = 0;
+        return false;
+    });
     return result;
 }
 

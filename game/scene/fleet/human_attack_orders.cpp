@@ -140,9 +140,9 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         if (i + fetch_distance < scene.objects.size())
             fetch_line(&scene.objects[i + fetch_distance].kind);
-        const auto* monster = std::get_if<ObjectKind::Monster>(&scene.objects[i].kind.value);
-        if (monster == nullptr) continue;
-        const std::uint32_t type = monster->type;
+        const std::optional<std::uint32_t> monster = monster_type(scene.objects[i]);
+        if (!monster) continue;
+        const std::uint32_t type = *monster;
         const Cell cell = position_cell(scene.objects[i]);
         if (type == 504 || type == 505) monsters_first.emplace(cell, i);
         if (type == 506) monsters_last.emplace(cell, i);

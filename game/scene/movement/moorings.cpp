@@ -28,10 +28,13 @@ std::vector<ObjectId> age_planks(Scene& scene, float dt) {
     return out;
 }
 
-void furl_sails(Object& object, const std::vector<ObjectId>& out, float dt) {
-    if (!object.ship || object.ship->grapple || object.ship->landing) return;
-    float& furl = object.ship->furl;
-    if (std::find(out.begin(), out.end(), object.id) != out.end())
+// Asked of the ship part itself: the walk over the kept ship places knows it
+// is there, and its flag and the id lie on a line the walk reads only when
+// a plank is out.
+void furl_sails(const Object& object, Ship& ship, const std::vector<ObjectId>& out, float dt) {
+    if (ship.grapple || ship.landing) return;
+    float& furl = ship.furl;
+    if (!out.empty() && std::find(out.begin(), out.end(), object.id) != out.end())
         furl = std::min(std::max(furl, 1.0F) + dt / 0.2F, 4.0F);
     else
         furl = std::max(furl - dt / 0.2F, 0.0F);
@@ -103,7 +106,7 @@ void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& s
             fetch_line(&next.ship->grapple);
         },
         [&](Object& object, std::size_t) {
-            furl_sails(object, out, dt);
+            furl_sails(object, *object.ship, out, dt);
             rock(*object.ship, rng, dt);
         });
     assert(objects.generation() == generation);

@@ -36,9 +36,6 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
     walk_ships(
         objects,
         [](const Object& next) {
-            // The frames' list straddles two lines: its end is read too.
-            fetch_line(&next.frames);
-            fetch_line(reinterpret_cast<const char*>(&next.frames) + sizeof(next.frames) - 1);
             fetch_line(&next.ship->ram);
             fetch_line(&next.ship->argo);
             fetch_line(&next.ship->picture_key);
@@ -46,7 +43,6 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
             if (next.combat) fetch_line(&next.combat->hull);
         },
         [&](Object& o, std::size_t) {
-            if (o.frames.empty() || o.ship->build) return;
             Ship& ship = *o.ship;
             const std::array<std::uint8_t, 4> key{static_cast<std::uint8_t>(ship.argo ? 1 : 0),
                                                   damage_stage(o), ship.ram, ship.armour};
@@ -56,6 +52,10 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
                 (*ship.picture_key)[1] == key[1] && (*ship.picture_key)[2] == key[2] &&
                 (*ship.picture_key)[3] == key[3])
                 return;
+            // Asked only of a ship whose key moved, nearly none a step: a
+            // ship with its key kept is left as it is either way, and its
+            // frames' list and yard record, on lines of their own, unread.
+            if (o.frames.empty() || ship.build) return;
             const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
                                         std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
             auto frames =

@@ -19,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -48,6 +49,21 @@ void expect_as_the_walk(const ObjectList& objects, std::uint32_t top) {
     }
     for (std::uint32_t id : ids)
         ASSERT_EQ(find_object(objects, ObjectId{id}), walk(objects, ObjectId{id})) << "id " << id;
+}
+
+// The ships' places and the others' split the list as a walk asking each
+// object for its ship part does.
+void expect_places_as_the_walk(const ObjectList& objects) {
+    std::vector<std::size_t> ships;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        (objects[i].ship ? ships : others).push_back(i);
+    const std::span<const std::size_t> kept = objects.ship_places();
+    ASSERT_EQ(std::vector<std::size_t>(kept.begin(), kept.end()), ships);
+    // Over a list with stale places of an earlier call, as a caller keeps.
+    std::vector<std::size_t> asked(objects.size() + 3, 7);
+    objects.other_places(asked);
+    ASSERT_EQ(asked, others);
 }
 
 TEST(ObjectList, FixedCases) {
@@ -286,8 +302,10 @@ TEST(ObjectList, AgreesWithTheWalkInARunningScene) {
         // tick's other kept answers, such as the ships' places, are told, as
         // the program's own writers through a plain vector tell them.
         if (step % 8 == 2) scene.objects.changed();
+        expect_places_as_the_walk(scene.objects);
         scene_tick(scene, tick_seconds, game.data, sprites);
         expect_as_the_walk(scene.objects, top);
+        expect_places_as_the_walk(scene.objects);
     }
 }
 

@@ -74,5 +74,52 @@ TEST(ShipPictures, RedrawnOncePerChangeOfKey) {
     EXPECT_EQ(first_ship().ship->picture_key, (std::array<std::uint8_t, 4>{0, 3, 1, 0}));
 }
 
+// Every ship redrawn through a run of keys that comes back to keys met
+// before, so that frames kept from an earlier ask are given again: each time
+// they are the frames the table's composite and pictures make for that
+// ship's class, nation, player and key.
+TEST(ShipPictures, RedrawnFramesAreTheCompositeFramesOfTheKey) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene scene = test::world_scene(game, sprites, "two_sides");
+    struct Row {
+        const char* label;
+        float hull;
+        std::uint8_t ram;
+        std::uint8_t armour;
+    };
+    const Row rows[] = {
+        {"sound", 0.9F, 0, 0},       {"hit", 0.5F, 0, 0},    {"sound again", 0.9F, 0, 0},
+        {"rammer", 0.9F, 1, 0},      {"wreck", 0.2F, 1, 2},  {"hit again", 0.5F, 0, 0},
+        {"wreck again", 0.2F, 1, 2}, {"plated", 0.9F, 2, 1}, {"sound at last", 0.9F, 0, 0}};
+    std::size_t ships = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        for (Object& o : scene.objects) {
+            if (!o.ship || !o.combat || o.frames.empty()) continue;
+            o.combat->hull = r.hull * o.combat->max_hull;
+            o.ship->ram = r.ram;
+            o.ship->armour = r.armour;
+        }
+        redraw_ships(scene, game.data, sprites);
+        for (const Object& o : scene.objects) {
+            if (!o.ship || !o.combat || o.frames.empty()) continue;
+            ASSERT_TRUE(o.ship->picture_key);
+            const auto& key = *o.ship->picture_key;
+            EXPECT_EQ(key[1], damage_stage(o));
+            EXPECT_EQ(key[2], r.ram);
+            const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
+                                        std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
+            auto made = load_composite_masked(tick_animations(scene),
+                                              ship_sprite_name(o.ship->kind, o.word(5), o.word(6)),
+                                              ship_layer_mask(flags));
+            ASSERT_TRUE(made);
+            ASSERT_TRUE(o.frames == *made) << "ship " << o.id.value;
+            ++ships;
+        }
+    }
+    EXPECT_GE(ships, 2 * std::size(rows));
+}
+
 } // namespace
 } // namespace saltmarch
