@@ -162,10 +162,7 @@ std::uint32_t mean_arms_condition(const Object& object, std::uint8_t category) {
     std::uint64_t sum = 0;
     std::size_t n = 0;
     if (object.ship) {
-        const std::vector<std::uint8_t>& held = object.ship->conditions[category];
-        n = arms_count(object, category);
-        for (std::size_t i = 0; i < n; ++i)
-            sum += i < held.size() ? held[i] : 100;
+        n = each_arm_condition(object, category, [&sum](std::uint32_t c) { sum += c; });
     } else if (is_fort(object)) {
         const Combatant& combat = *object.combat;
         for (std::size_t i = 0; i < combat.weapons.size(); ++i) {

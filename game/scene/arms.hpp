@@ -34,6 +34,22 @@ void fit_arms_conditions(Object& object);
 // Arms of category k aboard a ship: its squads for 0 to 2, its weapons of
 // that kind for 3 to 8.
 std::size_t arms_count(const Object& ship, std::size_t k);
+// Gives `use` the condition of each arm of category k aboard a ship, in the
+// list's order, as the fitted list holds it: the kept condition, or 100 for
+// an arm the list does not reach yet; kept conditions past the arms aboard
+// are left out. Read in place, so that no list is fitted or copied for a
+// question. Answers the number of arms.
+template <class Use>
+std::size_t each_arm_condition(const Object& ship, std::size_t k, Use&& use) {
+    const std::vector<std::uint8_t>& held = ship.ship->conditions[k];
+    const std::size_t n = arms_count(ship, k);
+    const std::size_t read = n < held.size() ? n : held.size();
+    for (std::size_t i = 0; i < read; ++i)
+        use(std::uint32_t{held[i]});
+    for (std::size_t i = read; i < n; ++i)
+        use(std::uint32_t{100});
+    return n;
+}
 ArmsConditions ship_arms_conditions(const Object& object);
 ArmsConditions fort_arms_conditions(const Object& object);
 void set_fort_arms(Object& object, const ArmsConditions& lists);
