@@ -1,5 +1,7 @@
 #include "game/scene/arms.hpp"
 
+#include "game/scene/scene.hpp"
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -113,6 +115,19 @@ void fit_arms_conditions(Object& object) {
     if (fits) return;
     for (std::size_t k = 0; k < lists.size(); ++k)
         lists[k].resize(counts[k], 100);
+}
+
+void arms_changed(Scene& scene, ObjectId ship) {
+    ArmsFits& fits = scene.memos.arms_fits;
+    // A step names a handful at most; past that a whole fitting is cheaper
+    // than the list, and the list stays small.
+    constexpr std::size_t most = 64;
+    if (fits.changed.size() < most) {
+        fits.changed.push_back(ship);
+    } else {
+        fits.fitted.reset();
+        fits.changed.clear();
+    }
 }
 
 std::optional<ArmsConditions> sync_arms_conditions(Object& object) {

@@ -12,6 +12,8 @@
 
 namespace saltmarch {
 
+struct Scene;
+
 using ArmsConditions = std::array<std::vector<std::uint8_t>, 9>;
 
 // The object's shooting arms categories: its ranged weapon kinds in the
@@ -31,6 +33,10 @@ std::optional<ArmsConditions> sync_arms_conditions(Object& object);
 // The same fitting of a ship's condition lists, for a caller that needs no
 // copy of them.
 void fit_arms_conditions(Object& object);
+// For a writer that changes a ship's squads, weapons or combat part, or the
+// length of one of its condition lists, in place and does not fit the lists
+// itself: the next fitting of the scene's lists fits this ship too.
+void arms_changed(Scene& scene, ObjectId ship);
 // Arms of category k aboard a ship: its squads for 0 to 2, its weapons of
 // that kind for 3 to 8.
 std::size_t arms_count(const Object& ship, std::size_t k);
