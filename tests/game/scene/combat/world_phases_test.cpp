@@ -8,8 +8,10 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/spawn.hpp"
 #include "tests/game/scene/world_phases.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,27 @@ TEST_F(WorldPhases, ArmsListsFitAShipWhoseArmsChangedSinceTheLastFitting) {
         fit_arms_condition_lists(scene, 0.0F, data(), sprites);
         EXPECT_EQ(held_lists(scene), expected) << row.label;
     }
+}
+
+TEST(ArmsListsInAMatch, EveryFittingOfAComputerMatchLeavesWhatAWholeFittingWould) {
+    // Between the tick's fittings the players' yards launch armed ships and
+    // the ships go about their work; before each fitting, the lists a
+    // fitting of every ship would leave are worked out, and the kept fitting
+    // must leave the same. The match's first launch comes after some 2,300
+    // ticks.
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    scene_tick(scene, 0.02F, game.data, sprites);
+    std::size_t unfitted = 0;
+    for (std::uint32_t tick = 1; tick < 2500; ++tick) {
+        const std::vector<ArmsConditions> expected = fitted_lists(scene);
+        if (held_lists(scene) != expected) ++unfitted;
+        fit_arms_condition_lists(scene, 0.02F, game.data, sprites);
+        ASSERT_EQ(held_lists(scene), expected) << "tick " << tick;
+        scene_tick(scene, 0.02F, game.data, sprites);
+    }
+    EXPECT_GT(unfitted, 0U);
 }
 
 } // namespace
