@@ -1,5 +1,7 @@
 #include "game/scene/arms.hpp"
 
+#include "game/scene/scene.hpp"
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -115,6 +117,19 @@ void fit_arms_conditions(Object& object) {
         lists[k].resize(counts[k], 100);
 }
 
+void arms_changed(Scene& scene, ObjectId ship) {
+    ArmsFits& fits = scene.memos.arms_fits;
+    // A step names a handful at most; past that a whole fitting is cheaper
+    // than the list, and the list stays small.
+    constexpr std::size_t most = 64;
+    if (fits.changed.size() < most) {
+        fits.changed.push_back(ship);
+    } else {
+        fits.fitted.reset();
+        fits.changed.clear();
+    }
+}
+
 std::optional<ArmsConditions> sync_arms_conditions(Object& object) {
     if (!object.ship) return std::nullopt;
     fit_arms_conditions(object);
@@ -162,10 +177,7 @@ std::uint32_t mean_arms_condition(const Object& object, std::uint8_t category) {
     std::uint64_t sum = 0;
     std::size_t n = 0;
     if (object.ship) {
-        const std::vector<std::uint8_t>& held = object.ship->conditions[category];
-        n = arms_count(object, category);
-        for (std::size_t i = 0; i < n; ++i)
-            sum += i < held.size() ? held[i] : 100;
+        n = each_arm_condition(object, category, [&sum](std::uint32_t c) { sum += c; });
     } else if (is_fort(object)) {
         const Combatant& combat = *object.combat;
         for (std::size_t i = 0; i < combat.weapons.size(); ++i) {

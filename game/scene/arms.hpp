@@ -12,6 +12,8 @@
 
 namespace saltmarch {
 
+struct Scene;
+
 using ArmsConditions = std::array<std::vector<std::uint8_t>, 9>;
 
 // The object's shooting arms categories: its ranged weapon kinds in the
@@ -31,9 +33,29 @@ std::optional<ArmsConditions> sync_arms_conditions(Object& object);
 // The same fitting of a ship's condition lists, for a caller that needs no
 // copy of them.
 void fit_arms_conditions(Object& object);
+// For a writer that changes a ship's squads, weapons or combat part, or the
+// length of one of its condition lists, in place and does not fit the lists
+// itself: the next fitting of the scene's lists fits this ship too.
+void arms_changed(Scene& scene, ObjectId ship);
 // Arms of category k aboard a ship: its squads for 0 to 2, its weapons of
 // that kind for 3 to 8.
 std::size_t arms_count(const Object& ship, std::size_t k);
+// Gives `use` the condition of each arm of category k aboard a ship, in the
+// list's order, as the fitted list holds it: the kept condition, or 100 for
+// an arm the list does not reach yet; kept conditions past the arms aboard
+// are left out. Read in place, so that no list is fitted or copied for a
+// question. Answers the number of arms.
+template <class Use>
+std::size_t each_arm_condition(const Object& ship, std::size_t k, Use&& use) {
+    const std::vector<std::uint8_t>& held = ship.ship->conditions[k];
+    const std::size_t n = arms_count(ship, k);
+    const std::size_t read = n < held.size() ? n : held.size();
+    for (std::size_t i = 0; i < read; ++i)
+        use(std::uint32_t{held[i]});
+    for (std::size_t i = read; i < n; ++i)
+        use(std::uint32_t{100});
+    return n;
+}
 ArmsConditions ship_arms_conditions(const Object& object);
 ArmsConditions fort_arms_conditions(const Object& object);
 void set_fort_arms(Object& object, const ArmsConditions& lists);

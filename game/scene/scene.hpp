@@ -334,6 +334,22 @@ struct PrunedFlotillas {
     std::vector<ObjectId> ships;
 };
 
+// The ships whose arms may have stopped matching their condition lists since
+// the lists were last fitted, with the object list's roster and length then:
+// while the list keeps both, every other ship's lists still fit, so a fitting
+// need only look at these. Ships that join, leave or change hands show in
+// the roster or the length; the writers that change a ship's squads, weapons
+// or lists in place and leave the lengths unfitted name it here.
+struct ArmsFits {
+    struct Mark {
+        ObjectList::Roster roster{};
+        std::size_t size = 0;
+        bool operator==(const Mark&) const = default;
+    };
+    std::optional<Mark> fitted;
+    std::vector<ObjectId> changed;
+};
+
 // Answers the sea planners ask for turn after turn over a sea that seldom
 // changes, each dropped when the grids it was worked out over change. Live
 // only: a scene's copy starts with none, and none is saved or hashed.
@@ -362,6 +378,9 @@ struct SceneMemos {
     // scene's copy keeps these, but its object list's roster is a new one,
     // so none of them matches there.
     std::vector<PrunedFlotillas> pruned_flotillas;
+    // For fit_arms_condition_lists; a scene's copy keeps it, but not the
+    // roster it was marked with.
+    ArmsFits arms_fits;
 };
 
 struct Scene {

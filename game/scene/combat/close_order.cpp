@@ -62,14 +62,8 @@ std::uint32_t crew_strength(const Scene& scene, std::size_t index) {
     std::uint32_t sum = 0;
     // The crew's lists as ship_arms_conditions pads or cuts them to the
     // squads, read in place: the computer players weigh many ships a step.
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::vector<std::uint8_t>& held = object.ship->conditions[k];
-        const std::size_t n = arms_count(object, k);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t c = i < held.size() ? held[i] : 100;
-            sum += c * worth[k] / 1000;
-        }
-    }
+    for (std::size_t k = 0; k < 3; ++k)
+        each_arm_condition(object, k, [&](std::uint32_t c) { sum += c * worth[k] / 1000; });
     if (object.ship->kind == 11) sum = wrapping_mul(sum, 10);
     // The product wraps in 32 bits as a signed number; a negative experience
     // takes strength away.

@@ -100,15 +100,10 @@ std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uin
         // The category's list as ship_arms_conditions gives it, its kept
         // conditions cut or made up with 100s to the arms aboard, summed in
         // place: the copy of all nine lists cost more than the sum.
-        const std::size_t aboard = arms_count(object, category);
-        const auto n = static_cast<std::uint32_t>(aboard);
-        if (n == 0) return 0;
-        const std::vector<std::uint8_t>& kept = object.ship->conditions[category];
-        const std::size_t read = std::min(aboard, kept.size());
         std::uint32_t s = 0;
-        for (std::size_t i = 0; i < read; ++i)
-            s += kept[i];
-        s += static_cast<std::uint32_t>(aboard - read) * 100U;
+        const auto n = static_cast<std::uint32_t>(
+            each_arm_condition(object, category, [&s](std::uint32_t c) { s += c; }));
+        if (n == 0) return 0;
         return e * 1500U / 100U * n * (s / n) / 100U;
     }
     if (category <= 10) {

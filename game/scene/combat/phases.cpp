@@ -39,15 +39,15 @@ void wake_queued_hazards(Scene& scene) {
         if (object_by_id(scene.objects, id) != nullptr) wake_hazard(scene, id);
 }
 
-void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Only ships have lists, and fitting a ship's lists gives or takes no
-    // ship part nor moves an object, so the kept ship places are the ships a
-    // whole walk would find, and the other objects are left unread. A ship's
-    // counts and lists lie in lines of their own and its arms behind a
-    // pointer: their lines are asked for some ships ahead, and the arms,
-    // whose address is then at hand, a few ships ahead, so neither waits on
-    // the other.
-    ObjectList& objects = scene.objects;
+namespace {
+
+// Every ship's lists, in one walk of the kept ship places: fitting a ship's
+// lists gives or takes no ship part nor moves an object, so those places are
+// the ships a whole walk would find, and the other objects are left unread.
+// A ship's counts and lists lie in lines of their own and its arms behind a
+// pointer: their lines are asked for some ships ahead, and the arms, whose
+// address is then at hand, a few ships ahead, so neither waits on the other.
+void fit_every_ship(ObjectList& objects) {
     [[maybe_unused]] const std::uint64_t generation = objects.generation();
     const std::span<const std::size_t> ships = objects.ship_places();
     constexpr std::size_t soon = 3;
@@ -69,6 +69,34 @@ void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables
         fit_arms_conditions(objects[ships[k]]);
     }
     assert(objects.generation() == generation);
+}
+
+[[maybe_unused]] bool every_ship_fits(const ObjectList& objects) {
+    for (const Object& o : objects)
+        if (o.ship)
+            for (std::size_t k = 0; k < o.ship->conditions.size(); ++k)
+                if (o.ship->conditions[k].size() != arms_count(o, k)) return false;
+    return true;
+}
+
+} // namespace
+
+void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
+    // Between two fittings nearly every ship keeps its arms: over the same
+    // roster and length only the ships named since are fitted, the others
+    // fitting still.
+    ObjectList& objects = scene.objects;
+    ArmsFits& fits = scene.memos.arms_fits;
+    const ArmsFits::Mark now{.roster = objects.roster(), .size = objects.size()};
+    if (fits.fitted == now) {
+        for (ObjectId id : fits.changed)
+            if (Object* ship = object_by_id(objects, id)) fit_arms_conditions(*ship);
+        assert(!self_check_due() || every_ship_fits(objects));
+    } else {
+        fit_every_ship(objects);
+    }
+    fits.changed.clear();
+    fits.fitted = now;
 }
 
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {

@@ -116,10 +116,19 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     };
     // The class and count of each request of this flotilla from its base,
     // with those posted below: every wish not filled asks about them, while
-    // the player's requests are about a hundred.
-    std::vector<std::pair<std::uint8_t, std::int32_t>> posted;
-    for (const ComputerRequest& r : computer.requests)
-        if (r.fleet == flotilla && r.base == base) posted.emplace_back(r.kind, r.count);
+    // the player's requests are about a hundred. Read at the first wish not
+    // filled: a flotilla whose wishes are all filled reads none.
+    using Posted = std::vector<std::pair<std::uint8_t, std::int32_t>>;
+    Posted posted;
+    bool posted_read = false;
+    const auto posted_so_far = [&]() -> const Posted& {
+        if (!posted_read) {
+            posted_read = true;
+            for (const ComputerRequest& r : computer.requests)
+                if (r.fleet == flotilla && r.base == base) posted.emplace_back(r.kind, r.count);
+        }
+        return posted;
+    };
     const auto missing = [&](const ShipWish& wish) {
         // Even a wish for no ship is filled only once a ship of its class is in.
         const std::uint32_t have = own[wish.ship_class];
@@ -128,7 +137,8 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
         if (filled) return false;
         const std::pair<std::uint8_t, std::int32_t> asked{wish.ship_class,
                                                           static_cast<std::int32_t>(wish.n)};
-        return std::find(posted.begin(), posted.end(), asked) == posted.end();
+        const Posted& listed = posted_so_far();
+        return std::find(listed.begin(), listed.end(), asked) == listed.end();
     };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {

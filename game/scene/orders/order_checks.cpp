@@ -1,5 +1,6 @@
 #include "game/scene/orders/order_checks.hpp"
 
+#include "game/scene/arms.hpp"
 #include "game/scene/economy/order_tables.hpp"
 #include "game/scene/orders/dispatch.hpp"
 #include "game/scene/queries.hpp"
@@ -145,7 +146,10 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
     if (found != scene.orders.tick_orders.end()) {
         if (const auto* ran = std::get_if<TickOrder::Ran>(&found->second.value)) {
             if (ran->rank < rank) return std::nullopt;
+            // The ship as it was, crew and lists, beside weapons that stay
+            // as they are now.
             ship = *ran->before;
+            arms_changed(scene, id);
             kept = std::make_unique<Ship>(*ran->before);
         } else {
             return std::nullopt;
@@ -164,7 +168,10 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
     Refusal result = dispatch_order(scene, order, data, images);
     // The handler may have added or removed objects: the ship is found again.
     if (result) {
-        if (Ship* now = ship_part(scene, id)) *now = undone(before);
+        if (Ship* now = ship_part(scene, id)) {
+            *now = undone(before);
+            arms_changed(scene, id);
+        }
     }
     scene.orders.tick_orders[id] = TickOrder{TickOrder::Ran{rank, Boxed<Ship>(std::move(kept))}};
     return result;
@@ -183,6 +190,7 @@ Refusal stop_order_record(Scene& scene, const Order& order, ObjectId id, const G
                            std::get_if<TickOrder::Dropped>(&found->second.value)) {
                 ship = *dropped->before;
             }
+            arms_changed(scene, id);
             scene.orders.tick_orders.erase(found);
         }
         scene.orders.tick_orders[id] = TickOrder{TickOrder::Stopped{}};

@@ -5,16 +5,21 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/wrecks.hpp"
+#include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/spawn.hpp"
 #include "tests/game/scene/world_phases.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -239,6 +244,107 @@ TEST_F(WorldPhases, ArmsListsFitShipsThatJoinedOrMovedSinceTheLastFitting) {
     EXPECT_EQ(found->ship->conditions[2], (std::vector<std::uint8_t>{100, 100, 100}));
     EXPECT_EQ(found->ship->conditions[3], (std::vector<std::uint8_t>{100, 100}));
     EXPECT_EQ(found->ship->conditions[6], (std::vector<std::uint8_t>{100}));
+}
+
+// Each ship's lists as the uncached fitting gives them: padded with 100s or
+// cut to the arms aboard.
+std::vector<ArmsConditions> fitted_lists(const Scene& scene) {
+    std::vector<ArmsConditions> lists;
+    for (const Object& o : scene.objects)
+        if (o.ship) lists.push_back(ship_arms_conditions(o));
+    return lists;
+}
+
+std::vector<ArmsConditions> held_lists(const Scene& scene) {
+    std::vector<ArmsConditions> lists;
+    for (const Object& o : scene.objects)
+        if (o.ship) lists.push_back(o.ship->conditions);
+    return lists;
+}
+
+TEST_F(WorldPhases, ArmsListsFitAShipWhoseArmsChangedSinceTheLastFitting) {
+    // After a first fitting only the ships whose arms may have changed are
+    // fitted: each row changes the ship's arms in place, past the lists,
+    // and is caught by its mark, the roster or the list's length.
+    ObjectId ship_id = no_object;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.combat) ship_id = o.id;
+    ASSERT_NE(ship_id, no_object);
+    auto ship = [&]() -> Object& { return *object_by_id(scene.objects, ship_id); };
+    // Another object, to leave the list or change hands.
+    const ObjectId fort = next_object_id(scene.objects);
+    building(fort, 1, Cell{8, 9});
+
+    // A gun is mounted after the window's first order: a second order of
+    // the same rank, or a stop, puts the ship back as that order found it,
+    // lists and all, while the gun stays aboard.
+    auto gun_then = [&](Order second) {
+        return [&, second] {
+            ASSERT_FALSE(
+                apply_order(scene, {Order::Move{ship_id, 200.0F, 200.0F}}, data(), sprites));
+            add_arms(ship(), 6, 40);
+            apply_order(scene, second, data(), sprites);
+        };
+    };
+    struct Row {
+        std::string label;
+        std::function<void()> change;
+    };
+    const std::vector<Row> rows = {
+        {"a second move", gun_then({Order::Move{ship_id, 300.0F, 100.0F}})},
+        {"a stop", gun_then({Order::Stop{ship_id}})},
+        {"named by its writer",
+         [&] {
+             ship().combat->weapons.push_back(7);
+             ship().ship->crew.squads[1] += 2;
+             arms_changed(scene, ship_id);
+         }},
+        {"another object gone",
+         [&] {
+             ship().combat->weapons.push_back(5);
+             scene.objects.erase(scene.objects.begin() +
+                                 static_cast<std::ptrdiff_t>(*scene.objects.find(fort)));
+         }},
+        {"another object taken",
+         [&] {
+             ship().ship->crew.squads[0] += 1;
+             object_by_id(scene.objects, fort)->owner = Side{3, 0};
+             scene.objects.owner_changed();
+         }},
+    };
+    // From the second tick on an order runs as it is given.
+    scene.tick.ticks = 2;
+    const Scene start = scene;
+    for (const Row& row : rows) {
+        scene = start;
+        fit_arms_condition_lists(scene, 0.0F, data(), sprites);
+        row.change();
+        const std::vector<ArmsConditions> expected = fitted_lists(scene);
+        ASSERT_NE(held_lists(scene), expected) << row.label << ": the change left nothing to fit";
+        fit_arms_condition_lists(scene, 0.0F, data(), sprites);
+        EXPECT_EQ(held_lists(scene), expected) << row.label;
+    }
+}
+
+TEST(ArmsListsInAMatch, EveryFittingOfAComputerMatchLeavesWhatAWholeFittingWould) {
+    // Between the tick's fittings the players' yards launch armed ships and
+    // the ships go about their work; before each fitting, the lists a
+    // fitting of every ship would leave are worked out, and the kept fitting
+    // must leave the same. The match's first launch comes after some 2,300
+    // ticks.
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    scene_tick(scene, 0.02F, game.data, sprites);
+    std::size_t unfitted = 0;
+    for (std::uint32_t tick = 1; tick < 2500; ++tick) {
+        const std::vector<ArmsConditions> expected = fitted_lists(scene);
+        if (held_lists(scene) != expected) ++unfitted;
+        fit_arms_condition_lists(scene, 0.02F, game.data, sprites);
+        ASSERT_EQ(held_lists(scene), expected) << "tick " << tick;
+        scene_tick(scene, 0.02F, game.data, sprites);
+    }
+    EXPECT_GT(unfitted, 0U);
 }
 
 } // namespace
