@@ -158,7 +158,7 @@ private:
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two routes' ends are read again
-// after each that changed them, and a changed object count means a new list.
+// after each that changed them.
 //
 // The courses' cells are also counted on a grid of the map, which tells a
 // substitute goal's search whether another ship stands on or sails to a
@@ -174,18 +174,17 @@ public:
     // No course listed, the storage kept for the next call over a map of
     // the size.
     void renew(std::int64_t width, std::int64_t height) {
-        uncount();
         width_ = width;
         height_ = height;
         near_.clear();
         stale_.clear();
-        count_ = 0;
         listed_ = false;
     }
 
-    // The ships of the list are the standing ones, in the same order.
+    // The ships of the list are the standing ones, in the same order. The
+    // list keeps its objects and their order through the call.
     std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
-        if (!listed_ || count_ != objects.size()) {
+        if (!listed_) {
             uncount();
             // Written field by field in place: a course put together on the
             // stack and copied in would be read back before its parts are
@@ -208,11 +207,12 @@ public:
                     fetch_line(&o->ship->path.back());
                 write_course(objects, ships[k], courses_[k]);
             }
-            count_ = objects.size();
             listed_ = true;
+            listed_generation_ = objects.generation();
             stale_.clear();
             count_courses(standing);
         }
+        assert(listed_generation_ == objects.generation());
         for (ObjectId id : stale_)
             read_again(objects, id);
         stale_.clear();
@@ -251,8 +251,8 @@ public:
     // them: the two ids' courses are read again when next looked at. Only
     // these two ships' routes change in between, and a course keeps its id
     // when read again, as its object stays where it is.
-    void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
-        if (!listed_ || count_ != objects.size()) return;
+    void changed(ObjectId a, ObjectId b) {
+        if (!listed_) return;
         stale_.push_back(a);
         if (b != a) stale_.push_back(b);
     }
@@ -381,8 +381,9 @@ private:
     std::vector<Cell> near_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
-    std::size_t count_ = 0;
     bool listed_ = false;
+    // The list's generation when listed: the same through the call.
+    std::uint64_t listed_generation_ = 0;
     // How many courses' cells (a ship's own and its route's end) lie on each
     // cell of the map, row by row, under the mark of the listing that counted
     // them.
@@ -428,11 +429,21 @@ std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Ce
     return std::nullopt;
 }
 
+// Where a held-up ship and the ship holding it up lie in the list, found
+// once for the whole of its unblocking: no object moves, comes or goes
+// through it. The blocker is looked for only when it may give way.
+struct HeldUp {
+    std::optional<std::size_t> ship;
+    std::optional<std::size_t> blocker;
+};
+
 // Whether a route changed: the ship's own, or the blocker's sent aside.
-bool unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
-             ReplanRoom& room) {
-    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return true;
-    std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
+bool unblock(Scene& scene, const BlockedShip& entry, const HeldUp& held, ShipCourses& courses,
+             Standing& standing, ReplanRoom& room) {
+    if (entry.blocker_still && held.blocker && held.ship &&
+        give_way(scene, *held.blocker, *held.ship))
+        return true;
+    const std::optional<std::size_t> index = held.ship;
     if (!index || !scene.objects[*index].ship) return false;
     Object& o = scene.objects[*index];
     Ship& ship = *o.ship;
@@ -623,6 +634,7 @@ struct AfterSailRoom {
     ReplanRoom replan{0, 0};
     std::vector<std::size_t> due;
     std::vector<ObjectId> wakes;
+    std::vector<HeldUp> held;
 };
 
 } // namespace
@@ -652,20 +664,28 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     Standing standing(scene, kept.standing);
     ReplanRoom& room = kept.replan;
     room.renew(scene.width(), scene.height());
-    // The held-up ships lie apart, and most are only looked at: their lines
-    // are asked for before the first is settled, the ships found while
+    // The held-up ships lie apart, and most are only looked at: they are
+    // found and their lines asked for before the first is settled, while
     // nothing waits on them.
-    for (const BlockedShip& entry : lists.blocked) {
-        const std::optional<std::size_t> at = find_object(scene.objects, entry.ship);
+    std::vector<HeldUp>& held = kept.held;
+    held.resize(lists.blocked.size());
+    for (std::size_t k = 0; k < lists.blocked.size(); ++k) {
+        const BlockedShip& entry = lists.blocked[k];
+        held[k].ship = find_object(scene.objects, entry.ship);
+        held[k].blocker =
+            entry.blocker_still ? find_object(scene.objects, entry.blocker) : std::nullopt;
+        const std::optional<std::size_t> at = held[k].ship;
         if (!at || !scene.objects[*at].ship) continue;
         const Ship& s = *scene.objects[*at].ship;
         fetch_line(&s.path);
         fetch_line(&s.waited);
         fetch_line(&s.task);
     }
-    for (const BlockedShip& entry : lists.blocked) {
-        if (unblock(scene, entry, courses, standing, room))
-            courses.changed(scene.objects, entry.ship, entry.blocker);
+    for (std::size_t k = 0; k < lists.blocked.size(); ++k) {
+        const BlockedShip& entry = lists.blocked[k];
+        assert(!self_check_due() || held[k].ship == find_object(scene.objects, entry.ship));
+        if (unblock(scene, entry, held[k], courses, standing, room))
+            courses.changed(entry.ship, entry.blocker);
     }
     replan_pending_and_time(scene, dt, standing, room, kept.due);
     refresh_memories(scene, kept.due, standing, room);
