@@ -164,11 +164,13 @@ private:
 // substitute goal's search whether another ship stands on or sails to a
 // cell without a walk of every course: the search asks a few cells of the
 // rings nearest the goal, for several ships a step. The counts hold the
-// courses as listed; a course read again moves its counts with it. Each
-// listing counts under a mark of its own, and a count under another mark is
-// none, so that no walk takes the last call's counts off. They serve only
-// while no two ships share an id, as a search keeps off the courses of every
-// other id but its ship's.
+// courses as listed; a course read again moves its counts with it. A count
+// is a byte, so that the grid of a mission's map is a few lines cleared at
+// each listing rather than a grid the size of the map's cells read back from
+// memory for every ship; a cell that more courses reach than a byte holds
+// leaves the rest of the call to the walk. The counts serve only while no
+// two ships share an id, as a search keeps off the courses of every other id
+// but its ship's.
 class ShipCourses {
 public:
     // No course listed, the storage kept for the next call over a map of
@@ -185,7 +187,7 @@ public:
     // list keeps its objects and their order through the call.
     std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
         if (!listed_) {
-            uncount();
+            counted_ = false;
             // Written field by field in place: a course put together on the
             // stack and copied in would be read back before its parts are
             // stored, which stalls on every ship. The list keeps its length
@@ -244,7 +246,7 @@ public:
         std::uint32_t own_count = 0;
         if (own.at == cell) ++own_count;
         if (own.end == cell) ++own_count;
-        return count_at(cell) > own_count;
+        return counts_[grid_place(cell)] > own_count;
     }
 
     // A blocked ship whose unblocking changed a route comes here, and few of
@@ -283,41 +285,27 @@ private:
         return at != courses_.end() && at->index == index ? &*at : nullptr;
     }
 
-    // The counts of the courses just listed, when the map fits a grid, no
-    // cell can hold more courses than a count keeps, and no two objects of
-    // the list share an id.
+    // The counts of the courses just listed, when the map fits a grid and no
+    // two objects of the list have the same id.
     void count_courses(Standing& standing) {
         const std::int64_t w = width_;
         const std::int64_t h = height_;
-        if (w <= 0 || h <= 0 || w * h > largest_grid || 2 * courses_.size() >= 0xFFFFU ||
-            !standing.cells().ids_once())
-            return;
-        const auto cells = static_cast<std::size_t>(w * h);
-        ++mark_;
-        if (grid_width_ != w || grid_height_ != h || counts_.size() != cells || mark_ == 0) {
-            // A new grid, or the marks come round again: no cell keeps one.
-            counts_.assign(cells, 0);
-            grid_width_ = w;
-            grid_height_ = h;
-            mark_ = 1;
-        }
+        if (w <= 0 || h <= 0 || w * h > largest_grid || !standing.cells().ids_once()) return;
+        grid_width_ = w;
+        grid_height_ = h;
+        counts_.assign(static_cast<std::size_t>(w * h), 0);
         counted_ = true;
         for (const ShipCourse& c : courses_)
             count(c, 1);
     }
-    // The counts no longer answer; the next listing counts under a new mark.
-    void uncount() { counted_ = false; }
-    // A place holds its mark in the high half and its count in the low one.
-    std::uint32_t count_at(Cell cell) const {
-        const std::uint32_t held = counts_[grid_place(cell)];
-        return held >> 16 == mark_ ? held & 0xFFFFU : 0;
-    }
+    // A cell's count stays below the byte's top: a course that would reach it
+    // leaves the call to the walk.
     void count(const ShipCourse& c, int by) {
         auto add = [&](Cell cell) {
             if (!on_grid(cell)) return;
-            std::uint32_t& held = counts_[grid_place(cell)];
-            if (held >> 16 != mark_) held = std::uint32_t{mark_} << 16;
-            held = (held & 0xFFFF0000U) | ((held + static_cast<std::uint32_t>(by)) & 0xFFFFU);
+            std::uint8_t& held = counts_[grid_place(cell)];
+            if (by > 0 && held == top_count) counted_ = false;
+            held = static_cast<std::uint8_t>(held + by);
         };
         add(c.at);
         if (c.end) add(*c.end);
@@ -337,8 +325,10 @@ private:
     static constexpr std::size_t fetch_lines = 12;
     static constexpr std::size_t fetch_route = 8;
     static constexpr std::size_t fetch_point = 4;
-    // A map larger than this is searched through the courses' walk alone.
-    static constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
+    // A map larger than this is searched through the courses' walk alone:
+    // its grid would cost more to clear than the walks it spares.
+    static constexpr std::int64_t largest_grid = std::int64_t{1} << 18;
+    static constexpr std::uint8_t top_count = 0xFF;
     static const Object* ahead(const ObjectList& objects,
                                std::span<const StandingCells::ShipAt> ships, std::size_t k) {
         if (k >= ships.size() || ships[k].index >= objects.size()) return nullptr;
@@ -385,10 +375,8 @@ private:
     // The list's generation when listed: the same through the call.
     std::uint64_t listed_generation_ = 0;
     // How many courses' cells (a ship's own and its route's end) lie on each
-    // cell of the map, row by row, under the mark of the listing that counted
-    // them.
-    std::vector<std::uint32_t> counts_;
-    std::uint16_t mark_ = 0;
+    // cell of the map, row by row.
+    std::vector<std::uint8_t> counts_;
     std::int64_t grid_width_ = 0;
     std::int64_t grid_height_ = 0;
     bool counted_ = false;
