@@ -512,7 +512,6 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
             fetch_line(&s.path);
             fetch_line(&s.blocked);
             fetch_line(&s.pending);
-            fetch_line(&s.grapple);
         }
         const std::size_t index = ships[k].index;
         replan_pending(scene, index, dt, standing, room);
