@@ -144,15 +144,18 @@ class Standing {
 public:
     Standing(const Scene& scene, StandingCells& kept) : scene_(scene), cells_(kept) {}
     StandingCells& cells() {
-        if (!looked_) cells_.look_at(scene_);
+        if (!looked_) cells_.look_at(scene_, ends_wanted_);
         looked_ = true;
         return cells_;
     }
+    // The look, when it is still to come, reads the ships' route ends too.
+    void want_route_ends() { ends_wanted_ = true; }
 
 private:
     const Scene& scene_;
     StandingCells& cells_;
     bool looked_ = false;
+    bool ends_wanted_ = false;
 };
 
 // The ships' courses for the blocked ships of one call. Unblocking a ship
@@ -194,7 +197,17 @@ public:
             // from call to call, each course written over.
             const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
             courses_.resize(ships.size());
-            for (std::size_t k = 0; k < ships.size(); ++k) {
+            const std::span<const std::optional<Cell>> ends = standing.cells().route_ends();
+            // The look read the ends on its own walk: the courses are put
+            // together from what it found, with no object read again.
+            for (std::size_t k = 0; ends.size() == ships.size() && k < ships.size(); ++k) {
+                ShipCourse& course = courses_[k];
+                course.index = ships[k].index;
+                course.id = ships[k].id;
+                course.at = ships[k].cell;
+                course.end = ends[k];
+            }
+            for (std::size_t k = 0; ends.size() != ships.size() && k < ships.size(); ++k) {
                 // In the loop itself: a function that only asks for lines
                 // does nothing the compiler keeps a call to.
                 if (const Object* o = ahead(objects, ships, k + fetch_lines)) {
@@ -656,6 +669,7 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     // nothing waits on them.
     std::vector<HeldUp>& held = kept.held;
     held.resize(lists.blocked.size());
+    bool substitutes_likely = false;
     for (std::size_t k = 0; k < lists.blocked.size(); ++k) {
         const BlockedShip& entry = lists.blocked[k];
         held[k].ship = find_object(scene.objects, entry.ship);
@@ -667,6 +681,18 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
         fetch_line(&s.path);
         fetch_line(&s.waited);
         fetch_line(&s.task);
+        // A ship held up on its route's last cell by a ship without a route
+        // may look for a substitute goal, which asks every ship's course.
+        if (entry.blocker_without_route && !s.path.empty() &&
+            point_cell(s.path.back()) == entry.cell)
+            substitutes_likely = true;
+    }
+    // The look then reads the routes' ends as it goes over the list, and the
+    // courses are listed at once, their changes in the unblocking read again
+    // as they come.
+    if (substitutes_likely) {
+        standing.want_route_ends();
+        courses.of(scene.objects, standing);
     }
     for (std::size_t k = 0; k < lists.blocked.size(); ++k) {
         const BlockedShip& entry = lists.blocked[k];

@@ -1,5 +1,6 @@
 #include "game/scene/movement/standing_cells.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/scene.hpp"
 
@@ -15,13 +16,35 @@ constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 // The largest id whose repeats are looked for by a bit an id.
 constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
 
+// The cell of a route's last point, as the courses read it.
+std::optional<Cell> route_end(const Ship& ship) {
+    if (ship.path.empty()) return std::nullopt;
+    return point_cell(ship.path.back());
+}
+
+// A route's end lies two lines past the object's head: the route's own
+// line in the ship, and its last point elsewhere, each found from the one
+// before. The heads are asked for farthest ahead, the last points nearest.
+void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
+    constexpr std::size_t heads = 12;
+    constexpr std::size_t routes = 8;
+    constexpr std::size_t points = 4;
+    const std::size_t n = objects.size();
+    if (i + heads < n) fetch_flag(objects[i + heads].ship);
+    if (i + routes < n && objects[i + routes].ship)
+        fetch_line(reinterpret_cast<const char*>(&objects[i + routes].ship->path) +
+                   sizeof(objects[i + routes].ship->path) - 1);
+    if (i + points < n && objects[i + points].ship && !objects[i + points].ship->path.empty())
+        fetch_line(&objects[i + points].ship->path.back());
+}
+
 } // namespace
 
 StandingCells::StandingCells(const Scene& scene) {
     look_at(scene);
 }
 
-void StandingCells::look_at(const Scene& scene) {
+void StandingCells::look_at(const Scene& scene, bool ends) {
     const std::size_t n = scene.objects.size();
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
@@ -32,6 +55,7 @@ void StandingCells::look_at(const Scene& scene) {
     outside_.clear();
     own_.clear();
     ships_.clear();
+    ends_.clear();
     if (w * h <= largest_grid) {
         width_ = w;
         height_ = h;
@@ -45,16 +69,21 @@ void StandingCells::look_at(const Scene& scene) {
     cells_.resize(n);
     keys_.resize(n);
     ships_.reserve(n);
+    if (ends) ends_.reserve(n);
     std::vector<Cell>& outside = outside_seen_;
     outside.clear();
     for (std::size_t i = 0; i < n; ++i) {
         fetch_object_ahead(scene.objects, i);
+        if (ends) fetch_route_ends_ahead(scene.objects, i);
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);
         ids_[i] = o.id;
         cells_[i] = cell;
         keys_[i] = object_sort_key(o.y);
-        if (o.ship) ships_.push_back({i, o.id, cell});
+        if (o.ship) {
+            ships_.push_back({i, o.id, cell});
+            if (ends) ends_.push_back(route_end(*o.ship));
+        }
         if (on_grid(cell)) {
             // A second object on the cell finds its bit held already.
             const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);
