@@ -72,12 +72,14 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     if (ends) ends_.reserve(n);
     std::vector<Cell>& outside = outside_seen_;
     outside.clear();
+    std::uint32_t largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
         fetch_object_ahead(scene.objects, i);
         if (ends) fetch_route_ends_ahead(scene.objects, i);
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);
         ids_[i] = o.id;
+        largest = std::max(largest, o.id.value);
         cells_[i] = cell;
         keys_[i] = object_sort_key(o.y);
         if (o.ship) {
@@ -95,7 +97,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
             outside.push_back(cell);
         }
     }
-    look_for_repeated_ids();
+    look_for_repeated_ids(largest);
     std::ranges::sort(outside);
     for (Cell cell : outside) {
         if (!outside_.empty() && outside_.back().first == cell)
@@ -105,22 +107,22 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     }
 }
 
-void StandingCells::look_for_repeated_ids() {
+void StandingCells::look_for_repeated_ids(std::uint32_t largest) {
     // The ids of a mission's objects are small numbers, given in turn; far
     // larger ones are not looked into, and may repeat for all the tick asks.
     ids_once_ = false;
-    std::uint32_t largest = 0;
-    for (const ObjectId id : ids_)
-        largest = std::max(largest, id.value);
     if (largest > largest_id_looked_at) return;
-    ids_seen_.assign(largest / 64 + 1, 0);
+    // A byte an id: neighbouring objects have neighbouring ids, whose bits
+    // would share a word, each id's mark waiting on the one before; bytes
+    // are marked side by side, and a repeat is told once at the end.
+    ids_seen_.assign(std::size_t{largest} + 1, 0);
+    std::uint8_t repeated = 0;
     for (const ObjectId id : ids_) {
-        std::uint64_t& word = ids_seen_[id.value / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (id.value % 64);
-        if ((word & bit) != 0) return;
-        word |= bit;
+        std::uint8_t& seen = ids_seen_[id.value];
+        repeated |= seen;
+        seen = 1;
     }
-    ids_once_ = true;
+    ids_once_ = repeated == 0;
 }
 
 std::size_t StandingCells::outside_count(Cell cell) const {

@@ -93,7 +93,8 @@ private:
         return (bits[at / 64] >> (at % 64) & 1U) != 0;
     }
     std::size_t outside_count(Cell cell) const;
-    void look_for_repeated_ids();
+    // Over the ids of the look, the largest given.
+    void look_for_repeated_ids(std::uint32_t largest);
     // By a walk of every object's cell: for the rare cell an id holds twice.
     std::size_t listed_count(Cell cell) const;
     std::size_t own_count(Cell cell) const {
@@ -121,8 +122,8 @@ private:
     std::vector<std::pair<Cell, std::size_t>> own_;
     // The cells off the map as they come, before they are counted.
     std::vector<Cell> outside_seen_;
-    // One bit an id, for the look at whether any repeats.
-    std::vector<std::uint64_t> ids_seen_;
+    // One byte an id, for the look at whether any repeats.
+    std::vector<std::uint8_t> ids_seen_;
     bool ids_once_ = false;
 };
 
