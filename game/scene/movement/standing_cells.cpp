@@ -26,9 +26,9 @@ std::optional<Cell> route_end(const Ship& ship) {
 // line in the ship, and its last point elsewhere, each found from the one
 // before. The heads are asked for farthest ahead, the last points nearest.
 void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
-    constexpr std::size_t heads = 12;
-    constexpr std::size_t routes = 8;
-    constexpr std::size_t points = 4;
+    constexpr std::size_t heads = 24;
+    constexpr std::size_t routes = 16;
+    constexpr std::size_t points = 8;
     const std::size_t n = objects.size();
     if (i + heads < n) fetch_flag(objects[i + heads].ship);
     if (i + routes < n && objects[i + routes].ship)
