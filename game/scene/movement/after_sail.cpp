@@ -168,12 +168,12 @@ private:
 // cell without a walk of every course: the search asks a few cells of the
 // rings nearest the goal, for several ships a step. The counts hold the
 // courses as listed; a course read again moves its counts with it. A count
-// is a byte, so that the grid of a mission's map is a few lines cleared at
-// each listing rather than a grid the size of the map's cells read back from
-// memory for every ship; a cell that more courses reach than a byte holds
-// leaves the rest of the call to the walk. The counts serve only while no
-// two ships share an id, as a search keeps off the courses of every other id
-// but its ship's.
+// is a byte, so that the grid is small enough to be cleared at each listing
+// and counted while it is in the cache, where wider counts left from the
+// step before were read back from memory for every ship; a cell that more
+// courses reach than a byte holds leaves the rest of the call to the walk.
+// The counts serve only while no two ships share an id, as a search keeps
+// off the courses of every other id but its ship's.
 class ShipCourses {
 public:
     // No course listed, the storage kept for the next call over a map of
