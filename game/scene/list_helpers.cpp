@@ -34,7 +34,9 @@ void fish_zone_indices(const std::vector<Object>& objects, IndexRange range,
 
 bool advance_ship_timer(Ship& ship, float dt, float limit) {
     ship.planned += dt;
-    if (ship.path.empty() || ship.blocked > 0.0F || ship.grapple || ship.planned < limit)
+    // The grapple lies in a line of its own, far from the others: it is
+    // asked last, of the few ships whose timer is due.
+    if (ship.path.empty() || ship.blocked > 0.0F || ship.planned < limit || ship.grapple)
         return false;
     ship.planned = 0.0F;
     return true;

@@ -144,56 +144,70 @@ class Standing {
 public:
     Standing(const Scene& scene, StandingCells& kept) : scene_(scene), cells_(kept) {}
     StandingCells& cells() {
-        if (!looked_) cells_.look_at(scene_);
+        if (!looked_) cells_.look_at(scene_, ends_wanted_);
         looked_ = true;
         return cells_;
     }
+    // The look, when it is still to come, reads the ships' route ends too.
+    void want_route_ends() { ends_wanted_ = true; }
 
 private:
     const Scene& scene_;
     StandingCells& cells_;
     bool looked_ = false;
+    bool ends_wanted_ = false;
 };
 
 // The ships' courses for the blocked ships of one call. Unblocking a ship
 // changes only its own route and that of the ship it asks to give way, and
 // adds, removes and moves no object: those two routes' ends are read again
-// after each that changed them, and a changed object count means a new list.
+// after each that changed them.
 //
 // The courses' cells are also counted on a grid of the map, which tells a
 // substitute goal's search whether another ship stands on or sails to a
 // cell without a walk of every course: the search asks a few cells of the
 // rings nearest the goal, for several ships a step. The counts hold the
-// courses as listed; a course read again moves its counts with it. Each
-// listing counts under a mark of its own, and a count under another mark is
-// none, so that no walk takes the last call's counts off. They serve only
-// while no two ships share an id, as a search keeps off the courses of every
-// other id but its ship's.
+// courses as listed; a course read again moves its counts with it. A count
+// is a byte, so that the grid is small enough to be cleared at each listing
+// and counted while it is in the cache, where wider counts left from the
+// step before were read back from memory for every ship; a cell that more
+// courses reach than a byte holds leaves the rest of the call to the walk.
+// The counts serve only while no two ships share an id, as a search keeps
+// off the courses of every other id but its ship's.
 class ShipCourses {
 public:
     // No course listed, the storage kept for the next call over a map of
     // the size.
     void renew(std::int64_t width, std::int64_t height) {
-        uncount();
         width_ = width;
         height_ = height;
         near_.clear();
         stale_.clear();
-        count_ = 0;
         listed_ = false;
     }
 
-    // The ships of the list are the standing ones, in the same order.
+    // The ships of the list are the standing ones, in the same order. The
+    // list keeps its objects and their order through the call.
     std::span<const ShipCourse> of(const ObjectList& objects, Standing& standing) {
-        if (!listed_ || count_ != objects.size()) {
-            uncount();
+        if (!listed_) {
+            counted_ = false;
             // Written field by field in place: a course put together on the
             // stack and copied in would be read back before its parts are
             // stored, which stalls on every ship. The list keeps its length
             // from call to call, each course written over.
             const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
             courses_.resize(ships.size());
-            for (std::size_t k = 0; k < ships.size(); ++k) {
+            const std::span<const std::optional<Cell>> ends = standing.cells().route_ends();
+            // The look read the ends on its own walk: the courses are put
+            // together from what it found, with no object read again.
+            for (std::size_t k = 0; ends.size() == ships.size() && k < ships.size(); ++k) {
+                ShipCourse& course = courses_[k];
+                course.index = ships[k].index;
+                course.id = ships[k].id;
+                course.at = ships[k].cell;
+                course.end = ends[k];
+            }
+            for (std::size_t k = 0; ends.size() != ships.size() && k < ships.size(); ++k) {
                 // In the loop itself: a function that only asks for lines
                 // does nothing the compiler keeps a call to.
                 if (const Object* o = ahead(objects, ships, k + fetch_lines)) {
@@ -208,11 +222,12 @@ public:
                     fetch_line(&o->ship->path.back());
                 write_course(objects, ships[k], courses_[k]);
             }
-            count_ = objects.size();
             listed_ = true;
+            listed_generation_ = objects.generation();
             stale_.clear();
             count_courses(standing);
         }
+        assert(listed_generation_ == objects.generation());
         for (ObjectId id : stale_)
             read_again(objects, id);
         stale_.clear();
@@ -244,15 +259,15 @@ public:
         std::uint32_t own_count = 0;
         if (own.at == cell) ++own_count;
         if (own.end == cell) ++own_count;
-        return count_at(cell) > own_count;
+        return counts_[grid_place(cell)] > own_count;
     }
 
     // A blocked ship whose unblocking changed a route comes here, and few of
     // them: the two ids' courses are read again when next looked at. Only
     // these two ships' routes change in between, and a course keeps its id
     // when read again, as its object stays where it is.
-    void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
-        if (!listed_ || count_ != objects.size()) return;
+    void changed(ObjectId a, ObjectId b) {
+        if (!listed_) return;
         stale_.push_back(a);
         if (b != a) stale_.push_back(b);
     }
@@ -283,41 +298,27 @@ private:
         return at != courses_.end() && at->index == index ? &*at : nullptr;
     }
 
-    // The counts of the courses just listed, when the map fits a grid, no
-    // cell can hold more courses than a count keeps, and no two objects of
-    // the list share an id.
+    // The counts of the courses just listed, when the map fits a grid and no
+    // two objects of the list have the same id.
     void count_courses(Standing& standing) {
         const std::int64_t w = width_;
         const std::int64_t h = height_;
-        if (w <= 0 || h <= 0 || w * h > largest_grid || 2 * courses_.size() >= 0xFFFFU ||
-            !standing.cells().ids_once())
-            return;
-        const auto cells = static_cast<std::size_t>(w * h);
-        ++mark_;
-        if (grid_width_ != w || grid_height_ != h || counts_.size() != cells || mark_ == 0) {
-            // A new grid, or the marks come round again: no cell keeps one.
-            counts_.assign(cells, 0);
-            grid_width_ = w;
-            grid_height_ = h;
-            mark_ = 1;
-        }
+        if (w <= 0 || h <= 0 || w * h > largest_grid || !standing.cells().ids_once()) return;
+        grid_width_ = w;
+        grid_height_ = h;
+        counts_.assign(static_cast<std::size_t>(w * h), 0);
         counted_ = true;
         for (const ShipCourse& c : courses_)
             count(c, 1);
     }
-    // The counts no longer answer; the next listing counts under a new mark.
-    void uncount() { counted_ = false; }
-    // A place holds its mark in the high half and its count in the low one.
-    std::uint32_t count_at(Cell cell) const {
-        const std::uint32_t held = counts_[grid_place(cell)];
-        return held >> 16 == mark_ ? held & 0xFFFFU : 0;
-    }
+    // A cell's count stays below the byte's top: a course that would reach it
+    // leaves the call to the walk.
     void count(const ShipCourse& c, int by) {
         auto add = [&](Cell cell) {
             if (!on_grid(cell)) return;
-            std::uint32_t& held = counts_[grid_place(cell)];
-            if (held >> 16 != mark_) held = std::uint32_t{mark_} << 16;
-            held = (held & 0xFFFF0000U) | ((held + static_cast<std::uint32_t>(by)) & 0xFFFFU);
+            std::uint8_t& held = counts_[grid_place(cell)];
+            if (by > 0 && held == top_count) counted_ = false;
+            held = static_cast<std::uint8_t>(held + by);
         };
         add(c.at);
         if (c.end) add(*c.end);
@@ -337,8 +338,10 @@ private:
     static constexpr std::size_t fetch_lines = 12;
     static constexpr std::size_t fetch_route = 8;
     static constexpr std::size_t fetch_point = 4;
-    // A map larger than this is searched through the courses' walk alone.
-    static constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
+    // A map larger than this is searched through the courses' walk alone:
+    // its grid would cost more to clear than the walks it spares.
+    static constexpr std::int64_t largest_grid = std::int64_t{1} << 18;
+    static constexpr std::uint8_t top_count = 0xFF;
     static const Object* ahead(const ObjectList& objects,
                                std::span<const StandingCells::ShipAt> ships, std::size_t k) {
         if (k >= ships.size() || ships[k].index >= objects.size()) return nullptr;
@@ -381,13 +384,12 @@ private:
     std::vector<Cell> near_;
     // The ids whose courses changed since they were last read.
     std::vector<ObjectId> stale_;
-    std::size_t count_ = 0;
     bool listed_ = false;
+    // The list's generation when listed: the same through the call.
+    std::uint64_t listed_generation_ = 0;
     // How many courses' cells (a ship's own and its route's end) lie on each
-    // cell of the map, row by row, under the mark of the listing that counted
-    // them.
-    std::vector<std::uint32_t> counts_;
-    std::uint16_t mark_ = 0;
+    // cell of the map, row by row.
+    std::vector<std::uint8_t> counts_;
     std::int64_t grid_width_ = 0;
     std::int64_t grid_height_ = 0;
     bool counted_ = false;
@@ -428,11 +430,21 @@ std::optional<PlannedRoute> substitute_route(Scene& scene, std::size_t index, Ce
     return std::nullopt;
 }
 
+// Where a held-up ship and the ship holding it up lie in the list, found
+// once for the whole of its unblocking: no object moves, comes or goes
+// through it. The blocker is looked for only when it may give way.
+struct HeldUp {
+    std::optional<std::size_t> ship;
+    std::optional<std::size_t> blocker;
+};
+
 // Whether a route changed: the ship's own, or the blocker's sent aside.
-bool unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses, Standing& standing,
-             ReplanRoom& room) {
-    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return true;
-    std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
+bool unblock(Scene& scene, const BlockedShip& entry, const HeldUp& held, ShipCourses& courses,
+             Standing& standing, ReplanRoom& room) {
+    if (entry.blocker_still && held.blocker && held.ship &&
+        give_way(scene, *held.blocker, *held.ship))
+        return true;
+    const std::optional<std::size_t> index = held.ship;
     if (!index || !scene.objects[*index].ship) return false;
     Object& o = scene.objects[*index];
     Ship& ship = *o.ship;
@@ -511,7 +523,6 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
             fetch_line(&s.path);
             fetch_line(&s.blocked);
             fetch_line(&s.pending);
-            fetch_line(&s.grapple);
         }
         const std::size_t index = ships[k].index;
         replan_pending(scene, index, dt, standing, room);
@@ -621,6 +632,7 @@ struct AfterSailRoom {
     ReplanRoom replan{0, 0};
     std::vector<std::size_t> due;
     std::vector<ObjectId> wakes;
+    std::vector<HeldUp> held;
 };
 
 } // namespace
@@ -650,20 +662,41 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     Standing standing(scene, kept.standing);
     ReplanRoom& room = kept.replan;
     room.renew(scene.width(), scene.height());
-    // The held-up ships lie apart, and most are only looked at: their lines
-    // are asked for before the first is settled, the ships found while
+    // The held-up ships lie apart, and most are only looked at: they are
+    // found and their lines asked for before the first is settled, while
     // nothing waits on them.
-    for (const BlockedShip& entry : lists.blocked) {
-        const std::optional<std::size_t> at = find_object(scene.objects, entry.ship);
+    std::vector<HeldUp>& held = kept.held;
+    held.resize(lists.blocked.size());
+    bool substitutes_likely = false;
+    for (std::size_t k = 0; k < lists.blocked.size(); ++k) {
+        const BlockedShip& entry = lists.blocked[k];
+        held[k].ship = find_object(scene.objects, entry.ship);
+        held[k].blocker =
+            entry.blocker_still ? find_object(scene.objects, entry.blocker) : std::nullopt;
+        const std::optional<std::size_t> at = held[k].ship;
         if (!at || !scene.objects[*at].ship) continue;
         const Ship& s = *scene.objects[*at].ship;
         fetch_line(&s.path);
         fetch_line(&s.waited);
         fetch_line(&s.task);
+        // A ship held up on its route's last cell by a ship without a route
+        // may look for a substitute goal, which asks every ship's course.
+        if (entry.blocker_without_route && !s.path.empty() &&
+            point_cell(s.path.back()) == entry.cell)
+            substitutes_likely = true;
     }
-    for (const BlockedShip& entry : lists.blocked) {
-        if (unblock(scene, entry, courses, standing, room))
-            courses.changed(scene.objects, entry.ship, entry.blocker);
+    // The look then reads the routes' ends as it goes over the list, and the
+    // courses are listed at once, their changes in the unblocking read again
+    // as they come.
+    if (substitutes_likely) {
+        standing.want_route_ends();
+        courses.of(scene.objects, standing);
+    }
+    for (std::size_t k = 0; k < lists.blocked.size(); ++k) {
+        const BlockedShip& entry = lists.blocked[k];
+        assert(!self_check_due() || held[k].ship == find_object(scene.objects, entry.ship));
+        if (unblock(scene, entry, held[k], courses, standing, room))
+            courses.changed(entry.ship, entry.blocker);
     }
     replan_pending_and_time(scene, dt, standing, room, kept.due);
     refresh_memories(scene, kept.due, standing, room);

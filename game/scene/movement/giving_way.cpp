@@ -263,21 +263,20 @@ bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority) {
     return true;
 }
 
-bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting) {
-    std::optional<std::size_t> b = find_object(scene.objects, blocking);
-    std::optional<std::size_t> w = find_object(scene.objects, waiting);
-    if (!b || !w || !scene.objects[*b].ship || !scene.objects[*w].ship) return false;
-    if (!idle_for_giving_way(*scene.objects[*b].ship)) return false;
-    if (scene.objects[*b].owner != scene.objects[*w].owner) return false;
-    const Ship& ws = *scene.objects[*w].ship;
-    const Ship& bs = *scene.objects[*b].ship;
+bool give_way(Scene& scene, std::size_t b, std::size_t w) {
+    const std::size_t n = scene.objects.size();
+    if (b >= n || w >= n || !scene.objects[b].ship || !scene.objects[w].ship) return false;
+    if (!idle_for_giving_way(*scene.objects[b].ship)) return false;
+    if (scene.objects[b].owner != scene.objects[w].owner) return false;
+    const Ship& ws = *scene.objects[w].ship;
+    const Ship& bs = *scene.objects[b].ship;
     if (ws.priority <= bs.priority) return false;
     if (!(ws.waited > static_cast<float>(ws.patience) * 0.04F)) return false;
     std::uint8_t priority = ws.priority;
-    std::optional<Cell> cell = pick_aside_cell(scene, *b, priority);
+    std::optional<Cell> cell = pick_aside_cell(scene, b, priority);
     if (!cell) return false;
-    send_to_cell(scene, *b, *cell, priority, true);
-    Ship& again = *scene.objects[*w].ship;
+    send_to_cell(scene, b, *cell, priority, true);
+    Ship& again = *scene.objects[w].ship;
     again.patience = grown_patience(again.patience);
     again.waited = 0.0F;
     return true;

@@ -31,8 +31,10 @@ std::uint8_t sail_to_cell(Scene& scene, std::size_t ship, std::int32_t x, std::i
                           std::uint8_t priority);
 // Moves the ship to a neighbouring cell; true when it was sent.
 bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority);
-// The blocking ship steps aside for the waiting one; true when it was sent.
-bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting);
+// The blocking ship steps aside for the waiting one (both given by their
+// places in the list); true when it was sent. The callers have found both
+// already, and the step aside adds, removes and reorders no object.
+bool give_way(Scene& scene, std::size_t blocking, std::size_t waiting);
 // Moves ships off the launch cells of the yards; a ship coming in for repair
 // at that yard stays, a ship still being built moves once it is finished.
 void clear_yard_fronts(Scene& scene, std::optional<Side> side, const std::vector<ObjectId>& yards);

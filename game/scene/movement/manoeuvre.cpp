@@ -278,15 +278,16 @@ bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
 
 void resolve_blockages(Scene& scene, const std::vector<Blockage>& blockages) {
     for (const Blockage& b : blockages) {
-        Object* object = object_by_id(scene.objects, b.ship);
-        if (object == nullptr || !object->ship) continue;
-        const float old = object->ship->waited;
-        object->ship->waited = b.waited;
-        const bool gave = give_way(scene, b.occupant, b.ship);
-        // give_way may have moved objects' routes, never the list itself.
-        Object* again = object_by_id(scene.objects, b.ship);
-        if (again == nullptr || !again->ship) continue;
-        again->ship->waited = gave ? old - b.waited : old;
+        const std::optional<std::size_t> ship = find_object(scene.objects, b.ship);
+        if (!ship || !scene.objects[*ship].ship) continue;
+        Ship& waiting = *scene.objects[*ship].ship;
+        const float old = waiting.waited;
+        waiting.waited = b.waited;
+        // give_way moves routes alone, never an object of the list: the
+        // places found stay good through it.
+        const std::optional<std::size_t> occupant = find_object(scene.objects, b.occupant);
+        const bool gave = occupant && give_way(scene, *occupant, *ship);
+        scene.objects[*ship].ship->waited = gave ? old - b.waited : old;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/scene/movement/standing_cells.hpp"
 
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/scene.hpp"
 
@@ -15,13 +16,35 @@ constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 // The largest id whose repeats are looked for by a bit an id.
 constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
 
+// The cell of a route's last point, as the courses read it.
+std::optional<Cell> route_end(const Ship& ship) {
+    if (ship.path.empty()) return std::nullopt;
+    return point_cell(ship.path.back());
+}
+
+// A route's end lies two lines past the object's head: the route's own
+// line in the ship, and its last point elsewhere, each found from the one
+// before. The heads are asked for farthest ahead, the last points nearest.
+void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
+    constexpr std::size_t heads = 24;
+    constexpr std::size_t routes = 16;
+    constexpr std::size_t points = 8;
+    const std::size_t n = objects.size();
+    if (i + heads < n) fetch_flag(objects[i + heads].ship);
+    if (i + routes < n && objects[i + routes].ship)
+        fetch_line(reinterpret_cast<const char*>(&objects[i + routes].ship->path) +
+                   sizeof(objects[i + routes].ship->path) - 1);
+    if (i + points < n && objects[i + points].ship && !objects[i + points].ship->path.empty())
+        fetch_line(&objects[i + points].ship->path.back());
+}
+
 } // namespace
 
 StandingCells::StandingCells(const Scene& scene) {
     look_at(scene);
 }
 
-void StandingCells::look_at(const Scene& scene) {
+void StandingCells::look_at(const Scene& scene, bool ends) {
     const std::size_t n = scene.objects.size();
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
@@ -32,6 +55,7 @@ void StandingCells::look_at(const Scene& scene) {
     outside_.clear();
     own_.clear();
     ships_.clear();
+    ends_.clear();
     if (w * h <= largest_grid) {
         width_ = w;
         height_ = h;
@@ -45,16 +69,23 @@ void StandingCells::look_at(const Scene& scene) {
     cells_.resize(n);
     keys_.resize(n);
     ships_.reserve(n);
+    if (ends) ends_.reserve(n);
     std::vector<Cell>& outside = outside_seen_;
     outside.clear();
+    std::uint32_t largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
         fetch_object_ahead(scene.objects, i);
+        if (ends) fetch_route_ends_ahead(scene.objects, i);
         const Object& o = scene.objects[i];
         const Cell cell = position_cell(o);
         ids_[i] = o.id;
+        largest = std::max(largest, o.id.value);
         cells_[i] = cell;
         keys_[i] = object_sort_key(o.y);
-        if (o.ship) ships_.push_back({i, o.id, cell});
+        if (o.ship) {
+            ships_.push_back({i, o.id, cell});
+            if (ends) ends_.push_back(route_end(*o.ship));
+        }
         if (on_grid(cell)) {
             // A second object on the cell finds its bit held already.
             const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);
@@ -66,7 +97,7 @@ void StandingCells::look_at(const Scene& scene) {
             outside.push_back(cell);
         }
     }
-    look_for_repeated_ids();
+    look_for_repeated_ids(largest);
     std::ranges::sort(outside);
     for (Cell cell : outside) {
         if (!outside_.empty() && outside_.back().first == cell)
@@ -76,22 +107,22 @@ void StandingCells::look_at(const Scene& scene) {
     }
 }
 
-void StandingCells::look_for_repeated_ids() {
+void StandingCells::look_for_repeated_ids(std::uint32_t largest) {
     // The ids of a mission's objects are small numbers, given in turn; far
     // larger ones are not looked into, and may repeat for all the tick asks.
     ids_once_ = false;
-    std::uint32_t largest = 0;
-    for (const ObjectId id : ids_)
-        largest = std::max(largest, id.value);
     if (largest > largest_id_looked_at) return;
-    ids_seen_.assign(largest / 64 + 1, 0);
+    // A byte an id: neighbouring objects have neighbouring ids, whose bits
+    // would share a word, each id's mark waiting on the one before; bytes
+    // are marked side by side, and a repeat is told once at the end.
+    ids_seen_.assign(std::size_t{largest} + 1, 0);
+    std::uint8_t repeated = 0;
     for (const ObjectId id : ids_) {
-        std::uint64_t& word = ids_seen_[id.value / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (id.value % 64);
-        if ((word & bit) != 0) return;
-        word |= bit;
+        std::uint8_t& seen = ids_seen_[id.value];
+        repeated |= seen;
+        seen = 1;
     }
-    ids_once_ = true;
+    ids_once_ = repeated == 0;
 }
 
 std::size_t StandingCells::outside_count(Cell cell) const {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,8 +30,10 @@ public:
     // Looks nowhere yet: look_at fills it.
     StandingCells() = default;
     // Looks at the objects anew, keeping the storage of the last look: the
-    // end of every tick looks at the whole list once.
-    void look_at(const Scene& scene);
+    // end of every tick looks at the whole list once. With `ends`, each
+    // ship's route end is read too, on the same walk, for whoever lists the
+    // ships' courses.
+    void look_at(const Scene& scene, bool ends = false);
 
     // A ship of the list, in list order.
     struct ShipAt {
@@ -39,6 +42,9 @@ public:
         Cell cell{};
     };
     std::span<const ShipAt> ships() const { return ships_; }
+    // The cells of the ships' route ends as the look found them, in the
+    // ships' order; empty unless the look read them.
+    std::span<const std::optional<Cell>> route_ends() const { return ends_; }
     // Calls visit(ship) for the ships standing within `reach` columns and
     // rows of the centre, in list order.
     template <class Visit>
@@ -87,7 +93,8 @@ private:
         return (bits[at / 64] >> (at % 64) & 1U) != 0;
     }
     std::size_t outside_count(Cell cell) const;
-    void look_for_repeated_ids();
+    // Over the ids of the look, the largest given.
+    void look_for_repeated_ids(std::uint32_t largest);
     // By a walk of every object's cell: for the rare cell an id holds twice.
     std::size_t listed_count(Cell cell) const;
     std::size_t own_count(Cell cell) const {
@@ -110,12 +117,13 @@ private:
     std::vector<Cell> cells_;
     std::vector<std::int32_t> keys_;
     std::vector<ShipAt> ships_;
+    std::vector<std::optional<Cell>> ends_;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
     // The cells off the map as they come, before they are counted.
     std::vector<Cell> outside_seen_;
-    // One bit an id, for the look at whether any repeats.
-    std::vector<std::uint64_t> ids_seen_;
+    // One byte an id, for the look at whether any repeats.
+    std::vector<std::uint8_t> ids_seen_;
     bool ids_once_ = false;
 };
 

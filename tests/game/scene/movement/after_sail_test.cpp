@@ -179,13 +179,18 @@ TEST(AfterSailing, LaterSubstitutesSeeTheRoutesEarlierShipsWereGiven) {
 }
 
 TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
-    // Another ship bound for (4, 4); a creature afloat on (4, 6).
-    const Ship s = taken_goal_run([](End& end) {
-        end.ship(persian, {8, 8}).ship->path = {{288.0F, 288.0F}};
-        end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {4, 6});
-    });
-    ASSERT_FALSE(s.path.empty());
-    EXPECT_EQ(s.path.back(), (Point{288.0F, 416.0F}));
+    // Other ships standing on (8, 8) bound for (4, 4); a creature afloat on
+    // (4, 6). More ships than a byte counts reach the two cells in one row.
+    for (const std::size_t bound : {std::size_t{1}, std::size_t{256}}) {
+        SCOPED_TRACE(bound);
+        const Ship s = taken_goal_run([&](End& end) {
+            for (std::size_t k = 0; k < bound; ++k)
+                end.ship(persian, {8, 8}).ship->path = {{288.0F, 288.0F}};
+            end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {4, 6});
+        });
+        ASSERT_FALSE(s.path.empty());
+        EXPECT_EQ(s.path.back(), (Point{288.0F, 416.0F}));
+    }
 }
 
 // The substitute goals' search keeps the courses of the call it is asked in

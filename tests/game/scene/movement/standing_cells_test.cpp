@@ -2,6 +2,7 @@
 // them: the cells objects of other ids hold, on the map and off it, and the
 // ships in list order.
 
+#include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "tests/game/scene/open_sea.hpp"
 
@@ -89,6 +90,35 @@ TEST(StandingCells, AgreeWithTheListItself) {
             EXPECT_EQ(seen, expected);
         }
     }
+}
+
+// A look that reads the ships' route ends finds each ship's as its course
+// has it, over ships with no route, short ones and one longer than a block
+// of the route's storage, among other objects; a look without them keeps
+// none from the look before.
+TEST(StandingCells, RouteEndsAreTheShipsCourses) {
+    Sea sea;
+    for (std::int32_t k = 0; k < 24; ++k) {
+        const Cell cell{k % 10, k / 10};
+        if (k % 3 == 2) {
+            sea.building(52, greek, cell);
+            continue;
+        }
+        Object& o = sea.ship(k % 2 == 0 ? greek : persian, cell);
+        const std::int32_t points = k % 4 == 0 ? 0 : k % 4 == 1 ? 2 : 70 + k;
+        for (std::int32_t p = 0; p < points; ++p)
+            o.ship->path.push_back({static_cast<float>(64 * (p % 10) + 32),
+                                    static_cast<float>(64 * ((p + k) % 10) + 32)});
+    }
+    StandingCells standing;
+    standing.look_at(sea.scene, true);
+    const std::span<const StandingCells::ShipAt> ships = standing.ships();
+    const std::span<const std::optional<Cell>> ends = standing.route_ends();
+    ASSERT_EQ(ends.size(), ships.size());
+    for (std::size_t k = 0; k < ships.size(); ++k)
+        EXPECT_EQ(ends[k], ship_course(sea.scene.objects, ships[k].index, 64.0F).end) << k;
+    standing.look_at(sea.scene);
+    EXPECT_TRUE(standing.route_ends().empty());
 }
 
 // Whether ids repeat is looked at anew with every look: a list whose ids
