@@ -93,6 +93,14 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
                                                 float goal_y, StandingCells& standing,
                                                 ReplanRoom& room);
 
+// The memories of the ships at the indices, whose timers have come round:
+// each keeps the remembered cells other objects still hold and the held
+// cells within three of it, and a route crossing one of them is planned anew
+// to the same end around them. Over the objects' cells looked at already
+// (none having moved since) and with the room of the call's other ships.
+void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCells& standing,
+                      ReplanRoom& room);
+
 // Whether a detour around the yielding ships (a points plus one) is taken
 // over the direct route (b points plus one, 0 when there is none).
 bool detour_worth(std::int64_t a, std::int64_t b);
