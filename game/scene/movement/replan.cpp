@@ -9,6 +9,7 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -20,6 +21,24 @@
 namespace saltmarch {
 
 namespace {
+
+// The cells in increasing order, each once, through one number a cell that
+// orders as the cell does: the column biased to unsigned above the row.
+// Numbers are compared without a branch, where the cells' columns and rows
+// are compared one after the other.
+void sort_cells_once(std::vector<Cell>& cells, std::vector<std::uint64_t>& keys) {
+    constexpr std::uint32_t bias = 0x80000000U;
+    keys.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        keys[i] = std::uint64_t{std::bit_cast<std::uint32_t>(cells[i].x) ^ bias} << 32 |
+                  (std::bit_cast<std::uint32_t>(cells[i].y) ^ bias);
+    std::ranges::sort(keys);
+    keys.erase(std::ranges::unique(keys).begin(), keys.end());
+    cells.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        cells[i] = {std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i] >> 32) ^ bias),
+                    std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i]) ^ bias)};
+}
 
 // Whether a route point lies on one of the cells, each there once: through
 // the marks when they all lie on the map, else through a sorted copy.
@@ -91,8 +110,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     kept_off.clear();
     kept_off.insert(kept_off.end(), obstacles.begin(), obstacles.end());
     kept_off.insert(kept_off.end(), still_held.begin(), still_held.end());
-    std::ranges::sort(kept_off);
-    kept_off.erase(std::ranges::unique(kept_off).begin(), kept_off.end());
+    sort_cells_once(kept_off, room.keys);
     CellSet avoid;
     room.fill(avoid, kept_off);
     // The new memory keeps each cell once through the marks when every cell
@@ -233,7 +251,7 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
         if (o.ship->remembered.empty()) continue;
         if (!crosses(o.ship->path, o.ship->remembered, room.marks, sorted)) continue;
         sorted = o.ship->remembered;
-        std::ranges::sort(sorted);
+        sort_cells_once(sorted, room.keys);
         CellSet avoid;
         room.fill(avoid, sorted);
         std::optional<PlannedRoute> route =

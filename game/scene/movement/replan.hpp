@@ -79,6 +79,8 @@ public:
     std::vector<Cell> added;
     // The memories' cells in order, for the ships whose memories are due.
     std::vector<Cell> in_order;
+    // The sort keys of cells put in order.
+    std::vector<std::uint64_t> keys;
 
 private:
     std::vector<CellSet::node_type> nodes_;
