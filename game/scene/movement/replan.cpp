@@ -196,8 +196,9 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
                       ReplanRoom& room) {
     std::vector<Cell>& sorted = room.in_order;
     // The due ships lie apart and each refresh waits on the lines it reads:
-    // every ship's are asked for first, and the next ship's memory and route,
-    // found through them, while the one before it is refreshed.
+    // every ship's are asked for first, and then the memories and the
+    // routes' ends found through them, before the first ship is refreshed.
+    // The timers' walk has just read the ships' routes, which are near.
     for (std::size_t index : due) {
         if (index >= scene.objects.size()) continue;
         const Object& o = scene.objects[index];
@@ -208,13 +209,16 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
         fetch_line(&s.face);
         fetch_line(&s.ram_run);
     }
-    for (std::size_t k = 0; k < due.size(); ++k) {
-        if (k + 1 < due.size() && due[k + 1] < scene.objects.size() &&
-            scene.objects[due[k + 1]].ship) {
-            const Ship& next = *scene.objects[due[k + 1]].ship;
-            if (!next.remembered.empty()) fetch_line(next.remembered.data());
-            if (!next.path.empty()) fetch_line(&next.path.front());
+    for (std::size_t index : due) {
+        if (index >= scene.objects.size() || !scene.objects[index].ship) continue;
+        const Ship& s = *scene.objects[index].ship;
+        if (!s.remembered.empty()) fetch_line(s.remembered.data());
+        if (!s.path.empty()) {
+            fetch_line(&s.path.front());
+            fetch_line(&s.path.back());
         }
+    }
+    for (std::size_t k = 0; k < due.size(); ++k) {
         const std::size_t index = due[k];
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
