@@ -4,6 +4,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/movement/after_sail.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/replan.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/rng.hpp"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace saltmarch {
@@ -297,6 +299,31 @@ TEST(AfterSailing, ACallAnswersAsTheFirstAfterOtherScenes) {
         EXPECT_EQ(memory_after_call(), (std::vector<Cell>{{2, 5}, {4, 4}, {4, 6}}))
             << "after a call over a sea of " << before.side;
     }
+}
+
+// A due ship whose route crosses a cell of its refreshed memory is given the
+// planner's route to the same end around every remembered cell, those off
+// the map among them, and its memory keeps them in their order.
+TEST(AfterSailing, RouteCrossingTheMemoryIsPlannedAroundIt) {
+    End end;
+    Object& a = end.ship(greek, {1, 5});
+    a.ship->path = {
+        {160.0F, 352.0F}, {224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}, {416.0F, 352.0F}};
+    a.ship->planned = 0.99F;
+    a.ship->remembered = {{0, -1}};
+    end.ship(persian, {3, 5});
+    end.ship(persian, {0, -1});
+    end.building(52, greek, {-1, 4});
+    const std::vector<Cell> memory{{0, -1}, {-1, 4}, {3, 5}};
+    Scene before = end.scene;
+    const std::optional<PlannedRoute> around =
+        plan_route(before, 0, before.objects[0].x, before.objects[0].y, 416.0F, 352.0F,
+                   CellSet(memory.begin(), memory.end()), RouteMode::ToCell, 0);
+    ASSERT_TRUE(around.has_value());
+    ASSERT_FALSE(std::ranges::any_of(*around, [](Point p) { return point_cell(p) == Cell{3, 5}; }));
+    end.run();
+    EXPECT_EQ(end.at(0).ship->remembered, memory);
+    EXPECT_EQ(end.at(0).ship->path, *around);
 }
 
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
