@@ -157,6 +157,11 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             }
             return a;
         }
+        // A detour of at most six points is worth its length whatever the
+        // direct route's, the rule holding for every difference up to seven
+        // (its length with the start), and is kept even when there is no
+        // direct route: the direct route is then not asked for.
+        if (a && a->size() <= 6) return a;
         for (Cell cell : added)
             avoid.erase(cell);
         std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
