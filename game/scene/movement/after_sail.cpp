@@ -530,94 +530,6 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
     }
 }
 
-// Whether a route point lies on one of the cells, each there once: through
-// the marks when they all lie on the map, else through a sorted copy.
-bool crosses(const PlannedRoute& path, std::span<const Cell> cells, CellMarks& marks,
-             std::vector<Cell>& sorted) {
-    if (std::ranges::all_of(cells, [&](Cell cell) { return marks.covers(cell); })) {
-        for (Cell cell : cells)
-            marks.mark(cell);
-        const bool any =
-            std::ranges::any_of(path, [&](Point p) { return marks.marked(point_cell(p)); });
-        marks.unmark(cells);
-        return any;
-    }
-    sorted.assign(cells.begin(), cells.end());
-    std::ranges::sort(sorted);
-    return std::ranges::any_of(
-        path, [&](Point p) { return std::ranges::binary_search(sorted, point_cell(p)); });
-}
-
-void refresh_memories(Scene& scene, std::span<const std::size_t> due, Standing& standing,
-                      ReplanRoom& room) {
-    std::vector<Cell>& sorted = room.in_order;
-    // The due ships lie apart and each refresh waits on the lines it reads:
-    // every ship's are asked for first, and the next ship's memory and route,
-    // found through them, while the one before it is refreshed.
-    for (std::size_t index : due) {
-        if (index >= scene.objects.size()) continue;
-        const Object& o = scene.objects[index];
-        if (!o.ship) continue;
-        const Ship& s = *o.ship;
-        fetch_line(&s.path);
-        fetch_line(&s.remembered);
-        fetch_line(&s.face);
-        fetch_line(&s.ram_run);
-    }
-    for (std::size_t k = 0; k < due.size(); ++k) {
-        if (k + 1 < due.size() && due[k + 1] < scene.objects.size() &&
-            scene.objects[due[k + 1]].ship) {
-            const Ship& next = *scene.objects[due[k + 1]].ship;
-            if (!next.remembered.empty()) fetch_line(next.remembered.data());
-            if (!next.path.empty()) fetch_line(&next.path.front());
-        }
-        const std::size_t index = due[k];
-        Object& o = scene.objects[index];
-        if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        const StandingCells::Others occupied = standing.cells().others_of(o.id, index);
-        const Cell here = position_cell(o);
-        // The remembered cells kept are those other standing objects hold
-        // now; this is the tick's only such filter. Filtered where it lies,
-        // the memory keeps its storage from step to step.
-        std::vector<Cell> kept = std::move(o.ship->remembered);
-        std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
-        // The square's cells are distinct: only the remembered ones can be
-        // there already, which the marks tell when they all lie on the map.
-        if (room.marks.mark_once(kept)) {
-            const std::size_t first = kept.size();
-            occupied.around(here, 3, [&](Cell cell) {
-                if (cell != here && !room.marks.marked(cell)) kept.push_back(cell);
-            });
-            room.marks.unmark(std::span(kept).first(first));
-            o.ship->remembered = std::move(kept);
-        } else {
-            CellsOnce once(std::move(kept));
-            occupied.around(here, 3, [&](Cell cell) {
-                if (cell != here) once.add_distinct(cell);
-            });
-            o.ship->remembered = std::move(once).take();
-        }
-        if (o.ship->path.empty()) continue;
-        // A route whose goal is itself taken is the blocked-ship rules' to
-        // settle; a route crossing a remembered cell is planned anew.
-        const Point last = o.ship->path.back();
-        if (occupied.contains(point_cell(last))) continue;
-        // Few routes cross a remembered cell: the planner's set is made for
-        // those alone.
-        if (o.ship->remembered.empty()) continue;
-        if (!crosses(o.ship->path, o.ship->remembered, room.marks, sorted)) continue;
-        sorted = o.ship->remembered;
-        std::ranges::sort(sorted);
-        CellSet avoid;
-        room.fill(avoid, sorted);
-        std::optional<PlannedRoute> route =
-            plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0,
-                       room.hazards(scene));
-        room.drain(avoid);
-        if (route) set_route(scene, index, *route);
-    }
-}
-
 // What the end of the tick builds for the held-up ships and the ships'
 // memories, kept from one call to the next: the lists are about as long at
 // every step, and made anew they were taken from the heap and given back at
@@ -699,7 +611,7 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
             courses.changed(entry.ship, entry.blocker);
     }
     replan_pending_and_time(scene, dt, standing, room, kept.due);
-    refresh_memories(scene, kept.due, standing, room);
+    refresh_memories(scene, kept.due, standing.cells(), room);
 
     std::vector<ObjectId>& wakes = kept.wakes;
     wakes.swap(scene.tick.hazard_wakes);

@@ -2,19 +2,62 @@
 
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/cells_once.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace saltmarch {
+
+namespace {
+
+// The cells in increasing order, each once, through one number a cell that
+// orders as the cell does: the column biased to unsigned above the row.
+// Numbers are compared without a branch, where the cells' columns and rows
+// are compared one after the other.
+void sort_cells_once(std::vector<Cell>& cells, std::vector<std::uint64_t>& keys) {
+    constexpr std::uint32_t bias = 0x80000000U;
+    keys.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        keys[i] = std::uint64_t{std::bit_cast<std::uint32_t>(cells[i].x) ^ bias} << 32 |
+                  (std::bit_cast<std::uint32_t>(cells[i].y) ^ bias);
+    std::ranges::sort(keys);
+    keys.erase(std::ranges::unique(keys).begin(), keys.end());
+    cells.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        cells[i] = {std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i] >> 32) ^ bias),
+                    std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i]) ^ bias)};
+}
+
+// Whether a route point lies on one of the cells, each there once: through
+// the marks when they all lie on the map, else through a sorted copy.
+bool crosses(const PlannedRoute& path, std::span<const Cell> cells, CellMarks& marks,
+             std::vector<Cell>& sorted) {
+    if (std::ranges::all_of(cells, [&](Cell cell) { return marks.covers(cell); })) {
+        for (Cell cell : cells)
+            marks.mark(cell);
+        const bool any =
+            std::ranges::any_of(path, [&](Point p) { return marks.marked(point_cell(p)); });
+        marks.unmark(cells);
+        return any;
+    }
+    sorted.assign(cells.begin(), cells.end());
+    std::ranges::sort(sorted);
+    return std::ranges::any_of(
+        path, [&](Point p) { return std::ranges::binary_search(sorted, point_cell(p)); });
+}
+
+} // namespace
 
 bool detour_worth(std::int64_t a, std::int64_t b) {
     if (b >= a) return true;
@@ -66,8 +109,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     kept_off.clear();
     kept_off.insert(kept_off.end(), obstacles.begin(), obstacles.end());
     kept_off.insert(kept_off.end(), still_held.begin(), still_held.end());
-    std::ranges::sort(kept_off);
-    kept_off.erase(std::ranges::unique(kept_off).begin(), kept_off.end());
+    sort_cells_once(kept_off, room.keys);
     CellSet avoid;
     room.fill(avoid, kept_off);
     // The new memory keeps each cell once through the marks when every cell
@@ -97,8 +139,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     // direct route, rather than copying the set. When none is new to it the
     // two questions are one, and so are their answers: the detour is then
     // worth its length and is taken when there is one. The answer is the
-    // planner's route itself, or swapped into it: moved into an empty
-    // optional, a deque leaves a new empty one behind to free.
+    // planner's route itself, or swapped into it.
     auto detour_or_direct = [&]() -> std::optional<PlannedRoute> {
         std::vector<Cell>& added = room.added;
         added.clear();
@@ -114,6 +155,11 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             }
             return a;
         }
+        // A detour of at most six points is worth its length whatever the
+        // direct route's, the rule holding for every difference up to seven
+        // (its length with the start), and is kept even when there is no
+        // direct route: the direct route is then not asked for.
+        if (a && a->size() <= 6) return a;
         for (Cell cell : added)
             avoid.erase(cell);
         std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
@@ -147,6 +193,80 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             again.ship->remembered = std::move(*once).take();
     }
     return answer;
+}
+
+void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCells& standing,
+                      ReplanRoom& room) {
+    std::vector<Cell>& sorted = room.in_order;
+    // The due ships lie apart and each refresh waits on the lines it reads:
+    // every ship's are asked for first, and then the memories and the
+    // routes' ends found through them, before the first ship is refreshed.
+    // The timers' walk has just read the ships' routes, which are near.
+    for (std::size_t index : due) {
+        if (index >= scene.objects.size()) continue;
+        const Object& o = scene.objects[index];
+        if (!o.ship) continue;
+        const Ship& s = *o.ship;
+        fetch_line(&s.path);
+        fetch_line(&s.remembered);
+        fetch_line(&s.face);
+        fetch_line(&s.ram_run);
+    }
+    for (std::size_t index : due) {
+        if (index >= scene.objects.size() || !scene.objects[index].ship) continue;
+        const Ship& s = *scene.objects[index].ship;
+        if (!s.remembered.empty()) fetch_line(s.remembered.data());
+        if (!s.path.empty()) {
+            fetch_line(&s.path.front());
+            fetch_line(&s.path.back());
+        }
+    }
+    for (std::size_t k = 0; k < due.size(); ++k) {
+        const std::size_t index = due[k];
+        Object& o = scene.objects[index];
+        if (!o.ship || o.ship->face || o.ship->ram_run) continue;
+        const StandingCells::Others occupied = standing.others_of(o.id, index);
+        const Cell here = position_cell(o);
+        // The remembered cells kept are those other standing objects hold
+        // now; this is the tick's only such filter. Filtered where it lies,
+        // the memory keeps its storage from step to step.
+        std::vector<Cell> kept = std::move(o.ship->remembered);
+        std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
+        // The square's cells are distinct: only the remembered ones can be
+        // there already, which the marks tell when they all lie on the map.
+        if (room.marks.mark_once(kept)) {
+            const std::size_t first = kept.size();
+            occupied.around(here, 3, [&](Cell cell) {
+                if (cell != here && !room.marks.marked(cell)) kept.push_back(cell);
+            });
+            room.marks.unmark(std::span(kept).first(first));
+            o.ship->remembered = std::move(kept);
+        } else {
+            CellsOnce once(std::move(kept));
+            occupied.around(here, 3, [&](Cell cell) {
+                if (cell != here) once.add_distinct(cell);
+            });
+            o.ship->remembered = std::move(once).take();
+        }
+        if (o.ship->path.empty()) continue;
+        // A route whose goal is itself taken is the blocked-ship rules' to
+        // settle; a route crossing a remembered cell is planned anew.
+        const Point last = o.ship->path.back();
+        if (occupied.contains(point_cell(last))) continue;
+        // Few routes cross a remembered cell: the planner's set is made for
+        // those alone.
+        if (o.ship->remembered.empty()) continue;
+        if (!crosses(o.ship->path, o.ship->remembered, room.marks, sorted)) continue;
+        sorted = o.ship->remembered;
+        sort_cells_once(sorted, room.keys);
+        CellSet avoid;
+        room.fill(avoid, sorted);
+        std::optional<PlannedRoute> route =
+            plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0,
+                       room.hazards(scene));
+        room.drain(avoid);
+        if (route) set_route(scene, index, *route);
+    }
 }
 
 std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) {

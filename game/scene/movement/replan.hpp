@@ -79,6 +79,8 @@ public:
     std::vector<Cell> added;
     // The memories' cells in order, for the ships whose memories are due.
     std::vector<Cell> in_order;
+    // The sort keys of cells put in order.
+    std::vector<std::uint64_t> keys;
 
 private:
     std::vector<CellSet::node_type> nodes_;
@@ -92,6 +94,14 @@ private:
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y, StandingCells& standing,
                                                 ReplanRoom& room);
+
+// The memories of the ships at the indices, whose timers have come round:
+// each keeps the remembered cells other objects still hold and the held
+// cells within three of it, and a route crossing one of them is planned anew
+// to the same end around them. Over the objects' cells looked at already
+// (none having moved since) and with the room of the call's other ships.
+void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCells& standing,
+                      ReplanRoom& room);
 
 // Whether a detour around the yielding ships (a points plus one) is taken
 // over the direct route (b points plus one, 0 when there is none).

@@ -4,6 +4,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/movement/after_sail.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/replan.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "game/scene/rng.hpp"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace saltmarch {
 namespace {
@@ -304,6 +307,31 @@ TEST(AfterSailing, ACallAnswersAsTheFirstAfterOtherScenes) {
     }
 }
 
+// A due ship whose route crosses a cell of its refreshed memory is given the
+// planner's route to the same end around every remembered cell, those off
+// the map among them, and its memory keeps them in their order.
+TEST(AfterSailing, RouteCrossingTheMemoryIsPlannedAroundIt) {
+    End end;
+    Object& a = end.ship(greek, {1, 5});
+    a.ship->path = {
+        {160.0F, 352.0F}, {224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}, {416.0F, 352.0F}};
+    a.ship->planned = 0.99F;
+    a.ship->remembered = {{0, -1}};
+    end.ship(persian, {3, 5});
+    end.ship(persian, {0, -1});
+    end.building(52, greek, {-1, 4});
+    const std::vector<Cell> memory{{0, -1}, {-1, 4}, {3, 5}};
+    Scene before = end.scene;
+    const std::optional<PlannedRoute> around =
+        plan_route(before, 0, before.objects[0].x, before.objects[0].y, 416.0F, 352.0F,
+                   CellSet(memory.begin(), memory.end()), RouteMode::ToCell, 0);
+    ASSERT_TRUE(around.has_value());
+    ASSERT_FALSE(std::ranges::any_of(*around, [](Point p) { return point_cell(p) == Cell{3, 5}; }));
+    end.run();
+    EXPECT_EQ(end.at(0).ship->remembered, memory);
+    EXPECT_EQ(end.at(0).ship->path, *around);
+}
+
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
     End end;
     end.ship(greek, {2, 6});
@@ -370,6 +398,62 @@ TEST(Replan, EqualPriorityYieldsToTheSmallerId) {
     EXPECT_TRUE(end.at(0).ship->remembered.empty());
     replan_alone(end.scene, 1, 32.0F, 352.0F);
     EXPECT_EQ(end.at(1).ship->remembered, (std::vector<Cell>{{1, 5}}));
+}
+
+// A standing ship of the same priority and a larger id on the way yields but
+// is planned around: the detour is taken when the rule finds it worth its
+// length against the direct route, which is then forgotten, and otherwise the
+// direct route, the standing ship remembered. Each row's answer is the one
+// the two routes, planned alone, give by the rule.
+TEST(Replan, DetourAroundAStandingYieldingShipByTheRule) {
+    struct Row {
+        const char* label;
+        Cell goal;
+        // The land of column 5 but for the standing ship's cell and, below
+        // it, from this row on; none without.
+        std::optional<std::int32_t> land_until;
+        bool detour;
+    };
+    const Row rows[] = {
+        {"short detour on open sea", {6, 10}, std::nullopt, true},
+        {"long detour on open sea", {14, 10}, std::nullopt, true},
+        {"detour far round a wall", {7, 10}, 17, false},
+        {"the wall shut, its near side approached", {7, 10}, 20, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        End end(20);
+        if (row.land_until) {
+            for (std::int32_t y = 0; y < *row.land_until; ++y) {
+                if (y == 10) continue;
+                const auto at = static_cast<std::size_t>(y * 20 + 5);
+                end.scene.map.masks.sea[at] = 0;
+                end.scene.map.masks.clear[at] = 0;
+            }
+        }
+        end.ship(greek, {3, 10}).ship->priority = 60;
+        end.ship(greek, {5, 10}).ship->priority = 60;
+        const float gx = cell_centre(row.goal.x);
+        const float gy = cell_centre(row.goal.y);
+        Scene alone = end.scene;
+        const float sx = alone.objects[0].x;
+        const float sy = alone.objects[0].y;
+        const std::optional<PlannedRoute> around =
+            plan_route(alone, 0, sx, sy, gx, gy, CellSet{{5, 10}}, RouteMode::Approach, 0);
+        const std::optional<PlannedRoute> direct =
+            plan_route(alone, 0, sx, sy, gx, gy, CellSet{}, RouteMode::Approach, 0);
+        ASSERT_TRUE(direct.has_value());
+        const std::int64_t la = around ? static_cast<std::int64_t>(around->size()) + 1 : 0;
+        const std::int64_t lb = static_cast<std::int64_t>(direct->size()) + 1;
+        ASSERT_EQ(around && detour_worth(la, lb), row.detour) << la << " " << lb;
+
+        const std::optional<PlannedRoute> route = replan_alone(end.scene, 0, gx, gy);
+        ASSERT_TRUE(route.has_value());
+        EXPECT_EQ(*route, row.detour ? *around : *direct);
+        const std::vector<Cell> remembered =
+            row.detour ? std::vector<Cell>{} : std::vector<Cell>{{5, 10}};
+        EXPECT_EQ(end.at(0).ship->remembered, remembered);
+    }
 }
 
 TEST(Replan, ForgetsCellsNobodyHolds) {
