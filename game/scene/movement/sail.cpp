@@ -431,16 +431,17 @@ struct SailRoom {
     std::vector<std::size_t> may_sail;
 };
 
-// The ship's own lines its sailing reads: the object's place and parts, the
-// route, the way and state, the turn and the heroes.
+// The ship's own lines its sailing reads: the object's head and combat
+// part's flag, the heroes and way, the turn and kind, the route, the state
+// and the bonds.
 void fetch_sailing_lines(const Object& o) {
     const Ship& ship = *o.ship;
     fetch_line(&o.combat);
-    fetch_line(&ship.path);
-    fetch_line(&ship.rotation);
-    fetch_line(&ship.way);
-    fetch_line(&ship.move_state);
     fetch_line(&ship.heroes);
+    fetch_line(&ship.kind);
+    fetch_line(&ship.path);
+    fetch_line(&ship.move_state);
+    fetch_line(&ship.grapple);
 }
 
 // What those lines lead to: the route's first point and the heroes aboard,
