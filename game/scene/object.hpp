@@ -51,14 +51,11 @@ struct alignas(64) Object {
     // list dozens of times a step, and most walks read only whether the
     // object is a ship or in combat, its id, kind, place, owner and hull.
     // With the object on a 64-byte boundary, the ship's flag (which follows
-    // its value), those fields, the combat part's flag (which leads it) and
-    // its hull share one line, and the parts a ship keeps aside are pointed
-    // to from the line before. The members ahead of the ship only move that
-    // line into place.
+    // its value), those fields and the combat part's flag (which leads it)
+    // share one line, its hull leads the next, and the ship's members that
+    // sailing reads every step lie in the three lines before. The member
+    // ahead of the ship only moves those lines into place.
     std::uint64_t frame_period = 0;
-    // Seconds until a sleeping object next looks around.
-    std::optional<float> asleep{};
-    std::optional<std::uint32_t> made_depth{};
     std::optional<Ship> ship{};
     ObjectId id = no_object;
     ObjectKind kind{};
@@ -78,6 +75,9 @@ struct alignas(64) Object {
     // A chosen frame as a fraction of the list: (k + 0.5) / n.
     std::optional<float> fixed_frame{};
     std::optional<FlagAnimation> flag{};
+    // Seconds until a sleeping object next looks around.
+    std::optional<float> asleep{};
+    std::optional<std::uint32_t> made_depth{};
 
     // Record word i, 0 when the record is too short.
     std::uint32_t word(std::size_t i) const {

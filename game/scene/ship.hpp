@@ -52,37 +52,24 @@ constexpr std::size_t move_state_row(MoveState state) {
 }
 
 struct Ship {
-    std::uint8_t kind = 0;
-    // One of the 8 headings.
-    std::uint8_t heading = 0;
+    // The members lie in an order of their own. The ship ends where the
+    // object's head line begins (see Object), and at every step sailing
+    // reads, of every ship, its route, stalling, cell ahead, state, turn,
+    // way, right of way, the task's kind and the bonds kept aside: with the
+    // object on a 64-byte boundary those lie in the ship's last three lines,
+    // the task's kind at the end of the task, where it ends the first of
+    // them. What a ship under way reads besides lies in the two lines
+    // before, with the replan timer that every ship's timer reads beside
+    // its hold; the rest comes first, the turn's clock, read only while a
+    // ship turns, among it. The sizes and the padding are such that the
+    // ship keeps its length, so that the object's own members stay where
+    // they were. Saved games and the comparisons name the members, so their
+    // order reaches neither.
     float speed = 0.0F;
-    // The route still to sail, the next point first.
-    PlannedRoute path{};
-    // The facing in 24 steps while a turn is under way.
-    std::optional<std::uint8_t> rotation{};
-    float turn_clock = 0.0F;
-    float blocked = 0.0F;
-    // Right of way among ships of one side.
-    std::uint8_t priority = 0;
-    std::uint8_t patience = 5;
-    std::uint8_t order_tag = 0;
-    float waited = 0.0F;
-    float stalled = 0.0F;
     // Cells noted by the Remember order, each once.
     std::vector<Cell> remembered{};
-    float planned = 0.0F;
+    float turn_clock = 0.0F;
     std::optional<Point> pending{};
-    std::int32_t way = 0;
-    std::int32_t way_rest = 0;
-    std::int32_t brake = 0;
-    std::optional<std::int32_t> accel{};
-    std::optional<Cell> ahead{};
-    MoveState move_state{};
-    bool between = false;
-    Cell entering{};
-    std::optional<Cell> goal{};
-    // The heading a turn under way ends on.
-    std::optional<std::uint8_t> face{};
     float furl = 0.0F;
     std::uint8_t rock = 0;
     bool rock_back = false;
@@ -91,7 +78,6 @@ struct Ship {
     // Goods aboard; 100 make one unit of room.
     float cargo = 0.0F;
     std::optional<Resource> cargo_kind{};
-    std::optional<Task> task{};
     Crew crew{};
     std::uint8_t armour = 0;
     std::uint8_t ram = 0;
@@ -102,9 +88,7 @@ struct Ship {
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};
     std::vector<Treasure> treasures{};
-    std::vector<std::uint8_t> heroes{};
     bool argo = false;
-    bool attack_step = false;
     std::int32_t experience = 0;
     // Condition in percent of every squad or weapon, per arms category.
     std::array<std::vector<std::uint8_t>, arms_category_count> conditions{};
@@ -112,7 +96,6 @@ struct Ship {
     std::uint32_t argus_count = 0;
     CloseIn close_in{};
     std::optional<std::uint32_t> dock_step{};
-    bool slide_end = false;
     // The orders the ship accepts, one bit per kind of order.
     std::uint32_t caps = 0xFFFFFFFFU;
     // The ship's own random state; none until its first draw.
@@ -131,6 +114,40 @@ struct Ship {
     // frames were last drawn with; none until first drawn (and after a load,
     // so a loaded ship is drawn once more).
     std::optional<std::array<std::uint8_t, 4>> picture_key{};
+    float planned = 0.0F;
+
+    // Read by a ship under way.
+    std::vector<std::uint8_t> heroes{};
+    float blocked = 0.0F;
+    float waited = 0.0F;
+    std::int32_t way_rest = 0;
+    std::int32_t brake = 0;
+    std::optional<std::int32_t> accel{};
+    Cell entering{};
+    std::optional<Cell> goal{};
+    std::uint8_t kind = 0;
+    // One of the 8 headings.
+    std::uint8_t heading = 0;
+    bool slide_end = false;
+
+    // Read of every ship at every step.
+    std::optional<Task> task{};
+    // The route still to sail, the next point first.
+    PlannedRoute path{};
+    float stalled = 0.0F;
+    std::optional<Cell> ahead{};
+    std::int32_t way = 0;
+    // The facing in 24 steps while a turn is under way.
+    std::optional<std::uint8_t> rotation{};
+    // The heading a turn under way ends on.
+    std::optional<std::uint8_t> face{};
+    MoveState move_state{};
+    // Right of way among ships of one side.
+    std::uint8_t priority = 0;
+    std::uint8_t patience = 5;
+    std::uint8_t order_tag = 0;
+    bool between = false;
+    bool attack_step = false;
 
     // The parts a ship has only now and then, kept aside: the tick mostly
     // asks whether they are there, and here the answers lie together, at the

@@ -85,25 +85,25 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
     return {WindowRoute::Steps{std::move(route)}};
 }
 
+// Sailing asks this of every ship under way at each step: the charm test
+// is skipped while no ship is charmed, and the sides' levels are a map of a
+// few sides.
 std::int32_t ship_speed(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return 0;
     const Object& object = scene.objects[index];
     if (!object.ship) return 0;
-    if (scene.combat.charmed.count(object.id) != 0) return 7000;
+    const auto& charmed = scene.combat.charmed;
+    if (!charmed.empty() && charmed.contains(object.id)) return 7000;
     std::uint8_t level = 0;
     if (object.owner) {
         const auto levels = scene.sides.research_levels.find(*object.owner);
         if (levels != scene.sides.research_levels.end()) level = levels->second.speed;
     }
-    return ship_speed_at_level(*object.ship, object.combat ? &*object.combat : nullptr, level);
-}
-
-std::int32_t ship_speed_at_level(const Ship& ship, const Combatant* combat, std::uint8_t level) {
-    const std::size_t c = ship.kind % 12U;
+    const std::size_t c = object.ship->kind % 12U;
     const auto full = static_cast<std::int32_t>(ship_class_table[c].hull) * 650;
     std::int32_t left = full;
-    if (combat != nullptr) {
-        const float share = combat->hull / std::max(combat->max_hull, 1.0F);
+    if (object.combat) {
+        const float share = object.combat->hull / std::max(object.combat->max_hull, 1.0F);
         left = round_half_away<std::int32_t>(share * static_cast<float>(full));
     }
     const std::int32_t s =

@@ -72,9 +72,5 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
 // The ship's speed from its class, its side's speed research and its hull;
 // 0 for an object without a ship part (or an index outside the list).
 std::int32_t ship_speed(const Scene& scene, std::size_t index);
-// The same for a ship that is not charmed, from its side's speed research
-// level and its combat part if it has one: for a caller that asks of many
-// ships and has looked the levels up once.
-std::int32_t ship_speed_at_level(const Ship& ship, const Combatant* combat, std::uint8_t level);
 
 } // namespace saltmarch

@@ -107,32 +107,13 @@ void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
     ship.brake = clamp_i32((way * way) / (-6000 * d));
 }
 
-// Every side's speed research level: sailing asks it of every ship under
-// way at each step, and no ship's sailing changes it.
-using SpeedLevels = std::vector<std::pair<Side, std::uint8_t>>;
-
 struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
     SailLists& out;
-    const SpeedLevels& speed_levels;
     float dt;
     std::uint32_t steps;
 };
-
-// What ship_speed answers for the ship, the side's level read from the
-// call's own table.
-std::int32_t sailing_speed(const Context& c, const Object& o) {
-    const auto& charmed = c.scene.combat.charmed;
-    if (!charmed.empty() && charmed.contains(o.id)) return 7000;
-    std::uint8_t level = 0;
-    if (o.owner) {
-        const auto at =
-            std::ranges::find(c.speed_levels, *o.owner, &SpeedLevels::value_type::first);
-        if (at != c.speed_levels.end()) level = at->second;
-    }
-    return ship_speed_at_level(*o.ship, o.combat ? &*o.combat : nullptr, level);
-}
 
 void right_of_way(const std::vector<Side>& played, const Object& o, Ship& ship) {
     if (ship.task) {
@@ -239,11 +220,11 @@ void note_goal(const Context& c, ObjectId id, const Ship& ship, Cell here) {
 }
 
 // The new way from acceleration or brake, top speed, wind and lime.
-void gather_way(const Context& c, Object& o, Ship& ship) {
+void gather_way(const Context& c, std::size_t index, Object& o, Ship& ship) {
     const std::int64_t a =
         ship.accel ? *ship.accel
                    : std::int64_t{ship_class_table[ship.kind < 12 ? ship.kind : 0].accel} * 8;
-    const std::int64_t s = sailing_speed(c, o);
+    const std::int64_t s = ship_speed(c.scene, index);
     const bool stopping = ship.move_state == MoveState::Stopping;
     std::int64_t top = s;
     std::int64_t rate = stopping ? ship.brake : a;
@@ -335,7 +316,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             h = *first_direction;
         else
             h = direction_toward({o.x, o.y}, p);
-        gather_way(c, o, ship);
+        gather_way(c, index, o, ship);
 
         const std::int64_t t = std::int64_t{ship.way_rest} + ship.way;
         std::int64_t pixels = 0;
@@ -448,19 +429,19 @@ struct SailRoom {
     ManoeuvreSnapshot snap;
     std::vector<Side> played;
     std::vector<std::size_t> may_sail;
-    SpeedLevels speed_levels;
 };
 
-// The ship's own lines its sailing reads: the object's place and parts, the
-// route, the way and state, the turn and the heroes.
+// The ship's own lines its sailing reads: the object's head and combat
+// part's flag, the heroes and way, the turn and kind, the route, the state
+// and the bonds.
 void fetch_sailing_lines(const Object& o) {
     const Ship& ship = *o.ship;
     fetch_line(&o.combat);
-    fetch_line(&ship.path);
-    fetch_line(&ship.rotation);
-    fetch_line(&ship.way);
-    fetch_line(&ship.move_state);
     fetch_line(&ship.heroes);
+    fetch_line(&ship.kind);
+    fetch_line(&ship.path);
+    fetch_line(&ship.move_state);
+    fetch_line(&ship.grapple);
 }
 
 // What those lines lead to: the route's first point and the heroes aboard,
@@ -574,11 +555,7 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     RightOfWay ways(scene, played, room.may_sail);
     ManoeuvreSnapshot& snap = room.snap;
     manoeuvre_snapshot(scene, snap, steps > 0, &ways);
-    SpeedLevels& speed_levels = room.speed_levels;
-    speed_levels.clear();
-    for (const auto& [side, levels] : scene.sides.research_levels)
-        speed_levels.emplace_back(side, levels.speed);
-    const Context c{scene, snap, scene.tick.sailed, speed_levels, dt, steps};
+    const Context c{scene, snap, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
     // The ships that may sail lie far apart and their routes, combat parts
     // and heroes farther still: the lines a ship's sailing reads are asked
