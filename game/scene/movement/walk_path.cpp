@@ -627,16 +627,21 @@ constexpr std::int64_t settled_reads = 512;
 // The answer reads the costs of the rings around the goal and then of the
 // cells the trace back passes and their neighbours, so a wave over a grid
 // that held no cost when it began can end as soon as those can no longer
-// change. A cell's cost is written once; each sweep adds 2 or 3 to a cost
-// of the sweep before (the bias takes 1 off one cell of the first), so a
-// cell written after sweep s costs at least 2s + 2. Once the rings the
-// answer reads hold no cell left at 0 (and, with near 0, the goal is not
-// one), the cells there are final; and every cell the trace passes has a
-// neighbour at least 2 cheaper (the one it was written from), so a trace
-// from an end of cost 2s + 1 or less only ever steps to cells cheaper than
-// anything written later, and takes the same way. A goal the wave can
-// never reach, under a ship or inland, thus costs the sweeps up to its
-// rings instead of a flood of the whole sea.
+// change. A cell's cost is written once, and a cell still at 0 can get no
+// less than its LaterCost: each sweep adds 2 or 3 to a cost of the sweep
+// before (the bias takes 1 off one cell of the first), so a cell written
+// after sweep s costs at least 2s + 2, and never less than the way to it
+// over open water. With near 0 and the goal free, the end is settled once
+// the goal is written; otherwise once the rings hold no cell at 0 that
+// could take the best's place at its LaterCost (the look gives up after
+// reading settled_reads cells). The trace from the end is settled when
+// the end costs 2s + 1 or less, as every cell it passes has a neighbour at
+// least 2 cheaper (the one it was written from), so it only ever steps to
+// cells cheaper than anything written later; or else when trace_settled
+// follows it and finds, at every step, each neighbour still at 0 dearer at
+// its LaterCost than the one taken. A goal the wave can never reach, under
+// a ship or inland, thus costs the sweeps up to its rings instead of a
+// flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                                   std::int32_t near, SearchWave wave, WaveSpread* spread) {
     const auto settled = [&grid, start, goal, near, dir](std::int32_t sweep) {
@@ -862,7 +867,9 @@ bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
 // 2s + 3 or less after sweep s, every cell written later is dearer than
 // any the trace would take, and among its candidates can change neither
 // the cheapest nor a tie: the trace takes the same way whether the wave
-// goes on or not.
+// goes on or not. A dearer start is settled too when trace_settled follows
+// the trace to the goal and finds, at every step, each neighbour still at
+// 0 dearer at its LaterCost (from the goal) than the one taken.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
                                        std::uint8_t dir, SearchWave wave, WaveSpread* spread) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
