@@ -303,13 +303,15 @@ void each_hazard_cell(const Scene& scene, Take take) {
 
 // The points of a path from a start, built where they are returned: a
 // deque moved into the optional would set up a second one for the one
-// moved from.
+// moved from. The start's centre, when the ship is off it, goes in first:
+// a new deque fills from the front of its first block, so a point put
+// before the others afterwards took a block of its own from the heap.
 std::optional<PlannedRoute> route_along(const std::vector<Cell>& path, Cell start, float start_x,
                                         float start_y) {
     std::optional<PlannedRoute> route(std::in_place);
+    if (off_centre(start, start_x, start_y)) route->push_back(centre_of(start));
     for (const Cell& c : path)
         route->push_back(centre_of(c));
-    if (off_centre(start, start_x, start_y)) route->push_front(centre_of(start));
     return route;
 }
 
