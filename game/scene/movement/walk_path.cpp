@@ -288,8 +288,10 @@ private:
         const std::int64_t cap = cap_;
 
         // The segment being made, as a run of the next sweep: open while
-        // its length is not 0.
-        Cell first{};
+        // its length is not 0. Its first cell is kept by its place along
+        // the row ahead, counted from f0 (the back diagonal is −1), and
+        // made a cell only when the segment is added.
+        std::int32_t first_k = 0;
         std::int32_t made = 0;
         std::int32_t smallest = 0;
         // The back diagonal heads the column ahead, so it starts the first
@@ -297,54 +299,60 @@ private:
         // could not turn around the end of a wall.
         const std::int32_t back_cost = walk_cost(cells_[at0]) + 3;
         if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost)) {
-            first = minus(f0, e);
+            first_k = -1;
             made = 1;
             smallest = back_cost;
         }
         // All the run's cells are inside the bounds, and with the first cell
         // ahead inside them so is the whole row ahead: the loop reads and
         // writes it without a check per cell. The target is looked for by
-        // its place in the row.
+        // its place in the row: the row is made up to it, then on from it,
+        // so that the loop itself asks nothing of it.
         const std::int32_t length = run.length;
         const std::int64_t target_k = target_in_row<e.x, e.y>(f0, length);
+        bool split = target_k >= 0;
+        std::int32_t end = split ? static_cast<std::int32_t>(target_k) + 1 : length;
+        std::int32_t k = 0;
         std::int16_t* from = cells_ + at0;
-        for (std::int32_t k = 0; k < length; ++k, from += along) {
-            std::int16_t& cell = from[ahead];
-            const std::int32_t value = walk_cost(*from) + 2;
-            if (cell == 0 && value <= cap) {
-                cell = static_cast<std::int16_t>(value);
-                if (made == 0) {
-                    first = {f0.x + k * e.x, f0.y + k * e.y};
-                    smallest = value;
-                } else {
-                    smallest = std::min(smallest, value);
+        for (;;) {
+            for (; k < end; ++k, from += along) {
+                std::int16_t& cell = from[ahead];
+                const std::int32_t value = walk_cost(*from) + 2;
+                if (cell == 0 && value <= cap) {
+                    cell = static_cast<std::int16_t>(value);
+                    if (made == 0) {
+                        first_k = k;
+                        smallest = value;
+                    } else {
+                        smallest = std::min(smallest, value);
+                    }
+                    ++made;
+                } else if (made != 0) {
+                    add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
+                    made = 0;
                 }
-                ++made;
-            } else if (made != 0) {
-                add({D, first, made, smallest});
-                made = 0;
             }
-            if (k == target_k) {
-                reach_target();
-                if (stopped_) return;
-            }
+            if (!split) break;
+            split = false;
+            reach_target();
+            if (stopped_) return;
+            end = length;
         }
         // The far diagonal, beside the last cell ahead.
         const Cell last_ahead = {f0.x + (length - 1) * e.x, f0.y + (length - 1) * e.y};
         const std::int32_t value = walk_cost(from[-along]) + 3;
         if (step_stays<e.x, e.y>(last_ahead) && write_at(from - cells_ + ahead, value)) {
-            const Cell far = plus(last_ahead, e);
             if (made == 0) {
-                first = far;
+                first_k = length;
                 smallest = value;
             } else {
                 smallest = std::min(smallest, value);
             }
             ++made;
-            reach(far);
+            reach(plus(last_ahead, e));
             if (stopped_) return;
         }
-        if (made != 0) add({D, first, made, smallest});
+        if (made != 0) add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
     }
 
     // Writes up to two cells of a turn, each where allowed, and makes their
