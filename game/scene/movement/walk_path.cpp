@@ -630,6 +630,40 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
 // The most cells a check for a settled answer reads.
 constexpr std::int64_t settled_reads = 512;
 
+// Whether the first ring around the centre, read in the rings' own order,
+// holds a cell at 0 before any written one. With no best yet such a cell
+// could take the best's place, so a settled look at the rings gives up
+// there, whatever lies further: a wave still far from the goal is told so
+// without the look being set up at every sweep.
+bool first_ring_open(const WalkGrid& grid, Cell centre) {
+    const auto [cx, cy] = centre;
+    const std::int32_t row0 = std::max(cy - 1, 0);
+    const std::int32_t row1 = std::min(cy + 1, grid.height - 1);
+    const std::int32_t col0 = std::max(cx - 1, 0);
+    const std::int32_t col1 = std::min(cx + 1, grid.width - 1);
+    // 1 for a cell at 0 first, −1 for a written cell first, 0 for neither.
+    auto first = [&](std::int32_t x, std::int32_t y) {
+        const std::int16_t value = grid.at(x, y);
+        return value == 0 ? 1 : value > 0 ? -1 : 0;
+    };
+    auto column = [&](std::int32_t x) {
+        if (x < 0 || x >= grid.width) return 0;
+        for (std::int32_t y = row0; y <= row1; ++y)
+            if (const int f = first(x, y)) return f;
+        return 0;
+    };
+    auto row = [&](std::int32_t y) {
+        if (y < 0 || y >= grid.height) return 0;
+        for (std::int32_t x = col0; x <= col1; ++x)
+            if (const int f = first(x, y)) return f;
+        return 0;
+    };
+    if (const int f = column(cx + 1)) return f > 0;
+    if (const int f = row(cy - 1)) return f > 0;
+    if (const int f = column(cx - 1)) return f > 0;
+    return row(cy + 1) > 0;
+}
+
 // The wave of the near operations and the cell their path ends at.
 //
 // The answer reads the costs of the rings around the goal and then of the
@@ -661,6 +695,7 @@ std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, s
                 return walk_cost(at_goal) <= 2 * std::int64_t{sweep} + 1 ||
                        trace_settled(grid, goal, start, no_direction, later);
         }
+        if (first_ring_open(grid, goal)) return false;
         const Rings rings = search_rings(grid, goal, near, settled_reads, &later);
         if (!rings.settled || !rings.best) return false;
         return walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1 ||
