@@ -31,7 +31,7 @@ namespace {
 class RouteGrid {
 public:
     RouteGrid(RouteMemo::SearchGrid& kept, const SeaView& sea, Cell start, Cell goal,
-              bool clear_water, const CellSet& blocked, std::span<const Cell> hazards,
+              bool clear_water, std::span<const Cell> blocked, std::span<const Cell> hazards,
               bool free_goal)
         : sea_(sea), start_(start), goal_(goal), clear_water_(clear_water), blocked_(blocked),
           hazards_(hazards), free_goal_(free_goal) {
@@ -126,7 +126,7 @@ private:
     Cell start_;
     Cell goal_;
     bool clear_water_;
-    const CellSet& blocked_;
+    std::span<const Cell> blocked_;
     std::span<const Cell> hazards_;
     bool free_goal_;
     std::span<std::int16_t> cells_;
@@ -162,7 +162,7 @@ std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>
 
 std::optional<std::vector<Cell>> exact_search(RouteMemo::SearchGrid& kept, const SeaView& sea,
                                               Cell start, Cell goal, bool clear_water,
-                                              const CellSet& blocked,
+                                              std::span<const Cell> blocked,
                                               std::span<const Cell> hazards) {
     RouteGrid grid(kept, sea, start, goal, clear_water, blocked, hazards, true);
     const WalkGrid walk = grid.walk();
@@ -173,8 +173,9 @@ std::optional<std::vector<Cell>> exact_search(RouteMemo::SearchGrid& kept, const
 
 std::optional<std::vector<Cell>> near_search(RouteMemo::SearchGrid& kept, const SeaView& sea,
                                              Cell start, Cell goal, bool clear_water,
-                                             const CellSet& blocked, std::span<const Cell> hazards,
-                                             std::int32_t near, bool free_goal) {
+                                             std::span<const Cell> blocked,
+                                             std::span<const Cell> hazards, std::int32_t near,
+                                             bool free_goal) {
     RouteGrid grid(kept, sea, start, goal, clear_water, blocked, hazards, free_goal);
     const WalkGrid walk = grid.walk();
     const auto found =
@@ -395,7 +396,9 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
         break;
     }
     }
-    const RouteAsk ask{search, start, goal, clear_water, within, blocked, hazards};
+    std::vector<Cell>& flat = scene.memos.routes.blocked_room();
+    flat.assign(blocked.begin(), blocked.end());
+    const RouteAsk ask{search, start, goal, clear_water, within, flat, hazards};
     const RouteAnswer& path = kept_route_path(scene.memos, scene.map.masks_generation, sea, ask);
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;

@@ -43,15 +43,17 @@ using RouteAnswer = std::optional<std::vector<Cell>>;
 
 // A question as the planner asks it, over cells it does not own: the memo
 // compares it with what it keeps without copying them, and copies them only
-// into an answer it keeps. The hazards are in increasing order, each once,
-// as a CellSet would give them.
+// into an answer it keeps. The blocked cells and the hazards are each in
+// increasing order, each once, as a CellSet would give them: a question is
+// hashed, compared and marked on the grid from flat lists, where each of
+// those walked a tree of the blocked cells anew.
 struct RouteAsk {
     RouteSearch search = RouteSearch::Exact;
     Cell start{};
     Cell goal{};
     bool clear_water = false;
     std::int32_t near = 0;
-    const CellSet& blocked;
+    std::span<const Cell> blocked;
     std::span<const Cell> hazards;
 };
 
@@ -104,6 +106,11 @@ public:
     };
     SearchGrid& search_grid(bool clear_water) { return grids_[clear_water ? 1 : 0]; }
 
+    // Room for a question's blocked cells in order, which the planner lays
+    // out here before it asks: kept from one question to the next, so that
+    // none takes storage from the heap. A copy starts with none.
+    std::vector<Cell>& blocked_room() { return blocked_room_; }
+
 private:
     struct Entry {
         std::uint64_t tag = 0;
@@ -147,6 +154,7 @@ private:
     // Open addressing by tag.
     std::vector<Place> index_;
     std::array<SearchGrid, 2> grids_;
+    std::vector<Cell> blocked_room_;
 };
 
 } // namespace saltmarch

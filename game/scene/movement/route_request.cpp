@@ -74,14 +74,16 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
     if (path->size() < 2 || (path->size() == 2 && path->front() == path->back()))
         return {WindowRoute::NoStep{}};
 
+    // The start's centre, when the ship stands off it, leads the route.
     PlannedRoute route;
-    for (std::size_t i = 1; i < path->size(); ++i)
-        route.push_back(
-            centre_of({(*path)[i].x + window.origin.x, (*path)[i].y + window.origin.y}));
+    route.reserve(path->size());
     const Point centre = centre_of(start);
     const float dx = object.x - centre.x;
     const float dy = object.y - centre.y;
-    if (std::sqrt(dx * dx + dy * dy) > 0.5F) route.push_front(centre);
+    if (std::sqrt(dx * dx + dy * dy) > 0.5F) route.push_back(centre);
+    for (std::size_t i = 1; i < path->size(); ++i)
+        route.push_back(
+            centre_of({(*path)[i].x + window.origin.x, (*path)[i].y + window.origin.y}));
     return {WindowRoute::Steps{std::move(route)}};
 }
 

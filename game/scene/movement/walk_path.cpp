@@ -288,8 +288,10 @@ private:
         const std::int64_t cap = cap_;
 
         // The segment being made, as a run of the next sweep: open while
-        // its length is not 0.
-        Cell first{};
+        // its length is not 0. Its first cell is kept by its place along
+        // the row ahead, counted from f0 (the back diagonal is −1), and
+        // made a cell only when the segment is added.
+        std::int32_t first_k = 0;
         std::int32_t made = 0;
         std::int32_t smallest = 0;
         // The back diagonal heads the column ahead, so it starts the first
@@ -297,54 +299,60 @@ private:
         // could not turn around the end of a wall.
         const std::int32_t back_cost = walk_cost(cells_[at0]) + 3;
         if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost)) {
-            first = minus(f0, e);
+            first_k = -1;
             made = 1;
             smallest = back_cost;
         }
         // All the run's cells are inside the bounds, and with the first cell
         // ahead inside them so is the whole row ahead: the loop reads and
         // writes it without a check per cell. The target is looked for by
-        // its place in the row.
+        // its place in the row: the row is made up to it, then on from it,
+        // so that the loop itself asks nothing of it.
         const std::int32_t length = run.length;
         const std::int64_t target_k = target_in_row<e.x, e.y>(f0, length);
+        bool split = target_k >= 0;
+        std::int32_t end = split ? static_cast<std::int32_t>(target_k) + 1 : length;
+        std::int32_t k = 0;
         std::int16_t* from = cells_ + at0;
-        for (std::int32_t k = 0; k < length; ++k, from += along) {
-            std::int16_t& cell = from[ahead];
-            const std::int32_t value = walk_cost(*from) + 2;
-            if (cell == 0 && value <= cap) {
-                cell = static_cast<std::int16_t>(value);
-                if (made == 0) {
-                    first = {f0.x + k * e.x, f0.y + k * e.y};
-                    smallest = value;
-                } else {
-                    smallest = std::min(smallest, value);
+        for (;;) {
+            for (; k < end; ++k, from += along) {
+                std::int16_t& cell = from[ahead];
+                const std::int32_t value = walk_cost(*from) + 2;
+                if (cell == 0 && value <= cap) {
+                    cell = static_cast<std::int16_t>(value);
+                    if (made == 0) {
+                        first_k = k;
+                        smallest = value;
+                    } else {
+                        smallest = std::min(smallest, value);
+                    }
+                    ++made;
+                } else if (made != 0) {
+                    add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
+                    made = 0;
                 }
-                ++made;
-            } else if (made != 0) {
-                add({D, first, made, smallest});
-                made = 0;
             }
-            if (k == target_k) {
-                reach_target();
-                if (stopped_) return;
-            }
+            if (!split) break;
+            split = false;
+            reach_target();
+            if (stopped_) return;
+            end = length;
         }
         // The far diagonal, beside the last cell ahead.
         const Cell last_ahead = {f0.x + (length - 1) * e.x, f0.y + (length - 1) * e.y};
         const std::int32_t value = walk_cost(from[-along]) + 3;
         if (step_stays<e.x, e.y>(last_ahead) && write_at(from - cells_ + ahead, value)) {
-            const Cell far = plus(last_ahead, e);
             if (made == 0) {
-                first = far;
+                first_k = length;
                 smallest = value;
             } else {
                 smallest = std::min(smallest, value);
             }
             ++made;
-            reach(far);
+            reach(plus(last_ahead, e));
             if (stopped_) return;
         }
-        if (made != 0) add({D, first, made, smallest});
+        if (made != 0) add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
     }
 
     // Writes up to two cells of a turn, each where allowed, and makes their
@@ -622,21 +630,60 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
 // The most cells a check for a settled answer reads.
 constexpr std::int64_t settled_reads = 512;
 
+// Whether the first ring around the centre, read in the rings' own order,
+// holds a cell at 0 before any written one. With no best yet such a cell
+// could take the best's place, so a settled look at the rings gives up
+// there, whatever lies further: a wave still far from the goal is told so
+// without the look being set up at every sweep.
+bool first_ring_open(const WalkGrid& grid, Cell centre) {
+    const auto [cx, cy] = centre;
+    const std::int32_t row0 = std::max(cy - 1, 0);
+    const std::int32_t row1 = std::min(cy + 1, grid.height - 1);
+    const std::int32_t col0 = std::max(cx - 1, 0);
+    const std::int32_t col1 = std::min(cx + 1, grid.width - 1);
+    // 1 for a cell at 0 first, −1 for a written cell first, 0 for neither.
+    auto first = [&](std::int32_t x, std::int32_t y) {
+        const std::int16_t value = grid.at(x, y);
+        return value == 0 ? 1 : value > 0 ? -1 : 0;
+    };
+    auto column = [&](std::int32_t x) {
+        if (x < 0 || x >= grid.width) return 0;
+        for (std::int32_t y = row0; y <= row1; ++y)
+            if (const int f = first(x, y)) return f;
+        return 0;
+    };
+    auto row = [&](std::int32_t y) {
+        if (y < 0 || y >= grid.height) return 0;
+        for (std::int32_t x = col0; x <= col1; ++x)
+            if (const int f = first(x, y)) return f;
+        return 0;
+    };
+    if (const int f = column(cx + 1)) return f > 0;
+    if (const int f = row(cy - 1)) return f > 0;
+    if (const int f = column(cx - 1)) return f > 0;
+    return row(cy + 1) > 0;
+}
+
 // The wave of the near operations and the cell their path ends at.
 //
 // The answer reads the costs of the rings around the goal and then of the
 // cells the trace back passes and their neighbours, so a wave over a grid
 // that held no cost when it began can end as soon as those can no longer
-// change. A cell's cost is written once; each sweep adds 2 or 3 to a cost
-// of the sweep before (the bias takes 1 off one cell of the first), so a
-// cell written after sweep s costs at least 2s + 2. Once the rings the
-// answer reads hold no cell left at 0 (and, with near 0, the goal is not
-// one), the cells there are final; and every cell the trace passes has a
-// neighbour at least 2 cheaper (the one it was written from), so a trace
-// from an end of cost 2s + 1 or less only ever steps to cells cheaper than
-// anything written later, and takes the same way. A goal the wave can
-// never reach, under a ship or inland, thus costs the sweeps up to its
-// rings instead of a flood of the whole sea.
+// change. A cell's cost is written once, and a cell still at 0 can get no
+// less than its LaterCost: each sweep adds 2 or 3 to a cost of the sweep
+// before (the bias takes 1 off one cell of the first), so a cell written
+// after sweep s costs at least 2s + 2, and never less than the way to it
+// over open water. With near 0 and the goal free, the end is settled once
+// the goal is written; otherwise once the rings hold no cell at 0 that
+// could take the best's place at its LaterCost (the look gives up after
+// reading settled_reads cells). The trace from the end is settled when
+// the end costs 2s + 1 or less, as every cell it passes has a neighbour at
+// least 2 cheaper (the one it was written from), so it only ever steps to
+// cells cheaper than anything written later; or else when trace_settled
+// follows it and finds, at every step, each neighbour still at 0 dearer at
+// its LaterCost than the one taken. A goal the wave can never reach, under
+// a ship or inland, thus costs the sweeps up to its rings instead of a
+// flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                                   std::int32_t near, SearchWave wave, WaveSpread* spread) {
     const auto settled = [&grid, start, goal, near, dir](std::int32_t sweep) {
@@ -648,6 +695,7 @@ std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, s
                 return walk_cost(at_goal) <= 2 * std::int64_t{sweep} + 1 ||
                        trace_settled(grid, goal, start, no_direction, later);
         }
+        if (first_ring_open(grid, goal)) return false;
         const Rings rings = search_rings(grid, goal, near, settled_reads, &later);
         if (!rings.settled || !rings.best) return false;
         return walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1 ||
@@ -862,7 +910,9 @@ bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
 // 2s + 3 or less after sweep s, every cell written later is dearer than
 // any the trace would take, and among its candidates can change neither
 // the cheapest nor a tie: the trace takes the same way whether the wave
-// goes on or not.
+// goes on or not. A dearer start is settled too when trace_settled follows
+// the trace to the goal and finds, at every step, each neighbour still at
+// 0 dearer at its LaterCost (from the goal) than the one taken.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
                                        std::uint8_t dir, SearchWave wave, WaveSpread* spread) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;

@@ -251,7 +251,8 @@ RouteAnswer plain_route_path(const SeaView& sea, const RouteQuestion& q) {
 // A question asked as the planner asks it, through the scene's memo.
 RouteAnswer ask(Scene& scene, const RouteQuestion& q) {
     const std::vector<Cell> hazards(q.hazards.begin(), q.hazards.end());
-    const RouteAsk asked{q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, hazards};
+    const std::vector<Cell> blocked(q.blocked.begin(), q.blocked.end());
+    const RouteAsk asked{q.search, q.start, q.goal, q.clear_water, q.near, blocked, hazards};
     return kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), asked);
 }
 

@@ -12,14 +12,16 @@
 namespace saltmarch {
 namespace {
 
-// A question as the planner asks it, its hazards in the set's order.
+// A question as the planner asks it, its blocked cells and hazards in the
+// sets' order.
 struct Asked {
     explicit Asked(const RouteQuestion& q)
-        : hazards(q.hazards.begin(), q.hazards.end()),
-          ask{q.search, q.start, q.goal, q.clear_water, q.near, q.blocked, hazards} {}
+        : blocked(q.blocked.begin(), q.blocked.end()), hazards(q.hazards.begin(), q.hazards.end()),
+          ask{q.search, q.start, q.goal, q.clear_water, q.near, blocked, hazards} {}
     Asked(const Asked&) = delete;
     Asked& operator=(const Asked&) = delete;
 
+    std::vector<Cell> blocked;
     std::vector<Cell> hazards;
     RouteAsk ask;
 };

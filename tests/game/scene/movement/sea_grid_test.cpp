@@ -322,8 +322,9 @@ TEST(RoutePaths, BlockedCellsAndHazards) {
                    std::int32_t near) {
         SceneMemos memos;
         const std::vector<Cell> cells(hazards.begin(), hazards.end());
+        const std::vector<Cell> kept_off(blocked.begin(), blocked.end());
         RouteAnswer answer = kept_route_path(
-            memos, 0, view, RouteAsk{search, start, to, false, near, blocked, cells});
+            memos, 0, view, RouteAsk{search, start, to, false, near, kept_off, cells});
         return answer;
     };
     {
