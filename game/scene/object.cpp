@@ -127,10 +127,8 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         moved[order[i]] = i;
     // Place position i's object, order[i], following each cycle of the
     // permutation once. The one object held out of the list serves every
-    // cycle: moved into again, it keeps the storage a ship's deques took
-    // when it was first moved into, instead of making new ones each cycle,
-    // and it is kept for the next sort as well. Between sorts it holds only
-    // what an object moved from holds. While one object moves, the next one
+    // cycle, and it is kept for the next sort as well. Between sorts it
+    // holds only what an object moved from holds. While one object moves, the next one
     // of its cycle is fetched.
     thread_local std::optional<Object> held;
     for (std::size_t start = lowest; start < end; ++start) {

@@ -140,8 +140,7 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
     Ship& ship = *scene.objects[index].ship;
     auto found = scene.orders.tick_orders.find(id);
     // The ship as the window found it, copied once into the box the record
-    // keeps: a ship is large, and moving one moves its deques, each of which
-    // leaves a new empty one behind.
+    // keeps: a ship is large.
     std::unique_ptr<Ship> kept;
     if (found != scene.orders.tick_orders.end()) {
         if (const auto* ran = std::get_if<TickOrder::Ran>(&found->second.value)) {
