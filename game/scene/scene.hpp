@@ -356,6 +356,13 @@ struct SceneMemos {
     // each amber near its site turn after turn, some hundreds of them for a
     // side with many ports and bases.
     KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 2048> cell_paths;
+    // A port's cost field over the plain sea, by berth and the map's size:
+    // the gather planners rank each deposit by the routes to its base's
+    // ports, turn after turn over the same sea. Two players' bases have some
+    // forty ports between them: room for sixteen fields had each gatherer's
+    // turn push out a field the next one asked for again.
+    KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>, std::vector<std::int16_t>, 48>
+        port_fields;
     // The forts whose generator is already in the combat's list.
     SeededBuildings seeded_forts;
     // By computer, for prune_flotilla_ships: most turns lose no ship. A
