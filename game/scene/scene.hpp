@@ -38,6 +38,7 @@
 #include "game/scene/tick_order.hpp"
 #include "game/scene/view_events.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -334,6 +335,28 @@ struct PrunedFlotillas {
     std::vector<ObjectId> ships;
 };
 
+// The ships that may be heading for a port on a gathering trip, for the
+// berth watch: the watch looks at these rather than at every ship. The
+// writers that send a ship on to port add it, and the watch drops those it
+// finds heading elsewhere. Kept with the object list's roster and length
+// then: an object that joins or leaves (a ship placed with a task of its
+// own) makes the next watch look at every ship again, and so does a scene's
+// copy, whose list has a roster of its own.
+struct PortBoundShips {
+    ObjectList::Roster roster{};
+    std::size_t objects = 0;
+    bool kept = false;
+    std::vector<ObjectId> ships;
+    // The watch's own list of the ships' places, kept for its room.
+    std::vector<std::size_t> places;
+
+    // For the writers that set a ship's gathering trip on to a port.
+    void sent(ObjectId ship) {
+        if (kept && std::find(ships.begin(), ships.end(), ship) == ships.end())
+            ships.push_back(ship);
+    }
+};
+
 // Answers the sea planners ask for turn after turn over a sea that seldom
 // changes, each dropped when the grids it was worked out over change. Live
 // only: a scene's copy starts with none, and none is saved or hashed.
@@ -369,6 +392,7 @@ struct SceneMemos {
     // scene's copy keeps these, but its object list's roster is a new one,
     // so none of them matches there.
     std::vector<PrunedFlotillas> pruned_flotillas;
+    PortBoundShips port_bound;
 };
 
 struct Scene {
