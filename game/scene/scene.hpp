@@ -347,8 +347,10 @@ struct PortBoundShips {
     std::size_t objects = 0;
     bool kept = false;
     std::vector<ObjectId> ships;
-    // The watch's own list of the ships' places, kept for its room.
+    // The watch's own lists of the ships' places and of the ports' berths,
+    // kept for their room.
     std::vector<std::size_t> places;
+    std::vector<std::pair<ObjectId, std::optional<Cell>>> berths;
 
     // For the writers that set a ship's gathering trip on to a port.
     void sent(ObjectId ship) {

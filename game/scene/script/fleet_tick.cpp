@@ -139,10 +139,21 @@ void watch_berths(Scene& scene) {
     [[maybe_unused]] const std::uint64_t generation = scene.objects.generation();
     PortBoundShips& bound = scene.memos.port_bound;
     const ObjectList::Roster roster = scene.objects.roster();
-    const auto watch = [&scene](std::size_t i) {
+    // The ports' berths hold through the walk too, and the ships bound for
+    // one port are many: each port is looked up once.
+    std::vector<std::pair<ObjectId, std::optional<Cell>>>& berths = bound.berths;
+    berths.clear();
+    const auto watch = [&scene, &berths](std::size_t i) {
         const ObjectId* port = port_ahead(*scene.objects[i].ship);
         if (port == nullptr) return false;
-        if (const std::optional<Cell> berth = berth_of(scene, *port)) watch_berth(scene, i, *berth);
+        auto known = std::find_if(berths.begin(), berths.end(),
+                                  [&](const auto& entry) { return entry.first == *port; });
+        if (known == berths.end()) {
+            berths.emplace_back(*port, berth_of(scene, *port));
+            known = berths.end() - 1;
+        }
+        assert(!self_check_due() || known->second == berth_of(scene, *port));
+        if (const std::optional<Cell> berth = known->second) watch_berth(scene, i, *berth);
         return true;
     };
     if (!bound.kept || bound.roster != roster || bound.objects != scene.objects.size()) {
