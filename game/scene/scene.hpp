@@ -359,6 +359,36 @@ struct PortBoundShips {
     }
 };
 
+// A gather zone's ships as its last step found them all on the map, by the
+// zone's place, with the object list's roster and length then and the
+// owner the step took from them: a step over the same ships and the same
+// roster finds them all again, and the same owner, without looking each up.
+// The ships are kept in place, a line for each zone, and a zone of more
+// ships is not kept. A scene's copy keeps these, but its object list's
+// roster is a new one, so none of them matches there.
+struct SteppedZone {
+    static constexpr std::size_t most = 5;
+    ObjectList::Roster roster{};
+    std::size_t objects = 0;
+    std::optional<Side> owner;
+    // Above `most`: nothing kept.
+    std::size_t count = most + 1;
+    std::array<ObjectId, most> ships{};
+
+    bool same_ships(const std::vector<ObjectId>& list) const {
+        return count <= most && count == list.size() &&
+               std::equal(list.begin(), list.end(), ships.begin());
+    }
+    void keep(ObjectList::Roster now, std::size_t length, const std::vector<ObjectId>& list,
+              std::optional<Side> first) {
+        roster = now;
+        objects = length;
+        owner = first;
+        count = list.size() <= most ? list.size() : most + 1;
+        if (count <= most) std::copy(list.begin(), list.end(), ships.begin());
+    }
+};
+
 // Answers the sea planners ask for turn after turn over a sea that seldom
 // changes, each dropped when the grids it was worked out over change. Live
 // only: a scene's copy starts with none, and none is saved or hashed.
@@ -395,6 +425,8 @@ struct SceneMemos {
     // so none of them matches there.
     std::vector<PrunedFlotillas> pruned_flotillas;
     PortBoundShips port_bound;
+    // For gather_zone_step; see SteppedZone.
+    std::vector<SteppedZone> stepped_zones;
 };
 
 struct Scene {
