@@ -6,14 +6,18 @@
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/human_group.hpp"
 #include "game/scene/orders/order_entry.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/jobs.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
+#include "tests/support/build_kind.hpp"
+#include "tests/support/computer_match.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <variant>
@@ -261,6 +265,36 @@ TEST(FleetTick, TheKeptShipsBoundForAPortFollowEveryChange) {
         }
         EXPECT_EQ(waiting, row.waiting);
     }
+}
+
+// Through the computers' match, where the gatherers head home to unload,
+// the ships kept as bound for a port hold, whenever the watch may read them,
+// every ship a walk over all of them finds heading for one.
+TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    const std::uint32_t steps = test::optimised_build ? 6000 : 600;
+    std::size_t bound_seen = 0;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        const PortBoundShips& bound = scene.memos.port_bound;
+        // A list kept over another roster or length is not read again.
+        if (!bound.kept || bound.roster != scene.objects.roster() ||
+            bound.objects != scene.objects.size())
+            continue;
+        for (const Object& o : scene.objects) {
+            if (!o.ship || !o.ship->task) continue;
+            const auto* gather = std::get_if<Task::Gather>(&o.ship->task->value);
+            if (gather == nullptr ||
+                !std::holds_alternative<GatherPhase::ToPort>(gather->phase.value))
+                continue;
+            ++bound_seen;
+            EXPECT_TRUE(std::ranges::find(bound.ships, o.id) != bound.ships.end())
+                << "step " << step << ", ship " << o.id.value;
+        }
+    }
+    EXPECT_GT(bound_seen, 0U);
 }
 
 TEST(FleetTick, GoneShipsLeaveTheHumanCommandsAndEmptyZonesGo) {
