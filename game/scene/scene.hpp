@@ -38,6 +38,7 @@
 #include "game/scene/tick_order.hpp"
 #include "game/scene/view_events.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -350,6 +351,60 @@ struct ArmsFits {
     std::vector<ObjectId> changed;
 };
 
+// The ships that may be heading for a port on a gathering trip, for the
+// berth watch: the watch looks at these rather than at every ship. The
+// writers that send a ship on to port add it, and the watch drops those it
+// finds heading elsewhere. Kept with the object list's roster and length
+// then: an object that joins or leaves (a ship placed with a task of its
+// own) makes the next watch look at every ship again, and so does a scene's
+// copy, whose list has a roster of its own.
+struct PortBoundShips {
+    ObjectList::Roster roster{};
+    std::size_t objects = 0;
+    bool kept = false;
+    std::vector<ObjectId> ships;
+    // The watch's own lists of the ships' places and of the ports' berths,
+    // kept for their room.
+    std::vector<std::size_t> places;
+    std::vector<std::pair<ObjectId, std::optional<Cell>>> berths;
+
+    // For the writers that set a ship's gathering trip on to a port.
+    void sent(ObjectId ship) {
+        if (kept && std::find(ships.begin(), ships.end(), ship) == ships.end())
+            ships.push_back(ship);
+    }
+};
+
+// A gather zone's ships as its last step found them all on the map, by the
+// zone's place, with the object list's roster and length then and the
+// owner the step took from them: a step over the same ships and the same
+// roster finds them all again, and the same owner, without looking each up.
+// The ships are kept in place, a line for each zone, and a zone of more
+// ships is not kept. A scene's copy keeps these, but its object list's
+// roster is a new one, so none of them matches there.
+struct SteppedZone {
+    static constexpr std::size_t most = 5;
+    ObjectList::Roster roster{};
+    std::size_t objects = 0;
+    std::optional<Side> owner;
+    // Above `most`: nothing kept.
+    std::size_t count = most + 1;
+    std::array<ObjectId, most> ships{};
+
+    bool same_ships(const std::vector<ObjectId>& list) const {
+        return count <= most && count == list.size() &&
+               std::equal(list.begin(), list.end(), ships.begin());
+    }
+    void keep(ObjectList::Roster now, std::size_t length, const std::vector<ObjectId>& list,
+              std::optional<Side> first) {
+        roster = now;
+        objects = length;
+        owner = first;
+        count = list.size() <= most ? list.size() : most + 1;
+        if (count <= most) std::copy(list.begin(), list.end(), ships.begin());
+    }
+};
+
 // Answers the sea planners ask for turn after turn over a sea that seldom
 // changes, each dropped when the grids it was worked out over change. Live
 // only: a scene's copy starts with none, and none is saved or hashed.
@@ -372,6 +427,13 @@ struct SceneMemos {
     // each amber near its site turn after turn, some hundreds of them for a
     // side with many ports and bases.
     KeptResults<std::tuple<Cell, Cell, bool>, std::optional<std::vector<Cell>>, 2048> cell_paths;
+    // A port's cost field over the plain sea, by berth and the map's size:
+    // the gather planners rank each deposit by the routes to its base's
+    // ports, turn after turn over the same sea. Two players' bases have some
+    // forty ports between them: room for sixteen fields had each gatherer's
+    // turn push out a field the next one asked for again.
+    KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>, std::vector<std::int16_t>, 48>
+        port_fields;
     // The forts whose generator is already in the combat's list.
     SeededBuildings seeded_forts;
     // By computer, for prune_flotilla_ships: most turns lose no ship. A
@@ -381,6 +443,10 @@ struct SceneMemos {
     // For fit_arms_condition_lists; a scene's copy keeps it, but not the
     // roster it was marked with.
     ArmsFits arms_fits;
+    // For watch_berths; see PortBoundShips.
+    PortBoundShips port_bound;
+    // For gather_zone_step; see SteppedZone.
+    std::vector<SteppedZone> stepped_zones;
 };
 
 struct Scene {

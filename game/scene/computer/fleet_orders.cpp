@@ -11,7 +11,6 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/site_search.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/kept_results.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/sea_view.hpp"
@@ -128,18 +127,12 @@ struct PortField {
 };
 
 // A port's cost field, flooded over the plain sea from its berth. It depends
-// on the grid, the berth and the map's size alone, and the planners ask for
-// the same ports' fields turn after turn over a sea that seldom changes: one
-// kept over the same grid is the one a new flood would write. The kept
-// fields are dropped whenever the grid's bytes differ, so no scene is ever
-// handed another's field. Two players' bases have some forty ports between
-// them: room for sixteen fields had each gatherer's turn push out a field
-// the next one asked for again, a flood for one ask in five.
-std::vector<std::int16_t> port_field(const SeaGrid& plain, Cell berth, std::int32_t width,
-                                     std::int32_t height) {
-    thread_local KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>,
-                             std::vector<std::int16_t>, 48>
-        kept;
+// on the grid, the berth and the map's size alone, so one kept over the same
+// grid is the one a new flood would write; the kept fields go whenever the
+// grid's bytes differ.
+std::vector<std::int16_t> port_field(const Scene& scene, const SeaGrid& plain, Cell berth,
+                                     std::int32_t width, std::int32_t height) {
+    auto& kept = scene.memos.port_fields;
     kept.over({std::as_bytes(std::span(plain))});
     const std::tuple<Cell, std::int32_t, std::int32_t> key{berth, width, height};
     if (const std::vector<std::int16_t>* field = kept.find(key)) return *field;
@@ -219,7 +212,7 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
         // A berth off the map (a port on the edge facing out) has no field.
         if (!berth || berth->x < 0 || berth->y < 0 || berth->x >= width || berth->y >= height)
             continue;
-        fields.push_back({*berth, port_field(plain, *berth, width, height)});
+        fields.push_back({*berth, port_field(scene, plain, *berth, width, height)});
     }
     const auto in_area = [&](Cell c) {
         return c.x >= x && std::int64_t{c.x} < std::int64_t{x} + w && c.y >= y &&

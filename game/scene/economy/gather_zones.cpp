@@ -10,8 +10,10 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -562,18 +564,37 @@ void gather_zone_step(Scene& scene, std::size_t index) {
                 }
     }
     if (owned != nullptr) take_unique(zone.ships, *owned);
-    // The first kept ship with an owner is found by the same lookups that
-    // keep the ships.
-    std::optional<Side> owner;
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < zone.ships.size(); ++k) {
-        const Object* o = object_by_id(scene.objects, zone.ships[k]);
-        if (o == nullptr) continue;
-        if (!owner) owner = o->owner;
-        zone.ships[kept++] = zone.ships[k];
+    // No object has joined or left the list, nor changed hands, since the
+    // last step found these ships all there: they all are, and the first
+    // owner is the one it found.
+    std::vector<SteppedZone>& stepped = scene.memos.stepped_zones;
+    if (stepped.size() <= index) stepped.resize(index + 1);
+    SteppedZone& last = stepped[index];
+    const ObjectList::Roster roster = scene.objects.roster();
+    if (last.roster == roster && last.objects == scene.objects.size() &&
+        last.same_ships(zone.ships)) {
+        assert(!self_check_due() ||
+               std::all_of(zone.ships.begin(), zone.ships.end(), [&](ObjectId id) {
+                   return object_by_id(scene.objects, id) != nullptr;
+               }));
+        assert(!self_check_due() ||
+               first_owner(scene, zone.ships) == (zone.ships.empty() ? std::nullopt : last.owner));
+        if (last.owner) zone.owner = last.owner;
+    } else {
+        // The first kept ship with an owner is found by the same lookups
+        // that keep the ships.
+        std::optional<Side> owner;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < zone.ships.size(); ++k) {
+            const Object* o = object_by_id(scene.objects, zone.ships[k]);
+            if (o == nullptr) continue;
+            if (!owner) owner = o->owner;
+            zone.ships[kept++] = zone.ships[k];
+        }
+        zone.ships.resize(kept);
+        if (owner) zone.owner = owner;
+        last.keep(roster, scene.objects.size(), zone.ships, owner);
     }
-    zone.ships.resize(kept);
-    if (owner) zone.owner = owner;
     bool job_given = false;
     while (!zone.notices.empty()) {
         const Notice notice = zone.notices.back();

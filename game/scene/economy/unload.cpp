@@ -182,6 +182,7 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
     sh.priority = static_cast<std::uint8_t>(prio + 1U);
     sh.home_port = port_id;
     sh.berth_wait = 0;
+    scene.memos.port_bound.sent(scene.objects[ship].id);
     set_route(scene, ship, *route);
     return std::nullopt;
 }
@@ -199,6 +200,7 @@ void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
             if (route) {
                 scene.objects[ship].ship->task =
                     Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToPort{*port}}}};
+                scene.memos.port_bound.sent(scene.objects[ship].id);
                 set_route(scene, ship, *route);
                 return;
             }

@@ -24,6 +24,7 @@
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/jobs.hpp"
 #include "game/scene/script/registry.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -132,17 +133,60 @@ std::uint32_t fleet_side_key(Side side) {
 
 void watch_berths(Scene& scene) {
     // Watching a berth sets the ship's own wait, home port and route and
-    // posts notices: no object joins, leaves or moves in the list, so the
-    // ships' places hold through the walk.
+    // posts notices: no object joins, leaves or moves in the list, and no
+    // ship is sent on to port, so the ships' places hold through the walk
+    // and the ships bound for a port are the ones there were before it.
     [[maybe_unused]] const std::uint64_t generation = scene.objects.generation();
-    walk_ships(
-        scene.objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
-        [&](const Object& o, std::size_t i) {
-            const ObjectId* port = port_ahead(*o.ship);
-            if (port == nullptr) return;
-            if (const std::optional<Cell> berth = berth_of(scene, *port))
-                watch_berth(scene, i, *berth);
-        });
+    PortBoundShips& bound = scene.memos.port_bound;
+    const ObjectList::Roster roster = scene.objects.roster();
+    // The ports' berths hold through the walk too, and the ships bound for
+    // one port are many: each port is looked up once.
+    std::vector<std::pair<ObjectId, std::optional<Cell>>>& berths = bound.berths;
+    berths.clear();
+    const auto watch = [&scene, &berths](std::size_t i) {
+        const ObjectId* port = port_ahead(*scene.objects[i].ship);
+        if (port == nullptr) return false;
+        auto known = std::find_if(berths.begin(), berths.end(),
+                                  [&](const auto& entry) { return entry.first == *port; });
+        if (known == berths.end()) {
+            berths.emplace_back(*port, berth_of(scene, *port));
+            known = berths.end() - 1;
+        }
+        assert(!self_check_due() || known->second == berth_of(scene, *port));
+        if (const std::optional<Cell> berth = known->second) watch_berth(scene, i, *berth);
+        return true;
+    };
+    if (!bound.kept || bound.roster != roster || bound.objects != scene.objects.size()) {
+        // Every ship is looked at, and those bound for a port are kept.
+        bound.ships.clear();
+        walk_ships(
+            scene.objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+            [&](const Object& o, std::size_t i) {
+                if (watch(i)) bound.ships.push_back(o.id);
+            });
+        bound.roster = roster;
+        bound.objects = scene.objects.size();
+        bound.kept = true;
+        assert(scene.objects.generation() == generation);
+        return;
+    }
+    // The kept ships in list order, as the walk over every ship meets them.
+    std::vector<std::size_t>& places = bound.places;
+    places.clear();
+    for (const ObjectId id : bound.ships)
+        if (const std::optional<std::size_t> at = find_object(scene.objects, id);
+            at && scene.objects[*at].ship)
+            places.push_back(*at);
+    std::sort(places.begin(), places.end());
+    assert(!self_check_due() || [&] {
+        std::vector<std::size_t> walked;
+        for (const std::size_t i : scene.objects.ship_places())
+            if (port_ahead(*scene.objects[i].ship) != nullptr) walked.push_back(i);
+        return std::includes(places.begin(), places.end(), walked.begin(), walked.end());
+    }());
+    bound.ships.clear();
+    for (const std::size_t i : places)
+        if (watch(i)) bound.ships.push_back(scene.objects[i].id);
     assert(scene.objects.generation() == generation);
 }
 

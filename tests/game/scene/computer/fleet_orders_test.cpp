@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -199,16 +198,24 @@ TEST(FleetOrders, TheFirstDepositOfACellDecides) {
 // A wall of land along row 3 from column 1 to 9: below it, (2, 4) reaches the
 // port's berth (2, 1) shortest round the wall's west end through column 0;
 // (9, 2) lies above it; (6, 6) is a pond that no route leaves.
-OrdersFleet walled_fleet() {
+std::vector<std::string> walled_rows() {
     std::vector<std::string> rows = coast_rows();
     rows[3].replace(1, 9, std::string(9, ':'));
     rows[5].replace(5, 3, ":::");
     rows[6].replace(5, 3, ":~:");
     rows[7].replace(5, 3, ":::");
-    OrdersFleet f(rows);
-    add_fish(f.scene, ObjectId{20}, {2, 4});
-    add_fish(f.scene, ObjectId{21}, {9, 2});
-    add_fish(f.scene, ObjectId{22}, {6, 6});
+    return rows;
+}
+
+void add_three_fish(Scene& scene) {
+    add_fish(scene, ObjectId{20}, {2, 4});
+    add_fish(scene, ObjectId{21}, {9, 2});
+    add_fish(scene, ObjectId{22}, {6, 6});
+}
+
+OrdersFleet walled_fleet() {
+    OrdersFleet f(walled_rows());
+    add_three_fish(f.scene);
     return f;
 }
 
@@ -239,34 +246,31 @@ TEST(FleetOrders, ARouteLeavingTheAreaSortsAfterEveryRouteInside) {
 
 // The port's field is kept from one choice to the next over the same sea:
 // asked first over the open sea and then, for the same port and map size,
-// over the walled one, the choice is the one a thread that kept nothing
-// makes, and it is not the open sea's.
+// over the same scene walled in place, the choice is the one a copy of the
+// scene makes (a copy keeps none of its answers), and it is not the open
+// sea's.
 TEST(FleetOrders, AKeptPortFieldGoesWhenTheSeaChanges) {
     const CellRect area = CellRect::from_size(1, 1, 10, 10);
-    const auto choose = [&area](const OrdersFleet& f) {
+    const auto choose = [&area](const Scene& scene) {
         std::vector<ObjectId> ids;
         for (const DepositCandidate& d :
-             choose_gather_deposits(f.scene, test::greek, {ObjectId{30}}, area, Resource::Fish))
+             choose_gather_deposits(scene, test::greek, {ObjectId{30}}, area, Resource::Fish))
             ids.push_back(d.id);
         return ids;
     };
-    OrdersFleet open;
-    add_fish(open.scene, ObjectId{20}, {2, 4});
-    add_fish(open.scene, ObjectId{21}, {9, 2});
-    add_fish(open.scene, ObjectId{22}, {6, 6});
-    const OrdersFleet walled = walled_fleet();
-    std::vector<ObjectId> fresh_open;
-    std::vector<ObjectId> fresh_walled;
-    std::thread([&] { fresh_open = choose(open); }).join();
-    std::thread([&] { fresh_walled = choose(walled); }).join();
+    OrdersFleet f;
+    add_three_fish(f.scene);
+    const std::vector<ObjectId> fresh_open = choose(Scene(f.scene));
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(choose(f.scene), fresh_open);
+    EXPECT_EQ(f.scene.memos.port_fields.size(), 1U);
+    EXPECT_EQ(Scene(f.scene).memos.port_fields.size(), 0U);
+    test::draw_map(f.scene, test::TextMap(walled_rows(), 0));
+    const std::vector<ObjectId> fresh_walled = choose(Scene(f.scene));
     ASSERT_NE(fresh_open, fresh_walled);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        EXPECT_EQ(choose(open), fresh_open);
-        EXPECT_EQ(choose(open), fresh_open);
-        EXPECT_EQ(choose(walled), fresh_walled);
-        EXPECT_EQ(choose(walled), fresh_walled);
-    }
+    EXPECT_EQ(fresh_walled, choose(walled_fleet().scene));
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(choose(f.scene), fresh_walled);
 }
 
 TEST(FleetOrders, SendFlotillaHome) {

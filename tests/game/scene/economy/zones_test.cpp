@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
@@ -289,6 +294,61 @@ TEST(ZoneStep, ADryZoneIsDoneOnlyWhenMadeToEnd) {
         EXPECT_TRUE(scene.orders.outbox.empty());
         EXPECT_EQ(zone.done, keys == 0) << "keys " << keys;
         EXPECT_EQ(gather_zone_status(scene, zone.group), (std::pair{501U, 10U}));
+    }
+}
+
+// A zone's step keeps its ships as it found them all on the map: a ship
+// gone from the list, or one that changed hands, since the last step is
+// stepped as a scene that kept nothing steps it.
+TEST(ZoneStep, TheKeptShipsFollowEveryChangeOfTheList) {
+    struct Row {
+        std::string name;
+        std::function<void(Scene&)> change;
+    };
+    const auto erase = [](ObjectId id) { return [id](const Object& o) { return o.id == id; }; };
+    const std::vector<Row> rows = {
+        {"a ship erased from the list",
+         [&](Scene& scene) {
+             scene.objects.erase(
+                 std::find_if(scene.objects.begin(), scene.objects.end(), erase(ObjectId{1})));
+         }},
+        {"a ship erased past the list as another joins",
+         [&](Scene& scene) {
+             std::erase_if(scene.objects, erase(ObjectId{2}));
+             add_ship(scene, ObjectId{3}, 1, {5, 5});
+         }},
+        {"the first ship changed hands",
+         [](Scene& scene) {
+             object_by_id(scene.objects, ObjectId{1})->owner = test::persian;
+             scene.objects.owner_changed();
+         }},
+        {"the scene copied, then a ship erased",
+         [&](Scene& scene) {
+             Scene copy = scene;
+             std::erase_if(copy.objects, erase(ObjectId{1}));
+             scene = copy;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = fishing_grounds();
+        ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(8, 8), pixel(9, 9),
+                                    Resource::Fish),
+                  std::nullopt);
+        for (int step = 0; step < 2; ++step)
+            gather_zone_step(scene, 0);
+        ASSERT_EQ(scene.groups.gather_zones[0].ships.size(), 2U);
+        row.change(scene);
+        Scene fresh = scene;
+        fresh.memos.stepped_zones.clear();
+        gather_zone_step(scene, 0);
+        gather_zone_step(fresh, 0);
+        const GatherZone& kept = scene.groups.gather_zones[0];
+        const GatherZone& expected = fresh.groups.gather_zones[0];
+        EXPECT_EQ(kept.ships, expected.ships);
+        EXPECT_EQ(kept.owner, expected.owner);
+        // Each change shows in the step: a ship fewer, or another owner.
+        EXPECT_TRUE(kept.ships.size() == 1U || kept.owner == test::persian);
     }
 }
 

@@ -5,14 +5,20 @@
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/human_group.hpp"
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/jobs.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
+#include "tests/support/build_kind.hpp"
+#include "tests/support/computer_match.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -193,6 +199,102 @@ TEST(FleetTick, PortsThatCannotBeWatched) {
         b.at(500);
         EXPECT_EQ(b.s().berth_wait != 0, row.watched);
     }
+}
+
+// The watch keeps the ships bound for a port from one tick to the next: a
+// ship sent on to port afterwards, placed with such a trip, or turned
+// elsewhere is watched, or not, as a scene that kept nothing watches it.
+TEST(FleetTick, TheKeptShipsBoundForAPortFollowEveryChange) {
+    struct Row {
+        std::string name;
+        std::function<void(Berth&)> change;
+        std::size_t waiting; // ships that start a wait
+    };
+    const ObjectId other{42};
+    const auto to_port = [](ObjectId port) {
+        return Task{Task::Gather{no_object, GatherPhase{GatherPhase::ToPort{port}}}};
+    };
+    const std::vector<Row> rows = {
+        {"sent on to port by an unload order",
+         [&](Berth& b) {
+             GameData data;
+             SpriteTables sprites;
+             EXPECT_EQ(apply_order(b.scene, Order{Order::Unload{other, b.port}}, data, sprites),
+                       std::nullopt);
+         },
+         2},
+        {"placed with a trip to port",
+         [&](Berth& b) {
+             test::add_ship(b.scene, ObjectId{43}, 0, {7, 5}).ship->task = to_port(b.port);
+         },
+         2},
+        {"its trip turned elsewhere", [&](Berth& b) { b.s().task.reset(); }, 0},
+        {"sent on to port in a copy of the scene",
+         [&](Berth& b) {
+             Scene copy = b.scene;
+             object_by_id(copy.objects, other)->ship->task = to_port(b.port);
+             b.scene = copy;
+         },
+         2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Berth b;
+        b.place({7, 5});
+        Object& o = test::add_ship(b.scene, other, 0, {7, 5});
+        o.ship->cargo = 50.0F;
+        o.ship->cargo_kind = Resource::Amber;
+        b.at(1000);
+        ASSERT_EQ(b.s().berth_wait, 1000U);
+        b.s().berth_wait = 0;
+        row.change(b);
+        Scene fresh = b.scene;
+        fresh.memos.port_bound = {};
+        for (Scene* scene : {&b.scene, &fresh}) {
+            scene->tick.ticks = 2000;
+            watch_berths(*scene);
+        }
+        std::size_t waiting = 0;
+        for (const Object& ship : fresh.objects) {
+            if (!ship.ship) continue;
+            SCOPED_TRACE(ship.id.value);
+            const Ship& kept = *object_by_id(b.scene.objects, ship.id)->ship;
+            EXPECT_EQ(kept.berth_wait, ship.ship->berth_wait);
+            EXPECT_EQ(kept.home_port, ship.ship->home_port);
+            if (ship.ship->berth_wait == 2000) ++waiting;
+        }
+        EXPECT_EQ(waiting, row.waiting);
+    }
+}
+
+// Through the computers' match, where the gatherers head home to unload,
+// the ships kept as bound for a port hold, whenever the watch may read them,
+// every ship a walk over all of them finds heading for one.
+TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    const std::uint32_t steps = test::optimised_build ? 6000 : 600;
+    std::size_t bound_seen = 0;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        const PortBoundShips& bound = scene.memos.port_bound;
+        // A list kept over another roster or length is not read again.
+        if (!bound.kept || bound.roster != scene.objects.roster() ||
+            bound.objects != scene.objects.size())
+            continue;
+        for (const Object& o : scene.objects) {
+            if (!o.ship || !o.ship->task) continue;
+            const auto* gather = std::get_if<Task::Gather>(&o.ship->task->value);
+            if (gather == nullptr ||
+                !std::holds_alternative<GatherPhase::ToPort>(gather->phase.value))
+                continue;
+            ++bound_seen;
+            EXPECT_TRUE(std::ranges::find(bound.ships, o.id) != bound.ships.end())
+                << "step " << step << ", ship " << o.id.value;
+        }
+    }
+    EXPECT_GT(bound_seen, 0U);
 }
 
 TEST(FleetTick, GoneShipsLeaveTheHumanCommandsAndEmptyZonesGo) {
