@@ -4,8 +4,11 @@
 #include "game/scene/buildings.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <variant>
 
 namespace saltmarch {
@@ -260,9 +263,29 @@ bool site_may_work(const Scene& scene, ObjectId id, bool owner_needed) {
 
 void step_towns(Scene& scene) {
     Towns& towns = scene.economy.towns;
-    auto gone = [&scene](ObjectId id) {
+    // Most steps no object leaves the list or changes hands, and then the
+    // buildings found standing with an owner before stand so still: only
+    // the ids not among them cost a look at their objects, a line each of
+    // objects far apart.
+    StandingBuildings& standing = towns.standing;
+    const ObjectList::Roster roster = scene.objects.roster();
+    if (!standing.held || standing.departures != roster.departures ||
+        standing.unseen != roster.unseen)
+        standing.forget();
+    // Kept from one step to the next, cleared, not freed.
+    thread_local std::vector<ObjectId> seen;
+    seen.clear();
+    auto gone = [&scene, &standing](ObjectId id) {
+        const std::vector<ObjectId>& known = standing.ids;
+        if (std::binary_search(known.begin(), known.end(), id)) {
+            assert(!self_check_due() || object_by_id(scene.objects, id) != nullptr);
+            assert(!self_check_due() || object_by_id(scene.objects, id)->owner);
+            return false;
+        }
         const Object* o = object_by_id(scene.objects, id);
-        return o == nullptr || !o->owner;
+        if (o == nullptr || !o->owner) return true;
+        seen.push_back(id);
+        return false;
     };
     for (auto it = towns.of.begin(); it != towns.of.end();) {
         if (gone(it->first)) {
@@ -276,6 +299,20 @@ void step_towns(Scene& scene) {
     for (auto& [settlement, members] : towns.lists)
         std::erase_if(members, gone);
     std::erase_if(towns.pending, gone);
+    // Nothing below takes an object out or gives one away: what was seen
+    // standing is standing for the roster read above.
+    if (!seen.empty()) {
+        std::vector<ObjectId>& known = standing.ids;
+        std::sort(seen.begin(), seen.end());
+        const std::size_t old_end = known.size();
+        std::unique_copy(seen.begin(), seen.end(), std::back_inserter(known));
+        std::inplace_merge(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(old_end),
+                           known.end());
+        known.erase(std::unique(known.begin(), known.end()), known.end());
+    }
+    standing.held = true;
+    standing.departures = roster.departures;
+    standing.unseen = roster.unseen;
     for (ObjectId id : pending_building_ids(scene))
         if (!under_construction(scene, id)) join_settlement(scene, id);
 }

@@ -11,6 +11,37 @@
 
 namespace saltmarch {
 
+// The buildings the towns phase last found standing with an owner, sorted,
+// with the object list's roster as it was then (its departures and unseen
+// counts): while the roster stays the same none of them can have left the
+// list or changed hands, so the phase need not look at their objects again.
+// Live only: never saved, equal in every comparison, and a copy or a move
+// starts empty, since the roster it was read against is another list's.
+struct StandingBuildings {
+    bool held = false;
+    std::uint64_t departures = 0;
+    std::uint64_t unseen = 0;
+    std::vector<ObjectId> ids;
+
+    StandingBuildings() = default;
+    StandingBuildings(const StandingBuildings&) noexcept {}
+    StandingBuildings(StandingBuildings&&) noexcept {}
+    ~StandingBuildings() = default;
+    StandingBuildings& operator=(const StandingBuildings&) noexcept {
+        forget();
+        return *this;
+    }
+    StandingBuildings& operator=(StandingBuildings&&) noexcept {
+        forget();
+        return *this;
+    }
+    void forget() noexcept {
+        held = false;
+        ids.clear();
+    }
+    bool operator==(const StandingBuildings&) const noexcept { return true; }
+};
+
 struct Towns {
     // Building to its Settlement or Town.
     std::map<ObjectId, ObjectId> of;
@@ -21,6 +52,8 @@ struct Towns {
     // Small, Medium and Big Fortresses placed for a settlement and not yet
     // joined.
     std::map<ObjectId, std::array<std::uint32_t, 3>> going_up;
+    // Live only: for step_towns.
+    StandingBuildings standing{};
 
     bool operator==(const Towns&) const = default;
 };
