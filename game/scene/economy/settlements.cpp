@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <iterator>
 #include <variant>
 
 namespace saltmarch {
@@ -272,19 +271,17 @@ void step_towns(Scene& scene) {
     if (!standing.held || standing.departures != roster.departures ||
         standing.unseen != roster.unseen)
         standing.forget();
-    // Kept from one step to the next, cleared, not freed.
-    thread_local std::vector<ObjectId> seen;
-    seen.clear();
     auto gone = [&scene, &standing](ObjectId id) {
-        const std::vector<ObjectId>& known = standing.ids;
-        if (std::binary_search(known.begin(), known.end(), id)) {
+        if (standing.has(id)) {
             assert(!self_check_due() || object_by_id(scene.objects, id) != nullptr);
             assert(!self_check_due() || object_by_id(scene.objects, id)->owner);
             return false;
         }
         const Object* o = object_by_id(scene.objects, id);
         if (o == nullptr || !o->owner) return true;
-        seen.push_back(id);
+        // Nothing in this phase takes an object out or gives one away: what
+        // is seen standing now stands for the roster read above.
+        standing.note(id);
         return false;
     };
     for (auto it = towns.of.begin(); it != towns.of.end();) {
@@ -299,17 +296,6 @@ void step_towns(Scene& scene) {
     for (auto& [settlement, members] : towns.lists)
         std::erase_if(members, gone);
     std::erase_if(towns.pending, gone);
-    // Nothing below takes an object out or gives one away: what was seen
-    // standing is standing for the roster read above.
-    if (!seen.empty()) {
-        std::vector<ObjectId>& known = standing.ids;
-        std::sort(seen.begin(), seen.end());
-        const std::size_t old_end = known.size();
-        std::unique_copy(seen.begin(), seen.end(), std::back_inserter(known));
-        std::inplace_merge(known.begin(), known.begin() + static_cast<std::ptrdiff_t>(old_end),
-                           known.end());
-        known.erase(std::unique(known.begin(), known.end()), known.end());
-    }
     standing.held = true;
     standing.departures = roster.departures;
     standing.unseen = roster.unseen;

@@ -3,7 +3,9 @@
 
 #include "game/scene/ids.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -11,17 +13,22 @@
 
 namespace saltmarch {
 
-// The buildings the towns phase last found standing with an owner, sorted,
-// with the object list's roster as it was then (its departures and unseen
-// counts): while the roster stays the same none of them can have left the
-// list or changed hands, so the phase need not look at their objects again.
-// Live only: never saved, equal in every comparison, and a copy or a move
-// starts empty, since the roster it was read against is another list's.
+// The buildings the towns phase last found standing with an owner, a bit
+// by id, with the object list's roster as it was then (its departures and
+// unseen counts): while the roster stays the same none of them can have
+// left the list or changed hands, so the phase need not look at their
+// objects again. Live only: never saved, equal in every comparison, and a
+// copy or a move starts empty, since the roster it was read against is
+// another list's.
 struct StandingBuildings {
+    // Ids from this one on are always looked at: a few words cover the ids
+    // of any scene, and an id read from a file cannot make them many.
+    static constexpr std::uint32_t id_limit = 1U << 16;
+
     bool held = false;
     std::uint64_t departures = 0;
     std::uint64_t unseen = 0;
-    std::vector<ObjectId> ids;
+    std::vector<std::uint64_t> bits;
 
     StandingBuildings() = default;
     StandingBuildings(const StandingBuildings&) noexcept {}
@@ -37,7 +44,17 @@ struct StandingBuildings {
     }
     void forget() noexcept {
         held = false;
-        ids.clear();
+        std::fill(bits.begin(), bits.end(), 0);
+    }
+    bool has(ObjectId id) const noexcept {
+        const std::size_t word = id.value / 64;
+        return word < bits.size() && ((bits[word] >> (id.value % 64)) & 1U) != 0;
+    }
+    void note(ObjectId id) {
+        if (id.value >= id_limit) return;
+        const std::size_t word = id.value / 64;
+        if (word >= bits.size()) bits.resize(word + 1, 0);
+        bits[word] |= std::uint64_t{1} << (id.value % 64);
     }
     bool operator==(const StandingBuildings&) const noexcept { return true; }
 };
