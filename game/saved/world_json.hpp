@@ -310,6 +310,8 @@ struct JsonRecord<Towns> {
         field("lists", &Towns::lists),
         field("going_up", &Towns::going_up).defaulted(),
     };
+    // `standing`, a live memo.
+    static constexpr std::size_t unsaved = 1;
 };
 extern template struct JsonCompiled<Towns>;
 

@@ -100,6 +100,9 @@ std::vector<ObjectId> expired_summons(std::vector<std::pair<ObjectId, float>>& s
 }
 
 void remove_objects(std::vector<Object>& objects, const std::vector<ObjectId>& ids) {
+    // Most steps nothing expires: a walk would read every object's id for
+    // nothing, and with no id to remove it leaves the list as it was.
+    if (ids.empty()) return;
     std::erase_if(objects, [&](const Object& object) { return holds(ids, object.id); });
 }
 

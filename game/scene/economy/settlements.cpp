@@ -4,8 +4,10 @@
 #include "game/scene/buildings.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <variant>
 
 namespace saltmarch {
@@ -259,9 +261,27 @@ bool site_may_work(const Scene& scene, ObjectId id, bool owner_needed) {
 
 void step_towns(Scene& scene) {
     Towns& towns = scene.economy.towns;
-    auto gone = [&scene](ObjectId id) {
+    // Most steps no object leaves the list or changes hands, and then the
+    // buildings found standing with an owner before stand so still: only
+    // the ids not among them cost a look at their objects, a line each of
+    // objects far apart.
+    StandingBuildings& standing = towns.standing;
+    const ObjectList::Roster roster = scene.objects.roster();
+    if (!standing.held || standing.departures != roster.departures ||
+        standing.unseen != roster.unseen)
+        standing.forget();
+    auto gone = [&scene, &standing](ObjectId id) {
+        if (standing.has(id)) {
+            assert(!self_check_due() || object_by_id(scene.objects, id) != nullptr);
+            assert(!self_check_due() || object_by_id(scene.objects, id)->owner);
+            return false;
+        }
         const Object* o = object_by_id(scene.objects, id);
-        return o == nullptr || !o->owner;
+        if (o == nullptr || !o->owner) return true;
+        // Nothing in this phase takes an object out or gives one away: what
+        // is seen standing now stands for the roster read above.
+        standing.note(id);
+        return false;
     };
     for (auto it = towns.of.begin(); it != towns.of.end();) {
         if (gone(it->first)) {
@@ -275,6 +295,9 @@ void step_towns(Scene& scene) {
     for (auto& [settlement, members] : towns.lists)
         std::erase_if(members, gone);
     std::erase_if(towns.pending, gone);
+    standing.held = true;
+    standing.departures = roster.departures;
+    standing.unseen = roster.unseen;
     for (ObjectId id : pending_building_ids(scene))
         if (!under_construction(scene, id)) join_settlement(scene, id);
 }

@@ -3,13 +3,61 @@
 
 #include "game/scene/ids.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 namespace saltmarch {
+
+// The buildings the towns phase last found standing with an owner, a bit
+// by id, with the object list's roster as it was then (its departures and
+// unseen counts): while the roster stays the same none of them can have
+// left the list or changed hands, so the phase need not look at their
+// objects again. Live only: never saved, equal in every comparison, and a
+// copy or a move starts empty, since the roster it was read against is
+// another list's.
+struct StandingBuildings {
+    // Ids from this one on are always looked at: a few words cover the ids
+    // of any scene, and an id read from a file cannot make them many.
+    static constexpr std::uint32_t id_limit = 1U << 16;
+
+    bool held = false;
+    std::uint64_t departures = 0;
+    std::uint64_t unseen = 0;
+    std::vector<std::uint64_t> bits;
+
+    StandingBuildings() = default;
+    StandingBuildings(const StandingBuildings&) noexcept {}
+    StandingBuildings(StandingBuildings&&) noexcept {}
+    ~StandingBuildings() = default;
+    StandingBuildings& operator=(const StandingBuildings&) noexcept {
+        forget();
+        return *this;
+    }
+    StandingBuildings& operator=(StandingBuildings&&) noexcept {
+        forget();
+        return *this;
+    }
+    void forget() noexcept {
+        held = false;
+        std::fill(bits.begin(), bits.end(), 0);
+    }
+    bool has(ObjectId id) const noexcept {
+        const std::size_t word = id.value / 64;
+        return word < bits.size() && ((bits[word] >> (id.value % 64)) & 1U) != 0;
+    }
+    void note(ObjectId id) {
+        if (id.value >= id_limit) return;
+        const std::size_t word = id.value / 64;
+        if (word >= bits.size()) bits.resize(word + 1, 0);
+        bits[word] |= std::uint64_t{1} << (id.value % 64);
+    }
+    bool operator==(const StandingBuildings&) const noexcept { return true; }
+};
 
 struct Towns {
     // Building to its Settlement or Town.
@@ -21,6 +69,8 @@ struct Towns {
     // Small, Medium and Big Fortresses placed for a settlement and not yet
     // joined.
     std::map<ObjectId, std::array<std::uint32_t, 3>> going_up;
+    // Live only: for step_towns.
+    StandingBuildings standing{};
 
     bool operator==(const Towns&) const = default;
 };

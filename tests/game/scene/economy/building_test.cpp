@@ -435,6 +435,61 @@ TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSo
     EXPECT_FALSE(scene.economy.selling.contains(shop));
 }
 
+// A workshop that joined its settlement and then leaves the object list or
+// loses its owner, in each of the ways a writer can do it, is dropped from
+// the settlement on the next tick exactly as in a copy of the scene, which
+// keeps no memory of the buildings found standing before.
+TEST_F(BuildingRoad, AJoinedWorkshopThatLeavesIsDroppedAsInAFreshCopy) {
+    ObjectId hamlet_id = id_of(50);
+    ObjectId largest = no_object;
+    for (const Object& o : scene.objects)
+        largest = std::max(largest, o.id);
+    ASSERT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 4, 2, 7}}), std::nullopt);
+    const ObjectId shop = id_after(largest);
+    for (std::uint32_t t = 0; t < 400 && rising(shop); ++t)
+        tick();
+    tick();
+    tick();
+    const auto& members = scene.economy.towns.lists.at(hamlet_id);
+    ASSERT_NE(std::find(members.begin(), members.end(), shop), members.end());
+    struct Row {
+        const char* label;
+        void (*change)(Scene&, ObjectId);
+    };
+    const Row rows[] = {
+        {"owner taken in place",
+         [](Scene& s, ObjectId id) {
+             object_by_id(s.objects, id)->owner.reset();
+             s.objects.owner_changed();
+         }},
+        {"erased through the list",
+         [](Scene& s, ObjectId id) {
+             s.objects.erase(s.objects.begin() +
+                             static_cast<std::ptrdiff_t>(*find_object(s.objects, id)));
+         }},
+        {"erased past the list's members",
+         [](Scene& s, ObjectId id) {
+             std::vector<Object>& plain = s.objects;
+             std::erase_if(plain, [id](const Object& o) { return o.id == id; });
+         }},
+    };
+    for (const Row& row : rows) {
+        Scene changed = scene;
+        // Two ticks on the copy first, so that it remembers the workshop.
+        scene_tick(changed, 0.04F, game->data, sprites);
+        scene_tick(changed, 0.04F, game->data, sprites);
+        row.change(changed, shop);
+        Scene fresh = changed;
+        scene_tick(changed, 0.04F, game->data, sprites);
+        scene_tick(fresh, 0.04F, game->data, sprites);
+        const Towns& towns = changed.economy.towns;
+        EXPECT_EQ(towns, fresh.economy.towns) << row.label;
+        EXPECT_FALSE(towns.of.contains(shop)) << row.label;
+        const auto& left = towns.lists.at(hamlet_id);
+        EXPECT_EQ(std::find(left.begin(), left.end(), shop), left.end()) << row.label;
+    }
+}
+
 // The planner's own orders come from the outbox with the facing it chose:
 // the site is not tested, but the cell and the facing stay on the map.
 TEST_F(BuildingRoad, ThePlannersFacingIsTakenUntestedButKeptOnTheMap) {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
@@ -80,6 +84,57 @@ TEST(Settlements, NextToTheSettlementOrOneOfItsOutbuildings) {
     EXPECT_FALSE(next_to_settlement(scene, greek, ObjectId{1}, {12, 12}));
     scene.economy.towns.of.clear();
     EXPECT_FALSE(next_to_settlement(scene, greek, ObjectId{1}, {7, 5}));
+}
+
+// The towns phase remembers the buildings it found standing while no object
+// leaves the list or changes hands. Each row takes a building out of its
+// settlement between two phases in its own way; the phase must drop it
+// exactly as a copy of the scene, which starts with no such memory, does.
+TEST(Settlements, TheTownsPhaseDropsWhatLeftAsAFreshLookDoes) {
+    struct Row {
+        const char* label;
+        ObjectId gone;
+        void (*change)(Scene&);
+    };
+    const Row rows[] = {
+        {"erased through the list", ObjectId{3},
+         [](Scene& s) {
+             s.objects.erase(s.objects.begin() +
+                             static_cast<std::ptrdiff_t>(*find_object(s.objects, ObjectId{3})));
+         }},
+        {"erased past the list's members", ObjectId{3},
+         [](Scene& s) {
+             std::vector<Object>& plain = s.objects;
+             std::erase_if(plain, [](const Object& o) { return o.id == ObjectId{3}; });
+         }},
+        {"owner taken in place", ObjectId{3},
+         [](Scene& s) {
+             object_by_id(s.objects, ObjectId{3})->owner.reset();
+             s.objects.owner_changed();
+         }},
+        {"an entry of no object added", ObjectId{99},
+         [](Scene& s) {
+             s.economy.towns.of[ObjectId{99}] = ObjectId{1};
+             s.economy.towns.lists[ObjectId{1}].push_back(ObjectId{99});
+             s.economy.towns.pending.insert(ObjectId{99});
+         }},
+    };
+    for (const Row& row : rows) {
+        Scene scene = test::settlement_with({55, 56, 57});
+        step_towns(scene);
+        step_towns(scene);
+        row.change(scene);
+        Scene fresh = scene;
+        step_towns(scene);
+        step_towns(fresh);
+        const Towns& towns = scene.economy.towns;
+        EXPECT_EQ(towns, fresh.economy.towns) << row.label;
+        EXPECT_FALSE(towns.of.contains(row.gone)) << row.label;
+        EXPECT_FALSE(towns.pending.contains(row.gone)) << row.label;
+        const std::vector<ObjectId>& members = towns.lists.at(ObjectId{1});
+        EXPECT_EQ(std::count(members.begin(), members.end(), row.gone), 0) << row.label;
+        EXPECT_EQ(members.size(), row.gone == ObjectId{99} ? 3U : 2U) << row.label;
+    }
 }
 
 TEST(Stock, CountsAreAuthoritativeAndStoringSortsAndPrunes) {
