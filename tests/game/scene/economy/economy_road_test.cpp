@@ -247,7 +247,10 @@ TEST_F(EconomyRoad, ResearchAtASchoolNobodyOwnsFinishesForNobodyWithoutAHumanSid
     const ObjectId school = id_of(60);
     ASSERT_EQ(apply(Order{Order::Research{school, UpgradeKind{UpgradeKind::Speed{}}}}),
               std::nullopt);
+    // Taken from its owner in place, as a ruin is: the list is told, as the
+    // game's writers of an owner in place tell it.
     object_by_id(scene.objects, school)->owner.reset();
+    scene.objects.owner_changed();
     scene.sides.human.state = 2;
     const auto levels = scene.sides.research_levels;
     scene.tick.messages.clear();
