@@ -76,31 +76,15 @@ public:
         head_ = 0;
     }
     void push_back(const Point& p) { points_.push_back(p); }
-    template <typename... Args>
-    Point& emplace_back(Args&&... args) {
-        return points_.emplace_back(std::forward<Args>(args)...);
-    }
-    void pop_back() {
-        points_.pop_back();
-        if (empty()) clear();
-    }
     void pop_front() {
         ++head_;
         if (empty()) clear();
-    }
-    void push_front(const Point& p) {
-        if (head_ > 0) {
-            points_[--head_] = p;
-        } else {
-            points_.insert(points_.begin(), p);
-        }
     }
     template <typename It>
     iterator insert(const_iterator at, It first, It last) {
         return points_.insert(at, first, last);
     }
     iterator insert(const_iterator at, const Point& p) { return points_.insert(at, p); }
-    iterator erase(const_iterator first, const_iterator last) { return points_.erase(first, last); }
     void resize(size_type n) { points_.resize(head_ + n); }
     void reserve(size_type n) { points_.reserve(head_ + n); }
     void swap(PlannedRoute& other) noexcept {

@@ -123,15 +123,14 @@ TEST(ShipJson, KeysTheObjectMustCarryAndHowItIsRefused) {
 
 TEST(ShipJson, RouteIsWrittenFromItsFrontPoint) {
     Ship ship = required_only();
-    ship.path = {{1.0F, 2.0F}, {3.0F, 4.0F}};
+    ship.path = {{0.5F, -1.0F}, {1.0F, 2.0F}, {3.0F, 4.0F}};
+    ship.path.pop_front();
     ship.path.pop_front();
     ship.path.push_back({5.5F, 6.0F});
-    ship.path.push_front({0.5F, -1.0F});
     EXPECT_EQ(JsonText::of_object(to_json(ship)).object_only({"path"}),
-              R"({"path":[[0.5,-1.0],[3.0,4.0],[5.5,6.0]]})");
+              R"({"path":[[3.0,4.0],[5.5,6.0]]})");
     // A route that lost points from its front is the route of what is left:
     // it compares, copies and reads back as one built fresh.
-    ship.path.pop_front();
     Ship fresh = required_only();
     fresh.path = {{3.0F, 4.0F}, {5.5F, 6.0F}};
     EXPECT_EQ(ship, fresh);
