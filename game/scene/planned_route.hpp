@@ -78,7 +78,13 @@ public:
     void push_back(const Point& p) { points_.push_back(p); }
     void pop_front() {
         ++head_;
-        if (empty()) clear();
+        if (empty()) {
+            clear();
+        } else if (head_ >= 32 && head_ * 2 >= points_.size()) {
+            // A route added to as it is sailed would keep every point sailed.
+            points_.erase(points_.begin(), begin());
+            head_ = 0;
+        }
     }
     template <typename It>
     iterator insert(const_iterator at, It first, It last) {

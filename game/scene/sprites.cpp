@@ -298,12 +298,11 @@ Expected<std::vector<Frame>> load_ship_frames(const LoadedAnimations& table,
     const std::array<std::uint32_t, 4> key{ship_class, nation, player, mask};
     if (const auto kept = table.ship_frames.find(key); kept != table.ship_frames.end()) {
         assert(!self_check_due() ||
-               masked_frames_from(TableSource{table}, ship_sprite_name(ship_class, nation, player),
-                                  mask) == kept->second);
+               load_composite_masked(table, ship_sprite_name(ship_class, nation, player), mask) ==
+                   kept->second);
         return kept->second;
     }
-    auto frames =
-        masked_frames_from(TableSource{table}, ship_sprite_name(ship_class, nation, player), mask);
+    auto frames = load_composite_masked(table, ship_sprite_name(ship_class, nation, player), mask);
     if (frames) table.ship_frames.emplace(key, *frames);
     return frames;
 }

@@ -17,6 +17,7 @@
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <variant>
 #include <vector>
 
@@ -186,9 +187,7 @@ bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, 
 } // namespace
 
 void renew_fort_draw(Scene& scene, Object& object) {
-    // The class first: it lies at the head of the object, the other tests
-    // far into it, and most objects are no fort.
-    if (!is_fort_type(object.kind.class_id)) return;
+    assert(is_fort_type(object.kind.class_id));
     if (object.ship || !object.combat || object.fixed_frame) return;
     auto& states = scene.combat.building_lcgs;
     const ObjectId id = object.id;

@@ -13,8 +13,8 @@ struct GameData;
 struct SpriteTables;
 
 // Every fort gets its own generator once and renews its fire draws each
-// step, unless limed: this at each object of a walk over the list that has
-// other work there too; other objects are passed over.
+// step, unless limed: this at each fort of a walk over the list that has
+// other work there too, which tells the forts apart by their class.
 void renew_fort_draw(Scene& scene, Object& object);
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Stone that has run out.

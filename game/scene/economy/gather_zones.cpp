@@ -577,8 +577,7 @@ void gather_zone_step(Scene& scene, std::size_t index) {
                std::all_of(zone.ships.begin(), zone.ships.end(), [&](ObjectId id) {
                    return object_by_id(scene.objects, id) != nullptr;
                }));
-        assert(!self_check_due() ||
-               first_owner(scene, zone.ships) == (zone.ships.empty() ? std::nullopt : last.owner));
+        assert(!self_check_due() || first_owner(scene, zone.ships) == last.owner);
         if (last.owner) zone.owner = last.owner;
     } else {
         // The first kept ship with an owner is found by the same lookups

@@ -427,7 +427,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, DepositLookup
 // knows it is there, and its flag lies on a line the walk need not read.
 // A ship of the list that gathers amber: on its way or at the bank.
 bool gathers_amber(const Ship& ship) {
-    const Task::Gather* g = ship.task ? std::get_if<Task::Gather>(&ship.task->value) : nullptr;
+    const Task::Gather* g = gather_task(ship);
     return g != nullptr &&
            (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
             std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
@@ -436,7 +436,7 @@ bool gathers_amber(const Ship& ship) {
 
 // A ship of the list that takes its catch to port: on its way or unloading.
 bool unloads(const Ship& ship) {
-    const Task::Gather* g = ship.task ? std::get_if<Task::Gather>(&ship.task->value) : nullptr;
+    const Task::Gather* g = gather_task(ship);
     return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
                             std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
 }

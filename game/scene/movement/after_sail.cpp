@@ -223,7 +223,9 @@ public:
                 write_course(objects, ships[k], courses_[k]);
             }
             listed_ = true;
+#ifndef NDEBUG
             listed_generation_ = objects.generation();
+#endif
             stale_.clear();
             count_courses(standing);
         }
@@ -311,8 +313,8 @@ private:
         for (const ShipCourse& c : courses_)
             count(c, 1);
     }
-    // A cell's count stays below the byte's top: a course that would reach it
-    // leaves the call to the walk.
+    // A count that reaches the byte's top (255) and is raised again wraps, and
+    // turns the counts off: the rest of the call is left to the walk.
     void count(const ShipCourse& c, int by) {
         auto add = [&](Cell cell) {
             if (!on_grid(cell)) return;
@@ -386,7 +388,9 @@ private:
     std::vector<ObjectId> stale_;
     bool listed_ = false;
     // The list's generation when listed: the same through the call.
+#ifndef NDEBUG
     std::uint64_t listed_generation_ = 0;
+#endif
     // How many courses' cells (a ship's own and its route's end) lie on each
     // cell of the map, row by row.
     std::vector<std::uint8_t> counts_;

@@ -93,9 +93,8 @@ TEST(StandingCells, AgreeWithTheListItself) {
 }
 
 // A look that reads the ships' route ends finds each ship's as its course
-// has it, over ships with no route, short ones and one longer than a block
-// of the route's storage, among other objects; a look without them keeps
-// none from the look before.
+// has it, over ships with no route, short ones and a long one, among other
+// objects; a look without them keeps none from the look before.
 TEST(StandingCells, RouteEndsAreTheShipsCourses) {
     Sea sea;
     for (std::int32_t k = 0; k < 24; ++k) {
