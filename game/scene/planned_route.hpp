@@ -7,11 +7,13 @@
 // with.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/numeric.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,11 @@ public:
     const Point& front() const { return points_[head_]; }
     Point& back() { return points_.back(); }
     const Point& back() const { return points_.back(); }
+    // The cell of the last point; none for an empty route.
+    std::optional<Cell> end_cell() const {
+        if (empty()) return std::nullopt;
+        return point_cell(back());
+    }
 
     void clear() noexcept {
         points_.clear();

@@ -210,10 +210,7 @@ public:
             for (std::size_t k = 0; ends.size() != ships.size() && k < ships.size(); ++k) {
                 // In the loop itself: a function that only asks for lines
                 // does nothing the compiler keeps a call to.
-                if (const Object* o = ahead(objects, ships, k + fetch_lines)) {
-                    fetch_flag(o->ship);
-                    fetch_head(o->ship);
-                }
+                if (const Object* o = ahead(objects, ships, k + fetch_lines)) fetch_flag(o->ship);
                 if (const Object* o = ahead(objects, ships, k + fetch_route); o && o->ship)
                     fetch_line(reinterpret_cast<const char*>(&o->ship->path) +
                                sizeof(o->ship->path) - 1);
@@ -333,10 +330,10 @@ private:
     }
 
     // The lines a course reads lie in three places, each found from the one
-    // before: the ship's flag and the head of its route in the object, the
-    // route's end in the object's next line, and the route's last point
-    // elsewhere. Each is asked for some ships ahead of the course, the
-    // nearer of them from what the farther asked for already.
+    // before: the ship's flag at the object's head, the route among the
+    // ship's last lines, and the route's last point elsewhere. Each is asked
+    // for some ships ahead of the course, the nearer of them from what the
+    // farther asked for already.
     static constexpr std::size_t fetch_lines = 12;
     static constexpr std::size_t fetch_route = 8;
     static constexpr std::size_t fetch_point = 4;
@@ -362,24 +359,14 @@ private:
         course.index = at.index;
         course.id = at.id;
         course.at = at.cell;
-        write_end(*objects[at.index].ship, course.end);
-    }
-    static void write_end(const Ship& ship, std::optional<Cell>& end) {
-        if (ship.path.empty())
-            end.reset();
-        else
-            end = point_cell(ship.path.back());
+        course.end = objects[at.index].ship->path.end_cell();
     }
     static void read_end(const ObjectList& objects, ShipCourse& course) {
         const Object& o = objects[course.index];
         if (o.ship)
-            course.end = route_end(*o.ship);
+            course.end = o.ship->path.end_cell();
         else
             course = ship_course(objects, course.index, 64.0F);
-    }
-    static std::optional<Cell> route_end(const Ship& ship) {
-        if (ship.path.empty()) return std::nullopt;
-        return point_cell(ship.path.back());
     }
 
     std::vector<ShipCourse> courses_;

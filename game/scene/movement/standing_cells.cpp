@@ -16,12 +16,6 @@ constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 // The largest id whose repeats are looked for by a bit an id.
 constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
 
-// The cell of a route's last point, as the courses read it.
-std::optional<Cell> route_end(const Ship& ship) {
-    if (ship.path.empty()) return std::nullopt;
-    return point_cell(ship.path.back());
-}
-
 // A route's end lies two lines past the object's head: the route's own
 // line in the ship, and its last point elsewhere, each found from the one
 // before. The heads are asked for farthest ahead, the last points nearest.
@@ -84,7 +78,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
         keys_[i] = object_sort_key(o.y);
         if (o.ship) {
             ships_.push_back({i, o.id, cell});
-            if (ends) ends_.push_back(route_end(*o.ship));
+            if (ends) ends_.push_back(o.ship->path.end_cell());
         }
         if (on_grid(cell)) {
             // A second object on the cell finds its bit held already.
