@@ -125,6 +125,7 @@ void link_settlement(Scene& scene, std::size_t building) {
     }
     towns.of[b.id] = scene.objects[*cover].id;
     towns.pending.insert(b.id);
+    towns.standing.added();
 }
 
 void assign_settlement(Scene& scene, ObjectId building, ObjectId settlement) {
@@ -283,21 +284,34 @@ void step_towns(Scene& scene) {
         standing.note(id);
         return false;
     };
-    for (auto it = towns.of.begin(); it != towns.of.end();) {
-        if (gone(it->first)) {
-            auto list = towns.lists.find(it->second);
-            if (list != towns.lists.end()) std::erase(list->second, it->first);
-            it = towns.of.erase(it);
-        } else {
-            ++it;
+    // Nothing added to the lists since a look that found them all standing,
+    // under the same roster: none of them can be gone.
+    if (standing.whole) {
+        assert(
+            !self_check_due() ||
+            (std::ranges::none_of(towns.of, [&](const auto& entry) { return gone(entry.first); }) &&
+             std::ranges::none_of(towns.pending, gone) &&
+             std::ranges::all_of(towns.lists, [&](const auto& entry) {
+                 return std::ranges::none_of(entry.second, gone);
+             })));
+    } else {
+        for (auto it = towns.of.begin(); it != towns.of.end();) {
+            if (gone(it->first)) {
+                auto list = towns.lists.find(it->second);
+                if (list != towns.lists.end()) std::erase(list->second, it->first);
+                it = towns.of.erase(it);
+            } else {
+                ++it;
+            }
         }
+        for (auto& [settlement, members] : towns.lists)
+            std::erase_if(members, gone);
+        std::erase_if(towns.pending, gone);
+        standing.held = true;
+        standing.whole = true;
+        standing.departures = roster.departures;
+        standing.unseen = roster.unseen;
     }
-    for (auto& [settlement, members] : towns.lists)
-        std::erase_if(members, gone);
-    std::erase_if(towns.pending, gone);
-    standing.held = true;
-    standing.departures = roster.departures;
-    standing.unseen = roster.unseen;
     for (ObjectId id : pending_building_ids(scene))
         if (!under_construction(scene, id)) join_settlement(scene, id);
 }

@@ -19,13 +19,17 @@ namespace saltmarch {
 // left the list or changed hands, so the phase need not look at their
 // objects again. Live only: never saved, equal in every comparison, and a
 // copy or a move starts empty, since the roster it was read against is
-// another list's.
+// another list's. `whole` says more: at the last look every building
+// of the towns' lists stood, and none has been added to them since, so
+// while the roster holds the phase need not walk the lists at all. The
+// writers that add a building to `of` or `pending` call `added`.
 struct StandingBuildings {
     // Ids from this one on are always looked at: a few words cover the ids
     // of any scene, and an id read from a file cannot make them many.
     static constexpr std::uint32_t id_limit = 1U << 16;
 
     bool held = false;
+    bool whole = false;
     std::uint64_t departures = 0;
     std::uint64_t unseen = 0;
     std::vector<std::uint64_t> bits;
@@ -44,6 +48,7 @@ struct StandingBuildings {
     }
     void forget() noexcept {
         held = false;
+        whole = false;
         std::fill(bits.begin(), bits.end(), 0);
     }
     bool has(ObjectId id) const noexcept {
@@ -56,6 +61,7 @@ struct StandingBuildings {
         if (word >= bits.size()) bits.resize(word + 1, 0);
         bits[word] |= std::uint64_t{1} << (id.value % 64);
     }
+    void added() noexcept { whole = false; }
     bool operator==(const StandingBuildings&) const noexcept { return true; }
 };
 

@@ -117,6 +117,8 @@ TEST(Settlements, TheTownsPhaseDropsWhatLeftAsAFreshLookDoes) {
              s.economy.towns.of[ObjectId{99}] = ObjectId{1};
              s.economy.towns.lists[ObjectId{1}].push_back(ObjectId{99});
              s.economy.towns.pending.insert(ObjectId{99});
+             // As the game's writers that add to the lists do.
+             s.economy.towns.standing.added();
          }},
     };
     for (const Row& row : rows) {
