@@ -94,5 +94,40 @@ TEST(PartHolders, ACopiedObjectOwnsItsParts) {
     EXPECT_TRUE(*copy.ship == *object.ship);
 }
 
+// The object's and the ship's members lie in an order chosen for the walks
+// over the list, which the compiler keeps but nothing else checks: a member
+// added or resized in the wrong place spreads what every walk reads over
+// more lines, and changes no result.
+TEST(ObjectLayout, TheWalksReadFewLinesOfEachObject) {
+    static_assert(alignof(Object) == 64);
+    Object object;
+    object.ship.emplace();
+    const auto* base = reinterpret_cast<const char*>(&object);
+    auto line = [base](const void* at) { return (reinterpret_cast<const char*>(at) - base) / 64; };
+    const Ship& ship = *object.ship;
+    // Where std::optional keeps its flag: just after the value.
+    const char* ship_end = reinterpret_cast<const char*>(&ship) + sizeof(Ship);
+    const auto head = line(ship_end);
+    for (const void* at :
+         {static_cast<const void*>(&object.id), static_cast<const void*>(&object.kind),
+          static_cast<const void*>(&object.x), static_cast<const void*>(&object.y),
+          static_cast<const void*>(&object.cell), static_cast<const void*>(&object.owner),
+          static_cast<const void*>(&object.built), static_cast<const void*>(&object.combat)})
+        EXPECT_EQ(line(at), head);
+
+    // Read of every ship at every step: its last three lines, the task's
+    // kind at the task's end in the first of them.
+    const auto last = line(ship_end - 1);
+    EXPECT_EQ(last + 1, head);
+    EXPECT_EQ(line(reinterpret_cast<const char*>(&ship.task) + sizeof(ship.task) - 1), last - 2);
+    EXPECT_GE(line(&ship.path), last - 2);
+    EXPECT_EQ(line(&ship.closing), last);
+    // Read of a ship under way, and every ship's replan timer: the two
+    // lines before.
+    EXPECT_GE(line(&ship.planned), last - 4);
+    EXPECT_GE(line(&ship.heroes), last - 4);
+    EXPECT_LT(line(&ship.slide_end), last - 2);
+}
+
 } // namespace
 } // namespace saltmarch
