@@ -185,11 +185,12 @@ Refusal stop_order_record(Scene& scene, const Order& order, ObjectId id, const G
             Ship& ship = *scene.objects[index].ship;
             if (const auto* ran = std::get_if<TickOrder::Ran>(&found->second.value)) {
                 ship = *ran->before;
+                arms_changed(scene, id);
             } else if (const auto* dropped =
                            std::get_if<TickOrder::Dropped>(&found->second.value)) {
                 ship = *dropped->before;
+                arms_changed(scene, id);
             }
-            arms_changed(scene, id);
             scene.orders.tick_orders.erase(found);
         }
         scene.orders.tick_orders[id] = TickOrder{TickOrder::Stopped{}};
