@@ -447,6 +447,8 @@ struct SceneMemos {
     PortBoundShips port_bound;
     // For gather_zone_step; see SteppedZone.
     std::vector<SteppedZone> stepped_zones;
+    // For manoeuvre_snapshot; see KeptSailHazards.
+    KeptSailHazards sail_hazards;
 };
 
 struct Scene {

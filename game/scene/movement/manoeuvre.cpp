@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <memory>
+#include <span>
 
 namespace saltmarch {
 
@@ -153,6 +155,81 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
     if (marks != 0) snap.marks.add(o.id, marks);
 }
 
+bool is_sail_hazard(const Object& o) {
+    const auto& kind = o.kind.value;
+    return std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
+           std::holds_alternative<ObjectKind::Reef>(kind);
+}
+
+// A whirlpool's or reef's cell unless its hazard is gone from the sea.
+void note_hazard(const Scene& scene, const Object& o, std::vector<SailHazard>& cells) {
+    const auto hazard = scene.combat.hazards.find(o.id);
+    if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
+        return;
+    const auto* reef = std::get_if<ObjectKind::Reef>(&o.kind.value);
+    cells.push_back({o.cell, reef == nullptr || reef->type == 602});
+}
+
+// The hazards' cells in list order, from a walk of the whole list; the list's
+// hazards are kept by id on the way, with what the list was then.
+void walked_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
+    KeptSailHazards& kept = scene.memos.sail_hazards;
+    kept.ids.clear();
+    bool first_of_id = true;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!is_sail_hazard(o)) continue;
+        note_hazard(scene, o, cells);
+        kept.ids.push_back(o.id);
+        // A hazard whose id an earlier object has too is not found by it.
+        if (scene.objects.find(o.id) != i) first_of_id = false;
+    }
+    const ObjectList::Roster roster = scene.objects.roster();
+    kept.departures = roster.departures;
+    kept.unseen = roster.unseen;
+    kept.objects = scene.objects.size();
+    kept.kept = first_of_id;
+}
+
+// The same from the kept hazards, while the list holds the objects it held
+// when they were found; false, with nothing told, when it does not or a
+// kept id no longer finds its hazard first.
+bool kept_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
+    const KeptSailHazards& kept = scene.memos.sail_hazards;
+    const ObjectList::Roster roster = scene.objects.roster();
+    if (!kept.kept || kept.departures != roster.departures || kept.unseen != roster.unseen ||
+        kept.objects != scene.objects.size())
+        return false;
+    thread_local std::vector<std::size_t> places;
+    places.clear();
+    for (ObjectId id : kept.ids) {
+        const std::optional<std::size_t> at = scene.objects.find(id);
+        if (!at || !is_sail_hazard(scene.objects[*at])) return false;
+        places.push_back(*at);
+    }
+    // The list's sorts move the hazards among the other objects: back into
+    // list order, which decides the hazard that stands on a shared cell.
+    std::ranges::sort(places);
+    for (std::size_t at : places)
+        note_hazard(scene, scene.objects[at], cells);
+    return true;
+}
+
+// The last hazard of a cell stands, so after a stable sort by cell the last
+// of each run is kept.
+void keep_last_of_each_cell(std::vector<SailHazard>& hazards) {
+    if (hazards.size() <= 1) return;
+    std::ranges::stable_sort(hazards, {}, &SailHazard::cell);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < hazards.size(); ++k) {
+        if (kept > 0 && hazards[kept - 1].cell == hazards[k].cell)
+            hazards[kept - 1] = hazards[k];
+        else
+            hazards[kept++] = hazards[k];
+    }
+    hazards.resize(kept);
+}
+
 } // namespace
 
 void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
@@ -162,10 +239,9 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     snap.hazard_cells.clear();
     snap.noted.clear();
     snap.blockages.clear();
-    // An object is over two kilobytes, so the list is walked once: the
-    // ships, their claims of their own cells and their marks, and the
-    // hazards are all taken on that walk, and what the claims after the
-    // first need is kept aside.
+    // An object is over two kilobytes, so the ships are walked once: their
+    // claims of their own cells and their marks are taken on that walk, and
+    // what the claims after the first need is kept aside.
     const std::size_t n = scene.objects.size();
     snap.marks.size_for(n);
     // Every ship holds its own cell and the ships under way claim one or two
@@ -176,46 +252,34 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     thread_local std::vector<Further> further;
     further.clear();
     if (claims) further.reserve(n / 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Object& o = scene.objects[i];
-        // The lines of an object a few ahead are fetched now, the ship's
-        // first lines once that object's flag is at hand.
-        fetch_object_ahead(scene.objects, i);
-        if (i + 2 < n && scene.objects[i + 2].ship) {
-            const Ship& near = *scene.objects[i + 2].ship;
-            __builtin_prefetch(&near.path);
-            __builtin_prefetch(&near.stalled);
-            __builtin_prefetch(&near.ahead);
-            __builtin_prefetch(&near.grapple);
+    // The ships alone, from the list's kept places: over half the list is
+    // not ships, and the hazards among the rest are known by id.
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    const std::size_t m = ships.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        // The lines of a ship a few ahead are asked for now.
+        if (k + 4 < m) {
+            const Object& near = scene.objects[ships[k + 4]];
+            __builtin_prefetch(&near.y);
+            __builtin_prefetch(&near.ship->path);
+            __builtin_prefetch(&near.ship->stalled);
+            __builtin_prefetch(&near.ship->grapple);
         }
-        if (o.ship) {
-            note_ship(snap, further, o, claims);
-            if (visitor != nullptr) visitor->visit(i);
-        }
-        if (!claims) continue;
-        const auto& kind = o.kind.value;
-        const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
-        const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
-        if (!whirl && reef == nullptr) continue;
-        const auto hazard = scene.combat.hazards.find(o.id);
-        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
-            continue;
-        snap.hazard_cells.push_back({o.cell, whirl || reef->type == 602});
+        const std::size_t i = ships[k];
+        note_ship(snap, further, scene.objects[i], claims);
+        if (visitor != nullptr) visitor->visit(i);
     }
-    // The last hazard of a cell stands, so after a stable sort by cell the
-    // last of each run is kept.
-    auto& hazards = snap.hazard_cells;
-    if (hazards.size() > 1) {
-        std::ranges::stable_sort(hazards, {}, &SailHazard::cell);
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < hazards.size(); ++k) {
-            if (kept > 0 && hazards[kept - 1].cell == hazards[k].cell)
-                hazards[kept - 1] = hazards[k];
-            else
-                hazards[kept++] = hazards[k];
-        }
-        hazards.resize(kept);
+    if (claims && !kept_hazard_cells(scene, snap.hazard_cells)) {
+        snap.hazard_cells.clear();
+        walked_hazard_cells(scene, snap.hazard_cells);
     }
+    keep_last_of_each_cell(snap.hazard_cells);
+    assert(!claims || !self_check_due() || [&] {
+        std::vector<SailHazard> walked;
+        walked_hazard_cells(scene, walked);
+        keep_last_of_each_cell(walked);
+        return walked == snap.hazard_cells;
+    }());
     // The cell ahead stands only while it is the next point's or the one
     // after.
     for (Further& f : further) {

@@ -413,7 +413,11 @@ public:
         right_of_way(played_, o, ship);
         // A ship lying still without way keeps all it has, whatever the
         // snapshot says of it: it is not read again.
-        if (!(lying_still(ship) && ship.way == 0)) may_sail.push_back(index);
+        if (lying_still(ship) && ship.way == 0) return;
+        may_sail.push_back(index);
+        // The route's first point lies outside the object, the first read of
+        // the ship's sailing: asked for now, the whole walk ahead of it.
+        if (!ship.path.empty()) __builtin_prefetch(&ship.path.front());
     }
 
     std::vector<std::size_t>& may_sail;

@@ -382,6 +382,71 @@ TEST(Sailing, HazardBarsOrIsNoted) {
     }
 }
 
+// A reef of the type on cell (3, 2), at the pixel row y.
+Object& reef(Sea& sea, std::uint32_t type, float y) {
+    Object& o = sea.add(ObjectKind{ObjectKind::Reef{type}}, type, std::nullopt, {3, 2}, false);
+    o.y = y;
+    return o;
+}
+
+// The snapshot keeps the list's hazards by id from one step to the next. A
+// hazard that joins or leaves the list, an object made one in place, a
+// hazard's state and a sort that changes which of two on a cell comes last
+// must all reach the next step as they reach a scene's copy, whose list
+// keeps nothing and is walked whole.
+TEST(Sailing, KeptHazardsFollowTheList) {
+    struct Row {
+        const char* label;
+        // Before the hazards are kept, and after.
+        void (*before)(Sea&);
+        void (*after)(Sea&);
+        bool hero0;
+        bool enters;
+    };
+    const Row rows[] = {
+        {"a reef joins ahead", [](Sea&) {}, [](Sea& sea) { reef(sea, 601, 170.0F); }, false, false},
+        {"the reef ahead is gone", [](Sea& sea) { reef(sea, 601, 170.0F); },
+         [](Sea& sea) { sea.scene.combat.hazards[sea.at(1).id].state = HazardState::Gone; }, false,
+         true},
+        {"the reef ahead leaves the list", [](Sea& sea) { reef(sea, 601, 170.0F); },
+         [](Sea& sea) { sea.scene.objects.erase(sea.scene.objects.begin() + 1); }, false, true},
+        {"an object ahead is made a reef in place",
+         [](Sea& sea) { sea.creature(100, std::nullopt).cell = {3, 2}; },
+         [](Sea& sea) {
+             sea.at(1).kind = ObjectKind{ObjectKind::Reef{601}};
+             sea.scene.objects.changed();
+         },
+         false, false},
+        {"a sort puts the whirlpool last on the cell",
+         [](Sea& sea) {
+             sea.add(ObjectKind{ObjectKind::Whirlpool{}}, 0, std::nullopt, {3, 2}, false).y =
+                 180.0F;
+             reef(sea, 601, 170.0F);
+         },
+         [](Sea& sea) { sort_objects(sea.scene.objects); }, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        Sea sea;
+        Object& o = sea.ship(greek, {2, 2});
+        o.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
+        o.ship->move_state = MoveState::UnderWay;
+        if (r.hero0) o.ship->heroes = {0};
+        r.before(sea);
+        ManoeuvreSnapshot kept;
+        manoeuvre_snapshot(sea.scene, kept);
+        r.after(sea);
+        Scene fresh = sea.scene;
+        sail_ships(sea.scene, 0.04F, 1);
+        sail_ships(fresh, 0.04F, 1);
+        const Object& ship = sea.scene.objects[*sea.scene.objects.find(ObjectId{1})];
+        EXPECT_EQ(ship.ship->move_state, r.enters ? MoveState::Entering : MoveState::UnderWay);
+        const Object& walked = fresh.objects[*fresh.objects.find(ObjectId{1})];
+        EXPECT_EQ(*ship.ship, *walked.ship);
+        EXPECT_EQ(sea.scene.tick.sailed, fresh.tick.sailed);
+    }
+}
+
 TEST(Sailing, TopSpeedBySideResearchAndCharm) {
     // Sailing reads the sides' levels once per call: a ship tops out at what
     // ship_speed answers from the research map, by its own side's level
