@@ -26,11 +26,20 @@ SpareStorage& spare_storage() {
     return spare;
 }
 
+// The grid's sides as the cell tests take them: none for a side past 2^31,
+// which no map comes near, so that a negative coordinate taken as unsigned
+// lies beyond every side the grid has. Such a map's cells all go off the
+// grid, where they answer alike.
+bool grid_fits(std::uint32_t width, std::uint32_t height) {
+    constexpr std::uint32_t most = std::uint32_t{1} << 31;
+    return width <= most && height <= most;
+}
+
 } // namespace
 
 OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
-    : width_(width), height_(height),
-      blocks_wide_(width == 0 || height == 0 ? 0 : ((width - 1) >> block_shift) + 1) {
+    : width_(grid_fits(width, height) ? width : 0), height_(grid_fits(width, height) ? height : 0),
+      blocks_wide_(width_ == 0 || height_ == 0 ? 0 : ((width_ - 1) >> block_shift) + 1) {
     SpareStorage& spare = spare_storage();
     if (spare.held) {
         marks_ = std::move(spare.marks);
@@ -40,14 +49,14 @@ OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
         spare.held = false;
         entries_.clear();
     }
-    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     marks_.assign((cells + 63) / 64, 0);
     // Read only where a mark is set, so what a map before left in the
     // places is never read: only a grown grid's new places are written.
     places_.resize(cells);
-    block_sides_.assign(width == 0 || height == 0
+    block_sides_.assign(width_ == 0 || height_ == 0
                             ? 0
-                            : std::size_t{blocks_wide_} * (((height - 1) >> block_shift) + 1),
+                            : std::size_t{blocks_wide_} * (((height_ - 1) >> block_shift) + 1),
                         0);
 }
 
@@ -116,7 +125,7 @@ OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
     const auto& objects = scene.objects;
     OccupancyMap& map = map_;
     for (std::size_t i : entering_)
-        put_if_empty(map, objects[i].ship->entering, Layer::Surface, object_at(i),
+        put_if_empty(map, objects[i].ship->entering, Layer::Surface, i,
                      occupant_side_bit(objects[i].owner));
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
@@ -134,7 +143,7 @@ OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
         if (!leviathan.in_slot) continue;
         auto index = find_object(objects, id);
         if (!index) continue;
-        put(map, leviathan.cell, Layer::Leviathan, object_at(*index),
+        put(map, leviathan.cell, Layer::Leviathan, *index,
             occupant_side_bit(objects[*index].owner));
     }
     return std::move(map_);
