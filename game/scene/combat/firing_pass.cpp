@@ -424,8 +424,12 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     // tick and that keeps no zone does nothing in its turn, and no turn
     // gives a ship a zone, so only the others are listed; nor are the ships
     // never eligible to fire that keep no zone.
-    std::vector<ListedShip> ships;
-    // Room for every object at once: most of a large mission's are ships.
+    // Kept on the thread from one pass to the next, so that no pass takes
+    // room from the heap: it is emptied first, and room for every object at
+    // once (most of a large mission's are ships) is made once.
+    thread_local std::vector<ListedShip> kept_ships;
+    std::vector<ListedShip>& ships = kept_ships;
+    ships.clear();
     ships.reserve(scene.objects.size());
     OccupancyWalk walk(scene);
     const std::uint32_t ticks = scene.tick.ticks;

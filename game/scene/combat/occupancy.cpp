@@ -12,27 +12,6 @@ namespace saltmarch {
 
 namespace {
 
-// Each put marks the occupant's side on the cell, whether it takes the slot
-// or not: the side marks hold at least every side a cell's slots name.
-void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who, std::uint64_t side) {
-    map.slots(cell, side).set(static_cast<std::size_t>(layer), who);
-}
-
-void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who,
-                  std::uint64_t side) {
-    CellSlots& slots = map.slots(cell, side);
-    if (!slots.taken(static_cast<std::size_t>(layer)))
-        slots.set(static_cast<std::size_t>(layer), who);
-}
-
-Occupant object_at(std::size_t index) {
-    return {OccupantKind::Object, no_object, index};
-}
-
-} // namespace
-
-namespace {
-
 // The storage of the last map given up on the thread, for the next one.
 struct SpareStorage {
     std::vector<std::uint64_t> marks;
@@ -47,11 +26,20 @@ SpareStorage& spare_storage() {
     return spare;
 }
 
+// The grid's sides as the cell tests take them: none for a side past 2^31,
+// which no map comes near, so that a negative coordinate taken as unsigned
+// lies beyond every side the grid has. Such a map's cells all go off the
+// grid, where they answer alike.
+bool grid_fits(std::uint32_t width, std::uint32_t height) {
+    constexpr std::uint32_t most = std::uint32_t{1} << 31;
+    return width <= most && height <= most;
+}
+
 } // namespace
 
 OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
-    : width_(width), height_(height),
-      blocks_wide_(width == 0 || height == 0 ? 0 : ((width - 1) >> block_shift) + 1) {
+    : width_(grid_fits(width, height) ? width : 0), height_(grid_fits(width, height) ? height : 0),
+      blocks_wide_(width_ == 0 || height_ == 0 ? 0 : ((width_ - 1) >> block_shift) + 1) {
     SpareStorage& spare = spare_storage();
     if (spare.held) {
         marks_ = std::move(spare.marks);
@@ -61,14 +49,14 @@ OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
         spare.held = false;
         entries_.clear();
     }
-    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     marks_.assign((cells + 63) / 64, 0);
     // Read only where a mark is set, so what a map before left in the
     // places is never read: only a grown grid's new places are written.
     places_.resize(cells);
-    block_sides_.assign(width == 0 || height == 0
+    block_sides_.assign(width_ == 0 || height_ == 0
                             ? 0
-                            : std::size_t{blocks_wide_} * (((height - 1) >> block_shift) + 1),
+                            : std::size_t{blocks_wide_} * (((height_ - 1) >> block_shift) + 1),
                         0);
 }
 
@@ -133,37 +121,11 @@ OccupancyMap blank_map(const Scene& scene) {
 
 OccupancyWalk::OccupancyWalk(const Scene& scene) : map_(blank_map(scene)) {}
 
-void OccupancyWalk::note(std::size_t i, const Object& o) {
-    const std::uint64_t side = occupant_side_bit(o.owner);
-    if (o.ship &&
-        (o.ship->move_state == MoveState::Stopping || o.ship->move_state == MoveState::Entering) &&
-        o.ship->between)
-        entering_.push_back(i);
-    if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
-        const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
-                                      std::holds_alternative<Task::Repair>(o.ship->task->value);
-        if (!repairing_ashore) put(map_, position_cell(o), Layer::Surface, object_at(i), side);
-    } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
-        // monster_type's answer, read in place: every object asks it.
-        const std::uint32_t type = monster->type;
-        if (type == 506 || type == 507 || type == 509)
-            put(map_, position_cell(o), Layer::Creature, object_at(i), side);
-        else if (type == 504 || type == 505)
-            put(map_, position_cell(o), Layer::Air, object_at(i), side);
-    } else if (is_building_like(o)) {
-        const std::int32_t span = is_settlement_object(o) ? 2 : 1;
-        for (std::int32_t dy = 0; dy < span; ++dy)
-            for (std::int32_t dx = 0; dx < span; ++dx)
-                put_if_empty(map_, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i),
-                             side);
-    }
-}
-
 OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
     const auto& objects = scene.objects;
     OccupancyMap& map = map_;
     for (std::size_t i : entering_)
-        put_if_empty(map, objects[i].ship->entering, Layer::Surface, object_at(i),
+        put_if_empty(map, objects[i].ship->entering, Layer::Surface, i,
                      occupant_side_bit(objects[i].owner));
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
@@ -181,7 +143,7 @@ OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
         if (!leviathan.in_slot) continue;
         auto index = find_object(objects, id);
         if (!index) continue;
-        put(map, leviathan.cell, Layer::Leviathan, object_at(*index),
+        put(map, leviathan.cell, Layer::Leviathan, *index,
             occupant_side_bit(objects[*index].owner));
     }
     return std::move(map_);

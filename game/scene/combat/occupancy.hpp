@@ -3,6 +3,7 @@
 // or stands on it, which sea creature lurks there and which leviathan holds
 // it. Built fresh for each use from a scene that it only reads.
 
+#include "game/scene/buildings.hpp"
 #include "game/scene/cell_index.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
@@ -55,6 +56,11 @@ public:
     template <typename Record>
     void occupant_into(std::size_t layer, Record& into) const {
         decode(slots_[layer], into);
+    }
+    // The same for an object at its index, the occupant of nearly every
+    // slot a map fills.
+    void set_object(std::size_t layer, std::size_t index) {
+        slots_[layer] = {static_cast<std::uint32_t>(index + 1) & index_bits, no_object};
     }
     void set(std::size_t layer, const Occupant& who) {
         const std::uint32_t index =
@@ -160,7 +166,9 @@ private:
 // Inline: a firing turn asks these of every row and occupied cell of its
 // window, thousands of times a step.
 inline std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
-    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
+    // A negative coordinate, taken as unsigned, lies past any side a grid
+    // has (see the constructor).
+    if (static_cast<std::uint32_t>(cell.x) >= width_ ||
         static_cast<std::uint32_t>(cell.y) >= height_)
         return std::nullopt;
     return static_cast<std::size_t>(cell.x) +
@@ -228,10 +236,62 @@ public:
     OccupancyMap finish(const Scene& scene) &&;
 
 private:
+    // Each put marks the occupant's side on the cell, whether it takes the
+    // slot or not: the side marks hold at least every side a cell's slots
+    // name.
+    static void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who,
+                    std::uint64_t side) {
+        map.slots(cell, side).set(static_cast<std::size_t>(layer), who);
+    }
+    static void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who,
+                             std::uint64_t side) {
+        CellSlots& slots = map.slots(cell, side);
+        if (!slots.taken(static_cast<std::size_t>(layer)))
+            slots.set(static_cast<std::size_t>(layer), who);
+    }
+    // An object's puts, at its index.
+    static void put(OccupancyMap& map, Cell cell, Layer layer, std::size_t index,
+                    std::uint64_t side) {
+        map.slots(cell, side).set_object(static_cast<std::size_t>(layer), index);
+    }
+    static void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, std::size_t index,
+                             std::uint64_t side) {
+        CellSlots& slots = map.slots(cell, side);
+        if (!slots.taken(static_cast<std::size_t>(layer)))
+            slots.set_object(static_cast<std::size_t>(layer), index);
+    }
+
     OccupancyMap map_;
     // The ships entering a cell: their claims go in once every object holds
     // its own.
     std::vector<std::size_t> entering_;
 };
+
+// Inline: the walks that take the map's in passing note every object, and a
+// call apiece spent a quarter of the note's work on saving registers.
+[[gnu::always_inline]] inline void OccupancyWalk::note(std::size_t i, const Object& o) {
+    const std::uint64_t side = occupant_side_bit(o.owner);
+    if (o.ship &&
+        (o.ship->move_state == MoveState::Stopping || o.ship->move_state == MoveState::Entering) &&
+        o.ship->between)
+        entering_.push_back(i);
+    if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
+        const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
+                                      std::holds_alternative<Task::Repair>(o.ship->task->value);
+        if (!repairing_ashore) put(map_, position_cell(o), Layer::Surface, i, side);
+    } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
+        // monster_type's answer, read in place: every object asks it.
+        const std::uint32_t type = monster->type;
+        if (type == 506 || type == 507 || type == 509)
+            put(map_, position_cell(o), Layer::Creature, i, side);
+        else if (type == 504 || type == 505)
+            put(map_, position_cell(o), Layer::Air, i, side);
+    } else if (is_building_like(o)) {
+        const std::int32_t span = is_settlement_object(o) ? 2 : 1;
+        for (std::int32_t dy = 0; dy < span; ++dy)
+            for (std::int32_t dx = 0; dx < span; ++dx)
+                put_if_empty(map_, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, i, side);
+    }
+}
 
 } // namespace saltmarch
