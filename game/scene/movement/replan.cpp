@@ -234,31 +234,56 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
         // the memory keeps its storage from step to step.
         std::vector<Cell> kept = std::move(o.ship->remembered);
         std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
+        // A route whose goal is itself taken is the blocked-ship rules' to
+        // settle; a route crossing a remembered cell is planned anew. Few
+        // routes cross one: the planner's cells are put in order for those
+        // alone.
+        auto planned_anew = [&](auto crossing) {
+            const Ship& s = *o.ship;
+            return !s.path.empty() && !occupied.contains(point_cell(s.path.back())) &&
+                   !s.remembered.empty() && crossing();
+        };
+        bool anew = false;
         // The square's cells are distinct: only the remembered ones can be
         // there already, which the marks tell when they all lie on the map.
+        // The square's cells on the map are marked as they join, and while
+        // the whole memory is marked the route is looked at through them.
         if (room.marks.mark_once(kept)) {
-            const std::size_t first = kept.size();
+            bool covered = true;
             occupied.around(here, 3, [&](Cell cell) {
-                if (cell != here && !room.marks.marked(cell)) kept.push_back(cell);
+                if (cell == here) return;
+                if (!room.marks.covers(cell)) {
+                    covered = false;
+                    kept.push_back(cell);
+                } else if (room.marks.mark(cell)) {
+                    kept.push_back(cell);
+                }
             });
-            room.marks.unmark(std::span(kept).first(first));
             o.ship->remembered = std::move(kept);
+            const std::vector<Cell>& memory = o.ship->remembered;
+            if (covered) {
+                anew = planned_anew([&] {
+                    return std::ranges::any_of(
+                        o.ship->path, [&](Point p) { return room.marks.marked(point_cell(p)); });
+                });
+                room.marks.unmark(memory);
+            } else {
+                for (const Cell& cell : memory)
+                    if (room.marks.covers(cell)) room.marks.unmark(std::span(&cell, 1));
+                anew =
+                    planned_anew([&] { return crosses(o.ship->path, memory, room.marks, sorted); });
+            }
         } else {
             CellsOnce once(std::move(kept));
             occupied.around(here, 3, [&](Cell cell) {
                 if (cell != here) once.add_distinct(cell);
             });
             o.ship->remembered = std::move(once).take();
+            anew = planned_anew(
+                [&] { return crosses(o.ship->path, o.ship->remembered, room.marks, sorted); });
         }
-        if (o.ship->path.empty()) continue;
-        // A route whose goal is itself taken is the blocked-ship rules' to
-        // settle; a route crossing a remembered cell is planned anew.
+        if (!anew) continue;
         const Point last = o.ship->path.back();
-        if (occupied.contains(point_cell(last))) continue;
-        // Few routes cross a remembered cell: the planner's cells are put in
-        // order for those alone.
-        if (o.ship->remembered.empty()) continue;
-        if (!crosses(o.ship->path, o.ship->remembered, room.marks, sorted)) continue;
         sorted = o.ship->remembered;
         sort_cells_once(sorted, room.keys);
         std::optional<PlannedRoute> route =
