@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -318,8 +319,9 @@ std::optional<PlannedRoute> route_along(const std::vector<Cell>& path, Cell star
 // planner knows it will search.
 std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index, float start_x,
                                             float start_y, float goal_x, float goal_y,
-                                            const CellSet& blocked, RouteMode mode,
+                                            std::span<const Cell> blocked, RouteMode mode,
                                             std::int32_t near, const RouteHazards* given) {
+    assert(std::ranges::adjacent_find(blocked, std::ranges::greater_equal{}) == blocked.end());
     const SeaView sea = sea_view(scene);
     Cell goal{cell_of(goal_x), cell_of(goal_y)};
     const bool goal_end = sea.is_route_end(goal.x, goal.y);
@@ -396,9 +398,7 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
         break;
     }
     }
-    std::vector<Cell>& flat = scene.memos.routes.blocked_room();
-    flat.assign(blocked.begin(), blocked.end());
-    const RouteAsk ask{search, start, goal, clear_water, within, flat, hazards};
+    const RouteAsk ask{search, start, goal, clear_water, within, blocked, hazards};
     const RouteAnswer& path = kept_route_path(scene.memos, scene.map.masks_generation, sea, ask);
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
@@ -423,19 +423,39 @@ RouteHazards route_hazards(const Scene& scene) {
     return hazards;
 }
 
+namespace {
+
+// The set's cells laid out in its order, in the memo's room for them: a
+// question is asked over a flat list.
+std::span<const Cell> laid_out(Scene& scene, const CellSet& blocked) {
+    std::vector<Cell>& flat = scene.memos.routes.blocked_room();
+    flat.assign(blocked.begin(), blocked.end());
+    return flat;
+}
+
+} // namespace
+
 std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
                                        float start_y, float goal_x, float goal_y,
                                        const CellSet& blocked, RouteMode mode, std::int32_t near) {
-    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked, mode, near,
-                           nullptr);
+    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y,
+                           laid_out(scene, blocked), mode, near, nullptr);
 }
 
 std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
                                        float start_y, float goal_x, float goal_y,
                                        const CellSet& blocked, RouteMode mode, std::int32_t near,
                                        const RouteHazards& hazards) {
-    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked, mode, near,
-                           &hazards);
+    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y,
+                           laid_out(scene, blocked), mode, near, &hazards);
+}
+
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       CellsInOrder blocked, RouteMode mode, std::int32_t near,
+                                       const RouteHazards& hazards) {
+    return plan_route_over(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked.cells(),
+                           mode, near, &hazards);
 }
 
 } // namespace saltmarch

@@ -61,6 +61,22 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
                                        float start_y, float goal_x, float goal_y,
                                        const CellSet& blocked, RouteMode mode, std::int32_t near,
                                        const RouteHazards& hazards);
+// Blocked cells in increasing order, each once, as a CellSet gives them, told
+// by name where they are handed on: a caller that holds them so already
+// asks with them as they lie, where a set would be built for the question
+// and then laid out flat again.
+class CellsInOrder {
+public:
+    explicit CellsInOrder(std::span<const Cell> cells) : cells_(cells) {}
+    std::span<const Cell> cells() const { return cells_; }
+
+private:
+    std::span<const Cell> cells_;
+};
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       CellsInOrder blocked, RouteMode mode, std::int32_t near,
+                                       const RouteHazards& hazards);
 
 // The search a question names (the path's cells after its start, empty when
 // the ship is already there, or none), worked out, or given again when the question

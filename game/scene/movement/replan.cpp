@@ -103,15 +103,12 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     still_held.clear();
     for (const Cell cell : memory)
         if (held.contains(cell)) still_held.push_back(cell);
-    // The cells kept off, put in order first: the set then takes each at its
-    // end without a search.
-    std::vector<Cell>& kept_off = room.kept_off;
-    kept_off.clear();
-    kept_off.insert(kept_off.end(), obstacles.begin(), obstacles.end());
-    kept_off.insert(kept_off.end(), still_held.begin(), still_held.end());
-    sort_cells_once(kept_off, room.keys);
-    CellSet avoid;
-    room.fill(avoid, kept_off);
+    // The cells kept off, in the order the planner takes them.
+    std::vector<Cell>& avoid = room.kept_off;
+    avoid.clear();
+    avoid.insert(avoid.end(), obstacles.begin(), obstacles.end());
+    avoid.insert(avoid.end(), still_held.begin(), still_held.end());
+    sort_cells_once(avoid, room.keys);
     // The new memory keeps each cell once through the marks when every cell
     // that may join it lies on the map, and through CellsOnce otherwise:
     // the two keep the same cells in the same order.
@@ -135,19 +132,24 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     const float sx = self.x;
     const float sy = self.y;
     // The detour keeps off the yielding ships that stand still as well; they
-    // are put into the cells kept off for it and taken out again for the
-    // direct route, rather than copying the set. When none is new to it the
+    // are put into the cells kept off for it, each at its place in order, and
+    // taken out again for the direct route. When none is new to it the
     // two questions are one, and so are their answers: the detour is then
     // worth its length and is taken when there is one. The answer is the
     // planner's route itself, or swapped into it.
     auto detour_or_direct = [&]() -> std::optional<PlannedRoute> {
         std::vector<Cell>& added = room.added;
         added.clear();
-        for (const ReplanRoom::Yielding& y : yielding)
-            if (!y.moves && y.priority >= own && avoid.insert(y.cell).second)
-                added.push_back(y.cell);
-        std::optional<PlannedRoute> a = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
-                                                   RouteMode::Approach, 0, room.hazards(scene));
+        for (const ReplanRoom::Yielding& y : yielding) {
+            if (y.moves || y.priority < own) continue;
+            const auto at = std::ranges::lower_bound(avoid, y.cell);
+            if (at != avoid.end() && *at == y.cell) continue;
+            avoid.insert(at, y.cell);
+            added.push_back(y.cell);
+        }
+        std::optional<PlannedRoute> a =
+            plan_route(scene, index, sx, sy, goal_x, goal_y, CellsInOrder(avoid),
+                       RouteMode::Approach, 0, room.hazards(scene));
         if (added.empty()) {
             if (!a) {
                 for (const ReplanRoom::Yielding& y : yielding)
@@ -161,9 +163,10 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         // direct route: the direct route is then not asked for.
         if (a && a->size() <= 6) return a;
         for (Cell cell : added)
-            avoid.erase(cell);
-        std::optional<PlannedRoute> b = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
-                                                   RouteMode::Approach, 0, room.hazards(scene));
+            avoid.erase(std::ranges::lower_bound(avoid, cell));
+        std::optional<PlannedRoute> b =
+            plan_route(scene, index, sx, sy, goal_x, goal_y, CellsInOrder(avoid),
+                       RouteMode::Approach, 0, room.hazards(scene));
         const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
         const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
         if (a && detour_worth(la, lb)) {
@@ -181,10 +184,9 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         return a;
     };
     std::optional<PlannedRoute> answer =
-        yielding.empty() ? plan_route(scene, index, sx, sy, goal_x, goal_y, avoid,
+        yielding.empty() ? plan_route(scene, index, sx, sy, goal_x, goal_y, CellsInOrder(avoid),
                                       RouteMode::Approach, 0, room.hazards(scene))
                          : detour_or_direct();
-    room.drain(avoid);
     if (by_marks) marks.unmark(still_held);
     if (Object& again = scene.objects[index]; again.ship) {
         if (by_marks)
@@ -232,39 +234,61 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
         // the memory keeps its storage from step to step.
         std::vector<Cell> kept = std::move(o.ship->remembered);
         std::erase_if(kept, [&](Cell cell) { return !occupied.contains(cell); });
+        // A route whose goal is itself taken is the blocked-ship rules' to
+        // settle; a route crossing a remembered cell is planned anew. Few
+        // routes cross one: the planner's cells are put in order for those
+        // alone.
+        auto planned_anew = [&](auto crossing) {
+            const Ship& s = *o.ship;
+            return !s.path.empty() && !occupied.contains(point_cell(s.path.back())) &&
+                   !s.remembered.empty() && crossing();
+        };
+        bool anew = false;
         // The square's cells are distinct: only the remembered ones can be
         // there already, which the marks tell when they all lie on the map.
+        // The square's cells on the map are marked as they join, and while
+        // the whole memory is marked the route is looked at through them.
         if (room.marks.mark_once(kept)) {
-            const std::size_t first = kept.size();
+            bool covered = true;
             occupied.around(here, 3, [&](Cell cell) {
-                if (cell != here && !room.marks.marked(cell)) kept.push_back(cell);
+                if (cell == here) return;
+                if (!room.marks.covers(cell)) {
+                    covered = false;
+                    kept.push_back(cell);
+                } else if (room.marks.mark(cell)) {
+                    kept.push_back(cell);
+                }
             });
-            room.marks.unmark(std::span(kept).first(first));
             o.ship->remembered = std::move(kept);
+            const std::vector<Cell>& memory = o.ship->remembered;
+            if (covered) {
+                anew = planned_anew([&] {
+                    return std::ranges::any_of(
+                        o.ship->path, [&](Point p) { return room.marks.marked(point_cell(p)); });
+                });
+                room.marks.unmark(memory);
+            } else {
+                for (const Cell& cell : memory)
+                    if (room.marks.covers(cell)) room.marks.unmark(std::span(&cell, 1));
+                anew =
+                    planned_anew([&] { return crosses(o.ship->path, memory, room.marks, sorted); });
+            }
         } else {
             CellsOnce once(std::move(kept));
             occupied.around(here, 3, [&](Cell cell) {
                 if (cell != here) once.add_distinct(cell);
             });
             o.ship->remembered = std::move(once).take();
+            anew = planned_anew(
+                [&] { return crosses(o.ship->path, o.ship->remembered, room.marks, sorted); });
         }
-        if (o.ship->path.empty()) continue;
-        // A route whose goal is itself taken is the blocked-ship rules' to
-        // settle; a route crossing a remembered cell is planned anew.
+        if (!anew) continue;
         const Point last = o.ship->path.back();
-        if (occupied.contains(point_cell(last))) continue;
-        // Few routes cross a remembered cell: the planner's set is made for
-        // those alone.
-        if (o.ship->remembered.empty()) continue;
-        if (!crosses(o.ship->path, o.ship->remembered, room.marks, sorted)) continue;
         sorted = o.ship->remembered;
         sort_cells_once(sorted, room.keys);
-        CellSet avoid;
-        room.fill(avoid, sorted);
         std::optional<PlannedRoute> route =
-            plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0,
-                       room.hazards(scene));
-        room.drain(avoid);
+            plan_route(scene, index, o.x, o.y, last.x, last.y, CellsInOrder(sorted),
+                       RouteMode::ToCell, 0, room.hazards(scene));
         if (route) set_route(scene, index, *route);
     }
 }

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,10 +23,8 @@ struct Scene;
 class StandingCells;
 
 // Room that the replanning of the ships of one call keeps from ship to ship:
-// lists that keep their storage, the marks of the map's cells by which a
-// ship's memory keeps each cell once, and the nodes of the planner's cell
-// sets, handed from one ship's set to the next instead of being freed and
-// taken again.
+// lists that keep their storage and the marks of the map's cells by which a
+// ship's memory keeps each cell once.
 class ReplanRoom {
 public:
     ReplanRoom(std::int64_t width, std::int64_t height) : marks(width, height) {}
@@ -37,25 +34,6 @@ public:
     void renew(std::int64_t width, std::int64_t height) {
         marks.renew(width, height);
         hazards_.reset();
-    }
-
-    // Fills an empty set with cells in order, each at its end.
-    void fill(CellSet& set, std::span<const Cell> sorted) {
-        for (Cell cell : sorted) {
-            if (nodes_.empty()) {
-                set.emplace_hint(set.end(), cell);
-                continue;
-            }
-            CellSet::node_type node = std::move(nodes_.back());
-            nodes_.pop_back();
-            node.value() = cell;
-            set.insert(set.end(), std::move(node));
-        }
-    }
-    // Empties the set, keeping its nodes for the next.
-    void drain(CellSet& set) {
-        while (!set.empty())
-            nodes_.push_back(set.extract(std::prev(set.end())));
     }
 
     // The hazards the call's routes keep off, found for its first route:
@@ -74,6 +52,8 @@ public:
     CellMarks marks;
     std::vector<Cell> obstacles;
     std::vector<Yielding> yielding;
+    // The cells a route keeps off, in increasing order, each once, as the
+    // planner takes them.
     std::vector<Cell> kept_off;
     std::vector<Cell> remembered;
     std::vector<Cell> added;
@@ -83,7 +63,6 @@ public:
     std::vector<std::uint64_t> keys;
 
 private:
-    std::vector<CellSet::node_type> nodes_;
     std::optional<RouteHazards> hazards_;
 };
 

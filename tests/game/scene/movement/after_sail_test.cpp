@@ -309,27 +309,52 @@ TEST(AfterSailing, ACallAnswersAsTheFirstAfterOtherScenes) {
 
 // A due ship whose route crosses a cell of its refreshed memory is given the
 // planner's route to the same end around every remembered cell, those off
-// the map among them, and its memory keeps them in their order.
+// the map among them, and its memory keeps them in their order: with a cell
+// off the map remembered already, with one only now held within three of
+// it, and with every cell on the map. A ship due after it in the same call
+// remembers a cell of that memory as its own.
 TEST(AfterSailing, RouteCrossingTheMemoryIsPlannedAroundIt) {
-    End end;
-    Object& a = end.ship(greek, {1, 5});
-    a.ship->path = {
-        {160.0F, 352.0F}, {224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}, {416.0F, 352.0F}};
-    a.ship->planned = 0.99F;
-    a.ship->remembered = {{0, -1}};
-    end.ship(persian, {3, 5});
-    end.ship(persian, {0, -1});
-    end.building(52, greek, {-1, 4});
-    const std::vector<Cell> memory{{0, -1}, {-1, 4}, {3, 5}};
-    Scene before = end.scene;
-    const std::optional<PlannedRoute> around =
-        plan_route(before, 0, before.objects[0].x, before.objects[0].y, 416.0F, 352.0F,
-                   CellSet(memory.begin(), memory.end()), RouteMode::ToCell, 0);
-    ASSERT_TRUE(around.has_value());
-    ASSERT_FALSE(std::ranges::any_of(*around, [](Point p) { return point_cell(p) == Cell{3, 5}; }));
-    end.run();
-    EXPECT_EQ(end.at(0).ship->remembered, memory);
-    EXPECT_EQ(end.at(0).ship->path, *around);
+    struct Row {
+        const char* label;
+        std::vector<Cell> remembered;
+        bool held_off_the_map = false;
+        std::vector<Cell> memory;
+    };
+    const Row rows[] = {
+        {"remembered off the map", {{0, -1}}, true, {{0, -1}, {-1, 4}, {3, 5}}},
+        {"held off the map nearby", {}, true, {{-1, 4}, {3, 5}}},
+        {"all on the map", {{3, 5}}, false, {{3, 5}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        End end;
+        Object& a = end.ship(greek, {1, 5});
+        a.ship->path = {{160.0F, 352.0F},
+                        {224.0F, 352.0F},
+                        {288.0F, 352.0F},
+                        {352.0F, 352.0F},
+                        {416.0F, 352.0F}};
+        a.ship->planned = 0.99F;
+        a.ship->remembered = row.remembered;
+        end.ship(persian, {3, 5});
+        end.ship(persian, {0, -1});
+        if (row.held_off_the_map) end.building(52, greek, {-1, 4});
+        Object& later = end.ship(greek, {5, 8});
+        later.ship->path = {{cell_centre(5), cell_centre(9)}};
+        later.ship->planned = 0.99F;
+        const std::size_t last = end.scene.objects.size() - 1;
+        Scene before = end.scene;
+        const std::optional<PlannedRoute> around =
+            plan_route(before, 0, before.objects[0].x, before.objects[0].y, 416.0F, 352.0F,
+                       CellSet(row.memory.begin(), row.memory.end()), RouteMode::ToCell, 0);
+        ASSERT_TRUE(around.has_value());
+        ASSERT_FALSE(
+            std::ranges::any_of(*around, [](Point p) { return point_cell(p) == Cell{3, 5}; }));
+        end.run();
+        EXPECT_EQ(end.at(0).ship->remembered, row.memory);
+        EXPECT_EQ(end.at(0).ship->path, *around);
+        EXPECT_EQ(end.at(last).ship->remembered, (std::vector<Cell>{{3, 5}}));
+    }
 }
 
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {

@@ -84,13 +84,19 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, ObjectId{1}, kind, centre(0), centre(1));
         prepare(scene);
-        // The hazards handed in plan the same route as the ones found.
+        // The hazards handed in plan the same route as the ones found, and
+        // the blocked cells handed in order as the set of them.
         Scene given = scene;
+        Scene ordered = scene;
         const RouteHazards hazards = route_hazards(given);
         const auto route =
             plan_route(scene, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode, 0);
         EXPECT_EQ(plan_route(given, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode,
                              0, hazards),
+                  route);
+        const std::vector<Cell> in_order(blocked.begin(), blocked.end());
+        EXPECT_EQ(plan_route(ordered, ship, centre(0), centre(1), centre(5), centre(1),
+                             CellsInOrder(in_order), mode, 0, hazards),
                   route);
         return route;
     };
@@ -117,6 +123,13 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         const auto approach = plan(1, blocked, RouteMode::Approach, none);
         ASSERT_TRUE(approach);
         EXPECT_EQ(octagonal_distance(last_cell(*approach), {5, 1}), 1);
+    }
+    {
+        SCOPED_TRACE("blocked cells across the sea: the route goes through the gap");
+        const auto route = plan(1, CellSet{{3, 1}, {3, 0}, {2, 0}}, RouteMode::ToCell, none);
+        ASSERT_TRUE(route);
+        EXPECT_TRUE(passes(*route, {3, 2}));
+        EXPECT_EQ(last_cell(*route), (Cell{5, 1}));
     }
     {
         SCOPED_TRACE("a whirlpool on the goal: the route ends beside it");
