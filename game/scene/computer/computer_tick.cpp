@@ -12,6 +12,7 @@
 #include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/computer/valuation.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
@@ -773,8 +774,17 @@ void computer_tick(Scene& scene, Computer& computer, OwnObjects* kept) {
     const std::size_t count = computer.flotillas.size();
     // The computer's turns send orders and never make or remove an object.
     ShipClassTally reserve;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        // Most flotillas are not due: their turn reads the few fields of
+        // their clock and ends, so the records, a kilobyte apart, are asked
+        // for some turns ahead.
+        if (i + 2 < count) {
+            const Flotilla& ahead = computer.flotillas[i + 2];
+            fetch_line(&ahead.role);
+            fetch_line(&ahead.started);
+        }
         flotilla_turn(scene, computer, i, tick, reserve);
+    }
 }
 
 } // namespace saltmarch
