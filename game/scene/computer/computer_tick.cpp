@@ -12,6 +12,7 @@
 #include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/computer/valuation.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
@@ -247,7 +248,14 @@ std::vector<ObjectId> unseen_ids(const std::vector<ObjectId>& known,
     return fresh;
 }
 
-void new_objects(Scene& scene, Computer& computer, std::vector<ObjectId> own, std::uint32_t tick) {
+// `reordered` when `own` is known's ids in another order.
+void new_objects(Scene& scene, Computer& computer, std::vector<ObjectId> own, bool reordered,
+                 std::uint32_t tick) {
+    assert(!reordered || !self_check_due() || unseen_ids(computer.known, own).empty());
+    if (reordered) {
+        computer.known = std::move(own);
+        return;
+    }
     const std::vector<ObjectId> fresh = unseen_ids(computer.known, own);
     computer.known = std::move(own);
     for (const ObjectId id : fresh) {
@@ -674,15 +682,18 @@ void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_
 
 } // namespace
 
-std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players) {
-    // changed_ids_of_side for every player at once: each object's side and
-    // combat part are read once, and matched against each player's side.
-    // Whether an object has both follows no pattern along the list, so the
-    // walk does not branch on it: every object's id is written at the end of
-    // each player's list, which grows past it only when the object is the
-    // player's. The lists are matched against the known ones afterwards.
-    // The sides and the lists' ends are held apart from the players and the
-    // lists' records, so that no write of an id makes them be read again.
+namespace {
+
+// changed_ids_of_side's lists for every player at once, whole: each object's
+// side and combat part are read once, and matched against each player's
+// side. Whether an object has both follows no pattern along the list, so the
+// walk does not branch on it: every object's id is written at the end of
+// each player's list, which grows past it only when the object is the
+// player's. The sides and the lists' ends are held apart from the players
+// and the lists' records, so that no write of an id makes them be read
+// again.
+std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
+                                                std::span<const Computer> players) {
     const std::size_t n = scene.objects.size();
     const std::size_t count = players.size();
     std::vector<std::vector<ObjectId>> ids(count);
@@ -703,11 +714,37 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
             ends[p] += static_cast<std::ptrdiff_t>(in_combat & unsigned{side == sides[p]});
         }
     }
+    for (std::size_t p = 0; p < count; ++p)
+        ids[p].resize(static_cast<std::size_t>(ends[p] - ids[p].data()));
+    return ids;
+}
+
+} // namespace
+
+std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players,
+                                         std::vector<OwnObjectsMark>& marks) {
+    const std::size_t count = players.size();
+    const ObjectList::Roster roster = scene.objects.roster();
+    const std::size_t n = scene.objects.size();
+    marks.resize(count);
+    std::vector<std::vector<ObjectId>> ids = walk_own_ids(scene, players);
     std::vector<OwnObjects> answers(count);
     for (std::size_t p = 0; p < count; ++p) {
-        ids[p].resize(static_cast<std::size_t>(ends[p] - ids[p].data()));
+        OwnObjectsMark& mark = marks[p];
+        const Computer& player = players[p];
         answers[p].generation = scene.objects.generation();
-        if (ids[p] != players[p].known) answers[p].ids = std::move(ids[p]);
+        const bool same = ids[p] == player.known;
+        // While the roster and the length hold, the side has the objects it
+        // had at the last reading; if the known list is still that
+        // reading's, the ids read now are its ids in another order.
+        answers[p].reordered = !same && mark.roster == roster && mark.size == n &&
+                               mark.side == player.owner && player.known == mark.ids;
+        mark.side = player.owner;
+        mark.roster = roster;
+        mark.size = n;
+        mark.ids = ids[p];
+        if (same) continue;
+        answers[p].ids = std::move(ids[p]);
     }
     return answers;
 }
@@ -723,6 +760,7 @@ void computer_tick(Scene& scene, Computer& computer, OwnObjects* kept) {
            kept->ids == changed_ids_of_side(scene, computer.owner, computer.known));
     std::optional<std::vector<ObjectId>> own =
         fresh ? std::move(kept->ids) : changed_ids_of_side(scene, computer.owner, computer.known);
+    const bool reordered = fresh && kept->reordered;
     prune_flotilla_ships(scene, computer);
     for (ComputerBase& base : computer.bases)
         if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
@@ -730,14 +768,23 @@ void computer_tick(Scene& scene, Computer& computer, OwnObjects* kept) {
             base.state = BaseState::Start;
             base.started = false;
         }
-    if (own) new_objects(scene, computer, std::move(*own), tick);
+    if (own) new_objects(scene, computer, std::move(*own), reordered, tick);
     attack_reports(scene, computer, tick);
     if (computer.known.empty()) return;
     const std::size_t count = computer.flotillas.size();
     // The computer's turns send orders and never make or remove an object.
     ShipClassTally reserve;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        // Most flotillas are not due: their turn reads the few fields of
+        // their clock and ends, so the records, a kilobyte apart, are asked
+        // for some turns ahead.
+        if (i + 2 < count) {
+            const Flotilla& ahead = computer.flotillas[i + 2];
+            fetch_line(&ahead.role);
+            fetch_line(&ahead.started);
+        }
         flotilla_turn(scene, computer, i, tick, reserve);
+    }
 }
 
 } // namespace saltmarch

@@ -12,6 +12,7 @@
 namespace saltmarch {
 
 struct Computer;
+struct OwnObjectsMark;
 struct Scene;
 
 // What a player's step reads first: the ids, in object-list order, of the
@@ -23,10 +24,15 @@ struct Scene;
 struct OwnObjects {
     std::uint64_t generation = 0;
     std::optional<std::vector<ObjectId>> ids;
+    // The ids are the known ones in another order: none of them is new.
+    bool reordered = false;
 };
 
-// The answers for the players in order, from one walk.
-std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players);
+// The answers for the players in order, from one walk. `marks` holds what
+// each player's last reading found, to tell a list of the same objects in
+// another order.
+std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players,
+                                         std::vector<OwnObjectsMark>& marks);
 
 // The record is held apart from the scene's list while this runs. `own`,
 // when given, is what read_own_objects answered for this player; its ids are

@@ -20,9 +20,11 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -174,6 +176,57 @@ void cover_cells(const Scene& scene, FortGrids& g, Side side) {
     }
 }
 
+// Sums of grids over the fort disc around a cell, as for_disc visits it:
+// each row of the disc is a run of cells, so each grid's running totals
+// along the map's rows give a row's part in two reads. Integer sums, so the
+// order they are taken in changes nothing.
+class DiscSums {
+public:
+    template <typename Value>
+    void add(const FortGrids& g, const std::vector<Value>& grid) {
+        const auto stride = static_cast<std::size_t>(g.w) + 1;
+        std::vector<std::int64_t>& rows =
+            totals_.emplace_back(stride * static_cast<std::size_t>(g.h));
+        for (std::int64_t y = 0; y < g.h; ++y) {
+            std::int64_t* row = &rows[static_cast<std::size_t>(y) * stride];
+            for (std::int64_t x = 0; x < g.w; ++x)
+                row[x + 1] = row[x] + grid[g.at(x, y)];
+        }
+    }
+
+    // The sum of each grid added, in the order added.
+    template <std::size_t N>
+    std::array<std::int64_t, N> at(const FortGrids& g, std::int64_t cx, std::int64_t cy) const {
+        std::array<std::int64_t, N> sums{};
+        const auto stride = static_cast<std::size_t>(g.w) + 1;
+        for (std::int64_t dy = -disc_reach; dy <= disc_reach; ++dy) {
+            const std::int64_t y = cy + dy;
+            const std::int64_t reach = run_reach(dy);
+            if (y < 0 || y >= g.h || reach < 0) continue;
+            const std::int64_t x0 = std::max<std::int64_t>(cx - reach, 0);
+            const std::int64_t x1 = std::min<std::int64_t>(cx + reach, g.w - 1);
+            if (x0 > x1) continue;
+            const std::size_t from = static_cast<std::size_t>(y) * stride;
+            for (std::size_t k = 0; k < N; ++k)
+                sums[k] += totals_[k][from + static_cast<std::size_t>(x1 + 1)] -
+                           totals_[k][from + static_cast<std::size_t>(x0)];
+        }
+        return sums;
+    }
+
+private:
+    // The farthest column of the disc's row dy from its centre, or -1 for
+    // a row with none.
+    static std::int64_t run_reach(std::int64_t dy) {
+        std::int64_t reach = -1;
+        for (std::int64_t dx = 0; dx <= disc_reach; ++dx)
+            if (cell_distance(dx, dy) < 14) reach = dx;
+        return reach;
+    }
+
+    std::vector<std::vector<std::int64_t>> totals_;
+};
+
 // The planner's grids but `near`; none for a site off the map.
 std::optional<FortGrids> planner_grids(const Scene& scene, Side side, Cell site) {
     FortGrids g;
@@ -207,6 +260,10 @@ std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site) {
     for (std::int64_t fy = site.y; fy <= site.y + 1; ++fy)
         for (std::int64_t fx = site.x; fx <= site.x + 1; ++fx)
             for_disc(g, fx, fy, [&](std::int64_t x, std::int64_t y) { g.near[g.at(x, y)] += 1; });
+    DiscSums sums;
+    sums.add(g, g.sea);
+    sums.add(g, g.cover);
+    sums.add(g, g.near);
     std::vector<FlotillaRecord> candidates;
     for (std::int64_t y = 0; y < g.h; ++y)
         for (std::int64_t x = 0; x < g.w; ++x) {
@@ -214,14 +271,7 @@ std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site) {
             if (region[c] == 0 || g.shape[c] == 0) continue;
             const std::int64_t d = cell_distance(x - site.x, y - site.y);
             if (d <= 17 && region[c] == own_region) continue;
-            std::int64_t water = 0;
-            std::int64_t fire = 0;
-            std::int64_t near = 0;
-            for_disc(g, x, y, [&](std::int64_t dx, std::int64_t dy) {
-                water += g.sea[g.at(dx, dy)];
-                fire += g.cover[g.at(dx, dy)];
-                near += g.near[g.at(dx, dy)];
-            });
+            const auto [water, fire, near] = sums.at<3>(g, x, y);
             auto word = [](std::int64_t v) {
                 return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
             };

@@ -12,7 +12,8 @@ namespace saltmarch {
 void step_computer_players(Scene& scene, const GameData&, SpriteTables&) {
     if (!scene.computer.computers || !scene.computer.computers->on) return;
     const std::size_t count = scene.computer.computers->players.size();
-    std::vector<OwnObjects> own = read_own_objects(scene, scene.computer.computers->players);
+    std::vector<OwnObjects> own =
+        read_own_objects(scene, scene.computer.computers->players, scene.computer.own_marks);
     for (std::size_t i = 0; i < count; ++i) {
         // A default record stands in while the player acts, so that its
         // own record is not found in the scene during its turn.

@@ -16,6 +16,7 @@
 #include <array>
 #include <cassert>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -140,8 +141,9 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
         const Posted& listed = posted_so_far();
         return std::find(listed.begin(), listed.end(), asked) == listed.end();
     };
-    const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
-    for (const WishSlot& slot : slots) {
+    const WishSlots slots = wish_slots(computer, f.role);
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const std::span<const ShipWish> slot = slots.slot(k);
         // Whichever wish the town fits first, a slot with every wish filled
         // or asked for asks nothing, and the town need not be weighed.
         if (!open || std::none_of(slot.begin(), slot.end(), missing)) continue;

@@ -58,6 +58,20 @@ using WishSlot = std::vector<ShipWish>;
 std::int32_t wish_key(const ShipWish& wish);
 const std::vector<WishSlot>& ships_wanted(const Computer& computer, std::uint8_t role);
 
+// The same wishes in one array, slot after slot: slot k is
+// wishes[starts[k], starts[k + 1]). For the walks that read every wish of a
+// role on each turn.
+struct WishSlots {
+    std::span<const ShipWish> wishes;
+    std::span<const std::uint32_t> starts; // one more than the slots
+
+    std::size_t size() const { return starts.empty() ? 0 : starts.size() - 1; }
+    std::span<const ShipWish> slot(std::size_t k) const {
+        return wishes.subspan(starts[k], starts[k + 1] - starts[k]);
+    }
+};
+WishSlots wish_slots(const Computer& computer, std::uint8_t role);
+
 std::optional<std::size_t> pick_flotilla_near(const Scene& scene, Computer& computer,
                                               bool only_base, std::uint64_t base,
                                               std::optional<Cell> cell);

@@ -8,7 +8,9 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -180,13 +182,65 @@ std::int32_t wish_key(const ShipWish& wish) {
     return wish.prio - 2500 * static_cast<std::int32_t>(wish.flag) + 22767;
 }
 
+namespace {
+
+// The entry of the table for the computer's nation and difficulty: a saved
+// difficulty past the hardest wishes as the hardest.
+std::size_t nation_of(const Computer& computer) {
+    return computer.owner.nation == persian ? 1 : 0;
+}
+std::size_t difficulty_of(const Computer& computer) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(computer.difficulty, 2));
+}
+
+// The parsed table again, each entry's wishes slot after slot in one array
+// and all entries in one, with each slot's first wish: an entry's wishes
+// lie on a few neighbouring lines, not on one block of their own a slot.
+struct FlatWishTable {
+    std::vector<ShipWish> wishes;
+    std::vector<std::uint32_t> starts;
+    // By role, nation and difficulty: the entry's first slot in `starts`
+    // and its number of slots.
+    std::vector<std::array<std::array<std::pair<std::uint32_t, std::uint32_t>, 3>, 2>> entries;
+};
+
+const FlatWishTable& flat_wishes() {
+    static const FlatWishTable table = [] {
+        const WishTable& parsed = parsed_wishes();
+        FlatWishTable out;
+        out.entries.resize(parsed.size());
+        for (std::size_t role = 0; role < parsed.size(); ++role)
+            for (std::size_t p = 0; p < 2; ++p)
+                for (std::size_t d = 0; d < 3; ++d) {
+                    const std::vector<WishSlot>& slots = parsed[role][p][d];
+                    out.entries[role][p][d] = {static_cast<std::uint32_t>(out.starts.size()),
+                                               static_cast<std::uint32_t>(slots.size())};
+                    for (const WishSlot& slot : slots) {
+                        out.starts.push_back(static_cast<std::uint32_t>(out.wishes.size()));
+                        out.wishes.insert(out.wishes.end(), slot.begin(), slot.end());
+                    }
+                }
+        out.starts.push_back(static_cast<std::uint32_t>(out.wishes.size()));
+        return out;
+    }();
+    return table;
+}
+
+} // namespace
+
 const std::vector<WishSlot>& ships_wanted(const Computer& computer, std::uint8_t role) {
     static const std::vector<WishSlot> none;
     const WishTable& table = parsed_wishes();
     if (role >= table.size()) return none;
-    // A saved difficulty past the hardest wishes as the hardest.
-    const auto d = static_cast<std::size_t>(std::min<std::uint64_t>(computer.difficulty, 2));
-    return table[role][computer.owner.nation == persian ? 1 : 0][d];
+    return table[role][nation_of(computer)][difficulty_of(computer)];
+}
+
+WishSlots wish_slots(const Computer& computer, std::uint8_t role) {
+    const FlatWishTable& table = flat_wishes();
+    if (role >= table.entries.size()) return {};
+    const auto [first, count] = table.entries[role][nation_of(computer)][difficulty_of(computer)];
+    return {std::span<const ShipWish>(table.wishes),
+            std::span<const std::uint32_t>(table.starts).subspan(first, std::size_t{count} + 1)};
 }
 
 } // namespace saltmarch

@@ -2,17 +2,21 @@
 // flotilla takes on its turn, the commander's raids and expansion, and the
 // standard goals the outcome check asks for.
 
+#include "game/assets/game_data.hpp"
 #include "game/scene/computer/active_goals.hpp"
 #include "game/scene/computer/computer_tick.hpp"
 #include "game/scene/computer/creation.hpp"
 #include "game/scene/computer/enemy.hpp"
+#include "game/scene/computer/phases.hpp"
 #include "game/scene/computer/upkeep.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/game/scene/small_scene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -143,6 +147,106 @@ TEST(ComputerTick, AShipGoneAndBackAmongReorderedOnesIsNewAgain) {
     ASSERT_EQ(c.known.size(), 41U);
     for (std::size_t i = 0; i < c.known.size(); ++i)
         EXPECT_EQ(c.known[i], scene.objects[i].id) << i;
+}
+
+TEST(ComputerTick, AKeptReadingAnswersAsAFreshOneDoes) {
+    // The players' steps as the phase takes them, over forty Persian ships
+    // and five Greek ones, beside the same steps on a copy that keeps no
+    // reading: a list whose roster held may only have turned, and the
+    // changes that add, take or hand over a ship must be read as new.
+    struct Row {
+        std::string name;
+        std::function<void(Scene&)> change;
+        bool reordered;                    // what the kept reading tells
+        std::vector<ObjectId> joined = {}; // the new ships in the reserve
+        std::vector<ObjectId> left = {};
+    };
+    // The ships sail and the list is sorted as after sailing, which keeps
+    // its roster: the Persian ships in reverse order, or one of them past
+    // the others of its row.
+    const auto turn_round = [](Scene& scene) {
+        for (Object& o : scene.objects)
+            if (o.ship && o.owner == std::optional<Side>{persian} && o.id.value >= 200)
+                o.y -= static_cast<float>(o.id.value - 200) * 0.5F;
+        sort_objects(scene.objects);
+    };
+    const auto swap_two = [](Scene& scene) {
+        scene.objects[*scene.objects.find(ObjectId{220})].y += 1.0F;
+        sort_objects(scene.objects);
+    };
+    const auto place_of = [](const Scene& scene, ObjectId id) { return *scene.objects.find(id); };
+    const std::vector<Row> rows = {
+        {"nothing moves", [](Scene&) {}, false, {}},
+        {"two ships swap", swap_two, true, {}},
+        {"all turn round", turn_round, true, {}},
+        {"one leaves as another comes",
+         [&](Scene& scene) {
+             const std::size_t at = place_of(scene, ObjectId{210});
+             Object fresh = scene.objects[at];
+             fresh.id = ObjectId{300};
+             scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(at));
+             scene.objects.insert(scene.objects.begin() + 5, fresh);
+             swap_two(scene);
+         },
+         false,
+         {ObjectId{300}},
+         {ObjectId{210}}},
+        {"a Greek ship changes hands",
+         [&](Scene& scene) {
+             scene.objects[place_of(scene, ObjectId{402})].owner = persian;
+             scene.objects.owner_changed();
+             turn_round(scene);
+         },
+         false,
+         {ObjectId{402}}},
+        {"the known list was lost",
+         [&](Scene& scene) {
+             scene.computer.computers->players[0].known.clear();
+             swap_two(scene);
+         },
+         false,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = running_sea();
+        Computer c = made(scene);
+        for (std::uint32_t k = 0; k < 40; ++k)
+            test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
+                           persian);
+        for (std::uint32_t k = 0; k < 5; ++k)
+            test::add_ship(scene, ObjectId{400 + k}, 2, {1 + static_cast<std::int32_t>(k), 20},
+                           Side{2, 0});
+        scene.computer.computers->players = {c};
+        GameData data{};
+        SpriteTables sprites{};
+        step_computer_players(scene, data, sprites);
+        const std::vector<ObjectId> reserve =
+            scene.computer.computers->players[0].flotillas[c.reserve].ships;
+        ASSERT_EQ(reserve.size(), 40U);
+        Scene fresh = scene;
+        fresh.computer.own_marks.clear();
+        row.change(scene);
+        row.change(fresh);
+        std::vector<OwnObjectsMark> marks = scene.computer.own_marks;
+        const std::vector<OwnObjects> read =
+            read_own_objects(scene, scene.computer.computers->players, marks);
+        ASSERT_EQ(read.size(), 1U);
+        EXPECT_EQ(read[0].reordered, row.reordered);
+        step_computer_players(scene, data, sprites);
+        step_computer_players(fresh, data, sprites);
+        const Computer& kept = scene.computer.computers->players[0];
+        EXPECT_EQ(kept, fresh.computer.computers->players[0]);
+        std::vector<ObjectId> expected = reserve;
+        for (const ObjectId id : row.left)
+            std::erase(expected, id);
+        expected.insert(expected.end(), row.joined.begin(), row.joined.end());
+        EXPECT_EQ(kept.flotillas[c.reserve].ships, expected);
+        std::vector<ObjectId> own;
+        for (const Object& o : scene.objects)
+            if (o.owner == std::optional<Side>{persian}) own.push_back(o.id);
+        EXPECT_EQ(kept.known, own);
+    }
 }
 
 TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -235,10 +236,32 @@ TEST(Upkeep, WishLists) {
         computer.difficulty = row.difficulty;
         const std::vector<WishSlot>& slots = ships_wanted(computer, row.role);
         ASSERT_EQ(slots.size(), row.slots);
+        const WishSlots flat = wish_slots(computer, row.role);
+        ASSERT_EQ(flat.size(), row.slots);
         if (row.slots > 0) {
             EXPECT_EQ(slots[row.slot], row.expected);
+            const std::span<const ShipWish> slot = flat.slot(row.slot);
+            EXPECT_EQ(WishSlot(slot.begin(), slot.end()), row.expected);
         }
     }
+    // The slots in one array hold every entry of the lists, past the roles
+    // and difficulties that have one too.
+    for (std::uint8_t role = 0; role < 16; ++role)
+        for (const std::uint32_t nation : {1U, 3U})
+            for (std::uint64_t difficulty = 0; difficulty <= 3; ++difficulty) {
+                SCOPED_TRACE(testing::Message() << "role " << int{role} << " nation " << nation
+                                                << " difficulty " << difficulty);
+                Computer computer;
+                computer.owner = {nation, 0};
+                computer.difficulty = difficulty;
+                const std::vector<WishSlot>& slots = ships_wanted(computer, role);
+                const WishSlots flat = wish_slots(computer, role);
+                ASSERT_EQ(flat.size(), slots.size());
+                for (std::size_t k = 0; k < slots.size(); ++k) {
+                    const std::span<const ShipWish> slot = flat.slot(k);
+                    EXPECT_EQ(WishSlot(slot.begin(), slot.end()), slots[k]) << k;
+                }
+            }
     EXPECT_EQ(wish_key({1, 0, 3, 35}), 22802);
     EXPECT_EQ(wish_key({1, 1, 8, 34}), 20301);
 }
