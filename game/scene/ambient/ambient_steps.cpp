@@ -226,16 +226,20 @@ void step_glints(Scene& scene, float dt) {
         known.push_back(it);
     }
     seen.assign(known.size(), false);
-    const std::size_t count = scene.objects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Object& object = scene.objects[i];
+    // No amber has a ship part: the ships, whose places the list keeps, are
+    // left unread.
+    thread_local std::vector<std::size_t> others;
+    scene.objects.other_places(others);
+    const std::size_t count = others.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        const Object& object = scene.objects[others[j]];
         // The kind first: it lies in the object's head line, behind the ship
         // part, the deposit further on, and most objects are no amber. The
         // kinds' lines are asked for some objects ahead, a deposit's own
         // lines, once its kind is known, a few ahead.
-        if (i + fetch_distance < count) fetch_line(&scene.objects[i + fetch_distance].kind);
-        if (i + 3 < count) {
-            const Object& soon = scene.objects[i + 3];
+        if (j + fetch_distance < count) fetch_line(&scene.objects[others[j + fetch_distance]].kind);
+        if (j + 3 < count) {
+            const Object& soon = scene.objects[others[j + 3]];
             if (std::holds_alternative<ObjectKind::Amber>(soon.kind.value)) {
                 fetch_flag(soon.deposit);
                 fetch_line(&soon.frames);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -90,12 +91,16 @@ void step_fades(Scene& scene, const GameData&, SpriteTables&) {
 void step_standing_frames(Scene& scene) {
     auto& table = scene.economy.standing_frames;
     const ObjectList& objects = scene.objects;
-    const std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Neither a building nor a hero's house has a ship part: the ships, whose
+    // places the list keeps, are left unread.
+    thread_local std::vector<std::size_t> others;
+    objects.other_places(others);
+    const std::size_t n = others.size();
+    for (std::size_t k = 0; k < n; ++k) {
         // Only the kind and owner of most objects are read: their line is
         // asked for some objects ahead.
-        if (i + fetch_distance < n) fetch_line(&objects[i + fetch_distance].kind);
-        const Object& object = objects[i];
+        if (k + fetch_distance < n) fetch_line(&objects[others[k + fetch_distance]].kind);
+        const Object& object = objects[others[k]];
         bool plays = false;
         if ((is_building_type(object, 50) || is_building_type(object, 58)) && object.owner) {
             plays =
