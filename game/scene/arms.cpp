@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <vector>
 
 namespace saltmarch {
 
@@ -71,10 +72,9 @@ bool has_shooting_arms(const Object& object) {
     if (!object.combat) return false;
     if (object.ship && (object.ship->crew.squads[0] > 0 || object.ship->crew.squads[1] > 0))
         return true;
-    std::uint32_t kinds = 0;
-    for (std::uint8_t w : object.combat->weapons)
-        if (shoots(w)) kinds |= 1U << w;
-    return kinds != 0;
+    // The first that shoots answers: a fort's list runs to dozens of arms.
+    const std::vector<std::uint8_t>& weapons = object.combat->weapons;
+    return std::any_of(weapons.begin(), weapons.end(), shoots);
 }
 
 std::uint32_t arms_groups(const Object& object) {

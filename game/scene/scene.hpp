@@ -351,6 +351,23 @@ struct ArmsFits {
     std::vector<ObjectId> changed;
 };
 
+// The ids of the objects other than ships of each kind kind_places answers
+// for (kind_places.hpp), in list order when they were listed, with the
+// object list's roster and length then: while the list keeps both it holds
+// the same objects, and an object's kind is given when it is made, so only
+// the objects listed can be of a kind. An object put in place over another
+// is told to the list, or, as an upgrade's, is of none of these kinds; one
+// listed that has left its kind is found at its turn. `unique` says that
+// each id listed named its own object then; a scene's copy keeps the lists,
+// but its object list's roster is a new one, so none of them matches there.
+struct KindLists {
+    ObjectList::Roster roster{};
+    std::size_t objects = 0;
+    bool kept = false;
+    bool unique = false;
+    std::array<std::vector<ObjectId>, 3> ids;
+};
+
 // The ships that may be heading for a port on a gathering trip, for the
 // berth watch: the watch looks at these rather than at every ship. The
 // writers that send a ship on to port add it, and the watch drops those it
@@ -449,6 +466,8 @@ struct SceneMemos {
     std::vector<SteppedZone> stepped_zones;
     // For manoeuvre_snapshot; see KeptSailHazards.
     KeptSailHazards sail_hazards;
+    // For kind_places; see KindLists.
+    KindLists kind_lists;
 };
 
 struct Scene {

@@ -2,6 +2,7 @@
 
 #include "game/scene/economy/expiry.hpp"
 #include "game/scene/fetch_ahead.hpp"
+#include "game/scene/kind_places.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
@@ -226,16 +227,18 @@ void step_glints(Scene& scene, float dt) {
         known.push_back(it);
     }
     seen.assign(known.size(), false);
-    const std::size_t count = scene.objects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Object& object = scene.objects[i];
+    // The ambers alone are read, in list order, from their kept places.
+    thread_local std::vector<std::size_t> ambers;
+    kind_places(scene, PlacedKind::Amber, ambers);
+    const std::size_t count = ambers.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        const Object& object = scene.objects[ambers[j]];
         // The kind first: it lies in the object's head line, behind the ship
-        // part, the deposit further on, and most objects are no amber. The
-        // kinds' lines are asked for some objects ahead, a deposit's own
-        // lines, once its kind is known, a few ahead.
-        if (i + fetch_distance < count) fetch_line(&scene.objects[i + fetch_distance].kind);
-        if (i + 3 < count) {
-            const Object& soon = scene.objects[i + 3];
+        // part, the deposit further on. The kinds' lines are asked for some
+        // objects ahead, a deposit's own lines a few ahead.
+        if (j + fetch_distance < count) fetch_line(&scene.objects[ambers[j + fetch_distance]].kind);
+        if (j + 3 < count) {
+            const Object& soon = scene.objects[ambers[j + 3]];
             if (std::holds_alternative<ObjectKind::Amber>(soon.kind.value)) {
                 fetch_flag(soon.deposit);
                 fetch_line(&soon.frames);

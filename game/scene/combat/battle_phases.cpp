@@ -224,13 +224,9 @@ void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprit
     }
 }
 
-namespace {
-
 void end_stone_of(Combatant& c, std::uint32_t now) {
     if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
 }
-
-} // namespace
 
 void end_stone(Scene& scene) {
     std::uint32_t now = scene.tick.ticks;
@@ -238,29 +234,25 @@ void end_stone(Scene& scene) {
         if (object.combat) end_stone_of(*object.combat, now);
 }
 
-std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first,
-                                              std::vector<std::size_t>* ships) {
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first) {
     std::uint32_t now = scene.tick.ticks;
     std::vector<LimeWornOff> worn_off;
-    // Every object's combat flag and ship flag are read, and the spans of
-    // each one in combat: the flags are asked for some objects ahead, the
-    // spans, once the flag says they are there, a few ahead.
+    // The ships, whose places the list keeps, are left unread. Every other
+    // object's combat flag is read, and the spans of each one in combat: the
+    // flags are asked for some objects ahead, the spans, once the flag says
+    // they are there, a few ahead.
+    thread_local std::vector<std::size_t> others;
+    scene.objects.other_places(others);
     constexpr std::size_t soon = 3;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        if (i + fetch_distance < scene.objects.size()) {
-            const Object& ahead = scene.objects[i + fetch_distance];
-            fetch_flag(ahead.ship);
-            fetch_flag(ahead.combat);
-        }
-        if (i + soon < scene.objects.size() && scene.objects[i + soon].combat)
-            fetch_line(&scene.objects[i + soon].combat->stone_since);
+    const std::size_t n = others.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + fetch_distance < n) fetch_flag(scene.objects[others[k + fetch_distance]].combat);
+        if (k + soon < n && scene.objects[others[k + soon]].combat)
+            fetch_line(&scene.objects[others[k + soon]].combat->stone_since);
+        const std::size_t i = others[k];
         if (!scene.objects[i].combat) continue;
         Combatant& c = *scene.objects[i].combat;
         if (end_stone_first) end_stone_of(c, now);
-        if (scene.objects[i].ship) {
-            if (ships != nullptr) ships->push_back(i);
-            continue;
-        }
         start_span(c.phantom, c.phantom_span, now);
         start_span(c.lime, c.lime_span, now);
         start_span(c.protect_weapons, c.weapon_span, now);

@@ -25,13 +25,14 @@ struct LimeWornOff {
     float seconds = 0.0F;
     bool operator==(const LimeWornOff&) const = default;
 };
+// The object's stone, if it has run out at step `now`.
+void end_stone_of(Combatant& combatant, std::uint32_t now);
 // The spans of the spells laid on buildings and their shields; what lime
-// wore off, in object order. With `end_stone_first` the walk ends each
-// object's stone first, as end_stone would before it: neither reads what
-// the other writes. With `ships` the places of the ships in combat are
-// listed too, in list order, for a ships' walk to follow.
-std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first,
-                                              std::vector<std::size_t>* ships);
+// wore off, in object order. With `end_stone_first` the walk ends the stone
+// of each object other than a ship first, as end_stone would before it:
+// neither reads what the other writes. The ships are left to a walk of their
+// own.
+std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first);
 // The spans of one object's spells, if it is a ship, at step `now`.
 void ship_spell_spans(Object& object, std::uint32_t now);
 // The ship fires: those of ships gone are put out, the others burn on.

@@ -112,32 +112,35 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
         end_stone(scene);
         step_charms(scene, data, sprites);
     }
-    // The buildings' walk lists the ships in combat: neither it, nor what
-    // thaws, nor the ships' spells and shields add, remove or move an object
-    // or give or take one's ship or combat part, so the list is the one a
-    // walk of the ships would find.
-    // Kept from one step to the next, cleared, not freed: room for every
-    // object is kilobytes.
-    thread_local std::vector<std::size_t> ships;
-    ships.clear();
-    ships.reserve(scene.objects.size());
-    for (const LimeWornOff& thawed : step_building_spells(scene, !charms, &ships))
+    for (const LimeWornOff& thawed : step_building_spells(scene, !charms))
         lime_worn_off(scene, thawed.building, thawed.seconds);
 
-    // A ship's shields read its own spans and its own picture and place, and
-    // write only the shields' list, which neither the spans nor the fires
-    // read; the fires read only the objects' ids and ship parts, which
-    // neither changes. So each ship's spans and then its shields are stepped
-    // at its turn of one walk, and the fires after it.
-    // The spans' second line is asked for some ships ahead; the walk just
-    // read their first.
+    // A ship's stone, spans and shields read its own combat part and its own
+    // picture and place, and write only the part and the shields' list, which
+    // neither the spans nor the fires read, nor what the buildings' spells
+    // and the thaws did; the fires read only the objects' ids and ship parts,
+    // which none of them changes. So each ship's stone, then its spans, then
+    // its shields are stepped at its turn of one walk, and the fires after
+    // it. Each ship's head, with its combat flag, is asked for some ships
+    // ahead, its spans' lines, once the flag says they are there, a few
+    // ahead.
     const std::uint32_t now = scene.tick.ticks;
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    constexpr std::size_t soon = 3;
+    static_assert(fetch_distance > soon);
     for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size()) {
-            const Object& ahead = scene.objects[ships[k + fetch_distance]];
-            if (ahead.combat) fetch_line(&ahead.combat->magic_span);
+        if (k + fetch_distance < ships.size())
+            fetch_flag(scene.objects[ships[k + fetch_distance]].combat);
+        if (k + soon < ships.size()) {
+            const Object& ahead = scene.objects[ships[k + soon]];
+            if (ahead.combat) {
+                fetch_line(&ahead.combat->stone_since);
+                fetch_line(&ahead.combat->magic_span);
+            }
         }
         const std::size_t i = ships[k];
+        if (!scene.objects[i].combat) continue;
+        if (!charms) end_stone_of(*scene.objects[i].combat, now);
         ship_spell_spans(scene.objects[i], now);
         // Without a protection or a shield in the list a ship's shield
         // step finds nothing to do.

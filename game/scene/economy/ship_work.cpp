@@ -12,6 +12,7 @@
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/fetch_ahead.hpp"
+#include "game/scene/kind_places.hpp"
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace saltmarch {
@@ -646,9 +648,9 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     // the docks reads tasks and drops dock steps: neither touches what the
     // other reads, so one walk does both, and the healed ships' speeds are
     // still set before the first repair step. The forts' draws are renewed
-    // in the same walk: they change only a fort's own sleep, fire draws and
-    // generator, none of which the ships' work reads, and draw from no
-    // generator but the fort's own.
+    // first: they change only a fort's own sleep, fire draws and generator,
+    // none of which the ships' work reads, and draw from no generator but the
+    // fort's own.
     auto& objects = scene.objects;
     // Kept from one step to the next, cleared, not freed.
     thread_local std::vector<std::size_t> healed;
@@ -657,36 +659,38 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     healed.clear();
     selling.clear();
     repairing.clear();
-    // Each object's head line is read, with its ship flag, id and class,
-    // and of a ship its lists and task far into it: the head is asked for
-    // some objects ahead, the ship's lines, once the flag says there is one,
-    // a few ahead.
-    constexpr std::size_t soon = 3;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + fetch_distance < objects.size()) fetch_flag(objects[i + fetch_distance].ship);
-        if (i + soon < objects.size()) {
-            const Object& soon_object = objects[i + soon];
-            if (soon_object.ship) {
-                const Ship& next = *soon_object.ship;
-                fetch_line(&next.treasures);
-                fetch_line(&next.heroes);
-                fetch_line(&next.heal_slots);
-                fetch_line(&next.task);
-            } else if (soon_object.combat && is_fort_type(soon_object.kind.class_id)) {
-                // A fort's fixed frame, lime and fire draws lie far apart.
-                fetch_flag(soon_object.fixed_frame);
-                fetch_line(&soon_object.combat->lime);
-                fetch_line(&soon_object.combat->fire);
+    // The forts are read from their kept places, the ships from theirs: the
+    // other objects are left unread. A fort's fixed frame, lime and fire
+    // draws lie far apart: they are asked a fort ahead.
+    thread_local std::vector<std::size_t> forts;
+    kind_places(scene, PlacedKind::Fort, forts);
+    for (std::size_t k = 0; k < forts.size(); ++k) {
+        if (k + 1 < forts.size()) {
+            const Object& next = objects[forts[k + 1]];
+            fetch_flag(next.fixed_frame);
+            if (next.combat) {
+                fetch_line(&next.combat->lime);
+                fetch_line(&next.combat->fire);
             }
         }
-        if (!objects[i].ship) {
-            // Most objects are no fort: they are told apart here, without a
-            // call for each.
-            if (is_fort_type(objects[i].kind.class_id)) renew_fort_draw(scene, objects[i]);
-            continue;
+        renew_fort_draw(scene, objects[forts[k]]);
+    }
+    // Each ship's head line is read, with its id, and its lists and task far
+    // into it: the head is asked for some ships ahead, the ship's lines a few
+    // ahead.
+    const std::span<const std::size_t> ships = objects.ship_places();
+    constexpr std::size_t soon = 3;
+    for (std::size_t k = 0; k < ships.size(); ++k) {
+        if (k + fetch_distance < ships.size()) fetch_line(&objects[ships[k + fetch_distance]].id);
+        if (k + soon < ships.size()) {
+            const Ship& next = *objects[ships[k + soon]].ship;
+            fetch_line(&next.treasures);
+            fetch_line(&next.heroes);
+            fetch_line(&next.heal_slots);
+            fetch_line(&next.task);
         }
-        heal_at_sea(objects, i, healed);
-        list_repair_or_sale(objects[i], repairing, selling);
+        heal_at_sea(objects, ships[k], healed);
+        list_repair_or_sale(objects[ships[k]], repairing, selling);
     }
     for (std::size_t at : healed)
         reset_ship_accel(objects[at]);

@@ -2,6 +2,7 @@
 
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/key_lists.hpp"
+#include "game/scene/kind_places.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -90,12 +92,16 @@ void step_fades(Scene& scene, const GameData&, SpriteTables&) {
 void step_standing_frames(Scene& scene) {
     auto& table = scene.economy.standing_frames;
     const ObjectList& objects = scene.objects;
-    const std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Only the kind and owner of most objects are read: their line is
-        // asked for some objects ahead.
-        if (i + fetch_distance < n) fetch_line(&objects[i + fetch_distance].kind);
-        const Object& object = objects[i];
+    // Only the buildings and houses that may play are read, in list order,
+    // from their kept places.
+    thread_local std::vector<std::size_t> standing;
+    kind_places(scene, PlacedKind::StandingFrames, standing);
+    const std::size_t n = standing.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        // The kind and owner are read first: their line is asked for some
+        // objects ahead.
+        if (k + fetch_distance < n) fetch_line(&objects[standing[k + fetch_distance]].kind);
+        const Object& object = objects[standing[k]];
         bool plays = false;
         if ((is_building_type(object, 50) || is_building_type(object, 58)) && object.owner) {
             plays =
