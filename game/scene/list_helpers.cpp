@@ -34,9 +34,10 @@ void fish_zone_indices(const std::vector<Object>& objects, IndexRange range,
 
 bool advance_ship_timer(Ship& ship, float dt, float limit) {
     ship.planned += dt;
-    // The grapple lies in a line of its own, far from the others: it is
-    // asked last, of the few ships whose timer is due.
-    if (ship.path.empty() || ship.blocked > 0.0F || ship.planned < limit || ship.grapple)
+    // The timer is asked first: it is short of the limit at nearly every
+    // step, and the route, the hold and the grapple lie in lines of their
+    // own, read only for the few ships whose timer is due.
+    if (ship.planned < limit || ship.path.empty() || ship.blocked > 0.0F || ship.grapple)
         return false;
     ship.planned = 0.0F;
     return true;

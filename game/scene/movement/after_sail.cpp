@@ -505,15 +505,16 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
     for (std::size_t k = 0; k < ships.size(); ++k) {
         // The lines of the ship the two read are asked for some ships ahead,
         // in the loop itself: a function that only asks for lines does
-        // nothing the compiler keeps a call to.
+        // nothing the compiler keeps a call to. Of most ships only the timer
+        // and the pending replan's flag are read: the route and the hold
+        // only once the timer is due.
         if (k + fetch_distance < ships.size() &&
             ships[k + fetch_distance].index < scene.objects.size()) {
             const Object& o = scene.objects[ships[k + fetch_distance].index];
             fetch_flag(o.ship);
             const Ship& s = *o.ship;
-            fetch_line(&s.path);
-            fetch_line(&s.blocked);
-            fetch_line(&s.pending);
+            fetch_line(&s.planned);
+            fetch_flag(s.pending);
         }
         const std::size_t index = ships[k].index;
         replan_pending(scene, index, dt, standing, room);

@@ -2,9 +2,11 @@
 
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/walk_ahead.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace saltmarch {
 
@@ -15,6 +17,20 @@ namespace {
 constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 // The largest id whose repeats are looked for by a bit an id.
 constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
+
+// The cell an object stands on, as position_cell gives it. The look asks it
+// of every object at every step, and nearly all stand right of and below
+// the map's corner, where truncation is the floor already: the floor's
+// check of the truncated value is left to the rest.
+Cell standing_cell(const Object& o) {
+    auto of = [](float pixel) {
+        const float q = pixel / static_cast<float>(cell_size);
+        return q >= 0.0F ? saturating_cast<std::int32_t>(q) : saturating_floor<std::int32_t>(q);
+    };
+    const Cell cell{of(o.x), of(o.y)};
+    assert(cell == position_cell(o));
+    return cell;
+}
 
 // A route's end lies two lines past the object's head: the route's own
 // line in the ship, and its last point elsewhere, each found from the one
@@ -71,7 +87,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
         fetch_object_ahead(scene.objects, i);
         if (ends) fetch_route_ends_ahead(scene.objects, i);
         const Object& o = scene.objects[i];
-        const Cell cell = position_cell(o);
+        const Cell cell = standing_cell(o);
         ids_[i] = o.id;
         largest = std::max(largest, o.id.value);
         cells_[i] = cell;

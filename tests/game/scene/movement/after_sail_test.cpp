@@ -247,6 +247,49 @@ TEST(AfterSailing, SubstituteGoalsAfterOtherScenesAndWithSharedIds) {
     EXPECT_EQ(shared.path.back(), nearest);
 }
 
+// The courses' counts are kept from call to call and moved by the courses
+// that changed: a call before, on a sea of the same size, whose courses hold
+// the cells the search would answer, at the places the next call's courses
+// take or past the last of them, its ships standing there or bound there,
+// leaves the next call's answer as a call with nothing before it gives.
+TEST(AfterSailing, SubstituteGoalsAfterCallsWhoseCoursesHeldTheAnswer) {
+    struct Before {
+        const char* label;
+        // Ships standing on the cells, after the held-up ship and the one
+        // holding it up, and ships bound for the cells from afar.
+        std::vector<Cell> standing;
+        std::vector<Cell> bound_for;
+    };
+    const Before befores[] = {
+        {"standing past the next call's courses", {{1, 1}, {4, 4}, {4, 6}}, {}},
+        {"standing where the next call's courses lie", {{4, 4}}, {}},
+        {"bound there past the next call's courses", {{1, 1}}, {{4, 4}, {4, 6}}},
+        {"bound there where the next call's courses lie", {}, {{4, 6}}},
+        {"standing and bound there", {{4, 6}, {4, 4}}, {{4, 4}, {4, 6}, {4, 4}}},
+    };
+    for (const Before& before : befores) {
+        End other;
+        other.ship(persian, {8, 8});
+        Object& held_up = other.ship(greek, {8, 6});
+        held_up.ship->path = {centre_of({8, 8})};
+        held_up.ship->task = Task{Task::Attack{}};
+        for (Cell cell : before.standing)
+            other.ship(persian, cell);
+        for (std::size_t k = 0; k < before.bound_for.size(); ++k) {
+            Object& bound = other.ship(persian, {static_cast<std::int32_t>(k), 9});
+            bound.ship->path = {centre_of(before.bound_for[k])};
+        }
+        other.scene.tick.sailed.blocked.push_back(
+            {other.at(1).id, {8, 8}, false, true, other.at(0).id});
+        other.run();
+        ASSERT_FALSE(other.at(1).ship->path.empty()) << before.label;
+        EXPECT_NE(point_cell(other.at(1).ship->path.back()), (Cell{8, 8})) << before.label;
+        const Ship next = taken_goal_run([](End&) {});
+        ASSERT_FALSE(next.path.empty()) << before.label;
+        EXPECT_EQ(next.path.back(), (Point{288.0F, 288.0F})) << before.label;
+    }
+}
+
 // A ship whose memory is due keeps the remembered cells others still hold,
 // then the held cells within three of it in cell order; a cell only objects
 // of its own id hold, its own cell and farther cells are left out. The

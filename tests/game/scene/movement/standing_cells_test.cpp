@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace saltmarch {
@@ -90,6 +91,49 @@ TEST(StandingCells, AgreeWithTheListItself) {
             EXPECT_EQ(seen, expected);
         }
     }
+}
+
+// The look's cells of positions at the edges of the cells and of the
+// numbers: each ship's cell is position_cell's, on either side of the map's
+// corner, at the cells' borders, at the smallest and the largest values, at
+// infinities and NaN.
+TEST(StandingCells, CellsAtTheEdgesOfThePositions) {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float huge = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> values{0.0F,
+                                    -0.0F,
+                                    tiny,
+                                    -tiny,
+                                    63.999F,
+                                    64.0F,
+                                    -64.0F,
+                                    -64.01F,
+                                    -0.001F,
+                                    1.0e9F,
+                                    -1.0e9F,
+                                    1.0e30F,
+                                    -1.0e30F,
+                                    huge,
+                                    -huge,
+                                    inf,
+                                    -inf,
+                                    nan,
+                                    137438953472.0F,
+                                    -137438953472.0F,
+                                    137438945280.0F};
+    Sea sea;
+    for (std::size_t k = 0; k < values.size() * values.size(); ++k) {
+        Object& o = sea.ship(greek, {1, 1});
+        o.x = values[k % values.size()];
+        o.y = values[k / values.size()];
+    }
+    const StandingCells standing(sea.scene);
+    ASSERT_EQ(standing.ships().size(), values.size() * values.size());
+    for (const StandingCells::ShipAt& s : standing.ships())
+        EXPECT_EQ(s.cell, position_cell(sea.at(s.index)))
+            << sea.at(s.index).x << "," << sea.at(s.index).y;
 }
 
 // A look that reads the ships' route ends finds each ship's as its course
