@@ -151,43 +151,61 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
                 monsters_last.emplace(cell, *creature);
     }
 
+    // Only the cells that some list holds give a target, so those are met
+    // in the rect's row order rather than every cell of the rect asked of
+    // each list: a guarded zone is some hundreds of cells, and most hold
+    // nothing. A cell in more than one list takes the earliest list's entry.
+    struct Held {
+        Cell cell;
+        std::uint32_t list = 0;
+        std::size_t index = 0;
+    };
+    std::vector<Held> held;
+    held.reserve(monsters_first.size() + in_rect.size() + monsters_last.size());
+    const std::array<const std::map<Cell, std::size_t>*, 3> lists{&monsters_first, &in_rect,
+                                                                  &monsters_last};
+    for (std::uint32_t k = 0; k < lists.size(); ++k)
+        for (const auto& [cell, index] : *lists[k])
+            if (cell.x >= std::max<std::int64_t>(x0, 0) && cell.x < x1 &&
+                cell.y >= std::max<std::int64_t>(y0, 0) && cell.y < y1)
+                held.push_back({cell, k, index});
+    // Each list holds a cell once, so no two entries tie.
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+        if (a.cell.y != b.cell.y) return a.cell.y < b.cell.y;
+        if (a.cell.x != b.cell.x) return a.cell.x < b.cell.x;
+        return a.list < b.list;
+    });
     std::vector<ObjectId> taken_once;
-    for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < y1; ++y)
-        for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < x1; ++x) {
-            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            std::optional<std::size_t> index;
-            for (const auto* list : {&monsters_first, &in_rect, &monsters_last})
-                if (auto it = list->find(cell); it != list->end()) {
-                    index = it->second;
-                    break;
-                }
-            if (!index) continue;
-            const Object& object = scene.objects[*index];
-            if (!object.owner) continue;
-            const std::uint32_t code = side_code(*object.owner);
-            if ((mask >> (code % 32) & 1U) == 0) continue;
-            if (owner && code == side_code(*owner)) continue;
-            bool jam_head = false;
-            for (const Jam& jam : scene.combat.jams)
-                if (jam.cell == cell && !jam.members.empty() && jam.members.front() == object.id)
-                    jam_head = true;
-            const std::optional<std::uint32_t> type = building_type(object);
-            const bool once = jam_head || (type && is_settlement(*type));
-            if (once) {
-                if (std::find(taken_once.begin(), taken_once.end(), object.id) != taken_once.end())
-                    continue;
-                taken_once.push_back(object.id);
-            }
-            std::int32_t strength = 0;
-            if (!jam_head) {
-                if (object.ship)
-                    strength = static_cast<std::int32_t>(ship_firepower(scene, *index));
-                else if (type && is_fort_type(*type))
-                    strength = static_cast<std::int32_t>(fort_firepower(scene, *index));
-            }
-            found.push_back({object.id, target_class(object), strength, targeting_cell(object),
-                             target_value(object)});
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        if (k > 0 && held[k].cell == held[k - 1].cell) continue;
+        const Cell cell = held[k].cell;
+        const std::size_t index = held[k].index;
+        const Object& object = scene.objects[index];
+        if (!object.owner) continue;
+        const std::uint32_t code = side_code(*object.owner);
+        if ((mask >> (code % 32) & 1U) == 0) continue;
+        if (owner && code == side_code(*owner)) continue;
+        bool jam_head = false;
+        for (const Jam& jam : scene.combat.jams)
+            if (jam.cell == cell && !jam.members.empty() && jam.members.front() == object.id)
+                jam_head = true;
+        const std::optional<std::uint32_t> type = building_type(object);
+        const bool once = jam_head || (type && is_settlement(*type));
+        if (once) {
+            if (std::find(taken_once.begin(), taken_once.end(), object.id) != taken_once.end())
+                continue;
+            taken_once.push_back(object.id);
         }
+        std::int32_t strength = 0;
+        if (!jam_head) {
+            if (object.ship)
+                strength = static_cast<std::int32_t>(ship_firepower(scene, index));
+            else if (type && is_fort_type(*type))
+                strength = static_cast<std::int32_t>(fort_firepower(scene, index));
+        }
+        found.push_back({object.id, target_class(object), strength, targeting_cell(object),
+                         target_value(object)});
+    }
     return found;
 }
 

@@ -136,10 +136,12 @@ TEST(Upkeep, PruneAfterAKeptPruningMatchesAFreshOne) {
          [](test::OrderWorld&, Computer& c) { c.flotillas[0].ships.push_back(ObjectId{7}); }},
         {"a ship moved between flotillas",
          [](test::OrderWorld&, Computer& c) { add_flotilla_ship(c, 0, ObjectId{3}); }},
-        {"the scene copied, then a ship erased",
+        // Taken in the copy without a word to its list: only the copy's own
+        // roster, new to every kept pruning, shows it.
+        {"the scene copied, then a ship's owner written in place",
          [](test::OrderWorld& w, Computer&) {
              Scene copy = w.scene;
-             std::erase_if(copy.objects, [](const Object& o) { return o.id == ObjectId{2}; });
+             object_by_id(copy.objects, ObjectId{2})->owner = test::human;
              w.scene = copy;
          }},
     };

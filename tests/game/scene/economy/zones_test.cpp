@@ -322,10 +322,12 @@ TEST(ZoneStep, TheKeptShipsFollowEveryChangeOfTheList) {
              object_by_id(scene.objects, ObjectId{1})->owner = test::persian;
              scene.objects.owner_changed();
          }},
-        {"the scene copied, then a ship erased",
-         [&](Scene& scene) {
+        // The hand changes in the copy without a word to its list: only the
+        // copy's own roster, new to every kept step, shows it.
+        {"the scene copied, then the first ship's owner written in place",
+         [](Scene& scene) {
              Scene copy = scene;
-             std::erase_if(copy.objects, erase(ObjectId{1}));
+             object_by_id(copy.objects, ObjectId{1})->owner = test::persian;
              scene = copy;
          }},
     };

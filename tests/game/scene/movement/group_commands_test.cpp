@@ -480,6 +480,36 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
     EXPECT_EQ(w.scene.groups.human_guards.back().elapsed, 8U);
 }
 
+// The zone's targets come row by row, each row from the west, and a cell
+// held by a creature that goes first hides the ship on it, while one that
+// goes last does not; a creature outside the zone hides nothing.
+TEST(AttackZones, TargetsComeInRowOrderAndTheFirstHolderOfACellWins) {
+    World w;
+    const Side enemy{3, 0};
+    w.ship(ObjectId{1}, {10, 10}, {1, 0});
+    w.ship(ObjectId{2}, {15, 9}, enemy);
+    w.ship(ObjectId{3}, {11, 10}, enemy);
+    w.ship(ObjectId{4}, {12, 10}, enemy);
+    w.ship(ObjectId{5}, {13, 11}, enemy);
+    w.ship(ObjectId{6}, {14, 11}, enemy);
+    const auto creature = [&](std::uint32_t id, std::uint32_t type, Cell cell) {
+        Object o;
+        o.id = ObjectId{id};
+        o.kind = ObjectKind{ObjectKind::Monster{type}};
+        o.x = centre(cell.x);
+        o.y = centre(cell.y);
+        w.scene.objects.push_back(std::move(o));
+    };
+    creature(20, 504, {12, 10});
+    creature(21, 506, {13, 11});
+    creature(22, 505, {20, 20});
+    std::vector<ObjectId> ids;
+    for (const HumanAttack::Target& t :
+         collect_zone_targets(w.scene, CellRect::from_size(11, 9, 5, 3), Side{1, 0}, ~0U))
+        ids.push_back(t.id);
+    EXPECT_EQ(ids, (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}, ObjectId{5}, ObjectId{6}}));
+}
+
 TEST(AttackZones, ValuesAndFireRammers) {
     World w;
     w.ship(ObjectId{1}, {10, 10}, {1, 0}, 10);
