@@ -176,6 +176,30 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second
     return {rate(first), rate(second)};
 }
 
+namespace {
+
+bool has_closing_task(const Ship& s) {
+    const auto* task = s.task ? &s.task->value : nullptr;
+    return task != nullptr && (std::holds_alternative<Task::Ram>(*task) ||
+                               std::holds_alternative<Task::Board>(*task) ||
+                               std::holds_alternative<Task::LoadAt>(*task) ||
+                               std::holds_alternative<Task::LoadRuins>(*task));
+}
+
+bool running_alongside(const Ship& s) {
+    return s.grapple || s.ram_run || s.load_run;
+}
+
+} // namespace
+
+bool closes_this_tick(Ship& ship) {
+    if (!has_closing_task(ship)) {
+        ship.closing.reset();
+        return false;
+    }
+    return !running_alongside(ship);
+}
+
 std::vector<ObjectId> closing_candidates(ObjectList& objects) {
     std::vector<ObjectId> ids;
     // Only ships hold tasks: the walk reads the ships alone. Each ship's
@@ -188,20 +212,24 @@ std::vector<ObjectId> closing_candidates(ObjectList& objects) {
             fetch_line(&ahead.ship->closing);
         },
         [&](Object& o, std::size_t) {
-            Ship& s = *o.ship;
-            const auto* task = s.task ? &s.task->value : nullptr;
-            const bool closes = task != nullptr && (std::holds_alternative<Task::Ram>(*task) ||
-                                                    std::holds_alternative<Task::Board>(*task) ||
-                                                    std::holds_alternative<Task::LoadAt>(*task) ||
-                                                    std::holds_alternative<Task::LoadRuins>(*task));
-            if (!closes) {
-                s.closing.reset();
-                return;
-            }
-            if (s.grapple || s.ram_run || s.load_run) return;
-            ids.push_back(o.id);
+            if (closes_this_tick(*o.ship)) ids.push_back(o.id);
         });
     return ids;
+}
+
+bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids) {
+    std::size_t next = 0;
+    for (const std::size_t k : objects.ship_places()) {
+        const Ship& s = *objects[k].ship;
+        if (!has_closing_task(s)) {
+            if (s.closing) return false;
+            continue;
+        }
+        if (running_alongside(s)) continue;
+        if (next >= ids.size() || ids[next] != objects[k].id) return false;
+        ++next;
+    }
+    return next == ids.size();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,13 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second
 // ram or load and no grapple or run under way. A ship with no such task
 // keeps no closing record: the same walk drops it, which changes no task.
 std::vector<ObjectId> closing_candidates(ObjectList& objects);
+// The same rule for one ship, for a walk over the ships made for another
+// purpose: whether it closes on a target this tick, its closing record
+// dropped when it has no such task.
+bool closes_this_tick(Ship& ship);
+// Whether `ids` is what closing_candidates would list now, in list order,
+// with no record left on a ship that has nothing to close on.
+bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids);
 // The ids, in list order, of the ships with a grapple, a ram run or a ram
 // hit under way.
 std::vector<ObjectId> grappling_ships(const ObjectList& objects);

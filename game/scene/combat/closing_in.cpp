@@ -1008,14 +1008,18 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
            ((h >= 5 && h <= 7) && y + v >= qy) || ((h >= 1 && h <= 3) && qy >= y + v);
 }
 
-void closing_step(Scene& scene, const GameData&, SpriteTables&) {
-    // The walk for the candidates drops the closing records of the ships
-    // with nothing to close on before any candidate closes. The ships' spots
+void closing_step(Scene& scene, const GameData&, SpriteTables&, ClosingShips& listed) {
+    if (!listed.generation || *listed.generation != scene.objects.generation())
+        listed.ids = closing_candidates(scene.objects);
+    assert(!self_check_due() || closing_list_holds(scene.objects, listed.ids));
+    listed.generation.reset();
+    // The walk that listed the candidates dropped the closing records of the
+    // ships with nothing to close on before any candidate closes. The ships' spots
     // are read when the first candidate asks, and kept from step to step
     // for their storage alone.
     thread_local ShipSpots spots;
     spots.forget();
-    for (ObjectId id : closing_candidates(scene.objects)) {
+    for (ObjectId id : listed.ids) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         Ship& s = *scene.objects[*index].ship;

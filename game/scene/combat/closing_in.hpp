@@ -10,13 +10,27 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
 
 struct GameData;
 struct SpriteTables;
 
-void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
+// The ships that close on a target this tick, in list order, as a walk over
+// the ships made for another purpose listed them (see closes_this_tick),
+// with the object list's generation then. The step takes them while the
+// list keeps that generation, and lists the ships itself otherwise: the walk
+// may be followed only by changes that give no ship a task to board, ram or
+// load, take none away, and start or end no grapple or run.
+struct ClosingShips {
+    std::vector<ObjectId> ids;
+    std::optional<std::uint64_t> generation;
+};
+
+// Every closing ship's turn. The listing serves this step alone: it is
+// marked used.
+void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites, ClosingShips& listed);
 
 // 2 × max + min of the cell differences.
 std::int64_t closing_distance(Cell a, Cell b);

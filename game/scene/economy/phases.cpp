@@ -139,13 +139,25 @@ void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
     renew_fort_draws_heal_ships_then_repair_and_sell(scene, data, sprites);
 }
 
+namespace {
+
+// The founders' walk lists the gatherers' ships for the gathering step that
+// follows it. Kept from one step to the next for its storage; a listing
+// serves only the step it was made in, and only the list it was read from.
+ShoreShips& shore_ships() {
+    thread_local ShoreShips shore;
+    return shore;
+}
+
+} // namespace
+
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    land_founders(scene, data, sprites);
+    land_founders(scene, data, sprites, &shore_ships());
     walk_parties(scene, data, sprites);
 }
 
 void step_amber_gathering_and_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    gather_amber_then_unload(scene, data, sprites);
+    gather_amber_then_unload(scene, data, sprites, &shore_ships());
 }
 
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,

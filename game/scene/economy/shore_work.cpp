@@ -23,8 +23,10 @@
 #include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -33,12 +35,28 @@ namespace saltmarch {
 
 namespace {
 
-template <typename Pred>
-std::vector<ObjectId> ships_where(const Scene& scene, Pred pred) {
-    std::vector<ObjectId> ids;
-    for (const std::size_t i : scene.objects.ship_places())
-        if (pred(scene.objects[i])) ids.push_back(scene.objects[i].id);
-    return ids;
+bool gathers_amber(const Ship& ship);
+bool unloads(const Ship& ship);
+
+// The gatherers' ships of one ship, in a walk over the kept ship places.
+void list_shore_ship(const Object& o, std::vector<ObjectId>& gatherers,
+                     std::vector<ObjectId>& unloaders) {
+    if (gathers_amber(*o.ship)) gatherers.push_back(o.id);
+    if (unloads(*o.ship)) unloaders.push_back(o.id);
+}
+
+bool shore_listing_holds(const ObjectList& objects, const ShoreShips& shore) {
+    return shore.listed && shore.data == objects.data() && shore.size == objects.size() &&
+           shore.generation == objects.generation();
+}
+
+// Whether the listing is what a walk would list now.
+[[maybe_unused]] bool shore_listing_fresh(const ObjectList& objects, const ShoreShips& shore) {
+    std::vector<ObjectId> gatherers;
+    std::vector<ObjectId> unloaders;
+    for (const std::size_t k : objects.ship_places())
+        list_shore_ship(objects[k], gatherers, unloaders);
+    return gatherers == shore.gatherers && unloaders == shore.unloaders;
 }
 
 const Task::Gather* gather_of(const Object& o) {
@@ -221,10 +239,29 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
 
 } // namespace
 
-void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    const auto ids = ships_where(scene, [](const Object& o) {
-        return o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value);
-    });
+void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, ShoreShips* shore) {
+    // Kept from one step to the next, cleared, not freed.
+    thread_local std::vector<ObjectId> ids;
+    ids.clear();
+    if (shore != nullptr) {
+        shore->gatherers.clear();
+        shore->unloaders.clear();
+    }
+    // The task is asked of every ship, some ships ahead.
+    const ObjectList& objects = scene.objects;
+    walk_ships(
+        objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+        [&](const Object& o, std::size_t) {
+            if (o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value))
+                ids.push_back(o.id);
+            if (shore != nullptr) list_shore_ship(o, shore->gatherers, shore->unloaders);
+        });
+    if (shore != nullptr) {
+        shore->data = objects.data();
+        shore->size = objects.size();
+        shore->generation = objects.generation();
+        shore->listed = true;
+    }
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -628,7 +665,8 @@ void unload_with(Scene& scene, const std::vector<ObjectId>& ids) {
 
 } // namespace
 
-void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites,
+                              ShoreShips* shore) {
     // The amber gatherers change only their own tasks, routes and landings,
     // and none of them comes to take its catch to port (a full hold ends the
     // task), and a bank taken whole leaves the list without reordering it:
@@ -638,20 +676,26 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     // with no amber gatherer.
     // The lists and the deposits' table are kept from one step to the
     // next, cleared, not freed.
-    thread_local std::vector<ObjectId> gatherers;
-    thread_local std::vector<ObjectId> unloaders;
+    thread_local std::vector<ObjectId> own_gatherers;
+    thread_local std::vector<ObjectId> own_unloaders;
     thread_local DepositLookup deposits;
-    gatherers.clear();
-    unloaders.clear();
     const auto& objects = scene.objects;
-    // The task is asked of every ship, what it gathers of the few that
-    // gather.
-    walk_ships(
-        objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
-        [&](const Object& o, std::size_t) {
-            if (gathers_amber(*o.ship)) gatherers.push_back(o.id);
-            if (unloads(*o.ship)) unloaders.push_back(o.id);
-        });
+    const bool held = shore != nullptr && shore_listing_holds(objects, *shore);
+    if (shore != nullptr) shore->listed = false;
+    if (!held) {
+        own_gatherers.clear();
+        own_unloaders.clear();
+        // The task is asked of every ship, what it gathers of the few that
+        // gather.
+        walk_ships(
+            objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+            [&](const Object& o, std::size_t) {
+                list_shore_ship(o, own_gatherers, own_unloaders);
+            });
+    }
+    assert(!held || !self_check_due() || shore_listing_fresh(objects, *shore));
+    const std::vector<ObjectId>& gatherers = held ? shore->gatherers : own_gatherers;
+    const std::vector<ObjectId>& unloaders = held ? shore->unloaders : own_unloaders;
     if (!gatherers.empty()) {
         deposits.forget();
         gather_amber_with(scene, gatherers, deposits, data, sprites);

@@ -3,13 +3,39 @@
 // walk to their sites; gathering ships carry amber aboard from a deposit; and
 // gatherers back at their port carry their goods ashore.
 
+#include "game/scene/ids.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace saltmarch {
 
 struct Scene;
 struct GameData;
 struct SpriteTables;
+struct Object;
 
-void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites);
+// The ships of the gatherers' two works (see gather_amber_then_unload), in
+// list order, as the founders' walk listed them, with the object list's
+// storage, length and generation then. The founders' turns and the
+// parties' walk change only the founders' own tasks, routes and landings,
+// notices, purses and the objects that join or leave the list: while the
+// list keeps its storage, length and generation, these are the ships a walk
+// would list. A listing serves once.
+struct ShoreShips {
+    std::vector<ObjectId> gatherers;
+    std::vector<ObjectId> unloaders;
+    const Object* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t generation = 0;
+    bool listed = false;
+};
+
+// With `shore`, the walk that finds the founders lists the gatherers' ships
+// into it as well.
+void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites,
+                   ShoreShips* shore = nullptr);
 void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Two works of the gatherers, one after the other, with the ships of both
 // (and the deposits) listed in one walk over the list:
@@ -20,6 +46,9 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites);
 //  2. gatherers taking their catch to port berth at the port's quay, carry
 //     their goods ashore, slide back and step aside.
 // The tick's gathering step runs it, and nothing else does either.
-void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites);
+// The ships are taken from `shore` while its listing holds, and listed here
+// otherwise; the listing is marked used.
+void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& sprites,
+                              ShoreShips* shore = nullptr);
 
 } // namespace saltmarch

@@ -1,6 +1,8 @@
 #include "game/scene/movement/hunting.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/closing_in.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/fetch_ahead.hpp"
@@ -618,12 +620,14 @@ void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n) {
     object->deposit->remaining = object->deposit->remaining.value_or(0.0F) - static_cast<float>(n);
 }
 
-void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
+void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, ClosingShips* closers) {
     // Kept from one step to the next, cleared, not freed.
     thread_local std::vector<std::pair<ObjectId, ObjectId>> queue;
     queue.clear();
+    if (closers != nullptr) closers->ids.clear();
     // Only ships hunt or keep a hunt: the walk reads the ships alone, each
-    // ship's task and hunt asked for some ships ahead.
+    // ship's task and hunt asked for some ships ahead. The closing record
+    // and the runs lie in the hunt's line.
     auto& objects = scene.objects;
     walk_ships(
         objects,
@@ -633,6 +637,7 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
         },
         [&](Object& o, std::size_t) {
             Ship& s = *o.ship;
+            if (closers != nullptr && closes_this_tick(s)) closers->ids.push_back(o.id);
             const Task::Gather* g = gather_task(s);
             if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
                 if (s.hunt) {
@@ -647,6 +652,7 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
                 queue.emplace_back(o.id, g->deposit);
             }
         });
+    if (closers != nullptr) closers->generation = objects.generation();
     for (const auto& [ship_id, deposit] : queue) {
         const auto index = find_object(scene.objects, ship_id);
         if (!index || !scene.objects[*index].ship) continue;

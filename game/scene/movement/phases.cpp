@@ -12,8 +12,11 @@
 namespace saltmarch {
 
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    hunt_step(scene, data, sprites);
-    closing_step(scene, data, sprites);
+    // One walk over the ships finds the hunters and the closing ships. Kept
+    // from one step to the next for its storage alone.
+    thread_local ClosingShips closers;
+    hunt_step(scene, data, sprites, &closers);
+    closing_step(scene, data, sprites, closers);
     step_load_runs(scene, data, sprites);
 }
 

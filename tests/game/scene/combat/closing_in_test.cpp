@@ -4,6 +4,9 @@
 
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/closing_in.hpp"
+#include "game/scene/movement/hunting.hpp"
+#include "game/scene/movement/load_runs.hpp"
+#include "game/scene/movement/phases.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -40,7 +43,10 @@ struct Closer : OrderWorld {
     }
     Ship& self() { return *get(ObjectId{1}).ship; }
     Ship& other() { return *get(ObjectId{2}).ship; }
-    void step() { closing_step(scene, data, images); }
+    void step() {
+        ClosingShips unlisted;
+        closing_step(scene, data, images, unlisted);
+    }
 };
 
 TEST(Closing, CloseRangeAndDistance) {
@@ -526,6 +532,67 @@ TEST(Closing, ShipsWithoutAClosingTaskDropTheirRecord) {
     w.self().task = Task{Task::Attack{ObjectId{2}, std::nullopt}};
     w.step();
     EXPECT_FALSE(w.self().closing);
+}
+
+// The hunters' walk lists the closing ships for the closing step. Over
+// steps in which a fishing ship casts and, its hold full, ends its trip, a
+// rammer and a boarder close on their target and two ships drop their
+// closing records, the phase leaves every ship as the hunt followed by a
+// closing step that lists the ships anew does.
+TEST(Closing, TheHuntersWalkListsTheShipsTheClosingStepWould) {
+    struct Sea : Closer {
+        Sea() : Closer({9, 5}, false) {
+            Object& boarder = ship(ObjectId{3}, 5, human, centre(9), centre(9));
+            boarder.ship->crew.squads = {0, 0, 2};
+            boarder.ship->task = Task{Task::Board{ObjectId{2}, std::nullopt, false}};
+            Object& fisher = ship(ObjectId{4}, 0, human, centre(14), centre(14));
+            fisher.ship->task =
+                Task{Task::Gather{ObjectId{6}, GatherPhase{GatherPhase::Collecting{}}}};
+            fisher.ship->gathered = Gathered{.class_ = Resource::Fish,
+                                             .cell = {14, 14},
+                                             .rect = CellRect::from_corners(12, 12, 16, 16)};
+            fisher.ship->cargo = 340.0F;
+            fisher.ship->cargo_kind = Resource::Fish;
+            fisher.ship->closing = Closing{};
+            Object& idle = ship(ObjectId{5}, 2, human, centre(20), centre(3));
+            idle.ship->task = Task{Task::Attack{ObjectId{2}, std::nullopt}};
+            idle.ship->closing = Closing{};
+            Object shoal{};
+            shoal.id = ObjectId{6};
+            shoal.kind = ObjectKind{ObjectKind::FishZone{}, 401};
+            shoal.x = centre(14);
+            shoal.y = centre(14);
+            shoal.deposit = Deposit{.resource = Resource::Fish};
+            scene.objects.push_back(std::move(shoal));
+            keep_sorted();
+        }
+    };
+    Sea listed;
+    Sea fresh;
+    bool fished = false;
+    for (int step = 0; step < 40; ++step) {
+        listed.scene.tick.ticks += 1;
+        listed.scene.tick.clock += 0.04F;
+        step_hunting_and_loading(listed.scene, listed.data, listed.images);
+        fresh.scene.tick.ticks += 1;
+        fresh.scene.tick.clock += 0.04F;
+        hunt_step(fresh.scene, fresh.data, fresh.images);
+        ClosingShips unlisted;
+        closing_step(fresh.scene, fresh.data, fresh.images, unlisted);
+        step_load_runs(fresh.scene, fresh.data, fresh.images);
+        ASSERT_EQ(listed.scene.objects.size(), fresh.scene.objects.size());
+        for (std::size_t k = 0; k < listed.scene.objects.size(); ++k)
+            EXPECT_TRUE(listed.scene.objects[k].ship == fresh.scene.objects[k].ship)
+                << "object " << k << ", step " << step;
+        EXPECT_EQ(listed.scene.combat.shots.size(), fresh.scene.combat.shots.size()) << step;
+        fished = fished || !listed.get(ObjectId{4}).ship->task;
+    }
+    // The scene did what the comparison is about.
+    EXPECT_TRUE(fished);
+    EXPECT_FALSE(listed.get(ObjectId{4}).ship->closing);
+    EXPECT_FALSE(listed.get(ObjectId{5}).ship->closing);
+    EXPECT_TRUE(listed.get(ObjectId{1}).ship->closing);
+    EXPECT_TRUE(listed.get(ObjectId{3}).ship->closing);
 }
 
 TEST(Closing, ALoadingTaskAtAMissingTargetEndsSilently) {

@@ -287,6 +287,64 @@ TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
     EXPECT_EQ(notices[1].code, 313U);
 }
 
+// The founders' walk lists the gatherers' ships for the gathering step.
+// Over steps in which a founder lands its party while an amber gatherer
+// takes a whole bank aboard, which leaves the list, and a gatherer at its
+// port carries its goods ashore, the two phases leave the ships as the
+// founders' step, the parties' walk and a gathering step that lists its
+// ships anew do.
+TEST_F(Landings, TheFoundersWalkListsTheShipsTheGatheringStepWould) {
+    const auto build = [&] {
+        Scene scene = shore();
+        scene.sides.amber = 1000;
+        Object amber;
+        amber.id = ObjectId{20};
+        amber.kind.value = ObjectKind::Amber{};
+        amber.record.fields.assign(10, 0);
+        amber.record.fields[6] = 6;
+        amber.record.fields[7] = 2;
+        amber.deposit = Deposit{Resource::Amber, 500.0F, 0, 0.0F};
+        scene.objects.push_back(amber);
+        add_port(scene, ObjectId{30}, {1, 2}, 2);
+        Object& founder = add_ship(scene, ObjectId{5}, 1, {3, 1});
+        founder.ship->task = Task{Task::Found{3, 3, 50, {3, 1}, {3, 2}}};
+        Object& gatherer = add_ship(scene, ObjectId{6}, 1, {6, 1});
+        gatherer.ship->task =
+            Task{Task::Gather{ObjectId{20}, GatherPhase{GatherPhase::Collecting{}}}};
+        gatherer.ship->gathered =
+            Gathered{Resource::Amber, {6, 2}, CellRect::from_corners(4, 0, 8, 5)};
+        gatherer.ship->landing = Landing{.state = LandingState::TakingLoad};
+        Object& unloader = add_ship(scene, ObjectId{7}, 1, {1, 1});
+        unloader.ship->task =
+            Task{Task::Gather{no_object, GatherPhase{GatherPhase::Unloading{ObjectId{30}}}}};
+        unloader.ship->cargo = 200.0F;
+        unloader.ship->cargo_kind = Resource::Amber;
+        unloader.ship->landing =
+            Landing{.state = LandingState::CarryingAshore, .dock = ObjectId{30}};
+        scene.economy.occupants.push_back({ObjectId{30}, ObjectId{7}});
+        return scene;
+    };
+    Scene listed = build();
+    Scene fresh = build();
+    const std::size_t before = listed.objects.size();
+    for (int step = 0; step < 80; ++step) {
+        step_founding_landings(listed, game->data, sprites);
+        step_amber_gathering_and_unloading(listed, game->data, sprites);
+        land_founders(fresh, game->data, sprites);
+        walk_parties(fresh, game->data, sprites);
+        gather_amber_then_unload(fresh, game->data, sprites);
+        ASSERT_EQ(listed.objects.size(), fresh.objects.size()) << step;
+        for (std::size_t k = 0; k < listed.objects.size(); ++k)
+            EXPECT_TRUE(listed.objects[k].ship == fresh.objects[k].ship)
+                << "object " << k << ", step " << step;
+    }
+    // The scene did what the comparison is about.
+    EXPECT_EQ(object_by_id(listed.objects, ObjectId{5})->ship->experience, 200);
+    EXPECT_EQ(listed.objects.size(), before - 1);
+    EXPECT_EQ(object_by_id(listed.objects, ObjectId{6})->ship->cargo, 500.0F);
+    EXPECT_FALSE(object_by_id(listed.objects, ObjectId{7})->ship->task);
+}
+
 TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
     Scene scene = shore();
     add_port(scene, ObjectId{30}, {2, 2}, 2);
