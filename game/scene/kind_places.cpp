@@ -65,9 +65,7 @@ void list_kinds(const ObjectList& objects, KindLists& lists) {
             if (objects.find(o.id) != at) lists.unique = false;
         }
     });
-    lists.roster = objects.roster();
-    lists.objects = objects.size();
-    lists.kept = true;
+    lists.listed = objects.mark();
 }
 
 } // namespace
@@ -75,8 +73,7 @@ void list_kinds(const ObjectList& objects, KindLists& lists) {
 void kind_places(const Scene& scene, PlacedKind kind, std::vector<std::size_t>& places) {
     const ObjectList& objects = scene.objects;
     KindLists& lists = scene.memos.kind_lists;
-    if (!lists.kept || lists.roster != objects.roster() || lists.objects != objects.size())
-        list_kinds(objects, lists);
+    if (lists.listed != objects.mark()) list_kinds(objects, lists);
     if (!lists.unique) {
         walk_for(objects, kind, places);
         return;

@@ -167,6 +167,15 @@ public:
         bool operator==(const Roster&) const = default;
     };
     Roster roster() const noexcept { return {departures_, arrivals_ - size()}; }
+    // The roster with the list's length, as the answers kept from one step
+    // to the next are marked: equal marks mean the list holds the same
+    // objects with the same owners, perhaps in another order.
+    struct Mark {
+        Roster roster{};
+        std::size_t size = 0;
+        bool operator==(const Mark&) const = default;
+    };
+    Mark mark() const noexcept { return {roster(), size()}; }
     // For the writers of an object's owner in place.
     void owner_changed() const noexcept { ++departures_; }
 

@@ -342,12 +342,7 @@ struct PrunedFlotillas {
 // the roster or the length; the writers that change a ship's squads, weapons
 // or lists in place and leave the lengths unfitted name it here.
 struct ArmsFits {
-    struct Mark {
-        ObjectList::Roster roster{};
-        std::size_t size = 0;
-        bool operator==(const Mark&) const = default;
-    };
-    std::optional<Mark> fitted;
+    std::optional<ObjectList::Mark> fitted;
     std::vector<ObjectId> changed;
 };
 
@@ -361,9 +356,8 @@ struct ArmsFits {
 // each id listed named its own object then; a scene's copy keeps the lists,
 // but its object list's roster is a new one, so none of them matches there.
 struct KindLists {
-    ObjectList::Roster roster{};
-    std::size_t objects = 0;
-    bool kept = false;
+    // None until the first listing.
+    std::optional<ObjectList::Mark> listed;
     bool unique = false;
     std::array<std::vector<ObjectId>, 3> ids;
 };
@@ -376,9 +370,8 @@ struct KindLists {
 // own) makes the next watch look at every ship again, and so does a scene's
 // copy, whose list has a roster of its own.
 struct PortBoundShips {
-    ObjectList::Roster roster{};
-    std::size_t objects = 0;
-    bool kept = false;
+    // None until the first watch over every ship.
+    std::optional<ObjectList::Mark> kept;
     std::vector<ObjectId> ships;
     // The watch's own lists of the ships' places and of the ports' berths,
     // kept for their room.
@@ -401,8 +394,7 @@ struct PortBoundShips {
 // roster is a new one, so none of them matches there.
 struct SteppedZone {
     static constexpr std::size_t most = 5;
-    ObjectList::Roster roster{};
-    std::size_t objects = 0;
+    ObjectList::Mark marked{};
     std::optional<Side> owner;
     // Above `most`: nothing kept.
     std::size_t count = most + 1;
@@ -412,13 +404,11 @@ struct SteppedZone {
         return count <= most && count == list.size() &&
                std::equal(list.begin(), list.end(), ships.begin());
     }
-    void keep(ObjectList::Roster now, std::size_t length, const std::vector<ObjectId>& list,
-              std::optional<Side> first) {
-        roster = now;
-        objects = length;
+    void keep(ObjectList::Mark now, const std::vector<ObjectId>& kept, std::optional<Side> first) {
+        marked = now;
         owner = first;
-        count = list.size() <= most ? list.size() : most + 1;
-        if (count <= most) std::copy(list.begin(), list.end(), ships.begin());
+        count = kept.size() <= most ? kept.size() : most + 1;
+        if (count <= most) std::copy(kept.begin(), kept.end(), ships.begin());
     }
 };
 

@@ -87,7 +87,7 @@ void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables
     // fitting still.
     ObjectList& objects = scene.objects;
     ArmsFits& fits = scene.memos.arms_fits;
-    const ArmsFits::Mark now{.roster = objects.roster(), .size = objects.size()};
+    const ObjectList::Mark now = objects.mark();
     if (fits.fitted == now) {
         for (ObjectId id : fits.changed)
             if (Object* ship = object_by_id(objects, id)) fit_arms_conditions(*ship);

@@ -21,8 +21,7 @@ namespace saltmarch {
 struct OwnObjectsMark {
     Side side{};
     // None before the first reading.
-    std::optional<ObjectList::Roster> roster;
-    std::size_t size = 0;
+    std::optional<ObjectList::Mark> list;
     // In the list's order at the reading.
     std::vector<ObjectId> ids;
 };

@@ -724,8 +724,7 @@ std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
 std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Computer> players,
                                          std::vector<OwnObjectsMark>& marks) {
     const std::size_t count = players.size();
-    const ObjectList::Roster roster = scene.objects.roster();
-    const std::size_t n = scene.objects.size();
+    const ObjectList::Mark now = scene.objects.mark();
     marks.resize(count);
     std::vector<std::vector<ObjectId>> ids = walk_own_ids(scene, players);
     std::vector<OwnObjects> answers(count);
@@ -737,11 +736,10 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
         // While the roster and the length hold, the side has the objects it
         // had at the last reading; if the known list is still that
         // reading's, the ids read now are its ids in another order.
-        answers[p].reordered = !same && mark.roster == roster && mark.size == n &&
-                               mark.side == player.owner && player.known == mark.ids;
+        answers[p].reordered =
+            !same && mark.list == now && mark.side == player.owner && player.known == mark.ids;
         mark.side = player.owner;
-        mark.roster = roster;
-        mark.size = n;
+        mark.list = now;
         mark.ids = ids[p];
         if (same) continue;
         answers[p].ids = std::move(ids[p]);

@@ -570,9 +570,8 @@ void gather_zone_step(Scene& scene, std::size_t index) {
     std::vector<SteppedZone>& stepped = scene.memos.stepped_zones;
     if (stepped.size() <= index) stepped.resize(index + 1);
     SteppedZone& last = stepped[index];
-    const ObjectList::Roster roster = scene.objects.roster();
-    if (last.roster == roster && last.objects == scene.objects.size() &&
-        last.same_ships(zone.ships)) {
+    const ObjectList::Mark mark = scene.objects.mark();
+    if (last.marked == mark && last.same_ships(zone.ships)) {
         assert(!self_check_due() ||
                std::all_of(zone.ships.begin(), zone.ships.end(), [&](ObjectId id) {
                    return object_by_id(scene.objects, id) != nullptr;
@@ -592,7 +591,7 @@ void gather_zone_step(Scene& scene, std::size_t index) {
         }
         zone.ships.resize(kept);
         if (owner) zone.owner = owner;
-        last.keep(roster, scene.objects.size(), zone.ships, owner);
+        last.keep(mark, zone.ships, owner);
     }
     bool job_given = false;
     while (!zone.notices.empty()) {

@@ -184,11 +184,8 @@ void walked_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
         // A hazard whose id an earlier object has too is not found by it.
         if (scene.objects.find(o.id) != i) first_of_id = false;
     }
-    const ObjectList::Roster roster = scene.objects.roster();
-    kept.departures = roster.departures;
-    kept.unseen = roster.unseen;
-    kept.objects = scene.objects.size();
-    kept.kept = first_of_id;
+    kept.kept.reset();
+    if (first_of_id) kept.kept = scene.objects.mark();
 }
 
 // The same from the kept hazards, while the list holds the objects it held
@@ -196,10 +193,7 @@ void walked_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
 // kept id no longer finds its hazard first.
 bool kept_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
     const KeptSailHazards& kept = scene.memos.sail_hazards;
-    const ObjectList::Roster roster = scene.objects.roster();
-    if (!kept.kept || kept.departures != roster.departures || kept.unseen != roster.unseen ||
-        kept.objects != scene.objects.size())
-        return false;
+    if (kept.kept != scene.objects.mark()) return false;
     thread_local std::vector<std::size_t> places;
     places.clear();
     for (ObjectId id : kept.ids) {

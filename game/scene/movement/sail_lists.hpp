@@ -5,9 +5,11 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/object_list.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -54,10 +56,8 @@ struct SailLists {
 // cells and states are read anew at each use. Live only; a scene's copy or
 // a restored list has a roster of its own, so nothing kept matches there.
 struct KeptSailHazards {
-    std::uint64_t departures = 0;
-    std::uint64_t unseen = 0;
-    std::size_t objects = 0;
-    bool kept = false;
+    // None while nothing is kept.
+    std::optional<ObjectList::Mark> kept;
     std::vector<ObjectId> ids;
 };
 

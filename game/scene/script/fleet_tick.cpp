@@ -138,7 +138,7 @@ void watch_berths(Scene& scene) {
     // and the ships bound for a port are the ones there were before it.
     [[maybe_unused]] const std::uint64_t generation = scene.objects.generation();
     PortBoundShips& bound = scene.memos.port_bound;
-    const ObjectList::Roster roster = scene.objects.roster();
+    const ObjectList::Mark mark = scene.objects.mark();
     // The ports' berths hold through the walk too, and the ships bound for
     // one port are many: each port is looked up once.
     std::vector<std::pair<ObjectId, std::optional<Cell>>>& berths = bound.berths;
@@ -156,7 +156,7 @@ void watch_berths(Scene& scene) {
         if (const std::optional<Cell> berth = known->second) watch_berth(scene, i, *berth);
         return true;
     };
-    if (!bound.kept || bound.roster != roster || bound.objects != scene.objects.size()) {
+    if (bound.kept != mark) {
         // Every ship is looked at, and those bound for a port are kept.
         bound.ships.clear();
         walk_ships(
@@ -164,9 +164,7 @@ void watch_berths(Scene& scene) {
             [&](const Object& o, std::size_t i) {
                 if (watch(i)) bound.ships.push_back(o.id);
             });
-        bound.roster = roster;
-        bound.objects = scene.objects.size();
-        bound.kept = true;
+        bound.kept = mark;
         assert(scene.objects.generation() == generation);
         return;
     }

@@ -52,10 +52,8 @@ TEST(KindPlacesInAMatch, EveryStepOfAComputerMatchFindsWhatAWalkWould) {
     std::size_t listed = 0;
     const std::uint32_t steps = test::optimised_build ? 4000 : 1500;
     for (std::uint32_t tick = 0; tick < steps; ++tick) {
-
         const KindLists& lists = scene.memos.kind_lists;
-        const bool same = lists.kept && lists.roster == scene.objects.roster() &&
-                          lists.objects == scene.objects.size();
+        const bool same = lists.listed == scene.objects.mark();
         ++(same ? kept : listed);
         for (PlacedKind kind : kinds) {
             std::vector<std::size_t> places;

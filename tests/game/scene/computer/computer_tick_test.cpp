@@ -75,6 +75,13 @@ TEST(ComputerTick, NewSettlementsTakeABaseOrFoundOne) {
     }
 }
 
+// Forty Persian ships, ids 200 on, two to each of twenty cells of one row.
+void add_persian_line(Scene& scene) {
+    for (std::uint32_t k = 0; k < 40; ++k)
+        test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
+                       persian);
+}
+
 TEST(ComputerTick, ANewShipAmongReorderedOnesJoinsTheReserve) {
     // The new ship lies amid a stretch of reordered known ships, a short
     // stretch when two neighbours swap and a long one when all forty turn
@@ -87,9 +94,7 @@ TEST(ComputerTick, ANewShipAmongReorderedOnesJoinsTheReserve) {
         SCOPED_TRACE(row.name);
         Scene scene = running_sea();
         Computer c = made(scene);
-        for (std::uint32_t k = 0; k < 40; ++k)
-            test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
-                           persian);
+        add_persian_line(scene);
         computer_tick(scene, c);
         const std::vector<ObjectId> reserve = c.flotillas[c.reserve].ships;
         ASSERT_EQ(reserve.size(), 40U);
@@ -211,9 +216,7 @@ TEST(ComputerTick, AKeptReadingAnswersAsAFreshOneDoes) {
         SCOPED_TRACE(row.name);
         Scene scene = running_sea();
         Computer c = made(scene);
-        for (std::uint32_t k = 0; k < 40; ++k)
-            test::add_ship(scene, ObjectId{200 + k}, 2, {1 + static_cast<std::int32_t>(k % 20), 10},
-                           persian);
+        add_persian_line(scene);
         for (std::uint32_t k = 0; k < 5; ++k)
             test::add_ship(scene, ObjectId{400 + k}, 2, {1 + static_cast<std::int32_t>(k), 20},
                            Side{2, 0});

@@ -55,6 +55,18 @@ Party party_to(Cell site, std::vector<PathStep> route, std::uint32_t class_id = 
     return p;
 }
 
+// An amber bank of `remaining` on the cell, id 20.
+void add_amber(Scene& scene, Cell cell, float remaining) {
+    Object amber;
+    amber.id = ObjectId{20};
+    amber.kind.value = ObjectKind::Amber{};
+    amber.record.fields.assign(10, 0);
+    amber.record.fields[6] = static_cast<std::uint32_t>(cell.x);
+    amber.record.fields[7] = static_cast<std::uint32_t>(cell.y);
+    amber.deposit = Deposit{Resource::Amber, remaining, 0, 0.0F};
+    scene.objects.push_back(amber);
+}
+
 TEST_F(Landings, APartyFoundsAtItsSiteOrAtTheEndOfItsRoute) {
     Scene scene = shore();
     scene.sides.amber = 450;
@@ -172,14 +184,7 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = shore();
-        Object amber;
-        amber.id = ObjectId{20};
-        amber.kind.value = ObjectKind::Amber{};
-        amber.record.fields.assign(10, 0);
-        amber.record.fields[6] = 4;
-        amber.record.fields[7] = 2;
-        amber.deposit = Deposit{Resource::Amber, row.remaining, 0, 0.0F};
-        scene.objects.push_back(amber);
+        add_amber(scene, {4, 2}, row.remaining);
         Object& s = add_ship(scene, ObjectId{5}, row.kind, {4, 1}, row.owner);
         s.ship->task = Task{Task::Gather{ObjectId{20}, GatherPhase{GatherPhase::Collecting{}}}};
         s.ship->gathered = Gathered{Resource::Amber, {4, 2}, CellRect::from_corners(2, 0, 7, 5)};
@@ -203,14 +208,7 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
 // are left to the other steps.
 TEST_F(Landings, OnlyAmberBoundShipsWithoutAHuntSailForTheBank) {
     Scene scene = shore();
-    Object amber;
-    amber.id = ObjectId{20};
-    amber.kind.value = ObjectKind::Amber{};
-    amber.record.fields.assign(10, 0);
-    amber.record.fields[6] = 4;
-    amber.record.fields[7] = 2;
-    amber.deposit = Deposit{Resource::Amber, 500.0F, 0, 0.0F};
-    scene.objects.push_back(amber);
+    add_amber(scene, {4, 2}, 500.0F);
     struct Row {
         const char* what;
         Cell at;
@@ -297,14 +295,7 @@ TEST_F(Landings, TheFoundersWalkListsTheShipsTheGatheringStepWould) {
     const auto build = [&] {
         Scene scene = shore();
         scene.sides.amber = 1000;
-        Object amber;
-        amber.id = ObjectId{20};
-        amber.kind.value = ObjectKind::Amber{};
-        amber.record.fields.assign(10, 0);
-        amber.record.fields[6] = 6;
-        amber.record.fields[7] = 2;
-        amber.deposit = Deposit{Resource::Amber, 500.0F, 0, 0.0F};
-        scene.objects.push_back(amber);
+        add_amber(scene, {6, 2}, 500.0F);
         add_port(scene, ObjectId{30}, {1, 2}, 2);
         Object& founder = add_ship(scene, ObjectId{5}, 1, {3, 1});
         founder.ship->task = Task{Task::Found{3, 3, 50, {3, 1}, {3, 2}}};

@@ -280,9 +280,7 @@ TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
         scene_tick(scene, tick_seconds, game.data, sprites);
         const PortBoundShips& bound = scene.memos.port_bound;
         // A list kept over another roster or length is not read again.
-        if (!bound.kept || bound.roster != scene.objects.roster() ||
-            bound.objects != scene.objects.size())
-            continue;
+        if (bound.kept != scene.objects.mark()) continue;
         for (const Object& o : scene.objects) {
             if (!o.ship || !o.ship->task) continue;
             const auto* gather = std::get_if<Task::Gather>(&o.ship->task->value);
