@@ -294,15 +294,25 @@ private:
         std::int32_t first_k = 0;
         std::int32_t made = 0;
         std::int32_t smallest = 0;
+        auto extend = [&](std::int32_t k_at, std::int32_t value) [[gnu::always_inline]] {
+            if (made == 0) {
+                first_k = k_at;
+                smallest = value;
+            } else {
+                smallest = std::min(smallest, value);
+            }
+            ++made;
+        };
+        auto close = [&]() [[gnu::always_inline]] {
+            add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
+            made = 0;
+        };
         // The back diagonal heads the column ahead, so it starts the first
         // segment; a wave whose back diagonals were left out of every run
         // could not turn around the end of a wall.
         const std::int32_t back_cost = walk_cost(cells_[at0]) + 3;
-        if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost)) {
-            first_k = -1;
-            made = 1;
-            smallest = back_cost;
-        }
+        if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost))
+            extend(-1, back_cost);
         // All the run's cells are inside the bounds, and with the first cell
         // ahead inside them so is the whole row ahead: the loop reads and
         // writes it without a check per cell. The target is looked for by
@@ -320,16 +330,9 @@ private:
                 const std::int32_t value = walk_cost(*from) + 2;
                 if (cell == 0 && value <= cap) {
                     cell = static_cast<std::int16_t>(value);
-                    if (made == 0) {
-                        first_k = k;
-                        smallest = value;
-                    } else {
-                        smallest = std::min(smallest, value);
-                    }
-                    ++made;
+                    extend(k, value);
                 } else if (made != 0) {
-                    add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
-                    made = 0;
+                    close();
                 }
             }
             if (!split) break;
@@ -342,17 +345,11 @@ private:
         const Cell last_ahead = {f0.x + (length - 1) * e.x, f0.y + (length - 1) * e.y};
         const std::int32_t value = walk_cost(from[-along]) + 3;
         if (step_stays<e.x, e.y>(last_ahead) && write_at(from - cells_ + ahead, value)) {
-            if (made == 0) {
-                first_k = length;
-                smallest = value;
-            } else {
-                smallest = std::min(smallest, value);
-            }
-            ++made;
+            extend(length, value);
             reach(plus(last_ahead, e));
             if (stopped_) return;
         }
-        if (made != 0) add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
+        if (made != 0) close();
     }
 
     // Writes up to two cells of a turn, each where allowed, and makes their
