@@ -24,13 +24,17 @@ bool is_placed_kind(const Object& object, PlacedKind kind) {
         return std::holds_alternative<ObjectKind::HeroHouse>(object.kind.value);
     case PlacedKind::Fort:
         return is_fort_type(object.kind.class_id);
+    case PlacedKind::SailHazard:
+        return std::holds_alternative<ObjectKind::Whirlpool>(object.kind.value) ||
+               std::holds_alternative<ObjectKind::Reef>(object.kind.value);
     }
     return false;
 }
 
 namespace {
 
-constexpr std::array every_kind{PlacedKind::Amber, PlacedKind::StandingFrames, PlacedKind::Fort};
+constexpr std::array every_kind{PlacedKind::Amber, PlacedKind::StandingFrames, PlacedKind::Fort,
+                                PlacedKind::SailHazard};
 static_assert(every_kind.size() == std::tuple_size_v<decltype(KindLists::ids)>);
 
 // The walk the kept ids stand for: no object with a ship part is of a kind,

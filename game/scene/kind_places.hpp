@@ -1,10 +1,9 @@
 #pragma once
 // The places of the few objects of a kind that a step walks the list for:
-// the deposits of amber, the buildings and houses with a standing animation
-// and the forts. Each is a few dozen of the hundreds of objects, and the
-// list seldom gains or loses one: their ids are kept from one step to the
-// next in the scene's memos and their places looked up, where a walk would
-// read every object's head.
+// the deposits of amber, the buildings and houses with a standing animation,
+// the forts and the sea's whirlpools and reefs. Each is a few dozen of the hundreds of objects, and
+// the list seldom gains or loses one: their ids are kept from one step to the next in the scene's
+// memos and their places looked up, where a walk would read every object's head.
 
 #include "game/scene/scene.hpp"
 
@@ -21,6 +20,8 @@ enum class PlacedKind : std::uint8_t {
     StandingFrames = 1,
     // A fortress or a stronghold (is_fort_type of its class).
     Fort = 2,
+    // A whirlpool or a reef, which ships sail around.
+    SailHazard = 3,
 };
 
 // Whether the object is of the kind; never an object with a ship part.

@@ -97,7 +97,7 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     // gives the stable sort's answer; it costs the displacements, which a
     // tick keeps few, and the sort takes over when they are many. The
     // lowest place an object is put and the highest one taken from bound
-    // the places that move: the rest of the list is left unwalked.
+    // the places that move: the cycles below walk only between them.
     const std::size_t budget = 8 * n + 64;
     std::size_t shifts = 0;
     std::size_t lowest = first;

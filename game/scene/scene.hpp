@@ -359,7 +359,7 @@ struct KindLists {
     // None until the first listing.
     std::optional<ObjectList::Mark> listed;
     bool unique = false;
-    std::array<std::vector<ObjectId>, 3> ids;
+    std::array<std::vector<ObjectId>, 4> ids;
 };
 
 // The ships that may be heading for a port on a gathering trip, for the
@@ -454,8 +454,6 @@ struct SceneMemos {
     PortBoundShips port_bound;
     // For gather_zone_step; see SteppedZone.
     std::vector<SteppedZone> stepped_zones;
-    // For manoeuvre_snapshot; see KeptSailHazards.
-    KeptSailHazards sail_hazards;
     // For kind_places; see KindLists.
     KindLists kind_lists;
 };

@@ -233,21 +233,15 @@ void step_glints(Scene& scene, float dt) {
     const std::size_t count = ambers.size();
     for (std::size_t j = 0; j < count; ++j) {
         const Object& object = scene.objects[ambers[j]];
-        // The kind first: it lies in the object's head line, behind the ship
-        // part, the deposit further on. The kinds' lines are asked for some
-        // objects ahead, a deposit's own lines a few ahead.
-        if (j + fetch_distance < count) fetch_line(&scene.objects[ambers[j + fetch_distance]].kind);
+        // Every place is an amber's: a deposit's own lines are asked for a
+        // few ahead.
         if (j + 3 < count) {
             const Object& soon = scene.objects[ambers[j + 3]];
-            if (std::holds_alternative<ObjectKind::Amber>(soon.kind.value)) {
-                fetch_flag(soon.deposit);
-                fetch_line(&soon.frames);
-                fetch_line(reinterpret_cast<const char*>(&soon.frames) + sizeof(soon.frames) - 1);
-            }
+            fetch_flag(soon.deposit);
+            fetch_line(&soon.frames);
+            fetch_line(reinterpret_cast<const char*>(&soon.frames) + sizeof(soon.frames) - 1);
         }
-        if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value) || !object.deposit ||
-            object.frames.empty() || object.record.fields.size() < 8)
-            continue;
+        if (!object.deposit || object.frames.empty() || object.record.fields.size() < 8) continue;
         std::uint32_t level = 2;
         if (object.deposit->remaining) {
             std::int32_t p =

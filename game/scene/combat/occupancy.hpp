@@ -60,6 +60,7 @@ public:
     // The same for an object at its index, the occupant of nearly every
     // slot a map fills.
     void set_object(std::size_t layer, std::size_t index) {
+        static_assert(static_cast<std::uint32_t>(OccupantKind::Object) == 0);
         slots_[layer] = {static_cast<std::uint32_t>(index + 1) & index_bits, no_object};
     }
     void set(std::size_t layer, const Occupant& who) {

@@ -105,8 +105,9 @@ void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTables& sprites) {
     // Without a charmed ship the charms have nothing to do, and the stone
-    // ends in the spells' walk; a charm reads the stone, and may sink a ship,
-    // so with one the stone ends before it and the spells wait for it.
+    // ends in the spells' walks, the ships' and the other objects'; a charm
+    // reads the stone, and may sink a ship, so with one the stone ends
+    // before it and the spells wait for it.
     const bool charms = !scene.combat.charmed.empty();
     if (charms) {
         end_stone(scene);

@@ -740,8 +740,11 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
             !same && mark.list == now && mark.side == player.owner && player.known == mark.ids;
         mark.side = player.owner;
         mark.list = now;
+        if (same) {
+            mark.ids = std::move(ids[p]);
+            continue;
+        }
         mark.ids = ids[p];
-        if (same) continue;
         answers[p].ids = std::move(ids[p]);
     }
     return answers;

@@ -218,10 +218,19 @@ private:
     // The farthest column of the disc's row dy from its centre, or -1 for
     // a row with none.
     static std::int64_t run_reach(std::int64_t dy) {
-        std::int64_t reach = -1;
-        for (std::int64_t dx = 0; dx <= disc_reach; ++dx)
-            if (cell_distance(dx, dy) < 14) reach = dx;
-        return reach;
+        // The disc's shape, worked out once rather than for every row of
+        // every candidate.
+        static const std::array<std::int64_t, 2 * disc_reach + 1> reaches = [] {
+            std::array<std::int64_t, 2 * disc_reach + 1> out{};
+            for (std::int64_t row = -disc_reach; row <= disc_reach; ++row) {
+                std::int64_t reach = -1;
+                for (std::int64_t dx = 0; dx <= disc_reach; ++dx)
+                    if (cell_distance(dx, row) < 14) reach = dx;
+                out[static_cast<std::size_t>(row + disc_reach)] = reach;
+            }
+            return out;
+        }();
+        return reaches[static_cast<std::size_t>(dy + disc_reach)];
     }
 
     std::vector<std::vector<std::int64_t>> totals_;

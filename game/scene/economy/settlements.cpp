@@ -268,9 +268,7 @@ void step_towns(Scene& scene) {
     // objects far apart.
     StandingBuildings& standing = towns.standing;
     const ObjectList::Roster roster = scene.objects.roster();
-    if (!standing.held || standing.departures != roster.departures ||
-        standing.unseen != roster.unseen)
-        standing.forget();
+    if (standing.held != roster) standing.forget();
     auto gone = [&scene, &standing](ObjectId id) {
         if (standing.has(id)) {
             assert(!self_check_due() || object_by_id(scene.objects, id) != nullptr);
@@ -307,10 +305,8 @@ void step_towns(Scene& scene) {
         for (auto& [settlement, members] : towns.lists)
             std::erase_if(members, gone);
         std::erase_if(towns.pending, gone);
-        standing.held = true;
+        standing.held = roster;
         standing.whole = true;
-        standing.departures = roster.departures;
-        standing.unseen = roster.unseen;
     }
     for (ObjectId id : pending_building_ids(scene))
         if (!under_construction(scene, id)) join_settlement(scene, id);

@@ -2,36 +2,35 @@
 // Which settlement every building belongs to.
 
 #include "game/scene/ids.hpp"
+#include "game/scene/object_list.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace saltmarch {
 
 // The buildings the towns phase last found standing with an owner, a bit
-// by id, with the object list's roster as it was then (its departures and
-// unseen counts): while the roster stays the same none of them can have
-// left the list or changed hands, so the phase need not look at their
-// objects again. Live only: never saved, equal in every comparison, and a
-// copy or a move starts empty, since the roster it was read against is
-// another list's. `whole` says more: at the last look every building
-// of the towns' lists stood, and none has been added to them since, so
-// while the roster holds the phase need not walk the lists at all. The
-// writers that add a building to `of` or `pending` call `added`.
+// by id, with the object list's roster as it was then: while the roster stays the same none of them
+// can have left the list or changed hands, so the phase need not look at their objects again. Live
+// only: never saved, equal in every comparison, and a copy or a move starts empty, since the roster
+// it was read against is another list's. `whole` says more: at the last look every building of the
+// towns' lists stood, and none has been added to them since, so while the roster holds the phase
+// need not walk the lists at all. The writer that adds a building not yet looked at,
+// link_settlement, calls `added`.
 struct StandingBuildings {
     // Ids from this one on are always looked at: a few words cover the ids
     // of any scene, and an id read from a file cannot make them many.
     static constexpr std::uint32_t id_limit = 1U << 16;
 
-    bool held = false;
+    // None while nothing is held.
+    std::optional<ObjectList::Roster> held;
     bool whole = false;
-    std::uint64_t departures = 0;
-    std::uint64_t unseen = 0;
     std::vector<std::uint64_t> bits;
 
     StandingBuildings() = default;
@@ -47,7 +46,7 @@ struct StandingBuildings {
         return *this;
     }
     void forget() noexcept {
-        held = false;
+        held.reset();
         whole = false;
         std::fill(bits.begin(), bits.end(), 0);
     }

@@ -166,10 +166,8 @@ Refusal order_upgrade(Scene& scene, ObjectId id, const GameData&, SpriteTables&)
         // Out of the member list while it is rebuilt; waiting in `pending`,
         // it joins again once the rebuilding is over.
         remove_from_settlement(scene, id, true);
-        if (scene.economy.towns.of.contains(id)) {
-            scene.economy.towns.pending.insert(id);
-            scene.economy.towns.standing.added();
-        }
+        // A building of `of`, looked at already by the towns phase.
+        if (scene.economy.towns.of.contains(id)) scene.economy.towns.pending.insert(id);
     }
     return std::nullopt;
 }

@@ -200,24 +200,28 @@ public:
             const std::span<const std::optional<Cell>> ends = standing.cells().route_ends();
             // The look read the ends on its own walk: the courses are put
             // together from what it found, with no object read again.
-            for (std::size_t k = 0; ends.size() == ships.size() && k < ships.size(); ++k) {
-                ShipCourse& course = courses_[k];
-                course.index = ships[k].index;
-                course.id = ships[k].id;
-                course.at = ships[k].cell;
-                course.end = ends[k];
-            }
-            for (std::size_t k = 0; ends.size() != ships.size() && k < ships.size(); ++k) {
-                // In the loop itself: a function that only asks for lines
-                // does nothing the compiler keeps a call to.
-                if (const Object* o = ahead(objects, ships, k + fetch_lines)) fetch_flag(o->ship);
-                if (const Object* o = ahead(objects, ships, k + fetch_route); o && o->ship)
-                    fetch_line(reinterpret_cast<const char*>(&o->ship->path) +
-                               sizeof(o->ship->path) - 1);
-                if (const Object* o = ahead(objects, ships, k + fetch_point);
-                    o && o->ship && !o->ship->path.empty())
-                    fetch_line(&o->ship->path.back());
-                write_course(objects, ships[k], courses_[k]);
+            if (ends.size() == ships.size()) {
+                for (std::size_t k = 0; k < ships.size(); ++k) {
+                    ShipCourse& course = courses_[k];
+                    course.index = ships[k].index;
+                    course.id = ships[k].id;
+                    course.at = ships[k].cell;
+                    course.end = ends[k];
+                }
+            } else {
+                for (std::size_t k = 0; k < ships.size(); ++k) {
+                    // In the loop itself: a function that only asks for lines
+                    // does nothing the compiler keeps a call to.
+                    if (const Object* o = ahead(objects, ships, k + fetch_lines))
+                        fetch_flag(o->ship);
+                    if (const Object* o = ahead(objects, ships, k + fetch_route); o && o->ship)
+                        fetch_line(reinterpret_cast<const char*>(&o->ship->path) +
+                                   sizeof(o->ship->path) - 1);
+                    if (const Object* o = ahead(objects, ships, k + fetch_point);
+                        o && o->ship && !o->ship->path.empty())
+                        fetch_line(&o->ship->path.back());
+                    write_course(objects, ships[k], courses_[k]);
+                }
             }
             listed_ = true;
 #ifndef NDEBUG

@@ -1,5 +1,6 @@
 #include "game/scene/movement/manoeuvre.hpp"
 
+#include "game/scene/kind_places.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
@@ -155,12 +156,6 @@ void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Obj
     if (marks != 0) snap.marks.add(o.id, marks);
 }
 
-bool is_sail_hazard(const Object& o) {
-    const auto& kind = o.kind.value;
-    return std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
-           std::holds_alternative<ObjectKind::Reef>(kind);
-}
-
 // A whirlpool's or reef's cell unless its hazard is gone from the sea.
 void note_hazard(const Scene& scene, const Object& o, std::vector<SailHazard>& cells) {
     const auto hazard = scene.combat.hazards.find(o.id);
@@ -168,45 +163,6 @@ void note_hazard(const Scene& scene, const Object& o, std::vector<SailHazard>& c
         return;
     const auto* reef = std::get_if<ObjectKind::Reef>(&o.kind.value);
     cells.push_back({o.cell, reef == nullptr || reef->type == 602});
-}
-
-// The hazards' cells in list order, from a walk of the whole list; the list's
-// hazards are kept by id on the way, with what the list was then.
-void walked_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
-    KeptSailHazards& kept = scene.memos.sail_hazards;
-    kept.ids.clear();
-    bool first_of_id = true;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& o = scene.objects[i];
-        if (!is_sail_hazard(o)) continue;
-        note_hazard(scene, o, cells);
-        kept.ids.push_back(o.id);
-        // A hazard whose id an earlier object has too is not found by it.
-        if (scene.objects.find(o.id) != i) first_of_id = false;
-    }
-    kept.kept.reset();
-    if (first_of_id) kept.kept = scene.objects.mark();
-}
-
-// The same from the kept hazards, while the list holds the objects it held
-// when they were found; false, with nothing told, when it does not or a
-// kept id no longer finds its hazard first.
-bool kept_hazard_cells(const Scene& scene, std::vector<SailHazard>& cells) {
-    const KeptSailHazards& kept = scene.memos.sail_hazards;
-    if (kept.kept != scene.objects.mark()) return false;
-    thread_local std::vector<std::size_t> places;
-    places.clear();
-    for (ObjectId id : kept.ids) {
-        const std::optional<std::size_t> at = scene.objects.find(id);
-        if (!at || !is_sail_hazard(scene.objects[*at])) return false;
-        places.push_back(*at);
-    }
-    // The list's sorts move the hazards among the other objects: back into
-    // list order, which decides the hazard that stands on a shared cell.
-    std::ranges::sort(places);
-    for (std::size_t at : places)
-        note_hazard(scene, scene.objects[at], cells);
-    return true;
 }
 
 // The last hazard of a cell stands, so after a stable sort by cell the last
@@ -247,7 +203,7 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     further.clear();
     if (claims) further.reserve(n / 2);
     // The ships alone, from the list's kept places: over half the list is
-    // not ships, and the hazards among the rest are known by id.
+    // not ships, and kind_places finds the hazards among the rest.
     const std::span<const std::size_t> ships = scene.objects.ship_places();
     const std::size_t m = ships.size();
     for (std::size_t k = 0; k < m; ++k) {
@@ -263,17 +219,13 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
         note_ship(snap, further, scene.objects[i], claims);
         if (visitor != nullptr) visitor->visit(i);
     }
-    if (claims && !kept_hazard_cells(scene, snap.hazard_cells)) {
-        snap.hazard_cells.clear();
-        walked_hazard_cells(scene, snap.hazard_cells);
+    if (claims) {
+        thread_local std::vector<std::size_t> hazards;
+        kind_places(scene, PlacedKind::SailHazard, hazards);
+        for (std::size_t at : hazards)
+            note_hazard(scene, scene.objects[at], snap.hazard_cells);
     }
     keep_last_of_each_cell(snap.hazard_cells);
-    assert(!claims || !self_check_due() || [&] {
-        std::vector<SailHazard> walked;
-        walked_hazard_cells(scene, walked);
-        keep_last_of_each_cell(walked);
-        return walked == snap.hazard_cells;
-    }());
     // The cell ahead stands only while it is the next point's or the one
     // after.
     for (Further& f : further) {

@@ -136,7 +136,6 @@ private:
 struct SailHazard {
     Cell cell{};
     bool passable = false;
-    bool operator==(const SailHazard&) const = default;
 };
 
 // Made anew for each use, into storage a caller may keep from one use to

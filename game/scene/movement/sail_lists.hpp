@@ -5,11 +5,9 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/object_list.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -46,19 +44,6 @@ struct SailLists {
     std::vector<BlockedShip> blocked;
     bool ships_moved = false;
     bool operator==(const SailLists&) const = default;
-};
-
-// The whirlpools and reefs of the object list, in list order as they were
-// found, with the list's roster (departures, unseen) and length then: while
-// the list keeps all three no object has joined or left, and no object is
-// made a whirlpool or a reef in place, so these are all the list's hazards
-// and the ships' snapshot need not look at the other objects. Their places,
-// cells and states are read anew at each use. Live only; a scene's copy or
-// a restored list has a roster of its own, so nothing kept matches there.
-struct KeptSailHazards {
-    // None while nothing is kept.
-    std::optional<ObjectList::Mark> kept;
-    std::vector<ObjectId> ids;
 };
 
 // Empties the lists, keeping their storage: sailing fills them at every

@@ -16,7 +16,8 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::array kinds{PlacedKind::Amber, PlacedKind::StandingFrames, PlacedKind::Fort};
+constexpr std::array kinds{PlacedKind::Amber, PlacedKind::StandingFrames, PlacedKind::Fort,
+                           PlacedKind::SailHazard};
 
 // What a walk of every object asking its kind finds.
 std::vector<std::size_t> walked(const Scene& scene, PlacedKind kind) {
@@ -49,12 +50,13 @@ TEST(KindPlacesInAMatch, EveryStepOfAComputerMatchFindsWhatAWalkWould) {
     SpriteTables sprites{};
     Scene scene = test::computer_match_scene(game, sprites);
     std::size_t kept = 0;
-    std::size_t listed = 0;
+    // Steps after which the list held other objects than before.
+    std::size_t changes = 0;
     const std::uint32_t steps = test::optimised_build ? 4000 : 1500;
     for (std::uint32_t tick = 0; tick < steps; ++tick) {
         const KindLists& lists = scene.memos.kind_lists;
-        const bool same = lists.listed == scene.objects.mark();
-        ++(same ? kept : listed);
+        const ObjectList::Mark before = scene.objects.mark();
+        if (lists.listed == before) ++kept;
         for (PlacedKind kind : kinds) {
             std::vector<std::size_t> places;
             kind_places(scene, kind, places);
@@ -62,9 +64,10 @@ TEST(KindPlacesInAMatch, EveryStepOfAComputerMatchFindsWhatAWalkWould) {
                 << "tick " << tick << ", kind " << static_cast<int>(kind);
         }
         scene_tick(scene, tick_seconds, game.data, sprites);
+        if (scene.objects.mark() != before) ++changes;
     }
-    EXPECT_GT(kept, listed);
-    EXPECT_GT(listed, 1U);
+    EXPECT_GT(kept, changes);
+    EXPECT_GT(changes, 1U);
     if (test::optimised_build) {
         EXPECT_FALSE(walked(scene, PlacedKind::Fort).empty());
     }

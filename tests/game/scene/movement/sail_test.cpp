@@ -448,9 +448,8 @@ TEST(Sailing, KeptHazardsFollowTheList) {
 }
 
 TEST(Sailing, TopSpeedBySideResearchAndCharm) {
-    // Sailing reads the sides' levels once per call: a ship tops out at what
-    // ship_speed answers from the research map, by its own side's level
-    // only, and at 7000 when charmed.
+    // A ship tops out at what ship_speed answers from the research map, by
+    // its own side's level only, and at 7000 when charmed.
     struct Row {
         const char* label;
         std::optional<std::uint8_t> own;
