@@ -294,7 +294,7 @@ private:
         std::int32_t first_k = 0;
         std::int32_t made = 0;
         std::int32_t smallest = 0;
-        auto extend = [&](std::int32_t k_at, std::int32_t value) [[gnu::always_inline]] {
+        auto extend = [&](std::int32_t k_at, std::int32_t value) {
             if (made == 0) {
                 first_k = k_at;
                 smallest = value;
@@ -303,7 +303,7 @@ private:
             }
             ++made;
         };
-        auto close = [&]() [[gnu::always_inline]] {
+        auto close = [&]() {
             add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
             made = 0;
         };
