@@ -47,8 +47,16 @@ Cell hazard_cell(const Object& object) {
 
 } // namespace
 
-Selection ships_on_load_run(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) { return o.ship && o.ship->load_run; });
+Selection ships_on_load_run(const ObjectList& objects) {
+    // Only ships have the part: the kept ship places are read, and the
+    // part's flag, at the ship's end, is asked for some ships ahead.
+    Selection ids;
+    walk_ships(
+        objects, [](const Object& ahead) { fetch_line(&ahead.ship->load_run); },
+        [&](const Object& o, std::size_t) {
+            if (o.ship->load_run) ids.push_back(o.id);
+        });
+    return ids;
 }
 
 Selection hazard_object_ids(const std::vector<Object>& objects) {
@@ -153,11 +161,11 @@ std::vector<Cell> whirl_cells(const std::vector<Object>& objects) {
     return cells;
 }
 
-std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
-                                       std::span<const Cell> whirls) {
+std::vector<Cell> hero_ships_on_whirls(const ObjectList& objects, std::span<const Cell> whirls) {
     std::vector<Cell> cells;
-    for (const Object& object : objects) {
-        if (!object.ship || object.ship->move_state != MoveState::Still) continue;
+    for (const std::size_t at : objects.ship_places()) {
+        const Object& object = objects[at];
+        if (object.ship->move_state != MoveState::Still) continue;
         const auto& heroes = object.ship->heroes;
         if (std::find(heroes.begin(), heroes.end(), std::uint8_t{0}) == heroes.end()) continue;
         Cell cell = position_cell(object);

@@ -28,7 +28,7 @@ using Selection = std::vector<ObjectId>;
 
 // ---- Ids ----
 
-Selection ships_on_load_run(const std::vector<Object>& objects);
+Selection ships_on_load_run(const ObjectList& objects);
 Selection hazard_object_ids(const std::vector<Object>& objects);
 Selection whale_zone_ids(const std::vector<Object>& objects);
 Selection summoned_monster_ids(const std::vector<Object>& objects);
@@ -120,8 +120,7 @@ std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
                                       const std::map<ObjectId, Hazard>& hazards);
 // Whirlpools and waterspouts (reef type 602), whatever their state.
 std::vector<Cell> whirl_cells(const std::vector<Object>& objects);
-std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
-                                       std::span<const Cell> whirls);
+std::vector<Cell> hero_ships_on_whirls(const ObjectList& objects, std::span<const Cell> whirls);
 
 struct FetchTask {
     ObjectId ship = no_object;

@@ -219,8 +219,8 @@ void step_hazard_records(Scene& scene) {
         // The first ship on the cell or bound into it holds the hazard back
         // while it carries hero 0 and is not still entering the cell.
         bool held = false;
-        for (const Object& o : scene.objects) {
-            if (!o.ship) continue;
+        for (const std::size_t at : scene.objects.ship_places()) {
+            const Object& o = scene.objects[at];
             const bool bound = !o.ship->path.empty() && point_cell(o.ship->path.front()) == cell;
             if (position_cell(o) != cell && !bound) continue;
             held = carries_hero(o, 0) && !bound;
