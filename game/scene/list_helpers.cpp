@@ -2,7 +2,6 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/building_type.hpp"
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <fmt/format.h>
@@ -20,16 +19,12 @@ std::size_t clamp_end(std::size_t end, std::size_t size) {
 
 } // namespace
 
-void fish_zone_indices(const std::vector<Object>& objects, IndexRange range,
+void fish_zone_indices(const ObjectList& objects, IndexRange range,
                        std::vector<std::size_t>& indices) {
     indices.clear();
     const std::size_t end = clamp_end(range.end, objects.size());
-    for (std::size_t i = range.begin; i < end; ++i) {
-        // The kind lies in the object's head line, behind the ship part.
-        if (i + fetch_distance < end) fetch_line(&objects[i + fetch_distance].kind);
-        if (std::holds_alternative<ObjectKind::FishZone>(objects[i].kind.value))
-            indices.push_back(i);
-    }
+    for (const std::size_t i : objects.kind_places<ObjectKind::FishZone>())
+        if (i >= range.begin && i < end) indices.push_back(i);
 }
 
 bool advance_ship_timer(Ship& ship, float dt, float limit) {

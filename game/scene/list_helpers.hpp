@@ -32,7 +32,7 @@ inline bool holds(std::span<const ObjectId> ids, ObjectId id) {
 
 // The places of the fish zones in the range, in list order, into `indices`
 // (cleared first, its storage kept for the next step's list).
-void fish_zone_indices(const std::vector<Object>& objects, IndexRange range,
+void fish_zone_indices(const ObjectList& objects, IndexRange range,
                        std::vector<std::size_t>& indices);
 // A ship's replanning timer advanced by dt: true, and the timer back to
 // zero, when it has reached the limit with a path to follow, not held up

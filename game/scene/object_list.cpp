@@ -1,6 +1,7 @@
 #include "game/scene/object_list.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -219,6 +220,42 @@ void ObjectList::other_places(std::vector<std::size_t>& places) const {
     places.resize(m);
 }
 
+void ObjectList::keep_kind_places() const {
+    // Counted in one walk, with each object's kind noted, and placed from
+    // the notes: the second pass reads no object.
+    thread_local std::vector<std::uint8_t> kinds;
+    const std::size_t n = size();
+    kinds.resize(n);
+    std::array<std::size_t, kind_count + 1> counts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = (*this)[i].kind.value.index();
+        kinds[i] = static_cast<std::uint8_t>(k);
+        ++counts[k + 1];
+    }
+    for (std::size_t k = 0; k < kind_count; ++k)
+        counts[k + 1] += counts[k];
+    kind_starts_ = counts;
+    kind_order_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        kind_order_[counts[kinds[i]]++] = i;
+    kinds_kept_ = true;
+    kinds_data_ = data();
+    kinds_size_ = size();
+}
+
+bool ObjectList::kind_places_hold() const {
+    for (std::size_t k = 0; k < kind_count; ++k) {
+        std::size_t at = kind_starts_[k];
+        for (std::size_t i = 0; i < size(); ++i) {
+            if ((*this)[i].kind.value.index() != k) continue;
+            if (at >= kind_starts_[k + 1] || kind_order_[at] != i) return false;
+            ++at;
+        }
+        if (at != kind_starts_[k + 1]) return false;
+    }
+    return true;
+}
+
 bool ObjectList::ship_places_hold() const {
     std::size_t k = 0;
     for (std::size_t i = 0; i < size(); ++i) {
@@ -264,16 +301,17 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
                       objects.indexed_size_ == objects.size();
     const bool ships_kept = objects.ships_kept_ && objects.ships_data_ == objects.data() &&
                             objects.ships_size_ == objects.size();
+    const bool kinds_kept = objects.kinds_kept_ && objects.kinds_data_ == objects.data() &&
+                            objects.kinds_size_ == objects.size();
     // Kept from one sort to the next, as the sort's own lists are.
     thread_local std::vector<std::size_t> moved;
     sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
     if (moved.empty()) return;
     ++objects.generation_;
-    if (ships_kept) {
-        // The ships follow their objects to the new places; the places are
-        // then put back in list order, which the few objects a step moves
-        // leave nearly kept.
-        std::vector<std::size_t>& places = objects.ship_places_;
+    // Kept places follow their objects to the new places, and are then put
+    // back in list order, which the few objects a step moves leave nearly
+    // kept.
+    auto follow = [&](std::span<std::size_t> places) {
         for (std::size_t& at : places)
             at = moved[at];
         for (std::size_t i = 1; i < places.size(); ++i) {
@@ -283,8 +321,18 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
                 places[at] = places[at - 1];
             places[at] = held;
         }
-    } else {
+    };
+    if (ships_kept)
+        follow(objects.ship_places_);
+    else
         objects.ships_kept_ = false;
+    if (kinds_kept) {
+        const std::span<std::size_t> order(objects.kind_order_);
+        for (std::size_t k = 0; k < ObjectList::kind_count; ++k)
+            follow(order.subspan(objects.kind_starts_[k],
+                                 objects.kind_starts_[k + 1] - objects.kind_starts_[k]));
+    } else {
+        objects.kinds_kept_ = false;
     }
     if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;

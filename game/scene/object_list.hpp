@@ -21,16 +21,30 @@
 #include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
+
+// The variant index of the kind K of ObjectKind, as kind_index gives it.
+template <typename K, std::size_t I = 0>
+constexpr std::size_t kind_number() {
+    using Kinds = decltype(ObjectKind::value);
+    static_assert(I < std::variant_size_v<Kinds>, "not a kind of ObjectKind");
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, Kinds>, K>)
+        return I;
+    else
+        return kind_number<K, I + 1>();
+}
 
 class ObjectList : public std::vector<Object> {
 public:
@@ -135,6 +149,28 @@ public:
         return ship_places_;
     }
 
+    // The places, in list order, of the objects of one kind, `kind` being
+    // the kind's variant index (kind_index): what a walk asking each
+    // object's kind finds. A step walks the list for the few whirlpools,
+    // shoals, lairs or flocks a dozen times; the places of every kind are
+    // gathered in one walk and kept as the ship places are, carried through
+    // the sort and dropped by the members that change the list. An object's
+    // kind is given when it is made, and one put in place through a plain
+    // vector is told with changed(); a build with assertions checks the
+    // answers against the walk. Good until the list next changes.
+    std::span<const std::size_t> kind_places(std::size_t kind) const {
+        if (!kinds_kept_ || kinds_data_ != data() || kinds_size_ != size()) keep_kind_places();
+        assert(!self_check_due() || kind_places_hold());
+        if (kind >= kind_count) return {};
+        return std::span<const std::size_t>(kind_order_)
+            .subspan(kind_starts_[kind], kind_starts_[kind + 1] - kind_starts_[kind]);
+    }
+
+    template <typename K>
+    std::span<const std::size_t> kind_places() const {
+        return kind_places(kind_number<K>());
+    }
+
     // The places, in list order, of the objects without a ship part: the
     // rest of the list beside ship_places(), for a walk that never asks
     // about a ship. Written over `places`, whose storage the caller keeps.
@@ -198,9 +234,12 @@ private:
     std::optional<std::size_t> walk(ObjectId id) const;
     void keep_ship_places() const;
     bool ship_places_hold() const;
+    void keep_kind_places() const;
+    bool kind_places_hold() const;
     void dropped() const noexcept {
         indexed_ = false;
         ships_kept_ = false;
+        kinds_kept_ = false;
         ++generation_;
     }
     // Before objects join: the index goes, the departures stay.
@@ -227,6 +266,14 @@ private:
     mutable bool ships_kept_ = false;
     mutable const Object* ships_data_ = nullptr;
     mutable std::size_t ships_size_ = 0;
+    // The places of each kind, kind after kind, each kind's in list order
+    // from its start; valid as the ship places are.
+    static constexpr std::size_t kind_count = std::variant_size_v<decltype(ObjectKind::value)>;
+    mutable std::vector<std::size_t> kind_order_;
+    mutable std::array<std::size_t, kind_count + 1> kind_starts_{};
+    mutable bool kinds_kept_ = false;
+    mutable const Object* kinds_data_ = nullptr;
+    mutable std::size_t kinds_size_ = 0;
     mutable std::uint64_t generation_ = 0;
     mutable std::uint64_t departures_ = 0;
     std::uint64_t arrivals_ = 0;

@@ -10,11 +10,12 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::size_t whale_zone_kind = 9;
-constexpr std::size_t whirlpool_kind = 11;
-constexpr std::size_t reef_kind = 12;
-constexpr std::size_t lava_kind = 14;
-constexpr std::size_t sheep_kind = 16;
+constexpr std::size_t whale_zone_kind = kind_number<ObjectKind::WhaleZone>();
+constexpr std::size_t monster_kind = kind_number<ObjectKind::Monster>();
+constexpr std::size_t whirlpool_kind = kind_number<ObjectKind::Whirlpool>();
+constexpr std::size_t reef_kind = kind_number<ObjectKind::Reef>();
+constexpr std::size_t lava_kind = kind_number<ObjectKind::Lava>();
+constexpr std::size_t sheep_kind = kind_number<ObjectKind::Sheep>();
 constexpr std::uint32_t summoned_monster = 507;
 constexpr std::uint32_t waterspout = 602;
 
@@ -24,6 +25,28 @@ Selection select(const std::vector<Object>& objects, Test test) {
     for (const Object& object : objects)
         if (test(object)) ids.push_back(object.id);
     return ids;
+}
+
+// Visits the objects of one kind, in list order, from the list's kept
+// places of each kind.
+template <typename Visit>
+void for_kind(const ObjectList& objects, std::size_t kind, Visit visit) {
+    for (const std::size_t at : objects.kind_places(kind))
+        visit(objects[at]);
+}
+
+// The same for the objects of two kinds, in list order: the two lists of
+// places merged.
+template <typename Visit>
+void for_kinds(const ObjectList& objects, std::size_t a, std::size_t b, Visit visit) {
+    const std::span<const std::size_t> first = objects.kind_places(a);
+    const std::span<const std::size_t> second = objects.kind_places(b);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < first.size() || j < second.size()) {
+        const bool take_first = j == second.size() || (i < first.size() && first[i] < second[j]);
+        visit(objects[take_first ? first[i++] : second[j++]]);
+    }
 }
 
 std::int32_t field(const Object& object, std::size_t i) {
@@ -59,20 +82,25 @@ Selection ships_on_load_run(const ObjectList& objects) {
     return ids;
 }
 
-Selection hazard_object_ids(const std::vector<Object>& objects) {
-    return select(objects, is_hazard);
+Selection hazard_object_ids(const ObjectList& objects) {
+    Selection ids;
+    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& o) { ids.push_back(o.id); });
+    return ids;
 }
 
-Selection whale_zone_ids(const std::vector<Object>& objects) {
-    return select(objects, [](const Object& o) { return kind_index(o) == whale_zone_kind; });
+Selection whale_zone_ids(const ObjectList& objects) {
+    Selection ids;
+    for_kind(objects, whale_zone_kind, [&](const Object& o) { ids.push_back(o.id); });
+    return ids;
 }
 
-Selection summoned_monster_ids(const std::vector<Object>& objects) {
-    // The kind read in place: the step asks it of every object each tick.
-    return select(objects, [](const Object& o) {
-        const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value);
-        return monster != nullptr && monster->type == summoned_monster;
+Selection summoned_monster_ids(const ObjectList& objects) {
+    Selection ids;
+    for_kind(objects, monster_kind, [&](const Object& o) {
+        if (std::get<ObjectKind::Monster>(o.kind.value).type == summoned_monster)
+            ids.push_back(o.id);
     });
+    return ids;
 }
 
 Selection limed_building_ids(const std::vector<Object>& objects) {
@@ -96,21 +124,21 @@ Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<W
     return shooting_non_walker_ids(objects, walkers, [](std::size_t) {});
 }
 
-std::vector<SheepFlock> sheep_flocks(const std::vector<Object>& objects) {
+std::vector<SheepFlock> sheep_flocks(const ObjectList& objects) {
     std::vector<SheepFlock> flocks;
-    for (const Object& object : objects) {
-        if (kind_index(object) != sheep_kind || object.record.fields.size() < 8) continue;
+    for_kind(objects, sheep_kind, [&](const Object& object) {
+        if (object.record.fields.size() < 8) return;
         std::uint32_t size = object.word(7);
         size = size == 0 ? 1 : std::min<std::uint32_t>(size, 16);
         flocks.push_back({{field(object, 4), field(object, 5)}, object.id, size});
-    }
+    });
     return flocks;
 }
 
-std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const std::vector<Object>& objects) {
+std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const ObjectList& objects) {
     std::vector<std::pair<ObjectId, std::int32_t>> lava;
-    for (const Object& object : objects)
-        if (kind_index(object) == lava_kind) lava.emplace_back(object.id, field(object, 8));
+    for_kind(objects, lava_kind,
+             [&](const Object& object) { lava.emplace_back(object.id, field(object, 8)); });
     return lava;
 }
 
@@ -133,31 +161,32 @@ std::vector<Cell> volcano_ring_cells(const Object& volcano, std::uint32_t map_wi
     return cells;
 }
 
-std::vector<HazardCell> hazard_cells_with_flag(const std::vector<Object>& objects,
+std::vector<HazardCell> hazard_cells_with_flag(const ObjectList& objects,
                                                const std::map<ObjectId, Hazard>& hazards) {
     std::vector<HazardCell> cells;
-    for (const Object& object : objects)
+    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
         if (hazard_active(object, hazards))
             cells.push_back({hazard_cell(object), kind_index(object) == reef_kind});
+    });
     return cells;
 }
 
-std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
+std::vector<Cell> active_hazard_cells(const ObjectList& objects,
                                       const std::map<ObjectId, Hazard>& hazards) {
     std::vector<Cell> cells;
-    for (const Object& object : objects)
+    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
         if (hazard_active(object, hazards)) cells.push_back(hazard_cell(object));
+    });
     return cells;
 }
 
-std::vector<Cell> whirl_cells(const std::vector<Object>& objects) {
+std::vector<Cell> whirl_cells(const ObjectList& objects) {
     std::vector<Cell> cells;
-    for (const Object& object : objects) {
-        bool whirl = kind_index(object) == whirlpool_kind ||
-                     (kind_index(object) == reef_kind &&
-                      std::get<ObjectKind::Reef>(object.kind.value).type == waterspout);
+    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
+        const bool whirl = kind_index(object) == whirlpool_kind ||
+                           std::get<ObjectKind::Reef>(object.kind.value).type == waterspout;
         if (whirl) cells.push_back(hazard_cell(object));
-    }
+    });
     return cells;
 }
 

@@ -29,9 +29,9 @@ using Selection = std::vector<ObjectId>;
 // ---- Ids ----
 
 Selection ships_on_load_run(const ObjectList& objects);
-Selection hazard_object_ids(const std::vector<Object>& objects);
-Selection whale_zone_ids(const std::vector<Object>& objects);
-Selection summoned_monster_ids(const std::vector<Object>& objects);
+Selection hazard_object_ids(const ObjectList& objects);
+Selection whale_zone_ids(const ObjectList& objects);
+Selection summoned_monster_ids(const ObjectList& objects);
 // Buildings under quick lime (lime above 0; NaN is not).
 Selection limed_building_ids(const std::vector<Object>& objects);
 Selection charmed_object_ids(const std::vector<Object>& objects,
@@ -97,10 +97,10 @@ struct SheepFlock {
     std::uint32_t size = 0;
     bool operator==(const SheepFlock&) const = default;
 };
-std::vector<SheepFlock> sheep_flocks(const std::vector<Object>& objects);
+std::vector<SheepFlock> sheep_flocks(const ObjectList& objects);
 
 // Id and record word 8.
-std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const std::vector<Object>& objects);
+std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const ObjectList& objects);
 
 // The cells around a volcano's 2 x 2 footprint, row by row, out to its reach
 // (record words 6, 7 and 9). The reach is limited to the larger side of the
@@ -114,12 +114,12 @@ struct HazardCell {
     bool operator==(const HazardCell&) const = default;
 };
 // Whirlpools and reefs whose hazard is missing or not checking (state 3).
-std::vector<HazardCell> hazard_cells_with_flag(const std::vector<Object>& objects,
+std::vector<HazardCell> hazard_cells_with_flag(const ObjectList& objects,
                                                const std::map<ObjectId, Hazard>& hazards);
-std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
+std::vector<Cell> active_hazard_cells(const ObjectList& objects,
                                       const std::map<ObjectId, Hazard>& hazards);
 // Whirlpools and waterspouts (reef type 602), whatever their state.
-std::vector<Cell> whirl_cells(const std::vector<Object>& objects);
+std::vector<Cell> whirl_cells(const ObjectList& objects);
 std::vector<Cell> hero_ships_on_whirls(const ObjectList& objects, std::span<const Cell> whirls);
 
 struct FetchTask {

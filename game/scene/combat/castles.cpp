@@ -13,14 +13,6 @@
 
 namespace saltmarch {
 
-namespace {
-
-bool is_castle(const Object& object) {
-    return std::holds_alternative<ObjectKind::Castle>(object.kind.value);
-}
-
-} // namespace
-
 std::uint32_t castle_interval(const Object& castle) {
     if (castle.record.fields.size() < 23) return 1250;
     // Above level 10 the interval would fall below nothing; the level table
@@ -39,11 +31,12 @@ std::uint8_t castle_level(const Object& castle) {
     return k == 0 ? 1 : static_cast<std::uint8_t>(std::min<std::uint32_t>(k, 3));
 }
 
-std::vector<ObjectId> castles_without_record(const std::vector<Object>& objects,
-                                             const Castles& castles) {
+std::vector<ObjectId> castles_without_record(const ObjectList& objects, const Castles& castles) {
     std::vector<ObjectId> ids;
-    for (const Object& object : objects)
-        if (is_castle(object) && !castles.contains(object.id)) ids.push_back(object.id);
+    for (const std::size_t at : objects.kind_places<ObjectKind::Castle>()) {
+        const Object& object = objects[at];
+        if (!castles.contains(object.id)) ids.push_back(object.id);
+    }
     return ids;
 }
 

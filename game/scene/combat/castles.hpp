@@ -18,8 +18,7 @@ std::uint32_t castle_interval(const Object& castle);
 // The damage picture 1 to 3 from the hull: 3 from 68 %, 2 from 34 %.
 std::uint8_t castle_level(const Object& castle);
 // The ids, in list order, of the castles that have no record yet.
-std::vector<ObjectId> castles_without_record(const std::vector<Object>& objects,
-                                             const Castles& castles);
+std::vector<ObjectId> castles_without_record(const ObjectList& objects, const Castles& castles);
 void refresh_castles(Scene& scene);
 void castle_sprite(std::vector<Object>& objects, std::size_t index, Castle& castle,
                    const LoadedAnimations& animations);

@@ -22,8 +22,8 @@ struct Spot {
 } // namespace
 
 void refresh_lairs(Scene& scene) {
-    for (const Object& o : scene.objects) {
-        if (!std::holds_alternative<ObjectKind::CreatureSpawn>(o.kind.value)) continue;
+    for (const std::size_t at : scene.objects.kind_places<ObjectKind::CreatureSpawn>()) {
+        const Object& o = scene.objects[at];
         if (scene.combat.lairs.contains(o.id)) continue;
         Lair lair{};
         for (const Walker& w : scene.combat.walkers)

@@ -20,6 +20,7 @@
 #include <random>
 #include <set>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -64,6 +65,82 @@ void expect_places_as_the_walk(const ObjectList& objects) {
     std::vector<std::size_t> asked(objects.size() + 3, 7);
     objects.other_places(asked);
     ASSERT_EQ(asked, others);
+    // And each kind's places are the places a walk asking each object's kind
+    // finds.
+    constexpr std::size_t kinds = std::variant_size_v<decltype(ObjectKind::value)>;
+    for (std::size_t kind = 0; kind <= kinds; ++kind) {
+        std::vector<std::size_t> walked;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (kind_index(objects[i]) == kind) walked.push_back(i);
+        const std::span<const std::size_t> places = objects.kind_places(kind);
+        ASSERT_EQ(std::vector<std::size_t>(places.begin(), places.end()), walked)
+            << "kind " << kind;
+    }
+}
+
+// An object of the kind K at y, with id `id`.
+template <typename K>
+Object of_kind(std::uint32_t id, float y) {
+    Object o = at(id, y);
+    o.kind.value = K{};
+    return o;
+}
+
+// The places of each kind are kept from one question to the next: they must
+// follow every change of the list, the sort's moves above all, which carry
+// them rather than drop them.
+TEST(ObjectList, KindPlacesFollowTheList) {
+    using K = ObjectKind;
+    const auto list = [] {
+        ObjectList l;
+        l.push_back(of_kind<K::Reef>(1, 1));
+        l.push_back(of_kind<K::FishZone>(2, 2));
+        l.push_back(of_kind<K::Whirlpool>(3, 3));
+        l.push_back(of_kind<K::Reef>(4, 4));
+        l.push_back(of_kind<K::Castle>(5, 5));
+        l.push_back(of_kind<K::FishZone>(6, 6));
+        l.push_back(of_kind<K::Reef>(7, 7));
+        return l;
+    };
+    const struct {
+        const char* label;
+        std::function<void(ObjectList&)> change;
+    } rows[] = {
+        {"nothing", [](ObjectList&) {}},
+        {"sorted, reefs moved past the others",
+         [](ObjectList& l) {
+             l[0].y = 9.0F;
+             l[3].y = 0.5F;
+             l[6].y = 2.5F;
+             sort_objects(l);
+         }},
+        {"sorted by the keys read",
+         [](ObjectList& l) {
+             l[1].y = 8.0F;
+             l[4].y = -1.0F;
+             std::vector<std::int32_t> keys;
+             for (const Object& o : l)
+                 keys.push_back(object_sort_key(o.y));
+             sort_objects(l, keys);
+         }},
+        {"pushed", [](ObjectList& l) { l.push_back(of_kind<K::Whirlpool>(8, 0)); }},
+        {"inserted ahead", [](ObjectList& l) { l.insert(l.begin(), of_kind<K::Reef>(8, 0)); }},
+        {"erased", [](ObjectList& l) { l.erase(l.begin() + 2); }},
+        {"put in place through the plain vector, and told",
+         [](ObjectList& l) {
+             static_cast<std::vector<Object>&>(l)[1] = of_kind<K::Lava>(9, 2);
+             l.changed();
+         }},
+        {"assigned a copy", [](ObjectList& l) { l = ObjectList(l); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ObjectList objects = list();
+        // Asked first, so that the change meets places kept.
+        ASSERT_EQ(objects.kind_places<K::Reef>().size(), 3U);
+        row.change(objects);
+        expect_places_as_the_walk(objects);
+    }
 }
 
 TEST(ObjectList, FixedCases) {
