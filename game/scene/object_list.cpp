@@ -196,28 +196,18 @@ std::optional<std::size_t> ObjectList::walk(ObjectId id) const {
 
 void ObjectList::keep_ship_places() const {
     ship_places_.clear();
+    other_places_.clear();
     for (std::size_t i = 0; i < size(); ++i)
-        if ((*this)[i].ship) ship_places_.push_back(i);
+        ((*this)[i].ship ? ship_places_ : other_places_).push_back(i);
     ships_kept_ = true;
     ships_data_ = data();
     ships_size_ = size();
 }
 
 void ObjectList::other_places(std::vector<std::size_t>& places) const {
-    // Gathered without a branch on each place: ships and the rest alternate
-    // all along the list. The ships are marked first, and the places are
-    // written over the marks, never ahead of the mark read.
-    const std::size_t n = size();
-    places.assign(n, 0);
-    for (const std::size_t ship : ship_places())
-        places[ship] = 1;
-    std::size_t m = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t is_ship = places[i];
-        places[m] = i;
-        m += is_ship ^ 1U;
-    }
-    places.resize(m);
+    // Kept beside the ship places, and valid with them.
+    (void)ship_places();
+    places.assign(other_places_.begin(), other_places_.end());
 }
 
 void ObjectList::keep_kind_places() const {
@@ -258,12 +248,17 @@ bool ObjectList::kind_places_hold() const {
 
 bool ObjectList::ship_places_hold() const {
     std::size_t k = 0;
+    std::size_t m = 0;
     for (std::size_t i = 0; i < size(); ++i) {
-        if (!(*this)[i].ship) continue;
+        if (!(*this)[i].ship) {
+            if (m >= other_places_.size() || other_places_[m] != i) return false;
+            ++m;
+            continue;
+        }
         if (k >= ship_places_.size() || ship_places_[k] != i) return false;
         ++k;
     }
-    return k == ship_places_.size();
+    return k == ship_places_.size() && m == other_places_.size();
 }
 
 std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
@@ -322,10 +317,12 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
             places[at] = held;
         }
     };
-    if (ships_kept)
+    if (ships_kept) {
         follow(objects.ship_places_);
-    else
+        follow(objects.other_places_);
+    } else {
         objects.ships_kept_ = false;
+    }
     if (kinds_kept) {
         const std::span<std::size_t> order(objects.kind_order_);
         for (std::size_t k = 0; k < ObjectList::kind_count; ++k)

@@ -263,6 +263,8 @@ private:
     // The ship places, valid while `ships_kept_` holds and the list still
     // has the length and the storage they were read for.
     mutable std::vector<std::size_t> ship_places_;
+    // The rest of the list's places, kept and valid with the ship places.
+    mutable std::vector<std::size_t> other_places_;
     mutable bool ships_kept_ = false;
     mutable const Object* ships_data_ = nullptr;
     mutable std::size_t ships_size_ = 0;

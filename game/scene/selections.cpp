@@ -110,12 +110,15 @@ Selection limed_building_ids(const std::vector<Object>& objects) {
 
 Selection charmed_object_ids(const std::vector<Object>& objects,
                              const std::map<ObjectId, Charm>& charmed) {
+    if (charmed.empty()) return {};
     return select(objects, [&](const Object& o) { return charmed.contains(o.id); });
 }
 
 Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Siren>& sirens,
                            const std::map<ObjectId, Gorgon>& gorgons) {
+    // Most scenes have neither: no object can be named then.
+    if (sirens.empty() && gorgons.empty()) return {};
     return select(objects,
                   [&](const Object& o) { return sirens.contains(o.id) || gorgons.contains(o.id); });
 }

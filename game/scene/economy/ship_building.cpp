@@ -4,6 +4,7 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/mission_hooks.hpp"
 #include "game/scene/movement/cell_searches.hpp"
@@ -172,8 +173,11 @@ bool ship_at_its_yard(const Scene& scene, std::size_t index, ObjectId yard) {
 
 void grow_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
     std::vector<ObjectId> ids;
-    for (const std::size_t i : scene.objects.ship_places())
-        if (scene.objects[i].ship->build) ids.push_back(scene.objects[i].id);
+    walk_ships(
+        scene.objects, [](const Object& ahead) { fetch_line(&ahead.ship->build); },
+        [&](const Object& o, std::size_t) {
+            if (o.ship->build) ids.push_back(o.id);
+        });
     for (ObjectId id : ids) {
         if (object_by_id(scene.objects, id) == nullptr) continue;
         if (take_hits(scene, id, data, sprites)) continue;
