@@ -303,10 +303,21 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
     if (moved.empty()) return;
     ++objects.generation_;
-    // Kept places follow their objects to the new places, and are then put
+    // The sort moves objects only among the places between the first and
+    // the last it moved: kept places outside them stay, and those inside
+    // follow their objects to new places inside them, and are then put
     // back in list order, which the few objects a step moves leave nearly
     // kept.
-    auto follow = [&](std::span<std::size_t> places) {
+    std::size_t low = 0;
+    while (low < moved.size() && moved[low] == low)
+        ++low;
+    std::size_t high = moved.size();
+    while (high > low && moved[high - 1] == high - 1)
+        --high;
+    auto follow = [&](std::span<std::size_t> all) {
+        const auto first = std::ranges::lower_bound(all, low);
+        const auto last = std::ranges::lower_bound(first, all.end(), high);
+        const std::span<std::size_t> places(first, last);
         for (std::size_t& at : places)
             at = moved[at];
         for (std::size_t i = 1; i < places.size(); ++i) {
@@ -338,7 +349,7 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     // each is found by the moved object's id, where the index is read, not
     // walked, as a sort moves a few dozen objects of hundreds.
     std::vector<ObjectList::Entry>& index = objects.index_;
-    for (std::size_t was = 0; was < moved.size(); ++was) {
+    for (std::size_t was = low; was < high; ++was) {
         const std::size_t now = moved[was];
         if (now == was) continue;
         const ObjectId id = objects[now].id;

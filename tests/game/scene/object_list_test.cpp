@@ -114,6 +114,11 @@ TEST(ObjectList, KindPlacesFollowTheList) {
              l[6].y = 2.5F;
              sort_objects(l);
          }},
+        {"sorted, one reef moved among the middle places only",
+         [](ObjectList& l) {
+             l[3].y = 2.5F;
+             sort_objects(l);
+         }},
         {"sorted by the keys read",
          [](ObjectList& l) {
              l[1].y = 8.0F;
