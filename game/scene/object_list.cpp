@@ -289,6 +289,30 @@ void sort_objects(ObjectList& objects) {
     sort_objects(objects, keys);
 }
 
+namespace {
+
+// Takes the place `was` out of sorted places and puts `now` in, keeping them
+// sorted. The places may for a while hold another place twice, where one
+// object has taken the place another has yet to leave: equal places are
+// alike, so either is taken, and once every move is made the places are
+// again each once.
+void move_place(std::span<std::size_t> places, std::size_t was, std::size_t now) {
+    const auto found = std::ranges::lower_bound(places, was);
+    assert(found != places.end() && *found == was);
+    if (found == places.end() || *found != was) return;
+    auto at = static_cast<std::size_t>(found - places.begin());
+    if (now > was) {
+        for (; at + 1 < places.size() && places[at + 1] < now; ++at)
+            places[at] = places[at + 1];
+    } else {
+        for (; at > 0 && places[at - 1] > now; --at)
+            places[at] = places[at - 1];
+    }
+    places[at] = now;
+}
+
+} // namespace
+
 void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     // Only an index that was right before the sort is carried; a stale one
     // stays stale and is built again at the next lookup, as before.
@@ -304,44 +328,31 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     if (moved.empty()) return;
     ++objects.generation_;
     // The sort moves objects only among the places between the first and
-    // the last it moved: kept places outside them stay, and those inside
-    // follow their objects to new places inside them, and are then put
-    // back in list order, which the few objects a step moves leave nearly
-    // kept.
+    // the last it moved, a few dozen of them a step: each kept place of an
+    // object that moved is taken from its list and put back where its new
+    // place goes, and the others stay.
     std::size_t low = 0;
     while (low < moved.size() && moved[low] == low)
         ++low;
     std::size_t high = moved.size();
     while (high > low && moved[high - 1] == high - 1)
         --high;
-    auto follow = [&](std::span<std::size_t> all) {
-        const auto first = std::ranges::lower_bound(all, low);
-        const auto last = std::ranges::lower_bound(first, all.end(), high);
-        const std::span<std::size_t> places(first, last);
-        for (std::size_t& at : places)
-            at = moved[at];
-        for (std::size_t i = 1; i < places.size(); ++i) {
-            const std::size_t held = places[i];
-            std::size_t at = i;
-            for (; at > 0 && held < places[at - 1]; --at)
-                places[at] = places[at - 1];
-            places[at] = held;
+    std::span<std::size_t> order(objects.kind_order_);
+    for (std::size_t was = low; was < high; ++was) {
+        const std::size_t now = moved[was];
+        if (now == was) continue;
+        const Object& object = objects[now];
+        if (ships_kept)
+            move_place(object.ship ? objects.ship_places_ : objects.other_places_, was, now);
+        if (kinds_kept) {
+            const std::size_t k = object.kind.value.index();
+            move_place(order.subspan(objects.kind_starts_[k],
+                                     objects.kind_starts_[k + 1] - objects.kind_starts_[k]),
+                       was, now);
         }
-    };
-    if (ships_kept) {
-        follow(objects.ship_places_);
-        follow(objects.other_places_);
-    } else {
-        objects.ships_kept_ = false;
     }
-    if (kinds_kept) {
-        const std::span<std::size_t> order(objects.kind_order_);
-        for (std::size_t k = 0; k < ObjectList::kind_count; ++k)
-            follow(order.subspan(objects.kind_starts_[k],
-                                 objects.kind_starts_[k + 1] - objects.kind_starts_[k]));
-    } else {
-        objects.kinds_kept_ = false;
-    }
+    if (!ships_kept) objects.ships_kept_ = false;
+    if (!kinds_kept) objects.kinds_kept_ = false;
     if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still

@@ -307,6 +307,14 @@ TEST(ObjectList, SortsAsTheStableSort) {
             if (shape == 1) id *= 40000;
             if (shape == 2) id = k == n / 2 ? 4 * count + 255 : id % 3;
             objects.push_back(at(id, static_cast<float>(k)));
+            // Kinds and ship parts of their own, whose kept places the sort
+            // carries.
+            Object& o = objects.back();
+            if (rng() % 3 == 0) o.ship.emplace();
+            const std::uint32_t kind = rng() % 4;
+            if (kind == 1) o.kind.value = ObjectKind::Reef{};
+            if (kind == 2) o.kind.value = ObjectKind::FishZone{};
+            if (kind == 3) o.kind.value = ObjectKind::Castle{};
         }
         // Few out of place for odd seeds, as after a step of sailing; all of
         // them for even seeds. Signed zeros and repeated values among them.
@@ -322,6 +330,10 @@ TEST(ObjectList, SortsAsTheStableSort) {
         // The sort after sailing is given the keys a walk took of the list.
         ObjectList keyed = objects;
         ASSERT_TRUE(find_object(keyed, keyed[0].id));
+        for (const ObjectList* list : {&objects, &keyed}) {
+            (void)list->ship_places();
+            (void)list->kind_places(0);
+        }
         std::vector<std::int32_t> keys;
         for (const Object& o : keyed)
             keys.push_back(object_sort_key(o.y));
@@ -336,6 +348,7 @@ TEST(ObjectList, SortsAsTheStableSort) {
                     << i;
             }
             expect_as_the_walk(*sorted, shape == 0 ? static_cast<std::uint32_t>(n + 4) : 8);
+            expect_places_as_the_walk(*sorted);
         }
     }
 }
