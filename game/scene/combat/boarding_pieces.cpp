@@ -250,6 +250,16 @@ std::vector<ObjectId> ships_with(const ObjectList& objects, Aside<Part> Ship::* 
 
 } // namespace
 
+bool any_boarding_ship(const ObjectList& objects) {
+    bool any = false;
+    walk_ships(
+        objects, [](const Object& ahead) { fetch_line(&ahead.ship->grapple); },
+        [&](const Object& o, std::size_t) {
+            any = any || o.ship->grapple || o.ship->ram_run || o.ship->ram_hit;
+        });
+    return any;
+}
+
 std::vector<ObjectId> grappling_ships(const ObjectList& objects) {
     return ships_with(objects, &Ship::grapple);
 }

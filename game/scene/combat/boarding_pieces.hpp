@@ -75,6 +75,9 @@ bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids
 // The ids, in list order, of the ships with a grapple, a ram run or a ram
 // hit under way.
 std::vector<ObjectId> grappling_ships(const ObjectList& objects);
+// Whether any ship has a grapple, a ram run or a ram hit under way: the
+// three parts' flags lie in one line of the ship.
+bool any_boarding_ship(const ObjectList& objects);
 std::vector<ObjectId> ramming_ships(const ObjectList& objects);
 std::vector<ObjectId> rammed_ships(const ObjectList& objects);
 

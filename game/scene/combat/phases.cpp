@@ -2,6 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/charms.hpp"
 #include "game/scene/combat/fireball.hpp"
@@ -183,6 +184,10 @@ void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const G
 }
 
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
+    // At most steps no ship grapples, rams or is rammed: one walk over the
+    // ships finds that, and the three steps, which would each walk them to
+    // find nothing to do, are passed over.
+    if (!any_boarding_ship(scene.objects)) return;
     step_grapples(scene, call.dt, data, sprites);
     step_ram_hits(scene, call.dt);
     step_ram_runs(scene, call.dt, data, sprites);

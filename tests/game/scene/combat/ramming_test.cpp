@@ -3,6 +3,8 @@
 
 #include "game/scene/combat/capture.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/grapple_step.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/ramming.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
@@ -11,6 +13,9 @@
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 namespace saltmarch {
 namespace {
@@ -227,6 +232,49 @@ TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     EXPECT_TRUE(still.target().ram_hit);
     step_ram_hits(still.scene, 0.04F);
     EXPECT_FALSE(still.target().ram_hit);
+}
+
+// The boarding phase passes its three steps over when no ship grapples,
+// rams or is rammed; with any one of the three parts on any ship it steps
+// them all, as the three steps run one after another do.
+TEST(Ramming, TheBoardingPhaseStepsAnyOfItsPartsAsItsStepsDo) {
+    const struct {
+        const char* label;
+        std::function<void(Ramming&)> make;
+    } rows[] = {
+        {"none", [](Ramming&) {}},
+        {"a ram hit",
+         [](Ramming& w) {
+             w.target().ram_hit =
+                 RamHit{2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, Point{416.0F, 352.0F},
+                        0, 0.0F};
+         }},
+        {"a ram run", [](Ramming& w) { w.charge(w.scene.tick.ticks); }},
+        {"a grapple", [](Ramming& w) { w.rammer().grapple = Grapple{}; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Ramming phase;
+        row.make(phase);
+        Ramming steps;
+        row.make(steps);
+        const Ship rammer = phase.rammer();
+        const Ship target = phase.target();
+        const auto same = [&] {
+            return phase.rammer() == steps.rammer() && phase.target() == steps.target() &&
+                   phase.get(ObjectId{1}).x == steps.get(ObjectId{1}).x &&
+                   phase.get(ObjectId{2}).x == steps.get(ObjectId{2}).x;
+        };
+        for (int k = 0; k < 4; ++k) {
+            grapple_step(phase.scene, TickCall{.dt = 0.04F}, phase.data, phase.images);
+            step_grapples(steps.scene, 0.04F, steps.data, steps.images);
+            step_ram_hits(steps.scene, 0.04F);
+            step_ram_runs(steps.scene, 0.04F, steps.data, steps.images);
+            EXPECT_TRUE(same()) << k;
+        }
+        const bool moved = !(phase.rammer() == rammer) || !(phase.target() == target);
+        EXPECT_EQ(moved, std::string_view(row.label) != "none");
+    }
 }
 
 test::MissionText ram_waters() {
