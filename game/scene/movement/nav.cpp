@@ -1,10 +1,12 @@
 #include "game/scene/movement/nav.hpp"
 
 #include "game/scene/kept_results.hpp"
+#include "game/scene/kind_places.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -288,18 +290,36 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
 
 namespace {
 
+[[maybe_unused]] bool hazard_kind(const Object& object) {
+    const auto& kind = object.kind.value;
+    return std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
+           std::holds_alternative<ObjectKind::Reef>(kind);
+}
+
+bool hazard_holds_cell(const Scene& scene, const Object& object) {
+    const auto hazard = scene.combat.hazards.find(object.id);
+    return hazard == scene.combat.hazards.end() || hazard->second.state <= HazardState::Vanishing;
+}
+
+// The whirlpools and reefs are a few of the hundreds of objects: they are
+// met through their kept places, where a walk of the list would read every
+// object's head for each route planned. No object with a ship part is one.
 template <typename Take>
 void each_hazard_cell(const Scene& scene, Take take) {
-    for (const Object& object : scene.objects) {
-        const auto& kind = object.kind.value;
-        if (!std::holds_alternative<ObjectKind::Whirlpool>(kind) &&
-            !std::holds_alternative<ObjectKind::Reef>(kind))
-            continue;
-        const auto hazard = scene.combat.hazards.find(object.id);
-        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
-            continue;
-        take(object.cell);
+    thread_local std::vector<std::size_t> places;
+    kind_places(scene, PlacedKind::SailHazard, places);
+    assert(!self_check_due() || std::ranges::none_of(scene.objects, [](const Object& object) {
+        return object.ship && hazard_kind(object);
+    }));
+    for (const std::size_t at : places) {
+        const Object& object = scene.objects[at];
+        if (hazard_holds_cell(scene, object)) take(object.cell);
     }
+}
+
+void in_order_once(std::vector<Cell>& cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
 }
 
 // The points of a path from a start, led by the start's centre when the ship
@@ -368,9 +388,13 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
-    RouteHazards found;
-    if (!given) found = route_hazards(scene);
-    const std::vector<Cell>& hazards = given ? given->cells : found.cells;
+    if (!given) {
+        std::vector<Cell>& room = scene.memos.routes.hazards_room();
+        room.clear();
+        each_hazard_cell(scene, [&](Cell c) { room.push_back(c); });
+        in_order_once(room);
+    }
+    const std::vector<Cell>& hazards = given ? given->cells : scene.memos.routes.hazards_room();
     auto clean = [&](Cell c) {
         return sea_cell_ok(sea, c.x, c.y, clear_water) &&
                !std::binary_search(hazards.begin(), hazards.end(), c);
@@ -417,9 +441,7 @@ CellSet hazard_cells(const Scene& scene) {
 RouteHazards route_hazards(const Scene& scene) {
     RouteHazards hazards;
     each_hazard_cell(scene, [&](Cell c) { hazards.cells.push_back(c); });
-    std::sort(hazards.cells.begin(), hazards.cells.end());
-    hazards.cells.erase(std::unique(hazards.cells.begin(), hazards.cells.end()),
-                        hazards.cells.end());
+    in_order_once(hazards.cells);
     return hazards;
 }
 

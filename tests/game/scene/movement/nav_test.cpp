@@ -161,6 +161,14 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         const CellSet cells = hazard_cells(scene);
         EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>(cells.begin(), cells.end())))
             << "in the set's order, each once";
+        // Asked again after a hazard moves, one fades and one comes back,
+        // all in place, the list itself unchanged.
+        for (Object& object : scene.objects)
+            if (object.id == ObjectId{12}) object.cell = {5, 2};
+        scene.combat.hazards[ObjectId{11}].state = HazardState::Gone;
+        scene.combat.hazards[ObjectId{10}].state = HazardState::Vanishing;
+        EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>{{1, 2}, {3, 0}, {5, 2}}));
+        EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {3, 0}, {5, 2}}));
     }
 }
 
