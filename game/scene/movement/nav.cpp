@@ -68,17 +68,29 @@ public:
             const std::int64_t reach = spread_.steps;
             const std::int64_t sx = spread_.source.x;
             const std::int64_t sy = spread_.source.y;
-            fill_base(
-                static_cast<std::int32_t>(std::max<std::int64_t>(sx - reach, 0)),
-                static_cast<std::int32_t>(std::min<std::int64_t>(sx + reach, sea_.width - 1)),
-                static_cast<std::int32_t>(std::max<std::int64_t>(sy - reach, 0)),
-                static_cast<std::int32_t>(std::min<std::int64_t>(sy + reach, sea_.height - 1)));
+            const auto x0 = static_cast<std::int32_t>(std::max<std::int64_t>(sx - reach, 0));
+            const auto x1 =
+                static_cast<std::int32_t>(std::min<std::int64_t>(sx + reach, sea_.width - 1));
+            const auto y0 = static_cast<std::int32_t>(std::max<std::int64_t>(sy - reach, 0));
+            const auto y1 =
+                static_cast<std::int32_t>(std::min<std::int64_t>(sy + reach, sea_.height - 1));
+            if (costs_stay_positive()) {
+                clear_written(x0, x1, y0, y1);
+                put_back_around(spread_.source);
+            } else {
+                fill_base(x0, x1, y0, y1);
+            }
         }
         for (const Cell& c : hazards_)
             if (sea_.inside(c)) put_back(c);
         for (const Cell& c : blocked_)
             if (marked(c)) put_back(c);
         kept_->clean = true;
+        assert(!self_check_due() || [&] {
+            for (std::size_t i = 0; i < cells_.size(); ++i)
+                if (cells_[i] != base(i)) return false;
+            return true;
+        }());
     }
 
     WalkGrid walk() const {
@@ -100,6 +112,41 @@ private:
     void put_back(Cell c) {
         const std::size_t i = sea_.index(c.x, c.y);
         cells_[i] = base(i);
+    }
+    void put_back_around(Cell centre) {
+        for (std::int32_t dy = -1; dy <= 1; ++dy)
+            for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                const Cell c{centre.x + dx, centre.y + dy};
+                if (sea_.inside(c)) put_back(c);
+            }
+    }
+
+    // Whether every cost a wave writes over the map is a positive cell
+    // value: its costs are capped at twice its sweeps' limit, 2 x (width +
+    // height), and 2 more.
+    bool costs_stay_positive() const {
+        return 4 * (std::int64_t{sea_.width} + sea_.height) + 2 <=
+               std::numeric_limits<std::int16_t>::max();
+    }
+
+    // A wave writes a cost only into a cell at 0, which is free on the sea
+    // and not marked, so every cost in the rectangle goes back to 0 without
+    // a look at the sea. Two writes are not such: the wave's source, written
+    // whatever it held, and the bias that takes 1 off a neighbour of it,
+    // blocked or not; those nine cells are put back from the sea, and the
+    // marks one by one.
+    void clear_written(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        if (x0 > x1 || y0 > y1) return;
+        std::int16_t* cells = cells_.data();
+        const auto width = static_cast<std::size_t>(sea_.width);
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            const std::size_t from =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
+            const std::size_t to =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x1) + 1;
+            for (std::size_t i = from; i < to; ++i)
+                cells[i] = std::min<std::int16_t>(cells[i], 0);
+        }
     }
 
     // The sea's own value of every cell of the rectangle.
