@@ -1,10 +1,12 @@
 #include "game/scene/movement/nav.hpp"
 
 #include "game/scene/kept_results.hpp"
+#include "game/scene/kind_places.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -66,17 +68,29 @@ public:
             const std::int64_t reach = spread_.steps;
             const std::int64_t sx = spread_.source.x;
             const std::int64_t sy = spread_.source.y;
-            fill_base(
-                static_cast<std::int32_t>(std::max<std::int64_t>(sx - reach, 0)),
-                static_cast<std::int32_t>(std::min<std::int64_t>(sx + reach, sea_.width - 1)),
-                static_cast<std::int32_t>(std::max<std::int64_t>(sy - reach, 0)),
-                static_cast<std::int32_t>(std::min<std::int64_t>(sy + reach, sea_.height - 1)));
+            const auto x0 = static_cast<std::int32_t>(std::max<std::int64_t>(sx - reach, 0));
+            const auto x1 =
+                static_cast<std::int32_t>(std::min<std::int64_t>(sx + reach, sea_.width - 1));
+            const auto y0 = static_cast<std::int32_t>(std::max<std::int64_t>(sy - reach, 0));
+            const auto y1 =
+                static_cast<std::int32_t>(std::min<std::int64_t>(sy + reach, sea_.height - 1));
+            if (costs_stay_positive()) {
+                clear_written(x0, x1, y0, y1);
+                put_back_around(spread_.source);
+            } else {
+                fill_base(x0, x1, y0, y1);
+            }
         }
         for (const Cell& c : hazards_)
             if (sea_.inside(c)) put_back(c);
         for (const Cell& c : blocked_)
             if (marked(c)) put_back(c);
         kept_->clean = true;
+        assert(!self_check_due() || [&] {
+            for (std::size_t i = 0; i < cells_.size(); ++i)
+                if (cells_[i] != base(i)) return false;
+            return true;
+        }());
     }
 
     WalkGrid walk() const {
@@ -98,6 +112,41 @@ private:
     void put_back(Cell c) {
         const std::size_t i = sea_.index(c.x, c.y);
         cells_[i] = base(i);
+    }
+    void put_back_around(Cell centre) {
+        for (std::int32_t dy = -1; dy <= 1; ++dy)
+            for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                const Cell c{centre.x + dx, centre.y + dy};
+                if (sea_.inside(c)) put_back(c);
+            }
+    }
+
+    // Whether every cost a wave writes over the map is a positive cell
+    // value: its costs are capped at twice its sweeps' limit, 2 x (width +
+    // height), and 2 more.
+    bool costs_stay_positive() const {
+        return 4 * (std::int64_t{sea_.width} + sea_.height) + 2 <=
+               std::numeric_limits<std::int16_t>::max();
+    }
+
+    // A wave writes a cost only into a cell at 0, which is free on the sea
+    // and not marked, so every cost in the rectangle goes back to 0 without
+    // a look at the sea. Two writes are not such: the wave's source, written
+    // whatever it held, and the bias that takes 1 off a neighbour of it,
+    // blocked or not; those nine cells are put back from the sea, and the
+    // marks one by one.
+    void clear_written(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        if (x0 > x1 || y0 > y1) return;
+        std::int16_t* cells = cells_.data();
+        const auto width = static_cast<std::size_t>(sea_.width);
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            const std::size_t from =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
+            const std::size_t to =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x1) + 1;
+            for (std::size_t i = from; i < to; ++i)
+                cells[i] = std::min<std::int16_t>(cells[i], 0);
+        }
     }
 
     // The sea's own value of every cell of the rectangle.
@@ -288,18 +337,36 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
 
 namespace {
 
+[[maybe_unused]] bool hazard_kind(const Object& object) {
+    const auto& kind = object.kind.value;
+    return std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
+           std::holds_alternative<ObjectKind::Reef>(kind);
+}
+
+bool hazard_holds_cell(const Scene& scene, const Object& object) {
+    const auto hazard = scene.combat.hazards.find(object.id);
+    return hazard == scene.combat.hazards.end() || hazard->second.state <= HazardState::Vanishing;
+}
+
+// The whirlpools and reefs are a few of the hundreds of objects: they are
+// met through their kept places, where a walk of the list would read every
+// object's head for each route planned. No object with a ship part is one.
 template <typename Take>
 void each_hazard_cell(const Scene& scene, Take take) {
-    for (const Object& object : scene.objects) {
-        const auto& kind = object.kind.value;
-        if (!std::holds_alternative<ObjectKind::Whirlpool>(kind) &&
-            !std::holds_alternative<ObjectKind::Reef>(kind))
-            continue;
-        const auto hazard = scene.combat.hazards.find(object.id);
-        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
-            continue;
-        take(object.cell);
+    thread_local std::vector<std::size_t> places;
+    kind_places(scene, PlacedKind::SailHazard, places);
+    assert(!self_check_due() || std::ranges::none_of(scene.objects, [](const Object& object) {
+        return object.ship && hazard_kind(object);
+    }));
+    for (const std::size_t at : places) {
+        const Object& object = scene.objects[at];
+        if (hazard_holds_cell(scene, object)) take(object.cell);
     }
+}
+
+void in_order_once(std::vector<Cell>& cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
 }
 
 // The points of a path from a start, led by the start's centre when the ship
@@ -368,9 +435,13 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
-    RouteHazards found;
-    if (!given) found = route_hazards(scene);
-    const std::vector<Cell>& hazards = given ? given->cells : found.cells;
+    if (!given) {
+        std::vector<Cell>& room = scene.memos.routes.hazards_room();
+        room.clear();
+        each_hazard_cell(scene, [&](Cell c) { room.push_back(c); });
+        in_order_once(room);
+    }
+    const std::vector<Cell>& hazards = given ? given->cells : scene.memos.routes.hazards_room();
     auto clean = [&](Cell c) {
         return sea_cell_ok(sea, c.x, c.y, clear_water) &&
                !std::binary_search(hazards.begin(), hazards.end(), c);
@@ -417,9 +488,7 @@ CellSet hazard_cells(const Scene& scene) {
 RouteHazards route_hazards(const Scene& scene) {
     RouteHazards hazards;
     each_hazard_cell(scene, [&](Cell c) { hazards.cells.push_back(c); });
-    std::sort(hazards.cells.begin(), hazards.cells.end());
-    hazards.cells.erase(std::unique(hazards.cells.begin(), hazards.cells.end()),
-                        hazards.cells.end());
+    in_order_once(hazards.cells);
     return hazards;
 }
 

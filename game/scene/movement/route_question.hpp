@@ -110,6 +110,8 @@ public:
     // out here before it asks: kept from one question to the next, so that
     // none takes storage from the heap. A copy starts with none.
     std::vector<Cell>& blocked_room() { return blocked_room_; }
+    // The same for the hazards of a question whose asker found none.
+    std::vector<Cell>& hazards_room() { return hazards_room_; }
 
 private:
     struct Entry {
@@ -155,6 +157,7 @@ private:
     std::vector<Place> index_;
     std::array<SearchGrid, 2> grids_;
     std::vector<Cell> blocked_room_;
+    std::vector<Cell> hazards_room_;
 };
 
 } // namespace saltmarch

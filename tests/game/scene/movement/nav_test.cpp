@@ -161,6 +161,14 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         const CellSet cells = hazard_cells(scene);
         EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>(cells.begin(), cells.end())))
             << "in the set's order, each once";
+        // Asked again after a hazard moves, one fades and one comes back,
+        // all in place, the list itself unchanged.
+        for (Object& object : scene.objects)
+            if (object.id == ObjectId{12}) object.cell = {5, 2};
+        scene.combat.hazards[ObjectId{11}].state = HazardState::Gone;
+        scene.combat.hazards[ObjectId{10}].state = HazardState::Vanishing;
+        EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>{{1, 2}, {3, 0}, {5, 2}}));
+        EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {3, 0}, {5, 2}}));
     }
 }
 
@@ -266,7 +274,16 @@ RouteAnswer ask(Scene& scene, const RouteQuestion& q) {
     const std::vector<Cell> hazards(q.hazards.begin(), q.hazards.end());
     const std::vector<Cell> blocked(q.blocked.begin(), q.blocked.end());
     const RouteAsk asked{q.search, q.start, q.goal, q.clear_water, q.near, blocked, hazards};
-    return kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), asked);
+    RouteAnswer answer =
+        kept_route_path(scene.memos, scene.map.masks_generation, sea_view(scene), asked);
+    // The grids the searches ran over are the sea's again, for the next.
+    for (const bool clear_water : {false, true}) {
+        const RouteMemo::SearchGrid& grid = scene.memos.routes.search_grid(clear_water);
+        if (grid.clean) {
+            EXPECT_EQ(grid.cells, sea_grid(sea_view(scene), clear_water));
+        }
+    }
+    return answer;
 }
 
 // The route searches take their short cuts (a start shut in by ships, land
