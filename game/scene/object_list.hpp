@@ -281,6 +281,20 @@ private:
     std::uint64_t arrivals_ = 0;
 };
 
+// Visits the objects of the kinds `a` and `b` (kind_index), in list order:
+// the two kinds' kept places merged.
+template <typename Visit>
+void visit_kinds(const ObjectList& objects, std::size_t a, std::size_t b, Visit visit) {
+    const std::span<const std::size_t> first = objects.kind_places(a);
+    const std::span<const std::size_t> second = objects.kind_places(b);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < first.size() || j < second.size()) {
+        const bool take_first = j == second.size() || (i < first.size() && first[i] < second[j]);
+        visit(objects[take_first ? first[i++] : second[j++]]);
+    }
+}
+
 // Sorts as sort_objects over the plain vector does, and carries the index to
 // the objects' new places: the sort after sailing comes every step the ships
 // move, and would otherwise cost the next lookup a new index.

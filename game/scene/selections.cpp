@@ -35,20 +35,6 @@ void for_kind(const ObjectList& objects, std::size_t kind, Visit visit) {
         visit(objects[at]);
 }
 
-// The same for the objects of two kinds, in list order: the two lists of
-// places merged.
-template <typename Visit>
-void for_kinds(const ObjectList& objects, std::size_t a, std::size_t b, Visit visit) {
-    const std::span<const std::size_t> first = objects.kind_places(a);
-    const std::span<const std::size_t> second = objects.kind_places(b);
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < first.size() || j < second.size()) {
-        const bool take_first = j == second.size() || (i < first.size() && first[i] < second[j]);
-        visit(objects[take_first ? first[i++] : second[j++]]);
-    }
-}
-
 std::int32_t field(const Object& object, std::size_t i) {
     return static_cast<std::int32_t>(object.word(i));
 }
@@ -84,7 +70,7 @@ Selection ships_on_load_run(const ObjectList& objects) {
 
 Selection hazard_object_ids(const ObjectList& objects) {
     Selection ids;
-    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& o) { ids.push_back(o.id); });
+    visit_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& o) { ids.push_back(o.id); });
     return ids;
 }
 
@@ -167,7 +153,7 @@ std::vector<Cell> volcano_ring_cells(const Object& volcano, std::uint32_t map_wi
 std::vector<HazardCell> hazard_cells_with_flag(const ObjectList& objects,
                                                const std::map<ObjectId, Hazard>& hazards) {
     std::vector<HazardCell> cells;
-    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
+    visit_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
         if (hazard_active(object, hazards))
             cells.push_back({hazard_cell(object), kind_index(object) == reef_kind});
     });
@@ -177,7 +163,7 @@ std::vector<HazardCell> hazard_cells_with_flag(const ObjectList& objects,
 std::vector<Cell> active_hazard_cells(const ObjectList& objects,
                                       const std::map<ObjectId, Hazard>& hazards) {
     std::vector<Cell> cells;
-    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
+    visit_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
         if (hazard_active(object, hazards)) cells.push_back(hazard_cell(object));
     });
     return cells;
@@ -185,7 +171,7 @@ std::vector<Cell> active_hazard_cells(const ObjectList& objects,
 
 std::vector<Cell> whirl_cells(const ObjectList& objects) {
     std::vector<Cell> cells;
-    for_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
+    visit_kinds(objects, whirlpool_kind, reef_kind, [&](const Object& object) {
         const bool whirl = kind_index(object) == whirlpool_kind ||
                            std::get<ObjectKind::Reef>(object.kind.value).type == waterspout;
         if (whirl) cells.push_back(hazard_cell(object));

@@ -1,7 +1,6 @@
 #include "game/scene/movement/nav.hpp"
 
 #include "game/scene/kept_results.hpp"
-#include "game/scene/kind_places.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -337,31 +336,20 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
 
 namespace {
 
-[[maybe_unused]] bool hazard_kind(const Object& object) {
-    const auto& kind = object.kind.value;
-    return std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
-           std::holds_alternative<ObjectKind::Reef>(kind);
-}
-
 bool hazard_holds_cell(const Scene& scene, const Object& object) {
     const auto hazard = scene.combat.hazards.find(object.id);
     return hazard == scene.combat.hazards.end() || hazard->second.state <= HazardState::Vanishing;
 }
 
 // The whirlpools and reefs are a few of the hundreds of objects: they are
-// met through their kept places, where a walk of the list would read every
-// object's head for each route planned. No object with a ship part is one.
+// met through the list's kept places of their kinds, where a walk of the
+// list would read every object's head for each route planned.
 template <typename Take>
 void each_hazard_cell(const Scene& scene, Take take) {
-    thread_local std::vector<std::size_t> places;
-    kind_places(scene, PlacedKind::SailHazard, places);
-    assert(!self_check_due() || std::ranges::none_of(scene.objects, [](const Object& object) {
-        return object.ship && hazard_kind(object);
-    }));
-    for (const std::size_t at : places) {
-        const Object& object = scene.objects[at];
-        if (hazard_holds_cell(scene, object)) take(object.cell);
-    }
+    visit_kinds(scene.objects, kind_number<ObjectKind::Whirlpool>(),
+                kind_number<ObjectKind::Reef>(), [&](const Object& object) {
+                    if (hazard_holds_cell(scene, object)) take(object.cell);
+                });
 }
 
 void in_order_once(std::vector<Cell>& cells) {
