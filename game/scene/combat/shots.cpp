@@ -497,6 +497,9 @@ bool TargetPlaces::holds(const Scene& scene) const {
 void TargetPlaces::keep(const Scene& scene) {
     places_.clear();
     monsters_.clear();
+    // Most objects are ships or buildings: one allocation rather than one
+    // for each doubling.
+    places_.reserve(scene.objects.size());
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         if (i + fetch_distance < scene.objects.size())
             fetch_line(&scene.objects[i + fetch_distance].cell);
