@@ -7,11 +7,14 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <utility>
 
 namespace saltmarch {
 
@@ -354,6 +357,76 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
 
 namespace {
 
+// The cells of one rect a walk behind targets_in_rect takes, each once.
+class RectCells {
+public:
+    RectCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+        : x0_(x0), y0_(y0), x1_(x1), y1_(y1), wide_(std::int64_t{x1} - x0) {
+        // The cells already taken, one bit a cell of the rect: a tree of
+        // cells cost an allocation for every target. A rect too wide for a
+        // few kilobytes of bits keeps the tree.
+        const std::int64_t high = std::int64_t{y1} - y0;
+        constexpr std::int64_t most_bits = std::int64_t{1} << 16;
+        flat_ = wide_ > 0 && high > 0 && wide_ <= most_bits && high <= most_bits / wide_;
+        if (flat_) taken_.resize(static_cast<std::size_t>((wide_ * high + 63) / 64));
+    }
+
+    // Whether an object of a side × side footprint at the cell lies wholly
+    // outside the rect. Whether an object is attackable is asked only of
+    // those with a cell in the rect: the question reads more of the object
+    // than its cell, and most objects lie outside.
+    bool misses(Cell cell, std::int64_t side) const {
+        // The rows first: the list is kept in the order of the objects'
+        // rows, so those tests answer alike for long runs.
+        return std::int64_t{cell.y} + side <= y0_ || cell.y >= y1_ ||
+               std::int64_t{cell.x} + side <= x0_ || cell.x >= x1_;
+    }
+
+    // Whether the cell lies in the rect and is met for the first time.
+    bool first_in(Cell cell) {
+        if (cell.x < x0_ || cell.x >= x1_ || cell.y < y0_ || cell.y >= y1_) return false;
+        if (!flat_) return seen_.insert(cell).second;
+        const auto k = static_cast<std::size_t>((std::int64_t{cell.y} - y0_) * wide_ +
+                                                (std::int64_t{cell.x} - x0_));
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+        if ((taken_[k / 64] & bit) != 0) return false;
+        taken_[k / 64] |= bit;
+        return true;
+    }
+
+private:
+    std::int32_t x0_;
+    std::int32_t y0_;
+    std::int32_t x1_;
+    std::int32_t y1_;
+    std::int64_t wide_;
+    bool flat_ = false;
+    std::vector<std::uint64_t> taken_;
+    std::set<Cell> seen_;
+};
+
+// The side of a building-like object's square of cells: a settlement
+// covers two by two.
+std::int32_t footprint_side(const Object& o) {
+    const auto type = building_type(o);
+    return std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
+                   is_settlement(*type)
+               ? 2
+               : 1;
+}
+
+// Each jam's cell, with its first member, after the objects.
+template <typename Add>
+bool visit_jams(const Scene& scene, Add add) {
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        auto first = find_object(scene.objects, jam.members.front());
+        if (!first || !attackable(scene, scene.objects[*first])) continue;
+        if (add(jam.cell, *first)) return true;
+    }
+    return false;
+}
+
 // The walk behind targets_in_rect: `take(cell, index)` for each attackable
 // cell of the rect in the objects' order (the jams' after), each cell with
 // the first object found on it; the walk ends when `take` answers true, and
@@ -361,35 +434,9 @@ namespace {
 template <typename Take>
 bool visit_targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                            std::int32_t y1, Take take) {
-    // The cells already taken, one bit a cell of the rect: a tree of cells
-    // cost an allocation for every target. A rect too wide for a few
-    // kilobytes of bits keeps the tree.
-    const std::int64_t wide = std::int64_t{x1} - x0;
-    const std::int64_t high = std::int64_t{y1} - y0;
-    constexpr std::int64_t most_bits = std::int64_t{1} << 16;
-    const bool flat = wide > 0 && high > 0 && wide <= most_bits && high <= most_bits / wide;
-    std::vector<std::uint64_t> taken(flat ? static_cast<std::size_t>((wide * high + 63) / 64) : 0);
-    std::set<Cell> seen;
-    auto first_at = [&](Cell cell) {
-        if (!flat) return seen.insert(cell).second;
-        const auto k = static_cast<std::size_t>((std::int64_t{cell.y} - y0) * wide +
-                                                (std::int64_t{cell.x} - x0));
-        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-        if ((taken[k / 64] & bit) != 0) return false;
-        taken[k / 64] |= bit;
-        return true;
-    };
+    RectCells cells(x0, y0, x1, y1);
     auto add = [&](Cell cell, std::size_t index) {
-        if (cell.x < x0 || cell.x >= x1 || cell.y < y0 || cell.y >= y1) return false;
-        if (!first_at(cell)) return false;
-        return take(cell, index);
-    };
-    // Whether an object is attackable is asked only of those with a cell in
-    // the rect: the question reads more of the object than its cell, and
-    // most objects lie outside.
-    const auto misses = [&](Cell cell, std::int64_t side) {
-        return std::int64_t{cell.x} + side <= x0 || cell.x >= x1 ||
-               std::int64_t{cell.y} + side <= y0 || cell.y >= y1;
+        return cells.first_in(cell) && take(cell, index);
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         // The kind and the place lie in the object's head line, behind the
@@ -399,32 +446,28 @@ bool visit_targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
         const Object& o = scene.objects[i];
         if (is_building_like(o)) {
             // No footprint is wider than two cells.
-            if (misses(o.cell, 2)) continue;
-            const auto type = building_type(o);
-            const std::int32_t side = std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
-                                              type && is_settlement(*type)
-                                          ? 2
-                                          : 1;
-            if (misses(o.cell, side) || !attackable(scene, o)) continue;
+            if (cells.misses(o.cell, 2)) continue;
+            const std::int32_t side = footprint_side(o);
+            if (cells.misses(o.cell, side) || !attackable(scene, o)) continue;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
                     if (add({o.cell.x + dx, o.cell.y + dy}, i)) return true;
         } else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
             const Cell cell = position_cell(o);
-            if (misses(cell, 1) || !attackable(scene, o)) continue;
-            if (o.ship && o.ship->landing && o.ship->task &&
-                std::holds_alternative<Task::Repair>(o.ship->task->value))
-                continue;
+            if (cells.misses(cell, 1) || !attackable(scene, o) || repairing_ashore(o)) continue;
             if (add(cell, i)) return true;
         }
     }
-    for (const Jam& jam : scene.combat.jams) {
-        if (jam.members.empty()) continue;
-        auto first = find_object(scene.objects, jam.members.front());
-        if (!first || !attackable(scene, scene.objects[*first])) continue;
-        if (add(jam.cell, *first)) return true;
-    }
-    return false;
+    return visit_jams(scene, add);
+}
+
+// Targets sorted row by row. Each cell is in the list once, so no two
+// entries tie and a plain sort gives the stable sort's order without its
+// buffer.
+void sort_rows(std::vector<RectTarget>& out) {
+    std::sort(out.begin(), out.end(), [](const RectTarget& a, const RectTarget& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
 }
 
 } // namespace
@@ -436,11 +479,7 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
         out.push_back({cell.x, cell.y, index});
         return false;
     });
-    // Each cell is in the list once, so no two entries tie and a plain sort
-    // gives the stable sort's order without its buffer.
-    std::sort(out.begin(), out.end(), [](const RectTarget& a, const RectTarget& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    sort_rows(out);
     return out;
 }
 
@@ -448,6 +487,79 @@ bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, st
                         std::int32_t y1, const std::function<bool(std::size_t)>& wanted) {
     return visit_targets_in_rect(scene, x0, y0, x1, y1,
                                  [&wanted](Cell, std::size_t index) { return wanted(index); });
+}
+
+bool TargetPlaces::holds(const Scene& scene) const {
+    return kept_ && data_ == scene.objects.data() && size_ == scene.objects.size() &&
+           generation_ == scene.objects.generation();
+}
+
+void TargetPlaces::keep(const Scene& scene) {
+    places_.clear();
+    monsters_.clear();
+    // Most objects are ships or buildings: one allocation rather than one
+    // for each doubling.
+    places_.reserve(scene.objects.size());
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        if (i + fetch_distance < scene.objects.size())
+            fetch_line(&scene.objects[i + fetch_distance].cell);
+        const Object& o = scene.objects[i];
+        if (is_building_like(o))
+            // No footprint is wider than two cells; its side is read of the
+            // few near a rect.
+            places_.push_back({o.cell, 2, false, i});
+        else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value))
+            places_.push_back({position_cell(o), 1, true, i});
+        if (const std::optional<std::uint32_t> type = monster_type(o))
+            monsters_.push_back({position_cell(o), *type, i});
+    }
+    data_ = scene.objects.data();
+    size_ = scene.objects.size();
+    generation_ = scene.objects.generation();
+    kept_ = true;
+}
+
+std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                              std::int32_t x1, std::int32_t y1) {
+    if (!holds(scene)) keep(scene);
+    RectCells cells(x0, y0, x1, y1);
+    std::vector<RectTarget> out;
+    auto add = [&](Cell cell, std::size_t index) {
+        if (cells.first_in(cell)) out.push_back({cell.x, cell.y, index});
+        return false;
+    };
+    for (const Place& place : places_) {
+        if (cells.misses(place.cell, place.side)) continue;
+        const Object& o = scene.objects[place.index];
+        const std::int32_t side = place.ship ? 1 : footprint_side(o);
+        if (cells.misses(place.cell, side) || !attackable(scene, o) ||
+            (place.ship && repairing_ashore(o)))
+            continue;
+        for (std::int32_t dy = 0; dy < side; ++dy)
+            for (std::int32_t dx = 0; dx < side; ++dx)
+                add({place.cell.x + dx, place.cell.y + dy}, place.index);
+    }
+    visit_jams(scene, add);
+    sort_rows(out);
+    assert(!self_check_due() || out == targets_in_rect(scene, x0, y0, x1, y1));
+    return out;
+}
+
+std::span<const TargetPlaces::Monster> TargetPlaces::monsters(const Scene& scene) {
+    if (!holds(scene)) keep(scene);
+    assert(!self_check_due() || [&] {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < scene.objects.size(); ++i)
+            if (const auto type = monster_type(scene.objects[i])) {
+                if (k >= monsters_.size() || monsters_[k].index != i ||
+                    monsters_[k].type != *type ||
+                    monsters_[k].cell != position_cell(scene.objects[i]))
+                    return false;
+                ++k;
+            }
+        return k == monsters_.size();
+    }());
+    return monsters_;
 }
 
 } // namespace saltmarch

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -117,5 +118,48 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
 // first accepted.
 bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                         std::int32_t y1, const std::function<bool(std::size_t)>& wanted);
+
+// What targets_in_rect reads of every object to find those in its rect (a
+// building's cell and footprint, a ship's cell from its position) and the
+// sea monsters' kinds and cells, kept from one walk for a stretch of one
+// step in which no object moves or changes kind: the computers' fleets ask
+// about several zones a step, and each such walk reads a line of every
+// object. What else a target must be (attackable, not landed for repair)
+// is read of the few objects in the rect at each asking. The places are
+// walked again whenever the list has changed or been sorted since.
+class TargetPlaces {
+public:
+    struct Monster {
+        Cell cell{};
+        std::uint32_t type = 0;
+        std::size_t index = 0;
+    };
+
+    // targets_in_rect's answer.
+    std::vector<RectTarget> in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                    std::int32_t x1, std::int32_t y1);
+    // The objects with a monster type, in list order.
+    std::span<const Monster> monsters(const Scene& scene);
+
+private:
+    struct Place {
+        Cell cell{};
+        // The widest the footprint can be: 1 for a ship, 2 for a building.
+        std::int32_t side = 1;
+        bool ship = false;
+        std::size_t index = 0;
+    };
+
+    bool holds(const Scene& scene) const;
+    void keep(const Scene& scene);
+
+    // In list order.
+    std::vector<Place> places_;
+    std::vector<Monster> monsters_;
+    const Object* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::uint64_t generation_ = 0;
+    bool kept_ = false;
+};
 
 } // namespace saltmarch

@@ -189,7 +189,8 @@ CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
                        single_only);
 }
 
-std::vector<RectTarget> targets_about(const Scene& scene, std::span<const ObjectId> ships) {
+std::vector<RectTarget> targets_about(const Scene& scene, std::span<const ObjectId> ships,
+                                      TargetPlaces* places) {
     std::optional<std::array<std::int32_t, 4>> rect;
     for (const ObjectId id : ships) {
         const auto index = find_object(scene.objects, id);
@@ -202,6 +203,8 @@ std::vector<RectTarget> targets_about(const Scene& scene, std::span<const Object
                     std::max((*rect)[3], y1)};
     }
     if (!rect) return {};
+    if (places != nullptr)
+        return places->in_rect(scene, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
     return targets_in_rect(scene, (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
 }
 

@@ -14,6 +14,7 @@ namespace saltmarch {
 
 struct Scene;
 struct RectTarget;
+class TargetPlaces;
 
 struct CloseTarget {
     // 0 for none.
@@ -29,8 +30,10 @@ struct CloseTarget {
 CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
                               std::uint32_t single_only);
 // The targets of the rect that holds the 5 × 5 cells on the map of every
-// listed ship there is: one walk for a pass over a fleet's ships.
-std::vector<RectTarget> targets_about(const Scene& scene, std::span<const ObjectId> ships);
+// listed ship there is: one walk for a pass over a fleet's ships, none
+// when the objects' places are read from `places`.
+std::vector<RectTarget> targets_about(const Scene& scene, std::span<const ObjectId> ships,
+                                      TargetPlaces* places = nullptr);
 // The same victim, read from the targets about a group that holds the ship.
 // A pass that asks for one ship after another, and between them only draws
 // and queues orders, asks the objects once for all of them.

@@ -31,11 +31,11 @@ Flotilla& flotilla_of(FlotillaRef& ref) {
     return ref.computer.flotillas[ref.index];
 }
 
-ObjectId pick_target(const Scene& scene, const ZoneFleet& fleet) {
+ObjectId pick_target(const Scene& scene, const ZoneFleet& fleet, TargetPlaces* places = nullptr) {
     const auto zone = fleet.zone();
     if (!zone) return no_object;
     const BehaviourValue b = fleet.behaviour().value_or(BehaviourValue{});
-    const auto index = strongest_target(scene, fleet.owner(), b[0], b[1], *zone);
+    const auto index = strongest_target(scene, fleet.owner(), b[0], b[1], *zone, places);
     return index ? scene.objects[*index].id : no_object;
 }
 
@@ -50,7 +50,7 @@ void attack_target(Scene& scene, ObjectId ship, ObjectId target) {
 
 // The periodic pass over the ships: behaviour, blows, the chance draw, then
 // a close-combat victim or the target.
-void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target) {
+void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target, TargetPlaces* places) {
     const std::optional<BehaviourValue> behaviour = fleet.behaviour();
     const std::uint32_t rule = fleet.masks() >> 16;
     std::optional<Cell> cache;
@@ -73,7 +73,7 @@ void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target) {
         if ((rule == 1 && value >= 61) || (rule == 2 && value >= 31)) continue;
         if ((object.combat && object.combat->phantom > 0.0F) || busy_closing(ship)) continue;
         if ((command_bits(scene, *index) & 0x1000U) != 0) {
-            if (!about) about = targets_about(scene, ships);
+            if (!about) about = targets_about(scene, ships, places);
             const CloseTarget victim = close_target_near(scene, *index, false, 0, *about);
             if (victim.target != no_object && (victim.board > 100 || victim.ram > 100)) {
                 send_order(scene, Order{Order::Close{id, victim.target, victim.board > 100}});
@@ -201,7 +201,7 @@ bool zone_attack_step_only_counts(ZoneFleet& fleet) {
            !(fleet.elapsed_mut() > fleet.period() && !fleet.ships().empty());
 }
 
-void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet) {
+void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet, TargetPlaces* places) {
     if (zone_attack_step_only_counts(fleet)) {
         std::uint32_t& counter = fleet.elapsed_mut();
         counter = wrapping_add(counter, 1);
@@ -222,7 +222,7 @@ void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet) {
                 acted = wrapping_add(acted, 1);
             } else if (it->code == notice::target_taken) {
                 if (it->parameter == fleet.target_mut().value && fleet.zone())
-                    fleet.target_mut() = pick_target(scene, fleet);
+                    fleet.target_mut() = pick_target(scene, fleet, places);
                 attack_target(scene, it->ship, fleet.target_mut());
                 acted = wrapping_add(acted, 1);
             }
@@ -232,13 +232,13 @@ void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet) {
     if (acted == 0 && elapsed > fleet.period() && !fleet.ships().empty()) {
         // Without a zone the counter stays where it is.
         if (!fleet.zone()) return;
-        const ObjectId target = pick_target(scene, fleet);
+        const ObjectId target = pick_target(scene, fleet, places);
         fleet.target_mut() = target;
         if (target == no_object) {
             fleet.release();
         } else {
             fleet.elapsed_mut() = 0;
-            order_fleet_at(scene, fleet, target);
+            order_fleet_at(scene, fleet, target, places);
         }
     }
     std::uint32_t& counter = fleet.elapsed_mut();

@@ -13,6 +13,7 @@
 namespace saltmarch {
 
 struct Scene;
+class TargetPlaces;
 struct Computer;
 struct Fleet;
 
@@ -78,7 +79,8 @@ private:
 inline constexpr Side no_side{0xFFFFFFFFU, 0xFFFFFFFFU};
 
 void retarget_zone_attack(Scene& scene, ZoneFleet& fleet);
-void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet);
+// The objects' places are read from `places` when given.
+void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet, TargetPlaces* places = nullptr);
 // Whether the fleet's step would only count it: no notices to take (or the
 // fleet let go, when it takes none), and no re-pick due (its time not come,
 // or no ships). The computers' fleet tick asks it to count such steps in

@@ -158,7 +158,7 @@ void form_patrol(Scene& scene, GuardingFleet& fleet, std::size_t k) {
     move_patrol(scene, fleet, guard::corner_cell(live.rect, c));
 }
 
-void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
+void guard_close_combat(Scene& scene, GuardingFleet& fleet, TargetPlaces* places) {
     const auto& block = fleet.guard_block();
     if (!block || !block->engaged) return;
     const std::vector<GuardBlock::Engaged> engaged = *block->engaged;
@@ -173,7 +173,7 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
             std::vector<ObjectId> ships;
             for (const GuardBlock::Engaged& e : engaged)
                 ships.push_back(e.ship);
-            about = targets_about(scene, ships);
+            about = targets_about(scene, ships, places);
         }
         return close_target_near(scene, index, true, lo, *about);
     };
@@ -231,7 +231,7 @@ bool guard_step_only_counts(GuardingFleet& fleet) {
            !(fleet.elapsed_mut() > fleet.period() && fleet.guard_block() && !fleet.ships().empty());
 }
 
-void fleet_guard_step(Scene& scene, GuardingFleet& fleet) {
+void fleet_guard_step(Scene& scene, GuardingFleet& fleet, TargetPlaces* places) {
     if (guard_step_only_counts(fleet)) {
         std::uint32_t& counter = fleet.elapsed_mut();
         counter = wrapping_add(counter, 1);
@@ -270,11 +270,11 @@ void fleet_guard_step(Scene& scene, GuardingFleet& fleet) {
         !fleet.ships().empty()) {
         const std::uint16_t mode = mode_of(*fleet.guard_block());
         if (mode == 2 || mode == 3) {
-            review_guard(scene, fleet);
+            review_guard(scene, fleet, places);
         } else if (mode == 1) {
-            if (review_guard(scene, fleet) == 0) advance_patrol(scene, fleet);
+            if (review_guard(scene, fleet, places) == 0) advance_patrol(scene, fleet);
         }
-        if (fleet.guard_block()->engaged) guard_close_combat(scene, fleet);
+        if (fleet.guard_block()->engaged) guard_close_combat(scene, fleet, places);
         fleet.elapsed_mut() = 0;
     }
     std::uint32_t& counter = fleet.elapsed_mut();

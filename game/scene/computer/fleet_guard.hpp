@@ -19,6 +19,8 @@
 
 namespace saltmarch {
 
+class TargetPlaces;
+
 struct Scene;
 
 // The computer players' clock, which every guard stamp counts on; 0 while the
@@ -68,7 +70,7 @@ void commit_guard_ships(Scene& scene, GuardingFleet& fleet, GuardList which,
                         const std::vector<ObjectId>& targets, bool at_random);
 // The number of struck posted and patrolling ships plus the targets in the
 // zone.
-std::uint32_t review_guard(Scene& scene, GuardingFleet& fleet);
+std::uint32_t review_guard(Scene& scene, GuardingFleet& fleet, TargetPlaces* places = nullptr);
 
 // ---- Patrol and close combat ----
 
@@ -79,13 +81,14 @@ std::vector<std::size_t> rotating_indices(std::size_t e, std::size_t g, std::siz
 std::size_t patrol_size(std::size_t n);
 void advance_patrol(Scene& scene, GuardingFleet& fleet);
 void form_patrol(Scene& scene, GuardingFleet& fleet, std::size_t k);
-void guard_close_combat(Scene& scene, GuardingFleet& fleet);
+void guard_close_combat(Scene& scene, GuardingFleet& fleet, TargetPlaces* places = nullptr);
 
 // ---- The task ----
 
 void start_guard(Scene& scene, GuardingFleet& fleet, const CellRect& rect, const CellRect& rect2,
                  std::uint32_t flags, std::uint16_t mode);
-void fleet_guard_step(Scene& scene, GuardingFleet& fleet);
+// The objects' places are read from `places` when given.
+void fleet_guard_step(Scene& scene, GuardingFleet& fleet, TargetPlaces* places = nullptr);
 // Whether the fleet's step would only count it: no notices to take, and no
 // review due (its time not come, no guard block or no ships to review with).
 // The computers' fleet tick asks it to count such steps in place.

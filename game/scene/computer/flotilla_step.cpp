@@ -147,7 +147,7 @@ void flotilla_move_step(Scene& scene, Computer& computer, std::size_t f) {
     count_step(flotilla);
 }
 
-void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f) {
+void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f, TargetPlaces& places) {
     Flotilla& flotilla = computer.flotillas[f];
     const FlotillaRef ref{computer, f};
     switch (flotilla.block) {
@@ -160,14 +160,14 @@ void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f) {
     case task_mode::guard:
         if (flotilla.guard) {
             FlotillaGuarding view{ref};
-            fleet_guard_step(scene, view);
+            fleet_guard_step(scene, view, &places);
         } else {
             handle_joined(scene, computer, f);
         }
         return;
     case task_mode::zone_attack: {
         FlotillaZone view{ref};
-        fleet_zone_attack_step(scene, view);
+        fleet_zone_attack_step(scene, view, &places);
         return;
     }
     case task_mode::found: {
@@ -514,7 +514,8 @@ void flotilla_dock_step(Scene& scene, Computer& computer, std::size_t f) {
     count_step(computer.flotillas[f]);
 }
 
-void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zones) {
+void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zones,
+                   TargetPlaces& places) {
     const auto present = [&] {
         return scene.computer.computers && j < scene.computer.computers->players.size() &&
                f < scene.computer.computers->players[j].flotillas.size();
@@ -542,7 +543,7 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zo
     }
     Computer computer = std::move(players[j]);
     players[j] = Computer{};
-    run_flotilla_task(scene, computer, f);
+    run_flotilla_task(scene, computer, f, places);
     if (!scene.computer.computers || j >= scene.computer.computers->players.size()) return;
     scene.computer.computers->players[j] = std::move(computer);
 }

@@ -16,6 +16,7 @@ namespace saltmarch {
 struct Scene;
 struct Computer;
 struct Object;
+class TargetPlaces;
 
 // The gather zones of the computers' flotillas: the first zone of each, as
 // a walk of the scene's zones finds it. The fleet tick asks this for every
@@ -48,8 +49,10 @@ private:
 };
 
 // Flotilla f of computer j; nothing when either is gone. The zones are the
-// tick's, forgotten here after a step that may change them.
-void flotilla_step(Scene& scene, std::size_t computer, std::size_t flotilla, FlotillaZones& zones);
+// tick's, forgotten here after a step that may change them; so are the
+// objects' places the zone attacks and guards look for targets among.
+void flotilla_step(Scene& scene, std::size_t computer, std::size_t flotilla, FlotillaZones& zones,
+                   TargetPlaces& places);
 
 // One tick of mode 200 for a flotilla of the detached computer that has a
 // dock block: at most two ships in the dock at a time, the nearest first.

@@ -261,7 +261,7 @@ void commit_guard_ships(Scene& scene, GuardingFleet& fleet, GuardList which,
     }
 }
 
-std::uint32_t review_guard(Scene& scene, GuardingFleet& fleet) {
+std::uint32_t review_guard(Scene& scene, GuardingFleet& fleet, TargetPlaces* places) {
     if (!fleet.guard_block()) return 0;
     const GuardBlock g = *fleet.guard_block();
     const std::uint32_t now = guard_clock(scene);
@@ -273,7 +273,7 @@ std::uint32_t review_guard(Scene& scene, GuardingFleet& fleet) {
     const bool keep = review_engaged(scene, fleet, now);
     std::vector<ObjectId> targets;
     for (const HumanAttack::Target& t :
-         collect_zone_targets(scene, g.rect, fleet.owner(), fleet.behaviour()[0]))
+         collect_zone_targets(scene, g.rect, fleet.owner(), fleet.behaviour()[0], places))
         targets.push_back(t.id);
     if (!keep && targets.empty() && g.engaged) disengage(scene, fleet, *g.engaged, now);
     const std::uint32_t n =

@@ -33,8 +33,10 @@ RectCorners rect_corners(const Scene& scene, const CellRect& rect) {
 }
 
 // The targets in the rect's part on the map, in the ranking's order.
-std::vector<RectTarget> rect_targets(const Scene& scene, const CellRect& rect) {
+std::vector<RectTarget> rect_targets(const Scene& scene, const CellRect& rect,
+                                     TargetPlaces* places) {
     const RectCorners c = rect_corners(scene, rect);
+    if (places != nullptr) return places->in_rect(scene, c.x0, c.y0, c.x1, c.y1);
     return targets_in_rect(scene, c.x0, c.y0, c.x1, c.y1);
 }
 
@@ -49,14 +51,15 @@ bool enemy_of_choice(const Object& object, Side own, std::uint32_t players, std:
 } // namespace
 
 std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::uint32_t players,
-                                            std::uint32_t classes, const CellRect& rect) {
+                                            std::uint32_t classes, const CellRect& rect,
+                                            TargetPlaces* places) {
     // Equal values keep the earlier object ahead, so the head of the ranking
     // is the first object of the highest value; the ranking's later places
     // never change the answer.
     std::optional<std::size_t> best;
     std::int32_t best_value = 0;
     std::optional<std::size_t> lair;
-    for (const RectTarget& t : rect_targets(scene, rect)) {
+    for (const RectTarget& t : rect_targets(scene, rect, places)) {
         const Object& object = scene.objects[t.index];
         if (!enemy_of_choice(object, own, players, classes)) continue;
         const std::int32_t value = threat_value(scene, t.index);

@@ -116,7 +116,7 @@ CellRect zone_of_corners(const Scene& scene, Point a, Point b) {
 
 std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const CellRect& rect,
                                                       const std::optional<Side>& owner,
-                                                      std::uint32_t mask) {
+                                                      std::uint32_t mask, TargetPlaces* places) {
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
     const std::int64_t x0 = rect.x;
@@ -126,29 +126,36 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
     std::vector<HumanAttack::Target> found;
     if (x1 <= std::max<std::int64_t>(x0, 0) || y1 <= std::max<std::int64_t>(y0, 0)) return found;
 
-    // The first entry of each list per cell.
-    std::map<Cell, std::size_t> in_rect;
-    for (const RectTarget& t :
-         targets_in_rect(scene, static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0)),
-                         static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0)),
-                         static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1)))
-        if (t.index < scene.objects.size()) in_rect.emplace(Cell{t.x, t.y}, t.index);
+    // The first entry of each list per cell. The rect's targets hold each
+    // cell once already.
+    const auto rx0 = static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0));
+    const auto ry0 = static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0));
+    const auto rx1 = static_cast<std::int32_t>(x1);
+    const auto ry1 = static_cast<std::int32_t>(y1);
+    const std::vector<RectTarget> in_rect = places != nullptr
+                                                ? places->in_rect(scene, rx0, ry0, rx1, ry1)
+                                                : targets_in_rect(scene, rx0, ry0, rx1, ry1);
     std::map<Cell, std::size_t> monsters_first;
     std::map<Cell, std::size_t> monsters_last;
-    // The walk reads every object's kind, a line far into each: those some
-    // objects ahead are asked for while one is read.
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        if (i + fetch_distance < scene.objects.size())
-            fetch_line(&scene.objects[i + fetch_distance].kind);
-        const std::optional<std::uint32_t> monster = monster_type(scene.objects[i]);
-        if (!monster) continue;
-        const std::uint32_t type = *monster;
-        const Cell cell = position_cell(scene.objects[i]);
+    const auto add_monster = [&](std::uint32_t type, Cell cell, std::size_t i) {
         if (type == 504 || type == 505) monsters_first.emplace(cell, i);
         if (type == 506) monsters_last.emplace(cell, i);
         if (type == 507)
             if (auto creature = sea_creature_at(scene, cell.x, cell.y, no_object))
                 monsters_last.emplace(cell, *creature);
+    };
+    if (places != nullptr) {
+        for (const TargetPlaces::Monster& m : places->monsters(scene))
+            add_monster(m.type, m.cell, m.index);
+    } else {
+        // The walk reads every object's kind, a line far into each: those
+        // some objects ahead are asked for while one is read.
+        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+            if (i + fetch_distance < scene.objects.size())
+                fetch_line(&scene.objects[i + fetch_distance].kind);
+            if (const std::optional<std::uint32_t> monster = monster_type(scene.objects[i]))
+                add_monster(*monster, position_cell(scene.objects[i]), i);
+        }
     }
 
     // Only the cells that some list holds give a target, so those are met
@@ -162,13 +169,17 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
     };
     std::vector<Held> held;
     held.reserve(monsters_first.size() + in_rect.size() + monsters_last.size());
-    const std::array<const std::map<Cell, std::size_t>*, 3> lists{&monsters_first, &in_rect,
-                                                                  &monsters_last};
-    for (std::uint32_t k = 0; k < lists.size(); ++k)
-        for (const auto& [cell, index] : *lists[k])
-            if (cell.x >= std::max<std::int64_t>(x0, 0) && cell.x < x1 &&
-                cell.y >= std::max<std::int64_t>(y0, 0) && cell.y < y1)
-                held.push_back({cell, k, index});
+    const auto hold = [&](Cell cell, std::uint32_t list, std::size_t index) {
+        if (cell.x >= std::max<std::int64_t>(x0, 0) && cell.x < x1 &&
+            cell.y >= std::max<std::int64_t>(y0, 0) && cell.y < y1)
+            held.push_back({cell, list, index});
+    };
+    for (const auto& [cell, index] : monsters_first)
+        hold(cell, 0, index);
+    for (const RectTarget& t : in_rect)
+        if (t.index < scene.objects.size()) hold({t.x, t.y}, 1, t.index);
+    for (const auto& [cell, index] : monsters_last)
+        hold(cell, 2, index);
     // Each list holds a cell once, so no two entries tie.
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
         if (a.cell.y != b.cell.y) return a.cell.y < b.cell.y;

@@ -21,6 +21,8 @@
 
 namespace saltmarch {
 
+class TargetPlaces;
+
 struct Scene;
 struct HumanGuard;
 struct HumanFound;
@@ -28,9 +30,11 @@ struct HumanFound;
 // ---- Attack zones ----
 
 Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b);
+// The objects' places are read from `places` when given.
 std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const CellRect& rect,
                                                       const std::optional<Side>& owner,
-                                                      std::uint32_t mask);
+                                                      std::uint32_t mask,
+                                                      TargetPlaces* places = nullptr);
 void collect_attack_targets(Scene& scene, HumanAttack& attack);
 void assign_attack_targets(Scene& scene, HumanAttack& attack);
 std::int32_t plan_attack(Scene& scene, HumanAttack& attack);

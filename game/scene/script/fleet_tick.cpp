@@ -1,6 +1,7 @@
 #include "game/scene/script/fleet_tick.hpp"
 
 #include "game/scene/buildings.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/fleet_attack_zone.hpp"
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/computer/fleet_treasure.hpp"
@@ -279,6 +280,9 @@ void fleet_tick(Scene& scene) {
     }
     if (scene.script.brain) carry_brain_jobs(*scene.script.brain);
     FlotillaZones zones;
+    // No fleet's step moves an object or changes its kind: the places
+    // looked at for targets hold through the tick's flotillas.
+    TargetPlaces places;
     for (const FleetWork& entry : fleet_work_list(scene)) {
         switch (entry.owner) {
         case FleetOwner::Human:
@@ -286,7 +290,7 @@ void fleet_tick(Scene& scene) {
             zones.forget();
             break;
         case FleetOwner::Computer:
-            flotilla_step(scene, entry.index, entry.flotilla, zones);
+            flotilla_step(scene, entry.index, entry.flotilla, zones, places);
             break;
         case FleetOwner::Brain:
             brain_fleet_step(scene, entry.index);

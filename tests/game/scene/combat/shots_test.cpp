@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <span>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
@@ -215,6 +220,109 @@ TEST(TargetsInRect, TownsByTheirFourCellsRowByRow) {
     const std::vector<RectTarget> want{{2, 2, 1}, {3, 2, 1}, {2, 3, 1},
                                        {3, 3, 1}, {2, 4, 0}, {5, 5, 0}};
     EXPECT_EQ(list, want);
+}
+
+// The monsters a walk of every object finds.
+std::vector<std::pair<Cell, std::size_t>> walked_monsters(const Scene& scene) {
+    std::vector<std::pair<Cell, std::size_t>> found;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        if (monster_type(scene.objects[i])) found.emplace_back(position_cell(scene.objects[i]), i);
+    return found;
+}
+
+std::vector<std::pair<Cell, std::size_t>> kept_monsters(const Scene& scene, TargetPlaces& places) {
+    std::vector<std::pair<Cell, std::size_t>> found;
+    for (const TargetPlaces::Monster& m : places.monsters(scene)) {
+        EXPECT_EQ(monster_type(scene.objects[m.index]), m.type);
+        found.emplace_back(m.cell, m.index);
+    }
+    return found;
+}
+
+TEST(TargetPlaces, AnswerAsTheWalkDoesAfterEveryChange) {
+    // Each change is made after the places were kept, and the kept places
+    // must then answer every rect as a fresh walk does: a change of the
+    // list is seen by the list, a change of an object's state by reading
+    // the few objects near the rect.
+    struct Row {
+        const char* label;
+        std::function<void(Small&)> change;
+        // Whether the change moves the answer for the whole map.
+        bool seen = true;
+    };
+    const Row rows[] = {
+        {"nothing changed", [](Small&) {}, false},
+        {"a ship joins in the rect", [](Small& s) { s.ship(persian, {4, 4}); }},
+        {"a ship taken out past the list's members",
+         [](Small& s) {
+             auto& list = static_cast<std::vector<Object>&>(s.scene.objects);
+             list.erase(list.begin());
+         }},
+        {"a ship taken out and another put in its place past the members",
+         [](Small& s) {
+             auto& list = static_cast<std::vector<Object>&>(s.scene.objects);
+             Object moved = list.back();
+             moved.id = ObjectId{70};
+             moved.x = 4 * 64 + 10;
+             moved.y = 3 * 64 + 10;
+             list.front() = moved;
+             s.scene.objects.changed();
+         }},
+        {"a ship moved and the list sorted",
+         [](Small& s) {
+             s.scene.objects[0].x = 2 * 64 + 5;
+             s.scene.objects[0].y = 5 * 64 + 5;
+             sort_objects(s.scene.objects);
+         }},
+        {"a ship sunk where it lies", [](Small& s) { s.scene.objects[0].combat->hull = 0.0F; }},
+        {"a ship landed for repair where it lies",
+         [](Small& s) {
+             s.scene.objects[0].ship->landing = Landing{};
+             s.scene.objects[0].ship->task = Task{Task::Repair{}};
+         }},
+        {"the town made a plain building where it stands",
+         [](Small& s) {
+             s.scene.objects[1].kind.value = ObjectKind::Building{56};
+             s.scene.objects[1].kind.class_id = 56;
+             s.scene.objects[1].record.fields = {56};
+         }},
+        {"a jam formed",
+         [](Small& s) {
+             s.scene.combat.jams.push_back(
+                 {.id = ObjectId{91}, .cell = {5, 2}, .members = {ObjectId{1}}});
+         }},
+        {"a monster joins",
+         [](Small& s) { s.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {3, 5}); },
+         false},
+    };
+    const std::array<std::array<std::int32_t, 4>, 6> rects{
+        {{2, 2, 6, 6}, {0, 0, 12, 12}, {3, 3, 4, 4}, {3, 2, 5, 3}, {6, 6, 2, 2}, {-5, -5, 3, 3}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Small s;
+        s.ship(persian, {5, 5});                // 0
+        s.building(51, greek, {2, 2});          // 1: a town of four cells
+        s.ship(persian, {3, 3});                // 2: under the town, which came first
+        Object& sunk = s.ship(persian, {4, 2}); // 3
+        sunk.combat->hull = 0.0F;
+        s.building(56, greek, {9, 9}); // 4
+        s.add(ObjectKind{ObjectKind::Monster{506}}, 506, std::nullopt, {4, 5});
+        s.scene.combat.jams.push_back(
+            {.id = ObjectId{90}, .cell = {2, 4}, .members = {ObjectId{1}}});
+        TargetPlaces places;
+        for (const auto& [x0, y0, x1, y1] : rects)
+            ASSERT_EQ(places.in_rect(s.scene, x0, y0, x1, y1),
+                      targets_in_rect(s.scene, x0, y0, x1, y1));
+        ASSERT_EQ(kept_monsters(s.scene, places), walked_monsters(s.scene));
+        const std::vector<RectTarget> before = targets_in_rect(s.scene, 0, 0, 12, 12);
+        row.change(s);
+        for (const auto& [x0, y0, x1, y1] : rects)
+            EXPECT_EQ(places.in_rect(s.scene, x0, y0, x1, y1),
+                      targets_in_rect(s.scene, x0, y0, x1, y1))
+                << x0 << "," << y0 << " to " << x1 << "," << y1;
+        EXPECT_EQ(kept_monsters(s.scene, places), walked_monsters(s.scene));
+        EXPECT_EQ(targets_in_rect(s.scene, 0, 0, 12, 12) != before, row.seen);
+    }
 }
 
 } // namespace

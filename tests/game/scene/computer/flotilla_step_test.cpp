@@ -1,6 +1,7 @@
 // A computer flotilla's tick: the ships that joined it, its move, its land
 // agenda and its docking, two ships in the dock at a time.
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/flotilla_step.hpp"
 #include "game/scene/movement/group_commands.hpp"
@@ -221,7 +222,8 @@ struct FlotillaScene {
     std::vector<Order> step() {
         scene.orders.outbox.clear();
         FlotillaZones zones;
-        flotilla_step(scene, 0, 0, zones);
+        TargetPlaces places;
+        flotilla_step(scene, 0, 0, zones, places);
         return scene.orders.outbox;
     }
 };
@@ -432,8 +434,9 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
 TEST(FlotillaStep, AFlotillaOrComputerThatIsGoneIsSkipped) {
     FlotillaScene s;
     FlotillaZones zones;
-    flotilla_step(s.scene, 0, 3, zones);
-    flotilla_step(s.scene, 2, 0, zones);
+    TargetPlaces places;
+    flotilla_step(s.scene, 0, 3, zones, places);
+    flotilla_step(s.scene, 2, 0, zones, places);
     EXPECT_EQ(s.scene.computer.computers->players.size(), 1U);
     EXPECT_EQ(s.computer().owner, test::greek);
 }

@@ -2,6 +2,7 @@
 // ships, the old job queues handed over, the work list in stepping order and
 // the brain fleets' steps.
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/human_group.hpp"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <variant>
@@ -293,6 +295,67 @@ TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
         }
     }
     EXPECT_GT(bound_seen, 0U);
+}
+
+// The zones the computers' flotillas attack and guard, as x0, y0, x1, y1,
+// and the whole map.
+std::vector<std::array<std::int32_t, 4>> flotilla_rects(const Scene& scene) {
+    const auto corners = [](const CellRect& r) {
+        return std::array<std::int32_t, 4>{r.x, r.y, r.x + r.w, r.y + r.h};
+    };
+    std::vector<std::array<std::int32_t, 4>> rects{{0, 0, static_cast<std::int32_t>(scene.width()),
+                                                    static_cast<std::int32_t>(scene.height())}};
+    for (const Computer& player : scene.computer.computers->players)
+        for (const Flotilla& flotilla : player.flotillas) {
+            if (const auto* attack = std::get_if<FleetOrder::Attack>(&flotilla.order.value))
+                rects.push_back(corners(attack->area.cells));
+            if (flotilla.guard) rects.push_back(corners(flotilla.guard->rect));
+        }
+    return rects;
+}
+
+TEST(FleetTick, ThePlacesKeptAsTheFleetsStartAnswerAfterThemAsAWalkDoes) {
+    // The flotillas read the targets of their zones from places kept
+    // through the fleet tick, which holds only while no fleet's step moves
+    // an object or changes its kind. Kept before the tick and asked after
+    // it, every zone's answer must be a fresh walk's.
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    const std::uint32_t steps = test::optimised_build ? 4000 : 600;
+    const std::uint32_t every = test::optimised_build ? 20 : 10;
+    std::size_t held = 0;
+    std::size_t zones = 0;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        if (step % every != 0) continue;
+        Scene copy = scene;
+        TargetPlaces places;
+        places.in_rect(copy, 0, 0, 1, 1);
+        const std::uint64_t generation = copy.objects.generation();
+        fleet_tick(copy);
+        if (copy.objects.generation() == generation) ++held;
+        for (const auto& [x0, y0, x1, y1] : flotilla_rects(copy)) {
+            ++zones;
+            ASSERT_EQ(places.in_rect(copy, x0, y0, x1, y1), targets_in_rect(copy, x0, y0, x1, y1))
+                << "step " << step << ", " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        }
+        std::size_t k = 0;
+        const auto monsters = places.monsters(copy);
+        for (std::size_t i = 0; i < copy.objects.size(); ++i)
+            if (const auto type = monster_type(copy.objects[i])) {
+                ASSERT_LT(k, monsters.size()) << "step " << step;
+                EXPECT_EQ(monsters[k].index, i);
+                EXPECT_EQ(monsters[k].type, *type);
+                EXPECT_EQ(monsters[k].cell, position_cell(copy.objects[i]));
+                ++k;
+            }
+        EXPECT_EQ(k, monsters.size()) << "step " << step;
+    }
+    // Most fleet ticks leave the list as it was, so the kept places were
+    // the ones asked; and the flotillas had zones to ask about.
+    EXPECT_GT(2 * held, steps / every);
+    EXPECT_GT(zones, 2 * held);
 }
 
 TEST(FleetTick, GoneShipsLeaveTheHumanCommandsAndEmptyZonesGo) {
