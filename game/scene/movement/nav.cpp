@@ -1,6 +1,7 @@
 #include "game/scene/movement/nav.hpp"
 
 #include "game/scene/kept_results.hpp"
+#include "game/scene/kind_places.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -288,13 +289,15 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
 
 namespace {
 
+// The whirlpools and reefs in list order, from the places kind_places keeps:
+// only a few dozen of a sea's objects are either, where a walk of the list
+// reads every object's head.
 template <typename Take>
 void each_hazard_cell(const Scene& scene, Take take) {
-    for (const Object& object : scene.objects) {
-        const auto& kind = object.kind.value;
-        if (!std::holds_alternative<ObjectKind::Whirlpool>(kind) &&
-            !std::holds_alternative<ObjectKind::Reef>(kind))
-            continue;
+    thread_local std::vector<std::size_t> places;
+    kind_places(scene, PlacedKind::SailHazard, places);
+    for (const std::size_t at : places) {
+        const Object& object = scene.objects[at];
         const auto hazard = scene.combat.hazards.find(object.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
