@@ -277,8 +277,11 @@ private:
         o.ship->between)
         entering_.push_back(i);
     if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
-        const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
-                                      std::holds_alternative<Task::Repair>(o.ship->task->value);
+        // The task first: its line is read for the firing turns' zone test
+        // in the same walk, where the landing's is a line of its own.
+        const bool repairing_ashore = o.ship && o.ship->task &&
+                                      std::holds_alternative<Task::Repair>(o.ship->task->value) &&
+                                      o.ship->landing;
         if (!repairing_ashore) put(map_, position_cell(o), Layer::Surface, i, side);
     } else if (const auto* monster = std::get_if<ObjectKind::Monster>(&o.kind.value)) {
         // monster_type's answer, read in place: every object asks it.

@@ -40,8 +40,8 @@ std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::u
 CellSet hazard_cells(const Scene& scene);
 
 // The same cells in increasing order, each once, as the planner takes them.
-// Finding them reads every object of the scene, so a caller that plans many
-// routes while no whirlpool or reef comes, goes, moves or changes state finds
+// Finding them reads every whirlpool and reef of the scene, so a caller that
+// plans many routes while none comes, goes, moves or changes state finds
 // them once and hands them to each plan_route.
 struct RouteHazards {
     std::vector<Cell> cells;

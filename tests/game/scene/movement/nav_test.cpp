@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,7 @@ Cell last_cell(const PlannedRoute& route) {
     return {cell_of(route.back().x), cell_of(route.back().y)};
 }
 
-void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, Cell cell,
-                std::optional<HazardState> state) {
+Object hazard_object(ObjectId id, std::uint32_t class_id, Cell cell) {
     Object object;
     object.id = id;
     object.kind = object_kind_of(class_id);
@@ -31,7 +31,12 @@ void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, Cell cell,
     object.record.fields[5] = static_cast<std::uint32_t>(cell.x);
     object.record.fields[6] = static_cast<std::uint32_t>(cell.y);
     object.cell = cell;
-    scene.objects.push_back(object);
+    return object;
+}
+
+void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, Cell cell,
+                std::optional<HazardState> state) {
+    scene.objects.push_back(hazard_object(id, class_id, cell));
     if (state) scene.combat.hazards[id].state = *state;
 }
 
@@ -161,6 +166,10 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         const CellSet cells = hazard_cells(scene);
         EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>(cells.begin(), cells.end())))
             << "in the set's order, each once";
+        // A copy for the changes of the list below, asked once so that they
+        // meet places kept.
+        Scene before = scene;
+        ASSERT_EQ(route_hazards(before).cells, route_hazards(scene).cells);
         // Asked again after a hazard moves, one fades and one comes back,
         // all in place, the list itself unchanged.
         for (Object& object : scene.objects)
@@ -169,6 +178,37 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         scene.combat.hazards[ObjectId{10}].state = HazardState::Vanishing;
         EXPECT_EQ(route_hazards(scene).cells, (std::vector<Cell>{{1, 2}, {3, 0}, {5, 2}}));
         EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {3, 0}, {5, 2}}));
+        // The hazards come from places kept between questions: each change
+        // of the list or of a hazard's state below is asked about at once.
+        struct Change {
+            const char* label;
+            void (*make)(Scene&);
+            std::vector<Cell> cells;
+        };
+        const Change changes[] = {
+            {"the whirlpool at (0, 2) taken out",
+             [](Scene& s) {
+                 s.objects.erase(std::find_if(s.objects.begin(), s.objects.end(),
+                                              [](const Object& o) { return o.id.value == 12; }));
+             },
+             {{1, 2}, {4, 0}}},
+            {"the reef at (4, 0) vanishing",
+             [](Scene& s) { s.combat.hazards[ObjectId{11}].state = HazardState::Gone; },
+             {{1, 2}}},
+            {"a reef put in at the list's front",
+             [](Scene& s) {
+                 s.objects.insert(s.objects.begin(), hazard_object(ObjectId{14}, 601, {2, 2}));
+             },
+             {{1, 2}, {2, 2}}},
+            {"the list cleared", [](Scene& s) { s.objects.clear(); }, {}},
+        };
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.label);
+            change.make(before);
+            EXPECT_EQ(route_hazards(before).cells, change.cells);
+            const CellSet now = hazard_cells(before);
+            EXPECT_EQ(std::vector<Cell>(now.begin(), now.end()), change.cells);
+        }
     }
 }
 
