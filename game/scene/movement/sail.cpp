@@ -3,6 +3,7 @@
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/manoeuvre_walk.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sail_tables.hpp"
 #include "game/scene/numeric.hpp"
@@ -399,7 +400,7 @@ bool lying_still(const Ship& ship) {
 // may sail, in list order. A ship's right of way is its own, read by no
 // other ship's sailing, so giving every ship its own before any sails
 // leaves the same.
-class RightOfWay final : public ShipVisitor {
+class RightOfWay {
 public:
     RightOfWay(Scene& scene, const std::vector<Side>& played, std::vector<std::size_t>& kept)
         : may_sail(kept), scene_(scene), played_(played) {
@@ -407,7 +408,7 @@ public:
         may_sail.reserve(scene.objects.size());
     }
 
-    void visit(std::size_t index) override {
+    void visit(std::size_t index) {
         Object& o = scene_.objects[index];
         Ship& ship = *o.ship;
         right_of_way(played_, o, ship);
@@ -558,7 +559,7 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     // fast are asked of the snapshot.
     RightOfWay ways(scene, played, room.may_sail);
     ManoeuvreSnapshot& snap = room.snap;
-    manoeuvre_snapshot(scene, snap, steps > 0, &ways);
+    manoeuvre_snapshot_visiting(scene, snap, steps > 0, [&ways](std::size_t i) { ways.visit(i); });
     const Context c{scene, snap, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
     // The ships that may sail lie far apart and their routes, combat parts
