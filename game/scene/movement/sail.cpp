@@ -263,9 +263,20 @@ std::int32_t rounded_back(std::int32_t pixel, float stored) {
     return round_half_away<std::int32_t>(stored);
 }
 
+// The ship's cell once a step has set its position to whole pixels: the
+// whole pixels' own cells wherever the floats hold them exactly, the
+// floats' cell elsewhere.
+Cell cell_of_pixels(const Object& o, std::int32_t x, std::int32_t y) {
+    constexpr std::int32_t exact = 1 << 24;
+    if (x >= -exact && x <= exact && y >= -exact && y <= exact) return {cell_of(x), cell_of(y)};
+    return position_cell(o);
+}
+
 // One ship's fixed steps along its route. `first_direction`, when known, is the
-// direction from the ship to its route's first point.
-void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction) {
+// direction from the ship to its route's first point; `here` and `first_cell`
+// are the ship's cell and its route's first point's, as sailing found them.
+void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction,
+          Cell here, Cell first_cell) {
     if (c.steps == 0) return;
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
@@ -274,7 +285,6 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
     std::int32_t ry = round_half_away<std::int32_t>(o.y);
     for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
         const Point p = ship.path.front();
-        const Cell here = position_cell(o);
         const std::int32_t px = round_half_away<std::int32_t>(p.x);
         const std::int32_t py = round_half_away<std::int32_t>(p.y);
         if (ship.move_state == MoveState::Halting && !ship.between) {
@@ -283,7 +293,9 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             ship.goal = here;
             brake_against(ship, rx, ry, here);
         }
-        const Cell q = point_cell(p);
+        // The first step's point is the one sailing found the cell of; a
+        // later step's may be the next of the route.
+        const Cell q = k == 0 ? first_cell : point_cell(p);
         const MoveState ms = ship.move_state;
         if (q != here && (ms == MoveState::Still || ms == MoveState::Turning ||
                           ms == MoveState::UnderWay || ms > MoveState::Entering)) {
@@ -323,11 +335,17 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
         std::int64_t pixels = 0;
         if (std::llabs(t) < 3000) {
             ship.way_rest = clamp_i32(t);
+        } else if (h % 2 == 0) {
+            // Each unit a constant of its own, so that the division is a
+            // multiplication.
+            pixels = t / 6000;
+            ship.way_rest = clamp_i32(t % 6000);
         } else {
-            const std::int64_t unit = h % 2 == 0 ? 6000 : 9000;
-            pixels = t / unit;
-            ship.way_rest = clamp_i32(t % unit);
+            pixels = t / 9000;
+            ship.way_rest = clamp_i32(t % 9000);
         }
+        // The cell the step started in: arrival and stopping ask of it.
+        const Cell started = here;
         if (pixels != 0) {
             const auto [sx, sy] = heading_steps[h];
             std::int32_t nx = toward(rx, sx * pixels, px);
@@ -337,30 +355,33 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             o.y = static_cast<float>(ny);
             rx = rounded_back(nx, o.x);
             ry = rounded_back(ny, o.y);
+            here = cell_of_pixels(o, nx, ny);
             c.out.ships_moved = true;
         }
 
         bool arrived = false;
-        if (ship.between && here == ship.entering) {
+        if (ship.between && started == ship.entering) {
             ship.between = false;
-            c.out.arrivals.push_back({o.id, here});
+            c.out.arrivals.push_back({o.id, started});
             ship.ahead.reset();
-            if (ship.goal == here) c.out.goal_notices.push_back({o.id, here});
+            if (ship.goal == started) c.out.goal_notices.push_back({o.id, started});
             arrived = true;
         }
         if (!ship.between && !ship.ahead) {
             const Cell last = point_cell(ship.path.back());
-            bool stop = last == here || ship.path.size() == 1 || (arrived && ship.goal == here);
+            bool stop =
+                last == started || ship.path.size() == 1 || (arrived && ship.goal == started);
             if (!stop) {
                 const Cell second = point_cell(ship.path[1]);
-                if (second != here && step_blocked(c.snap, o.id, ship, second, last)) stop = true;
+                if (second != started && step_blocked(c.snap, o.id, ship, second, last))
+                    stop = true;
             }
             if (stop) {
                 if (ship.move_state != MoveState::Stopping) {
                     ship.move_state = MoveState::Stopping;
-                    brake_against(ship, rx, ry, here);
+                    brake_against(ship, rx, ry, started);
                 }
-                if (!arrived && !ship.between) note_goal(c, o.id, ship, here);
+                if (!arrived && !ship.between) note_goal(c, o.id, ship, started);
             }
         }
         if (rx == px && ry == py) {
@@ -491,7 +512,9 @@ void sail_ship(const Context& c, std::size_t index) {
         return;
     }
     const Point p = ship.path.front();
-    if (point_cell(p) == position_cell(o)) {
+    const Cell here = position_cell(o);
+    const Cell first_cell = point_cell(p);
+    if (first_cell == here) {
         const bool centre = is_cell_centre(p);
         if ((!centre && ship.path.size() == 1) ||
             (centre && ship.way == 0 && !is_cell_centre({o.x, o.y}))) {
@@ -499,7 +522,7 @@ void sail_ship(const Context& c, std::size_t index) {
             return;
         }
     }
-    sail(c, index, first_direction);
+    sail(c, index, first_direction, here, first_cell);
 }
 
 } // namespace
