@@ -541,26 +541,27 @@ std::uint8_t direction_toward(Point from, Point to) {
     // where the rounding turns, a thousandth of an eighth either side:
     // there the library's arc tangent, good to an ulp or two, rounds the
     // same way, and it is the one call every ship under way makes twice a
-    // step. Near a turn, at the origin and off the finite floats the arc
-    // tangent decides.
-    if (std::isfinite(dx) && std::isfinite(dy) && (dx != 0.0F || dy != 0.0F)) {
-        const double ax = std::fabs(static_cast<double>(dx));
-        const double ay = std::fabs(static_cast<double>(dy));
-        int eighth = -1;
-        if (ay < ax * slope_below_first_turn)
-            eighth = 0;
-        else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
-            eighth = 1;
-        else if (ay > ax * slope_above_second_turn)
-            eighth = 2;
-        if (eighth >= 0) {
-            // The eighth within the quarter, turned into the quarter of
-            // (dx, -dy); a zero of either sign lands alike, as in the arc
-            // tangent.
-            if (dx < 0.0F) eighth = 4 - eighth;
-            if (dy > 0.0F) eighth = (8 - eighth) % 8;
-            return static_cast<std::uint8_t>(eighth);
-        }
+    // step. Near a turn, at the origin and where either difference is not a
+    // number the arc tangent decides: there every comparison of the slopes
+    // is false. An infinite difference beside a finite one lies on the axis
+    // the arc tangent gives it, and two infinite ones fail the comparisons
+    // too.
+    const double ax = std::fabs(static_cast<double>(dx));
+    const double ay = std::fabs(static_cast<double>(dy));
+    int eighth = -1;
+    if (ay < ax * slope_below_first_turn)
+        eighth = 0;
+    else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
+        eighth = 1;
+    else if (ay > ax * slope_above_second_turn)
+        eighth = 2;
+    if (eighth >= 0) {
+        // The eighth within the quarter, turned into the quarter of
+        // (dx, -dy); a zero of either sign lands alike, as in the arc
+        // tangent.
+        if (dx < 0.0F) eighth = 4 - eighth;
+        if (dy > 0.0F) eighth = (8 - eighth) % 8;
+        return static_cast<std::uint8_t>(eighth);
     }
     const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
     const std::int32_t d = round_half_away<std::int32_t>(eighths);
