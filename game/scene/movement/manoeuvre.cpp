@@ -2,6 +2,7 @@
 
 #include "game/scene/kind_places.hpp"
 #include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/manoeuvre_walk.hpp"
 #include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -98,64 +99,6 @@ bool ShipMarks::sparse_has(ObjectId id, std::uint8_t marks) const {
 
 namespace {
 
-// The further claims of a ship with a route, taken after every ship has
-// claimed its own cell: the next point's cell of a ship off its cell's
-// centre, then the cell ahead. The route's points lie outside the object,
-// a miss apiece, so the walk keeps where they are and reads them after it,
-// all at once.
-struct Further {
-    ObjectId id;
-    const Point* next_point = nullptr;
-    // The point after it, when the route has one.
-    const Point* second_point = nullptr;
-    bool off_centre = false;
-    std::optional<Cell> ahead;
-    Cell next{};
-};
-
-// One ship's part of the snapshot: its own cell, its marks and what its
-// further claims need.
-void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Object& o,
-               bool claims) {
-    const Ship& s = *o.ship;
-    std::uint8_t marks = 0;
-    if (s.path.empty()) marks |= ShipMarks::no_route;
-    if (claims) {
-        const Cell own = position_cell(o);
-        snap.reserved.claim_if_free(own, o.id);
-        if (!s.path.empty()) {
-            const float ex = o.x - cell_centre(own.x);
-            const float ey = o.y - cell_centre(own.y);
-            const bool off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F;
-            if (off_centre || s.ahead) {
-                const Point* next = &s.path.front();
-                const Point* second = s.path.size() > 1 ? &s.path[1] : nullptr;
-                // Fetched while the walk goes on, so that the reads after it
-                // find the points at hand.
-                __builtin_prefetch(next);
-                if (second != nullptr) __builtin_prefetch(second);
-                further.push_back({.id = o.id,
-                                   .next_point = next,
-                                   .second_point = second,
-                                   .off_centre = off_centre,
-                                   .ahead = s.ahead});
-            }
-        }
-    }
-    if (s.path.empty() || s.stalled >= 2.0F) marks |= ShipMarks::standing;
-    if (s.stalled > 0.0F) marks |= ShipMarks::stalled;
-    // A standing ship is never asked whether it is bound, and the bonds lie
-    // four lines and more into the ship.
-    if (!s.path.empty() && bound_in_place(s)) marks |= ShipMarks::busy;
-    if (s.ram_run && s.ram_run->stage == RamStage::Impact)
-        snap.marks.add(s.ram_run->target, ShipMarks::busy);
-    if (s.ram_run && s.ram_run->stage == RamStage::Charge) {
-        snap.charging.emplace_back(o.id, s.ram_run->target);
-        marks |= ShipMarks::charging;
-    }
-    if (marks != 0) snap.marks.add(o.id, marks);
-}
-
 // A whirlpool's or reef's cell unless its hazard is gone from the sea.
 void note_hazard(const Scene& scene, const Object& o, std::vector<SailHazard>& cells) {
     const auto hazard = scene.combat.hazards.find(o.id);
@@ -182,16 +125,14 @@ void keep_last_of_each_cell(std::vector<SailHazard>& hazards) {
 
 } // namespace
 
-void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
-                        ShipVisitor* visitor) {
+namespace snapshot_walk {
+
+std::vector<Further>& start(const Scene& scene, ManoeuvreSnapshot& snap, bool claims) {
     snap.reserved.clear();
     snap.charging.clear();
     snap.hazard_cells.clear();
     snap.noted.clear();
     snap.blockages.clear();
-    // An object is over two kilobytes, so the ships are walked once: their
-    // claims of their own cells and their marks are taken on that walk, and
-    // what the claims after the first need is kept aside.
     const std::size_t n = scene.objects.size();
     snap.marks.size_for(n);
     // Every ship holds its own cell and the ships under way claim one or two
@@ -202,23 +143,11 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     thread_local std::vector<Further> further;
     further.clear();
     if (claims) further.reserve(n / 2);
-    // The ships alone, from the list's kept places: over half the list is
-    // not ships, and kind_places finds the hazards among the rest.
-    const std::span<const std::size_t> ships = scene.objects.ship_places();
-    const std::size_t m = ships.size();
-    for (std::size_t k = 0; k < m; ++k) {
-        // The lines of a ship a few ahead are asked for now.
-        if (k + 4 < m) {
-            const Object& near = scene.objects[ships[k + 4]];
-            __builtin_prefetch(&near.y);
-            __builtin_prefetch(&near.ship->path);
-            __builtin_prefetch(&near.ship->stalled);
-            __builtin_prefetch(&near.ship->grapple);
-        }
-        const std::size_t i = ships[k];
-        note_ship(snap, further, scene.objects[i], claims);
-        if (visitor != nullptr) visitor->visit(i);
-    }
+    return further;
+}
+
+void finish(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
+            std::vector<Further>& further) {
     if (claims) {
         thread_local std::vector<std::size_t> hazards;
         kind_places(scene, PlacedKind::SailHazard, hazards);
@@ -238,6 +167,12 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
         if (f.off_centre) snap.reserved.claim_if_free(f.next, f.id);
     for (const Further& f : further)
         if (f.ahead) snap.reserved.claim_if_free(*f.ahead, f.id);
+}
+
+} // namespace snapshot_walk
+
+void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims) {
+    manoeuvre_snapshot_visiting(scene, snap, claims, [](std::size_t) {});
 }
 
 bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,

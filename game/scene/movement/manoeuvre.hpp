@@ -159,27 +159,12 @@ struct ManoeuvreSnapshot {
     std::vector<Blockage> blockages;
 };
 
-// Told of every ship, in list order, on the snapshot's walk of the list:
-// an object is over two kilobytes, so whoever reads the ships while the
-// snapshot is made reads each one while it is at hand. It must not change
-// what the snapshot reads: the ship's place, route, stalling, ahead cell and
-// runs.
-class ShipVisitor {
-public:
-    virtual void visit(std::size_t index) = 0;
-
-protected:
-    ShipVisitor() = default;
-    ShipVisitor(const ShipVisitor&) = default;
-    ShipVisitor& operator=(const ShipVisitor&) = default;
-    ~ShipVisitor() = default;
-};
-
 // Without `claims` only the ships and their marks, all that sailing asks in
 // a call that takes no fixed step: no cell is claimed and no hazard listed.
 // Written over `snap`, whose storage it keeps: sailing makes one every step.
-void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims = true,
-                        ShipVisitor* visitor = nullptr);
+// A caller that reads every ship on the same walk has
+// manoeuvre_snapshot_visiting (manoeuvre_walk.hpp).
+void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims = true);
 
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been

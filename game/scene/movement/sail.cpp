@@ -3,6 +3,7 @@
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/manoeuvre_walk.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sail_tables.hpp"
 #include "game/scene/numeric.hpp"
@@ -262,9 +263,20 @@ std::int32_t rounded_back(std::int32_t pixel, float stored) {
     return round_half_away<std::int32_t>(stored);
 }
 
+// The ship's cell once a step has set its position to whole pixels: the
+// whole pixels' own cells wherever the floats hold them exactly, the
+// floats' cell elsewhere.
+Cell cell_of_pixels(const Object& o, std::int32_t x, std::int32_t y) {
+    constexpr std::int32_t exact = 1 << 24;
+    if (x >= -exact && x <= exact && y >= -exact && y <= exact) return {cell_of(x), cell_of(y)};
+    return position_cell(o);
+}
+
 // One ship's fixed steps along its route. `first_direction`, when known, is the
-// direction from the ship to its route's first point.
-void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction) {
+// direction from the ship to its route's first point; `here` and `first_cell`
+// are the ship's cell and its route's first point's, as sailing found them.
+void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction,
+          Cell here, Cell first_cell) {
     if (c.steps == 0) return;
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
@@ -273,7 +285,6 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
     std::int32_t ry = round_half_away<std::int32_t>(o.y);
     for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
         const Point p = ship.path.front();
-        const Cell here = position_cell(o);
         const std::int32_t px = round_half_away<std::int32_t>(p.x);
         const std::int32_t py = round_half_away<std::int32_t>(p.y);
         if (ship.move_state == MoveState::Halting && !ship.between) {
@@ -282,7 +293,9 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             ship.goal = here;
             brake_against(ship, rx, ry, here);
         }
-        const Cell q = point_cell(p);
+        // The first step's point is the one sailing found the cell of; a
+        // later step's may be the next of the route.
+        const Cell q = k == 0 ? first_cell : point_cell(p);
         const MoveState ms = ship.move_state;
         if (q != here && (ms == MoveState::Still || ms == MoveState::Turning ||
                           ms == MoveState::UnderWay || ms > MoveState::Entering)) {
@@ -322,11 +335,17 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
         std::int64_t pixels = 0;
         if (std::llabs(t) < 3000) {
             ship.way_rest = clamp_i32(t);
+        } else if (h % 2 == 0) {
+            // Each unit a constant of its own, so that the division is a
+            // multiplication.
+            pixels = t / 6000;
+            ship.way_rest = clamp_i32(t % 6000);
         } else {
-            const std::int64_t unit = h % 2 == 0 ? 6000 : 9000;
-            pixels = t / unit;
-            ship.way_rest = clamp_i32(t % unit);
+            pixels = t / 9000;
+            ship.way_rest = clamp_i32(t % 9000);
         }
+        // The cell the step started in: arrival and stopping ask of it.
+        const Cell started = here;
         if (pixels != 0) {
             const auto [sx, sy] = heading_steps[h];
             std::int32_t nx = toward(rx, sx * pixels, px);
@@ -336,30 +355,33 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             o.y = static_cast<float>(ny);
             rx = rounded_back(nx, o.x);
             ry = rounded_back(ny, o.y);
+            here = cell_of_pixels(o, nx, ny);
             c.out.ships_moved = true;
         }
 
         bool arrived = false;
-        if (ship.between && here == ship.entering) {
+        if (ship.between && started == ship.entering) {
             ship.between = false;
-            c.out.arrivals.push_back({o.id, here});
+            c.out.arrivals.push_back({o.id, started});
             ship.ahead.reset();
-            if (ship.goal == here) c.out.goal_notices.push_back({o.id, here});
+            if (ship.goal == started) c.out.goal_notices.push_back({o.id, started});
             arrived = true;
         }
         if (!ship.between && !ship.ahead) {
             const Cell last = point_cell(ship.path.back());
-            bool stop = last == here || ship.path.size() == 1 || (arrived && ship.goal == here);
+            bool stop =
+                last == started || ship.path.size() == 1 || (arrived && ship.goal == started);
             if (!stop) {
                 const Cell second = point_cell(ship.path[1]);
-                if (second != here && step_blocked(c.snap, o.id, ship, second, last)) stop = true;
+                if (second != started && step_blocked(c.snap, o.id, ship, second, last))
+                    stop = true;
             }
             if (stop) {
                 if (ship.move_state != MoveState::Stopping) {
                     ship.move_state = MoveState::Stopping;
-                    brake_against(ship, rx, ry, here);
+                    brake_against(ship, rx, ry, started);
                 }
-                if (!arrived && !ship.between) note_goal(c, o.id, ship, here);
+                if (!arrived && !ship.between) note_goal(c, o.id, ship, started);
             }
         }
         if (rx == px && ry == py) {
@@ -399,7 +421,7 @@ bool lying_still(const Ship& ship) {
 // may sail, in list order. A ship's right of way is its own, read by no
 // other ship's sailing, so giving every ship its own before any sails
 // leaves the same.
-class RightOfWay final : public ShipVisitor {
+class RightOfWay {
 public:
     RightOfWay(Scene& scene, const std::vector<Side>& played, std::vector<std::size_t>& kept)
         : may_sail(kept), scene_(scene), played_(played) {
@@ -407,7 +429,7 @@ public:
         may_sail.reserve(scene.objects.size());
     }
 
-    void visit(std::size_t index) override {
+    void visit(std::size_t index) {
         Object& o = scene_.objects[index];
         Ship& ship = *o.ship;
         right_of_way(played_, o, ship);
@@ -490,7 +512,9 @@ void sail_ship(const Context& c, std::size_t index) {
         return;
     }
     const Point p = ship.path.front();
-    if (point_cell(p) == position_cell(o)) {
+    const Cell here = position_cell(o);
+    const Cell first_cell = point_cell(p);
+    if (first_cell == here) {
         const bool centre = is_cell_centre(p);
         if ((!centre && ship.path.size() == 1) ||
             (centre && ship.way == 0 && !is_cell_centre({o.x, o.y}))) {
@@ -498,7 +522,7 @@ void sail_ship(const Context& c, std::size_t index) {
             return;
         }
     }
-    sail(c, index, first_direction);
+    sail(c, index, first_direction, here, first_cell);
 }
 
 } // namespace
@@ -517,26 +541,27 @@ std::uint8_t direction_toward(Point from, Point to) {
     // where the rounding turns, a thousandth of an eighth either side:
     // there the library's arc tangent, good to an ulp or two, rounds the
     // same way, and it is the one call every ship under way makes twice a
-    // step. Near a turn, at the origin and off the finite floats the arc
-    // tangent decides.
-    if (std::isfinite(dx) && std::isfinite(dy) && (dx != 0.0F || dy != 0.0F)) {
-        const double ax = std::fabs(static_cast<double>(dx));
-        const double ay = std::fabs(static_cast<double>(dy));
-        int eighth = -1;
-        if (ay < ax * slope_below_first_turn)
-            eighth = 0;
-        else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
-            eighth = 1;
-        else if (ay > ax * slope_above_second_turn)
-            eighth = 2;
-        if (eighth >= 0) {
-            // The eighth within the quarter, turned into the quarter of
-            // (dx, -dy); a zero of either sign lands alike, as in the arc
-            // tangent.
-            if (dx < 0.0F) eighth = 4 - eighth;
-            if (dy > 0.0F) eighth = (8 - eighth) % 8;
-            return static_cast<std::uint8_t>(eighth);
-        }
+    // step. Near a turn, at the origin and where either difference is not a
+    // number the arc tangent decides: there every comparison of the slopes
+    // is false. An infinite difference beside a finite one lies on the axis
+    // the arc tangent gives it, and two infinite ones fail the comparisons
+    // too.
+    const double ax = std::fabs(static_cast<double>(dx));
+    const double ay = std::fabs(static_cast<double>(dy));
+    int eighth = -1;
+    if (ay < ax * slope_below_first_turn)
+        eighth = 0;
+    else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
+        eighth = 1;
+    else if (ay > ax * slope_above_second_turn)
+        eighth = 2;
+    if (eighth >= 0) {
+        // The eighth within the quarter, turned into the quarter of
+        // (dx, -dy); a zero of either sign lands alike, as in the arc
+        // tangent.
+        if (dx < 0.0F) eighth = 4 - eighth;
+        if (dy > 0.0F) eighth = (8 - eighth) % 8;
+        return static_cast<std::uint8_t>(eighth);
     }
     const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
     const std::int32_t d = round_half_away<std::int32_t>(eighths);
@@ -558,7 +583,7 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     // fast are asked of the snapshot.
     RightOfWay ways(scene, played, room.may_sail);
     ManoeuvreSnapshot& snap = room.snap;
-    manoeuvre_snapshot(scene, snap, steps > 0, &ways);
+    manoeuvre_snapshot_visiting(scene, snap, steps > 0, [&ways](std::size_t i) { ways.visit(i); });
     const Context c{scene, snap, scene.tick.sailed, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
     // The ships that may sail lie far apart and their routes, combat parts

@@ -88,8 +88,9 @@ TEST(Sailing, DirectionsAgreeWithTheArcTangent) {
     }
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    offsets.insert(offsets.end(),
-                   {{inf, 1.0F}, {1.0F, -inf}, {inf, inf}, {nan, 1.0F}, {1.0F, nan}});
+    for (float v : {inf, -inf, nan})
+        for (float w : {0.0F, -0.0F, 1.0F, -1.0F, 1e30F, -1e30F, inf, -inf, nan})
+            offsets.insert(offsets.end(), {{v, w}, {w, v}});
     for (Point from : {Point{0.0F, 0.0F}, Point{100.0F, 100.0F}, Point{-0.0F, 2000.5F}})
         for (Point d : offsets) {
             const Point to{from.x + d.x, from.y + d.y};
