@@ -1,7 +1,6 @@
 #include "game/scene/movement/standing_cells.hpp"
 
 #include "game/scene/fetch_ahead.hpp"
-#include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
@@ -62,6 +61,11 @@ void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
         fetch_line(&objects[i + points].ship->path.back());
 }
 
+#ifndef HEADS_AHEAD
+#define HEADS_AHEAD 32
+#endif
+constexpr std::size_t heads_ahead = HEADS_AHEAD;
+
 } // namespace
 
 StandingCells::StandingCells(const Scene& scene) {
@@ -110,7 +114,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     const std::int64_t height = height_;
     auto walk = [&]<bool with_ends>() {
         for (std::size_t i = 0; i < n; ++i) {
-            fetch_object_ahead(scene.objects, i);
+            if (i + heads_ahead < n) fetch_line(&scene.objects[i + heads_ahead].id);
             if constexpr (with_ends) fetch_route_ends_ahead(scene.objects, i);
             const Object& o = scene.objects[i];
             const Cell cell = standing_cell(o);
