@@ -26,7 +26,8 @@ constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
 std::int32_t standing_axis(float pixel) {
     const float q = pixel / static_cast<float>(cell_size);
     constexpr float top = 2147483648.0F;
-    if (q >= 0.0F && q < top) return static_cast<std::int32_t>(q);
+    if (q >= 0.0F && q < top) [[likely]]
+        return static_cast<std::int32_t>(q);
     return saturating_floor<std::int32_t>(q);
 }
 
@@ -48,11 +49,10 @@ std::int32_t standing_sort_key(float y) {
 // A route's end lies two lines past the object's head: the route's own
 // line in the ship, and its last point elsewhere, each found from the one
 // before. The heads are asked for farthest ahead, the last points nearest.
-void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
+void fetch_route_ends_ahead(const Object* objects, std::size_t n, std::size_t i) {
     constexpr std::size_t heads = 24;
     constexpr std::size_t routes = 16;
     constexpr std::size_t points = 8;
-    const std::size_t n = objects.size();
     if (i + heads < n) fetch_flag(objects[i + heads].ship);
     if (i + routes < n && objects[i + routes].ship)
         fetch_line(reinterpret_cast<const char*>(&objects[i + routes].ship->path) +
@@ -105,6 +105,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     // held in the walk: written through the members, each store might be
     // one to the members themselves, which are then read again for every
     // object. With and without the route ends the walk is its own loop.
+    const Object* const objects = scene.objects.data();
     ObjectId* const ids = ids_.data();
     Cell* const cells = cells_.data();
     std::int32_t* const keys = keys_.data();
@@ -114,9 +115,9 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     const std::int64_t height = height_;
     auto walk = [&]<bool with_ends>() {
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + heads_ahead < n) fetch_line(&scene.objects[i + heads_ahead].id);
-            if constexpr (with_ends) fetch_route_ends_ahead(scene.objects, i);
-            const Object& o = scene.objects[i];
+            if (i + heads_ahead < n) fetch_line(&objects[i + heads_ahead].id);
+            if constexpr (with_ends) fetch_route_ends_ahead(objects, n, i);
+            const Object& o = objects[i];
             const Cell cell = standing_cell(o);
             ids[i] = o.id;
             largest = std::max(largest, o.id.value);
