@@ -61,10 +61,12 @@ void fetch_route_ends_ahead(const Object* objects, std::size_t n, std::size_t i)
         fetch_line(&objects[i + points].ship->path.back());
 }
 
-#ifndef HEADS_AHEAD
-#define HEADS_AHEAD 32
-#endif
-constexpr std::size_t heads_ahead = HEADS_AHEAD;
+// How many objects ahead the look asks for an object's head line (its id,
+// kind, place and the ship part's flag lie in one line). The heads of the
+// whole list come from the shared cache at every step, and a fetch from
+// there takes as long as the look's work on more than a dozen objects:
+// asked four ahead, the walk waited on them.
+constexpr std::size_t heads_ahead = 16;
 
 } // namespace
 
