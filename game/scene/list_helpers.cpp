@@ -27,17 +27,6 @@ void fish_zone_indices(const ObjectList& objects, IndexRange range,
         if (i >= range.begin && i < end) indices.push_back(i);
 }
 
-bool advance_ship_timer(Ship& ship, float dt, float limit) {
-    ship.planned += dt;
-    // The timer is asked first: it is short of the limit at nearly every
-    // step, and the route, the hold and the grapple lie in lines of their
-    // own, read only for the few ships whose timer is due.
-    if (ship.planned < limit || ship.path.empty() || ship.blocked > 0.0F || ship.grapple)
-        return false;
-    ship.planned = 0.0F;
-    return true;
-}
-
 std::vector<std::pair<Side, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     std::vector<std::pair<Side, Levels>> result;

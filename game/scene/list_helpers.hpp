@@ -36,8 +36,18 @@ void fish_zone_indices(const ObjectList& objects, IndexRange range,
                        std::vector<std::size_t>& indices);
 // A ship's replanning timer advanced by dt: true, and the timer back to
 // zero, when it has reached the limit with a path to follow, not held up
-// and not grappled.
-bool advance_ship_timer(Ship& ship, float dt, float limit);
+// and not grappled. Inline: the end of every step asks it of every ship,
+// and out of line it was a call for a few instructions.
+inline bool advance_ship_timer(Ship& ship, float dt, float limit) {
+    ship.planned += dt;
+    // The timer is asked first: it is short of the limit at nearly every
+    // step, and the route, the hold and the grapple lie in lines of their
+    // own, read only for the few ships whose timer is due.
+    if (ship.planned < limit || ship.path.empty() || ship.blocked > 0.0F || ship.grapple)
+        return false;
+    ship.planned = 0.0F;
+    return true;
+}
 std::vector<std::pair<Side, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors);
 std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::size_t start,

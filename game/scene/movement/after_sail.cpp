@@ -47,9 +47,15 @@ public:
     std::span<const std::pair<std::size_t, Cell>> of(const std::vector<Object>& objects) {
         if (!listed_) {
             treasures_.clear();
-            for (std::size_t i = 0; i < objects.size(); ++i)
+            // The kinds lie in the objects' head lines, which come from the
+            // shared cache: each is asked for well ahead of the walk.
+            constexpr std::size_t ahead = 16;
+            const std::size_t n = objects.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + ahead < n) fetch_line(&objects[i + ahead].kind);
                 if (std::holds_alternative<ObjectKind::Treasure>(objects[i].kind.value))
                     treasures_.push_back({i, position_cell(objects[i])});
+            }
             listed_ = true;
         }
         return treasures_;
@@ -511,10 +517,12 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
         // in the loop itself: a function that only asks for lines does
         // nothing the compiler keeps a call to. Of most ships only the timer
         // and the pending replan's flag are read: the route and the hold
-        // only once the timer is due.
-        if (k + fetch_distance < ships.size() &&
-            ships[k + fetch_distance].index < scene.objects.size()) {
-            const Object& o = scene.objects[ships[k + fetch_distance].index];
+        // only once the timer is due. The ships' lines come from the shared
+        // cache, and twice the walks' usual distance ahead they are here in
+        // time.
+        constexpr std::size_t ahead = 2 * fetch_distance;
+        if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size()) {
+            const Object& o = scene.objects[ships[k + ahead].index];
             fetch_flag(o.ship);
             const Ship& s = *o.ship;
             fetch_line(&s.planned);

@@ -1,11 +1,11 @@
 #include "game/scene/movement/standing_cells.hpp"
 
 #include "game/scene/fetch_ahead.hpp"
-#include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 namespace saltmarch {
@@ -18,28 +18,41 @@ constexpr std::int64_t largest_grid = std::int64_t{1} << 22;
 // The largest id whose repeats are looked for by a bit an id.
 constexpr std::uint32_t largest_id_looked_at = std::uint32_t{1} << 20;
 
-// The cell an object stands on, as position_cell gives it. The look asks it
-// of every object at every step, and nearly all stand right of and below
-// the map's corner, where truncation is the floor already: the floor's
-// check of the truncated value is left to the rest.
+// The cell of a pixel coordinate, as position_cell gives it. The look asks
+// it of every object at every step, and nearly all stand right of and below
+// the map's corner and well inside the integers, where truncation is the
+// floor already: one test sends the rest (negative, huge or not a number) to
+// the saturating floor.
+std::int32_t standing_axis(float pixel) {
+    const float q = pixel / static_cast<float>(cell_size);
+    constexpr float top = 2147483648.0F;
+    if (q >= 0.0F && q < top) [[likely]]
+        return static_cast<std::int32_t>(q);
+    return saturating_floor<std::int32_t>(q);
+}
+
 Cell standing_cell(const Object& o) {
-    auto of = [](float pixel) {
-        const float q = pixel / static_cast<float>(cell_size);
-        return q >= 0.0F ? saturating_cast<std::int32_t>(q) : saturating_floor<std::int32_t>(q);
-    };
-    const Cell cell{of(o.x), of(o.y)};
+    const Cell cell{standing_axis(o.x), standing_axis(o.y)};
     assert(cell == position_cell(o));
     return cell;
+}
+
+// object_sort_key, here where the look asks it of every object: out of line
+// it is a call for a few instructions.
+std::int32_t standing_sort_key(float y) {
+    const auto bits = std::bit_cast<std::int32_t>(y);
+    const std::int32_t key = bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
+    assert(key == object_sort_key(y));
+    return key;
 }
 
 // A route's end lies two lines past the object's head: the route's own
 // line in the ship, and its last point elsewhere, each found from the one
 // before. The heads are asked for farthest ahead, the last points nearest.
-void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
+void fetch_route_ends_ahead(const Object* objects, std::size_t n, std::size_t i) {
     constexpr std::size_t heads = 24;
     constexpr std::size_t routes = 16;
     constexpr std::size_t points = 8;
-    const std::size_t n = objects.size();
     if (i + heads < n) fetch_flag(objects[i + heads].ship);
     if (i + routes < n && objects[i + routes].ship)
         fetch_line(reinterpret_cast<const char*>(&objects[i + routes].ship->path) +
@@ -47,6 +60,13 @@ void fetch_route_ends_ahead(const std::vector<Object>& objects, std::size_t i) {
     if (i + points < n && objects[i + points].ship && !objects[i + points].ship->path.empty())
         fetch_line(&objects[i + points].ship->path.back());
 }
+
+// How many objects ahead the look asks for an object's head line (its id,
+// kind, place and the ship part's flag lie in one line). The heads of the
+// whole list come from the shared cache at every step, and a fetch from
+// there takes as long as the look's work on more than a dozen objects:
+// asked four ahead, the walk waited on them.
+constexpr std::size_t heads_ahead = 16;
 
 } // namespace
 
@@ -83,30 +103,47 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     std::vector<Cell>& outside = outside_seen_;
     outside.clear();
     std::uint32_t largest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        fetch_object_ahead(scene.objects, i);
-        if (ends) fetch_route_ends_ahead(scene.objects, i);
-        const Object& o = scene.objects[i];
-        const Cell cell = standing_cell(o);
-        ids_[i] = o.id;
-        largest = std::max(largest, o.id.value);
-        cells_[i] = cell;
-        keys_[i] = object_sort_key(o.y);
-        if (o.ship) {
-            ships_.push_back({i, o.id, cell});
-            if (ends) ends_.push_back(o.ship->path.end_cell());
+    // The storage is reached through plain pointers, and the map's size is
+    // held in the walk: written through the members, each store might be
+    // one to the members themselves, which are then read again for every
+    // object. With and without the route ends the walk is its own loop.
+    const Object* const objects = scene.objects.data();
+    ObjectId* const ids = ids_.data();
+    Cell* const cells = cells_.data();
+    std::int32_t* const keys = keys_.data();
+    std::uint64_t* const held = held_.data();
+    std::uint64_t* const shared = shared_.data();
+    const std::int64_t width = width_;
+    const std::int64_t height = height_;
+    auto walk = [&]<bool with_ends>() {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + heads_ahead < n) fetch_line(&objects[i + heads_ahead].id);
+            if constexpr (with_ends) fetch_route_ends_ahead(objects, n, i);
+            const Object& o = objects[i];
+            const Cell cell = standing_cell(o);
+            ids[i] = o.id;
+            largest = std::max(largest, o.id.value);
+            cells[i] = cell;
+            keys[i] = standing_sort_key(o.y);
+            if (o.ship) {
+                ships_.push_back({i, o.id, cell});
+                if constexpr (with_ends) ends_.push_back(o.ship->path.end_cell());
+            }
+            if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height) {
+                // A second object on the cell finds its bit held already.
+                const auto at = static_cast<std::size_t>(cell.y * width + cell.x);
+                const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+                shared[at / 64] |= held[at / 64] & bit;
+                held[at / 64] |= bit;
+            } else {
+                outside.push_back(cell);
+            }
         }
-        if (on_grid(cell)) {
-            // A second object on the cell finds its bit held already.
-            const auto at = static_cast<std::size_t>(cell.y * width_ + cell.x);
-            const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-            std::uint64_t& held = held_[at / 64];
-            shared_[at / 64] |= held & bit;
-            held |= bit;
-        } else {
-            outside.push_back(cell);
-        }
-    }
+    };
+    if (ends)
+        walk.template operator()<true>();
+    else
+        walk.template operator()<false>();
     look_for_repeated_ids(largest);
     std::ranges::sort(outside);
     for (Cell cell : outside) {

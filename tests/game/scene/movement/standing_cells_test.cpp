@@ -96,7 +96,7 @@ TEST(StandingCells, AgreeWithTheListItself) {
 // The look's cells of positions at the edges of the cells and of the
 // numbers: each ship's cell is position_cell's, on either side of the map's
 // corner, at the cells' borders, at the smallest and the largest values, at
-// infinities and NaN.
+// infinities and NaN; and each object's sort key is object_sort_key's.
 TEST(StandingCells, CellsAtTheEdgesOfThePositions) {
     const float tiny = std::numeric_limits<float>::denorm_min();
     const float huge = std::numeric_limits<float>::max();
@@ -134,6 +134,11 @@ TEST(StandingCells, CellsAtTheEdgesOfThePositions) {
     for (const StandingCells::ShipAt& s : standing.ships())
         EXPECT_EQ(s.cell, position_cell(sea.at(s.index)))
             << sea.at(s.index).x << "," << sea.at(s.index).y;
+    // The sort's keys of the same places are the objects' own.
+    ASSERT_EQ(standing.sort_keys().size(), sea.scene.objects.size());
+    for (std::size_t i = 0; i < sea.scene.objects.size(); ++i)
+        EXPECT_EQ(standing.sort_keys()[i], object_sort_key(sea.scene.objects[i].y))
+            << sea.scene.objects[i].y;
 }
 
 // A look that reads the ships' route ends finds each ship's as its course
