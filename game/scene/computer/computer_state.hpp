@@ -42,6 +42,14 @@ struct LaneQuestion {
 };
 using LaneMarks = std::array<bool, lane_window_side * lane_window_side>;
 
+// The open water's regions, joined through sides and corners: a number per
+// map cell, row by row, from 1 in the row order of each region's first cell,
+// and 0 off the water.
+struct WaterRegions {
+    std::vector<std::int32_t> cells;
+    std::int32_t count = 0;
+};
+
 // The computer players.
 struct ComputerState {
     std::optional<Point> last_attack;
@@ -53,6 +61,10 @@ struct ComputerState {
     // found in, so a changed sea drops them all. Live only: a scene's copy
     // starts with none, and none is saved.
     mutable KeptResults<LaneQuestion, LaneMarks, 64> lanes;
+    // The fort planner's, by the map's size: the water its ships and docks
+    // reach is the regions they lie in. Kept over the sea masks, like the
+    // lanes.
+    mutable KeptResults<std::array<std::int64_t, 2>, WaterRegions, 1> water_regions;
 };
 
 } // namespace saltmarch
