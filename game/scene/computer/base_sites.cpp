@@ -10,17 +10,20 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 namespace saltmarch {
 
 namespace {
 
-constexpr std::int32_t window_side = 31;
+constexpr std::int32_t window_side = static_cast<std::int32_t>(lane_window_side);
 constexpr std::uint32_t fewest_ships = 5;
 constexpr std::uint32_t most_ships = 12;
 
@@ -84,6 +87,21 @@ private:
     std::vector<CellTotals> totals_;
 };
 
+// Only the window's cells are asked whether they lie on a lane: a mark for
+// each of them answers, and a lane's cells outside it are dropped.
+LaneMarks lane_marks(const Scene& scene, const LaneQuestion& question) {
+    const auto [x0, y0, w, h] = question.window;
+    LaneMarks on_lane{};
+    for (const Cell a : question.ports)
+        for (const Cell b : question.ambers)
+            if (const auto path = find_cell_path(scene, a, b, false))
+                for (const Cell p : *path)
+                    if (p.x >= x0 && p.x < x0 + w && p.y >= y0 && p.y < y0 + h)
+                        on_lane[static_cast<std::size_t>(p.y - y0) * window_side +
+                                static_cast<std::size_t>(p.x - x0)] = true;
+    return on_lane;
+}
+
 std::int32_t zone_side(std::uint32_t n) {
     std::int32_t v = 1;
     while (static_cast<std::uint32_t>(v * v) < n + n / 4)
@@ -123,16 +141,13 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 if (const auto water = nearest_open_cell(sea, d)) amber_water.push_back(*water);
         }
     }
-    // Only the window's cells are asked whether they lie on a lane: a mark
-    // for each of them answers, and a lane's cells outside it are dropped.
-    std::array<bool, std::size_t{window_side} * window_side> on_lane{};
-    for (const Cell a : port_water)
-        for (const Cell b : amber_water)
-            if (const auto path = find_cell_path(scene, a, b, false))
-                for (const Cell p : *path)
-                    if (p.x >= x0 && p.x < x0 + w && p.y >= y0 && p.y < y0 + h)
-                        on_lane[static_cast<std::size_t>(p.y - y0) * window_side +
-                                static_cast<std::size_t>(p.x - x0)] = true;
+    LaneQuestion question{{x0, y0, w, h}, std::move(port_water), std::move(amber_water)};
+    auto& lanes = scene.computer.lanes;
+    keep_over_sea(lanes, scene.map.masks_generation, sea);
+    const LaneMarks* kept = lanes.find(question);
+    assert(!kept || !self_check_due() || *kept == lane_marks(scene, question));
+    const LaneMarks on_lane = kept != nullptr ? *kept : lane_marks(scene, question);
+    if (kept == nullptr) lanes.keep(std::move(question), on_lane);
 
     const std::vector<std::int32_t> scores =
         search_sites(scene, static_cast<std::uint8_t>(side.nation),

@@ -18,11 +18,14 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -94,36 +97,70 @@ void shape_cells(const Scene& scene, FortGrids& g, Cell site) {
         }
 }
 
-void flood_sea(const Scene& scene, FortGrids& g, Cell seed) {
-    if (!(seed.x > 0 && seed.x < g.w && seed.y > 0 && seed.y < g.h)) return;
-    if (!open_water(scene, seed.x, seed.y) || g.sea[g.at(seed.x, seed.y)] != 0) return;
-    std::vector<Cell> stack{seed};
-    g.sea[g.at(seed.x, seed.y)] = 1;
-    while (!stack.empty()) {
-        const Cell c = stack.back();
-        stack.pop_back();
-        for (std::int32_t dy = -1; dy <= 1; ++dy)
-            for (std::int32_t dx = -1; dx <= 1; ++dx) {
-                const Cell n{c.x + dx, c.y + dy};
-                if (!g.inside(n.x, n.y) || g.sea[g.at(n.x, n.y)] != 0 ||
-                    !open_water(scene, n.x, n.y))
-                    continue;
-                g.sea[g.at(n.x, n.y)] = 1;
-                stack.push_back(n);
+WaterRegions label_water(const Scene& scene, std::int64_t w, std::int64_t h) {
+    WaterRegions regions;
+    regions.cells.assign(static_cast<std::size_t>(w * h), 0);
+    std::vector<Cell> stack;
+    const auto at = [w](std::int64_t x, std::int64_t y) {
+        return static_cast<std::size_t>(x + y * w);
+    };
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            if (regions.cells[at(x, y)] != 0 || !open_water(scene, x, y)) continue;
+            const std::int32_t region = ++regions.count;
+            regions.cells[at(x, y)] = region;
+            stack.push_back({x, y});
+            while (!stack.empty()) {
+                const Cell c = stack.back();
+                stack.pop_back();
+                for (std::int32_t dy = -1; dy <= 1; ++dy)
+                    for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                        const Cell n{c.x + dx, c.y + dy};
+                        if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h ||
+                            regions.cells[at(n.x, n.y)] != 0 || !open_water(scene, n.x, n.y))
+                            continue;
+                        regions.cells[at(n.x, n.y)] = region;
+                        stack.push_back(n);
+                    }
             }
-    }
+        }
+    return regions;
 }
 
+const WaterRegions& water_regions(const Scene& scene, const FortGrids& g) {
+    auto& kept = scene.computer.water_regions;
+    const std::array<std::int64_t, 2> size{g.w, g.h};
+    kept.over(scene.map.masks_generation,
+              {std::as_bytes(std::span(size)), std::as_bytes(std::span(scene.map.masks.sea))});
+    if (const WaterRegions* regions = kept.find(size)) {
+        assert(!self_check_due() || regions->cells == label_water(scene, g.w, g.h).cells);
+        return *regions;
+    }
+    kept.keep(size, label_water(scene, g.w, g.h));
+    return *kept.find(size);
+}
+
+// The open water reached from each ship's cell and each dock's water cell,
+// through sides and corners: the regions they lie in. A seed in row or
+// column 0 reaches nothing.
 void sea_cells(const Scene& scene, FortGrids& g) {
-    g.sea.assign(g.shape.size(), 0);
+    const WaterRegions& regions = water_regions(scene, g);
+    std::vector<std::uint8_t> reached(static_cast<std::size_t>(regions.count) + 1, 0);
+    const auto seed = [&](Cell c) {
+        if (c.x > 0 && c.x < g.w && c.y > 0 && c.y < g.h)
+            reached[static_cast<std::size_t>(regions.cells[g.at(c.x, c.y)])] = 1;
+    };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        if (o.ship) flood_sea(scene, g, floored_cell(o));
+        if (o.ship) seed(floored_cell(o));
         const std::optional<std::uint32_t> type = building_type(o);
         if (type == 58U || type == 59U)
-            if (const std::optional<Cell> water = dock_water_cell(scene, i))
-                flood_sea(scene, g, *water);
+            if (const std::optional<Cell> water = dock_water_cell(scene, i)) seed(*water);
     }
+    reached[0] = 0;
+    g.sea.resize(g.shape.size());
+    for (std::size_t c = 0; c < g.sea.size(); ++c)
+        g.sea[c] = reached[static_cast<std::size_t>(regions.cells[c])];
 }
 
 bool template_marks(ReachRows rows, std::int64_t dx, std::int64_t dy) {

@@ -5,10 +5,12 @@
 #include "game/scene/computer/base_sites.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/land_agenda.hpp"
+#include "game/scene/terrain.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,92 @@ TEST(BaseSites, ACornerWindowAndNoWater) {
     EXPECT_EQ(zones[1].second, (CellRect::from_size(0, 0, 3, 3)));
     EXPECT_EQ(zones[2].second, (CellRect::from_size(0, 0, 3, 3)));
     EXPECT_EQ(zones[3].second, (CellRect{}));
+}
+
+// An amber bank at the cell's centre.
+void add_amber(Scene& scene, ObjectId id, Cell cell) {
+    Object o;
+    o.id = id;
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
+    o.deposit = Deposit{Resource::Amber, 500.0F};
+    scene.objects.push_back(o);
+}
+
+TEST(BaseSites, KeptLanesAnswerAsAFreshPlanDoes) {
+    // A base whose port lies north of the town and whose amber lies south:
+    // the lane between them runs through the zones around the site, which
+    // keep off it. Each review plans again over a scene that changed since
+    // the last one, and must choose what a scene planned for the first time
+    // chooses.
+    struct Row {
+        std::string name;
+        std::function<void(Scene&)> change;
+        bool moves = true; // whether the zones lie elsewhere after it
+    };
+    const auto place_of = [](Scene& scene, ObjectId id) -> Object& {
+        return scene.objects[*scene.objects.find(id)];
+    };
+    const std::vector<Row> rows = {
+        {"nothing changes", [](Scene&) {}, false},
+        {"the amber moves east",
+         [&](Scene& scene) {
+             Object& amber = place_of(scene, ObjectId{3});
+             amber.x += 64.0F * 12;
+             amber.y -= 64.0F * 10;
+             scene.objects.changed();
+         }},
+        {"the amber is used up",
+         [&](Scene& scene) {
+             place_of(scene, ObjectId{3}).deposit.reset();
+             scene.objects.changed();
+         }},
+        {"the port stands further east",
+         [&](Scene& scene) {
+             Object& port = place_of(scene, ObjectId{2});
+             port.cell.x += 14;
+             port.x += 64.0F * 14;
+             scene.objects.changed();
+         }},
+        {"land rises between the port and the town",
+         [](Scene& scene) {
+             CellMasks risen = scene.map.masks;
+             for (std::size_t x = 1; x < 38; ++x)
+                 for (const std::size_t y : {std::size_t{12}, std::size_t{13}}) {
+                     risen.sea[y * 40 + x] = 0;
+                     risen.clear[y * 40 + x] = 0;
+                 }
+             set_cell_masks(scene.map, std::move(risen));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_sea(40, 40);
+        test::add_building(scene, ObjectId{1}, 50, {20, 20});
+        test::add_port(scene, ObjectId{2}, {19, 6}, 0);
+        add_amber(scene, ObjectId{3}, {19, 33});
+        Computer computer;
+        computer.owner = test::greek;
+        computer.bases.resize(1);
+        computer.bases[0].site = ObjectId{1};
+        plan_base_site(scene, computer, 0);
+        ASSERT_EQ(scene.computer.lanes.size(), 1U);
+        const auto before = computer.bases[0].zones;
+        // Without the amber there is no lane, and the zones lie elsewhere.
+        Scene bare = scene;
+        place_of(bare, ObjectId{3}).deposit.reset();
+        Computer plain = computer;
+        plan_base_site(bare, plain, 0);
+        EXPECT_NE(plain.bases[0].zones, before);
+        row.change(scene);
+        Scene fresh = scene;
+        EXPECT_EQ(fresh.computer.lanes.size(), 0U) << "a copy keeps none";
+        Computer planned = computer;
+        plan_base_site(fresh, planned, 0);
+        plan_base_site(scene, computer, 0);
+        EXPECT_EQ(computer.bases[0].zones, planned.bases[0].zones);
+        EXPECT_EQ(computer.bases[0].zones != before, row.moves);
+    }
 }
 
 } // namespace

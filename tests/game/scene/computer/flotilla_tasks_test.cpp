@@ -7,6 +7,7 @@
 #include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/terrain.hpp"
 #include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/game/scene/small_scene.hpp"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -393,6 +395,68 @@ TEST(FortPhase, SeaSeedsInRowOrColumnZeroAreIgnored) {
         // so: this sea is water everywhere.
         EXPECT_EQ(wet, row.flooded ? 144U : 0U);
         EXPECT_EQ(grids.sea[0], row.flooded ? 1 : 0);
+    }
+}
+
+// Two waters, west and east, parted by a land column at x = 10 but for what
+// a change opens.
+Scene parted_sea() {
+    std::vector<std::string> rows(20, std::string(20, '~'));
+    for (std::string& row : rows)
+        row[10] = ':';
+    Scene scene = test::coast_scene(rows);
+    test::add_building(scene, ObjectId{1}, 50, {4, 4}, persian);
+    test::add_ship(scene, ObjectId{2}, 2, {5, 12}, persian);
+    return scene;
+}
+
+// The water the planner reaches is kept between its runs while the sea
+// stays the same: each run after a change reaches what a first run over the
+// changed scene reaches, and chooses the same site.
+TEST(FortPhase, KeptWaterAnswersAsAFreshPlanDoes) {
+    struct Row {
+        std::string name;
+        std::function<void(Scene&)> change;
+        std::size_t wet; // water cells reached after it
+    };
+    const auto set_sea = [](Scene& scene, std::size_t x, std::size_t y, std::uint8_t sea) {
+        CellMasks masks = scene.map.masks;
+        masks.sea[y * 20 + x] = sea;
+        set_cell_masks(scene.map, std::move(masks));
+    };
+    const std::vector<Row> rows = {
+        {"nothing changes", [](Scene&) {}, 200},
+        {"the ship sails east",
+         [](Scene& scene) {
+             Object& ship = scene.objects[*scene.objects.find(ObjectId{2})];
+             ship.x += 64.0F * 10;
+         },
+         180},
+        {"a second ship in the east",
+         [](Scene& scene) { test::add_ship(scene, ObjectId{3}, 2, {15, 12}, persian); }, 380},
+        {"the land column opens at a cell", [&](Scene& scene) { set_sea(scene, 10, 7, 1); }, 381},
+        {"land rises across the west water",
+         [&](Scene& scene) {
+             CellMasks masks = scene.map.masks;
+             for (std::size_t x = 0; x < 10; ++x)
+                 masks.sea[9 * 20 + x] = 0;
+             set_cell_masks(scene.map, std::move(masks));
+         },
+         100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = parted_sea();
+        plan_fort_site(scene, persian, {4, 4});
+        ASSERT_EQ(scene.computer.water_regions.size(), 1U);
+        row.change(scene);
+        const Scene fresh = scene;
+        EXPECT_EQ(fresh.computer.water_regions.size(), 0U) << "a copy keeps none";
+        const FortSiteGrids grids = fort_site_grids(scene, persian, {4, 4});
+        EXPECT_EQ(grids.sea, fort_site_grids(fresh, persian, {4, 4}).sea);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(grids.sea.begin(), grids.sea.end(), 1)),
+                  row.wet);
+        EXPECT_EQ(plan_fort_site(scene, persian, {4, 4}), plan_fort_site(fresh, persian, {4, 4}));
     }
 }
 
