@@ -23,6 +23,8 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"
 
+#include <algorithm>
+#include <cassert>
 #include <optional>
 #include <span>
 #include <vector>
@@ -90,20 +92,32 @@ const GatherPhase::ToPort* stopped_short_of_port(const Scene& scene, const Objec
     return to_port;
 }
 
-} // namespace
-
-// A gatherer on its way to port that has stopped short of the quay (blocked,
-// or its route ran out) is sent on again, every call until it moves.
-void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Sending a ship on plans its route and sets its own task and route: no
-    // object joins, leaves or moves in the list and no other object changes.
-    // So a ship that is the first with its id can be judged in the one walk,
-    // and the ports are listed once for all of them. A ship whose id an
-    // earlier object holds stands for that object, which is judged at its
-    // turn, as ever.
-    auto& objects = scene.objects;
-    thread_local std::vector<std::size_t> ships;
+// The places, in list order, of the ships that stopped short of their port,
+// each the first object with its id: a ship whose id an earlier object holds
+// stands for that object. Only a ship on its way to port can have stopped
+// short of it, and while the berth watch's ships bound for a port are kept
+// over the list as it stands, every such ship is among them: those are
+// looked at rather than every ship.
+void stopped_gatherers(const Scene& scene, std::vector<std::size_t>& ships) {
+    const ObjectList& objects = scene.objects;
+    const PortBoundShips& bound = scene.memos.port_bound;
     ships.clear();
+    if (bound.kept == objects.mark()) {
+        for (const ObjectId id : bound.ships)
+            if (const std::optional<std::size_t> at = objects.find(id);
+                at && stopped_short_of_port(scene, objects[*at]) != nullptr)
+                ships.push_back(*at);
+        std::sort(ships.begin(), ships.end());
+        ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
+        assert(!self_check_due() || [&] {
+            std::vector<std::size_t> walked;
+            for (const std::size_t i : objects.ship_places())
+                if (objects.find(objects[i].id) == i && stopped_short_of_port(scene, objects[i]))
+                    walked.push_back(i);
+            return walked == ships;
+        }());
+        return;
+    }
     walk_ships(
         objects,
         [](const Object& ahead) {
@@ -114,9 +128,23 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
         },
         [&](const Object& o, std::size_t i) {
             if (!o.ship->task) return;
-            const std::size_t at = objects.find(o.id).value_or(i);
-            if (at != i || stopped_short_of_port(scene, o) != nullptr) ships.push_back(at);
+            if (objects.find(o.id).value_or(i) == i && stopped_short_of_port(scene, o) != nullptr)
+                ships.push_back(i);
         });
+}
+
+} // namespace
+
+// A gatherer on its way to port that has stopped short of the quay (blocked,
+// or its route ran out) is sent on again, every call until it moves.
+void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
+    // Sending a ship on plans its route and sets its own task and route: no
+    // object joins, leaves or moves in the list and no other object changes.
+    // So the ships can be found before any is sent, and the ports are listed
+    // once for all of them.
+    auto& objects = scene.objects;
+    thread_local std::vector<std::size_t> ships;
+    stopped_gatherers(scene, ships);
     // For the same reason the hazards, found by the first ship that plans
     // its route, serve every ship after it.
     // The ports' list keeps its storage from one step to the next.
@@ -125,7 +153,6 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     std::optional<RouteHazards> hazards;
     for (std::size_t index : ships) {
         const Object& s = objects[index];
-        if (stopped_short_of_port(scene, s) == nullptr) continue;
         if (!ports_listed) {
             port_candidates(scene, ports);
             ports_listed = true;

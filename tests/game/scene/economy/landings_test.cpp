@@ -8,8 +8,11 @@
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/economy/shore_work.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/support/build_kind.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -363,6 +366,43 @@ TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
     send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
     EXPECT_FALSE(scene.objects[1].ship->task);
     EXPECT_FALSE(scene.objects[0].ship->task);
+}
+
+// Through the computers' match, where gatherers stop short of their ports
+// call after call, every one of them is sent on again as in a copy of the
+// scene: a copy's list has a roster of its own, so the copy looks at every
+// ship rather than at the ships kept as bound for a port.
+TEST_F(Landings, TheComputersMatchSendsOnEveryGathererStoppedShortOfItsPort) {
+    const test::SyntheticGame& match = test::computer_match_game();
+    SpriteTables match_sprites{};
+    Scene scene = test::computer_match_scene(match, match_sprites);
+    const std::uint32_t steps = test::optimised_build ? 3000 : 600;
+    std::size_t sent = 0;
+    const auto stopped = [](const Object& o) {
+        if (!o.ship || !o.ship->task || !o.ship->path.empty()) return false;
+        const auto* gather = std::get_if<Task::Gather>(&o.ship->task->value);
+        return gather != nullptr &&
+               std::holds_alternative<GatherPhase::ToPort>(gather->phase.value);
+    };
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        scene_tick(scene, tick_seconds, match.data, match_sprites);
+        if (scene.memos.port_bound.kept != scene.objects.mark() ||
+            std::ranges::none_of(scene.objects, stopped))
+            continue;
+        std::vector<bool> before;
+        for (const Object& o : scene.objects)
+            before.push_back(stopped(o));
+        Scene fresh = scene;
+        send_stopped_gatherers_to_port(scene, tick_seconds, match.data, match_sprites);
+        send_stopped_gatherers_to_port(fresh, tick_seconds, match.data, match_sprites);
+        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+            ASSERT_TRUE(scene.objects[k].ship == fresh.objects[k].ship)
+                << "object " << k << ", step " << step;
+            if (before[k] && !scene.objects[k].ship->path.empty()) ++sent;
+        }
+    }
+    // The match did what the comparison is about.
+    EXPECT_GT(sent, 0U);
 }
 
 } // namespace
