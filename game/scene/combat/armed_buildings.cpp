@@ -106,9 +106,11 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     // Read when a weapon first comes due: most steps none does, and no
     // shooter's turn before it changes what stands where.
     auto standing = [&]() -> ReachOccupants& {
-        if (!occupants)
-            occupants = pass.others ? reach_occupants_by_row(scene, *pass.others)
-                                    : reach_occupants_by_row(scene);
+        if (occupants) return *occupants;
+        if (pass.others)
+            reach_occupants_by_row(scene, *pass.others, occupants.emplace(std::move(pass.spare)));
+        else
+            occupants = reach_occupants_by_row(scene);
         return *occupants;
     };
     // The kinds among the arms, read once rather than searched for each kind.
@@ -269,11 +271,19 @@ void age_effects(Scene& scene, float dt) {
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
     std::vector<Strike> volleys;
-    VolleyPass pass;
+    // Kept from one step to the next for its storage alone: every list in it
+    // is read afresh each step.
+    thread_local VolleyPass pass;
+    if (pass.occupants) {
+        pass.spare = std::move(*pass.occupants);
+        pass.occupants.reset();
+    }
+    pass.ships.reset();
     // The walk that lists the shooters reads the heads of every object but
     // the ships: it notes the cells they may stand in as it goes, for the
     // first fort whose weapon comes due.
-    std::vector<ReachOccupant>& others = pass.others.emplace();
+    std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
+    others.clear();
     others.reserve(scene.objects.size());
     const Selection shooters =
         shooting_non_walker_ids(scene.objects, scene.combat.walkers,
@@ -281,8 +291,8 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.
-    std::vector<std::size_t> places;
-    places.reserve(shooters.size());
+    thread_local std::vector<std::size_t> places;
+    places.clear();
     for (ObjectId id : shooters)
         if (auto index = find_object(scene.objects, id)) places.push_back(*index);
     for (std::size_t k = 0; k < places.size(); ++k) {
