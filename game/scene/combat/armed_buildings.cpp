@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -50,20 +52,76 @@ struct Period {
     std::int32_t jitter_bound = 0;
 };
 
-const Period& period_of(const Levels& levels, std::uint32_t kind) {
-    static const auto periods = [] {
-        std::array<std::array<Period, 3>, weapon_kind_count> all{};
+using Periods = std::array<std::array<Period, 3>, weapon_kind_count>;
+
+const Periods& periods() {
+    static const Periods all = [] {
+        Periods made{};
         for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
             for (std::uint32_t level = 0; level < 3; ++level) {
                 const std::uint32_t period = 6000U / std::max(reload_rate[k][level], 1U);
-                all[k][level] = {.steps = period,
-                                 .jitter_bound = static_cast<std::int32_t>(
-                                     (((period * 13108U) >> 16) + 1U) & 0xFFFFU)};
+                made[k][level] = {.steps = period,
+                                  .jitter_bound = static_cast<std::int32_t>(
+                                      (((period * 13108U) >> 16) + 1U) & 0xFFFFU)};
             }
         }
-        return all;
+        return made;
     }();
-    return periods[kind][rate_level(levels, kind)];
+    return all;
+}
+
+const Period& period_of(const Levels& levels, std::uint32_t kind) {
+    return periods()[kind][rate_level(levels, kind)];
+}
+
+// How soon and how late after its last turn a kind's next may come, over
+// every rate level and every draw: the jitter, a draw's remainder by the
+// bound, is less than the bound either way.
+struct DueWindow {
+    std::uint32_t least = 0;
+    std::uint32_t most = 0;
+};
+
+const std::array<DueWindow, weapon_kind_count>& due_windows() {
+    static const auto all = [] {
+        std::array<DueWindow, weapon_kind_count> made{};
+        for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
+            DueWindow w{.least = std::numeric_limits<std::uint32_t>::max(), .most = 0};
+            for (const Period& p : periods()[k]) {
+                const auto spread = static_cast<std::uint32_t>(std::max(p.jitter_bound - 1, 0));
+                w.least = std::min(w.least, p.steps > spread ? p.steps - spread : 0U);
+                w.most = std::max(w.most, p.steps + spread);
+            }
+            made[k] = w;
+        }
+        return made;
+    }();
+    return all;
+}
+
+// Whether any of the kinds (a bit each) may come due at `now`, whatever the
+// owner's levels, the fort's orders and its draws: a fort reads its orders,
+// draws and levels only then, and most steps none of its kinds may. A turn
+// whose window reaches past the wrap of the step count may come due at
+// any step.
+bool any_may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
+    const std::array<DueWindow, weapon_kind_count>& windows = due_windows();
+    for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
+        if ((kinds >> k & 1U) == 0) continue;
+        const std::uint64_t last = fire.last[k];
+        if (last + windows[k].most > std::numeric_limits<std::uint32_t>::max() ||
+            now > last + windows[k].least)
+            return true;
+    }
+    return false;
+}
+
+// The kinds among the arms, a bit each.
+std::uint32_t kind_bits(const std::vector<std::uint8_t>& arms) {
+    std::uint32_t kinds = 0;
+    for (std::uint8_t kind : arms)
+        if (kind < weapon_kind_count) kinds |= 1U << kind;
+    return kinds;
 }
 
 float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
@@ -99,8 +157,8 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
 }
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
-                                 const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 VolleyPass& pass) {
+                                 const std::vector<std::uint8_t>& arms, std::uint32_t kinds,
+                                 const Levels& levels, VolleyPass& pass) {
     std::optional<ReachOccupants>& occupants = pass.occupants;
     const std::uint32_t now = scene.tick.ticks;
     // Read when a weapon first comes due: most steps none does, and no
@@ -113,10 +171,6 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
             occupants = reach_occupants_by_row(scene);
         return *occupants;
     };
-    // The kinds among the arms, read once rather than searched for each kind.
-    std::uint32_t kinds = 0;
-    for (std::uint8_t kind : arms)
-        if (kind < weapon_kind_count) kinds |= 1U << kind;
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
@@ -234,7 +288,6 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
     std::vector<std::uint8_t>& arms = pass.arms;
     Object& o = scene.objects[index];
     if (!o.combat) return {};
-    const Levels levels = owner_levels(scene, o);
     Combatant& combat = *o.combat;
     if (combat.stone_len != 0 || combat.lime > 0.0F) return {};
     shooting_arms_into(o, arms);
@@ -242,12 +295,16 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
     for (float& r : combat.reloads)
         r = std::max(r - dt, 0.0F);
     if (fire_controlled(o)) {
+        // The kinds among the arms, read once rather than searched for each.
+        const std::uint32_t kinds = kind_bits(arms);
         const FortFire& fire = combat.fire;
+        if (!any_may_come_due(fire, kinds, scene.tick.ticks)) return {};
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, levels, pass);
+        return fire_control(scene, index, arms, kinds, owner_levels(scene, o), pass);
     }
+    const Levels levels = owner_levels(scene, o);
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
     float reach = 0.0F;
