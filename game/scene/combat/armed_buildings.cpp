@@ -342,9 +342,10 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
     others.clear();
     others.reserve(scene.objects.size());
-    const Selection shooters =
-        shooting_non_walker_ids(scene.objects, scene.combat.walkers,
-                                [&](std::size_t i) { note_occupant_cells(scene, i, others); });
+    thread_local Selection shooters;
+    shooting_non_walker_ids(
+        scene.objects, scene.combat.walkers,
+        [&](std::size_t i) { note_occupant_cells(scene, i, others); }, shooters);
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.
