@@ -46,11 +46,18 @@ static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(reload_rate)>> == w
 // A weapon kind's reload period and the bound of a fort's jitter on it, by
 // kind and rate level, worked out once: a fort asks them of each of its
 // kinds every step, a shooter of direct fire of each arm it fires, and each
-// is a division.
+// is a division. With them the soonest and the latest a turn may come after
+// the last, over every draw: the jitter, a draw's remainder by the bound, is
+// less than the bound either way. A latest at or past the wrap of the step
+// count, or a jitter larger than the period, bounds nothing.
 struct Period {
     std::uint32_t steps = 0;
     std::int32_t jitter_bound = 0;
+    std::uint32_t soonest = 0;
+    std::uint64_t latest = 0;
 };
+
+constexpr std::uint64_t unbounded = std::uint64_t{1} << 32;
 
 using Periods = std::array<std::array<Period, 3>, weapon_kind_count>;
 
@@ -60,9 +67,14 @@ const Periods& periods() {
         for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
             for (std::uint32_t level = 0; level < 3; ++level) {
                 const std::uint32_t period = 6000U / std::max(reload_rate[k][level], 1U);
+                const auto bound =
+                    static_cast<std::int32_t>((((period * 13108U) >> 16) + 1U) & 0xFFFFU);
+                const auto spread = static_cast<std::uint32_t>(std::max(bound - 1, 0));
+                const bool bounded = period >= spread;
                 made[k][level] = {.steps = period,
-                                  .jitter_bound = static_cast<std::int32_t>(
-                                      (((period * 13108U) >> 16) + 1U) & 0xFFFFU)};
+                                  .jitter_bound = bound,
+                                  .soonest = bounded ? period - spread : 0U,
+                                  .latest = bounded ? std::uint64_t{period} + spread : unbounded};
             }
         }
         return made;
@@ -74,23 +86,29 @@ const Period& period_of(const Levels& levels, std::uint32_t kind) {
     return periods()[kind][rate_level(levels, kind)];
 }
 
-// How soon and how late after its last turn a kind's next may come, over
-// every rate level and every draw: the jitter, a draw's remainder by the
-// bound, is less than the bound either way.
+// Whether a turn last taken at `last` cannot come due at `now`, whatever the
+// draw: `now` lies at or before the soonest and the latest lies short of the
+// wrap.
+bool surely_not_due(std::uint32_t last, std::uint32_t soonest, std::uint64_t latest,
+                    std::uint32_t now) {
+    return std::uint64_t{last} + latest <= std::numeric_limits<std::uint32_t>::max() &&
+           std::uint64_t{now} <= std::uint64_t{last} + soonest;
+}
+
+// The soonest and the latest over every rate level.
 struct DueWindow {
-    std::uint32_t least = 0;
-    std::uint32_t most = 0;
+    std::uint32_t soonest = 0;
+    std::uint64_t latest = 0;
 };
 
 const std::array<DueWindow, weapon_kind_count>& due_windows() {
     static const auto all = [] {
         std::array<DueWindow, weapon_kind_count> made{};
         for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
-            DueWindow w{.least = std::numeric_limits<std::uint32_t>::max(), .most = 0};
+            DueWindow w{.soonest = std::numeric_limits<std::uint32_t>::max(), .latest = 0};
             for (const Period& p : periods()[k]) {
-                const auto spread = static_cast<std::uint32_t>(std::max(p.jitter_bound - 1, 0));
-                w.least = std::min(w.least, p.steps > spread ? p.steps - spread : 0U);
-                w.most = std::max(w.most, p.steps + spread);
+                w.soonest = std::min(w.soonest, p.soonest);
+                w.latest = std::max(w.latest, p.latest);
             }
             made[k] = w;
         }
@@ -108,10 +126,7 @@ bool any_may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t n
     const std::array<DueWindow, weapon_kind_count>& windows = due_windows();
     for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
         if ((kinds >> k & 1U) == 0) continue;
-        const std::uint64_t last = fire.last[k];
-        if (last + windows[k].most > std::numeric_limits<std::uint32_t>::max() ||
-            now > last + windows[k].least)
-            return true;
+        if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now)) return true;
     }
     return false;
 }
@@ -177,6 +192,9 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
         if ((kinds >> k & 1U) == 0) continue;
         if (!fire.at_will && fire.targets[k] == no_object) continue;
         const Period& p = period_of(levels, k);
+        // Most kinds are short of their window most steps: the draw's
+        // remainder, a division, is worked out only within it.
+        if (surely_not_due(fire.last[k], p.soonest, p.latest, now)) continue;
         const std::uint32_t period = p.steps;
         const std::int32_t m = p.jitter_bound;
         const auto d = static_cast<std::int32_t>(fire.draws[k]);
