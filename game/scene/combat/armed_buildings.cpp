@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -129,14 +130,6 @@ bool any_may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t n
         if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now)) return true;
     }
     return false;
-}
-
-// The kinds among the arms, a bit each.
-std::uint32_t kind_bits(const std::vector<std::uint8_t>& arms) {
-    std::uint32_t kinds = 0;
-    for (std::uint8_t kind : arms)
-        if (kind < weapon_kind_count) kinds |= 1U << kind;
-    return kinds;
 }
 
 float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
@@ -308,20 +301,25 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
     if (!o.combat) return {};
     Combatant& combat = *o.combat;
     if (combat.stone_len != 0 || combat.lime > 0.0F) return {};
+    if (fire_controlled(o)) {
+        // The arms are listed only when one of their kinds may come due.
+        const ShootingArmsCount counted = count_shooting_arms(o);
+        combat.reloads.resize(counted.count, 0.0F);
+        for (float& r : combat.reloads)
+            r = std::max(r - dt, 0.0F);
+        const FortFire& fire = combat.fire;
+        if (!any_may_come_due(fire, counted.kinds, scene.tick.ticks)) return {};
+        const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
+                                     [](ObjectId t) { return t != no_object; });
+        if (!fire.at_will && !any) return {};
+        shooting_arms_into(o, arms);
+        assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
+        return fire_control(scene, index, arms, counted.kinds, owner_levels(scene, o), pass);
+    }
     shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);
     for (float& r : combat.reloads)
         r = std::max(r - dt, 0.0F);
-    if (fire_controlled(o)) {
-        // The kinds among the arms, read once rather than searched for each.
-        const std::uint32_t kinds = kind_bits(arms);
-        const FortFire& fire = combat.fire;
-        if (!any_may_come_due(fire, kinds, scene.tick.ticks)) return {};
-        const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
-                                     [](ObjectId t) { return t != no_object; });
-        if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, kinds, owner_levels(scene, o), pass);
-    }
     const Levels levels = owner_levels(scene, o);
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
