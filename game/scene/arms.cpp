@@ -54,6 +54,23 @@ void shooting_arms_into(const Object& object, std::vector<std::uint8_t>& arms) {
     }
 }
 
+ShootingArmsCount count_shooting_arms(const Object& object) {
+    ShootingArmsCount arms;
+    if (!object.combat) return arms;
+    for (std::uint8_t w : object.combat->weapons) {
+        if (!shoots(w)) continue;
+        ++arms.count;
+        arms.kinds |= 1U << w;
+    }
+    if (object.ship) {
+        const auto& squads = object.ship->crew.squads;
+        arms.count += std::size_t{squads[0]} + squads[1];
+        if (squads[0] > 0) arms.kinds |= 1U;
+        if (squads[1] > 0) arms.kinds |= 2U;
+    }
+    return arms;
+}
+
 std::uint32_t shooting_kinds(const Object& object) {
     std::uint32_t kinds = 0;
     if (!object.combat) return kinds;

@@ -5,6 +5,7 @@
 #include "game/scene/object.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +27,15 @@ void shooting_arms_into(const Object& object, std::vector<std::uint8_t>& arms);
 // The categories among shooting_arms, bit k for category k: for the rules
 // that ask which kinds are aboard, not how many.
 std::uint32_t shooting_kinds(const Object& object);
+// How many arms shooting_arms lists, with shooting_kinds' answer, in one
+// walk of the weapons that lists nothing: a fort's list runs to dozens of
+// arms, and most steps it wants only their number and their kinds.
+struct ShootingArmsCount {
+    std::size_t count = 0;
+    std::uint32_t kinds = 0;
+    bool operator==(const ShootingArmsCount&) const = default;
+};
+ShootingArmsCount count_shooting_arms(const Object& object);
 bool has_shooting_arms(const Object& object);
 std::uint32_t arms_groups(const Object& object);
 bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value);

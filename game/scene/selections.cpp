@@ -110,7 +110,9 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
 }
 
 Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers) {
-    return shooting_non_walker_ids(objects, walkers, [](std::size_t) {});
+    Selection ids;
+    shooting_non_walker_ids(objects, walkers, [](std::size_t) {}, ids);
+    return ids;
 }
 
 std::vector<SheepFlock> sheep_flocks(const ObjectList& objects) {

@@ -41,16 +41,17 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Gorgon>& gorgons);
 // The objects other than ships whose arms shoot and that are not walkers.
 Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers);
-// The same, handing `seen` the place of every object other than a ship as
-// the walk reads it, in list order, for a step that wants more of those
-// objects' heads than whether they shoot.
+// The same written over `ids`, whose storage the caller keeps, handing
+// `seen` the place of every object other than a ship as the walk reads it,
+// in list order, for a step that wants more of those objects' heads than
+// whether they shoot.
 template <typename Seen>
-Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
-                                  Seen seen) {
-    Selection ids;
+void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
+                             Seen seen, Selection& ids) {
+    ids.clear();
     // The ships, nearly half the list, are left unread: the list keeps
-    // their places.
-    std::vector<std::size_t> others;
+    // their places. Kept from one call to the next, cleared, not freed.
+    thread_local std::vector<std::size_t> others;
     objects.other_places(others);
     // Whether a building shoots is read from its arms, behind a pointer in
     // its combat part: the part's head is asked for some objects ahead, and
@@ -74,7 +75,6 @@ Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<W
                          [&](const Walker& walker) { return walker.id == o.id; }))
             ids.push_back(o.id);
     }
-    return ids;
 }
 
 // Removes every entry whose key is not in the selection (which is in

@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -44,26 +47,89 @@ static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(reload_rate)>> == w
 // A weapon kind's reload period and the bound of a fort's jitter on it, by
 // kind and rate level, worked out once: a fort asks them of each of its
 // kinds every step, a shooter of direct fire of each arm it fires, and each
-// is a division.
+// is a division. With them the soonest and the latest a turn may come after
+// the last, over every draw: the jitter, a draw's remainder by the bound, is
+// less than the bound either way. A latest at or past the wrap of the step
+// count, or a jitter larger than the period, bounds nothing.
 struct Period {
     std::uint32_t steps = 0;
     std::int32_t jitter_bound = 0;
+    std::uint32_t soonest = 0;
+    std::uint64_t latest = 0;
 };
 
-const Period& period_of(const Levels& levels, std::uint32_t kind) {
-    static const auto periods = [] {
-        std::array<std::array<Period, 3>, weapon_kind_count> all{};
+constexpr std::uint64_t unbounded = std::uint64_t{1} << 32;
+
+using Periods = std::array<std::array<Period, 3>, weapon_kind_count>;
+
+const Periods& periods() {
+    static const Periods all = [] {
+        Periods made{};
         for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
             for (std::uint32_t level = 0; level < 3; ++level) {
                 const std::uint32_t period = 6000U / std::max(reload_rate[k][level], 1U);
-                all[k][level] = {.steps = period,
-                                 .jitter_bound = static_cast<std::int32_t>(
-                                     (((period * 13108U) >> 16) + 1U) & 0xFFFFU)};
+                const auto bound =
+                    static_cast<std::int32_t>((((period * 13108U) >> 16) + 1U) & 0xFFFFU);
+                const auto spread = static_cast<std::uint32_t>(std::max(bound - 1, 0));
+                const bool bounded = period >= spread;
+                made[k][level] = {.steps = period,
+                                  .jitter_bound = bound,
+                                  .soonest = bounded ? period - spread : 0U,
+                                  .latest = bounded ? std::uint64_t{period} + spread : unbounded};
             }
         }
-        return all;
+        return made;
     }();
-    return periods[kind][rate_level(levels, kind)];
+    return all;
+}
+
+const Period& period_of(const Levels& levels, std::uint32_t kind) {
+    return periods()[kind][rate_level(levels, kind)];
+}
+
+// Whether a turn last taken at `last` cannot come due at `now`, whatever the
+// draw: `now` lies at or before the soonest and the latest lies short of the
+// wrap.
+bool surely_not_due(std::uint32_t last, std::uint32_t soonest, std::uint64_t latest,
+                    std::uint32_t now) {
+    return std::uint64_t{last} + latest <= std::numeric_limits<std::uint32_t>::max() &&
+           std::uint64_t{now} <= std::uint64_t{last} + soonest;
+}
+
+// The soonest and the latest over every rate level.
+struct DueWindow {
+    std::uint32_t soonest = 0;
+    std::uint64_t latest = 0;
+};
+
+const std::array<DueWindow, weapon_kind_count>& due_windows() {
+    static const auto all = [] {
+        std::array<DueWindow, weapon_kind_count> made{};
+        for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
+            DueWindow w{.soonest = std::numeric_limits<std::uint32_t>::max(), .latest = 0};
+            for (const Period& p : periods()[k]) {
+                w.soonest = std::min(w.soonest, p.soonest);
+                w.latest = std::max(w.latest, p.latest);
+            }
+            made[k] = w;
+        }
+        return made;
+    }();
+    return all;
+}
+
+// Whether any of the kinds (a bit each) may come due at `now`, whatever the
+// owner's levels, the fort's orders and its draws: a fort reads its orders,
+// draws and levels only then, and most steps none of its kinds may. A turn
+// whose window reaches past the wrap of the step count may come due at
+// any step.
+bool any_may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
+    const std::array<DueWindow, weapon_kind_count>& windows = due_windows();
+    for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
+        if ((kinds >> k & 1U) == 0) continue;
+        if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now)) return true;
+    }
+    return false;
 }
 
 float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
@@ -99,28 +165,29 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
 }
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
-                                 const std::vector<std::uint8_t>& arms, const Levels& levels,
-                                 VolleyPass& pass) {
+                                 const std::vector<std::uint8_t>& arms, std::uint32_t kinds,
+                                 const Levels& levels, VolleyPass& pass) {
     std::optional<ReachOccupants>& occupants = pass.occupants;
     const std::uint32_t now = scene.tick.ticks;
     // Read when a weapon first comes due: most steps none does, and no
     // shooter's turn before it changes what stands where.
     auto standing = [&]() -> ReachOccupants& {
-        if (!occupants)
-            occupants = pass.others ? reach_occupants_by_row(scene, *pass.others)
-                                    : reach_occupants_by_row(scene);
+        if (occupants) return *occupants;
+        if (pass.others)
+            reach_occupants_by_row(scene, *pass.others, occupants.emplace(std::move(pass.spare)));
+        else
+            occupants = reach_occupants_by_row(scene);
         return *occupants;
     };
-    // The kinds among the arms, read once rather than searched for each kind.
-    std::uint32_t kinds = 0;
-    for (std::uint8_t kind : arms)
-        if (kind < weapon_kind_count) kinds |= 1U << kind;
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
         if ((kinds >> k & 1U) == 0) continue;
         if (!fire.at_will && fire.targets[k] == no_object) continue;
         const Period& p = period_of(levels, k);
+        // Most kinds are short of their window most steps: the draw's
+        // remainder, a division, is worked out only within it.
+        if (surely_not_due(fire.last[k], p.soonest, p.latest, now)) continue;
         const std::uint32_t period = p.steps;
         const std::int32_t m = p.jitter_bound;
         const auto d = static_cast<std::int32_t>(fire.draws[k]);
@@ -232,20 +299,28 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
     std::vector<std::uint8_t>& arms = pass.arms;
     Object& o = scene.objects[index];
     if (!o.combat) return {};
-    const Levels levels = owner_levels(scene, o);
     Combatant& combat = *o.combat;
     if (combat.stone_len != 0 || combat.lime > 0.0F) return {};
+    if (fire_controlled(o)) {
+        // The arms are listed only when one of their kinds may come due.
+        const ShootingArmsCount counted = count_shooting_arms(o);
+        combat.reloads.resize(counted.count, 0.0F);
+        for (float& r : combat.reloads)
+            r = std::max(r - dt, 0.0F);
+        const FortFire& fire = combat.fire;
+        if (!any_may_come_due(fire, counted.kinds, scene.tick.ticks)) return {};
+        const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
+                                     [](ObjectId t) { return t != no_object; });
+        if (!fire.at_will && !any) return {};
+        shooting_arms_into(o, arms);
+        assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
+        return fire_control(scene, index, arms, counted.kinds, owner_levels(scene, o), pass);
+    }
     shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);
     for (float& r : combat.reloads)
         r = std::max(r - dt, 0.0F);
-    if (fire_controlled(o)) {
-        const FortFire& fire = combat.fire;
-        const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
-                                     [](ObjectId t) { return t != no_object; });
-        if (!fire.at_will && !any) return {};
-        return fire_control(scene, index, arms, levels, pass);
-    }
+    const Levels levels = owner_levels(scene, o);
     // Only direct fire asks how far the arms reach: a fort, most of the
     // shooters, would look its owner's levels up once per arm for nothing.
     float reach = 0.0F;
@@ -269,20 +344,29 @@ void age_effects(Scene& scene, float dt) {
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
     std::vector<Strike> volleys;
-    VolleyPass pass;
+    // Kept from one step to the next for its storage alone: every list in it
+    // is read afresh each step.
+    thread_local VolleyPass pass;
+    if (pass.occupants) {
+        pass.spare = std::move(*pass.occupants);
+        pass.occupants.reset();
+    }
+    pass.ships.reset();
     // The walk that lists the shooters reads the heads of every object but
     // the ships: it notes the cells they may stand in as it goes, for the
     // first fort whose weapon comes due.
-    std::vector<ReachOccupant>& others = pass.others.emplace();
+    std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
+    others.clear();
     others.reserve(scene.objects.size());
-    const Selection shooters =
-        shooting_non_walker_ids(scene.objects, scene.combat.walkers,
-                                [&](std::size_t i) { note_occupant_cells(scene, i, others); });
+    thread_local Selection shooters;
+    shooting_non_walker_ids(
+        scene.objects, scene.combat.walkers,
+        [&](std::size_t i) { note_occupant_cells(scene, i, others); }, shooters);
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.
-    std::vector<std::size_t> places;
-    places.reserve(shooters.size());
+    thread_local std::vector<std::size_t> places;
+    places.clear();
     for (ObjectId id : shooters)
         if (auto index = find_object(scene.objects, id)) places.push_back(*index);
     for (std::size_t k = 0; k < places.size(); ++k) {

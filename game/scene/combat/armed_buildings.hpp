@@ -28,9 +28,12 @@ struct FireMark {
 // read by the first fire-controlled shooter whose weapon comes due, from the
 // cells of the objects other than ships when the walk that listed the
 // shooters noted them, the ships direct fire may aim at, read by the first
-// direct shooter, and the list the shooter's arms are read into.
+// direct shooter, and the list the shooter's arms are read into. `spare`
+// holds no reading, only room: a pass of every step hands the storage of its
+// last reading of what stands where to the next.
 struct VolleyPass {
     std::optional<ReachOccupants> occupants;
+    ReachOccupants spare;
     std::optional<std::vector<ReachOccupant>> others;
     std::optional<std::vector<FireMark>> ships;
     std::vector<std::uint8_t> arms;

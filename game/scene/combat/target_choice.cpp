@@ -280,8 +280,19 @@ ReachOccupants reach_occupants_by_row(const Scene& scene) {
 }
 
 ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others) {
+    ReachOccupants occupants;
+    reach_occupants_by_row(scene, others, occupants);
+    return occupants;
+}
+
+void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others,
+                            ReachOccupants& into) {
     const std::span<const std::size_t> ships = scene.objects.ship_places();
-    std::vector<ReachOccupant> list;
+    std::vector<ReachOccupant>& list = into.list;
+    list.clear();
+    into.grouped.clear();
+    into.starts.clear();
+    into.gathered.clear();
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
     // The ships' cells and the others', each in list order, merged.
     std::size_t k = 0;
@@ -294,7 +305,6 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
     }
     list.insert(list.end(), others.begin() + static_cast<std::ptrdiff_t>(k), others.end());
     add_jams(scene, list);
-    return {std::move(list), {}, {}, {}};
 }
 
 namespace {
@@ -308,24 +318,39 @@ std::uint32_t blocks_across(std::uint32_t columns) {
 }
 
 // Counted, then placed: a stable grouping in two walks of the list. A cell
-// off the map is in no fort's reach.
+// off the map is in no fort's reach. Each block's start serves as the place
+// its next occupant goes, and so ends at the next block's start: the starts
+// are moved back one block after.
 void group_by_row(const Scene& scene, ReachOccupants& occupants) {
+    const std::uint32_t columns = scene.width();
     const std::uint32_t rows = scene.height();
-    const std::size_t across = blocks_across(scene.width());
+    const std::size_t across = blocks_across(columns);
     const std::size_t blocks = std::size_t{rows} * across;
-    occupants.starts.assign(blocks + 1, 0);
-    auto block_of = [&](Cell at) {
-        return static_cast<std::size_t>(at.y) * across +
-               (static_cast<std::size_t>(at.x) >> block_shift);
+    std::vector<std::uint32_t>& starts = occupants.starts;
+    starts.assign(blocks + 1, 0);
+    // in_map with the map's size read once, not again after each count
+    // stored.
+    auto on_map = [columns, rows](Cell at) {
+        return at.x >= 0 && at.y >= 0 && std::int64_t{at.x} < std::int64_t{columns} &&
+               std::int64_t{at.y} < std::int64_t{rows};
+    };
+    auto block_of = [across](Cell at) {
+        return static_cast<std::size_t>(static_cast<std::uint32_t>(at.y)) * across +
+               (static_cast<std::size_t>(static_cast<std::uint32_t>(at.x)) >> block_shift);
     };
     for (const ReachOccupant& o : occupants.list)
-        if (in_map(scene, o.cell)) ++occupants.starts[block_of(o.cell) + 1];
-    for (std::size_t b = 0; b < blocks; ++b)
-        occupants.starts[b + 1] += occupants.starts[b];
-    occupants.grouped.resize(occupants.starts[blocks]);
-    std::vector<std::uint32_t> next(occupants.starts.begin(), occupants.starts.end() - 1);
+        if (on_map(o.cell)) ++starts[block_of(o.cell) + 1];
+    std::uint32_t sum = 0;
+    for (std::size_t b = 1; b <= blocks; ++b) {
+        sum += starts[b];
+        starts[b] = sum;
+    }
+    occupants.grouped.resize(sum);
     for (const ReachOccupant& o : occupants.list)
-        if (in_map(scene, o.cell)) occupants.grouped[next[block_of(o.cell)]++] = o;
+        if (on_map(o.cell)) occupants.grouped[starts[block_of(o.cell)]++] = o;
+    for (std::size_t b = blocks; b > 0; --b)
+        starts[b] = starts[b - 1];
+    starts[0] = 0;
 }
 
 } // namespace

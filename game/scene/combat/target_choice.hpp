@@ -138,6 +138,9 @@ inline void note_occupant_cells(const Scene& scene, std::size_t index,
 // order by a walk that read those objects already: only the ships, whose
 // places the object list keeps, are read here.
 ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others);
+// The same written over `into`, whose storage a pass of every step keeps.
+void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others,
+                            ReachOccupants& into);
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,

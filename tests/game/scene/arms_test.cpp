@@ -92,6 +92,25 @@ TEST(Arms, RangedKindsAreAllUpToTenButSwordsmen) {
     EXPECT_FALSE(has_shooting_arms(swords));
 }
 
+// The count without the listing answers as the listing does: for forts, for
+// ships with archers and slingers aboard, and for an object without arms.
+TEST(Arms, TheCountOfShootingArmsIsTheListings) {
+    const Object rows[] = {
+        fort_with({0, 2, 1, 9, 10, 11, 2, 3}, {}),
+        fort_with({2, 11, 2}, {}),
+        fort_with({}, {}),
+        ship_with({4, 4}, {3, 0, 0}),
+        ship_with({6}, {0, 2, 1}),
+        ship_with({}, {0, 0, 5}),
+        Object{},
+    };
+    for (const Object& object : rows) {
+        const ShootingArmsCount listed{.count = shooting_arms(object).size(),
+                                       .kinds = shooting_kinds(object)};
+        EXPECT_EQ(count_shooting_arms(object), listed);
+    }
+}
+
 TEST(Arms, ConditionsOfShipsAndForts) {
     Object ship = ship_with({4, 4}, {3, 0, 0});
     ship.ship->conditions[0] = {80, 0, 0};

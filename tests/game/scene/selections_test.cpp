@@ -115,10 +115,12 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
     }
     // The shooters' walk hands on every object but the ships, in list
     // order, whatever the object list kept of the ships' places.
+    // Written over what the list held before.
     std::vector<std::size_t> seen;
-    EXPECT_EQ(shooting_non_walker_ids(objects, e.scene.combat.walkers,
-                                      [&](std::size_t i) { seen.push_back(i); }),
-              Selection{e.fort});
+    Selection shooters{e.whale, e.fort};
+    shooting_non_walker_ids(
+        objects, e.scene.combat.walkers, [&](std::size_t i) { seen.push_back(i); }, shooters);
+    EXPECT_EQ(shooters, Selection{e.fort});
     std::vector<std::size_t> others;
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (!objects[i].ship) others.push_back(i);

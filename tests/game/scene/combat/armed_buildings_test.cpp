@@ -1,11 +1,15 @@
 #include "game/scene/combat/armed_buildings.hpp"
 #include "game/scene/combat/phases.hpp"
+#include "game/scene/combat/volley.hpp"
 #include "game/scene/creatures/walkers.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
 
 namespace saltmarch {
 namespace {
@@ -141,6 +145,54 @@ TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
     world.scene.tick.ticks = 100000;
     EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
     EXPECT_EQ(world.get(ObjectId{2}).combat->fire.last, WeaponKindU32{});
+}
+
+// A fort reads its orders, draws and levels only at the steps a turn may
+// come due at: its turn still comes at the first step past its last turn,
+// its period at its rate level and its jitter, for each kind that shoots, at
+// every rate level, with the draws that give the jitter's ends, and with a
+// last turn whose period runs past the wrap of the step count.
+TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
+    for (std::uint8_t kind = 0; kind < weapon_kind_count; ++kind) {
+        if (kind == 2 || kind > 10) continue;
+        for (std::uint8_t level = 0; level < 3; ++level) {
+            const std::uint32_t rate = reload_rate[kind][kind >= 9 ? 2 : level];
+            const std::uint32_t period = 6000U / rate;
+            const std::uint32_t m = ((period * 13108U) >> 16) + 1U;
+            const std::array<std::uint32_t, 6> draws{0, 1, m - 2, m - 1, 2 * m - 2, 2 * m - 1};
+            for (const std::uint32_t d : draws) {
+                for (const std::uint32_t last : {1000U, 0xFFFFFFFFU - period}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "kind " << int{kind} << ", level " << int{level} << ", draw "
+                                 << d << ", last " << last);
+                    OrderWorld world;
+                    Object& fort = world.building(ObjectId{2}, 52, rival, {10, 10});
+                    fort.combat->weapons = {kind};
+                    fort.combat->fire.draws[kind] = d;
+                    fort.combat->fire.last[kind] = last;
+                    Levels levels;
+                    levels.rate = {level, level, level};
+                    world.scene.sides.research_levels[rival] = levels;
+                    const auto signed_draw = static_cast<std::int32_t>(d);
+                    std::int32_t jitter = signed_draw % static_cast<std::int32_t>(m);
+                    if (signed_draw % 2 == 0) jitter = -jitter;
+                    const std::uint32_t due = last + period + static_cast<std::uint32_t>(jitter);
+                    const std::uint32_t first = due < last + 1 ? last + 1 : due + 1;
+                    std::uint32_t fired = 0;
+                    for (std::uint32_t now = last + 1; now != 0 && now - last <= period + m + 1;
+                         ++now) {
+                        world.scene.tick.ticks = now;
+                        building_volleys(world.scene, 0, 0.04F);
+                        if (world.get(ObjectId{2}).combat->fire.last[kind] != last) {
+                            fired = now;
+                            break;
+                        }
+                    }
+                    EXPECT_EQ(fired, first);
+                }
+            }
+        }
+    }
 }
 
 TEST(Effects, PlayedAndTimedOnesGo) {

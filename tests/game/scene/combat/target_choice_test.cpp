@@ -222,9 +222,10 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         // The reading from the cells of all but the ships, noted as the
         // shooters are listed, is the same list.
         std::vector<ReachOccupant> others;
+        Selection shooters;
         shooting_non_walker_ids(
             world.scene.objects, world.scene.combat.walkers,
-            [&](std::size_t i) { note_occupant_cells(world.scene, i, others); });
+            [&](std::size_t i) { note_occupant_cells(world.scene, i, others); }, shooters);
         EXPECT_EQ(reach_occupants_by_row(world.scene, others).list, by_row.list);
         const auto stands = [&](ObjectId ship) {
             const std::size_t i = world.index(ship);
@@ -276,8 +277,10 @@ TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     VolleyPass volleys;
     VolleyPass noting;
     std::vector<ReachOccupant>& others = noting.others.emplace();
-    shooting_non_walker_ids(noted.objects, noted.combat.walkers,
-                            [&](std::size_t i) { note_occupant_cells(noted, i, others); });
+    Selection shooters;
+    shooting_non_walker_ids(
+        noted.objects, noted.combat.walkers,
+        [&](std::size_t i) { note_occupant_cells(noted, i, others); }, shooters);
     const std::optional<ReachOccupants>& occupants = volleys.occupants;
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);
