@@ -72,15 +72,7 @@ ShootingArmsCount count_shooting_arms(const Object& object) {
 }
 
 std::uint32_t shooting_kinds(const Object& object) {
-    std::uint32_t kinds = 0;
-    if (!object.combat) return kinds;
-    for (std::uint8_t w : object.combat->weapons)
-        if (shoots(w)) kinds |= 1U << w;
-    if (object.ship) {
-        if (object.ship->crew.squads[0] > 0) kinds |= 1U;
-        if (object.ship->crew.squads[1] > 0) kinds |= 2U;
-    }
-    return kinds;
+    return count_shooting_arms(object).kinds;
 }
 
 bool has_shooting_arms(const Object& object) {

@@ -49,9 +49,27 @@ void fetch_head(const Held<T>& part) {
 // places: `ahead` is given the ship some ships before `visit` is, to ask for
 // the lines the visit will read, and `visit` the ship and its place in the
 // list. Neither may add, remove or move an object.
-template <typename List, typename Ahead, typename Visit>
+// A walk whose lines come from the shared cache at every step may ask for
+// them `Distance` ships ahead instead, as far as they take to come.
+template <std::size_t Distance = fetch_distance, typename List, typename Ahead, typename Visit>
 [[gnu::always_inline]] inline void walk_ships(List& objects, Ahead&& ahead, Visit&& visit) {
     const std::span<const std::size_t> places = objects.ship_places();
+    const std::size_t n = places.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + Distance < n) ahead(objects[places[k + Distance]]);
+        visit(objects[places[k]], places[k]);
+    }
+}
+
+// Twice the usual distance, for the walks whose objects' lines come from the
+// shared cache, several lines an object.
+inline constexpr std::size_t far_fetch_distance = 2 * fetch_distance;
+
+// The same over the objects without a ship part, from the list's kept
+// places of them.
+template <typename List, typename Ahead, typename Visit>
+[[gnu::always_inline]] inline void walk_others(List& objects, Ahead&& ahead, Visit&& visit) {
+    const std::span<const std::size_t> places = objects.other_places();
     const std::size_t n = places.size();
     for (std::size_t k = 0; k < n; ++k) {
         if (k + fetch_distance < n) ahead(objects[places[k + fetch_distance]]);

@@ -37,38 +37,30 @@ constexpr std::array every_kind{PlacedKind::Amber, PlacedKind::StandingFrames, P
                                 PlacedKind::SailHazard};
 static_assert(every_kind.size() == std::tuple_size_v<decltype(KindLists::ids)>);
 
-// The walk the kept ids stand for: no object with a ship part is of a kind,
-// so the ships, whose places the list keeps, are left unread.
-template <typename Found>
-void walk_others(const ObjectList& objects, Found found) {
-    thread_local std::vector<std::size_t> others;
-    objects.other_places(others);
-    const std::size_t n = others.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + fetch_distance < n) fetch_line(&objects[others[k + fetch_distance]].kind);
-        found(objects[others[k]], others[k]);
-    }
-}
-
 void walk_for(const ObjectList& objects, PlacedKind kind, std::vector<std::size_t>& places) {
     places.clear();
-    walk_others(objects, [&](const Object& o, std::size_t at) {
-        if (is_placed_kind(o, kind)) places.push_back(at);
-    });
+    // No object with a ship part is of a kind: the ships are left unread.
+    walk_others(
+        objects, [](const Object& ahead) { fetch_line(&ahead.kind); },
+        [&](const Object& o, std::size_t at) {
+            if (is_placed_kind(o, kind)) places.push_back(at);
+        });
 }
 
 void list_kinds(const ObjectList& objects, KindLists& lists) {
     for (std::vector<ObjectId>& ids : lists.ids)
         ids.clear();
     lists.unique = true;
-    walk_others(objects, [&](const Object& o, std::size_t at) {
-        for (std::size_t k = 0; k < every_kind.size(); ++k) {
-            if (!is_placed_kind(o, every_kind[k])) continue;
-            lists.ids[k].push_back(o.id);
-            // An id another object has first is not looked up for this one.
-            if (objects.find(o.id) != at) lists.unique = false;
-        }
-    });
+    walk_others(
+        objects, [](const Object& ahead) { fetch_line(&ahead.kind); },
+        [&](const Object& o, std::size_t at) {
+            for (std::size_t k = 0; k < every_kind.size(); ++k) {
+                if (!is_placed_kind(o, every_kind[k])) continue;
+                lists.ids[k].push_back(o.id);
+                // An id another object has first is not looked up for this one.
+                if (objects.find(o.id) != at) lists.unique = false;
+            }
+        });
     lists.listed = objects.mark();
 }
 

@@ -11,22 +11,6 @@
 
 namespace saltmarch {
 
-namespace {
-
-std::size_t clamp_end(std::size_t end, std::size_t size) {
-    return std::min(end, size);
-}
-
-} // namespace
-
-void fish_zone_indices(const ObjectList& objects, IndexRange range,
-                       std::vector<std::size_t>& indices) {
-    indices.clear();
-    const std::size_t end = clamp_end(range.end, objects.size());
-    for (const std::size_t i : objects.kind_places<ObjectKind::FishZone>())
-        if (i >= range.begin && i < end) indices.push_back(i);
-}
-
 std::vector<std::pair<Side, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     std::vector<std::pair<Side, Levels>> result;

@@ -20,20 +20,11 @@ namespace saltmarch {
 
 struct GameData;
 
-struct IndexRange {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
 // Whether the id is in the list.
 inline bool holds(std::span<const ObjectId> ids, ObjectId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// The places of the fish zones in the range, in list order, into `indices`
-// (cleared first, its storage kept for the next step's list).
-void fish_zone_indices(const ObjectList& objects, IndexRange range,
-                       std::vector<std::size_t>& indices);
 // A ship's replanning timer advanced by dt: true, and the timer back to
 // zero, when it has reached the limit with a path to follow, not held up
 // and not grappled. Inline: the end of every step asks it of every ship,

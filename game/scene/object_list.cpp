@@ -204,12 +204,6 @@ void ObjectList::keep_ship_places() const {
     ships_size_ = size();
 }
 
-void ObjectList::other_places(std::vector<std::size_t>& places) const {
-    // Kept beside the ship places, and valid with them.
-    (void)ship_places();
-    places.assign(other_places_.begin(), other_places_.end());
-}
-
 void ObjectList::keep_kind_places() const {
     // Counted in one walk, with each object's kind noted, and placed from
     // the notes: the second pass reads no object.
@@ -296,10 +290,9 @@ namespace {
 // object has taken the place another has yet to leave: equal places are
 // alike, so either is taken, and once every move is made the places are
 // again each once.
-void move_place(std::span<std::size_t> places, std::size_t was, std::size_t now) {
+[[nodiscard]] bool move_place(std::span<std::size_t> places, std::size_t was, std::size_t now) {
     const auto found = std::ranges::lower_bound(places, was);
-    assert(found != places.end() && *found == was);
-    if (found == places.end() || *found != was) return;
+    if (found == places.end() || *found != was) return false;
     auto at = static_cast<std::size_t>(found - places.begin());
     if (now > was) {
         for (; at + 1 < places.size() && places[at + 1] < now; ++at)
@@ -309,6 +302,7 @@ void move_place(std::span<std::size_t> places, std::size_t was, std::size_t now)
             places[at] = places[at - 1];
     }
     places[at] = now;
+    return true;
 }
 
 } // namespace
@@ -337,22 +331,29 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     std::size_t high = moved.size();
     while (high > low && moved[high - 1] == high - 1)
         --high;
+    // A place that is not where its list says, which only a list changed
+    // past its members could leave, drops that list: it is read again at
+    // the next question.
+    bool ships_carried = ships_kept;
+    bool kinds_carried = kinds_kept;
     std::span<std::size_t> order(objects.kind_order_);
     for (std::size_t was = low; was < high; ++was) {
         const std::size_t now = moved[was];
         if (now == was) continue;
         const Object& object = objects[now];
-        if (ships_kept)
-            move_place(object.ship ? objects.ship_places_ : objects.other_places_, was, now);
-        if (kinds_kept) {
+        if (ships_carried)
+            ships_carried =
+                move_place(object.ship ? objects.ship_places_ : objects.other_places_, was, now);
+        if (kinds_carried) {
             const std::size_t k = object.kind.value.index();
-            move_place(order.subspan(objects.kind_starts_[k],
-                                     objects.kind_starts_[k + 1] - objects.kind_starts_[k]),
-                       was, now);
+            kinds_carried =
+                move_place(order.subspan(objects.kind_starts_[k],
+                                         objects.kind_starts_[k + 1] - objects.kind_starts_[k]),
+                           was, now);
         }
     }
-    if (!ships_kept) objects.ships_kept_ = false;
-    if (!kinds_kept) objects.kinds_kept_ = false;
+    if (!ships_carried) objects.ships_kept_ = false;
+    if (!kinds_carried) objects.kinds_kept_ = false;
     if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still

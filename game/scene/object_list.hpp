@@ -173,8 +173,11 @@ public:
 
     // The places, in list order, of the objects without a ship part: the
     // rest of the list beside ship_places(), for a walk that never asks
-    // about a ship. Written over `places`, whose storage the caller keeps.
-    void other_places(std::vector<std::size_t>& places) const;
+    // about a ship. Kept with the ship places, and good as long as they are.
+    std::span<const std::size_t> other_places() const {
+        (void)ship_places();
+        return other_places_;
+    }
 
     // A number that changes whenever the list changes through its members
     // or is sorted: an answer read from the list while the number stays the

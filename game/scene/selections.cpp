@@ -39,13 +39,8 @@ std::int32_t field(const Object& object, std::size_t i) {
     return static_cast<std::int32_t>(object.word(i));
 }
 
-bool is_hazard(const Object& object) {
-    std::size_t kind = kind_index(object);
-    return kind == whirlpool_kind || kind == reef_kind;
-}
-
+// Of a whirlpool or a reef, whose places the walks below are given.
 bool hazard_active(const Object& object, const std::map<ObjectId, Hazard>& hazards) {
-    if (!is_hazard(object)) return false;
     auto found = hazards.find(object.id);
     return found == hazards.end() || found->second.state != HazardState::Gone;
 }

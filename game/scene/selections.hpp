@@ -50,9 +50,8 @@ void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker
                              Seen seen, Selection& ids) {
     ids.clear();
     // The ships, nearly half the list, are left unread: the list keeps
-    // their places. Kept from one call to the next, cleared, not freed.
-    thread_local std::vector<std::size_t> others;
-    objects.other_places(others);
+    // their places.
+    const std::span<const std::size_t> others = objects.other_places();
     // Whether a building shoots is read from its arms, behind a pointer in
     // its combat part: the part's head is asked for some objects ahead, and
     // the arms, whose address is then at hand, a few objects ahead.

@@ -69,12 +69,10 @@ void step_shoals(Scene& scene, float dt) {
     TickState& tick = scene.tick;
     // Kept from one step to the next, cleared, not freed: the lists hold as
     // many zones every step.
-    thread_local std::vector<std::size_t> places;
     thread_local std::vector<ObjectId> zones;
     thread_local std::vector<ObjectId> exhausted;
-    fish_zone_indices(scene.objects, {0, scene.objects.size()}, places);
     zones.clear();
-    for (std::size_t i : places)
+    for (const std::size_t i : scene.objects.kind_places<ObjectKind::FishZone>())
         zones.push_back(scene.objects[i].id);
     exhausted.clear();
     for (ObjectId id : zones) {

@@ -241,8 +241,7 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first
     // object's combat flag is read, and the spans of each one in combat: the
     // flags are asked for some objects ahead, the spans, once the flag says
     // they are there, a few ahead.
-    thread_local std::vector<std::size_t> others;
-    scene.objects.other_places(others);
+    const std::span<const std::size_t> others = scene.objects.other_places();
     constexpr std::size_t soon = 3;
     const std::size_t n = others.size();
     for (std::size_t k = 0; k < n; ++k) {

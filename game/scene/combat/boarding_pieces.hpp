@@ -72,14 +72,14 @@ bool closes_this_tick(Ship& ship);
 // Whether `ids` is what closing_candidates would list now, in list order,
 // with no record left on a ship that has nothing to close on.
 bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids);
-// The ids, in list order, of the ships with a grapple, a ram run or a ram
-// hit under way.
+// The ids, in list order, of the ships with a grapple, with a ram run and
+// with a ram hit under way.
 std::vector<ObjectId> grappling_ships(const ObjectList& objects);
-// Whether any ship has a grapple, a ram run or a ram hit under way: the
-// three parts' flags lie in one line of the ship.
-bool any_boarding_ship(const ObjectList& objects);
 std::vector<ObjectId> ramming_ships(const ObjectList& objects);
 std::vector<ObjectId> rammed_ships(const ObjectList& objects);
+// Whether any ship has one of the three under way: their flags lie in one
+// line of the ship.
+bool any_boarding_ship(const ObjectList& objects);
 
 // A boarding hook from `thrower` landed on the object at `struck`: the two
 // ships are grappled when it struck a free enemy ship beside the thrower.

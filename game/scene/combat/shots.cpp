@@ -496,7 +496,6 @@ bool TargetPlaces::holds(const Scene& scene) const {
 
 void TargetPlaces::keep(const Scene& scene) {
     places_.clear();
-    monsters_.clear();
     // Most objects are ships or buildings: one allocation rather than one
     // for each doubling.
     places_.reserve(scene.objects.size());
@@ -507,11 +506,9 @@ void TargetPlaces::keep(const Scene& scene) {
         if (is_building_like(o))
             // No footprint is wider than two cells; its side is read of the
             // few near a rect.
-            places_.push_back({o.cell, 2, false, i});
+            places_.push_back({o.cell, 2, i});
         else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value))
-            places_.push_back({position_cell(o), 1, true, i});
-        if (const std::optional<std::uint32_t> type = monster_type(o))
-            monsters_.push_back({position_cell(o), *type, i});
+            places_.push_back({position_cell(o), 1, i});
     }
     data_ = scene.objects.data();
     size_ = scene.objects.size();
@@ -531,9 +528,10 @@ std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x
     for (const Place& place : places_) {
         if (cells.misses(place.cell, place.side)) continue;
         const Object& o = scene.objects[place.index];
-        const std::int32_t side = place.ship ? 1 : footprint_side(o);
-        if (cells.misses(place.cell, side) || !attackable(scene, o) ||
-            (place.ship && repairing_ashore(o)))
+        const bool ship = place.side == 1;
+        const std::int32_t side = ship ? 1 : footprint_side(o);
+        if ((!ship && cells.misses(place.cell, side)) || !attackable(scene, o) ||
+            (ship && repairing_ashore(o)))
             continue;
         for (std::int32_t dy = 0; dy < side; ++dy)
             for (std::int32_t dx = 0; dx < side; ++dx)
@@ -543,23 +541,6 @@ std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x
     sort_rows(out);
     assert(!self_check_due() || out == targets_in_rect(scene, x0, y0, x1, y1));
     return out;
-}
-
-std::span<const TargetPlaces::Monster> TargetPlaces::monsters(const Scene& scene) {
-    if (!holds(scene)) keep(scene);
-    assert(!self_check_due() || [&] {
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < scene.objects.size(); ++i)
-            if (const auto type = monster_type(scene.objects[i])) {
-                if (k >= monsters_.size() || monsters_[k].index != i ||
-                    monsters_[k].type != *type ||
-                    monsters_[k].cell != position_cell(scene.objects[i]))
-                    return false;
-                ++k;
-            }
-        return k == monsters_.size();
-    }());
-    return monsters_;
 }
 
 } // namespace saltmarch

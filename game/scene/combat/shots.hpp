@@ -120,8 +120,8 @@ bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, st
                         std::int32_t y1, const std::function<bool(std::size_t)>& wanted);
 
 // What targets_in_rect reads of every object to find those in its rect (a
-// building's cell and footprint, a ship's cell from its position) and the
-// sea monsters' kinds and cells, kept from one walk for a stretch of one
+// building's cell and footprint, a ship's cell from its position), kept
+// from one walk for a stretch of one
 // step in which no object moves or changes kind: the computers' fleets ask
 // about several zones a step, and each such walk reads a line of every
 // object. What else a target must be (attackable, not landed for repair)
@@ -129,24 +129,15 @@ bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, st
 // walked again whenever the list has changed or been sorted since.
 class TargetPlaces {
 public:
-    struct Monster {
-        Cell cell{};
-        std::uint32_t type = 0;
-        std::size_t index = 0;
-    };
-
     // targets_in_rect's answer.
     std::vector<RectTarget> in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                     std::int32_t x1, std::int32_t y1);
-    // The objects with a monster type, in list order.
-    std::span<const Monster> monsters(const Scene& scene);
 
 private:
     struct Place {
         Cell cell{};
         // The widest the footprint can be: 1 for a ship, 2 for a building.
         std::int32_t side = 1;
-        bool ship = false;
         std::size_t index = 0;
     };
 
@@ -155,7 +146,6 @@ private:
 
     // In list order.
     std::vector<Place> places_;
-    std::vector<Monster> monsters_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;
     std::uint64_t generation_ = 0;

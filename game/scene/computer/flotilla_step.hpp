@@ -49,8 +49,9 @@ private:
 };
 
 // Flotilla f of computer j; nothing when either is gone. The zones are the
-// tick's, forgotten here after a step that may change them; so are the
-// objects' places the zone attacks and guards look for targets among.
+// tick's, forgotten here after a step that may change them. The objects'
+// places the zone attacks and guards look for targets among are the tick's
+// too, read again whenever the list's storage, length or generation changed.
 void flotilla_step(Scene& scene, std::size_t computer, std::size_t flotilla, FlotillaZones& zones,
                    TargetPlaces& places);
 

@@ -50,15 +50,12 @@ void DepositLookup::list(const Scene& scene) {
     // A deposit is never a ship: the walk reads only the other objects,
     // more than half of the list being ships, each one's kind asked for some
     // objects ahead.
-    const auto& objects = scene.objects;
-    objects.other_places(others_);
-    const std::size_t m = others_.size();
     found_.clear();
-    for (std::size_t k = 0; k < m; ++k) {
-        if (k + fetch_distance < m) fetch_line(&objects[others_[k + fetch_distance]].kind);
-        const Object& o = objects[others_[k]];
-        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), others_[k]);
-    }
+    walk_others(
+        scene.objects, [](const Object& ahead) { fetch_line(&ahead.kind); },
+        [&](const Object& o, std::size_t at) {
+            if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), at);
+        });
     // At least twice as many slots as deposits: a probe meets an open slot
     // soon.
     slot_bits_ = 1;
@@ -73,8 +70,8 @@ void DepositLookup::list(const Scene& scene) {
         // A later deposit on a taken cell is passed over: the first leads.
         if (slots_[s].place == open) slots_[s] = {cell, place};
     }
-    data_ = objects.data();
-    size_ = objects.size();
+    data_ = scene.objects.data();
+    size_ = scene.objects.size();
     listed_ = true;
 }
 

@@ -60,9 +60,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::uint32_t slot_bits_ = 0;
-    // For the listing: the places of the objects that are not ships, and
-    // the deposits among them in object order.
-    std::vector<std::size_t> others_;
+    // For the listing: the deposits in object order.
     std::vector<std::pair<Cell, std::size_t>> found_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;

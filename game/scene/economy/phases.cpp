@@ -138,10 +138,11 @@ void stopped_gatherers(const Scene& scene, std::vector<std::size_t>& ships) {
 // A gatherer on its way to port that has stopped short of the quay (blocked,
 // or its route ran out) is sent on again, every call until it moves.
 void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
-    // Sending a ship on plans its route and sets its own task and route: no
-    // object joins, leaves or moves in the list and no other object changes.
-    // So the ships can be found before any is sent, and the ports are listed
-    // once for all of them.
+    // Sending a ship on plans its route and sets its own task and route, and
+    // may make another ship give way: no object joins, leaves or moves in the
+    // list, but a ship listed may have been given a route of its own before
+    // its turn, so each is judged again then. The ports are listed once for
+    // all of them.
     auto& objects = scene.objects;
     thread_local std::vector<std::size_t> ships;
     stopped_gatherers(scene, ships);
@@ -153,6 +154,7 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
     std::optional<RouteHazards> hazards;
     for (std::size_t index : ships) {
         const Object& s = objects[index];
+        if (stopped_short_of_port(scene, s) == nullptr) continue;
         if (!ports_listed) {
             port_candidates(scene, ports);
             ports_listed = true;

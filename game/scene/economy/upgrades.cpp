@@ -155,6 +155,11 @@ Refusal order_upgrade(Scene& scene, ObjectId id, const GameData&, SpriteTables&)
         if (standing->second.frame < frame_count) start = standing->second.frame;
         scene.economy.standing_frames.erase(standing);
     }
+    // Put in place over the building it upgrades, with the same id, the same
+    // kind (both classes are buildings) and no ship part: what the list
+    // keeps by id, kind and ship part still holds.
+    assert(rebuilt.kind.value.index() == object_by_id(scene.objects, id)->kind.value.index() &&
+           !rebuilt.ship);
     *object_by_id(scene.objects, id) = std::move(rebuilt);
     Construction rising;
     rising.site = id;

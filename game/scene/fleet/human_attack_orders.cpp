@@ -6,7 +6,6 @@
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/valuation.hpp"
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/fleet/human_commands.hpp"
 #include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
@@ -144,19 +143,10 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const 
             if (auto creature = sea_creature_at(scene, cell.x, cell.y, no_object))
                 monsters_last.emplace(cell, *creature);
     };
-    if (places != nullptr) {
-        for (const TargetPlaces::Monster& m : places->monsters(scene))
-            add_monster(m.type, m.cell, m.index);
-    } else {
-        // The walk reads every object's kind, a line far into each: those
-        // some objects ahead are asked for while one is read.
-        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-            if (i + fetch_distance < scene.objects.size())
-                fetch_line(&scene.objects[i + fetch_distance].kind);
-            if (const std::optional<std::uint32_t> monster = monster_type(scene.objects[i]))
-                add_monster(*monster, position_cell(scene.objects[i]), i);
-        }
-    }
+    // The monsters are met through the list's kept places of their kind.
+    for (const std::size_t i : scene.objects.kind_places<ObjectKind::Monster>())
+        add_monster(std::get<ObjectKind::Monster>(scene.objects[i].kind.value).type,
+                    position_cell(scene.objects[i]), i);
 
     // Only the cells that some list holds give a target, so those are met
     // in the rect's row order rather than every cell of the rect asked of

@@ -44,18 +44,11 @@ constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
 // list, and the treasures are looked for again after either.
 class Treasures {
 public:
-    std::span<const std::pair<std::size_t, Cell>> of(const std::vector<Object>& objects) {
+    std::span<const std::pair<std::size_t, Cell>> of(const ObjectList& objects) {
         if (!listed_) {
             treasures_.clear();
-            // The kinds lie in the objects' head lines, which come from the
-            // shared cache: each is asked for well ahead of the walk.
-            constexpr std::size_t ahead = 16;
-            const std::size_t n = objects.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i + ahead < n) fetch_line(&objects[i + ahead].kind);
-                if (std::holds_alternative<ObjectKind::Treasure>(objects[i].kind.value))
-                    treasures_.push_back({i, position_cell(objects[i])});
-            }
+            for (const std::size_t i : objects.kind_places<ObjectKind::Treasure>())
+                treasures_.push_back({i, position_cell(objects[i])});
             listed_ = true;
         }
         return treasures_;
@@ -518,9 +511,8 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
         // nothing the compiler keeps a call to. Of most ships only the timer
         // and the pending replan's flag are read: the route and the hold
         // only once the timer is due. The ships' lines come from the shared
-        // cache, and twice the walks' usual distance ahead they are here in
-        // time.
-        constexpr std::size_t ahead = 2 * fetch_distance;
+        // cache, and at the far distance they are here in time.
+        constexpr std::size_t ahead = far_fetch_distance;
         if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size()) {
             const Object& o = scene.objects[ships[k + ahead].index];
             fetch_flag(o.ship);

@@ -3,7 +3,6 @@
 #include "game/scene/kind_places.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/manoeuvre_walk.hpp"
-#include "game/scene/movement/walk_ahead.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

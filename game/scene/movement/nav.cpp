@@ -352,7 +352,10 @@ void each_hazard_cell(const Scene& scene, Take take) {
                 });
 }
 
-void in_order_once(std::vector<Cell>& cells) {
+// The cells route_hazards answers, written over `cells`.
+void hazard_cells_into(const Scene& scene, std::vector<Cell>& cells) {
+    cells.clear();
+    each_hazard_cell(scene, [&](Cell c) { cells.push_back(c); });
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
 }
@@ -423,12 +426,7 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
-    if (!given) {
-        std::vector<Cell>& room = scene.memos.routes.hazards_room();
-        room.clear();
-        each_hazard_cell(scene, [&](Cell c) { room.push_back(c); });
-        in_order_once(room);
-    }
+    if (!given) hazard_cells_into(scene, scene.memos.routes.hazards_room());
     const std::vector<Cell>& hazards = given ? given->cells : scene.memos.routes.hazards_room();
     auto clean = [&](Cell c) {
         return sea_cell_ok(sea, c.x, c.y, clear_water) &&
@@ -475,8 +473,7 @@ CellSet hazard_cells(const Scene& scene) {
 
 RouteHazards route_hazards(const Scene& scene) {
     RouteHazards hazards;
-    each_hazard_cell(scene, [&](Cell c) { hazards.cells.push_back(c); });
-    in_order_once(hazards.cells);
+    hazard_cells_into(scene, hazards.cells);
     return hazards;
 }
 

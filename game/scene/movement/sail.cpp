@@ -8,10 +8,12 @@
 #include "game/scene/movement/sail_tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -356,6 +358,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             rx = rounded_back(nx, o.x);
             ry = rounded_back(ny, o.y);
             here = cell_of_pixels(o, nx, ny);
+            assert(!self_check_due() || here == position_cell(o));
             c.out.ships_moved = true;
         }
 

@@ -66,7 +66,7 @@ void fetch_route_ends_ahead(const Object* objects, std::size_t n, std::size_t i)
 // whole list come from the shared cache at every step, and a fetch from
 // there takes as long as the look's work on more than a dozen objects:
 // asked four ahead, the walk waited on them.
-constexpr std::size_t heads_ahead = 16;
+constexpr std::size_t heads_ahead = far_fetch_distance;
 
 } // namespace
 

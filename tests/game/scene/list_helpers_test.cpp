@@ -32,30 +32,6 @@ Object owned_building(ObjectId id, std::uint32_t type, std::optional<Side> owner
     return o;
 }
 
-TEST(ListHelpers, FishZonesInAnIndexRange) {
-    // Fish, fish, a ship, fish, amber.
-    std::vector<Object> objects{of_class(ObjectId{1}, 401), of_class(ObjectId{2}, 401),
-                                of_class(ObjectId{3}, 202), of_class(ObjectId{4}, 401),
-                                of_class(ObjectId{5}, 400)};
-    struct Row {
-        const char* label;
-        IndexRange range;
-        std::vector<std::size_t> expected;
-    };
-    const Row rows[] = {
-        {"all", {0, 5}, {0, 1, 3}},          {"from the second", {1, 4}, {1, 3}},
-        {"empty range", {2, 2}, {}},         {"end past the list", {3, 1000}, {3}},
-        {"begin past the list", {7, 9}, {}},
-    };
-    // One list serves every row, as the tick's does every step: what a row
-    // before left in it must not show.
-    std::vector<std::size_t> found{99, 98};
-    for (const Row& row : rows) {
-        fish_zone_indices(objects, row.range, found);
-        EXPECT_EQ(found, row.expected) << row.label;
-    }
-}
-
 TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
     ObjectList objects{of_class(ObjectId{1}, 201), of_class(ObjectId{2}, 201),
                        of_class(ObjectId{3}, 201), of_class(ObjectId{4}, 401)};

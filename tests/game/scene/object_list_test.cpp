@@ -61,10 +61,8 @@ void expect_places_as_the_walk(const ObjectList& objects) {
         (objects[i].ship ? ships : others).push_back(i);
     const std::span<const std::size_t> kept = objects.ship_places();
     ASSERT_EQ(std::vector<std::size_t>(kept.begin(), kept.end()), ships);
-    // Over a list with stale places of an earlier call, as a caller keeps.
-    std::vector<std::size_t> asked(objects.size() + 3, 7);
-    objects.other_places(asked);
-    ASSERT_EQ(asked, others);
+    const std::span<const std::size_t> rest = objects.other_places();
+    ASSERT_EQ(std::vector<std::size_t>(rest.begin(), rest.end()), others);
     // And each kind's places are the places a walk asking each object's kind
     // finds.
     constexpr std::size_t kinds = std::variant_size_v<decltype(ObjectKind::value)>;

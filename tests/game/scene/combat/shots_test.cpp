@@ -222,23 +222,6 @@ TEST(TargetsInRect, TownsByTheirFourCellsRowByRow) {
     EXPECT_EQ(list, want);
 }
 
-// The monsters a walk of every object finds.
-std::vector<std::pair<Cell, std::size_t>> walked_monsters(const Scene& scene) {
-    std::vector<std::pair<Cell, std::size_t>> found;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        if (monster_type(scene.objects[i])) found.emplace_back(position_cell(scene.objects[i]), i);
-    return found;
-}
-
-std::vector<std::pair<Cell, std::size_t>> kept_monsters(const Scene& scene, TargetPlaces& places) {
-    std::vector<std::pair<Cell, std::size_t>> found;
-    for (const TargetPlaces::Monster& m : places.monsters(scene)) {
-        EXPECT_EQ(monster_type(scene.objects[m.index]), m.type);
-        found.emplace_back(m.cell, m.index);
-    }
-    return found;
-}
-
 TEST(TargetPlaces, AnswerAsTheWalkDoesAfterEveryChange) {
     // Each change is made after the places were kept, and the kept places
     // must then answer every rect as a fresh walk does: a change of the
@@ -313,14 +296,12 @@ TEST(TargetPlaces, AnswerAsTheWalkDoesAfterEveryChange) {
         for (const auto& [x0, y0, x1, y1] : rects)
             ASSERT_EQ(places.in_rect(s.scene, x0, y0, x1, y1),
                       targets_in_rect(s.scene, x0, y0, x1, y1));
-        ASSERT_EQ(kept_monsters(s.scene, places), walked_monsters(s.scene));
         const std::vector<RectTarget> before = targets_in_rect(s.scene, 0, 0, 12, 12);
         row.change(s);
         for (const auto& [x0, y0, x1, y1] : rects)
             EXPECT_EQ(places.in_rect(s.scene, x0, y0, x1, y1),
                       targets_in_rect(s.scene, x0, y0, x1, y1))
                 << x0 << "," << y0 << " to " << x1 << "," << y1;
-        EXPECT_EQ(kept_monsters(s.scene, places), walked_monsters(s.scene));
         EXPECT_EQ(targets_in_rect(s.scene, 0, 0, 12, 12) != before, row.seen);
     }
 }

@@ -175,6 +175,39 @@ TEST(Sailing, WayRestTurnsIntoPixels) {
     }
 }
 
+// A call that takes three fixed steps sails as three calls of one: the cell
+// a ship stands on, carried from one step to the next, is the one its new
+// place gives, across cell borders too.
+TEST(Sailing, StepsOfOneCallSailAsStepsOfThreeCalls) {
+    struct Row {
+        std::uint8_t heading;
+        Point point;
+    };
+    for (const Row row :
+         {Row{0, {600.0F, 160.0F}}, Row{7, {600.0F, 600.0F}}, Row{6, {160.0F, 600.0F}}}) {
+        SCOPED_TRACE(static_cast<int>(row.heading));
+        Sea one;
+        Sea three;
+        for (Sea* sea : {&one, &three}) {
+            Ship& s = sea->under_way({2, 2}, row.point, row.heading);
+            s.way = 60000;
+            s.accel = 1'000'000;
+            // Two pixels short of the cell's right and lower borders.
+            sea->at(0).x = 189.0F;
+            sea->at(0).y = 189.0F;
+        }
+        sail_ships(one.scene, 0.12F, 3);
+        for (int k = 0; k < 3; ++k)
+            sail_ships(three.scene, 0.04F, 1);
+        const Object& a = one.at(0);
+        const Object& b = three.at(0);
+        EXPECT_NE(position_cell(a), (Cell{2, 2})) << "the ship crossed a cell border";
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(*a.ship, *b.ship);
+    }
+}
+
 TEST(Sailing, TopSpeedByWindAndHero) {
     // Strength 9 from astern (direction = heading) gives 120 %, head-on 40 %;
     // hero 3 aboard sails at 100 % in any wind.

@@ -340,17 +340,6 @@ TEST(FleetTick, ThePlacesKeptAsTheFleetsStartAnswerAfterThemAsAWalkDoes) {
             ASSERT_EQ(places.in_rect(copy, x0, y0, x1, y1), targets_in_rect(copy, x0, y0, x1, y1))
                 << "step " << step << ", " << x0 << "," << y0 << " to " << x1 << "," << y1;
         }
-        std::size_t k = 0;
-        const auto monsters = places.monsters(copy);
-        for (std::size_t i = 0; i < copy.objects.size(); ++i)
-            if (const auto type = monster_type(copy.objects[i])) {
-                ASSERT_LT(k, monsters.size()) << "step " << step;
-                EXPECT_EQ(monsters[k].index, i);
-                EXPECT_EQ(monsters[k].type, *type);
-                EXPECT_EQ(monsters[k].cell, position_cell(copy.objects[i]));
-                ++k;
-            }
-        EXPECT_EQ(k, monsters.size()) << "step " << step;
     }
     // Most fleet ticks leave the list as it was, so the kept places were
     // the ones asked; and the flotillas had zones to ask about.
