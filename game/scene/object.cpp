@@ -5,7 +5,6 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -36,13 +35,6 @@ std::optional<Cell> lying_cell(const Object& object) {
         std::holds_alternative<ObjectKind::Sheep>(kind))
         return object.cell;
     return std::nullopt;
-}
-
-// The IEEE total order of binary32 as a signed key: negative values have
-// their magnitude bits flipped so that they sort below, -0 just below +0.
-std::int32_t object_sort_key(float y) {
-    auto bits = std::bit_cast<std::int32_t>(y);
-    return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
 }
 
 void sort_objects(std::vector<Object>& objects) {

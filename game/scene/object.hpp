@@ -15,6 +15,7 @@
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -143,8 +144,14 @@ void sort_objects(std::vector<Object>& objects);
 // nothing when the list was in order already.
 void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved);
 
-// The key sort_objects orders an object by, from its y.
-std::int32_t object_sort_key(float y);
+// The key sort_objects orders an object by, from its y: the IEEE total order
+// of binary32 as a signed key, negative values with their magnitude bits
+// flipped so that they sort below, -0 just below +0. Inline: the standing
+// look asks it of every object at every step.
+inline std::int32_t object_sort_key(float y) {
+    const auto bits = std::bit_cast<std::int32_t>(y);
+    return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
+}
 // The same sort over the objects' keys read already, one an object in list
 // order: a caller that has just read every object's y spares the sort a
 // walk over the whole list.

@@ -5,7 +5,6 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 
 namespace saltmarch {
@@ -35,15 +34,6 @@ Cell standing_cell(const Object& o) {
     const Cell cell{standing_axis(o.x), standing_axis(o.y)};
     assert(cell == position_cell(o));
     return cell;
-}
-
-// object_sort_key, here where the look asks it of every object: out of line
-// it is a call for a few instructions.
-std::int32_t standing_sort_key(float y) {
-    const auto bits = std::bit_cast<std::int32_t>(y);
-    const std::int32_t key = bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
-    assert(key == object_sort_key(y));
-    return key;
 }
 
 // A route's end lies two lines past the object's head: the route's own
@@ -124,7 +114,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
             ids[i] = o.id;
             largest = std::max(largest, o.id.value);
             cells[i] = cell;
-            keys[i] = standing_sort_key(o.y);
+            keys[i] = object_sort_key(o.y);
             if (o.ship) {
                 ships_.push_back({i, o.id, cell});
                 if constexpr (with_ends) ends_.push_back(o.ship->path.end_cell());
