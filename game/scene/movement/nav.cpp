@@ -135,31 +135,33 @@ private:
     // blocked or not; those nine cells are put back from the sea, and the
     // marks one by one.
     void clear_written(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
-        if (x0 > x1 || y0 > y1) return;
         std::int16_t* cells = cells_.data();
+        each_row(x0, x1, y0, y1, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                cells[i] = std::min<std::int16_t>(cells[i], 0);
+        });
+    }
+
+    // Gives `row` the first and one past the last index of each row of the
+    // rectangle.
+    template <typename Row>
+    void each_row(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
+                  Row row) const {
+        if (x0 > x1 || y0 > y1) return;
         const auto width = static_cast<std::size_t>(sea_.width);
         for (std::int32_t y = y0; y <= y1; ++y) {
             const std::size_t from =
                 static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
-            const std::size_t to =
-                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x1) + 1;
-            for (std::size_t i = from; i < to; ++i)
-                cells[i] = std::min<std::int16_t>(cells[i], 0);
+            row(from, from + static_cast<std::size_t>(x1 - x0) + 1);
         }
     }
 
     // The sea's own value of every cell of the rectangle.
     void fill_base(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
-        if (x0 > x1 || y0 > y1) return;
         const std::uint8_t* open = sea_.open.data();
         const std::uint8_t* closed = sea_.closed_to_large.data();
         std::int16_t* cells = cells_.data();
-        const auto width = static_cast<std::size_t>(sea_.width);
-        for (std::int32_t y = y0; y <= y1; ++y) {
-            const std::size_t from =
-                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
-            const std::size_t to =
-                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x1) + 1;
+        each_row(x0, x1, y0, y1, [&](std::size_t from, std::size_t to) {
             if (clear_water_) {
                 for (std::size_t i = from; i < to; ++i)
                     cells[i] = static_cast<std::int16_t>(
@@ -168,7 +170,7 @@ private:
                 for (std::size_t i = from; i < to; ++i)
                     cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
             }
-        }
+        });
     }
 
     const SeaView& sea_;

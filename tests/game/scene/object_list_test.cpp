@@ -134,7 +134,7 @@ TEST(ObjectList, KindPlacesFollowTheList) {
              static_cast<std::vector<Object>&>(l)[1] = of_kind<K::Lava>(9, 2);
              l.changed();
          }},
-        {"assigned a copy", [](ObjectList& l) { l = ObjectList(l); }},
+        {"assigned a copy, which takes new storage", [](ObjectList& l) { l = ObjectList(l); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
