@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <variant>
 
@@ -33,9 +35,15 @@ bool is_placed_kind(const Object& object, PlacedKind kind) {
 
 namespace {
 
-constexpr std::array every_kind{PlacedKind::Amber, PlacedKind::StandingFrames, PlacedKind::Fort,
-                                PlacedKind::SailHazard};
-static_assert(every_kind.size() == std::tuple_size_v<decltype(KindLists::ids)>);
+// The kinds whose ids are kept: they hang on a building's type or class,
+// where the ambers and the hazards are kinds of their own, whose places the
+// object list keeps.
+constexpr std::array kept_kinds{PlacedKind::StandingFrames, PlacedKind::Fort};
+static_assert(kept_kinds.size() == std::tuple_size_v<decltype(KindLists::ids)>);
+
+std::size_t kept_slot(PlacedKind kind) {
+    return kind == PlacedKind::StandingFrames ? 0 : 1;
+}
 
 void walk_for(const ObjectList& objects, PlacedKind kind, std::vector<std::size_t>& places) {
     places.clear();
@@ -54,8 +62,8 @@ void list_kinds(const ObjectList& objects, KindLists& lists) {
     walk_others(
         objects, [](const Object& ahead) { fetch_line(&ahead.kind); },
         [&](const Object& o, std::size_t at) {
-            for (std::size_t k = 0; k < every_kind.size(); ++k) {
-                if (!is_placed_kind(o, every_kind[k])) continue;
+            for (std::size_t k = 0; k < kept_kinds.size(); ++k) {
+                if (!is_placed_kind(o, kept_kinds[k])) continue;
                 lists.ids[k].push_back(o.id);
                 // An id another object has first is not looked up for this one.
                 if (objects.find(o.id) != at) lists.unique = false;
@@ -68,6 +76,27 @@ void list_kinds(const ObjectList& objects, KindLists& lists) {
 
 void kind_places(const Scene& scene, PlacedKind kind, std::vector<std::size_t>& places) {
     const ObjectList& objects = scene.objects;
+    if (kind == PlacedKind::Amber || kind == PlacedKind::SailHazard) {
+        // Kinds of their own: the list's kept places of them, ships left out.
+        places.clear();
+        if (kind == PlacedKind::Amber) {
+            const std::span<const std::size_t> ambers = objects.kind_places<ObjectKind::Amber>();
+            places.assign(ambers.begin(), ambers.end());
+        } else {
+            const std::span<const std::size_t> whirls =
+                objects.kind_places<ObjectKind::Whirlpool>();
+            const std::span<const std::size_t> reefs = objects.kind_places<ObjectKind::Reef>();
+            std::merge(whirls.begin(), whirls.end(), reefs.begin(), reefs.end(),
+                       std::back_inserter(places));
+        }
+        std::erase_if(places, [&](std::size_t at) { return objects[at].ship.has_value(); });
+        assert(!self_check_due() || [&] {
+            std::vector<std::size_t> walked;
+            walk_for(objects, kind, walked);
+            return walked == places;
+        }());
+        return;
+    }
     KindLists& lists = scene.memos.kind_lists;
     if (lists.listed != objects.mark()) list_kinds(objects, lists);
     if (!lists.unique) {
@@ -75,7 +104,7 @@ void kind_places(const Scene& scene, PlacedKind kind, std::vector<std::size_t>& 
         return;
     }
     places.clear();
-    for (ObjectId id : lists.ids[static_cast<std::size_t>(kind)]) {
+    for (ObjectId id : lists.ids[kept_slot(kind)]) {
         const std::optional<std::size_t> at = objects.find(id);
         if (!at || !is_placed_kind(objects[*at], kind)) {
             // Left its kind in place, or met first by another with its id

@@ -1,9 +1,12 @@
 #pragma once
 // The places of the few objects of a kind that a step walks the list for:
 // the deposits of amber, the buildings and houses with a standing animation,
-// the forts and the sea's whirlpools and reefs. Each is a few dozen of the hundreds of objects, and
-// the list seldom gains or loses one: their ids are kept from one step to the next in the scene's
-// memos and their places looked up, where a walk would read every object's head.
+// the forts and the sea's whirlpools and reefs. Each is a few dozen of the
+// hundreds of objects. The ambers and the hazards are kinds of objects of
+// their own, whose places the object list keeps; the others hang on a
+// building's type or class, and their ids are kept from one step to the next
+// in the scene's memos and their places looked up, where a walk would read
+// every object's head.
 
 #include "game/scene/scene.hpp"
 

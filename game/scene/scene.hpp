@@ -346,8 +346,9 @@ struct ArmsFits {
     std::vector<ObjectId> changed;
 };
 
-// The ids of the objects other than ships of each kind kind_places answers
-// for (kind_places.hpp), in list order when they were listed, with the
+// The ids of the objects other than ships with a standing animation and of
+// the forts, the kinds kind_places (kind_places.hpp) answers by building
+// type and class, in list order when they were listed, with the
 // object list's roster and length then: while the list keeps both it holds
 // the same objects, and an object's kind is given when it is made, so only
 // the objects listed can be of a kind. An object put in place over another
@@ -359,7 +360,7 @@ struct KindLists {
     // None until the first listing.
     std::optional<ObjectList::Mark> listed;
     bool unique = false;
-    std::array<std::vector<ObjectId>, 4> ids;
+    std::array<std::vector<ObjectId>, 2> ids;
 };
 
 // The ships that may be heading for a port on a gathering trip, for the
