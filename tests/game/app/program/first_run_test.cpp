@@ -88,8 +88,20 @@ window_of() {{
   done
   return 1
 }}
+# What a run that waited in vain leaves in the log: the program's state,
+# the windows on the display and, where gdb is at hand, where each of the
+# program's threads waits.
+stuck() {{
+  echo "program $pid: $(grep '^State' /proc/$pid/status 2>/dev/null || echo gone)"
+  for w in $(xdotool search --class '.*' 2>/dev/null); do
+    echo "window $w: '$(xdotool getwindowname "$w" 2>/dev/null)' pid $(xdotool getwindowpid "$w" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null && kill -0 $pid 2>/dev/null &&
+    timeout 60 gdb -p $pid -batch -ex 'thread apply all bt 8' 2>/dev/null | grep '^#\|^Thread'
+  kill $pid
+}}
 box=$(titled Saltmarch)
-[ -n "$box" ] || {{ kill $pid; exit 3; }}
+[ -n "$box" ] || {{ stuck; exit 3; }}
 sleep 0.5
 timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
 {lines}
@@ -145,12 +157,12 @@ TEST(FirstRun, TheCdNamedIsCopiedOnceConfirmedAndTheGameOpens) {
     const std::string lines = R"sh(xdotool key Return
 for i in $(seq 1 300); do grep -q -- --file-selection "$HOME/bin/zenity.log" 2>/dev/null && break; sleep 0.2; done
 confirm=$(titled Saltmarch)
-[ -n "$confirm" ] || { kill $pid; exit 4; }
+[ -n "$confirm" ] || { stuck; exit 4; }
 sleep 0.5
 timeout 5 xdotool windowfocus --sync "$confirm"
 xdotool key Return
 game=$(window_of $pid)
-[ -n "$game" ] || { kill $pid; exit 5; }
+[ -n "$game" ] || { stuck; exit 5; }
 sleep 2
 kill -INT $pid
 sleep 2
@@ -205,7 +217,7 @@ TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
 
     const std::string lines = R"sh(xdotool key Return
 game=$(window_of $pid)
-[ -n "$game" ] || { kill $pid; exit 5; }
+[ -n "$game" ] || { stuck; exit 5; }
 sleep 3
 xdotool mousemove --window "$game" 600 20
 sleep 1
