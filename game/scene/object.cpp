@@ -38,14 +38,10 @@ std::optional<Cell> lying_cell(const Object& object) {
 }
 
 void sort_objects(std::vector<Object>& objects) {
-    std::vector<std::size_t> moved;
-    sort_objects(objects, moved);
-}
-
-void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved) {
     std::vector<std::int32_t> keys(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i)
         keys[i] = object_sort_key(objects[i].y);
+    std::vector<std::size_t> moved;
     sort_objects(objects, keys, moved);
 }
 
@@ -62,11 +58,10 @@ void fetch_whole(const Object& object) {
 
 } // namespace
 
-void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
-                  std::vector<std::size_t>& moved) {
+SortedRange sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
+                         std::vector<std::size_t>& moved) {
     // Objects are big and most ticks leave the list in order, or nearly: the
     // keys are sorted, not the objects, and only the displaced ones move.
-    moved.clear();
     const std::size_t n = objects.size();
     assert(keys.size() == n);
 #ifndef NDEBUG
@@ -78,7 +73,7 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
     std::size_t first = 1;
     while (first < n && keys[first] >= keys[first - 1])
         ++first;
-    if (first >= n) return;
+    if (first >= n) return {};
     // Kept from one sort to the next: the list is sorted after every step
     // that moves a ship.
     thread_local std::vector<std::size_t> order;
@@ -113,8 +108,6 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         end = n;
     }
     moved.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        moved[i] = i;
     for (std::size_t i = lowest; i < end; ++i)
         moved[order[i]] = i;
     // Place position i's object, order[i], following each cycle of the
@@ -141,6 +134,7 @@ void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> ke
         objects[at] = std::move(*held);
         order[at] = at;
     }
+    return {lowest, end};
 }
 
 } // namespace saltmarch

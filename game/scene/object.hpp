@@ -140,10 +140,6 @@ std::optional<Cell> lying_cell(const Object& object);
 // negative values first), keeping the order of equal values.
 void sort_objects(std::vector<Object>& objects);
 
-// The same, leaving in `moved` each object's new place by its old one, or
-// nothing when the list was in order already.
-void sort_objects(std::vector<Object>& objects, std::vector<std::size_t>& moved);
-
 // The key sort_objects orders an object by, from its y: the IEEE total order
 // of binary32 as a signed key, negative values with their magnitude bits
 // flipped so that they sort below, -0 just below +0. Inline: the standing
@@ -152,11 +148,19 @@ inline std::int32_t object_sort_key(float y) {
     const auto bits = std::bit_cast<std::int32_t>(y);
     return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
 }
+// The places a sort moved objects among, [low, high): every object outside
+// them stays where it was. Empty when the list was in order already.
+struct SortedRange {
+    std::size_t low = 0;
+    std::size_t high = 0;
+};
+
 // The same sort over the objects' keys read already, one an object in list
 // order: a caller that has just read every object's y spares the sort a
-// walk over the whole list.
-void sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
-                  std::vector<std::size_t>& moved);
+// walk over the whole list. It leaves in `moved` each object's new place by
+// its old one, for the old places in the range it returns.
+SortedRange sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
+                         std::vector<std::size_t>& moved);
 
 // The frame's parts to draw at t milliseconds; empty without frames. The
 // frame is the object's own, read in place: it holds while the object's

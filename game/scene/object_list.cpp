@@ -318,19 +318,13 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
                             objects.kinds_size_ == objects.size();
     // Kept from one sort to the next, as the sort's own lists are.
     thread_local std::vector<std::size_t> moved;
-    sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
-    if (moved.empty()) return;
+    const auto [low, high] = sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
+    if (low == high) return;
     ++objects.generation_;
     // The sort moves objects only among the places between the first and
     // the last it moved, a few dozen of them a step: each kept place of an
     // object that moved is taken from its list and put back where its new
     // place goes, and the others stay.
-    std::size_t low = 0;
-    while (low < moved.size() && moved[low] == low)
-        ++low;
-    std::size_t high = moved.size();
-    while (high > low && moved[high - 1] == high - 1)
-        --high;
     // A place that is not where its list says, which only a list changed
     // past its members could leave, drops that list: it is read again at
     // the next question.
