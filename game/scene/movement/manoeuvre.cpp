@@ -174,7 +174,8 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
     manoeuvre_snapshot_visiting(scene, snap, claims, [](std::size_t) {});
 }
 
-bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell, bool cell_is_goal) {
+bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
+                  std::optional<Cell> goal) {
     const std::optional<ObjectId> holder = snap.reserved.holder_other_than(cell, id);
     bool blocked = false;
     if (holder) {
@@ -215,7 +216,7 @@ bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell, b
             ship.waited += 0.04F;
         }
     }
-    if (!(cell_is_goal && !ship.attack_step)) ship.waited += 0.04F;
+    if (!(goal && *goal == cell && !ship.attack_step)) ship.waited += 0.04F;
     return true;
 }
 
@@ -309,7 +310,7 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     manoeuvre_snapshot(scene, snap);
     Ship& s = *scene.objects[index].ship;
     s.ahead.reset();
-    if (!step_blocked(snap, object.id, s, *next, *next == goal)) {
+    if (!step_blocked(snap, object.id, s, *next, goal)) {
         s.move_state = MoveState::Entering;
     } else if (s.move_state != MoveState::Stopping) {
         brake_for_route(s, round_half_away<std::int32_t>(object.x),

@@ -169,10 +169,8 @@ void manoeuvre_snapshot(const Scene& scene, ManoeuvreSnapshot& snap, bool claims
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been
 // claimed for it: reserved, `ahead` and `entering` set, `waited` 0.
-// `cell_is_goal` tells whether the cell is the ship's goal, where a blocked
-// ship not stepping to attack waits no longer for it.
 bool step_blocked(ManoeuvreSnapshot& snapshot, ObjectId id, Ship& ship, Cell cell,
-                  bool cell_is_goal);
+                  std::optional<Cell> goal);
 
 // Each standing occupant that blocked a ship of its own side is asked to give
 // way; the blocked ship's `waited` is lowered by what it had when listed if

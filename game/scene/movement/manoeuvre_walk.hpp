@@ -62,15 +62,11 @@ inline void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, co
                 // find the points at hand.
                 __builtin_prefetch(next);
                 if (second != nullptr) __builtin_prefetch(second);
-                // Written into its place field by field: an entry made
-                // aside and copied in was stored in small pieces and read
-                // back whole, which stalls.
-                Further& f = further.emplace_back();
-                f.id = o.id;
-                f.next_point = next;
-                f.second_point = second;
-                f.off_centre = off_centre;
-                f.ahead = s.ahead;
+                further.push_back({.id = o.id,
+                                   .next_point = next,
+                                   .second_point = second,
+                                   .off_centre = off_centre,
+                                   .ahead = s.ahead});
             }
         }
     }

@@ -302,7 +302,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
         if (q != here && (ms == MoveState::Still || ms == MoveState::Turning ||
                           ms == MoveState::UnderWay || ms > MoveState::Entering)) {
             const std::optional<ObjectId> holder = c.snap.reserved.holder_other_than(q, o.id);
-            if (!step_blocked(c.snap, o.id, ship, q, point_cell(ship.path.back()) == q)) {
+            if (!step_blocked(c.snap, o.id, ship, q, point_cell(ship.path.back()))) {
                 ship.stalled = 0.0F;
                 ship.blocked = 0.0F;
                 ship.move_state = MoveState::Entering;
@@ -376,7 +376,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
                 last == started || ship.path.size() == 1 || (arrived && ship.goal == started);
             if (!stop) {
                 const Cell second = point_cell(ship.path[1]);
-                if (second != started && step_blocked(c.snap, o.id, ship, second, last == second))
+                if (second != started && step_blocked(c.snap, o.id, ship, second, last))
                     stop = true;
             }
             if (stop) {
