@@ -334,6 +334,38 @@ TEST(Sailing, BlockedByAStandingShip) {
     EXPECT_EQ(sea.at(0).x, 160.0F);
 }
 
+// Sailing keeps its table of cell claims from one call to the next, and
+// from one sea to another: a cell held in an earlier call, by a ship that
+// is not there now, must be free, however large the table grew before.
+TEST(Sailing, ClaimsOfAnEarlierCallHoldNoCell) {
+    auto mover_on = [](Sea& sea) {
+        Object& mover = sea.ship(greek, {2, 2});
+        mover.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
+        mover.ship->move_state = MoveState::UnderWay;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Many ships standing on the row the mover would enter, the table
+        // grown for them all.
+        Sea crowded(20);
+        mover_on(crowded);
+        for (std::int32_t k = 0; k < 60; ++k)
+            crowded.ship(greek, {3 + k % 15, 2 + k / 15});
+        sail_ships(crowded.scene, 0.04F, 1);
+        EXPECT_EQ(crowded.at(0).ship->move_state, MoveState::UnderWay);
+        ASSERT_EQ(crowded.scene.tick.sailed.blocked.size(), 1U);
+        EXPECT_EQ(crowded.scene.tick.sailed.blocked[0].blocker, ObjectId{2});
+
+        Sea open;
+        mover_on(open);
+        sail_ships(open.scene, 0.04F, 1);
+        const Ship& s = *open.at(0).ship;
+        EXPECT_EQ(s.move_state, MoveState::Entering);
+        EXPECT_EQ(s.ahead, (Cell{3, 2}));
+        EXPECT_TRUE(open.scene.tick.sailed.blocked.empty());
+    }
+}
+
 TEST(Sailing, BlockedAtTheGoalGainsLessWaiting) {
     Sea sea;
     Object& mover = sea.ship(greek, {2, 2});
