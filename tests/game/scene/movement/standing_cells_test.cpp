@@ -158,6 +158,23 @@ TEST(StandingCells, RouteEndsAreTheShipsCourses) {
             o.ship->path.push_back({static_cast<float>(64 * (p % 10) + 32),
                                     static_cast<float>(64 * ((p + k) % 10) + 32)});
     }
+    // Routes ending at the edges of the cells and of the numbers: on either
+    // side of the map's corner, at the cells' borders, at the largest values,
+    // at infinities and NaN.
+    const std::vector<float> edges{0.0F,
+                                   -0.0F,
+                                   63.999F,
+                                   64.0F,
+                                   -0.001F,
+                                   -64.01F,
+                                   1.0e30F,
+                                   -1.0e30F,
+                                   std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::quiet_NaN()};
+    for (std::size_t k = 0; k < edges.size() * edges.size(); ++k) {
+        Object& o = sea.ship(greek, {1, 1});
+        o.ship->path.push_back({edges[k % edges.size()], edges[k / edges.size()]});
+    }
     StandingCells standing;
     standing.look_at(sea.scene, true);
     const std::span<const StandingCells::ShipAt> ships = standing.ships();
