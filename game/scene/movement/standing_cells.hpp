@@ -191,10 +191,6 @@ void StandingCells::Others::around(Cell centre, std::int32_t reach, Visit visit)
     }
 }
 
-} // namespace saltmarch
-
-namespace saltmarch {
-
 template <class Visit>
 bool StandingCells::Others::around_by_rows(Cell centre, std::int32_t reach, Visit& visit) const {
     // The common square: on the map, narrow enough for a row's bits to fit a
