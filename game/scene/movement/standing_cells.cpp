@@ -36,6 +36,16 @@ Cell standing_cell(const Object& o) {
     return cell;
 }
 
+// The cell of a route's last point, as end_cell gives it, through the same
+// test as the objects' cells: the look reads every ship's at some steps.
+std::optional<Cell> standing_route_end(const PlannedRoute& path) {
+    if (path.empty()) return std::nullopt;
+    const Point last = path.back();
+    const Cell cell{standing_axis(last.x), standing_axis(last.y)};
+    assert(cell == path.end_cell());
+    return cell;
+}
+
 // A route's end lies two lines past the object's head: the route's own
 // line in the ship, and its last point elsewhere, each found from the one
 // before. The heads are asked for farthest ahead, the last points nearest.
@@ -117,7 +127,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
             keys[i] = object_sort_key(o.y);
             if (o.ship) {
                 ships_.push_back({i, o.id, cell});
-                if constexpr (with_ends) ends_.push_back(o.ship->path.end_cell());
+                if constexpr (with_ends) ends_.push_back(standing_route_end(o.ship->path));
             }
             if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height) {
                 // A second object on the cell finds its bit held already.

@@ -10,6 +10,7 @@
 #include "game/scene/ids.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -70,6 +71,13 @@ public:
         void around(Cell centre, std::int32_t reach, Visit visit) const;
 
     private:
+        // The widest square's reach read a row at a time.
+        static constexpr std::int32_t max_row_reach = 31;
+        // around() through whole rows of bits when the square allows; false,
+        // having visited nothing, when it does not.
+        template <class Visit>
+        bool around_by_rows(Cell centre, std::int32_t reach, Visit& visit) const;
+
         friend class StandingCells;
         explicit Others(const StandingCells& cells) : cells_(&cells) {}
         const StandingCells* cells_;
@@ -86,6 +94,16 @@ public:
 private:
     bool on_grid(Cell cell) const {
         return cell.x >= 0 && cell.y >= 0 && cell.x < width_ && cell.y < height_;
+    }
+    // The `count` bits from the place on, the first lowest; the run lies on
+    // the grid, and count is below 64.
+    static std::uint64_t bit_run(const std::vector<std::uint64_t>& bits, std::size_t start,
+                                 std::int64_t count) {
+        const std::size_t word = start / 64;
+        const std::size_t shift = start % 64;
+        std::uint64_t run = bits[word] >> shift;
+        if (shift + static_cast<std::size_t>(count) > 64) run |= bits[word + 1] << (64 - shift);
+        return run & ((std::uint64_t{1} << count) - 1);
     }
     // Only for cells on the grid.
     bool grid_bit(const std::vector<std::uint64_t>& bits, Cell cell) const {
@@ -158,6 +176,7 @@ void StandingCells::ships_near(Cell centre, std::int32_t reach, Visit visit) con
 
 template <class Visit>
 void StandingCells::Others::around(Cell centre, std::int32_t reach, Visit visit) const {
+    if (around_by_rows(centre, reach, visit)) return;
     constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
     const std::int64_t x0 = std::max(std::int64_t{centre.x} - reach, lowest);
@@ -170,6 +189,46 @@ void StandingCells::Others::around(Cell centre, std::int32_t reach, Visit visit)
             if (contains(cell)) visit(cell);
         }
     }
+}
+
+template <class Visit>
+bool StandingCells::Others::around_by_rows(Cell centre, std::int32_t reach, Visit& visit) const {
+    // The common square: on the map, narrow enough for a row's bits to fit a
+    // word, and asked for an id that holds at most one cell once. Each row's
+    // held cells are then read as one run of bits (the asker's own cell from
+    // the shared bits), and the square is gone through column by column
+    // from those words, without a test of each cell.
+    const StandingCells& cells = *cells_;
+    if (reach < 0 || reach > max_row_reach || cells.own_.size() > 1) return false;
+    if (!cells.own_.empty() && cells.own_[0].second != 1) return false;
+    const std::int64_t x0 = std::int64_t{centre.x} - reach;
+    const std::int64_t y0 = std::int64_t{centre.y} - reach;
+    const std::int64_t side = 2 * std::int64_t{reach} + 1;
+    if (x0 < 0 || y0 < 0 || x0 + side > cells.width_ || y0 + side > cells.height_) return false;
+    std::array<std::uint64_t, 2 * max_row_reach + 1> rows{};
+    std::uint64_t any = 0;
+    for (std::int64_t r = 0; r < side; ++r) {
+        const auto start = static_cast<std::size_t>((y0 + r) * cells.width_ + x0);
+        rows[static_cast<std::size_t>(r)] = bit_run(cells.held_, start, side);
+        any |= rows[static_cast<std::size_t>(r)];
+    }
+    if (!cells.own_.empty()) {
+        const Cell own = cells.own_[0].first;
+        const std::int64_t dx = std::int64_t{own.x} - x0;
+        const std::int64_t dy = std::int64_t{own.y} - y0;
+        if (dx >= 0 && dy >= 0 && dx < side && dy < side) {
+            const std::uint64_t bit = std::uint64_t{1} << dx;
+            std::uint64_t& row = rows[static_cast<std::size_t>(dy)];
+            row = (row & ~bit) | (cells.grid_bit(cells.shared_, own) ? bit : 0);
+            any = 1;
+        }
+    }
+    if (any == 0) return true;
+    for (std::int64_t c = 0; c < side; ++c)
+        for (std::int64_t r = 0; r < side; ++r)
+            if ((rows[static_cast<std::size_t>(r)] >> c & 1U) != 0)
+                visit(Cell{static_cast<std::int32_t>(x0 + c), static_cast<std::int32_t>(y0 + r)});
+    return true;
 }
 
 } // namespace saltmarch

@@ -158,6 +158,23 @@ TEST(StandingCells, RouteEndsAreTheShipsCourses) {
             o.ship->path.push_back({static_cast<float>(64 * (p % 10) + 32),
                                     static_cast<float>(64 * ((p + k) % 10) + 32)});
     }
+    // Routes ending at the edges of the cells and of the numbers: on either
+    // side of the map's corner, at the cells' borders, at the largest values,
+    // at infinities and NaN.
+    const std::vector<float> edges{0.0F,
+                                   -0.0F,
+                                   63.999F,
+                                   64.0F,
+                                   -0.001F,
+                                   -64.01F,
+                                   1.0e30F,
+                                   -1.0e30F,
+                                   std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::quiet_NaN()};
+    for (std::size_t k = 0; k < edges.size() * edges.size(); ++k) {
+        Object& o = sea.ship(greek, {1, 1});
+        o.ship->path.push_back({edges[k % edges.size()], edges[k / edges.size()]});
+    }
     StandingCells standing;
     standing.look_at(sea.scene, true);
     const std::span<const StandingCells::ShipAt> ships = standing.ships();
@@ -192,6 +209,74 @@ TEST(StandingCells, RepeatedIdsAreLookedForAtEveryLook) {
     EXPECT_FALSE(standing.ids_once());
     EXPECT_TRUE(standing.others_of(sea.at(0).id, 0).contains({2, 2}));
     EXPECT_FALSE(standing.others_of(sea.at(0).id, 0).contains({1, 1}));
+}
+
+// The held cells of squares on a wider map, read a row of bits at a time
+// where the square lies on the map, against the plain reading of the list:
+// rows across the bits' words, the asker's own cell held by it alone, by it
+// twice and by others too, an id on two cells, squares at the map's edges
+// and past them, and reaches from none to past the widest row.
+TEST(StandingCells, SquaresOfAWideMapAgreeWithTheListItself) {
+    Sea sea(80);
+    std::uint32_t state = 11;
+    auto next = [&](std::uint32_t range) {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::int32_t>((state >> 8) % range);
+    };
+    for (std::size_t i = 0; i < 400; ++i) {
+        const Cell cell{next(78) + 1, next(78) + 1};
+        if (i % 4 == 3)
+            sea.building(52, greek, cell);
+        else
+            sea.ship(i % 2 == 0 ? greek : persian, cell);
+    }
+    // Object 0 shares its cell with object 1 (same id) and object 2 (not);
+    // object 3 is alone on its cell but shares its id with object 4 and an
+    // object off the map; object 5 is alone on its cell.
+    sea.at(0).x = sea.at(1).x = sea.at(2).x = 40 * 64 + 5;
+    sea.at(0).y = sea.at(1).y = sea.at(2).y = 41 * 64 + 5;
+    sea.at(1).id = sea.at(0).id;
+    sea.at(3).x = sea.at(4).x = 60 * 64 + 5;
+    sea.at(3).y = 30 * 64 + 5;
+    sea.at(4).y = 33 * 64 + 5;
+    sea.at(4).id = sea.at(3).id;
+    sea.at(5).x = 10 * 64 + 5;
+    sea.at(5).y = 70 * 64 + 5;
+    Object& off = sea.ship(greek, {0, 0});
+    off.x = -3 * 64;
+    off.id = sea.at(3).id;
+    StandingCells standing(sea.scene);
+    struct Row {
+        std::size_t asker;
+        bool by_place;
+        Cell centre;
+        std::int32_t reach;
+    };
+    const std::vector<Row> rows{
+        {0, true, {40, 41}, 3},  {0, false, {40, 41}, 3}, {2, true, {40, 41}, 3},
+        {2, true, {39, 40}, 1},  {3, true, {60, 30}, 3},  {3, false, {60, 31}, 3},
+        {5, true, {10, 70}, 3},  {5, true, {10, 70}, 9},  {6, true, {3, 3}, 3},
+        {6, true, {0, 40}, 3},   {6, true, {76, 76}, 3},  {6, true, {77, 40}, 3},
+        {7, true, {31, 63}, 0},  {7, true, {40, 40}, 31}, {7, true, {40, 40}, 32},
+        {8, false, {45, 50}, 5}, {9, true, {70, 20}, 6},  {10, true, {63, 64}, 4},
+    };
+    std::size_t seen_any = 0;
+    for (const Row& r : rows) {
+        const ObjectId id = sea.at(r.asker).id;
+        const StandingCells::Others others =
+            r.by_place ? standing.others_of(id, r.asker) : standing.others_of(id);
+        std::vector<Cell> seen;
+        others.around(r.centre, r.reach, [&](Cell cell) { seen.push_back(cell); });
+        std::vector<Cell> expected;
+        for (std::int32_t x = r.centre.x - r.reach; x <= r.centre.x + r.reach; ++x)
+            for (std::int32_t y = r.centre.y - r.reach; y <= r.centre.y + r.reach; ++y)
+                if (held_by_others(sea.scene, id, {x, y})) expected.push_back({x, y});
+        EXPECT_EQ(seen, expected) << "object " << r.asker << " round " << r.centre.x << ","
+                                  << r.centre.y << " within " << r.reach;
+        if (!expected.empty()) ++seen_any;
+    }
+    // Most squares hold cells: the rows are not all empty ones.
+    EXPECT_GE(seen_any, 12U);
 }
 
 TEST(StandingCells, SquareStopsAtTheEdgesOfTheCellRange) {
