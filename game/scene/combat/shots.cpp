@@ -520,6 +520,13 @@ void TargetPlaces::keep(const Scene& scene) {
 void TargetPlaces::sort_by_rows() {
     places_.clear();
     if (listed_.empty()) return;
+    // The list is kept in the order of the objects' rows, and between its
+    // sorts most places are still in order.
+    if (std::is_sorted(listed_.begin(), listed_.end(),
+                       [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; })) {
+        std::swap(places_, listed_);
+        return;
+    }
     const auto [low, high] =
         std::minmax_element(listed_.begin(), listed_.end(),
                             [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; });

@@ -143,7 +143,7 @@ private:
 
     bool holds(const Scene& scene) const;
     void keep(const Scene& scene);
-    // places_ from listed_.
+    // places_ from listed_, which it takes over when already in row order.
     void sort_by_rows();
 
     // In list order, as walked.

@@ -321,6 +321,14 @@ TEST(TargetPlaces, TheListsFirstObjectTakesACellWhateverTheRows) {
              s.building(51, greek, {2, 2});
              s.ship(persian, {2, 2});
          }},
+        {"the list in row order",
+         [](Small& s) {
+             s.building(51, greek, {2, 1});
+             s.ship(persian, {3, 2});
+             s.ship(persian, {1, 4});
+             s.building(56, greek, {4, 4});
+             s.ship(persian, {4, 4});
+         }},
         {"the list out of row order",
          [](Small& s) {
              s.ship(persian, {4, 6});
