@@ -495,10 +495,10 @@ bool TargetPlaces::holds(const Scene& scene) const {
 }
 
 void TargetPlaces::keep(const Scene& scene) {
-    places_.clear();
+    listed_.clear();
     // Most objects are ships or buildings: one allocation rather than one
     // for each doubling.
-    places_.reserve(scene.objects.size());
+    listed_.reserve(scene.objects.size());
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         if (i + fetch_distance < scene.objects.size())
             fetch_line(&scene.objects[i + fetch_distance].cell);
@@ -506,14 +506,49 @@ void TargetPlaces::keep(const Scene& scene) {
         if (is_building_like(o))
             // No footprint is wider than two cells; its side is read of the
             // few near a rect.
-            places_.push_back({o.cell, 2, i});
+            listed_.push_back({o.cell, 2, i});
         else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value))
-            places_.push_back({position_cell(o), 1, i});
+            listed_.push_back({position_cell(o), 1, i});
     }
+    sort_by_rows();
     data_ = scene.objects.data();
     size_ = scene.objects.size();
     generation_ = scene.objects.generation();
     kept_ = true;
+}
+
+void TargetPlaces::sort_by_rows() {
+    places_.clear();
+    if (listed_.empty()) return;
+    // The list is kept in the order of the objects' rows, and between its
+    // sorts most places are still in order.
+    if (std::is_sorted(listed_.begin(), listed_.end(),
+                       [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; })) {
+        std::swap(places_, listed_);
+        return;
+    }
+    const auto [low, high] =
+        std::minmax_element(listed_.begin(), listed_.end(),
+                            [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; });
+    const std::int64_t first = low->cell.y;
+    const std::int64_t rows = std::int64_t{high->cell.y} - first + 1;
+    // The rows of the map are few beside the objects, and counting them
+    // sorts in one pass; a place far off the map, too far for counting,
+    // leaves the sort to the library.
+    if (rows > std::int64_t(listed_.size()) + 4096) {
+        places_ = listed_;
+        std::stable_sort(places_.begin(), places_.end(),
+                         [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; });
+        return;
+    }
+    row_starts_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const Place& place : listed_)
+        ++row_starts_[static_cast<std::size_t>(place.cell.y - first) + 1];
+    for (std::size_t r = 1; r < row_starts_.size(); ++r)
+        row_starts_[r] += row_starts_[r - 1];
+    places_.resize(listed_.size());
+    for (const Place& place : listed_)
+        places_[row_starts_[static_cast<std::size_t>(place.cell.y - first)]++] = place;
 }
 
 std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
@@ -525,8 +560,20 @@ std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x
         if (cells.first_in(cell)) out.push_back({cell.x, cell.y, index});
         return false;
     };
-    for (const Place& place : places_) {
-        if (cells.misses(place.cell, place.side)) continue;
+    // Only the rows the rect can reach are looked at: a footprint two
+    // cells high may start a row above it. A cell goes to the first object
+    // of the list on it, so the near ones are taken in the list's order.
+    const auto from = std::partition_point(places_.begin(), places_.end(), [&](const Place& p) {
+        return std::int64_t{p.cell.y} < std::int64_t{y0} - 1;
+    });
+    const auto to =
+        std::partition_point(from, places_.end(), [&](const Place& p) { return p.cell.y < y1; });
+    near_.clear();
+    for (auto it = from; it != to; ++it)
+        if (!cells.misses(it->cell, it->side)) near_.push_back(*it);
+    std::sort(near_.begin(), near_.end(),
+              [](const Place& a, const Place& b) { return a.index < b.index; });
+    for (const Place& place : near_) {
         const Object& o = scene.objects[place.index];
         const bool ship = place.side == 1;
         const std::int32_t side = ship ? 1 : footprint_side(o);

@@ -143,9 +143,16 @@ private:
 
     bool holds(const Scene& scene) const;
     void keep(const Scene& scene);
+    // places_ from listed_, which it takes over when already in row order.
+    void sort_by_rows();
 
-    // In list order.
+    // In list order, as walked.
+    std::vector<Place> listed_;
+    // By row, and in list order within a row.
     std::vector<Place> places_;
+    std::vector<std::size_t> row_starts_;
+    // The places of one asking that reach its rect, in list order.
+    std::vector<Place> near_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;
     std::uint64_t generation_ = 0;

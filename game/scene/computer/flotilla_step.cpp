@@ -450,6 +450,7 @@ void FlotillaZones::keep(const Scene& scene) {
     const auto& players = scene.computer.computers->players;
     sides_.clear();
     starts_.clear();
+    keys_.clear();
     std::size_t slots = 0;
     for (const Computer& player : players) {
         sides_.push_back(side_code(player.owner));
@@ -459,9 +460,14 @@ void FlotillaZones::keep(const Scene& scene) {
     starts_.push_back(slots);
     zones_.assign(slots, none);
     const auto& zones = scene.groups.gather_zones;
+    keys_.reserve(zones.size());
     for (std::size_t i = 0; i < zones.size(); ++i) {
         const auto* group = std::get_if<ZoneGroup::Computer>(&zones[i].group.value);
-        if (group == nullptr) continue;
+        if (group == nullptr) {
+            keys_.push_back({});
+            continue;
+        }
+        keys_.push_back({true, group->side, group->flotilla});
         for (std::size_t j = 0; j < sides_.size(); ++j) {
             if (sides_[j] != group->side || group->flotilla >= starts_[j + 1] - starts_[j])
                 continue;
@@ -470,10 +476,31 @@ void FlotillaZones::keep(const Scene& scene) {
         }
     }
     kept_ = true;
+    stale_ = false;
+}
+
+bool FlotillaZones::holds(const Scene& scene) const {
+    const auto& players = scene.computer.computers->players;
+    if (players.size() != sides_.size()) return false;
+    for (std::size_t j = 0; j < players.size(); ++j)
+        if (side_code(players[j].owner) != sides_[j] ||
+            players[j].flotillas.size() != starts_[j + 1] - starts_[j])
+            return false;
+    const auto& zones = scene.groups.gather_zones;
+    if (zones.size() != keys_.size()) return false;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const auto* group = std::get_if<ZoneGroup::Computer>(&zones[i].group.value);
+        const Key key = group == nullptr ? Key{} : Key{true, group->side, group->flotilla};
+        if (key != keys_[i]) return false;
+    }
+    return true;
 }
 
 std::size_t FlotillaZones::find(const Scene& scene, std::size_t j, std::size_t f) {
-    if (!kept_) keep(scene);
+    if (!kept_ || (stale_ && !holds(scene)))
+        keep(scene);
+    else
+        stale_ = false;
     const Computer& computer = scene.computer.computers->players[j];
     std::size_t zone = none;
     if (j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j])

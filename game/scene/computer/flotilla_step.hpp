@@ -26,6 +26,11 @@ class TargetPlaces;
 // mission's and the human player's fleet steps: whoever runs one of those
 // forgets. A zone's own step changes what the zone holds, never which zones
 // there are, and a step that only counts touches no zone.
+//
+// Most such steps leave the zones as they were, so a forgotten walk is
+// checked before it is made again: the answers read only the computers'
+// sides and flotilla counts and each zone's group, and while those are the
+// ones walked the kept answers stand.
 class FlotillaZones {
 public:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
@@ -34,10 +39,21 @@ public:
     // present), `none` for none. A place rather than an optional: built in
     // pieces and read back whole, the optional stalled each asking.
     std::size_t find(const Scene& scene, std::size_t j, std::size_t f);
-    void forget() { kept_ = false; }
+    void forget() { stale_ = true; }
 
 private:
+    // A zone's group as the walk reads it: a computer's side and flotilla,
+    // or none.
+    struct Key {
+        bool computer = false;
+        std::uint32_t side = 0;
+        std::uint64_t flotilla = 0;
+        bool operator==(const Key&) const = default;
+    };
+
     void keep(const Scene& scene);
+    // Whether the computers and zones are still the ones walked.
+    bool holds(const Scene& scene) const;
 
     // Each computer's side code and the place of its first flotilla in
     // `zones_`, with the end after the last.
@@ -45,7 +61,10 @@ private:
     std::vector<std::size_t> starts_;
     // Each flotilla's first zone, `none` for none.
     std::vector<std::size_t> zones_;
+    // Every zone's group, in the zones' order.
+    std::vector<Key> keys_;
     bool kept_ = false;
+    bool stale_ = false;
 };
 
 // Flotilla f of computer j; nothing when either is gone. The zones are the

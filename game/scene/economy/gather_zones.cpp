@@ -28,6 +28,14 @@ void push_unique(std::vector<ObjectId>& ids, ObjectId id) {
 // The zone's list becomes the owner's ships without repeats. Most steps it
 // already is, and then nothing is copied.
 void take_unique(std::vector<ObjectId>& into, const std::vector<ObjectId>& from) {
+    // Ships join a list as they are made, so most lists rise with the ids:
+    // such a list has no repeats and is its own list without them, found in
+    // one pass rather than a search before each ship.
+    if (std::adjacent_find(from.begin(), from.end(),
+                           [](ObjectId a, ObjectId b) { return !(a < b); }) == from.end()) {
+        if (into != from) into = from;
+        return;
+    }
     std::size_t kept = 0;
     bool same = true;
     for (auto it = from.begin(); same && it != from.end(); ++it) {

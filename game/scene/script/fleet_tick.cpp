@@ -241,10 +241,11 @@ std::vector<FleetWork> fleet_work_list(Scene& scene) {
         work.push_back(human_work(human_key, serial));
     if (scene.computer.computers && scene.computer.computers->on) {
         const auto& players = scene.computer.computers->players;
-        for (std::size_t j = 0; j < players.size(); ++j)
+        for (std::size_t j = 0; j < players.size(); ++j) {
+            const std::uint32_t key = fleet_side_key(players[j].owner);
             for (std::size_t f = 0; f < players[j].flotillas.size(); ++f)
-                work.push_back({fleet_side_key(players[j].owner), static_cast<std::uint32_t>(f),
-                                FleetOwner::Computer, j, f});
+                work.push_back({key, static_cast<std::uint32_t>(f), FleetOwner::Computer, j, f});
+        }
     }
     if (scene.script.brain) {
         Brain& brain = *scene.script.brain;

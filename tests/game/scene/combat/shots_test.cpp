@@ -306,5 +306,70 @@ TEST(TargetPlaces, AnswerAsTheWalkDoesAfterEveryChange) {
     }
 }
 
+TEST(TargetPlaces, TheListsFirstObjectTakesACellWhateverTheRows) {
+    // The places are looked up by row, but a cell still goes to the first
+    // object of the list on it, whichever row the objects start on, and the
+    // rows are counted however far apart they lie.
+    struct Row {
+        const char* label;
+        std::function<void(Small&)> make;
+    };
+    const Row rows[] = {
+        {"a ship listed before a town whose upper row lies above it",
+         [](Small& s) {
+             s.ship(persian, {3, 3});
+             s.building(51, greek, {2, 2});
+             s.ship(persian, {2, 2});
+         }},
+        {"the list in row order",
+         [](Small& s) {
+             s.building(51, greek, {2, 1});
+             s.ship(persian, {3, 2});
+             s.ship(persian, {1, 4});
+             s.building(56, greek, {4, 4});
+             s.ship(persian, {4, 4});
+         }},
+        {"the list out of row order",
+         [](Small& s) {
+             s.ship(persian, {4, 6});
+             s.building(51, greek, {3, 5});
+             s.ship(persian, {1, 0});
+             s.building(56, greek, {4, 6});
+             s.ship(persian, {3, 6});
+             s.building(51, greek, {0, 1});
+             s.ship(persian, {1, 1});
+         }},
+        {"ships far off the map above and below",
+         [](Small& s) {
+             s.ship(persian, {2, 100000});
+             s.ship(persian, {3, 3});
+             s.building(51, greek, {3, 2});
+             s.ship(persian, {1, -50000});
+             s.ship(persian, {4, 4});
+         }},
+    };
+    std::vector<std::array<std::int32_t, 4>> rects{
+        {0, 99990, 10, 100010}, {0, -50010, 10, -49990}, {-60000, -60000, 200000, 200000}};
+    for (std::int32_t y0 = -2; y0 < 8; ++y0)
+        for (std::int32_t y1 = y0 + 1; y1 <= 8; ++y1)
+            for (std::int32_t x0 = -1; x0 < 6; ++x0)
+                for (std::int32_t x1 = x0 + 1; x1 <= 6; ++x1)
+                    rects.push_back({x0, y0, x1, y1});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Small s;
+        row.make(s);
+        TargetPlaces places;
+        std::size_t found = 0;
+        for (const auto& [x0, y0, x1, y1] : rects) {
+            const std::vector<RectTarget> walked = targets_in_rect(s.scene, x0, y0, x1, y1);
+            found += walked.size();
+            ASSERT_EQ(places.in_rect(s.scene, x0, y0, x1, y1), walked)
+                << x0 << "," << y0 << " to " << x1 << "," << y1;
+        }
+        EXPECT_GT(found, rects.size());
+    }
+}
+
 } // namespace
 } // namespace saltmarch

@@ -138,6 +138,32 @@ TEST(Docking, AVanishedDockIsKeptFourTimesInFive) {
     }
 }
 
+TEST(Docking, TheSidesDocksAndTheHavensAreTakenByCellThenListOrder) {
+    // Only the computer's own idle docks and the barbarians' havens are
+    // candidates, whatever else the list holds between them; a tie of
+    // cells keeps the list's order, whichever kind comes first.
+    Docking d;
+    const auto add_barbarian = [&](ObjectId id, std::uint32_t type, Cell cell, Side owner) {
+        Object& o = test::add_building(d.scene, id, type, cell, owner);
+        o.kind.value = ObjectKind::Barbarian{type};
+    };
+    add_barbarian(ObjectId{20}, 64, {9, 7}, barbarian_side);
+    d.add_dock(ObjectId{30}, 9);
+    test::add_ship(d.scene, ObjectId{1}, 1, {4, 4});
+    d.add_dock(ObjectId{31}, 3);
+    add_barbarian(ObjectId{21}, 64, {3, 7}, barbarian_side);
+    add_barbarian(ObjectId{22}, 59, {5, 7}, test::greek);
+    add_barbarian(ObjectId{23}, 64, {6, 7}, test::greek);
+    test::add_building(d.scene, ObjectId{32}, 59, {7, 7}, test::persian);
+    test::add_building(d.scene, ObjectId{33}, 64, {8, 7}, barbarian_side);
+    d.add_dock(ObjectId{34}, 10);
+    object_by_id(d.scene.objects, ObjectId{34})->asleep = 1.0F;
+    d.add_dock(ObjectId{35}, 1);
+    d.pick();
+    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{ObjectId{35}, ObjectId{31}, ObjectId{21},
+                                                      ObjectId{20}, ObjectId{30}}));
+}
+
 TEST(Docking, TheOwnBasesDocksComeFirstWhileTheHandHolds) {
     Docking d;
     test::add_building(d.scene, ObjectId{5}, 50, {6, 7});

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -411,7 +412,7 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
     constexpr std::size_t none = FlotillaZones::none;
     const auto answers = [&](FlotillaZones& kept) {
         Answers out;
-        for (std::size_t j = 0; j < 2; ++j) {
+        for (std::size_t j = 0; j < s.scene.computer.computers->players.size(); ++j) {
             out.emplace_back();
             for (std::size_t f = 0; f < s.scene.computer.computers->players[j].flotillas.size();
                  ++f)
@@ -429,6 +430,28 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
     // A flotilla that came after the walk is answered by the walk.
     s.scene.computer.computers->players[0].flotillas.resize(10);
     EXPECT_EQ(kept.find(s.scene, 0, 9), 5U);
+    // A forgotten walk is checked before it is made again: whatever the
+    // walk reads that changed is seen, each change on top of the last.
+    auto& players = s.scene.computer.computers->players;
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { zones[0].group = ZoneGroup{ZoneGroup::Computer{g, 2}}; },
+        [&] { zones[3].group = ZoneGroup{ZoneGroup::Human{8}}; },
+        [&] { zones[1].group = ZoneGroup{ZoneGroup::Computer{p, 0}}; },
+        [&] { zones[6].group = ZoneGroup{ZoneGroup::Brain{0}}; },
+        [&] { players[1].owner = test::greek; },
+        [&] { players[0].owner = Side{3, 0}; },
+        [&] { players.erase(players.begin()); },
+        [&] { zones.pop_back(); },
+    };
+    for (std::size_t c = 0; c < std::size(changes); ++c) {
+        SCOPED_TRACE(c);
+        changes[c]();
+        kept.forget();
+        FlotillaZones fresh;
+        const Answers walked = answers(fresh);
+        EXPECT_EQ(answers(kept), walked);
+    }
 }
 
 TEST(FlotillaStep, AFlotillaOrComputerThatIsGoneIsSkipped) {

@@ -354,6 +354,47 @@ TEST(ZoneStep, TheKeptShipsFollowEveryChangeOfTheList) {
     }
 }
 
+TEST(ZoneStep, AFleetsZoneTakesTheFleetsShipsWithoutRepeats) {
+    struct Row {
+        const char* name;
+        std::vector<std::uint32_t> fleet;
+        std::vector<std::uint32_t> before;
+        std::vector<std::uint32_t> after;
+    };
+    const Row rows[] = {
+        {"rising, as the zone has them", {1, 2}, {1, 2}, {1, 2}},
+        {"rising, one joined", {1, 2, 5}, {1, 2}, {1, 2, 5}},
+        {"rising, one left", {2}, {1, 2}, {2}},
+        {"out of order", {2, 1}, {1, 2}, {2, 1}},
+        {"a repeat next to its first", {1, 2, 2}, {1, 2}, {1, 2}},
+        {"a repeat further on", {2, 1, 2}, {2, 1}, {2, 1}},
+        {"a repeat, the zone's list otherwise", {1, 1, 2}, {2, 1}, {1, 2}},
+        {"none", {}, {1, 2}, {}},
+    };
+    const auto ids = [](const std::vector<std::uint32_t>& values) {
+        std::vector<ObjectId> out;
+        for (const std::uint32_t v : values)
+            out.push_back(ObjectId{v});
+        return out;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = fishing_grounds();
+        add_ship(scene, ObjectId{5}, 1, {5, 5});
+        ASSERT_EQ(order_gather_zone(scene, {ObjectId{1}, ObjectId{2}}, pixel(8, 8), pixel(9, 9),
+                                    Resource::Fish),
+                  std::nullopt);
+        scene.script.brain = Brain{};
+        scene.script.brain->fleets.resize(1);
+        scene.script.brain->fleets[0].ships = ids(row.fleet);
+        GatherZone& zone = scene.groups.gather_zones[0];
+        zone.group = ZoneGroup{ZoneGroup::Brain{0}};
+        zone.ships = ids(row.before);
+        gather_zone_step(scene, 0);
+        EXPECT_EQ(scene.groups.gather_zones[0].ships, ids(row.after));
+    }
+}
+
 TEST(GroupNotices, WhatHoldsAShipTakesItsNotice) {
     Scene scene = fishing_grounds();
     EXPECT_FALSE(notify_ship_group(scene, ObjectId{1}, 312, 400));
