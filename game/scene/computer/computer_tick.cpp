@@ -686,36 +686,43 @@ namespace {
 
 // changed_ids_of_side's lists for every player at once, whole: each object's
 // side and combat part are read once, and matched against each player's
-// side. Whether an object has both follows no pattern along the list, so the
-// walk does not branch on it: every object's id is written at the end of
-// each player's list, which grows past it only when the object is the
-// player's. The sides and the lists' ends are held apart from the players
-// and the lists' records, so that no write of an id makes them be read
-// again.
+// side. The walk over the objects only copies what it reads into a short
+// row of its own: nothing it writes hangs on an earlier object, so the
+// objects' lines, each a wait, are fetched side by side rather than one
+// after another. Whether an object is a player's follows no pattern along
+// the list, so the lists are then made from the rows without branching on
+// it: every row's id is written at the end of the list, which grows past it
+// only when the object is the player's.
 std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
                                                 std::span<const Computer> players) {
+    // A side as one word, compared in one test rather than field by field,
+    // which would branch on the first field's answer.
+    const auto side_word = [](Side side) {
+        return (std::uint64_t{side.nation} << 32) | std::uint64_t{side.player};
+    };
+    struct Row {
+        std::uint64_t side;
+        ObjectId id;
+        std::uint32_t in_combat;
+    };
     const std::size_t n = scene.objects.size();
-    const std::size_t count = players.size();
-    std::vector<std::vector<ObjectId>> ids(count);
-    std::vector<Side> sides(count);
-    std::vector<ObjectId*> ends(count);
-    for (std::size_t p = 0; p < count; ++p) {
-        ids[p].resize(n);
-        sides[p] = players[p].owner;
-        ends[p] = ids[p].data();
-    }
+    std::vector<Row> rows(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
-        const unsigned in_combat = unsigned{o.owner.has_value()} & unsigned{o.combat.has_value()};
-        const Side side = o.owner.value_or(Side{});
-        const ObjectId id = o.id;
-        for (std::size_t p = 0; p < count; ++p) {
-            *ends[p] = id;
-            ends[p] += static_cast<std::ptrdiff_t>(in_combat & unsigned{side == sides[p]});
-        }
+        rows[i] = {side_word(o.owner.value_or(Side{})), o.id,
+                   std::uint32_t{o.owner.has_value()} & std::uint32_t{o.combat.has_value()}};
     }
-    for (std::size_t p = 0; p < count; ++p)
-        ids[p].resize(static_cast<std::size_t>(ends[p] - ids[p].data()));
+    std::vector<std::vector<ObjectId>> ids(players.size());
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        ids[p].resize(n);
+        const std::uint64_t side = side_word(players[p].owner);
+        ObjectId* end = ids[p].data();
+        for (const Row& row : rows) {
+            *end = row.id;
+            end += static_cast<std::ptrdiff_t>(row.in_combat & std::uint32_t{row.side == side});
+        }
+        ids[p].resize(static_cast<std::size_t>(end - ids[p].data()));
+    }
     return ids;
 }
 

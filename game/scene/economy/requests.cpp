@@ -39,7 +39,10 @@ std::vector<const Object*> near_buildings(const Scene& scene, ObjectId site, Sid
     const Object* place = object_by_id(scene.objects, site);
     if (place == nullptr) return out;
     Cell centre = site_cell(*place);
-    for (const Object& o : scene.objects) {
+    // Only Buildings have a building type: the list's kept places of the
+    // kind leave the other objects' lines unread.
+    for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>()) {
+        const Object& o = scene.objects[at];
         if (!is_building_of(o, type) || o.owner != std::optional<Side>{side}) continue;
         if (under_construction(scene, o.id) || !near_cells(o.cell, centre)) continue;
         out.push_back(&o);
@@ -320,8 +323,8 @@ bool building_near(const Scene& scene, ObjectId site, Side side, std::uint32_t t
 std::vector<ObjectId> mend_candidates(const Scene& scene, Side side) {
     std::vector<ObjectId> out;
     const auto& mending = scene.orders.mending;
-    for (const Object& o : scene.objects) {
-        if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
+    for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>()) {
+        const Object& o = scene.objects[at];
         if (o.owner != std::optional<Side>{side} || !o.combat) continue;
         if (!(o.combat->hull < o.combat->max_hull)) continue;
         if (std::find(mending.begin(), mending.end(), o.id) != mending.end()) continue;

@@ -128,13 +128,18 @@ YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side) {
     const Cell centre = *view.centre;
     const PixelSpan span_x(centre.x, occupied_reach);
     const PixelSpan span_y(centre.y, occupied_reach);
-    for (const Object& o : scene.objects) {
+    // The ships and the yards, each in list order, from the list's kept
+    // places of them: the other objects' lines stay unread.
+    for (const std::size_t at : scene.objects.ship_places()) {
+        const Object& o = scene.objects[at];
         // occupied_cell is the position's cell, or none.
-        if (o.ship && span_x.holds(o.x) && span_y.holds(o.y) &&
+        if (span_x.holds(o.x) && span_y.holds(o.y) &&
             within_reach(position_cell(o), centre, occupied_reach))
             if (auto cell = occupied_cell(o)) view.occupied.push_back(*cell);
-        if (near_yard(scene, o, centre, side)) view.yards.push_back(o.id);
     }
+    for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>())
+        if (near_yard(scene, scene.objects[at], centre, side))
+            view.yards.push_back(scene.objects[at].id);
     return view;
 }
 
@@ -150,8 +155,8 @@ std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side) {
     const std::optional<Cell> centre = site_centre(scene, site);
     if (!centre) return {};
     std::vector<ObjectId> out;
-    for (const Object& o : scene.objects)
-        if (near_yard(scene, o, *centre, side)) out.push_back(o.id);
+    for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>())
+        if (near_yard(scene, scene.objects[at], *centre, side)) out.push_back(scene.objects[at].id);
     return out;
 }
 

@@ -1,12 +1,14 @@
 #include "game/scene/orders/order_checks.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/command_bits.hpp"
 #include "game/scene/economy/order_tables.hpp"
 #include "game/scene/orders/dispatch.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -179,7 +181,7 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
 Refusal stop_order_record(Scene& scene, const Order& order, ObjectId id, const GameData& data,
                           SpriteTables& images) {
     std::size_t index = *find_object(scene.objects, id);
-    if ((command_bits(scene, index) & command_stop) != 0) {
+    if ((own_command_bits(scene, index) & command_stop) != 0) {
         auto found = scene.orders.tick_orders.find(id);
         if (found != scene.orders.tick_orders.end()) {
             Ship& ship = *scene.objects[index].ship;
@@ -252,7 +254,10 @@ Refusal check_ship_order(Scene& scene, const Order& order, const GameData& data,
         const Ship* ship = object != nullptr && object->ship ? &*object->ship : nullptr;
         std::optional<std::uint32_t> need = needed_bits(scene, order);
         if (ship != nullptr && need) {
-            std::uint32_t bits = command_bits(scene, *find_object(scene.objects, *id));
+            // No order needs the close combat bit, the one that takes a walk
+            // of every ship to answer: the ship's own bits decide.
+            assert((*need & command_close_combat) == 0);
+            std::uint32_t bits = own_command_bits(scene, *find_object(scene.objects, *id));
             bool take = std::holds_alternative<Order::Take>(order.value);
             if ((bits & *need) != *need || (take && !room_aboard(*ship)))
                 return refuse(texts::cannot_now);

@@ -252,6 +252,49 @@ TEST(ComputerTick, AKeptReadingAnswersAsAFreshOneDoes) {
     }
 }
 
+TEST(ComputerTick, EachPlayersReadingHoldsItsSidesFightingObjectsInListOrder) {
+    // Players whose sides differ from another's in the nation alone, in the
+    // player alone, or in both, over ships and buildings of every one of
+    // them mixed along the list, beside objects of theirs without a combat
+    // part and fighting ones of no side: each reading is what a walk
+    // asking every object its side and combat part finds for the player.
+    const std::vector<Side> sides = {persian, Side{persian.nation, 1}, Side{1, persian.player},
+                                     Side{1, 1}, Side{0, 0}};
+    Scene scene = running_sea();
+    std::uint32_t id = 100;
+    for (std::uint32_t k = 0; k < 23; ++k) {
+        const Side side = sides[k % sides.size()];
+        const Cell cell{1 + static_cast<std::int32_t>(k % 19),
+                        2 + static_cast<std::int32_t>(k / 7)};
+        if (k % 4 == 3)
+            test::fighting_building(scene, ObjectId{id++}, 57, cell, side);
+        else
+            test::add_ship(scene, ObjectId{id++}, 2, cell, side);
+        if (k % 7 == 2) scene.objects.back().combat.reset();
+        if (k % 6 == 1) test::add_ship(scene, ObjectId{id++}, 2, cell, std::nullopt);
+    }
+    Computer player = made(scene);
+    player.known.clear();
+    scene.computer.computers->players.clear();
+    for (const Side side : sides) {
+        player.owner = side;
+        scene.computer.computers->players.push_back(player);
+    }
+    std::vector<OwnObjectsMark> marks;
+    const std::vector<OwnObjects> read =
+        read_own_objects(scene, scene.computer.computers->players, marks);
+    ASSERT_EQ(read.size(), sides.size());
+    for (std::size_t p = 0; p < sides.size(); ++p) {
+        SCOPED_TRACE(p);
+        std::vector<ObjectId> own;
+        for (const Object& o : scene.objects)
+            if (o.owner == std::optional<Side>{sides[p]} && o.combat) own.push_back(o.id);
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(read[p].ids, std::optional<std::vector<ObjectId>>{own});
+        EXPECT_FALSE(read[p].reordered);
+    }
+}
+
 TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
     Scene scene = running_sea();
     Computer c = made(scene);

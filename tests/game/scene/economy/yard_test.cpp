@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -65,6 +66,59 @@ TEST(Yard, YardsNearASite) {
     EXPECT_EQ(yards_near(scene, ObjectId{1}, greek),
               (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
     EXPECT_TRUE(yards_near(scene, ObjectId{99}, greek).empty());
+}
+
+// The yards are read from the list's kept places of its Buildings: after
+// each change of the list, through its members or through the plain vector
+// with changed(), the answers follow the list as it is then, in its order,
+// and the site view's yards are the same.
+TEST(Yard, TheYardsNearASiteFollowTheListAsItChanges) {
+    struct Row {
+        const char* label;
+        std::function<void(ObjectList&)> change;
+        std::vector<ObjectId> yards;
+    };
+    Object ship;
+    ship.id = ObjectId{40};
+    ship.kind.value = ObjectKind::Ship{};
+    ship.ship = Ship{};
+    ship.x = 6 * 64;
+    ship.y = 6 * 64;
+    const std::vector<Row> rows = {
+        {"as made", [](ObjectList&) {}, {ObjectId{2}, ObjectId{3}}},
+        {"the two yards swapped in place",
+         [](ObjectList& objects) {
+             std::swap(static_cast<std::vector<Object>&>(objects)[1],
+                       static_cast<std::vector<Object>&>(objects)[2]);
+             objects.changed();
+         },
+         {ObjectId{3}, ObjectId{2}}},
+        {"a ship put between them",
+         [&](ObjectList& objects) { objects.insert(objects.begin() + 2, ship); },
+         {ObjectId{2}, ObjectId{3}}},
+        {"the first yard taken out",
+         [](ObjectList& objects) { objects.erase(objects.begin() + 1); },
+         {ObjectId{3}}},
+        {"a yard joining at the end",
+         [](ObjectList& objects) {
+             Object yard = objects[1];
+             yard.id = ObjectId{6};
+             objects.push_back(yard);
+         },
+         {ObjectId{2}, ObjectId{3}, ObjectId{6}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Scene scene = yard_scene(0);
+        test::add_building(scene, ObjectId{3}, 59, {8, 8});
+        test::add_building(scene, ObjectId{4}, 58, {9, 4});
+        test::add_building(scene, ObjectId{5}, 58, {5, 5}, test::persian);
+        ASSERT_EQ(yards_near(scene, ObjectId{1}, greek),
+                  (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
+        row.change(scene.objects);
+        EXPECT_EQ(yards_near(scene, ObjectId{1}, greek), row.yards);
+        EXPECT_EQ(view_yard_site(scene, ObjectId{1}, greek).yards, row.yards);
+    }
 }
 
 // The one walk a ship request makes answers as the walks it stands for:
