@@ -179,10 +179,24 @@ TEST(DepositLookup, AnswersAsTheWalkWhileTheListLosesShipsAndDeposits) {
     const std::size_t shoal = *place(21);
     const std::size_t whale = *place(22);
     std::swap(scene.objects[shoal], scene.objects[whale]);
+    // A swap through the plain vector is told to the list, as such writers
+    // do; the lookup's own listing still cannot see it.
+    scene.objects.changed();
     lookup.forget();
     agrees("reordered in place and forgotten");
     EXPECT_EQ(lookup.at(scene, {3, 3}), whale);
     EXPECT_EQ(lookup.at(scene, {6, 2}), shoal);
+    // The sort turns the list about, deposits and ships alike: listed anew,
+    // the lookup finds each deposit at its new place.
+    std::vector<std::int32_t> keys(scene.objects.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        keys[k] = static_cast<std::int32_t>(keys.size() - k);
+    sort_objects(scene.objects, keys);
+    lookup.forget();
+    agrees("sorted and forgotten");
+    EXPECT_EQ(lookup.at(scene, {3, 3}), place(21));
+    EXPECT_EQ(lookup.at(scene, {6, 2}), place(22));
+    EXPECT_EQ(lookup.at(scene, {8, 1}), place(23));
 }
 
 TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
