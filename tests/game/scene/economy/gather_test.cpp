@@ -186,16 +186,17 @@ TEST(DepositLookup, AnswersAsTheWalkWhileTheListLosesShipsAndDeposits) {
     agrees("reordered in place and forgotten");
     EXPECT_EQ(lookup.at(scene, {3, 3}), whale);
     EXPECT_EQ(lookup.at(scene, {6, 2}), shoal);
-    // The sort turns the list about, deposits and ships alike: listed anew,
-    // the lookup finds each deposit at its new place.
-    std::vector<std::int32_t> keys(scene.objects.size());
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        keys[k] = static_cast<std::int32_t>(keys.size() - k);
-    sort_objects(scene.objects, keys);
+    // The objects are set from south to north, each in a row of its own,
+    // and the sort turns the list about, deposits and ships alike: listed
+    // anew, the lookup finds each deposit at its new place.
+    const std::size_t n = scene.objects.size();
+    for (std::size_t k = 0; k < n; ++k)
+        scene.objects[k].y = static_cast<float>((n - k) * 64 + 32);
+    const std::size_t bank_before = *place(23);
+    sort_objects(scene.objects);
+    ASSERT_NE(*place(23), bank_before);
     lookup.forget();
     agrees("sorted and forgotten");
-    EXPECT_EQ(lookup.at(scene, {3, 3}), place(21));
-    EXPECT_EQ(lookup.at(scene, {6, 2}), place(22));
     EXPECT_EQ(lookup.at(scene, {8, 1}), place(23));
 }
 

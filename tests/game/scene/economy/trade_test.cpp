@@ -147,10 +147,12 @@ TEST(Ports, CandidatesAreThoseAWalkOverEveryObjectFinds) {
     add_port(scene, ObjectId{24}, {2, 4}, 0);
     object_by_id(scene.objects, ObjectId{20})->asleep.reset();
     check("a port added, one awake", 3);
-    std::vector<std::int32_t> keys(scene.objects.size());
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        keys[k] = static_cast<std::int32_t>(keys.size() - k);
-    sort_objects(scene.objects, keys);
+    // The objects stand from south to north, and the sort turns the list
+    // about.
+    const std::size_t n = scene.objects.size();
+    for (std::size_t k = 0; k < n; ++k)
+        scene.objects[k].y = static_cast<float>((n - k) * 64 + 32);
+    sort_objects(scene.objects);
     check("reordered", 3);
     EXPECT_EQ(port_candidates(scene).front().id, ObjectId{24});
 }
