@@ -194,9 +194,7 @@ bool running_alongside(const Ship& s) {
 
 bool closes_this_tick(Ship& ship) {
     if (!has_closing_task(ship)) {
-        // Asked of every ship each step: a record that is not there is left
-        // unwritten, and its line is not made dirty.
-        if (ship.closing) ship.closing.reset();
+        ship.closing.reset();
         return false;
     }
     return !running_alongside(ship);

@@ -7,10 +7,7 @@
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cassert>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,16 +15,6 @@
 namespace saltmarch {
 
 namespace {
-
-// Most ships' sails and rocking are at rest, step after step: a field that
-// already holds its new value, bit for bit, is left unwritten, so that the
-// walk does not make the ships' first lines dirty.
-template <typename T>
-void set_if_other(T& field, T value) {
-    if (std::bit_cast<std::array<std::byte, sizeof(T)>>(field) !=
-        std::bit_cast<std::array<std::byte, sizeof(T)>>(value))
-        field = value;
-}
 
 // The planks of ships still collecting age; the ships whose plank is out.
 std::vector<ObjectId> age_planks(Scene& scene, float dt) {
@@ -50,15 +37,15 @@ void furl_sails(const Object& object, Ship& ship, const std::vector<ObjectId>& o
     if (!out.empty() && std::find(out.begin(), out.end(), object.id) != out.end())
         furl = std::min(std::max(furl, 1.0F) + dt / 0.2F, 4.0F);
     else
-        set_if_other(furl, std::max(furl - dt / 0.2F, 0.0F));
+        furl = std::max(furl - dt / 0.2F, 0.0F);
 }
 
 void rock(Ship& ship, RngState& rng, float dt) {
     if (!ship.path.empty() || ship.rotation.value_or(0) != 0) {
-        set_if_other(ship.rock, std::uint8_t{0});
-        set_if_other(ship.rock_back, false);
-        set_if_other(ship.rock_ticks, std::uint32_t{0});
-        set_if_other(ship.rock_clock, 0.0F);
+        ship.rock = 0;
+        ship.rock_back = false;
+        ship.rock_ticks = 0;
+        ship.rock_clock = 0.0F;
         return;
     }
     ship.rock_clock += dt;
