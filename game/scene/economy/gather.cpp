@@ -3,7 +3,6 @@
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
@@ -13,6 +12,7 @@
 #include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <span>
@@ -47,15 +47,24 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
 }
 
 void DepositLookup::list(const Scene& scene) {
-    // A deposit is never a ship: the walk reads only the other objects,
-    // more than half of the list being ships, each one's kind asked for some
-    // objects ahead.
+    // Only the amber banks, the shoals and the leviathans' zones are
+    // deposits: the list's kept places of those three kinds are merged into
+    // list order, and no other object is read.
     found_.clear();
-    walk_others(
-        scene.objects, [](const Object& ahead) { fetch_line(&ahead.kind); },
-        [&](const Object& o, std::size_t at) {
-            if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), at);
-        });
+    const ObjectList& objects = scene.objects;
+    std::array<std::span<const std::size_t>, 3> kinds{
+        objects.kind_places(7), objects.kind_places(8), objects.kind_places(9)};
+    while (true) {
+        std::span<const std::size_t>* next = nullptr;
+        for (std::span<const std::size_t>& places : kinds)
+            if (!places.empty() && (next == nullptr || places.front() < next->front()))
+                next = &places;
+        if (next == nullptr) break;
+        const std::size_t at = next->front();
+        *next = next->subspan(1);
+        const Object& o = objects[at];
+        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), at);
+    }
     // At least twice as many slots as deposits: a probe meets an open slot
     // soon.
     slot_bits_ = 1;

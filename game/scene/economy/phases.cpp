@@ -181,7 +181,7 @@ ShoreShips& shore_ships() {
 } // namespace
 
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    land_founders(scene, data, sprites, &shore_ships());
+    land_founders(scene, data, sprites, &shore_ships(), &tasked_ships());
     walk_parties(scene, data, sprites);
 }
 

@@ -59,6 +59,29 @@ bool shore_listing_holds(const ObjectList& objects, const ShoreShips& shore) {
     return gatherers == shore.gatherers && unloaders == shore.unloaders;
 }
 
+bool tasked_listing_holds(const ObjectList& objects, const TaskedShips& tasked) {
+    return tasked.listed && tasked.list == &objects && tasked.data == objects.data() &&
+           tasked.size == objects.size() && tasked.generation == objects.generation();
+}
+
+// Whether the founders and the gatherers' ships listed from the tasked
+// ships are those a walk over every ship lists.
+[[maybe_unused]] bool tasked_listing_fresh(const ObjectList& objects,
+                                           const std::vector<ObjectId>& founders,
+                                           const ShoreShips* shore) {
+    std::vector<ObjectId> walked;
+    std::vector<ObjectId> gatherers;
+    std::vector<ObjectId> unloaders;
+    for (const std::size_t k : objects.ship_places()) {
+        const Object& o = objects[k];
+        if (o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value))
+            walked.push_back(o.id);
+        list_shore_ship(o, gatherers, unloaders);
+    }
+    return walked == founders &&
+           (shore == nullptr || (gatherers == shore->gatherers && unloaders == shore->unloaders));
+}
+
 const Task::Gather* gather_of(const Object& o) {
     if (!o.ship || !o.ship->task) return nullptr;
     return std::get_if<Task::Gather>(&o.ship->task->value);
@@ -239,7 +262,13 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
 
 } // namespace
 
-void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, ShoreShips* shore) {
+TaskedShips& tasked_ships() {
+    thread_local TaskedShips tasked;
+    return tasked;
+}
+
+void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, ShoreShips* shore,
+                   TaskedShips* tasked) {
     // Kept from one step to the next, cleared, not freed.
     thread_local std::vector<ObjectId> ids;
     ids.clear();
@@ -247,15 +276,23 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, Sh
         shore->gatherers.clear();
         shore->unloaders.clear();
     }
-    // The task is asked of every ship, some ships ahead.
     const ObjectList& objects = scene.objects;
-    walk_ships(
-        objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
-        [&](const Object& o, std::size_t) {
-            if (o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value))
-                ids.push_back(o.id);
-            if (shore != nullptr) list_shore_ship(o, shore->gatherers, shore->unloaders);
-        });
+    const auto list_ship = [&](const Object& o) {
+        if (o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value))
+            ids.push_back(o.id);
+        if (shore != nullptr) list_shore_ship(o, shore->gatherers, shore->unloaders);
+    };
+    if (tasked != nullptr && tasked_listing_holds(objects, *tasked)) {
+        for (const std::size_t k : tasked->places)
+            if (objects[k].ship) list_ship(objects[k]);
+        assert(!self_check_due() || tasked_listing_fresh(objects, ids, shore));
+    } else {
+        // The task is asked of every ship, some ships ahead.
+        walk_ships(
+            objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
+            [&](const Object& o, std::size_t) { list_ship(o); });
+    }
+    if (tasked != nullptr) tasked->listed = false;
     if (shore != nullptr) {
         shore->data = objects.data();
         shore->size = objects.size();

@@ -32,10 +32,32 @@ struct ShoreShips {
     bool listed = false;
 };
 
+// The places, in list order, of the ships that held a gathering or a
+// founding task when the hunters' walk read every ship's task, with the
+// object list, its storage, length and generation then. Between that walk
+// and the founders' turns only the hunters' own turns give a ship such a
+// task, and each hunter held one already: the closing ships, the load runs
+// and the firing pass give boarding, ramming, loading and attack tasks, or
+// none. While the list keeps its storage, length and generation, every ship
+// a walk would find founding or gathering is among these. Serves once.
+struct TaskedShips {
+    std::vector<std::size_t> places;
+    const void* list = nullptr;
+    const Object* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t generation = 0;
+    bool listed = false;
+};
+
+// The tick's one listing of the tasked ships, kept from one step to the
+// next for its storage: the hunters' walk fills it and the founders read it.
+TaskedShips& tasked_ships();
+
 // With `shore`, the walk that finds the founders lists the gatherers' ships
-// into it as well.
+// into it as well. With `tasked` while its listing holds, only its ships are
+// looked at rather than every ship; the listing is marked used.
 void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites,
-                   ShoreShips* shore = nullptr);
+                   ShoreShips* shore = nullptr, TaskedShips* tasked = nullptr);
 void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Two works of the gatherers, one after the other, with the ships of both
 // (and the deposits) listed in one walk over the list:

@@ -94,7 +94,12 @@ std::vector<PortCandidate> port_candidates(const Scene& scene) {
 
 void port_candidates(const Scene& scene, std::vector<PortCandidate>& ports) {
     ports.clear();
-    for (const Object& o : scene.objects) {
+    // Only a building or a barbarian camp serves as a port: the walk reads
+    // those two kinds' kept places, in list order, and leaves the ships and
+    // the rest unread.
+    const std::size_t buildings = kind_number<ObjectKind::Building>();
+    const std::size_t camps = kind_number<ObjectKind::Barbarian>();
+    visit_kinds(scene.objects, buildings, camps, [&](const Object& o) {
         std::optional<Cell> cell;
         bool barbarian = false;
         if (barbarian_number(o) == 64u) {
@@ -103,9 +108,9 @@ void port_candidates(const Scene& scene, std::vector<PortCandidate>& ports) {
         } else if (building_number(o) == 57u && !building_busy(o)) {
             cell = quay_cell(o);
         }
-        if (!cell || !in_map(scene, *cell)) continue;
+        if (!cell || !in_map(scene, *cell)) return;
         ports.push_back({o.id, o.owner, *cell, barbarian});
-    }
+    });
 }
 
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship,

@@ -4,6 +4,7 @@
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/closing_in.hpp"
 #include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/shore_work.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/movement/fishing.hpp"
@@ -620,11 +621,13 @@ void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n) {
     object->deposit->remaining = object->deposit->remaining.value_or(0.0F) - static_cast<float>(n);
 }
 
-void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, ClosingShips* closers) {
+void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, ClosingShips* closers,
+               TaskedShips* tasked) {
     // Kept from one step to the next, cleared, not freed.
     thread_local std::vector<std::pair<ObjectId, ObjectId>> queue;
     queue.clear();
     if (closers != nullptr) closers->ids.clear();
+    if (tasked != nullptr) tasked->places.clear();
     // Only ships hunt or keep a hunt: the walk reads the ships alone, each
     // ship's task and hunt asked for some ships ahead. The closing record
     // and the runs lie in the hunt's line.
@@ -635,9 +638,13 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
             fetch_line(&ahead.ship->task);
             fetch_line(&ahead.ship->hunt);
         },
-        [&](Object& o, std::size_t) {
+        [&](Object& o, std::size_t at) {
             Ship& s = *o.ship;
             if (closers != nullptr && closes_this_tick(s)) closers->ids.push_back(o.id);
+            if (tasked != nullptr && s.task &&
+                (std::holds_alternative<Task::Gather>(s.task->value) ||
+                 std::holds_alternative<Task::Found>(s.task->value)))
+                tasked->places.push_back(at);
             const Task::Gather* g = gather_task(s);
             if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
                 if (s.hunt) {
@@ -653,6 +660,13 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
             }
         });
     if (closers != nullptr) closers->generation = objects.generation();
+    if (tasked != nullptr) {
+        tasked->list = &objects;
+        tasked->data = objects.data();
+        tasked->size = objects.size();
+        tasked->generation = objects.generation();
+        tasked->listed = true;
+    }
     for (const auto& [ship_id, deposit] : queue) {
         const auto index = find_object(scene.objects, ship_id);
         if (!index || !scene.objects[*index].ship) continue;

@@ -67,12 +67,15 @@ bool dead_leviathan_at_cell(const Scene& scene, Cell cell);
 void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n);
 
 struct ClosingShips;
+struct TaskedShips;
 // Every fishing and hunting ship's turn. With `closers`, the walk that
 // finds the hunters lists the ships that close on a target as well, for the
 // closing step after the hunt: a hunter's turn changes only its own task,
 // to another gathering trip or none, another ship's route and no grapple
 // or run, so the closing ships before the turns are those after them.
+// With `tasked`, the walk lists the ships that hold a gathering or a
+// founding task as well, for the founders' step (see TaskedShips).
 void hunt_step(Scene& scene, const GameData& data, SpriteTables& images,
-               ClosingShips* closers = nullptr);
+               ClosingShips* closers = nullptr, TaskedShips* tasked = nullptr);
 
 } // namespace saltmarch

@@ -1,6 +1,7 @@
 #include "game/scene/movement/phases.hpp"
 
 #include "game/scene/combat/closing_in.hpp"
+#include "game/scene/economy/shore_work.hpp"
 #include "game/scene/movement/after_sail.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/movement/load_runs.hpp"
@@ -15,7 +16,7 @@ void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& 
     // One walk over the ships finds the hunters and the closing ships. Kept
     // from one step to the next for its storage alone.
     thread_local ClosingShips closers;
-    hunt_step(scene, data, sprites, &closers);
+    hunt_step(scene, data, sprites, &closers, &tasked_ships());
     closing_step(scene, data, sprites, closers);
     step_load_runs(scene, data, sprites);
 }

@@ -179,10 +179,25 @@ TEST(DepositLookup, AnswersAsTheWalkWhileTheListLosesShipsAndDeposits) {
     const std::size_t shoal = *place(21);
     const std::size_t whale = *place(22);
     std::swap(scene.objects[shoal], scene.objects[whale]);
+    // A swap through the plain vector is told to the list, as such writers
+    // do; the lookup's own listing still cannot see it.
+    scene.objects.changed();
     lookup.forget();
     agrees("reordered in place and forgotten");
     EXPECT_EQ(lookup.at(scene, {3, 3}), whale);
     EXPECT_EQ(lookup.at(scene, {6, 2}), shoal);
+    // The objects are set from south to north, each in a row of its own,
+    // and the sort turns the list about, deposits and ships alike: listed
+    // anew, the lookup finds each deposit at its new place.
+    const std::size_t n = scene.objects.size();
+    for (std::size_t k = 0; k < n; ++k)
+        scene.objects[k].y = static_cast<float>((n - k) * 64 + 32);
+    const std::size_t bank_before = *place(23);
+    sort_objects(scene.objects);
+    ASSERT_NE(*place(23), bank_before);
+    lookup.forget();
+    agrees("sorted and forgotten");
+    EXPECT_EQ(lookup.at(scene, {8, 1}), place(23));
 }
 
 TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {

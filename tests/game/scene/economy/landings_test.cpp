@@ -4,9 +4,11 @@
 // data.
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/economy/shore_work.hpp"
+#include "game/scene/movement/phases.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
@@ -322,6 +324,12 @@ TEST_F(Landings, TheFoundersWalkListsTheShipsTheGatheringStepWould) {
     Scene fresh = build();
     const std::size_t before = listed.objects.size();
     for (int step = 0; step < 80; ++step) {
+        // The hunters' walk lists the tasked ships the founders look at; a
+        // listing made over another scene's list is not taken.
+        const bool crossed = step % 3 == 2;
+        if (!crossed) step_hunting_and_loading(fresh, game->data, sprites);
+        step_hunting_and_loading(listed, game->data, sprites);
+        if (crossed) step_hunting_and_loading(fresh, game->data, sprites);
         step_founding_landings(listed, game->data, sprites);
         step_amber_gathering_and_unloading(listed, game->data, sprites);
         land_founders(fresh, game->data, sprites);
@@ -366,6 +374,45 @@ TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
     send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
     EXPECT_FALSE(scene.objects[1].ship->task);
     EXPECT_FALSE(scene.objects[0].ship->task);
+}
+
+// Through the computers' match (the founders are the hand-made shore's
+// above), the founders and the gatherers' ships are
+// looked for among the ships the hunters' walk listed as tasked, the closing
+// ships, the load runs and the firing pass stepping in between: the ships
+// come out as in a copy whose founders' step walks every ship.
+TEST_F(Landings, TheComputersMatchFindsTheGatherersAsAWalkWould) {
+    const test::SyntheticGame& match = test::computer_match_game();
+    SpriteTables match_sprites{};
+    Scene scene = test::computer_match_scene(match, match_sprites);
+    const std::uint32_t steps = test::optimised_build ? 3000 : 600;
+    std::size_t gatherers = 0;
+    const auto gathers = [](const Object& o) {
+        return o.ship && o.ship->task && std::holds_alternative<Task::Gather>(o.ship->task->value);
+    };
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        scene_tick(scene, tick_seconds, match.data, match_sprites);
+        if (step % 4 != 0) continue;
+        Scene fresh = scene;
+        step_hunting_and_loading(scene, match.data, match_sprites);
+        step_firing_pass(scene, match.data, match_sprites);
+        step_founding_landings(scene, match.data, match_sprites);
+        step_amber_gathering_and_unloading(scene, match.data, match_sprites);
+        step_hunting_and_loading(fresh, match.data, match_sprites);
+        step_firing_pass(fresh, match.data, match_sprites);
+        gatherers += static_cast<std::size_t>(std::ranges::count_if(fresh.objects, gathers));
+        land_founders(fresh, match.data, match_sprites);
+        walk_parties(fresh, match.data, match_sprites);
+        gather_amber_then_unload(fresh, match.data, match_sprites);
+        ASSERT_EQ(scene.objects.size(), fresh.objects.size()) << step;
+        for (std::size_t k = 0; k < scene.objects.size(); ++k)
+            ASSERT_TRUE(scene.objects[k].id == fresh.objects[k].id &&
+                        scene.objects[k].ship == fresh.objects[k].ship &&
+                        scene.objects[k].deposit == fresh.objects[k].deposit)
+                << "object " << k << ", step " << step;
+    }
+    // The match did what the comparison is about.
+    EXPECT_GT(gatherers, 0U);
 }
 
 // Through the computers' match, where gatherers stop short of their ports

@@ -1,10 +1,14 @@
 // Ports, unloading and loading crews on a small hand-made coast.
 
 #include "game/scene/economy/crew_loading.hpp"
+#include "game/scene/economy/expiry.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/kind_types.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/support/computer_match.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,85 @@ TEST(Ports, NearestOwnPortBySailingFirstOnTiesNeverBusy) {
     add_port(wild, ObjectId{20}, {2, 3}, 0, Side{4, 0});
     add_ship(wild, ObjectId{5}, 1, {5, 3}, Side{4, 0});
     EXPECT_EQ(nearest_own_port(wild, 1), std::nullopt);
+}
+
+// The ports as a walk over every object in list order lists them.
+std::vector<PortCandidate> ports_walked(const Scene& scene) {
+    std::vector<PortCandidate> ports;
+    for (const Object& o : scene.objects) {
+        const bool camp = barbarian_number(o) == 64u;
+        const bool port = building_number(o) == 57u && !building_busy(o);
+        if (!camp && !port) continue;
+        const std::optional<Cell> cell = camp ? std::optional<Cell>{o.cell} : quay_cell(o);
+        if (cell && in_map(scene, *cell)) ports.push_back({o.id, o.owner, *cell, camp});
+    }
+    return ports;
+}
+
+bool same_ports(const std::vector<PortCandidate>& a, const std::vector<PortCandidate>& b) {
+    return std::ranges::equal(a, b, [](const PortCandidate& x, const PortCandidate& y) {
+        return x.id == y.id && x.owner == y.owner && x.cell == y.cell && x.barbarian == y.barbarian;
+    });
+}
+
+// The ports are read from the kept places of the buildings and the camps:
+// between ships, a camp, a busy port and other buildings, and as ports are
+// put to sleep, taken away, added and reordered, the list is the one a walk
+// over every object gives.
+TEST(Ports, CandidatesAreThoseAWalkOverEveryObjectFinds) {
+    Scene scene = test::coast_scene(bay_rows());
+    add_ship(scene, ObjectId{5}, 1, {6, 4});
+    add_port(scene, ObjectId{20}, {2, 5}, 0);
+    add_building(scene, ObjectId{21}, 50, {1, 1});
+    add_ship(scene, ObjectId{6}, 1, {5, 3});
+    Object camp;
+    camp.id = ObjectId{22};
+    camp.kind.value = ObjectKind::Barbarian{.type = 64};
+    camp.cell = {2, 3};
+    camp.owner = Side{4, 0};
+    scene.objects.push_back(camp);
+    add_port(scene, ObjectId{23}, {2, 1}, 0, test::persian);
+    const auto check = [&](const char* what, std::size_t count) {
+        SCOPED_TRACE(what);
+        const std::vector<PortCandidate> listed = port_candidates(scene);
+        EXPECT_TRUE(same_ports(listed, ports_walked(scene)));
+        EXPECT_EQ(listed.size(), count);
+    };
+    check("as made", 3);
+    object_by_id(scene.objects, ObjectId{20})->asleep = 1.0F;
+    check("a port asleep", 2);
+    remove_objects(scene.objects, {ObjectId{23}});
+    check("a port gone", 1);
+    add_port(scene, ObjectId{24}, {2, 4}, 0);
+    object_by_id(scene.objects, ObjectId{20})->asleep.reset();
+    check("a port added, one awake", 3);
+    // The objects stand from south to north, and the sort turns the list
+    // about.
+    const std::size_t n = scene.objects.size();
+    for (std::size_t k = 0; k < n; ++k)
+        scene.objects[k].y = static_cast<float>((n - k) * 64 + 32);
+    sort_objects(scene.objects);
+    check("reordered", 3);
+    EXPECT_EQ(port_candidates(scene).front().id, ObjectId{24});
+}
+
+// Through the computers' match, where ports are built and ships come and go,
+// the ports listed are the ones a walk over every object finds.
+TEST(Ports, TheComputersMatchListsThePortsAWalkFinds) {
+    const test::SyntheticGame& match = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(match, sprites);
+    const std::uint32_t steps = test::optimised_build ? 3000 : 600;
+    std::size_t most = 0;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        scene_tick(scene, tick_seconds, match.data, sprites);
+        if (step % 25 != 0) continue;
+        const std::vector<PortCandidate> listed = port_candidates(scene);
+        ASSERT_TRUE(same_ports(listed, ports_walked(scene))) << step;
+        most = std::max(most, listed.size());
+    }
+    // The match did what the comparison is about.
+    EXPECT_GT(most, 1U);
 }
 
 TEST(Ports, DockWaterCellNeedsAStraightFacingOntoWater) {
