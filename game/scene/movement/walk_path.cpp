@@ -541,8 +541,97 @@ struct Rings {
     bool settled = true;
 };
 
+// Free cells that no wave under way can ever write: a group of cells at 0,
+// joined through their eight neighbours, with every cell around it
+// blocked. A wave writes only cells at 0, each beside one it wrote before,
+// and after its first sweep nothing turns a blocked cell free, so such a
+// group stays at 0 to the end: a goal in a pocket behind ships or the
+// shore, or a puddle inland beside it, is never reached, and a settled end
+// need not wait for those cells as it waits for the others at 0. A group
+// found open (beside a written cell, or too large to gather) stays open,
+// as a wave that splits it writes a cell beside every part. The looks are
+// allowed only once a wave has gone some sweeps without settling, and are
+// few: each marks the cells it passes and gives them back their 0.
+class SealedCells {
+public:
+    // The most cells gathered for one group; a larger group counts as open.
+    static constexpr std::size_t most = 128;
+    // The most groups looked at for one wave.
+    static constexpr std::int32_t looks = 16;
+
+    bool allowed() const { return allowed_; }
+    // Over a grid whose costs are all positive, after the wave's first
+    // sweep.
+    void allow() { allowed_ = true; }
+
+    // Whether a cell at 0 lies in such a group, looked for the first time
+    // the cell is asked about while looks are allowed and left.
+    [[gnu::always_inline]] bool holds(const WalkGrid& grid, Cell c) {
+        if (!allowed_) [[likely]]
+            return false;
+        return look(grid, c);
+    }
+
+private:
+    static constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
+
+    bool look(const WalkGrid& grid, Cell c) {
+        if (count_ != 0 && std::binary_search(cells_.begin(), cells_.begin() + count_, c))
+            return true;
+        if (std::find(open_.begin(), open_.begin() + open_count_, c) != open_.begin() + open_count_)
+            return false;
+        if (open_count_ == open_.size()) return false;
+        if (gather(grid, c)) return true;
+        open_[open_count_++] = c;
+        return false;
+    }
+
+    // Gathers the seed's group after the groups kept so far and keeps it
+    // when sealed; every cell it marked is given back its 0.
+    bool gather(const WalkGrid& grid, Cell seed) {
+        const std::size_t first = count_;
+        bool sealed = count_ < cells_.size();
+        if (sealed) {
+            cells_[count_++] = seed;
+            grid.at(seed.x, seed.y) = found;
+        }
+        for (std::size_t next = first; next < count_ && sealed; ++next) {
+            const Cell c = cells_[next];
+            for (std::uint8_t dir = 0; dir < 8; ++dir) {
+                const Cell n = step_from(c, dir);
+                if (!inside(grid, n)) continue;
+                std::int16_t& value = grid.at(n.x, n.y);
+                if (value > 0 ||
+                    (value == 0 && (count_ == cells_.size() || count_ - first == most))) {
+                    sealed = false;
+                    break;
+                }
+                if (value != 0) continue;
+                value = found;
+                cells_[count_++] = n;
+            }
+        }
+        for (std::size_t i = first; i < count_; ++i)
+            grid.at(cells_[i].x, cells_[i].y) = 0;
+        if (!sealed) {
+            count_ = first;
+            return false;
+        }
+        std::sort(cells_.begin(), cells_.begin() + count_);
+        return true;
+    }
+
+    std::array<Cell, 2 * most> cells_{};
+    std::size_t count_ = 0;
+    // Cells asked about whose groups were open.
+    std::array<Cell, looks> open_{};
+    std::size_t open_count_ = 0;
+    bool allowed_ = false;
+};
+
 Rings search_rings(const WalkGrid& grid, Cell centre, std::int32_t near,
-                   std::optional<std::int64_t> settled_within, const LaterCost* later = nullptr) {
+                   std::optional<std::int64_t> settled_within, const LaterCost* later = nullptr,
+                   SealedCells* sealed = nullptr) {
     if (!grid.valid()) return {};
     const auto [cx, cy] = centre;
     Rings found;
@@ -567,7 +656,8 @@ Rings search_rings(const WalkGrid& grid, Cell centre, std::int32_t near,
         const std::int32_t d2 = 2 * std::max(ax, ay) + std::min(ax, ay);
         const std::int32_t distance = d2 / 2;
         if (settled_within) {
-            if (value == 0 && (!later || replaces(r, distance, later->at({x, y}))))
+            if (value == 0 && (!later || replaces(r, distance, later->at({x, y}))) &&
+                !(sealed && sealed->holds(grid, {x, y})))
                 found.settled = false;
             if (value != 0 && ++read > *settled_within) found.settled = false;
         }
@@ -626,13 +716,16 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
 
 // The most cells a check for a settled answer reads.
 constexpr std::int64_t settled_reads = 512;
+// The sweeps past the goal's distance after which a near wave looks for
+// cells it can never write: most waves are settled by then.
+constexpr std::int64_t sealed_look_after = 8;
 
 // Whether the first ring around the centre, read in the rings' own order,
 // holds a cell at 0 before any written one. With no best yet such a cell
 // could take the best's place, so a settled look at the rings gives up
 // there, whatever lies further: a wave still far from the goal is told so
 // without the look being set up at every sweep.
-bool first_ring_open(const WalkGrid& grid, Cell centre) {
+bool first_ring_open(const WalkGrid& grid, Cell centre, SealedCells& sealed) {
     const auto [cx, cy] = centre;
     const std::int32_t row0 = std::max(cy - 1, 0);
     const std::int32_t row1 = std::min(cy + 1, grid.height - 1);
@@ -641,7 +734,8 @@ bool first_ring_open(const WalkGrid& grid, Cell centre) {
     // 1 for a cell at 0 first, −1 for a written cell first, 0 for neither.
     auto first = [&](std::int32_t x, std::int32_t y) {
         const std::int16_t value = grid.at(x, y);
-        return value == 0 ? 1 : value > 0 ? -1 : 0;
+        if (value == 0) return sealed.holds(grid, {x, y}) ? 0 : 1;
+        return value > 0 ? -1 : 0;
     };
     auto column = [&](std::int32_t x) {
         if (x < 0 || x >= grid.width) return 0;
@@ -683,17 +777,28 @@ bool first_ring_open(const WalkGrid& grid, Cell centre) {
 // flood of the whole sea.
 std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                                   std::int32_t near, SearchWave wave, WaveSpread* spread) {
-    const auto settled = [&grid, start, goal, near, dir](std::int32_t sweep) {
+    // A wave that has gone some sweeps past the goal's distance without
+    // settling asks, of the cells at 0 that keep it from settling, whether
+    // it can ever write them.
+    const std::int64_t look_at = std::max(std::abs(std::int64_t{goal.x} - start.x),
+                                          std::abs(std::int64_t{goal.y} - start.y)) +
+                                 sealed_look_after;
+    const bool costs_positive =
+        2 * std::int64_t{path_limit(grid)} + 2 <= std::numeric_limits<std::int16_t>::max();
+    SealedCells sealed;
+    const auto settled = [&grid, &sealed, start, goal, near, dir, look_at,
+                          costs_positive](std::int32_t sweep) {
+        if (!sealed.allowed() && sweep >= look_at && costs_positive) sealed.allow();
         const LaterCost later{start, 2 * std::int64_t{sweep} + 2, is_direction(dir) ? 0 : 1};
         if (near == 0) {
             const std::int16_t at_goal = value_at(grid, goal);
-            if (at_goal == 0) return false;
+            if (at_goal == 0 && !sealed.holds(grid, goal)) return false;
             if (at_goal > 0)
                 return walk_cost(at_goal) <= 2 * std::int64_t{sweep} + 1 ||
                        trace_settled(grid, goal, start, no_direction, later);
         }
-        if (first_ring_open(grid, goal)) return false;
-        const Rings rings = search_rings(grid, goal, near, settled_reads, &later);
+        if (first_ring_open(grid, goal, sealed)) return false;
+        const Rings rings = search_rings(grid, goal, near, settled_reads, &later, &sealed);
         if (!rings.settled || !rings.best) return false;
         return walk_cost(value_at(grid, *rings.best)) <= 2 * std::int64_t{sweep} + 1 ||
                trace_settled(grid, *rings.best, start, no_direction, later);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -381,6 +382,80 @@ TEST(WalkPathNear, AWaveEndedOnceSettledGivesTheWholeWavesAnswer) {
     ASSERT_TRUE(a);
     ASSERT_TRUE(b);
     EXPECT_EQ(a->path, b->path);
+}
+
+// A goal in a puddle closed off inland, or on land beside such puddles, is
+// never reached, and the whole wave would flood all the sea before giving
+// the best cell around it: the wave ends once settled, the puddles' cells
+// known to stay at 0, with the whole wave's answer. A puddle open to the
+// sea, or too large to gather, is left to the wave.
+TEST(WalkPathNear, AGoalAmongClosedPuddlesEndsTheWaveEarly) {
+    struct Puddles {
+        std::int32_t x0, y0, x1, y1;
+    };
+    // An island of columns 4 to 23 and rows 4 to 19 in a sea of 120 by 70,
+    // with free cells cut out of it.
+    auto island = [](std::initializer_list<Puddles> puddles) {
+        Rows rows(70, std::string(120, '~'));
+        for (std::size_t y = 4; y <= 19; ++y)
+            for (std::size_t x = 4; x <= 23; ++x)
+                rows[y][x] = '.';
+        for (const Puddles& p : puddles)
+            for (std::int32_t y = p.y0; y <= p.y1; ++y)
+                for (std::int32_t x = p.x0; x <= p.x1; ++x)
+                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '~';
+        return rows;
+    };
+    struct Row {
+        std::string_view label;
+        Rows map;
+        Cell goal;
+        bool shortened;
+    };
+    const Rows puddles = island({{9, 8, 10, 9}, {7, 6, 7, 6}, {13, 11, 13, 11}, {12, 6, 12, 7}});
+    const Row rows[] = {
+        {"a goal in a puddle, others beside it", puddles, {10, 9}, true},
+        {"a goal on land among puddles", puddles, {11, 9}, true},
+        {"a goal on land with puddles two rings off", puddles, {10, 11}, true},
+        {"a goal in a lone cell", island({{6, 10, 6, 10}}), {6, 10}, true},
+        {"a goal in a lake of more than 128 cells", island({{6, 6, 20, 15}}), {10, 9}, false},
+        {"a goal in a puddle open to the sea",
+         island({{9, 8, 10, 9}, {4, 9, 8, 9}}),
+         {10, 9},
+         false},
+    };
+    const Cell starts[] = {{2, 9}, {26, 12}, {12, 2}};
+    for (const Row& row : rows)
+        for (const Cell start : starts)
+            for (const std::int32_t near : {0, 1, 2})
+                for (const std::uint8_t dir : {std::uint8_t{0}, no_direction}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << row.label << " from " << start.x << "," << start.y << " near "
+                                 << near << " dir " << int{dir});
+                    const WalkField base(row.map);
+                    WalkField whole_wave = base;
+                    WalkField settled = base;
+                    const auto a = find_walk_path_near(whole_wave.view(), start, row.goal, dir,
+                                                       near, SearchWave::Whole);
+                    const auto b = find_walk_path_near(settled.view(), start, row.goal, dir, near,
+                                                       SearchWave::UntilSettled);
+                    ASSERT_TRUE(a);
+                    ASSERT_TRUE(b);
+                    EXPECT_EQ(a->path, b->path);
+                    EXPECT_EQ(a->reached, b->reached);
+                    const auto written = [](const WalkField& g) {
+                        return std::ranges::count_if(g.cells, [](auto v) { return v > 0; });
+                    };
+                    // The puddles' cells are given back their 0.
+                    for (std::size_t i = 0; i < base.cells.size(); ++i) {
+                        if (base.cells[i] == 0 && whole_wave.cells[i] == 0) {
+                            EXPECT_EQ(settled.cells[i], 0);
+                        }
+                    }
+                    if (row.shortened) {
+                        EXPECT_LT(2 * written(settled), written(whole_wave));
+                    }
+                }
 }
 
 // The same for a path to a free goal, whose wave from the goal can pass the
