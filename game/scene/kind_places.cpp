@@ -115,8 +115,10 @@ void kind_places(const Scene& scene, PlacedKind kind, std::vector<std::size_t>& 
         }
         places.push_back(*at);
     }
-    // The objects keep their ids when the list is sorted, not their places.
-    std::sort(places.begin(), places.end());
+    // The objects keep their ids when the list is sorted, not their places;
+    // between two sorts of the list they keep both, and the places come in
+    // order.
+    if (!std::is_sorted(places.begin(), places.end())) std::sort(places.begin(), places.end());
     assert(!self_check_due() || [&] {
         std::vector<std::size_t> walked;
         walk_for(objects, kind, walked);

@@ -56,10 +56,10 @@ void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker
     // its combat part: the part's head is asked for some objects ahead, and
     // the arms, whose address is then at hand, a few objects ahead.
     const std::size_t n = others.size();
-    constexpr std::size_t soon = 3;
+    constexpr std::size_t soon = 4;
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + fetch_distance < n) {
-            const Object& ahead = objects[others[k + fetch_distance]];
+        if (k + far_fetch_distance < n) {
+            const Object& ahead = objects[others[k + far_fetch_distance]];
             fetch_flag(ahead.combat);
             if (ahead.combat) fetch_line(&ahead.combat->weapons);
         }

@@ -231,6 +231,7 @@ void step_glints(Scene& scene, float dt) {
     thread_local std::vector<std::size_t> ambers;
     kind_places(scene, PlacedKind::Amber, ambers);
     const std::size_t count = ambers.size();
+    std::size_t next_glint = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const Object& object = scene.objects[ambers[j]];
         // Every place is an amber's: a deposit's own lines are asked for a
@@ -248,13 +249,18 @@ void step_glints(Scene& scene, float dt) {
                 saturating_cast<std::int32_t>(*object.deposit->remaining * 100.0F / 1000.0F);
             level = p < 36 ? 0 : p < 71 ? 1 : 2;
         }
-        const auto at = std::ranges::lower_bound(ids, object.id);
+        // The ids are the map's keys, each once: the one after the last
+        // found is tried first, as the ambers mostly come in the order of
+        // their ids, and the block is searched only when it is not the one.
+        std::size_t k = next_glint;
+        if (!(k < ids.size() && ids[k] == object.id))
+            k = static_cast<std::size_t>(std::ranges::lower_bound(ids, object.id) - ids.begin());
         GlintAt it;
         bool made = false;
-        if (at != ids.end() && *at == object.id) {
-            const auto k = static_cast<std::size_t>(at - ids.begin());
+        if (k < ids.size() && ids[k] == object.id) {
             it = known[k];
             seen[k] = true;
+            next_glint = k + 1;
         } else {
             // A deposit met twice in the walk finds its new glint made.
             std::tie(it, made) = glints.try_emplace(object.id);

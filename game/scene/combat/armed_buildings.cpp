@@ -369,7 +369,22 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     places.clear();
     for (ObjectId id : shooters)
         if (auto index = find_object(scene.objects, id)) places.push_back(*index);
+    // Of a fort's own fields the walk read only its head and its parts'
+    // pointers: its class, blinding, orders and last turns lie in six lines
+    // further in, asked for some shooters ahead, as the turns before it take
+    // about as long as those lines take to come.
+    constexpr std::size_t soon = 3;
     for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k + soon < places.size()) {
+            const Object& ahead = scene.objects[places[k + soon]];
+            const FortFire& fire = ahead.combat->fire;
+            fetch_line(&ahead.record.class_id);
+            fetch_line(&ahead.combat->lime);
+            fetch_line(&fire.at_will);
+            fetch_line(&fire.targets.back());
+            fetch_line(&fire.last.front());
+            fetch_line(&fire.last.back());
+        }
         if (k + 1 < places.size()) {
             const Combatant& next = *scene.objects[places[k + 1]].combat;
             fetch_line(next.reloads.data());

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 namespace saltmarch {
@@ -290,18 +291,27 @@ void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> o
     const std::span<const std::size_t> ships = scene.objects.ship_places();
     std::vector<ReachOccupant>& list = into.list;
     list.clear();
-    into.grouped.clear();
     into.starts.clear();
     into.gathered.clear();
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
-    // The ships' cells and the others', each in list order, merged.
+    // The ships' cells and the others', each in list order, merged. A ship
+    // is noted as note_occupant_cells notes one, its own cell when it has a
+    // combat part, in place: the ship's head line, with its flags and
+    // position, is all it reads, and it is asked for as far ahead as the
+    // walks over lines from the shared cache ask.
     std::size_t k = 0;
     for (std::size_t s = 0; s < ships.size(); ++s) {
-        if (s + fetch_distance < ships.size())
-            fetch_flag(scene.objects[ships[s + fetch_distance]].combat);
+        if (s + far_fetch_distance < ships.size())
+            fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
         for (; k < others.size() && others[k].index < ships[s]; ++k)
             list.push_back(others[k]);
-        note_occupant_cells(scene, ships[s], list);
+        const Object& ship = scene.objects[ships[s]];
+        assert(ship.ship);
+        if (ship.combat)
+            list.push_back({.cell = position_cell(ship),
+                            .kind = 0,
+                            .unasked = true,
+                            .index = static_cast<std::uint32_t>(ships[s])});
     }
     list.insert(list.end(), others.begin() + static_cast<std::ptrdiff_t>(k), others.end());
     add_jams(scene, list);
@@ -318,9 +328,12 @@ std::uint32_t blocks_across(std::uint32_t columns) {
 }
 
 // Counted, then placed: a stable grouping in two walks of the list. A cell
-// off the map is in no fort's reach. Each block's start serves as the place
-// its next occupant goes, and so ends at the next block's start: the starts
-// are moved back one block after.
+// off the map is in no fort's reach. Each block's count becomes, summed,
+// where the block ends; the list is then placed from its back, each
+// occupant just before the last one placed of its block, so that each
+// block's end moves back to its start and its occupants keep list order.
+// The grouped list keeps its room from one grouping to the next: only the
+// part the starts span is written.
 void group_by_row(const Scene& scene, ReachOccupants& occupants) {
     const std::uint32_t columns = scene.width();
     const std::uint32_t rows = scene.height();
@@ -339,18 +352,17 @@ void group_by_row(const Scene& scene, ReachOccupants& occupants) {
                (static_cast<std::size_t>(static_cast<std::uint32_t>(at.x)) >> block_shift);
     };
     for (const ReachOccupant& o : occupants.list)
-        if (on_map(o.cell)) ++starts[block_of(o.cell) + 1];
+        if (on_map(o.cell)) ++starts[block_of(o.cell)];
     std::uint32_t sum = 0;
-    for (std::size_t b = 1; b <= blocks; ++b) {
+    for (std::size_t b = 0; b < blocks; ++b) {
         sum += starts[b];
         starts[b] = sum;
     }
-    occupants.grouped.resize(sum);
-    for (const ReachOccupant& o : occupants.list)
-        if (on_map(o.cell)) occupants.grouped[starts[block_of(o.cell)]++] = o;
-    for (std::size_t b = blocks; b > 0; --b)
-        starts[b] = starts[b - 1];
-    starts[0] = 0;
+    starts[blocks] = sum;
+    std::vector<ReachOccupant>& grouped = occupants.grouped;
+    if (grouped.size() < sum) grouped.resize(sum);
+    for (auto o = occupants.list.rbegin(); o != occupants.list.rend(); ++o)
+        if (on_map(o->cell)) grouped[--starts[block_of(o->cell)]] = *o;
 }
 
 } // namespace

@@ -89,8 +89,9 @@ struct ReachOccupants {
     std::vector<ReachOccupant> list;
     // Those on the map, row by row from the top, each row in blocks of
     // columns from the west, each block's in list order, so a cell's
-    // occupants meet in the order the whole list holds them; empty until
-    // grouped.
+    // occupants meet in the order the whole list holds them: the first
+    // starts.back() entries, once grouped. What lies past them is room left
+    // from an earlier grouping.
     std::vector<ReachOccupant> grouped;
     // Where each block's occupants begin in grouped, one entry more than
     // blocks; empty until grouped.

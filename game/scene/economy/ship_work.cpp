@@ -660,17 +660,20 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
     selling.clear();
     repairing.clear();
     // The forts are read from their kept places, the ships from theirs: the
-    // other objects are left unread. A fort's fixed frame, lime and fire
-    // draws lie far apart: they are asked a fort ahead.
+    // other objects are left unread. A fort's fixed frame, lime, fire
+    // generator and draws lie in four lines far apart: they are asked three
+    // forts ahead, late in a match one of nearly a hundred.
     thread_local std::vector<std::size_t> forts;
     kind_places(scene, PlacedKind::Fort, forts);
+    constexpr std::size_t next_forts = 3;
     for (std::size_t k = 0; k < forts.size(); ++k) {
-        if (k + 1 < forts.size()) {
-            const Object& next = objects[forts[k + 1]];
+        if (k + next_forts < forts.size()) {
+            const Object& next = objects[forts[k + next_forts]];
             fetch_flag(next.fixed_frame);
             if (next.combat) {
                 fetch_line(&next.combat->lime);
-                fetch_line(&next.combat->fire);
+                fetch_line(&next.combat->fire.seed);
+                fetch_line(&next.combat->fire.draws.back());
             }
         }
         renew_fort_draw(scene, objects[forts[k]]);

@@ -169,29 +169,41 @@ TEST(Glints, ANewGlintWaitsLongerOnAPoorerBank) {
     }
 }
 
-// Banks listed out of id order (the list is kept by y), and the glints of
-// gone banks and of an object that is no bank, with ids below, between and
-// above theirs: exactly those go.
+// Banks listed out of id order (the list is kept by y) and in it, one
+// without a glint yet, and the glints of gone banks and of an object that is
+// no bank, with ids below, between and above theirs: exactly those go, and
+// each bank steps its own glint, once.
 TEST(Glints, OnlyTheGlintsOfGoneBanksGo) {
-    Small s;
-    std::vector<ObjectId> banks;
-    std::vector<ObjectId> gone{no_object, ObjectId{50}, ObjectId{99}};
-    for (std::int32_t k = 0; k < 6; ++k) {
-        banks.push_back(amber_bank(s, 900.0F, {k, 5 - k}).id);
-        if (k == 2) gone.push_back(s.ship(greek, {9, 9}).id);
+    for (const bool reversed : {true, false}) {
+        SCOPED_TRACE(reversed ? "out of id order" : "in id order");
+        Small s;
+        std::vector<ObjectId> banks;
+        std::vector<ObjectId> gone{no_object, ObjectId{50}, ObjectId{99}};
+        for (std::int32_t k = 0; k < 6; ++k) {
+            banks.push_back(amber_bank(s, 900.0F, {k, 5 - k}).id);
+            if (k == 2) gone.push_back(s.ship(greek, {9, 9}).id);
+        }
+        if (reversed) std::ranges::reverse(s.scene.objects);
+        const ObjectId removed = banks[3];
+        const ObjectId fresh = banks[1];
+        s.scene.objects.erase(std::ranges::find(s.scene.objects, removed, &Object::id));
+        for (ObjectId id : banks)
+            if (id != fresh) s.scene.tick.glints[id] = Glint{.wait = 5.0F};
+        for (ObjectId id : gone)
+            s.scene.tick.glints[id] = Glint{};
+        step_glints(s.scene, 0.02F);
+        for (ObjectId id : banks) {
+            ASSERT_EQ(s.scene.tick.glints.contains(id), id != removed) << id.value;
+            if (id == removed) continue;
+            const float wait = s.scene.tick.glints.at(id).wait;
+            if (id == fresh)
+                EXPECT_GT(wait, 0.0F);
+            else
+                EXPECT_EQ(wait, 5.0F - 0.02F) << id.value;
+        }
+        for (ObjectId id : gone)
+            EXPECT_FALSE(s.scene.tick.glints.contains(id)) << id.value;
     }
-    std::ranges::reverse(s.scene.objects);
-    const ObjectId removed = banks[3];
-    s.scene.objects.erase(std::ranges::find(s.scene.objects, removed, &Object::id));
-    for (ObjectId id : banks)
-        s.scene.tick.glints[id] = Glint{.wait = 5.0F};
-    for (ObjectId id : gone)
-        s.scene.tick.glints[id] = Glint{};
-    step_glints(s.scene, 0.02F);
-    for (ObjectId id : banks)
-        EXPECT_EQ(s.scene.tick.glints.contains(id), id != removed) << id.value;
-    for (ObjectId id : gone)
-        EXPECT_FALSE(s.scene.tick.glints.contains(id)) << id.value;
 }
 
 TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {

@@ -195,6 +195,53 @@ TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
     }
 }
 
+// The step reads what stands where only in the blocks its forts' reaches
+// may read: each fort's turn chooses as a turn reading every object does.
+// On a wider map, forts in its corner, on its east edge and inside, apart,
+// each with ships at the far ends of its widest reach (one across a block's
+// west edge, one in the reach's top or bottom row) that no other fort's
+// reach comes near, and ships no reach covers; once with the widest reaches
+// and once with the narrowest.
+TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
+    for (const std::uint8_t reach : {std::uint8_t{0}, std::uint8_t{2}}) {
+        SCOPED_TRACE(testing::Message() << "reach level " << int{reach});
+        OrderWorld world;
+        CellMasks& masks = world.scene.map.masks;
+        masks.width = 64;
+        masks.height = 64;
+        masks.sea.assign(64 * 64, 1);
+        masks.shallow.assign(64 * 64, 0);
+        masks.clear.assign(64 * 64, 1);
+        world.scene.map.fog = false;
+        Levels levels;
+        levels.reach = {reach, reach, reach};
+        world.scene.sides.research_levels[rival] = levels;
+        const std::array<Cell, 3> forts{{{10, 20}, {63, 40}, {0, 0}}};
+        for (std::uint32_t f = 0; f < forts.size(); ++f)
+            world.building(ObjectId{f + 1}, 52, rival, forts[f]).combat->weapons = {0, 6, 6, 8};
+        std::uint32_t id = 10;
+        for (const Cell at : std::array<Cell, 8>{
+                 {{16, 20}, {10, 14}, {63, 46}, {57, 40}, {0, 6}, {6, 0}, {30, 30}, {3, 50}}})
+            world.ship(ObjectId{id++}, 3, human, cell_centre(at.x), cell_centre(at.y));
+        world.keep_sorted();
+        world.scene.tick.ticks = 5000;
+        Scene alone = world.scene;
+        step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
+        for (std::uint32_t f = 0; f < forts.size(); ++f) {
+            const std::size_t at = *find_object(alone.objects, ObjectId{f + 1});
+            (void)building_volleys(alone, at, 0.04F);
+            const FortFire& fire = world.get(ObjectId{f + 1}).combat->fire;
+            EXPECT_EQ(fire, alone.objects[at].combat->fire) << "fort " << f + 1;
+            EXPECT_EQ(fire.last[6], 5000U);
+            // The widest reach finds its far ships.
+            if (reach == 2) {
+                EXPECT_NE(fire.picks[6], no_object) << "fort " << f + 1;
+            }
+        }
+        EXPECT_EQ(world.scene.combat.shots.empty(), reach == 0);
+    }
+}
+
 TEST(Effects, PlayedAndTimedOnesGo) {
     Scene scene;
     OneShot played{};
