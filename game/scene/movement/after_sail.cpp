@@ -505,10 +505,6 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
                              std::vector<std::size_t>& due) {
     due.clear();
     const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
-    // The list keeps its objects and their places through the walk: its
-    // start and length are read once, not again for each ship's fetch.
-    const Object* const objects = scene.objects.data();
-    const std::size_t listed = scene.objects.size();
     for (std::size_t k = 0; k < ships.size(); ++k) {
         // The lines of the ship the two read are asked for some ships ahead,
         // in the loop itself: a function that only asks for lines does
@@ -517,8 +513,8 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
         // only once the timer is due. The ships' lines come from the shared
         // cache, and at the far distance they are here in time.
         constexpr std::size_t ahead = far_fetch_distance;
-        if (k + ahead < ships.size() && ships[k + ahead].index < listed) {
-            const Object& o = objects[ships[k + ahead].index];
+        if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size()) {
+            const Object& o = scene.objects[ships[k + ahead].index];
             fetch_flag(o.ship);
             const Ship& s = *o.ship;
             fetch_line(&s.planned);
@@ -528,7 +524,6 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
         replan_pending(scene, index, dt, standing, room);
         if (advance_ship_timer(*scene.objects[index].ship, dt, 1.0F)) due.push_back(index);
     }
-    assert(scene.objects.data() == objects && scene.objects.size() == listed);
 }
 
 // What the end of the tick builds for the held-up ships and the ships'

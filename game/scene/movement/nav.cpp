@@ -120,13 +120,8 @@ private:
             }
     }
 
-    // Whether every cost a wave writes over the map is a positive cell
-    // value: its costs are capped at twice its sweeps' limit, 2 x (width +
-    // height), and 2 more.
-    bool costs_stay_positive() const {
-        return 4 * (std::int64_t{sea_.width} + sea_.height) + 2 <=
-               std::numeric_limits<std::int16_t>::max();
-    }
+    // Whether every cost a wave writes over the map is a positive cell value.
+    bool costs_stay_positive() const { return wave_costs_fit(sea_.width, sea_.height); }
 
     // A wave writes a cost only into a cell at 0, which is free on the sea
     // and not marked, so every cost in the rectangle goes back to 0 without

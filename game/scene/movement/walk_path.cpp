@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -428,10 +429,18 @@ std::int32_t emit_distance(Cell a, Cell b) {
     return octagonal_distance(a, b);
 }
 
-std::int32_t path_limit(const WalkGrid& grid) {
-    const std::int64_t limit = 2 * (std::int64_t{grid.width} + grid.height);
+std::int32_t path_limit(std::int32_t width, std::int32_t height) {
+    const std::int64_t limit = 2 * (std::int64_t{width} + height);
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(limit, std::numeric_limits<std::int32_t>::max()));
+}
+std::int32_t path_limit(const WalkGrid& grid) {
+    return path_limit(grid.width, grid.height);
+}
+
+// The highest cost a wave of at most `limit` sweeps writes.
+std::int64_t wave_cap(std::int32_t limit) {
+    return 2 * std::int64_t{limit} + 2;
 }
 
 std::int16_t value_at(const WalkGrid& grid, Cell c) {
@@ -541,6 +550,41 @@ struct Rings {
     bool settled = true;
 };
 
+// Gathers into `room` the free cells (at 0) joined to the seed, itself at 0,
+// through their eight neighbours, with `count` the number gathered: true
+// when the group is all found, false as soon as a neighbour `escapes`
+// (given the cell and its value) or a further cell finds no room. Each
+// cell gathered is marked while the look lasts and given back its 0.
+template <typename Escapes>
+bool gather_free_group(const WalkGrid& grid, Cell seed, std::span<Cell> room, std::size_t& count,
+                       Escapes escapes) {
+    constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
+    count = 0;
+    bool sealed = !room.empty();
+    if (sealed) {
+        room[count++] = seed;
+        grid.at(seed.x, seed.y) = found;
+    }
+    for (std::size_t next = 0; next < count && sealed; ++next) {
+        const Cell c = room[next];
+        for (std::uint8_t dir = 0; dir < 8; ++dir) {
+            const Cell n = step_from(c, dir);
+            if (!inside(grid, n)) continue;
+            std::int16_t& value = grid.at(n.x, n.y);
+            if (escapes(n, value) || (value == 0 && count == room.size())) {
+                sealed = false;
+                break;
+            }
+            if (value != 0) continue;
+            value = found;
+            room[count++] = n;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        grid.at(room[i].x, room[i].y) = 0;
+    return sealed;
+}
+
 // Free cells that no wave under way can ever write: a group of cells at 0,
 // joined through their eight neighbours, with every cell around it
 // blocked. A wave writes only cells at 0, each beside one it wrote before,
@@ -556,7 +600,8 @@ class SealedCells {
 public:
     // The most cells gathered for one group; a larger group counts as open.
     static constexpr std::size_t most = 128;
-    // The most groups looked at for one wave.
+    // The most cells remembered as asked about and open: once that many
+    // are, no more looks are made.
     static constexpr std::int32_t looks = 16;
 
     bool allowed() const { return allowed_; }
@@ -573,8 +618,6 @@ public:
     }
 
 private:
-    static constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
-
     bool look(const WalkGrid& grid, Cell c) {
         if (count_ != 0 && std::binary_search(cells_.begin(), cells_.begin() + count_, c))
             return true;
@@ -586,38 +629,17 @@ private:
         return false;
     }
 
-    // Gathers the seed's group after the groups kept so far and keeps it
-    // when sealed; every cell it marked is given back its 0.
+    // Gathers the seed's group after the groups kept so far, at most `most`
+    // cells, and keeps it when sealed.
     bool gather(const WalkGrid& grid, Cell seed) {
-        const std::size_t first = count_;
-        bool sealed = count_ < cells_.size();
-        if (sealed) {
-            cells_[count_++] = seed;
-            grid.at(seed.x, seed.y) = found;
-        }
-        for (std::size_t next = first; next < count_ && sealed; ++next) {
-            const Cell c = cells_[next];
-            for (std::uint8_t dir = 0; dir < 8; ++dir) {
-                const Cell n = step_from(c, dir);
-                if (!inside(grid, n)) continue;
-                std::int16_t& value = grid.at(n.x, n.y);
-                if (value > 0 ||
-                    (value == 0 && (count_ == cells_.size() || count_ - first == most))) {
-                    sealed = false;
-                    break;
-                }
-                if (value != 0) continue;
-                value = found;
-                cells_[count_++] = n;
-            }
-        }
-        for (std::size_t i = first; i < count_; ++i)
-            grid.at(cells_[i].x, cells_[i].y) = 0;
-        if (!sealed) {
-            count_ = first;
+        const std::span<Cell> room =
+            std::span(cells_).subspan(count_, std::min(most, cells_.size() - count_));
+        std::size_t gathered = 0;
+        if (!gather_free_group(grid, seed, room, gathered,
+                               [](Cell, std::int16_t value) { return value > 0; }))
             return false;
-        }
-        std::sort(cells_.begin(), cells_.begin() + count_);
+        count_ += gathered;
+        std::sort(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(count_));
         return true;
     }
 
@@ -709,8 +731,8 @@ std::int32_t run_wave(const WalkGrid& grid, CellRect bounds, Cell source, Cell t
     const std::int32_t y1 = std::min(bounds.last_y(), grid.height - 1);
     if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
     thread_local Wave::Lists lists;
-    Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
-              extra_sweeps, settled, lists);
+    Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, wave_cap(limit), extra_sweeps,
+              settled, lists);
     return wave.run(source, limit, bias);
 }
 
@@ -783,8 +805,7 @@ std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, s
     const std::int64_t look_at = std::max(std::abs(std::int64_t{goal.x} - start.x),
                                           std::abs(std::int64_t{goal.y} - start.y)) +
                                  sealed_look_after;
-    const bool costs_positive =
-        2 * std::int64_t{path_limit(grid)} + 2 <= std::numeric_limits<std::int16_t>::max();
+    const bool costs_positive = wave_costs_fit(grid.width, grid.height);
     SealedCells sealed;
     const auto settled = [&grid, &sealed, start, goal, near, dir, look_at,
                           costs_positive](std::int32_t sweep) {
@@ -945,6 +966,10 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goa
     return std::nullopt;
 }
 
+bool wave_costs_fit(std::int32_t width, std::int32_t height) {
+    return wave_cap(path_limit(width, height)) <= std::numeric_limits<std::int16_t>::max();
+}
+
 // The most free cells the look for a start cut off from its goal gathers,
 // and the free line from the start along a direction that ends the look
 // before it gathers any: most starts lie in open water.
@@ -967,35 +992,10 @@ bool cut_off(const WalkGrid& grid, Cell start, Cell goal) {
         }
         if (free == cut_off_line || c == goal) return false;
     }
-    constexpr std::int16_t found = std::numeric_limits<std::int16_t>::min();
     std::array<Cell, cut_off_reads> cells{};
     std::size_t count = 0;
-    std::size_t next = 0;
-    bool sealed = true;
-    cells[count++] = start;
-    grid.at(start.x, start.y) = found;
-    while (next < count && sealed) {
-        const Cell c = cells[next++];
-        for (std::uint8_t dir = 0; dir < 8 && sealed; ++dir) {
-            const Cell n = step_from(c, dir);
-            if (!inside(grid, n)) continue;
-            if (n == goal) {
-                sealed = false;
-                break;
-            }
-            std::int16_t& value = grid.at(n.x, n.y);
-            if (value != 0) continue;
-            if (count == cells.size()) {
-                sealed = false;
-                break;
-            }
-            value = found;
-            cells[count++] = n;
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i)
-        grid.at(cells[i].x, cells[i].y) = 0;
-    return sealed;
+    return gather_free_group(grid, start, cells, count,
+                             [goal](Cell cell, std::int16_t) { return cell == goal; });
 }
 
 // The line of plan_straight steps from start towards goal, never past

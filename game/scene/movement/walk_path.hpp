@@ -101,6 +101,11 @@ enum class SearchWave : std::uint8_t {
     UntilSettled = 1,
 };
 
+// Whether every cost a wave over the whole of a width × height map writes
+// is a positive cell value: its costs are capped at twice its sweeps'
+// limit, 2 × (width + height), and 2 more.
+bool wave_costs_fit(std::int32_t width, std::int32_t height);
+
 // The path between two free cells, straight when the line is clear; how far
 // its wave went is written into a spread given.
 std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
