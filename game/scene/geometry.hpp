@@ -41,6 +41,12 @@ struct Side {
     friend constexpr auto operator<=>(const Side&, const Side&) = default;
 };
 
+// A side as one number, the nation above the player: it orders as the side
+// does, and two sides are compared in one test.
+constexpr std::uint64_t side_word(Side side) {
+    return (std::uint64_t{side.nation} << 32) | side.player;
+}
+
 // The side of the objects that no nation owns.
 inline constexpr Side neutral_side{99, 0};
 // The barbarians' side, whose ports are their own kind of building.

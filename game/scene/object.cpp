@@ -37,12 +37,16 @@ std::optional<Cell> lying_cell(const Object& object) {
     return std::nullopt;
 }
 
-void sort_objects(std::vector<Object>& objects) {
+std::vector<std::int32_t> object_sort_keys(std::span<const Object> objects) {
     std::vector<std::int32_t> keys(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i)
         keys[i] = object_sort_key(objects[i].y);
+    return keys;
+}
+
+void sort_objects(std::vector<Object>& objects) {
     std::vector<std::size_t> moved;
-    sort_objects(objects, keys, moved);
+    sort_objects(objects, object_sort_keys(objects), moved);
 }
 
 namespace {

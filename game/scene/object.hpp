@@ -148,6 +148,9 @@ inline std::int32_t object_sort_key(float y) {
     const auto bits = std::bit_cast<std::int32_t>(y);
     return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
 }
+// Every object's key, in list order.
+std::vector<std::int32_t> object_sort_keys(std::span<const Object> objects);
+
 // The places a sort moved objects among, [low, high): every object outside
 // them stays where it was. Empty when the list was in order already.
 struct SortedRange {

@@ -277,10 +277,7 @@ std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
 }
 
 void sort_objects(ObjectList& objects) {
-    std::vector<std::int32_t> keys(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        keys[i] = object_sort_key(objects[i].y);
-    sort_objects(objects, keys);
+    sort_objects(objects, object_sort_keys(objects));
 }
 
 namespace {

@@ -250,7 +250,7 @@ struct QueuedCast {
 // A queued cast's caster side as its 64-bit field holds it: the nation in
 // the high half, the player in the low half.
 constexpr std::uint64_t queued_caster_key(Side side) {
-    return (std::uint64_t{side.nation} << 32) | side.player;
+    return side_word(side);
 }
 constexpr Side queued_caster(std::uint64_t key) {
     return {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xFFFFFFFFU)};

@@ -537,8 +537,8 @@ void TargetPlaces::sort_by_rows() {
     // leaves the sort to the library.
     if (rows > std::int64_t(listed_.size()) + 4096) {
         places_ = listed_;
-        std::stable_sort(places_.begin(), places_.end(),
-                         [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; });
+        std::sort(places_.begin(), places_.end(),
+                  [](const Place& a, const Place& b) { return a.cell.y < b.cell.y; });
         return;
     }
     row_starts_.assign(static_cast<std::size_t>(rows) + 1, 0);

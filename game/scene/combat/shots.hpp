@@ -148,10 +148,10 @@ private:
 
     // In list order, as walked.
     std::vector<Place> listed_;
-    // By row, and in list order within a row.
+    // By row: an asking puts the places it takes back in list order.
     std::vector<Place> places_;
     std::vector<std::size_t> row_starts_;
-    // The places of one asking that reach its rect, in list order.
+    // The places of one asking that reach its rect, put in list order.
     std::vector<Place> near_;
     const Object* data_ = nullptr;
     std::size_t size_ = 0;

@@ -294,24 +294,17 @@ void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> o
     into.starts.clear();
     into.gathered.clear();
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
-    // The ships' cells and the others', each in list order, merged. A ship
-    // is noted as note_occupant_cells notes one, its own cell when it has a
-    // combat part, in place: the ship's head line, with its flags and
-    // position, is all it reads, and it is asked for as far ahead as the
-    // walks over lines from the shared cache ask.
+    // The ships' cells and the others', each in list order, merged. A ship's
+    // head line, with its flags and position, is all its noting reads, and
+    // it is asked for as far ahead as the walks over lines from the shared
+    // cache ask.
     std::size_t k = 0;
     for (std::size_t s = 0; s < ships.size(); ++s) {
         if (s + far_fetch_distance < ships.size())
             fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
         for (; k < others.size() && others[k].index < ships[s]; ++k)
             list.push_back(others[k]);
-        const Object& ship = scene.objects[ships[s]];
-        assert(ship.ship);
-        if (ship.combat)
-            list.push_back({.cell = position_cell(ship),
-                            .kind = 0,
-                            .unasked = true,
-                            .index = static_cast<std::uint32_t>(ships[s])});
+        note_occupant_cells(scene, ships[s], list);
     }
     list.insert(list.end(), others.begin() + static_cast<std::ptrdiff_t>(k), others.end());
     add_jams(scene, list);

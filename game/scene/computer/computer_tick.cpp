@@ -695,20 +695,19 @@ namespace {
 // only when the object is the player's.
 std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
                                                 std::span<const Computer> players) {
-    // A side as one word, compared in one test rather than field by field,
-    // which would branch on the first field's answer.
-    const auto side_word = [](Side side) {
-        return (std::uint64_t{side.nation} << 32) | std::uint64_t{side.player};
-    };
     struct Row {
         std::uint64_t side;
         ObjectId id;
         std::uint32_t in_combat;
     };
     const std::size_t n = scene.objects.size();
-    std::vector<Row> rows(n);
+    // Kept from one step to the next; every row is written before it is read.
+    thread_local std::vector<Row> rows;
+    rows.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Object& o = scene.objects[i];
+        // The side as one word is compared in one test rather than field
+        // by field, which would branch on the first field's answer.
         rows[i] = {side_word(o.owner.value_or(Side{})), o.id,
                    std::uint32_t{o.owner.has_value()} & std::uint32_t{o.combat.has_value()}};
     }

@@ -52,8 +52,9 @@ void DepositLookup::list(const Scene& scene) {
     // list order, and no other object is read.
     found_.clear();
     const ObjectList& objects = scene.objects;
-    std::array<std::span<const std::size_t>, 3> kinds{
-        objects.kind_places(7), objects.kind_places(8), objects.kind_places(9)};
+    std::array<std::span<const std::size_t>, 3> kinds{objects.kind_places<ObjectKind::Amber>(),
+                                                      objects.kind_places<ObjectKind::FishZone>(),
+                                                      objects.kind_places<ObjectKind::WhaleZone>()};
     while (true) {
         std::span<const std::size_t>* next = nullptr;
         for (std::span<const std::size_t>& places : kinds)

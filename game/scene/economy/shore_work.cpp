@@ -45,9 +45,8 @@ void list_shore_ship(const Object& o, std::vector<ObjectId>& gatherers,
     if (unloads(*o.ship)) unloaders.push_back(o.id);
 }
 
-bool shore_listing_holds(const ObjectList& objects, const ShoreShips& shore) {
-    return shore.listed && shore.data == objects.data() && shore.size == objects.size() &&
-           shore.generation == objects.generation();
+bool founds(const Ship& ship) {
+    return ship.task && std::holds_alternative<Task::Found>(ship.task->value);
 }
 
 // Whether the listing is what a walk would list now.
@@ -59,27 +58,15 @@ bool shore_listing_holds(const ObjectList& objects, const ShoreShips& shore) {
     return gatherers == shore.gatherers && unloaders == shore.unloaders;
 }
 
-bool tasked_listing_holds(const ObjectList& objects, const TaskedShips& tasked) {
-    return tasked.listed && tasked.list == &objects && tasked.data == objects.data() &&
-           tasked.size == objects.size() && tasked.generation == objects.generation();
-}
-
 // Whether the founders and the gatherers' ships listed from the tasked
 // ships are those a walk over every ship lists.
 [[maybe_unused]] bool tasked_listing_fresh(const ObjectList& objects,
                                            const std::vector<ObjectId>& founders,
                                            const ShoreShips* shore) {
     std::vector<ObjectId> walked;
-    std::vector<ObjectId> gatherers;
-    std::vector<ObjectId> unloaders;
-    for (const std::size_t k : objects.ship_places()) {
-        const Object& o = objects[k];
-        if (o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value))
-            walked.push_back(o.id);
-        list_shore_ship(o, gatherers, unloaders);
-    }
-    return walked == founders &&
-           (shore == nullptr || (gatherers == shore->gatherers && unloaders == shore->unloaders));
+    for (const std::size_t k : objects.ship_places())
+        if (founds(*objects[k].ship)) walked.push_back(objects[k].id);
+    return walked == founders && (shore == nullptr || shore_listing_fresh(objects, *shore));
 }
 
 const Task::Gather* gather_of(const Object& o) {
@@ -278,13 +265,14 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, Sh
     }
     const ObjectList& objects = scene.objects;
     const auto list_ship = [&](const Object& o) {
-        if (o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value))
-            ids.push_back(o.id);
+        if (founds(*o.ship)) ids.push_back(o.id);
         if (shore != nullptr) list_shore_ship(o, shore->gatherers, shore->unloaders);
     };
-    if (tasked != nullptr && tasked_listing_holds(objects, *tasked)) {
-        for (const std::size_t k : tasked->places)
-            if (objects[k].ship) list_ship(objects[k]);
+    if (tasked != nullptr && tasked->stamp.holds(objects) && tasked->tick == scene.tick.ticks) {
+        for (const std::size_t k : tasked->places) {
+            assert(objects[k].ship);
+            list_ship(objects[k]);
+        }
         assert(!self_check_due() || tasked_listing_fresh(objects, ids, shore));
     } else {
         // The task is asked of every ship, some ships ahead.
@@ -292,13 +280,8 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, Sh
             objects, [](const Object& ahead) { fetch_line(&ahead.ship->task); },
             [&](const Object& o, std::size_t) { list_ship(o); });
     }
-    if (tasked != nullptr) tasked->listed = false;
-    if (shore != nullptr) {
-        shore->data = objects.data();
-        shore->size = objects.size();
-        shore->generation = objects.generation();
-        shore->listed = true;
-    }
+    if (tasked != nullptr) tasked->stamp.listed = false;
+    if (shore != nullptr) shore->stamp.stamp(objects);
     for (ObjectId id : ids) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
@@ -717,8 +700,8 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
     thread_local std::vector<ObjectId> own_unloaders;
     thread_local DepositLookup deposits;
     const auto& objects = scene.objects;
-    const bool held = shore != nullptr && shore_listing_holds(objects, *shore);
-    if (shore != nullptr) shore->listed = false;
+    const bool held = shore != nullptr && shore->stamp.holds(objects);
+    if (shore != nullptr) shore->stamp.listed = false;
     if (!held) {
         own_gatherers.clear();
         own_unloaders.clear();
@@ -738,6 +721,22 @@ void gather_amber_then_unload(Scene& scene, const GameData& data, SpriteTables& 
         gather_amber_with(scene, gatherers, deposits, data, sprites);
     }
     unload_with(scene, unloaders);
+}
+
+bool may_work_ashore(const Ship& ship) {
+    return founds(ship) || (ship.task && std::holds_alternative<Task::Gather>(ship.task->value));
+}
+
+void ListingStamp::stamp(const ObjectList& objects) {
+    data = objects.data();
+    size = objects.size();
+    generation = objects.generation();
+    listed = true;
+}
+
+bool ListingStamp::holds(const ObjectList& objects) const {
+    return listed && data == objects.data() && size == objects.size() &&
+           generation == objects.generation();
 }
 
 } // namespace saltmarch

@@ -15,6 +15,21 @@ struct Scene;
 struct GameData;
 struct SpriteTables;
 struct Object;
+struct Ship;
+class ObjectList;
+
+// The object list a listing was made from, as its storage, length and
+// generation then, and whether the listing is there to be taken: it serves
+// once.
+struct ListingStamp {
+    const Object* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t generation = 0;
+    bool listed = false;
+
+    void stamp(const ObjectList& objects);
+    bool holds(const ObjectList& objects) const;
+};
 
 // The ships of the gatherers' two works (see gather_amber_then_unload), in
 // list order, as the founders' walk listed them, with the object list's
@@ -26,28 +41,26 @@ struct Object;
 struct ShoreShips {
     std::vector<ObjectId> gatherers;
     std::vector<ObjectId> unloaders;
-    const Object* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t generation = 0;
-    bool listed = false;
+    ListingStamp stamp;
 };
 
 // The places, in list order, of the ships that held a gathering or a
-// founding task when the hunters' walk read every ship's task, with the
-// object list, its storage, length and generation then. Between that walk
-// and the founders' turns only the hunters' own turns give a ship such a
-// task, and each hunter held one already: the closing ships, the load runs
-// and the firing pass give boarding, ramming, loading and attack tasks, or
-// none. While the list keeps its storage, length and generation, every ship
-// a walk would find founding or gathering is among these. Serves once.
+// founding task (may_work_ashore) when the hunters' walk read every ship's
+// task, with the object list and the step then. Between that walk and the
+// founders' turns only the hunters' own turns give a ship such a task, and
+// each hunter held one already: the closing ships, the load runs and the
+// firing pass give boarding, ramming, loading and attack tasks, or none.
+// While the list keeps its storage, length and generation within the step,
+// every ship a walk would find founding or gathering is among these.
 struct TaskedShips {
     std::vector<std::size_t> places;
-    const void* list = nullptr;
-    const Object* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t generation = 0;
-    bool listed = false;
+    std::uint32_t tick = 0;
+    ListingStamp stamp;
 };
+
+// Whether the ship holds the task of a founder or of a gatherer, the ships
+// the founders' walk lists.
+bool may_work_ashore(const Ship& ship);
 
 // The tick's one listing of the tasked ships, kept from one step to the
 // next for its storage: the hunters' walk fills it and the founders read it.

@@ -50,9 +50,8 @@ std::optional<Cell> site_centre(const Scene& scene, ObjectId site) {
     return building_cell_of(*s).value_or(position_cell(*s));
 }
 
-// A finished yard of the side within 4 of the centre. A building's cell is
-// the object's own, so an object whose cell lies off the window is passed
-// over before its kind is read.
+// A finished yard of the side within 4 of the centre: a building whose own
+// cell lies off the window is passed over before its type is read.
 bool near_yard(const Scene& scene, const Object& o, Cell centre, std::optional<Side> side) {
     if (o.owner != side || !within_reach(o.cell, centre, 4) || !is_yard_building(o)) return false;
     if (under_construction(scene, o.id)) return false;

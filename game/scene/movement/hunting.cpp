@@ -641,10 +641,7 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
         [&](Object& o, std::size_t at) {
             Ship& s = *o.ship;
             if (closers != nullptr && closes_this_tick(s)) closers->ids.push_back(o.id);
-            if (tasked != nullptr && s.task &&
-                (std::holds_alternative<Task::Gather>(s.task->value) ||
-                 std::holds_alternative<Task::Found>(s.task->value)))
-                tasked->places.push_back(at);
+            if (tasked != nullptr && may_work_ashore(s)) tasked->places.push_back(at);
             const Task::Gather* g = gather_task(s);
             if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
                 if (s.hunt) {
@@ -661,11 +658,8 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
         });
     if (closers != nullptr) closers->generation = objects.generation();
     if (tasked != nullptr) {
-        tasked->list = &objects;
-        tasked->data = objects.data();
-        tasked->size = objects.size();
-        tasked->generation = objects.generation();
-        tasked->listed = true;
+        tasked->stamp.stamp(objects);
+        tasked->tick = scene.tick.ticks;
     }
     for (const auto& [ship_id, deposit] : queue) {
         const auto index = find_object(scene.objects, ship_id);

@@ -434,7 +434,6 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
     // walk reads that changed is seen, each change on top of the last.
     auto& players = s.scene.computer.computers->players;
     const std::function<void()> changes[] = {
-        [] {},
         [&] { zones[0].group = ZoneGroup{ZoneGroup::Computer{g, 2}}; },
         [&] { zones[3].group = ZoneGroup{ZoneGroup::Human{8}}; },
         [&] { zones[1].group = ZoneGroup{ZoneGroup::Computer{p, 0}}; },
@@ -450,6 +449,9 @@ TEST(FlotillaStep, KeptGatherZonesAnswerAsTheWalkUntilForgotten) {
         kept.forget();
         FlotillaZones fresh;
         const Answers walked = answers(fresh);
+        EXPECT_EQ(answers(kept), walked);
+        // Forgotten again with nothing changed, the walk it checks holds.
+        kept.forget();
         EXPECT_EQ(answers(kept), walked);
     }
 }

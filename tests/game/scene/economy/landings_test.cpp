@@ -322,14 +322,18 @@ TEST_F(Landings, TheFoundersWalkListsTheShipsTheGatheringStepWould) {
     };
     Scene listed = build();
     Scene fresh = build();
+    // A scene whose tasked ships lie one place on: its listing, taken for
+    // the other scene's, would name other ships.
+    Scene other = build();
+    add_ship(other, ObjectId{40}, 1, {8, 0});
+    sort_objects(other.objects);
     const std::size_t before = listed.objects.size();
     for (int step = 0; step < 80; ++step) {
         // The hunters' walk lists the tasked ships the founders look at; a
         // listing made over another scene's list is not taken.
-        const bool crossed = step % 3 == 2;
-        if (!crossed) step_hunting_and_loading(fresh, game->data, sprites);
+        step_hunting_and_loading(fresh, game->data, sprites);
         step_hunting_and_loading(listed, game->data, sprites);
-        if (crossed) step_hunting_and_loading(fresh, game->data, sprites);
+        if (step % 3 == 2) step_hunting_and_loading(other, game->data, sprites);
         step_founding_landings(listed, game->data, sprites);
         step_amber_gathering_and_unloading(listed, game->data, sprites);
         land_founders(fresh, game->data, sprites);
