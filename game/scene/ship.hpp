@@ -76,7 +76,6 @@ struct Ship {
     // Cells noted by the Remember order, each once.
     std::vector<Cell> remembered{};
     float turn_clock = 0.0F;
-    std::optional<Cell> goal{};
     float furl = 0.0F;
     std::uint8_t rock = 0;
     bool rock_back = false;
@@ -99,6 +98,7 @@ struct Ship {
     ObjectId home_port = no_object;
     ObjectId last_deposit = no_object;
     std::optional<Gathered> gathered{};
+    std::optional<Cell> goal{};
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};
     std::int32_t experience = 0;
