@@ -58,18 +58,24 @@ struct Ship {
     // way, right of way, the task's kind and the bonds kept aside: with the
     // object on a 64-byte boundary those lie in the ship's last three lines,
     // the task's kind at the end of the task, where it ends the first of
-    // them. What a ship under way reads besides lies in the two lines
-    // before, with the replan timer that every ship's timer reads beside
-    // its hold; the rest comes first, the turn's clock, read only while a
-    // ship turns, among it. The sizes and the padding are such that the
-    // ship keeps its length, so that the object's own members stay where
-    // they were. Saved games and the comparisons name the members, so their
+    // them. The line before holds what a ship under way reads besides, with
+    // the replan timer and the pending replan that every ship's timer reads
+    // at every step. The line before that holds the three lists whose
+    // emptiness tells the healing walk, at every step, that most ships have
+    // nothing to heal; the heroes' list, which sailing reads too, ends it,
+    // its first two words in it. The rest comes first: what a firing turn
+    // reads lies towards its end, the turn's clock, read only while a ship
+    // turns, among it; the armour, ram, argo flag and picture key that the
+    // drawing's walk reads of every ship at every step share one line near
+    // its start with the orders the ship accepts, which the firing pass and
+    // giving way ask. The sizes and the padding are such that the ship
+    // keeps its length, so that the object's own members stay where they
+    // were. Saved games and the comparisons name the members, so their
     // order reaches neither.
     float speed = 0.0F;
     // Cells noted by the Remember order, each once.
     std::vector<Cell> remembered{};
     float turn_clock = 0.0F;
-    std::optional<Point> pending{};
     float furl = 0.0F;
     std::uint8_t rock = 0;
     bool rock_back = false;
@@ -81,50 +87,55 @@ struct Ship {
     Crew crew{};
     std::uint8_t armour = 0;
     std::uint8_t ram = 0;
+    // The orders the ship accepts, one bit per kind of order.
+    std::uint32_t caps = 0xFFFFFFFFU;
+    bool argo = false;
+    // Live only: the argo flag, damage stage, ram and armour levels the
+    // frames were last drawn with; none until first drawn (and after a load,
+    // so a loaded ship is drawn once more).
+    std::optional<std::array<std::uint8_t, 4>> picture_key{};
     Behaviour behaviour{};
     ObjectId home_port = no_object;
     ObjectId last_deposit = no_object;
     std::optional<Gathered> gathered{};
+    std::optional<Cell> goal{};
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};
-    std::vector<Treasure> treasures{};
-    bool argo = false;
     std::int32_t experience = 0;
     // Condition in percent of every squad or weapon, per arms category.
     std::array<std::vector<std::uint8_t>, arms_category_count> conditions{};
-    std::vector<HealSlot> heal_slots{};
     std::uint32_t argus_count = 0;
     CloseIn close_in{};
-    std::optional<std::uint32_t> dock_step{};
-    // The orders the ship accepts, one bit per kind of order.
-    std::uint32_t caps = 0xFFFFFFFFU;
+    float waited = 0.0F;
     // The ship's own random state; none until its first draw.
     std::optional<RngState> lcg{};
     bool net_busy = false;
+    std::uint32_t board_wait = 0;
     bool hook_busy = false;
     RoutePlan attack_plan{};
     std::uint32_t ram_wait = 0;
-    std::uint32_t board_wait = 0;
     bool firing = false;
     // Per weapon slot the tick from which it may fire again.
     std::array<std::uint32_t, 12> fire_times{};
     std::array<bool, 12> items_ready{};
     std::array<bool, 4> positions_ready{};
-    // Live only: the argo flag, damage stage, ram and armour levels the
-    // frames were last drawn with; none until first drawn (and after a load,
-    // so a loaded ship is drawn once more).
-    std::optional<std::array<std::uint8_t, 4>> picture_key{};
-    float planned = 0.0F;
 
-    // Read by a ship under way.
+    // Read by the healing walk of every ship at every step.
+    std::vector<Treasure> treasures{};
+    std::vector<HealSlot> heal_slots{};
     std::vector<std::uint8_t> heroes{};
+
+    // Read by every ship's timer at every step.
+    float planned = 0.0F;
+    std::optional<Point> pending{};
+    // Read by a ship under way.
     float blocked = 0.0F;
-    float waited = 0.0F;
     std::int32_t way_rest = 0;
     std::int32_t brake = 0;
     std::optional<std::int32_t> accel{};
     Cell entering{};
-    std::optional<Cell> goal{};
+    // Read by the healing walk too.
+    std::optional<std::uint32_t> dock_step{};
     std::uint8_t kind = 0;
     // One of the 8 headings.
     std::uint8_t heading = 0;
