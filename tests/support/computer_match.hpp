@@ -8,6 +8,7 @@
 // for the yards that fill their ship requests.
 
 #include "game/scene/scene.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/setup/build_scene.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/build_kind.hpp"
@@ -69,5 +70,15 @@ inline Scene computer_match_scene(const SyntheticGame& game, SpriteTables& sprit
     if (!built) throw std::runtime_error("computer match: " + built.error().display());
     return std::move(*built);
 }
+
+// The match played a tick at a time, for the tests that look at something
+// between the ticks of its first steps.
+struct ComputerMatch {
+    const SyntheticGame& game = computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = computer_match_scene(game, sprites);
+
+    void tick() { scene_tick(scene, tick_seconds, game.data, sprites); }
+};
 
 } // namespace saltmarch::test

@@ -386,28 +386,27 @@ TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
 // ships, the load runs and the firing pass stepping in between: the ships
 // come out as in a copy whose founders' step walks every ship.
 TEST_F(Landings, TheComputersMatchFindsTheGatherersAsAWalkWould) {
-    const test::SyntheticGame& match = test::computer_match_game();
-    SpriteTables match_sprites{};
-    Scene scene = test::computer_match_scene(match, match_sprites);
+    test::ComputerMatch match;
+    Scene& scene = match.scene;
     const std::uint32_t steps = test::optimised_build ? 3000 : 600;
     std::size_t gatherers = 0;
     const auto gathers = [](const Object& o) {
         return o.ship && o.ship->task && std::holds_alternative<Task::Gather>(o.ship->task->value);
     };
     for (std::uint32_t step = 0; step < steps; ++step) {
-        scene_tick(scene, tick_seconds, match.data, match_sprites);
+        match.tick();
         if (step % 4 != 0) continue;
         Scene fresh = scene;
-        step_hunting_and_loading(scene, match.data, match_sprites);
-        step_firing_pass(scene, match.data, match_sprites);
-        step_founding_landings(scene, match.data, match_sprites);
-        step_amber_gathering_and_unloading(scene, match.data, match_sprites);
-        step_hunting_and_loading(fresh, match.data, match_sprites);
-        step_firing_pass(fresh, match.data, match_sprites);
+        step_hunting_and_loading(scene, match.game.data, match.sprites);
+        step_firing_pass(scene, match.game.data, match.sprites);
+        step_founding_landings(scene, match.game.data, match.sprites);
+        step_amber_gathering_and_unloading(scene, match.game.data, match.sprites);
+        step_hunting_and_loading(fresh, match.game.data, match.sprites);
+        step_firing_pass(fresh, match.game.data, match.sprites);
         gatherers += static_cast<std::size_t>(std::ranges::count_if(fresh.objects, gathers));
-        land_founders(fresh, match.data, match_sprites);
-        walk_parties(fresh, match.data, match_sprites);
-        gather_amber_then_unload(fresh, match.data, match_sprites);
+        land_founders(fresh, match.game.data, match.sprites);
+        walk_parties(fresh, match.game.data, match.sprites);
+        gather_amber_then_unload(fresh, match.game.data, match.sprites);
         ASSERT_EQ(scene.objects.size(), fresh.objects.size()) << step;
         for (std::size_t k = 0; k < scene.objects.size(); ++k)
             ASSERT_TRUE(scene.objects[k].id == fresh.objects[k].id &&
@@ -424,9 +423,8 @@ TEST_F(Landings, TheComputersMatchFindsTheGatherersAsAWalkWould) {
 // scene: a copy's list has a roster of its own, so the copy looks at every
 // ship rather than at the ships kept as bound for a port.
 TEST_F(Landings, TheComputersMatchSendsOnEveryGathererStoppedShortOfItsPort) {
-    const test::SyntheticGame& match = test::computer_match_game();
-    SpriteTables match_sprites{};
-    Scene scene = test::computer_match_scene(match, match_sprites);
+    test::ComputerMatch match;
+    Scene& scene = match.scene;
     const std::uint32_t steps = test::optimised_build ? 3000 : 600;
     std::size_t sent = 0;
     const auto stopped = [](const Object& o) {
@@ -436,7 +434,7 @@ TEST_F(Landings, TheComputersMatchSendsOnEveryGathererStoppedShortOfItsPort) {
                std::holds_alternative<GatherPhase::ToPort>(gather->phase.value);
     };
     for (std::uint32_t step = 0; step < steps; ++step) {
-        scene_tick(scene, tick_seconds, match.data, match_sprites);
+        match.tick();
         if (scene.memos.port_bound.kept != scene.objects.mark() ||
             std::ranges::none_of(scene.objects, stopped))
             continue;
@@ -444,8 +442,8 @@ TEST_F(Landings, TheComputersMatchSendsOnEveryGathererStoppedShortOfItsPort) {
         for (const Object& o : scene.objects)
             before.push_back(stopped(o));
         Scene fresh = scene;
-        send_stopped_gatherers_to_port(scene, tick_seconds, match.data, match_sprites);
-        send_stopped_gatherers_to_port(fresh, tick_seconds, match.data, match_sprites);
+        send_stopped_gatherers_to_port(scene, tick_seconds, match.game.data, match.sprites);
+        send_stopped_gatherers_to_port(fresh, tick_seconds, match.game.data, match.sprites);
         for (std::size_t k = 0; k < scene.objects.size(); ++k) {
             ASSERT_TRUE(scene.objects[k].ship == fresh.objects[k].ship)
                 << "object " << k << ", step " << step;

@@ -160,13 +160,12 @@ TEST(Ports, CandidatesAreThoseAWalkOverEveryObjectFinds) {
 // Through the computers' match, where ports are built and ships come and go,
 // the ports listed are the ones a walk over every object finds.
 TEST(Ports, TheComputersMatchListsThePortsAWalkFinds) {
-    const test::SyntheticGame& match = test::computer_match_game();
-    SpriteTables sprites{};
-    Scene scene = test::computer_match_scene(match, sprites);
+    test::ComputerMatch match;
+    const Scene& scene = match.scene;
     const std::uint32_t steps = test::optimised_build ? 3000 : 600;
     std::size_t most = 0;
     for (std::uint32_t step = 0; step < steps; ++step) {
-        scene_tick(scene, tick_seconds, match.data, sprites);
+        match.tick();
         if (step % 25 != 0) continue;
         const std::vector<PortCandidate> listed = port_candidates(scene);
         ASSERT_TRUE(same_ports(listed, ports_walked(scene))) << step;

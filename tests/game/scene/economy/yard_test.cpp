@@ -58,11 +58,18 @@ TEST(Yard, LaunchCellAndItsState) {
     EXPECT_EQ(yard_launch_state(unfinished, 1, false, 0), -1);
 }
 
-TEST(Yard, YardsNearASite) {
+// The yard scene's site with three more buildings round it, two of its
+// side and one of another: yards 2 and 3 are the ones near it.
+Scene site_among_yards() {
     Scene scene = yard_scene(0);
     test::add_building(scene, ObjectId{3}, 59, {8, 8});
     test::add_building(scene, ObjectId{4}, 58, {9, 4});
     test::add_building(scene, ObjectId{5}, 58, {5, 5}, test::persian);
+    return scene;
+}
+
+TEST(Yard, YardsNearASite) {
+    Scene scene = site_among_yards();
     EXPECT_EQ(yards_near(scene, ObjectId{1}, greek),
               (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
     EXPECT_TRUE(yards_near(scene, ObjectId{99}, greek).empty());
@@ -109,10 +116,7 @@ TEST(Yard, TheYardsNearASiteFollowTheListAsItChanges) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Scene scene = yard_scene(0);
-        test::add_building(scene, ObjectId{3}, 59, {8, 8});
-        test::add_building(scene, ObjectId{4}, 58, {9, 4});
-        test::add_building(scene, ObjectId{5}, 58, {5, 5}, test::persian);
+        Scene scene = site_among_yards();
         ASSERT_EQ(yards_near(scene, ObjectId{1}, greek),
                   (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
         row.change(scene.objects);

@@ -273,13 +273,12 @@ TEST(FleetTick, TheKeptShipsBoundForAPortFollowEveryChange) {
 // the ships kept as bound for a port hold, whenever the watch may read them,
 // every ship a walk over all of them finds heading for one.
 TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
-    const test::SyntheticGame& game = test::computer_match_game();
-    SpriteTables sprites{};
-    Scene scene = test::computer_match_scene(game, sprites);
+    test::ComputerMatch match;
+    const Scene& scene = match.scene;
     const std::uint32_t steps = test::optimised_build ? 6000 : 600;
     std::size_t bound_seen = 0;
     for (std::uint32_t step = 0; step < steps; ++step) {
-        scene_tick(scene, tick_seconds, game.data, sprites);
+        match.tick();
         const PortBoundShips& bound = scene.memos.port_bound;
         // A list kept over another roster or length is not read again.
         if (bound.kept != scene.objects.mark()) continue;
@@ -319,15 +318,14 @@ TEST(FleetTick, ThePlacesKeptAsTheFleetsStartAnswerAfterThemAsAWalkDoes) {
     // through the fleet tick, which holds only while no fleet's step moves
     // an object or changes its kind. Kept before the tick and asked after
     // it, every zone's answer must be a fresh walk's.
-    const test::SyntheticGame& game = test::computer_match_game();
-    SpriteTables sprites{};
-    Scene scene = test::computer_match_scene(game, sprites);
+    test::ComputerMatch match;
+    const Scene& scene = match.scene;
     const std::uint32_t steps = test::optimised_build ? 4000 : 600;
     const std::uint32_t every = test::optimised_build ? 20 : 10;
     std::size_t held = 0;
     std::size_t zones = 0;
     for (std::uint32_t step = 0; step < steps; ++step) {
-        scene_tick(scene, tick_seconds, game.data, sprites);
+        match.tick();
         if (step % every != 0) continue;
         Scene copy = scene;
         TargetPlaces places;
