@@ -457,6 +457,10 @@ struct SceneMemos {
     std::vector<SteppedZone> stepped_zones;
     // For kind_places; see KindLists.
     KindLists kind_lists;
+    // For step_sleepers: the list's mark when its walk last found no
+    // sleeper. No object falls asleep in the list, so none has while the
+    // list holds the same objects.
+    std::optional<ObjectList::Mark> sleepless;
 };
 
 struct Scene {

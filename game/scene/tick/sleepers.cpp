@@ -7,6 +7,7 @@
 #include "game/scene/sight.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <limits>
 #include <variant>
@@ -108,11 +109,22 @@ void step_sleepers(Scene& scene, float dt) {
     // of these but the sleep: so each sleeper is seeded and then counted
     // down at its turn of one walk, in list order as before. The sleep lies
     // in the object's first line, asked for some objects ahead.
+    // An object sleeps only from its making, as its map record says, and
+    // most matches hold none: while the list holds the objects a walk found
+    // none asleep among, there is no walk.
+    std::optional<ObjectList::Mark>& sleepless = scene.memos.sleepless;
+    if (sleepless && *sleepless == scene.objects.mark()) {
+        assert(std::none_of(scene.objects.begin(), scene.objects.end(),
+                            [](const Object& o) { return o.asleep.has_value(); }));
+        return;
+    }
     std::vector<ObjectId> looking;
     const std::size_t n = scene.objects.size();
+    bool any = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + fetch_distance < n) fetch_line(&scene.objects[i + fetch_distance].asleep);
         if (!scene.objects[i].asleep) continue;
+        any = true;
         if (!scene.combat.building_lcgs.contains(scene.objects[i].id)) object_random(scene, i);
         Object& object = scene.objects[i];
         *object.asleep -= dt;
@@ -121,6 +133,10 @@ void step_sleepers(Scene& scene, float dt) {
             looking.push_back(object.id);
         }
     }
+    if (!any)
+        sleepless = scene.objects.mark();
+    else
+        sleepless.reset();
     for (ObjectId id : looking) {
         const auto index = find_object(scene.objects, id);
         if (!index || !is_building_like(scene.objects[*index])) continue;

@@ -104,5 +104,48 @@ TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     EXPECT_EQ(s.scene.combat.building_lcgs.at(ObjectId{2}).value, test::lcg_after(2 * base, 1));
 }
 
+// A list where a walk found no sleeper is passed over until it holds other
+// objects: a sleeper that joins later, or comes with another list put in
+// place, is seeded and counted down at the next step as a walk would.
+TEST(Sleepers, ASleeperJoiningAListWithoutSleepersIsCountedDown) {
+    Small s;
+    s.scene.map.masks.width = 16;
+    s.scene.map.masks.height = 16;
+    s.building(55, persian, {4, 4});
+    s.ship(persian, {9, 9});
+    step_sleepers(s.scene, 0.04F);
+    step_sleepers(s.scene, 0.04F);
+    EXPECT_TRUE(s.scene.combat.building_lcgs.empty());
+    // A step of the scene against the same step with nothing kept.
+    const auto step_as_walked = [](Scene& scene, ObjectId sleeper) {
+        Scene walked = scene;
+        walked.memos.sleepless.reset();
+        step_sleepers(walked, 0.1F);
+        step_sleepers(scene, 0.1F);
+        const Object* o = object_by_id(scene.objects, sleeper);
+        ASSERT_TRUE(o != nullptr && o->asleep);
+        EXPECT_EQ(*o->asleep, *object_by_id(walked.objects, sleeper)->asleep);
+        EXPECT_NE(*o->asleep, 0.3F);
+        EXPECT_EQ(scene.combat.building_lcgs, walked.combat.building_lcgs);
+        EXPECT_TRUE(scene.combat.building_lcgs.contains(sleeper));
+    };
+
+    const ObjectId late = sleeping(s, 55, persian, {12, 12}, 0.3F).id;
+    step_as_walked(s.scene, late);
+
+    // Another list of as many objects put in place, as a loaded game puts
+    // its own.
+    s.scene.objects.erase(s.scene.objects.begin() +
+                          static_cast<std::ptrdiff_t>(*find_object(s.scene.objects, late)));
+    s.scene.combat.building_lcgs.clear();
+    step_sleepers(s.scene, 0.1F);
+    Small other;
+    other.building(55, persian, {4, 4});
+    const ObjectId loaded = sleeping(other, 55, persian, {12, 12}, 0.3F).id;
+    ASSERT_EQ(other.scene.objects.size(), s.scene.objects.size());
+    s.scene.objects = other.scene.objects;
+    step_as_walked(s.scene, loaded);
+}
+
 } // namespace
 } // namespace saltmarch
