@@ -50,7 +50,7 @@ public:
     void clear() { size_ = 0; }
 
     [[gnu::always_inline]] void push_back(const WalkRun& run) {
-        if (size_ == runs_.size()) [[unlikely]]
+        if (size_ == room_) [[unlikely]]
             grow(size_ + 1);
         runs_[size_++] = run;
     }
@@ -58,7 +58,7 @@ public:
     // after every run it ties with.
     template <typename GoesBefore>
     void insert_before_first(const WalkRun& run, GoesBefore goes_before) {
-        if (size_ == runs_.size()) grow(size_ + 1);
+        if (size_ == room_) grow(size_ + 1);
         WalkRun* const first = runs_.data();
         WalkRun* const last = first + size_;
         WalkRun* const at = std::upper_bound(first, last, run, goes_before);
@@ -67,22 +67,27 @@ public:
         ++size_;
     }
     void append(const RunList& other) {
-        if (size_ + other.size_ > runs_.size()) grow(size_ + other.size_);
+        if (size_ + other.size_ > room_) grow(size_ + other.size_);
         std::copy(other.begin(), other.end(), runs_.data() + size_);
         size_ += other.size_;
     }
     void swap(RunList& other) noexcept {
         runs_.swap(other.runs_);
         std::swap(size_, other.size_);
+        std::swap(room_, other.room_);
     }
 
 private:
     [[gnu::noinline]] void grow(std::size_t least) {
         runs_.resize(std::max({least, runs_.size() * 2, std::size_t{64}}));
+        room_ = runs_.size();
     }
 
     std::vector<WalkRun> runs_;
     std::size_t size_ = 0;
+    // The runs' room, kept beside the size: the vector's own size is a
+    // division by the size of a run at every addition.
+    std::size_t room_ = 0;
 };
 
 // One run of the wave from its source. The next sweep's list is kept as two
