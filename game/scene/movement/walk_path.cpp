@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -49,7 +50,7 @@ public:
     void clear() { size_ = 0; }
 
     [[gnu::always_inline]] void push_back(const WalkRun& run) {
-        if (size_ == runs_.size()) [[unlikely]]
+        if (size_ == room_) [[unlikely]]
             grow(size_ + 1);
         runs_[size_++] = run;
     }
@@ -57,7 +58,7 @@ public:
     // after every run it ties with.
     template <typename GoesBefore>
     void insert_before_first(const WalkRun& run, GoesBefore goes_before) {
-        if (size_ == runs_.size()) grow(size_ + 1);
+        if (size_ == room_) grow(size_ + 1);
         WalkRun* const first = runs_.data();
         WalkRun* const last = first + size_;
         WalkRun* const at = std::upper_bound(first, last, run, goes_before);
@@ -66,22 +67,27 @@ public:
         ++size_;
     }
     void append(const RunList& other) {
-        if (size_ + other.size_ > runs_.size()) grow(size_ + other.size_);
+        if (size_ + other.size_ > room_) grow(size_ + other.size_);
         std::copy(other.begin(), other.end(), runs_.data() + size_);
         size_ += other.size_;
     }
     void swap(RunList& other) noexcept {
         runs_.swap(other.runs_);
         std::swap(size_, other.size_);
+        std::swap(room_, other.room_);
     }
 
 private:
     [[gnu::noinline]] void grow(std::size_t least) {
         runs_.resize(std::max({least, runs_.size() * 2, std::size_t{64}}));
+        room_ = runs_.size();
     }
 
     std::vector<WalkRun> runs_;
     std::size_t size_ = 0;
+    // The runs' room, kept beside the size: the vector's own size is a
+    // division by the size of a run at every addition.
+    std::size_t room_ = 0;
 };
 
 // One run of the wave from its source. The next sweep's list is kept as two
@@ -138,8 +144,17 @@ public:
         for (std::int32_t sweep = 1;; ++sweep) {
             advances_.clear();
             turns_.clear();
+            // Each cell of a run was written in the sweep before, at no
+            // more than 3 × (sweep − 1) + 1 (each sweep adds at most 3), so
+            // while 3 × sweep stays within the cap and the cost bits no
+            // cost the row ahead makes can pass the cap, and every run cell
+            // is its cost: the rows are made without either look.
+            const bool capped = 3 * std::int64_t{sweep} > std::min<std::int64_t>(cap_, 0x3FFF);
             for (const WalkRun& run : current) {
-                advance(run);
+                if (capped)
+                    advance<true>(run);
+                else
+                    advance<false>(run);
                 if (stopped_) return sweep;
             }
             for (const WalkRun& run : current) {
@@ -247,8 +262,9 @@ private:
     // direction, each with its steps known: a cell one step from a cell
     // inside the bounds needs only the one or two sides it moves towards
     // checked, and every neighbour is an index offset.
+    template <bool Capped>
     void advance(const WalkRun& run) {
-        in_direction(run.dir, [&]<std::uint8_t D>() { advance_in<D>(run); });
+        in_direction(run.dir, [&]<std::uint8_t D>() { advance_in<D, Capped>(run); });
     }
 
     void turn_ends(const WalkRun& run) {
@@ -276,7 +292,28 @@ private:
         }
     }
 
-    template <std::uint8_t D>
+    // The cost of a cell of a run, plus 2, and whether it is past the cap;
+    // unless Capped, the caller knows it is a cost within both.
+    template <bool Capped>
+    static std::int32_t row_value(std::int16_t run_cell) {
+        if constexpr (Capped) {
+            return walk_cost(run_cell) + 2;
+        } else {
+            assert(run_cell > 0 && walk_cost(run_cell) == run_cell);
+            return std::int32_t{run_cell} + 2;
+        }
+    }
+    template <bool Capped>
+    static bool past_cap(std::int32_t value, std::int64_t cap) {
+        if constexpr (Capped) {
+            return value > cap;
+        } else {
+            assert(value <= cap);
+            return false;
+        }
+    }
+
+    template <std::uint8_t D, bool Capped>
     void advance_in(const WalkRun& run) {
         constexpr Cell a = heading_steps[D];
         constexpr Cell e = heading_steps[(D + 2) & 7U];
@@ -289,31 +326,29 @@ private:
         const std::int64_t cap = cap_;
 
         // The segment being made, as a run of the next sweep: open while
-        // its length is not 0. Its first cell is kept by its place along
-        // the row ahead, counted from f0 (the back diagonal is −1), and
-        // made a cell only when the segment is added.
+        // `open`. Its first cell is kept by its place along the row ahead,
+        // counted from f0 (the back diagonal is −1), and made a cell only
+        // when the segment is added; a segment holds every place from its
+        // first to where it closes, so its length is the difference.
+        bool open = false;
         std::int32_t first_k = 0;
-        std::int32_t made = 0;
         std::int32_t smallest = 0;
-        auto extend = [&](std::int32_t k_at, std::int32_t value) {
-            if (made == 0) {
-                first_k = k_at;
-                smallest = value;
-            } else {
-                smallest = std::min(smallest, value);
-            }
-            ++made;
-        };
-        auto close = [&]() {
-            add({D, {f0.x + first_k * e.x, f0.y + first_k * e.y}, made, smallest});
-            made = 0;
+        // The segment's run, from its first place to one before `end_k`.
+        // Written out where it closes rather than as a lambda, which the
+        // compiler left out of line with the segment's state in memory.
+        const auto segment = [f0, e](std::int32_t first, std::int32_t end_k,
+                                     std::int32_t least) -> WalkRun {
+            return {D, {f0.x + first * e.x, f0.y + first * e.y}, end_k - first, least};
         };
         // The back diagonal heads the column ahead, so it starts the first
         // segment; a wave whose back diagonals were left out of every run
         // could not turn around the end of a wall.
         const std::int32_t back_cost = walk_cost(cells_[at0]) + 3;
-        if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost))
-            extend(-1, back_cost);
+        if (step_stays<-e.x, -e.y>(f0) && write_at(at0 + ahead - along, back_cost)) {
+            open = true;
+            first_k = -1;
+            smallest = back_cost;
+        }
         // All the run's cells are inside the bounds, and with the first cell
         // ahead inside them so is the whole row ahead: the loop reads and
         // writes it without a check per cell. The target is looked for by
@@ -325,16 +360,34 @@ private:
         std::int32_t end = split ? static_cast<std::int32_t>(target_k) + 1 : length;
         std::int32_t k = 0;
         std::int16_t* from = cells_ + at0;
+        // The row in two loops: one passes the cells it cannot write while
+        // no segment is open, the other writes while one is, so that
+        // neither asks at each cell whether a segment is open.
         for (;;) {
-            for (; k < end; ++k, from += along) {
-                std::int16_t& cell = from[ahead];
-                const std::int32_t value = walk_cost(*from) + 2;
-                if (cell == 0 && value <= cap) {
-                    cell = static_cast<std::int16_t>(value);
-                    extend(k, value);
-                } else if (made != 0) {
-                    close();
+            while (k < end) {
+                if (!open) {
+                    while (k < end &&
+                           (from[ahead] != 0 || past_cap<Capped>(row_value<Capped>(*from), cap))) {
+                        ++k;
+                        from += along;
+                    }
+                    if (k == end) break;
+                    open = true;
+                    first_k = k;
+                    smallest = row_value<Capped>(*from);
                 }
+                for (; k < end; ++k, from += along) {
+                    std::int16_t& cell = from[ahead];
+                    const std::int32_t value = row_value<Capped>(*from);
+                    if (cell != 0 || past_cap<Capped>(value, cap)) break;
+                    cell = static_cast<std::int16_t>(value);
+                    smallest = std::min(smallest, value);
+                }
+                if (k == end) break;
+                add(segment(first_k, k, smallest));
+                open = false;
+                ++k;
+                from += along;
             }
             if (!split) break;
             split = false;
@@ -346,11 +399,17 @@ private:
         const Cell last_ahead = {f0.x + (length - 1) * e.x, f0.y + (length - 1) * e.y};
         const std::int32_t value = walk_cost(from[-along]) + 3;
         if (step_stays<e.x, e.y>(last_ahead) && write_at(from - cells_ + ahead, value)) {
-            extend(length, value);
+            if (!open) {
+                first_k = length;
+                smallest = value;
+            }
+            smallest = std::min(smallest, value);
             reach(plus(last_ahead, e));
             if (stopped_) return;
+            add(segment(first_k, length + 1, smallest));
+            return;
         }
-        if (made != 0) close();
+        if (open) add(segment(first_k, length, smallest));
     }
 
     // Writes up to two cells of a turn, each where allowed, and makes their

@@ -153,6 +153,48 @@ TEST(WalkSearch, SweepLimitTargetAndBias) {
     }
 }
 
+// A wave's costs are capped at twice its sweeps' limit and 2 more, and a row
+// cell the cap refuses stays unwritten; from the corner the diagonal costs
+// rise by 3 a sweep, so the cap binds within the limit's sweeps (here at 14,
+// 10 and 20), first in the sweep where 3 x the sweep passes it.
+TEST(WalkSearch, CostsPastTheCapStayUnwritten) {
+    const Rows open(10, std::string(10, '~'));
+    const Rows walled{"~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~", "#######~~~", "~~~~~~~~~~",
+                      "~~~~~~~~~~", "~#########", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"};
+    struct Case {
+        const Rows* map;
+        std::int32_t limit;
+        std::uint8_t bias;
+        Rows costs;
+    };
+    const std::vector<Case> cases{
+        {&open, 6, no_direction,
+         Rows{"  1  3  5  7  9 11 13  .  .  .", "  3  4  6  8 10 12 14  .  .  .",
+              "  5  6  7  9 11 13  .  .  .  .", "  7  8  9 10 12 14  .  .  .  .",
+              "  9 10 11 12 13  .  .  .  .  .", " 11 12 13 14  .  .  .  .  .  .",
+              " 13 14  .  .  .  .  .  .  .  .", "  .  .  .  .  .  .  .  .  .  .",
+              "  .  .  .  .  .  .  .  .  .  .", "  .  .  .  .  .  .  .  .  .  ."}},
+        {&open, 4, 7,
+         Rows{"  1  3  5  7  9  .  .  .  .  .", "  3  3  5  7  9  .  .  .  .  .",
+              "  5  6  6  8 10  .  .  .  .  .", "  7  8  9  9  .  .  .  .  .  .",
+              "  9 10  .  .  .  .  .  .  .  .", "  .  .  .  .  .  .  .  .  .  .",
+              "  .  .  .  .  .  .  .  .  .  .", "  .  .  .  .  .  .  .  .  .  .",
+              "  .  .  .  .  .  .  .  .  .  .", "  .  .  .  .  .  .  .  .  .  ."}},
+        {&walled, 9, 7,
+         Rows{"  1  3  5  7  9 11 13 15 17 19", "  3  3  5  7  9 11 13 15 17 19",
+              "  5  6  6  8 10 12 14 16 18 20", "  #  #  #  #  #  #  # 17 19  .",
+              "  .  .  .  .  .  . 20 19 20  .", "  .  .  .  .  .  .  .  .  .  .",
+              "  .  #  #  #  #  #  #  #  #  #", "  .  .  .  .  .  .  .  .  .  .",
+              "  .  .  .  .  .  .  .  .  .  .", "  .  .  .  .  .  .  .  .  .  ."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        WalkField g(*c.map);
+        EXPECT_EQ(walk_search(g.view(), whole(g), {0, 0}, {-1, -1}, c.limit, c.bias, 0), c.limit);
+        EXPECT_EQ(test::grid_rows(g), c.costs);
+    }
+}
+
 TEST(WalkPath, StraightLines) {
     struct Row {
         std::string_view label;
