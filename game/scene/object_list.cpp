@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -282,23 +283,47 @@ void sort_objects(ObjectList& objects) {
 
 namespace {
 
-// Takes the place `was` out of sorted places and puts `now` in, keeping them
-// sorted. The places may for a while hold another place twice, where one
-// object has taken the place another has yet to leave: equal places are
-// alike, so either is taken, and once every move is made the places are
-// again each once.
-[[nodiscard]] bool move_place(std::span<std::size_t> places, std::size_t was, std::size_t now) {
-    const auto found = std::ranges::lower_bound(places, was);
-    if (found == places.end() || *found != was) return false;
-    auto at = static_cast<std::size_t>(found - places.begin());
-    if (now > was) {
-        for (; at + 1 < places.size() && places[at + 1] < now; ++at)
-            places[at] = places[at + 1];
-    } else {
-        for (; at > 0 && places[at - 1] > now; --at)
-            places[at] = places[at - 1];
+// Carries sorted lists of places that together hold each place of [low, high)
+// once through a sort that moved objects only among those places, `moved`
+// giving each old place's new one. Each list's places in the range are a
+// run of it, and a run keeps its length, as the range keeps its objects:
+// each place is marked with the list that held it, the marks follow their
+// objects, and each run is written again from the marks in place order. Its
+// cost is the range's length, however far each object moved. False, having
+// written nothing, when the runs do not hold each place of the range once,
+// which only a list changed past its members could leave.
+template <std::size_t lists_count>
+[[nodiscard]] bool carry_places(const std::array<std::span<std::size_t>, lists_count>& lists,
+                                std::size_t low, std::size_t high,
+                                std::span<const std::size_t> moved) {
+    static_assert(lists_count < 0xFF);
+    constexpr std::uint8_t unheld = 0xFF;
+    const std::size_t n = high - low;
+    thread_local std::vector<std::uint8_t> was_in;
+    thread_local std::vector<std::uint8_t> now_in;
+    was_in.assign(n, unheld);
+    now_in.resize(n);
+    std::array<std::size_t, lists_count> runs{};
+    std::size_t held = 0;
+    for (std::size_t j = 0; j < lists_count; ++j) {
+        const std::span<std::size_t> list = lists[j];
+        const auto first = std::ranges::lower_bound(list, low);
+        const auto last = std::ranges::lower_bound(first, list.end(), high);
+        runs[j] = static_cast<std::size_t>(first - list.begin());
+        for (auto at = first; at != last; ++at) {
+            std::uint8_t& mark = was_in[*at - low];
+            if (mark != unheld) return false;
+            mark = static_cast<std::uint8_t>(j);
+        }
+        held += static_cast<std::size_t>(last - first);
     }
-    places[at] = now;
+    if (held != n) return false;
+    for (std::size_t was = low; was < high; ++was)
+        now_in[moved[was] - low] = was_in[was - low];
+    for (std::size_t now = low; now < high; ++now) {
+        const std::size_t j = now_in[now - low];
+        lists[j][runs[j]++] = now;
+    }
     return true;
 }
 
@@ -319,32 +344,23 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     if (low == high) return;
     ++objects.generation_;
     // The sort moves objects only among the places between the first and
-    // the last it moved, a few dozen of them a step: each kept place of an
-    // object that moved is taken from its list and put back where its new
-    // place goes, and the others stay.
-    // A place that is not where its list says, which only a list changed
-    // past its members could leave, drops that list: it is read again at
-    // the next question.
-    bool ships_carried = ships_kept;
-    bool kinds_carried = kinds_kept;
-    std::span<std::size_t> order(objects.kind_order_);
-    for (std::size_t was = low; was < high; ++was) {
-        const std::size_t now = moved[was];
-        if (now == was) continue;
-        const Object& object = objects[now];
-        if (ships_carried)
-            ships_carried =
-                move_place(object.ship ? objects.ship_places_ : objects.other_places_, was, now);
-        if (kinds_carried) {
-            const std::size_t k = object.kind.value.index();
-            kinds_carried =
-                move_place(order.subspan(objects.kind_starts_[k],
-                                         objects.kind_starts_[k + 1] - objects.kind_starts_[k]),
-                           was, now);
-        }
+    // the last it moved: the kept places inside them follow their objects,
+    // and the others stay. A list the carry cannot follow is dropped, and
+    // read again at the next question.
+    const std::span<const std::size_t> places(moved);
+    if (!ships_kept ||
+        !carry_places<2>({objects.ship_places_, objects.other_places_}, low, high, places))
+        objects.ships_kept_ = false;
+    if (!kinds_kept) {
+        objects.kinds_kept_ = false;
+    } else {
+        std::array<std::span<std::size_t>, ObjectList::kind_count> kinds;
+        const std::span<std::size_t> order(objects.kind_order_);
+        for (std::size_t k = 0; k < ObjectList::kind_count; ++k)
+            kinds[k] = order.subspan(objects.kind_starts_[k],
+                                     objects.kind_starts_[k + 1] - objects.kind_starts_[k]);
+        if (!carry_places(kinds, low, high, places)) objects.kinds_kept_ = false;
     }
-    if (!ships_carried) objects.ships_kept_ = false;
-    if (!kinds_carried) objects.kinds_kept_ = false;
     if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still
