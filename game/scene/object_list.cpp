@@ -283,47 +283,70 @@ void sort_objects(ObjectList& objects) {
 
 namespace {
 
-// Carries sorted lists of places that together hold each place of [low, high)
-// once through a sort that moved objects only among those places, `moved`
-// giving each old place's new one. Each list's places in the range are a
-// run of it, and a run keeps its length, as the range keeps its objects:
-// each place is marked with the list that held it, the marks follow their
-// objects, and each run is written again from the marks in place order. Its
-// cost is the range's length, however far each object moved. False, having
-// written nothing, when the runs do not hold each place of the range once,
-// which only a list changed past its members could leave.
-template <std::size_t lists_count>
-[[nodiscard]] bool carry_places(const std::array<std::span<std::size_t>, lists_count>& lists,
-                                std::size_t low, std::size_t high,
-                                std::span<const std::size_t> moved) {
-    static_assert(lists_count < 0xFF);
-    constexpr std::uint8_t unheld = 0xFF;
-    const std::size_t n = high - low;
-    thread_local std::vector<std::uint8_t> was_in;
-    thread_local std::vector<std::uint8_t> now_in;
-    was_in.assign(n, unheld);
-    now_in.resize(n);
-    std::array<std::size_t, lists_count> runs{};
-    std::size_t held = 0;
-    for (std::size_t j = 0; j < lists_count; ++j) {
-        const std::span<std::size_t> list = lists[j];
-        const auto first = std::ranges::lower_bound(list, low);
-        const auto last = std::ranges::lower_bound(first, list.end(), high);
-        runs[j] = static_cast<std::size_t>(first - list.begin());
-        for (auto at = first; at != last; ++at) {
-            std::uint8_t& mark = was_in[*at - low];
-            if (mark != unheld) return false;
-            mark = static_cast<std::uint8_t>(j);
+// The places of one kept list whose holder changed in a sort: those whose
+// new object is not of the list while the old one was, and the reverse,
+// each in increasing order. The sort keeps its objects, so as many places
+// leave a list as join it.
+struct PlaceChanges {
+    std::vector<std::size_t> left;
+    std::vector<std::size_t> joined;
+    void clear() {
+        left.clear();
+        joined.clear();
+    }
+};
+
+// The first place not below the given one, among sorted places each below
+// it up to `from`: the changes of a sort lie near one another, and each is
+// searched for from the one before by steps that double, then halved.
+std::span<std::size_t>::iterator search_from(std::span<std::size_t>::iterator from,
+                                             std::span<std::size_t>::iterator end,
+                                             std::size_t place) {
+    std::ptrdiff_t step = 1;
+    while (end - from > step && *(from + step) < place) {
+        from += step;
+        step *= 2;
+    }
+    return std::lower_bound(from, end - from > step ? from + step + 1 : end, place);
+}
+
+// The list is a sorted list of places: those that left it are taken out and
+// those that joined put in, in order. Each change is found by a search from
+// the one before, and only the stretch of the list from the first change to
+// the last is written again, the entries between changes copied as runs.
+// False, having changed nothing, when a place that left is not in the list
+// or one that joined is in it already, which only a list changed past its
+// members could leave.
+[[nodiscard]] bool change_places(std::span<std::size_t> list, const PlaceChanges& changes,
+                                 std::vector<std::size_t>& merged) {
+    const std::span<const std::size_t> left = changes.left;
+    const std::span<const std::size_t> joined = changes.joined;
+    if (left.size() != joined.size()) return false;
+    if (left.empty()) return true;
+    const auto first = std::ranges::lower_bound(list, std::min(left.front(), joined.front()));
+    auto at = first;
+    merged.clear();
+    std::size_t l = 0;
+    std::size_t j = 0;
+    while (l < left.size() || j < joined.size()) {
+        const bool leaves = j == joined.size() || (l < left.size() && left[l] < joined[j]);
+        const std::size_t place = leaves ? left[l] : joined[j];
+        const auto found = search_from(at, list.end(), place);
+        const bool held = found != list.end() && *found == place;
+        if (held != leaves) return false;
+        merged.insert(merged.end(), at, found);
+        if (leaves) {
+            at = found + 1;
+            ++l;
+        } else {
+            at = found;
+            merged.push_back(place);
+            ++j;
         }
-        held += static_cast<std::size_t>(last - first);
     }
-    if (held != n) return false;
-    for (std::size_t was = low; was < high; ++was)
-        now_in[moved[was] - low] = was_in[was - low];
-    for (std::size_t now = low; now < high; ++now) {
-        const std::size_t j = now_in[now - low];
-        lists[j][runs[j]++] = now;
-    }
+    // As many places joined as left: the stretch keeps its length.
+    assert(merged.size() == static_cast<std::size_t>(at - first));
+    std::ranges::copy(merged, first);
     return true;
 }
 
@@ -343,23 +366,58 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     const auto [low, high] = sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
     if (low == high) return;
     ++objects.generation_;
-    // The sort moves objects only among the places between the first and
-    // the last it moved: the kept places inside them follow their objects,
-    // and the others stay. A list the carry cannot follow is dropped, and
-    // read again at the next question.
-    const std::span<const std::size_t> places(moved);
-    if (!ships_kept ||
-        !carry_places<2>({objects.ship_places_, objects.other_places_}, low, high, places))
+    // A kept list of places changes only at a place where the object the
+    // sort put there is of another list than the one it took from there: a
+    // ship that takes a ship's place leaves the ships' places as they were.
+    // The places whose object moved are a few dozen, and both objects of
+    // each are in the cache, one just written and the other just read. A
+    // list the carry cannot follow is dropped, and read again at the next
+    // question.
+    thread_local PlaceChanges ship_changes;
+    thread_local PlaceChanges other_changes;
+    thread_local std::array<PlaceChanges, ObjectList::kind_count> kind_changes;
+    thread_local std::vector<std::size_t> merged;
+    ship_changes.clear();
+    other_changes.clear();
+    std::uint64_t kinds_changed = 0;
+    bool kinds_lost = false;
+    static_assert(ObjectList::kind_count <= 64);
+    for (std::size_t was = low; was < high; ++was) {
+        const std::size_t now = moved[was];
+        if (now == was) continue;
+        // The object that left the place, and the one that came.
+        const Object& went = objects[now];
+        const Object& came = objects[was];
+        if (went.ship.has_value() != came.ship.has_value()) {
+            (went.ship ? ship_changes : other_changes).left.push_back(was);
+            (came.ship ? ship_changes : other_changes).joined.push_back(was);
+        }
+        const std::size_t from = went.kind.value.index();
+        const std::size_t to = came.kind.value.index();
+        if (from >= ObjectList::kind_count || to >= ObjectList::kind_count) {
+            kinds_lost = true;
+        } else if (from != to) {
+            for (const std::size_t k : {from, to}) {
+                if ((kinds_changed >> k & 1U) == 0) kind_changes[k].clear();
+                kinds_changed |= std::uint64_t{1} << k;
+            }
+            kind_changes[from].left.push_back(was);
+            kind_changes[to].joined.push_back(was);
+        }
+    }
+    if (!ships_kept || !change_places(objects.ship_places_, ship_changes, merged) ||
+        !change_places(objects.other_places_, other_changes, merged))
         objects.ships_kept_ = false;
-    if (!kinds_kept) {
+    if (!kinds_kept || kinds_lost) {
         objects.kinds_kept_ = false;
     } else {
-        std::array<std::span<std::size_t>, ObjectList::kind_count> kinds;
         const std::span<std::size_t> order(objects.kind_order_);
-        for (std::size_t k = 0; k < ObjectList::kind_count; ++k)
-            kinds[k] = order.subspan(objects.kind_starts_[k],
-                                     objects.kind_starts_[k + 1] - objects.kind_starts_[k]);
-        if (!carry_places(kinds, low, high, places)) objects.kinds_kept_ = false;
+        for (std::size_t k = 0; k < ObjectList::kind_count && objects.kinds_kept_; ++k) {
+            if ((kinds_changed >> k & 1U) == 0) continue;
+            const std::span<std::size_t> places = order.subspan(
+                objects.kind_starts_[k], objects.kind_starts_[k + 1] - objects.kind_starts_[k]);
+            if (!change_places(places, kind_changes[k], merged)) objects.kinds_kept_ = false;
+        }
     }
     if (!kept) return;
     // The objects stay in the same storage and the list keeps its length;
