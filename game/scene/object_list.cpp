@@ -382,12 +382,25 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     std::uint64_t kinds_changed = 0;
     bool kinds_lost = false;
     static_assert(ObjectList::kind_count <= 64);
+    // The objects stay in the same storage and the list keeps its length;
+    // each id of one object follows it, and a repeated or absent id is still
+    // repeated or absent. Only the index entries of the objects that moved
+    // change: each is found by the moved object's id, where the index is
+    // read, not walked, as a sort moves a few dozen objects of hundreds.
+    std::vector<ObjectList::Entry>& index = objects.index_;
     for (std::size_t was = low; was < high; ++was) {
         const std::size_t now = moved[was];
         if (now == was) continue;
         // The object that left the place, and the one that came.
         const Object& went = objects[now];
         const Object& came = objects[was];
+        if (kept) {
+            const ObjectId id = went.id;
+            auto entry = id.value < index.size() && index[id.value].id == id
+                             ? index.begin() + static_cast<std::ptrdiff_t>(id.value)
+                             : std::ranges::lower_bound(index, id, {}, &ObjectList::Entry::id);
+            if (entry != index.end() && entry->id == id && entry->at == was) entry->at = now;
+        }
         if (went.ship.has_value() != came.ship.has_value()) {
             (went.ship ? ship_changes : other_changes).left.push_back(was);
             (came.ship ? ship_changes : other_changes).joined.push_back(was);
@@ -418,22 +431,6 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
                 objects.kind_starts_[k], objects.kind_starts_[k + 1] - objects.kind_starts_[k]);
             if (!change_places(places, kind_changes[k], merged)) objects.kinds_kept_ = false;
         }
-    }
-    if (!kept) return;
-    // The objects stay in the same storage and the list keeps its length;
-    // each id of one object follows it, and a repeated or absent id is still
-    // repeated or absent. Only the entries of the objects that moved change:
-    // each is found by the moved object's id, where the index is read, not
-    // walked, as a sort moves a few dozen objects of hundreds.
-    std::vector<ObjectList::Entry>& index = objects.index_;
-    for (std::size_t was = low; was < high; ++was) {
-        const std::size_t now = moved[was];
-        if (now == was) continue;
-        const ObjectId id = objects[now].id;
-        auto entry = id.value < index.size() && index[id.value].id == id
-                         ? index.begin() + static_cast<std::ptrdiff_t>(id.value)
-                         : std::ranges::lower_bound(index, id, {}, &ObjectList::Entry::id);
-        if (entry != index.end() && entry->id == id && entry->at == was) entry->at = now;
     }
 }
 
