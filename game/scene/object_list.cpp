@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -282,23 +283,70 @@ void sort_objects(ObjectList& objects) {
 
 namespace {
 
-// Takes the place `was` out of sorted places and puts `now` in, keeping them
-// sorted. The places may for a while hold another place twice, where one
-// object has taken the place another has yet to leave: equal places are
-// alike, so either is taken, and once every move is made the places are
-// again each once.
-[[nodiscard]] bool move_place(std::span<std::size_t> places, std::size_t was, std::size_t now) {
-    const auto found = std::ranges::lower_bound(places, was);
-    if (found == places.end() || *found != was) return false;
-    auto at = static_cast<std::size_t>(found - places.begin());
-    if (now > was) {
-        for (; at + 1 < places.size() && places[at + 1] < now; ++at)
-            places[at] = places[at + 1];
-    } else {
-        for (; at > 0 && places[at - 1] > now; --at)
-            places[at] = places[at - 1];
+// The places of one kept list whose holder changed in a sort: those whose
+// new object is not of the list while the old one was, and the reverse,
+// each in increasing order. The sort keeps its objects, so as many places
+// leave a list as join it.
+struct PlaceChanges {
+    std::vector<std::size_t> left;
+    std::vector<std::size_t> joined;
+    void clear() {
+        left.clear();
+        joined.clear();
     }
-    places[at] = now;
+};
+
+// The first place not below the given one, among sorted places each below
+// it up to `from`: the changes of a sort lie near one another, and each is
+// searched for from the one before by steps that double, then halved.
+std::span<std::size_t>::iterator search_from(std::span<std::size_t>::iterator from,
+                                             std::span<std::size_t>::iterator end,
+                                             std::size_t place) {
+    std::ptrdiff_t step = 1;
+    while (end - from > step && *(from + step) < place) {
+        from += step;
+        step *= 2;
+    }
+    return std::lower_bound(from, end - from > step ? from + step + 1 : end, place);
+}
+
+// The list is a sorted list of places: those that left it are taken out and
+// those that joined put in, in order. Each change is found by a search from
+// the one before, and only the stretch of the list from the first change to
+// the last is written again, the entries between changes copied as runs.
+// False, having changed nothing, when a place that left is not in the list
+// or one that joined is in it already, which only a list changed past its
+// members could leave.
+[[nodiscard]] bool change_places(std::span<std::size_t> list, const PlaceChanges& changes,
+                                 std::vector<std::size_t>& merged) {
+    const std::span<const std::size_t> left = changes.left;
+    const std::span<const std::size_t> joined = changes.joined;
+    if (left.size() != joined.size()) return false;
+    if (left.empty()) return true;
+    const auto first = std::ranges::lower_bound(list, std::min(left.front(), joined.front()));
+    auto at = first;
+    merged.clear();
+    std::size_t l = 0;
+    std::size_t j = 0;
+    while (l < left.size() || j < joined.size()) {
+        const bool leaves = j == joined.size() || (l < left.size() && left[l] < joined[j]);
+        const std::size_t place = leaves ? left[l] : joined[j];
+        const auto found = search_from(at, list.end(), place);
+        const bool held = found != list.end() && *found == place;
+        if (held != leaves) return false;
+        merged.insert(merged.end(), at, found);
+        if (leaves) {
+            at = found + 1;
+            ++l;
+        } else {
+            at = found;
+            merged.push_back(place);
+            ++j;
+        }
+    }
+    // As many places joined as left: the stretch keeps its length.
+    assert(merged.size() == static_cast<std::size_t>(at - first));
+    std::ranges::copy(merged, first);
     return true;
 }
 
@@ -318,48 +366,71 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     const auto [low, high] = sort_objects(static_cast<std::vector<Object>&>(objects), keys, moved);
     if (low == high) return;
     ++objects.generation_;
-    // The sort moves objects only among the places between the first and
-    // the last it moved, a few dozen of them a step: each kept place of an
-    // object that moved is taken from its list and put back where its new
-    // place goes, and the others stay.
-    // A place that is not where its list says, which only a list changed
-    // past its members could leave, drops that list: it is read again at
-    // the next question.
-    bool ships_carried = ships_kept;
-    bool kinds_carried = kinds_kept;
-    std::span<std::size_t> order(objects.kind_order_);
-    for (std::size_t was = low; was < high; ++was) {
-        const std::size_t now = moved[was];
-        if (now == was) continue;
-        const Object& object = objects[now];
-        if (ships_carried)
-            ships_carried =
-                move_place(object.ship ? objects.ship_places_ : objects.other_places_, was, now);
-        if (kinds_carried) {
-            const std::size_t k = object.kind.value.index();
-            kinds_carried =
-                move_place(order.subspan(objects.kind_starts_[k],
-                                         objects.kind_starts_[k + 1] - objects.kind_starts_[k]),
-                           was, now);
-        }
-    }
-    if (!ships_carried) objects.ships_kept_ = false;
-    if (!kinds_carried) objects.kinds_kept_ = false;
-    if (!kept) return;
+    // A kept list of places changes only at a place where the object the
+    // sort put there is of another list than the one it took from there: a
+    // ship that takes a ship's place leaves the ships' places as they were.
+    // The places whose object moved are a few dozen, and both objects of
+    // each are in the cache, one just written and the other just read. A
+    // list the carry cannot follow is dropped, and read again at the next
+    // question.
+    thread_local PlaceChanges ship_changes;
+    thread_local PlaceChanges other_changes;
+    thread_local std::array<PlaceChanges, ObjectList::kind_count> kind_changes;
+    thread_local std::vector<std::size_t> merged;
+    ship_changes.clear();
+    other_changes.clear();
+    std::uint64_t kinds_changed = 0;
+    bool kinds_lost = false;
+    static_assert(ObjectList::kind_count <= 64);
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still
-    // repeated or absent. Only the entries of the objects that moved change:
-    // each is found by the moved object's id, where the index is read, not
-    // walked, as a sort moves a few dozen objects of hundreds.
+    // repeated or absent. Only the index entries of the objects that moved
+    // change: each is found by the moved object's id, where the index is
+    // read, not walked, as a sort moves a few dozen objects of hundreds.
     std::vector<ObjectList::Entry>& index = objects.index_;
     for (std::size_t was = low; was < high; ++was) {
         const std::size_t now = moved[was];
         if (now == was) continue;
-        const ObjectId id = objects[now].id;
-        auto entry = id.value < index.size() && index[id.value].id == id
-                         ? index.begin() + static_cast<std::ptrdiff_t>(id.value)
-                         : std::ranges::lower_bound(index, id, {}, &ObjectList::Entry::id);
-        if (entry != index.end() && entry->id == id && entry->at == was) entry->at = now;
+        // The object that left the place, and the one that came.
+        const Object& went = objects[now];
+        const Object& came = objects[was];
+        if (kept) {
+            const ObjectId id = went.id;
+            auto entry = id.value < index.size() && index[id.value].id == id
+                             ? index.begin() + static_cast<std::ptrdiff_t>(id.value)
+                             : std::ranges::lower_bound(index, id, {}, &ObjectList::Entry::id);
+            if (entry != index.end() && entry->id == id && entry->at == was) entry->at = now;
+        }
+        if (went.ship.has_value() != came.ship.has_value()) {
+            (went.ship ? ship_changes : other_changes).left.push_back(was);
+            (came.ship ? ship_changes : other_changes).joined.push_back(was);
+        }
+        const std::size_t from = went.kind.value.index();
+        const std::size_t to = came.kind.value.index();
+        if (from >= ObjectList::kind_count || to >= ObjectList::kind_count) {
+            kinds_lost = true;
+        } else if (from != to) {
+            for (const std::size_t k : {from, to}) {
+                if ((kinds_changed >> k & 1U) == 0) kind_changes[k].clear();
+                kinds_changed |= std::uint64_t{1} << k;
+            }
+            kind_changes[from].left.push_back(was);
+            kind_changes[to].joined.push_back(was);
+        }
+    }
+    if (!ships_kept || !change_places(objects.ship_places_, ship_changes, merged) ||
+        !change_places(objects.other_places_, other_changes, merged))
+        objects.ships_kept_ = false;
+    if (!kinds_kept || kinds_lost) {
+        objects.kinds_kept_ = false;
+    } else {
+        const std::span<std::size_t> order(objects.kind_order_);
+        for (std::size_t k = 0; k < ObjectList::kind_count && objects.kinds_kept_; ++k) {
+            if ((kinds_changed >> k & 1U) == 0) continue;
+            const std::span<std::size_t> places = order.subspan(
+                objects.kind_starts_[k], objects.kind_starts_[k + 1] - objects.kind_starts_[k]);
+            if (!change_places(places, kind_changes[k], merged)) objects.kinds_kept_ = false;
+        }
     }
 }
 

@@ -146,6 +146,75 @@ TEST(ObjectList, KindPlacesFollowTheList) {
     }
 }
 
+// The sort carries the kept places of ships, of the other objects and of
+// each kind through runs of the list, from a single object moved a few
+// places to the whole list turned round, over objects of many kinds mixed
+// with ships: after every sort they are the places the walk finds.
+TEST(ObjectList, KeptPlacesFollowEverySort) {
+    using K = ObjectKind;
+    std::mt19937 rng(11);
+    ObjectList objects;
+    for (std::uint32_t id = 1; id <= 90; ++id) {
+        Object o = at(id, static_cast<float>(id));
+        switch (id % 5) {
+        case 0:
+            o.kind.value = K::Reef{};
+            break;
+        case 1:
+            o.kind.value = K::Whirlpool{};
+            break;
+        case 2:
+            o.kind.value = K::FishZone{};
+            break;
+        case 3:
+            o.kind.value = K::Castle{};
+            break;
+        default:
+            break;
+        }
+        if (id % 3 == 0) o.ship.emplace();
+        objects.push_back(std::move(o));
+    }
+    const struct {
+        const char* label;
+        std::function<void(ObjectList&)> change;
+    } moves[] = {
+        {"one object a few places on",
+         [&](ObjectList& l) {
+             Object& o = l[rng() % l.size()];
+             o.y += static_cast<float>(rng() % 5);
+         }},
+        {"a few objects far",
+         [&](ObjectList& l) {
+             for (int k = 0; k < 4; ++k)
+                 l[rng() % l.size()].y = static_cast<float>(rng() % 120);
+         }},
+        {"every object anywhere",
+         [&](ObjectList& l) {
+             for (Object& o : l)
+                 o.y = static_cast<float>(rng() % 200);
+         }},
+        {"the whole list turned round",
+         [](ObjectList& l) {
+             for (Object& o : l)
+                 o.y = -o.y;
+         }},
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.label);
+            // Asked first, so that the sort meets places kept.
+            (void)objects.ship_places();
+            (void)objects.kind_places<K::Reef>();
+            move.change(objects);
+            sort_objects(objects);
+            expect_places_as_the_walk(objects);
+            for (std::size_t i = 1; i < objects.size(); ++i)
+                ASSERT_LE(object_sort_key(objects[i - 1].y), object_sort_key(objects[i].y));
+        }
+    }
+}
+
 TEST(ObjectList, FixedCases) {
     const struct {
         const char* label;
