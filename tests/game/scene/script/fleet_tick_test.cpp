@@ -46,7 +46,9 @@ TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
     red.flotillas.resize(2);
     s.scene.computer.computers = computers;
 
-    const std::vector<FleetWork> work = fleet_work_list(s.scene);
+    // Listed into a list that held another tick's entries.
+    std::vector<FleetWork> work{{1, 1, FleetOwner::Human, 0, 0}, {2, 2, FleetOwner::Brain, 9, 0}};
+    fleet_work_list(s.scene, work);
     const std::vector<FleetWork> expected = {
         {4, 3, FleetOwner::Human, 0, 0},
         {4, 7, FleetOwner::Human, 0, 0}, // the duplicate serial once
@@ -68,7 +70,9 @@ TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
     fleet_tick(s.scene);
     EXPECT_EQ(s.scene.computer.computers->players[0].flotillas[0].ships,
               (std::vector<ObjectId>{ObjectId{999}}));
-    for (const FleetWork& entry : fleet_work_list(s.scene))
+    fleet_work_list(s.scene, work);
+    EXPECT_FALSE(work.empty());
+    for (const FleetWork& entry : work)
         EXPECT_NE(entry.owner, FleetOwner::Computer);
     s.scene.computer.computers->on = true;
     fleet_tick(s.scene);
@@ -79,7 +83,8 @@ TEST(FleetTick, WithoutHumanSideTheHumanKeyIsZero) {
     BrainScene s({step_of(0, 1)});
     s.scene.sides.human.state = 2;
     s.scene.groups.human_groups.push_back({9, {}, 0, std::nullopt, std::nullopt});
-    const std::vector<FleetWork> work = fleet_work_list(s.scene);
+    std::vector<FleetWork> work;
+    fleet_work_list(s.scene, work);
     ASSERT_EQ(work.size(), 2U);
     EXPECT_EQ(work[0], (FleetWork{0, 9, FleetOwner::Human, 0, 0}));
     EXPECT_EQ(work[1], (FleetWork{16, 1, FleetOwner::Brain, 0, 0}));
