@@ -140,6 +140,10 @@ public:
     // of what a target must be besides.
     bool may_hold(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                   std::int32_t y1, const std::function<bool(std::size_t)>& wanted);
+    // The places are walked again at the next asking, whatever the list's
+    // marks: ships move without changing the list, so places kept over a
+    // stretch are forgotten at its start. The room is kept.
+    void forget() { kept_ = false; }
 
 private:
     struct Place {

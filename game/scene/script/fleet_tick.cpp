@@ -279,10 +279,16 @@ void fleet_tick(Scene& scene) {
             prune_flotilla_ships(scene, player);
     }
     if (scene.script.brain) carry_brain_jobs(*scene.script.brain);
-    FlotillaZones zones;
+    // The zones' table answers from the computers and zones it was built
+    // over, which it checks before its first answer, so it is kept from
+    // tick to tick and built again only when they changed.
+    thread_local FlotillaZones zones;
+    zones.forget();
     // No fleet's step moves an object or changes its kind: the places
-    // looked at for targets hold through the tick's flotillas.
-    TargetPlaces places;
+    // looked at for targets hold through the tick's flotillas, and are read
+    // again each tick into the room of the tick before.
+    thread_local TargetPlaces places;
+    places.forget();
     // Some hundred flotillas a tick: the list's room is kept from tick to
     // tick rather than made and freed each time.
     thread_local std::vector<FleetWork> work;

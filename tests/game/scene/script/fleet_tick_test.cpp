@@ -11,6 +11,7 @@
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/jobs.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/build_kind.hpp"
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -299,6 +301,36 @@ TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
         }
     }
     EXPECT_GT(bound_seen, 0U);
+}
+
+// The fleet tick keeps its zones' table and the room of its target places
+// from one tick to the next. A match whose every tick runs on a thread of
+// its own, which starts with nothing kept, is the answer; the same match
+// ticked on one thread, in turn with another one that has no gather zones
+// and whose ships stand elsewhere, must play it step for step: nothing kept
+// from an earlier tick or from the other scene may answer for a tick.
+TEST(FleetTick, WhatItKeepsFromTickToTickServesOnlyTheTickAndSceneItWasMadeOver) {
+    const std::uint32_t steps = test::optimised_build ? 1500 : 200;
+    std::vector<std::uint64_t> fresh_values;
+    {
+        test::ComputerMatch fresh;
+        for (std::uint32_t step = 0; step < steps; ++step) {
+            std::thread([&] { fresh.tick(); }).join();
+            fresh_values.push_back(check_value(fresh.scene));
+        }
+    }
+    test::ComputerMatch other;
+    for (std::uint32_t step = 0; step < steps / 3; ++step)
+        other.tick();
+    ASSERT_FALSE(other.scene.groups.gather_zones.empty());
+    other.scene.groups.gather_zones.clear();
+    test::ComputerMatch turns;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        other.tick();
+        turns.tick();
+        ASSERT_EQ(check_value(turns.scene), fresh_values[step]) << "step " << step;
+    }
+    EXPECT_NE(check_value(other.scene), check_value(turns.scene));
 }
 
 // The zones the computers' flotillas attack and guard, as x0, y0, x1, y1,
