@@ -164,6 +164,34 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
     return target_reach_cell(scene, index, kind, jam_cell, target, occupants);
 }
 
+// Whether the fort's kind `k` takes its turn at `now`: it holds a target or
+// chooses its own, and its reload, with the draw's jitter, fell due before
+// now. The one test of a turn, for the turn itself and for the question
+// whether a fort takes any.
+bool turn_due(const FortFire& fire, std::uint8_t k, const Levels& levels, std::uint32_t now) {
+    if (!fire.at_will && fire.targets[k] == no_object) return false;
+    const Period& p = period_of(levels, k);
+    // Most kinds are short of their window most steps: the draw's
+    // remainder, a division, is worked out only within it.
+    if (surely_not_due(fire.last[k], p.soonest, p.latest, now)) return false;
+    const std::int32_t m = p.jitter_bound;
+    const auto d = static_cast<std::int32_t>(fire.draws[k]);
+    std::int32_t jitter = m == 0 ? 0 : d % m;
+    if (d % 2 == 0) jitter = -jitter;
+    const std::uint32_t due =
+        wrapping_add(wrapping_add(fire.last[k], p.steps), static_cast<std::uint32_t>(jitter));
+    return due < now;
+}
+
+// Whether any of the kinds (a bit each) takes its turn at `now`: a fort none
+// of whose kinds does lists no arms and asks nothing of what stands near.
+bool any_turn_due(const FortFire& fire, std::uint32_t kinds, const Levels& levels,
+                  std::uint32_t now) {
+    for (std::uint8_t k = 0; k < weapon_kind_count; ++k)
+        if ((kinds >> k & 1U) != 0 && turn_due(fire, k, levels, now)) return true;
+    return false;
+}
+
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, std::uint32_t kinds,
                                  const Levels& levels, VolleyPass& pass) {
@@ -182,20 +210,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
-        if ((kinds >> k & 1U) == 0) continue;
-        if (!fire.at_will && fire.targets[k] == no_object) continue;
-        const Period& p = period_of(levels, k);
-        // Most kinds are short of their window most steps: the draw's
-        // remainder, a division, is worked out only within it.
-        if (surely_not_due(fire.last[k], p.soonest, p.latest, now)) continue;
-        const std::uint32_t period = p.steps;
-        const std::int32_t m = p.jitter_bound;
-        const auto d = static_cast<std::int32_t>(fire.draws[k]);
-        std::int32_t jitter = m == 0 ? 0 : d % m;
-        if (d % 2 == 0) jitter = -jitter;
-        const std::uint32_t due =
-            wrapping_add(wrapping_add(fire.last[k], period), static_cast<std::uint32_t>(jitter));
-        if (!(due < now)) continue;
+        if ((kinds >> k & 1U) == 0 || !turn_due(fire, k, levels, now)) continue;
         fire.last[k] = now;
 
         bool own_choice = fire.at_will;
@@ -312,9 +327,14 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
+        // About half the forts are within some kind's window each step, and
+        // fewer than one in ten of those takes a turn: the rest are told apart at
+        // their owner's levels before their arms are listed.
+        const Levels levels = owner_levels(scene, o);
+        if (!any_turn_due(fire, counted.kinds, levels, scene.tick.ticks)) return {};
         shooting_arms_into(o, arms);
         assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
-        return fire_control(scene, index, arms, counted.kinds, owner_levels(scene, o), pass);
+        return fire_control(scene, index, arms, counted.kinds, levels, pass);
     }
     shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);
