@@ -332,6 +332,10 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         // their owner's levels before their arms are listed.
         const Levels levels = owner_levels(scene, o);
         if (!any_turn_due(fire, counted.kinds, levels, scene.tick.ticks)) return {};
+        if (pass.defer_turns) {
+            pass.due.push_back({.index = index, .kinds = counted.kinds, .levels = levels});
+            return {};
+        }
         shooting_arms_into(o, arms);
         assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
         return fire_control(scene, index, arms, counted.kinds, levels, pass);
@@ -361,6 +365,47 @@ void age_effects(Scene& scene, float dt) {
     });
 }
 
+namespace {
+
+// The due forts' turns, in the shooters' order, each fort's volleys put
+// where its place among the shooters puts them. No shooter's turn changes
+// what a fort's turn reads (what stands where, and who, and the fort's own
+// fire), so the turns taken after the walk are those it would have taken.
+// What stands where is read only in the rows the due forts may reach.
+void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys) {
+    if (pass.due.empty()) return;
+    const std::int64_t height = scene.height();
+    const std::int32_t spread = widest_reach_rows();
+    pass.rows.assign(static_cast<std::size_t>(height), 0);
+    for (const DueFort& fort : pass.due) {
+        const std::int64_t row = shooter_cell(scene.objects[fort.index]).y;
+        const std::int64_t first = std::max<std::int64_t>(row - spread, 0);
+        const std::int64_t last = std::min<std::int64_t>(row + spread, height - 1);
+        for (std::int64_t y = first; y <= last; ++y)
+            pass.rows[static_cast<std::size_t>(y)] = 1;
+    }
+    if (pass.others) {
+        reach_occupants_in_rows(scene, *pass.others, pass.rows,
+                                pass.occupants.emplace(std::move(pass.spare)));
+    }
+    std::vector<Strike> before;
+    before.swap(volleys);
+    std::size_t taken = 0;
+    for (const DueFort& fort : pass.due) {
+        for (; taken < fort.volleys_before; ++taken)
+            volleys.push_back(std::move(before[taken]));
+        shooting_arms_into(scene.objects[fort.index], pass.arms);
+        std::vector<Strike> made =
+            fire_control(scene, fort.index, pass.arms, fort.kinds, fort.levels, pass);
+        for (Strike& s : made)
+            volleys.push_back(std::move(s));
+    }
+    for (; taken < before.size(); ++taken)
+        volleys.push_back(std::move(before[taken]));
+}
+
+} // namespace
+
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
     std::vector<Strike> volleys;
@@ -378,6 +423,8 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
     others.clear();
     others.reserve(scene.objects.size());
+    pass.defer_turns = true;
+    pass.due.clear();
     thread_local Selection shooters;
     shooting_non_walker_ids(
         scene.objects, scene.combat.walkers,
@@ -410,10 +457,14 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
             fetch_line(next.reloads.data());
             fetch_line(next.weapons.data());
         }
+        const std::size_t due_before = pass.due.size();
         std::vector<Strike> made = building_volleys(scene, places[k], call.dt, pass);
+        if (pass.due.size() != due_before) pass.due.back().volleys_before = volleys.size();
         for (Strike& s : made)
             volleys.push_back(std::move(s));
     }
+    pass.defer_turns = false;
+    take_due_turns(scene, pass, volleys);
     for (Strike& volley : volleys)
         engage_target(scene, std::move(volley), data, sprites);
     // The volleys queued earlier in the tick (the walkers' throws) follow.

@@ -99,6 +99,9 @@ struct ReachOccupants {
     // Room in which a fort's covered cells gather their occupants, kept for
     // the pass's later forts.
     std::vector<ReachOccupant> gathered;
+    // Whether the list holds so few occupants, those of the rows a pass's
+    // due forts may reach, that each reach reads it whole, ungrouped.
+    bool read_whole = false;
 };
 ReachOccupants reach_occupants_by_row(const Scene& scene);
 
@@ -142,6 +145,15 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
 // The same written over `into`, whose storage a pass of every step keeps.
 void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others,
                             ReachOccupants& into);
+// The same with only the occupants of the rows marked in `rows` (one entry a
+// map row, set where some reach to be asked may span it): a reach within
+// those rows finds what it finds in the whole reading. A list this short or
+// shorter is read whole by each reach rather than grouped.
+inline constexpr std::size_t read_whole_at_most = 192;
+void reach_occupants_in_rows(const Scene& scene, std::span<const ReachOccupant> others,
+                             std::span<const std::uint8_t> rows, ReachOccupants& into);
+// How many rows above and below its own a reach spans at most.
+std::int32_t widest_reach_rows();
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
