@@ -48,10 +48,11 @@ struct VolleyPass {
     std::vector<std::uint8_t> arms;
     // Set by the pass over every shooter: a fort's due turn is noted in
     // `due` rather than taken, so that what stands where is read only in
-    // the rows some due fort may reach (`rows`, one mark a map row).
+    // the cells some due fort may reach (`cells`, one mark a map cell, row
+    // by row, all clear between passes).
     bool defer_turns = false;
     std::vector<DueFort> due;
-    std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t> cells;
 };
 
 // The volleys of one shooter this tick, one per target, in the order in

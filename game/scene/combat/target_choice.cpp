@@ -286,17 +286,22 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
     return occupants;
 }
 
-void reach_occupants_in_rows(const Scene& scene, std::span<const ReachOccupant> others,
-                             std::span<const std::uint8_t> rows, ReachOccupants& into) {
+void reach_occupants_in_cells(const Scene& scene, std::span<const ReachOccupant> others,
+                              std::span<const std::uint8_t> cells, ReachOccupants& into) {
     const std::span<const std::size_t> ships = scene.objects.ship_places();
     std::vector<ReachOccupant>& list = into.list;
     list.clear();
     into.starts.clear();
     into.gathered.clear();
-    // A cell off the map, or of a row outside `rows`, is in no reach asked.
-    auto asked = [rows](const ReachOccupant& o) {
-        return o.cell.y >= 0 && static_cast<std::uint32_t>(o.cell.y) < rows.size() &&
-               rows[static_cast<std::uint32_t>(o.cell.y)] != 0;
+    // A cell off the map, or not marked, is in no reach asked.
+    const std::uint32_t columns = scene.width();
+    const std::uint32_t rows = scene.height();
+    assert(cells.size() == std::size_t{columns} * rows);
+    auto asked = [columns, rows, cells](const ReachOccupant& o) {
+        if (o.cell.x < 0 || o.cell.y < 0) return false;
+        const auto x = static_cast<std::uint32_t>(o.cell.x);
+        const auto y = static_cast<std::uint32_t>(o.cell.y);
+        return x < columns && y < rows && cells[std::size_t{y} * columns + x] != 0;
     };
     // The same merge as the whole reading's, each entry kept only where
     // asked: a ship notes one cell at most, so its entry is taken back when
@@ -644,7 +649,7 @@ auto rows_from(const Scene& scene, ReachOccupants& occupants) {
 
 } // namespace
 
-std::int32_t widest_reach_rows() {
+std::int32_t widest_reach() {
     return static_cast<std::int32_t>(widest_square / 2);
 }
 

@@ -145,15 +145,16 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
 // The same written over `into`, whose storage a pass of every step keeps.
 void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others,
                             ReachOccupants& into);
-// The same with only the occupants of the rows marked in `rows` (one entry a
-// map row, set where some reach to be asked may span it): a reach within
-// those rows finds what it finds in the whole reading. A list this short or
-// shorter is read whole by each reach rather than grouped.
+// The same with only the occupants of the cells marked in `cells` (one
+// entry a map cell, row by row, set where some reach to be asked may cover
+// it): a reach within those cells finds what it finds in the whole reading.
+// A list this short or shorter is read whole by each reach rather than
+// grouped.
 inline constexpr std::size_t read_whole_at_most = 192;
-void reach_occupants_in_rows(const Scene& scene, std::span<const ReachOccupant> others,
-                             std::span<const std::uint8_t> rows, ReachOccupants& into);
-// How many rows above and below its own a reach spans at most.
-std::int32_t widest_reach_rows();
+void reach_occupants_in_cells(const Scene& scene, std::span<const ReachOccupant> others,
+                              std::span<const std::uint8_t> cells, ReachOccupants& into);
+// How many cells from its own a reach spans at most, along a row or a column.
+std::int32_t widest_reach();
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,

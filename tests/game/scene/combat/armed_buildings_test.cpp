@@ -196,16 +196,16 @@ TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
     }
 }
 
-// The step reads what stands where only in the rows and blocks its due
-// forts' reaches may read, and takes the forts' turns after walking every
-// shooter: each fort's turn chooses as a turn reading every object does, and
-// the volleys come in the shooters' list order. On a wider map, forts in its
+// The step reads what stands where only in the squares its due forts'
+// reaches may span, and takes the forts' turns after walking every shooter:
+// each fort's turn chooses as a turn reading every object does, and the
+// volleys come in the shooters' list order. On a wider map, forts in its
 // corner, on its east edge and inside, apart, each with ships at the far ends
 // of its widest reach (one across a block's west edge, one in the reach's top
 // or bottom row) that no other fort's reach comes near, and ships no reach
 // covers; a building of direct fire between two forts in the list; once with
 // the widest reaches and once with the narrowest, and with and without a
-// crowd of ships in one fort's rows beyond its reach, too many to be read
+// crowd of ships in one fort's square beyond its reach, too many to be read
 // whole.
 TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
     struct Case {
@@ -235,12 +235,12 @@ TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
         for (const Cell at : std::array<Cell, 8>{
                  {{16, 20}, {10, 14}, {63, 46}, {57, 40}, {0, 6}, {6, 0}, {30, 30}, {3, 50}}})
             world.ship(ObjectId{id++}, 3, human, cell_centre(at.x), cell_centre(at.y));
-        // Rows 21 to 26 lie within the first fort's rows, columns 20 on
-        // beyond its reach.
+        // The corners of the first fort's widest square, which no reach of
+        // it covers, fifty ships a corner.
         if (c.crowd)
-            for (std::int32_t y = 21; y <= 26; ++y)
-                for (std::int32_t x = 20; x < 60; ++x)
-                    world.ship(ObjectId{id++}, 3, human, cell_centre(x), cell_centre(y));
+            for (const Cell at : std::array<Cell, 4>{{{4, 14}, {16, 14}, {4, 26}, {16, 26}}})
+                for (std::int32_t n = 0; n < 50; ++n)
+                    world.ship(ObjectId{id++}, 3, human, cell_centre(at.x), cell_centre(at.y));
         world.building(ObjectId{2}, 57, rival, {30, 28}).combat->weapons = {0};
         world.keep_sorted();
         world.scene.tick.ticks = 5000;
