@@ -371,22 +371,19 @@ namespace {
 // where its place among the shooters puts them. No shooter's turn changes
 // what a fort's turn reads (what stands where, and who, and the fort's own
 // fire), so the turns taken after the walk are those it would have taken.
-// What stands where is read only in the squares the due forts may reach:
-// a few forts a step, each reaching a few dozen cells of the map.
+// What stands where is read only in the blocks of columns the due forts
+// may reach: a few forts a step, each reaching at most two blocks of its
+// rows.
 void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys) {
     if (pass.due.empty()) return;
     const std::int64_t columns = scene.width();
     const std::int64_t rows = scene.height();
     const std::int32_t spread = widest_reach();
-    // A mark a cell, no more than the map's cell masks hold: on a map whose
+    // A word a row, no more than the map's cell masks hold: on a map whose
     // size its masks do not bear out, the first due fort reads what stands
     // where over the whole map.
-    const auto area = static_cast<std::size_t>(columns * rows);
-    const bool marked = area <= scene.map.masks.sea.size() && pass.others;
-    std::vector<std::uint8_t>& cells = pass.cells;
-    if (marked && cells.size() != area) cells.assign(area, 0);
-    // Each due fort's square, within the map, set to `mark`.
-    auto mark_squares = [&](std::uint8_t mark) {
+    if (pass.others && static_cast<std::size_t>(rows) <= scene.map.masks.sea.size()) {
+        pass.rows.assign(static_cast<std::size_t>(rows), 0);
         for (const DueFort& fort : pass.due) {
             const Cell centre = shooter_cell(scene.objects[fort.index]);
             const std::int64_t first_x = std::max<std::int64_t>(centre.x - spread, 0);
@@ -394,16 +391,15 @@ void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys
             const std::int64_t first_y = std::max<std::int64_t>(centre.y - spread, 0);
             const std::int64_t last_y = std::min<std::int64_t>(centre.y + spread, rows - 1);
             if (first_x > last_x) continue;
+            std::uint64_t bits = 0;
+            for (std::uint32_t b = block_bit(static_cast<std::uint32_t>(first_x));
+                 b <= block_bit(static_cast<std::uint32_t>(last_x)); ++b)
+                bits |= std::uint64_t{1} << b;
             for (std::int64_t y = first_y; y <= last_y; ++y)
-                std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(y * columns + first_x),
-                            last_x - first_x + 1, mark);
+                pass.rows[static_cast<std::size_t>(y)] |= bits;
         }
-    };
-    if (marked) {
-        mark_squares(1);
-        reach_occupants_in_cells(scene, *pass.others, cells,
-                                 pass.occupants.emplace(std::move(pass.spare)));
-        mark_squares(0);
+        reach_occupants_in_blocks(scene, *pass.others, pass.rows,
+                                  pass.occupants.emplace(std::move(pass.spare)));
     }
     std::vector<Strike> before;
     before.swap(volleys);

@@ -48,11 +48,11 @@ struct VolleyPass {
     std::vector<std::uint8_t> arms;
     // Set by the pass over every shooter: a fort's due turn is noted in
     // `due` rather than taken, so that what stands where is read only in
-    // the cells some due fort may reach (`cells`, one mark a map cell, row
-    // by row, all clear between passes).
+    // the blocks of columns some due fort may reach (`rows`, a word of
+    // block bits a map row).
     bool defer_turns = false;
     std::vector<DueFort> due;
-    std::vector<std::uint8_t> cells;
+    std::vector<std::uint64_t> rows;
 };
 
 // The volleys of one shooter this tick, one per target, in the order in

@@ -286,22 +286,21 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
     return occupants;
 }
 
-void reach_occupants_in_cells(const Scene& scene, std::span<const ReachOccupant> others,
-                              std::span<const std::uint8_t> cells, ReachOccupants& into) {
+void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant> others,
+                               std::span<const std::uint64_t> rows, ReachOccupants& into) {
     const std::span<const std::size_t> ships = scene.objects.ship_places();
     std::vector<ReachOccupant>& list = into.list;
     list.clear();
     into.starts.clear();
     into.gathered.clear();
-    // A cell off the map, or not marked, is in no reach asked.
+    // A cell off the map, or of a block not marked, is in no reach asked.
     const std::uint32_t columns = scene.width();
-    const std::uint32_t rows = scene.height();
-    assert(cells.size() == std::size_t{columns} * rows);
-    auto asked = [columns, rows, cells](const ReachOccupant& o) {
+    assert(rows.size() == scene.height());
+    auto asked = [columns, rows](const ReachOccupant& o) {
         if (o.cell.x < 0 || o.cell.y < 0) return false;
         const auto x = static_cast<std::uint32_t>(o.cell.x);
         const auto y = static_cast<std::uint32_t>(o.cell.y);
-        return x < columns && y < rows && cells[std::size_t{y} * columns + x] != 0;
+        return x < columns && y < rows.size() && (rows[y] >> block_bit(x) & 1U) != 0;
     };
     // The same merge as the whole reading's, each entry kept only where
     // asked: a ship notes one cell at most, so its entry is taken back when
@@ -624,8 +623,12 @@ auto rows_from(const Scene& scene, ReachOccupants& occupants) {
     if (occupants.starts.empty() && !occupants.read_whole) group_by_row(scene, occupants);
     return [&scene, &occupants](const Area& area, auto take) {
         if (occupants.read_whole) {
+            // The list holds the squares of several forts: the area's
+            // bounds tell most of it apart before the reach is asked.
             for (const ReachOccupant& o : occupants.list)
-                take(o);
+                if (o.cell.y >= area.first_row && o.cell.y <= area.last_row &&
+                    o.cell.x >= area.first_column && o.cell.x <= area.last_column)
+                    take(o);
             return;
         }
         const std::int64_t rows = scene.height();

@@ -196,7 +196,7 @@ TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
     }
 }
 
-// The step reads what stands where only in the squares its due forts'
+// The step reads what stands where only in the blocks its due forts'
 // reaches may span, and takes the forts' turns after walking every shooter:
 // each fort's turn chooses as a turn reading every object does, and the
 // volleys come in the shooters' list order. On a wider map, forts in its
@@ -205,7 +205,7 @@ TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
 // or bottom row) that no other fort's reach comes near, and ships no reach
 // covers; a building of direct fire between two forts in the list; once with
 // the widest reaches and once with the narrowest, and with and without a
-// crowd of ships in one fort's square beyond its reach, too many to be read
+// crowd of ships in one fort's blocks beyond its reach, too many to be read
 // whole.
 TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
     struct Case {
