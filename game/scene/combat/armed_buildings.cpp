@@ -118,18 +118,21 @@ const std::array<DueWindow, weapon_kind_count>& due_windows() {
     return all;
 }
 
-// Whether any of the kinds (a bit each) may come due at `now`, whatever the
+// Which of the kinds (a bit each) may come due at `now`, whatever the
 // owner's levels, the fort's orders and its draws: a fort reads its orders,
-// draws and levels only then, and most steps none of its kinds may. A turn
-// whose window reaches past the wrap of the step count may come due at
-// any step.
-bool any_may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
+// draws and levels only when one may, and most steps none of its kinds
+// may. A kind surely not due at every level is surely not due at the
+// owner's, so only these are asked again at it. A turn whose window reaches
+// past the wrap of the step count may come due at any step.
+std::uint32_t may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
     const std::array<DueWindow, weapon_kind_count>& windows = due_windows();
+    std::uint32_t may = 0;
     for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
         if ((kinds >> k & 1U) == 0) continue;
-        if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now)) return true;
+        if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now))
+            may |= 1U << k;
     }
-    return false;
+    return may;
 }
 
 float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
@@ -323,7 +326,8 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         for (float& r : combat.reloads)
             r = std::max(r - dt, 0.0F);
         const FortFire& fire = combat.fire;
-        if (!any_may_come_due(fire, counted.kinds, scene.tick.ticks)) return {};
+        const std::uint32_t may = may_come_due(fire, counted.kinds, scene.tick.ticks);
+        if (may == 0) return {};
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
@@ -331,14 +335,14 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         // fewer than one in ten of those takes a turn: the rest are told apart at
         // their owner's levels before their arms are listed.
         const Levels levels = owner_levels(scene, o);
-        if (!any_turn_due(fire, counted.kinds, levels, scene.tick.ticks)) return {};
+        if (!any_turn_due(fire, may, levels, scene.tick.ticks)) return {};
         if (pass.defer_turns) {
-            pass.due.push_back({.index = index, .kinds = counted.kinds, .levels = levels});
+            pass.due.push_back({.index = index, .kinds = may, .levels = levels});
             return {};
         }
         shooting_arms_into(o, arms);
         assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
-        return fire_control(scene, index, arms, counted.kinds, levels, pass);
+        return fire_control(scene, index, arms, may, levels, pass);
     }
     shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);

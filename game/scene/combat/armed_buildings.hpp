@@ -32,8 +32,9 @@ struct FireMark {
 // holds no reading, only room: a pass of every step hands the storage of its
 // last reading of what stands where to the next.
 // A fort whose turn comes due, noted by a pass that takes the forts' turns
-// once every shooter has been walked: its place, its shooting kinds, its
-// owner's levels, and how many volleys the shooters before it made.
+// once every shooter has been walked: its place, its kinds that may come
+// due, its owner's levels, and how many volleys the shooters before it
+// made.
 struct DueFort {
     std::size_t index = 0;
     std::uint32_t kinds = 0;
