@@ -119,5 +119,48 @@ TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
     EXPECT_TRUE(object_by_id(scene.objects, ObjectId{901})->dormant); // waits for ever
 }
 
+// Every kind of deposit grows back where it stands among the other objects,
+// the list's ships first, a building between them, and one object leaving
+// the list in front of them halfway through the wait.
+TEST_F(WorldPhases, EveryKindOfDormantDepositComesBackAmongTheOtherObjects) {
+    struct Case {
+        ObjectId id;
+        ObjectKind kind;
+        Resource resource;
+    };
+    const std::vector<Case> cases{
+        {ObjectId{910}, ObjectKind{ObjectKind::FishZone{}}, Resource::Fish},
+        {ObjectId{911}, ObjectKind{ObjectKind::Amber{}}, Resource::Amber},
+        {ObjectId{912}, ObjectKind{ObjectKind::WhaleZone{}}, Resource::Leviathan},
+        {ObjectId{913}, ObjectKind{ObjectKind::Amber{}}, Resource::Amber},
+    };
+    building(ObjectId{905}, 55, {3, 3});
+    std::int32_t x = 5;
+    for (const Case& c : cases) {
+        Object& d = building(c.id, 55, {x++, 7});
+        d.kind = c.kind;
+        d.dormant =
+            std::pair{Deposit{.resource = c.resource, .regrows = 3, .refill = 300.0F}, 0.0F};
+        building(ObjectId{c.id.value + 100}, 55, {x++, 7});
+    }
+    for (int i = 0; i < 2; ++i)
+        step_moorings(scene, 1.0F, data(), sprites);
+    scene.objects.erase(scene.objects.begin() +
+                        static_cast<std::ptrdiff_t>(*find_object(scene.objects, ObjectId{905})));
+    step_moorings(scene, 1.0F, data(), sprites);
+    for (const Case& c : cases)
+        EXPECT_TRUE(object_by_id(scene.objects, c.id)->dormant) << c.id.value;
+    step_moorings(scene, 1.0F, data(), sprites);
+    for (const Case& c : cases) {
+        const Object& back = *object_by_id(scene.objects, c.id);
+        EXPECT_FALSE(back.dormant) << c.id.value;
+        ASSERT_TRUE(back.deposit) << c.id.value;
+        EXPECT_EQ(back.deposit->resource, c.resource);
+        EXPECT_EQ(back.deposit->remaining, 300.0F);
+        EXPECT_EQ(back.deposit->regrows, 2U);
+        EXPECT_FALSE(object_by_id(scene.objects, ObjectId{c.id.value + 100})->deposit);
+    }
+}
+
 } // namespace
 } // namespace saltmarch
