@@ -1009,10 +1009,9 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 }
 
 void closing_step(Scene& scene, const GameData&, SpriteTables&, ClosingShips& listed) {
-    if (!listed.generation || *listed.generation != scene.objects.generation())
-        listed.ids = closing_candidates(scene.objects);
+    if (!listed.stamp.holds(scene.objects)) listed.ids = closing_candidates(scene.objects);
     assert(!self_check_due() || closing_list_holds(scene.objects, listed.ids));
-    listed.generation.reset();
+    listed.stamp.listed = false;
     // The walk that listed the candidates dropped the closing records of the
     // ships with nothing to close on before any candidate closes. The ships' spots
     // are read when the first candidate asks, and kept from step to step

@@ -656,7 +656,7 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
                 queue.emplace_back(o.id, g->deposit);
             }
         });
-    if (closers != nullptr) closers->generation = objects.generation();
+    if (closers != nullptr) closers->stamp.stamp(objects);
     if (tasked != nullptr) {
         tasked->stamp.stamp(objects);
         tasked->tick = scene.tick.ticks;
