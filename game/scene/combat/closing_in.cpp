@@ -239,9 +239,26 @@ bool first_on_own_cell(const Scene& scene, std::size_t index, ShipSpots& spots) 
     return false;
 }
 
+// A cell marker handed to a TakenCells' marks: mark(cell) notes the cell,
+// and wants(cell) tells whether noting it would change the answer, for a
+// marks that must read more of the ship before it knows whether to mark.
+template <typename Note, typename Wants>
+struct CellMarker {
+    Note note;
+    Wants wanted;
+    void operator()(Cell c) const { note(c); }
+    bool wants(Cell c) const { return wanted(c); }
+};
+
+template <typename Note, typename Wants>
+CellMarker<Note, Wants> cell_marker(Note note, Wants wants) {
+    return {note, wants};
+}
+
 // Which cells of a window some ship takes, found in one pass over the ships
-// of its rows instead of one over every ship per cell asked. marks(spot, mark) calls mark(cell) for
-// each cell that the ship may take. A cell outside the window is asked of the ships again.
+// of its rows instead of one over every ship per cell asked. marks(spot,
+// mark) calls mark(cell) for each cell that the ship may take. A cell
+// outside the window is asked of the ships again.
 template <typename Marks>
 class TakenCells {
 public:
@@ -253,18 +270,22 @@ public:
         // The ships of the window's rows and of the rows beside it: a ram
         // notes the first ship on each cell beside its own, which lies past
         // the window where the map's edge cuts the window short.
+        const auto inside = [&](Cell c) { return window_.contains(c); };
         for (const ShipSpot& spot :
              spots.rows(scene, std::int64_t{window.y0} - 1, std::int64_t{window.y1} + 1))
-            marks_(spot, [&](Cell c) {
-                if (window_.contains(c)) taken_[slot(c)] = 1;
-            });
+            marks_(spot, cell_marker(
+                             [&](Cell c) {
+                                 if (window_.contains(c)) taken_[slot(c)] = 1;
+                             },
+                             inside));
     }
 
     bool operator()(Cell cell) const {
         if (window_.contains(cell)) return taken_[slot(cell)] != 0;
         bool found = false;
         for (std::size_t k = 0; k < spots_.size() && !found; ++k)
-            marks_(spots_[k], [&](Cell c) { found = found || c == cell; });
+            marks_(spots_[k], cell_marker([&](Cell c) { found = found || c == cell; },
+                                          [&](Cell c) { return !found && c == cell; }));
         return found;
     }
 
@@ -435,7 +456,9 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
     const std::uint8_t cls = o.ship->kind;
     const TakenCells ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
         if (other.index == index) return;
-        if (!repairing_ashore(scene.objects[other.index])) mark(other.at);
+        // Whether the ship lies ashore for repairs, lines further into it,
+        // is asked only when its cell would be marked.
+        if (mark.wants(other.at) && !repairing_ashore(scene.objects[other.index])) mark(other.at);
         if (other.between) mark(other.entering);
     });
     auto blocked = [&](Cell cell) {
