@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <span>
@@ -31,11 +32,17 @@ void age_planks(Scene& scene, float dt, std::vector<ObjectId>& out) {
 
 // Asked of the ship part itself: the walk over the kept ship places knows it
 // is there, and its flag and the id lie on a line the walk reads only when
-// a plank is out.
+// a plank is out. Sails already furled down to a plain zero, no plank out,
+// stay as they are whatever the bonds kept aside say, and those, on a line
+// of their own at the ship's end, are read only of the other ships: nearly
+// every ship at every step leaves the line unread.
 void furl_sails(const Object& object, Ship& ship, const std::vector<ObjectId>& out, float dt) {
-    if (ship.grapple || ship.landing) return;
     float& furl = ship.furl;
-    if (!out.empty() && std::find(out.begin(), out.end(), object.id) != out.end())
+    const bool plank_out =
+        !out.empty() && std::find(out.begin(), out.end(), object.id) != out.end();
+    if (!plank_out && std::bit_cast<std::uint32_t>(furl) == 0 && dt >= 0.0F) return;
+    if (ship.grapple || ship.landing) return;
+    if (plank_out)
         furl = std::min(std::max(furl, 1.0F) + dt / 0.2F, 4.0F);
     else
         furl = std::max(furl - dt / 0.2F, 0.0F);
@@ -107,7 +114,6 @@ void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& s
             fetch_line(&next.ship->rotation);
             fetch_line(&next.ship->way);
             fetch_line(&next.ship->furl);
-            fetch_line(&next.ship->grapple);
         },
         [&](Object& object, std::size_t) {
             furl_sails(object, *object.ship, out, dt);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -60,6 +61,56 @@ TEST(Planks, KeptWhileCollectingAmberAndTheSailsFurlMeanwhile) {
     for (int i = 0; i < 15; ++i)
         step(s, 0.04F);
     EXPECT_EQ(s.scene.objects[0].ship->furl, 4.0F);
+}
+
+// Each ship's sails by its furl, its plank, its bonds and the step's time,
+// each case a ship of its own in one scene: a furl at a plain zero with no
+// plank out is left unread of its bonds, and every other case reads them.
+TEST(Planks, TheSailsFollowFurlPlankBondsAndTime) {
+    enum class Bond { None, Grapple, Landing };
+    struct Case {
+        const char* label;
+        float furl;
+        bool plank;
+        Bond bond;
+        float dt;
+        float after;
+    };
+    const Case cases[] = {
+        {"furled down", 0.0F, false, Bond::None, 0.04F, 0.0F},
+        {"furled down, grappled", 0.0F, false, Bond::Grapple, 0.04F, 0.0F},
+        {"furled down, plank out", 0.0F, true, Bond::None, 0.04F, 1.2F},
+        {"furled down, plank out, grappled", 0.0F, true, Bond::Grapple, 0.04F, 0.0F},
+        {"furled down, plank out, landing", 0.0F, true, Bond::Landing, 0.04F, 0.0F},
+        {"negative zero", -0.0F, false, Bond::None, 0.04F, 0.0F},
+        {"negative zero, landing", -0.0F, false, Bond::Landing, 0.04F, -0.0F},
+        {"half furled", 2.0F, false, Bond::None, 0.04F, 1.8F},
+        {"half furled, landing", 2.0F, false, Bond::Landing, 0.04F, 2.0F},
+        {"half furled, plank out", 2.0F, true, Bond::None, 0.04F, 2.2F},
+        {"furled down, time backwards", 0.0F, false, Bond::None, -0.04F, 0.2F},
+        {"furled down, time backwards, grappled", 0.0F, false, Bond::Grapple, -0.04F, 0.0F},
+    };
+    for (const float dt : {0.04F, -0.04F}) {
+        Small s;
+        for (const Case& c : cases) {
+            if (c.dt != dt) continue;
+            Object& o = s.ship(greek, {static_cast<std::int32_t>(s.next), 1});
+            o.ship->furl = c.furl;
+            o.ship->task = gathering(GatherPhase{GatherPhase::Collecting{}});
+            if (c.bond == Bond::Grapple) o.ship->grapple = Grapple{};
+            if (c.bond == Bond::Landing) o.ship->landing = Landing{};
+            if (c.plank) s.scene.combat.planks.push_back({.ship = o.id});
+        }
+        step(s, dt);
+        std::size_t k = 0;
+        for (const Case& c : cases) {
+            if (c.dt != dt) continue;
+            SCOPED_TRACE(c.label);
+            const float furl = s.scene.objects[k++].ship->furl;
+            EXPECT_FLOAT_EQ(furl, c.after);
+            EXPECT_EQ(std::signbit(furl), std::signbit(c.after));
+        }
+    }
 }
 
 TEST(Rocking, AnIdleShipRocksOneDrawPerStepAndAMovingOneNever) {
