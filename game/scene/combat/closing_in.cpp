@@ -163,12 +163,15 @@ public:
     void forget() { data_ = nullptr; }
 
 private:
+    // The cell a ship enters is read only of a ship between two cells, the
+    // only spots it is asked of: it lies lines away from the rest.
     static ShipSpot spot(const Object& o, std::size_t index) {
         const Ship& s = *o.ship;
+        const bool between = stepping_between(s);
         return {.at = position_cell(o),
-                .entering = s.entering,
+                .entering = between ? s.entering : Cell{},
                 .index = index,
-                .between = stepping_between(s),
+                .between = between,
                 .still = s.move_state == MoveState::Still};
     }
 
