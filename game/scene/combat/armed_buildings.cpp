@@ -118,18 +118,21 @@ const std::array<DueWindow, weapon_kind_count>& due_windows() {
     return all;
 }
 
-// Whether any of the kinds (a bit each) may come due at `now`, whatever the
+// Which of the kinds (a bit each) may come due at `now`, whatever the
 // owner's levels, the fort's orders and its draws: a fort reads its orders,
-// draws and levels only then, and most steps none of its kinds may. A turn
-// whose window reaches past the wrap of the step count may come due at
-// any step.
-bool any_may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
+// draws and levels only when one may, and most steps none of its kinds
+// may. A kind surely not due at every level is surely not due at the
+// owner's, so only these are asked again at it. A turn whose window reaches
+// past the wrap of the step count may come due at any step.
+std::uint32_t may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
     const std::array<DueWindow, weapon_kind_count>& windows = due_windows();
+    std::uint32_t may = 0;
     for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
         if ((kinds >> k & 1U) == 0) continue;
-        if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now)) return true;
+        if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now))
+            may |= 1U << k;
     }
-    return false;
+    return may;
 }
 
 float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
@@ -164,6 +167,34 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
     return target_reach_cell(scene, index, kind, jam_cell, target, occupants);
 }
 
+// Whether the fort's kind `k` takes its turn at `now`: it holds a target or
+// chooses its own, and its reload, with the draw's jitter, fell due before
+// now. The one test of a turn, for the turn itself and for the question
+// whether a fort takes any.
+bool turn_due(const FortFire& fire, std::uint8_t k, const Levels& levels, std::uint32_t now) {
+    if (!fire.at_will && fire.targets[k] == no_object) return false;
+    const Period& p = period_of(levels, k);
+    // Most kinds are short of their window most steps: the draw's
+    // remainder, a division, is worked out only within it.
+    if (surely_not_due(fire.last[k], p.soonest, p.latest, now)) return false;
+    const std::int32_t m = p.jitter_bound;
+    const auto d = static_cast<std::int32_t>(fire.draws[k]);
+    std::int32_t jitter = m == 0 ? 0 : d % m;
+    if (d % 2 == 0) jitter = -jitter;
+    const std::uint32_t due =
+        wrapping_add(wrapping_add(fire.last[k], p.steps), static_cast<std::uint32_t>(jitter));
+    return due < now;
+}
+
+// Whether any of the kinds (a bit each) takes its turn at `now`: a fort none
+// of whose kinds does lists no arms and asks nothing of what stands near.
+bool any_turn_due(const FortFire& fire, std::uint32_t kinds, const Levels& levels,
+                  std::uint32_t now) {
+    for (std::uint8_t k = 0; k < weapon_kind_count; ++k)
+        if ((kinds >> k & 1U) != 0 && turn_due(fire, k, levels, now)) return true;
+    return false;
+}
+
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
                                  const std::vector<std::uint8_t>& arms, std::uint32_t kinds,
                                  const Levels& levels, VolleyPass& pass) {
@@ -182,20 +213,7 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
-        if ((kinds >> k & 1U) == 0) continue;
-        if (!fire.at_will && fire.targets[k] == no_object) continue;
-        const Period& p = period_of(levels, k);
-        // Most kinds are short of their window most steps: the draw's
-        // remainder, a division, is worked out only within it.
-        if (surely_not_due(fire.last[k], p.soonest, p.latest, now)) continue;
-        const std::uint32_t period = p.steps;
-        const std::int32_t m = p.jitter_bound;
-        const auto d = static_cast<std::int32_t>(fire.draws[k]);
-        std::int32_t jitter = m == 0 ? 0 : d % m;
-        if (d % 2 == 0) jitter = -jitter;
-        const std::uint32_t due =
-            wrapping_add(wrapping_add(fire.last[k], period), static_cast<std::uint32_t>(jitter));
-        if (!(due < now)) continue;
+        if ((kinds >> k & 1U) == 0 || !turn_due(fire, k, levels, now)) continue;
         fire.last[k] = now;
 
         bool own_choice = fire.at_will;
@@ -308,13 +326,23 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         for (float& r : combat.reloads)
             r = std::max(r - dt, 0.0F);
         const FortFire& fire = combat.fire;
-        if (!any_may_come_due(fire, counted.kinds, scene.tick.ticks)) return {};
+        const std::uint32_t may = may_come_due(fire, counted.kinds, scene.tick.ticks);
+        if (may == 0) return {};
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
                                      [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
+        // About half the forts are within some kind's window each step, and
+        // fewer than one in ten of those takes a turn: the rest are told apart at
+        // their owner's levels before their arms are listed.
+        const Levels levels = owner_levels(scene, o);
+        if (!any_turn_due(fire, may, levels, scene.tick.ticks)) return {};
+        if (pass.defer_turns) {
+            pass.due.push_back({.index = index, .kinds = may, .levels = levels});
+            return {};
+        }
         shooting_arms_into(o, arms);
         assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
-        return fire_control(scene, index, arms, counted.kinds, owner_levels(scene, o), pass);
+        return fire_control(scene, index, arms, may, levels, pass);
     }
     shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);
@@ -341,6 +369,60 @@ void age_effects(Scene& scene, float dt) {
     });
 }
 
+namespace {
+
+// The due forts' turns, in the shooters' order, each fort's volleys put
+// where its place among the shooters puts them. No shooter's turn changes
+// what a fort's turn reads (what stands where, and who, and the fort's own
+// fire), so the turns taken after the walk are those it would have taken.
+// What stands where is read only in the blocks of columns the due forts
+// may reach: a few forts a step, each reaching at most two blocks of its
+// rows.
+void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys) {
+    if (pass.due.empty()) return;
+    const std::int64_t columns = scene.width();
+    const std::int64_t rows = scene.height();
+    const std::int32_t spread = widest_reach();
+    // A word a row, no more than the map's cell masks hold: on a map whose
+    // size its masks do not bear out, the first due fort reads what stands
+    // where over the whole map.
+    if (pass.others && static_cast<std::size_t>(rows) <= scene.map.masks.sea.size()) {
+        pass.rows.assign(static_cast<std::size_t>(rows), 0);
+        for (const DueFort& fort : pass.due) {
+            const Cell centre = shooter_cell(scene.objects[fort.index]);
+            const std::int64_t first_x = std::max<std::int64_t>(centre.x - spread, 0);
+            const std::int64_t last_x = std::min<std::int64_t>(centre.x + spread, columns - 1);
+            const std::int64_t first_y = std::max<std::int64_t>(centre.y - spread, 0);
+            const std::int64_t last_y = std::min<std::int64_t>(centre.y + spread, rows - 1);
+            if (first_x > last_x) continue;
+            std::uint64_t bits = 0;
+            for (std::uint32_t b = block_bit(static_cast<std::uint32_t>(first_x));
+                 b <= block_bit(static_cast<std::uint32_t>(last_x)); ++b)
+                bits |= std::uint64_t{1} << b;
+            for (std::int64_t y = first_y; y <= last_y; ++y)
+                pass.rows[static_cast<std::size_t>(y)] |= bits;
+        }
+        reach_occupants_in_blocks(scene, *pass.others, pass.rows,
+                                  pass.occupants.emplace(std::move(pass.spare)));
+    }
+    std::vector<Strike> before;
+    before.swap(volleys);
+    std::size_t taken = 0;
+    for (const DueFort& fort : pass.due) {
+        for (; taken < fort.volleys_before; ++taken)
+            volleys.push_back(std::move(before[taken]));
+        shooting_arms_into(scene.objects[fort.index], pass.arms);
+        std::vector<Strike> made =
+            fire_control(scene, fort.index, pass.arms, fort.kinds, fort.levels, pass);
+        for (Strike& s : made)
+            volleys.push_back(std::move(s));
+    }
+    for (; taken < before.size(); ++taken)
+        volleys.push_back(std::move(before[taken]));
+}
+
+} // namespace
+
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites) {
     std::vector<Strike> volleys;
@@ -358,6 +440,8 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
     others.clear();
     others.reserve(scene.objects.size());
+    pass.defer_turns = true;
+    pass.due.clear();
     thread_local Selection shooters;
     shooting_non_walker_ids(
         scene.objects, scene.combat.walkers,
@@ -390,10 +474,14 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
             fetch_line(next.reloads.data());
             fetch_line(next.weapons.data());
         }
+        const std::size_t due_before = pass.due.size();
         std::vector<Strike> made = building_volleys(scene, places[k], call.dt, pass);
+        if (pass.due.size() != due_before) pass.due.back().volleys_before = volleys.size();
         for (Strike& s : made)
             volleys.push_back(std::move(s));
     }
+    pass.defer_turns = false;
+    take_due_turns(scene, pass, volleys);
     for (Strike& volley : volleys)
         engage_target(scene, std::move(volley), data, sprites);
     // The volleys queued earlier in the tick (the walkers' throws) follow.

@@ -31,12 +31,29 @@ struct FireMark {
 // direct shooter, and the list the shooter's arms are read into. `spare`
 // holds no reading, only room: a pass of every step hands the storage of its
 // last reading of what stands where to the next.
+// A fort whose turn comes due, noted by a pass that takes the forts' turns
+// once every shooter has been walked: its place, its kinds that may come
+// due, its owner's levels, and how many volleys the shooters before it
+// made.
+struct DueFort {
+    std::size_t index = 0;
+    std::uint32_t kinds = 0;
+    Levels levels{};
+    std::size_t volleys_before = 0;
+};
 struct VolleyPass {
     std::optional<ReachOccupants> occupants;
     ReachOccupants spare;
     std::optional<std::vector<ReachOccupant>> others;
     std::optional<std::vector<FireMark>> ships;
     std::vector<std::uint8_t> arms;
+    // Set by the pass over every shooter: a fort's due turn is noted in
+    // `due` rather than taken, so that what stands where is read only in
+    // the blocks of columns some due fort may reach (`rows`, a word of
+    // block bits a map row).
+    bool defer_turns = false;
+    std::vector<DueFort> due;
+    std::vector<std::uint64_t> rows;
 };
 
 // The volleys of one shooter this tick, one per target, in the order in

@@ -163,12 +163,15 @@ public:
     void forget() { data_ = nullptr; }
 
 private:
+    // The cell a ship enters is read only of a ship between two cells, the
+    // only spots it is asked of: it lies lines away from the rest.
     static ShipSpot spot(const Object& o, std::size_t index) {
         const Ship& s = *o.ship;
+        const bool between = stepping_between(s);
         return {.at = position_cell(o),
-                .entering = s.entering,
+                .entering = between ? s.entering : Cell{},
                 .index = index,
-                .between = stepping_between(s),
+                .between = between,
                 .still = s.move_state == MoveState::Still};
     }
 
@@ -239,9 +242,26 @@ bool first_on_own_cell(const Scene& scene, std::size_t index, ShipSpots& spots) 
     return false;
 }
 
+// A cell marker handed to a TakenCells' marks: mark(cell) notes the cell,
+// and wants(cell) tells whether noting it would change the answer, for a
+// marks that must read more of the ship before it knows whether to mark.
+template <typename Note, typename Wants>
+struct CellMarker {
+    Note note;
+    Wants wanted;
+    void operator()(Cell c) const { note(c); }
+    bool wants(Cell c) const { return wanted(c); }
+};
+
+template <typename Note, typename Wants>
+CellMarker<Note, Wants> cell_marker(Note note, Wants wants) {
+    return {note, wants};
+}
+
 // Which cells of a window some ship takes, found in one pass over the ships
-// of its rows instead of one over every ship per cell asked. marks(spot, mark) calls mark(cell) for
-// each cell that the ship may take. A cell outside the window is asked of the ships again.
+// of its rows instead of one over every ship per cell asked. marks(spot,
+// mark) calls mark(cell) for each cell that the ship may take. A cell
+// outside the window is asked of the ships again.
 template <typename Marks>
 class TakenCells {
 public:
@@ -253,18 +273,22 @@ public:
         // The ships of the window's rows and of the rows beside it: a ram
         // notes the first ship on each cell beside its own, which lies past
         // the window where the map's edge cuts the window short.
+        const auto inside = [&](Cell c) { return window_.contains(c); };
         for (const ShipSpot& spot :
              spots.rows(scene, std::int64_t{window.y0} - 1, std::int64_t{window.y1} + 1))
-            marks_(spot, [&](Cell c) {
-                if (window_.contains(c)) taken_[slot(c)] = 1;
-            });
+            marks_(spot, cell_marker(
+                             [&](Cell c) {
+                                 if (window_.contains(c)) taken_[slot(c)] = 1;
+                             },
+                             inside));
     }
 
     bool operator()(Cell cell) const {
         if (window_.contains(cell)) return taken_[slot(cell)] != 0;
         bool found = false;
         for (std::size_t k = 0; k < spots_.size() && !found; ++k)
-            marks_(spots_[k], [&](Cell c) { found = found || c == cell; });
+            marks_(spots_[k], cell_marker([&](Cell c) { found = found || c == cell; },
+                                          [&](Cell c) { return !found && c == cell; }));
         return found;
     }
 
@@ -435,7 +459,9 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
     const std::uint8_t cls = o.ship->kind;
     const TakenCells ships(spots, scene, w, [&](const ShipSpot& other, auto mark) {
         if (other.index == index) return;
-        if (!repairing_ashore(scene.objects[other.index])) mark(other.at);
+        // Whether the ship lies ashore for repairs, lines further into it,
+        // is asked only when its cell would be marked.
+        if (mark.wants(other.at) && !repairing_ashore(scene.objects[other.index])) mark(other.at);
         if (other.between) mark(other.entering);
     });
     auto blocked = [&](Cell cell) {
@@ -1009,10 +1035,9 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
 }
 
 void closing_step(Scene& scene, const GameData&, SpriteTables&, ClosingShips& listed) {
-    if (!listed.generation || *listed.generation != scene.objects.generation())
-        listed.ids = closing_candidates(scene.objects);
+    if (!listed.stamp.holds(scene.objects)) listed.ids = closing_candidates(scene.objects);
     assert(!self_check_due() || closing_list_holds(scene.objects, listed.ids));
-    listed.generation.reset();
+    listed.stamp.listed = false;
     // The walk that listed the candidates dropped the closing records of the
     // ships with nothing to close on before any candidate closes. The ships' spots
     // are read when the first candidate asks, and kept from step to step

@@ -3,6 +3,7 @@
 // route planner, then a close manoeuvre inside a window of 5 × 5 cells, and
 // at contact the hook thrown or the ramming run started.
 
+#include "game/scene/economy/shore_work.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/scene.hpp"
 
@@ -19,13 +20,14 @@ struct SpriteTables;
 
 // The ships that close on a target this tick, in list order, as a walk over
 // the ships made for another purpose listed them (see closes_this_tick),
-// with the object list's generation then. The step takes them while the
-// list keeps that generation, and lists the ships itself otherwise: the walk
-// may be followed only by changes that give no ship a task to board, ram or
-// load, take none away, and start or end no grapple or run.
+// with the object list's storage, length and generation then, as the shore
+// listings are marked. The step takes them while the list keeps all three,
+// and lists the ships itself otherwise: the walk may be followed only by
+// changes that give no ship a task to board, ram or load, take none away,
+// and start or end no grapple or run.
 struct ClosingShips {
     std::vector<ObjectId> ids;
-    std::optional<std::uint64_t> generation;
+    ListingStamp stamp;
 };
 
 // Every closing ship's turn. The listing serves this step alone: it is

@@ -357,6 +357,15 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
 
 namespace {
 
+// Whether an object of a side × side footprint at the cell lies wholly
+// outside x0 ≤ x < x1, y0 ≤ y < y1. The rows first: the list is kept in the
+// order of the objects' rows, so those tests answer alike for long runs.
+bool misses_rect(Cell cell, std::int64_t side, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                 std::int32_t y1) {
+    return std::int64_t{cell.y} + side <= y0 || cell.y >= y1 || std::int64_t{cell.x} + side <= x0 ||
+           cell.x >= x1;
+}
+
 // The cells of one rect a walk behind targets_in_rect takes, each once.
 class RectCells {
 public:
@@ -376,10 +385,7 @@ public:
     // those with a cell in the rect: the question reads more of the object
     // than its cell, and most objects lie outside.
     bool misses(Cell cell, std::int64_t side) const {
-        // The rows first: the list is kept in the order of the objects'
-        // rows, so those tests answer alike for long runs.
-        return std::int64_t{cell.y} + side <= y0_ || cell.y >= y1_ ||
-               std::int64_t{cell.x} + side <= x0_ || cell.x >= x1_;
+        return misses_rect(cell, side, x0_, y0_, x1_, y1_);
     }
 
     // Whether the cell lies in the rect and is met for the first time.
@@ -551,6 +557,31 @@ void TargetPlaces::sort_by_rows() {
         places_[row_starts_[static_cast<std::size_t>(place.cell.y - first)]++] = place;
 }
 
+std::pair<std::vector<TargetPlaces::Place>::const_iterator,
+          std::vector<TargetPlaces::Place>::const_iterator>
+TargetPlaces::rows_reaching(std::int32_t y0, std::int32_t y1) const {
+    const auto from = std::partition_point(places_.begin(), places_.end(), [&](const Place& p) {
+        return std::int64_t{p.cell.y} < std::int64_t{y0} - 1;
+    });
+    const auto to =
+        std::partition_point(from, places_.end(), [&](const Place& p) { return p.cell.y < y1; });
+    return {from, to};
+}
+
+bool TargetPlaces::may_hold(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                            std::int32_t y1, const std::function<bool(std::size_t)>& wanted) {
+    if (!holds(scene)) keep(scene);
+    const auto [from, to] = rows_reaching(y0, y1);
+    for (auto it = from; it != to; ++it)
+        if (!misses_rect(it->cell, it->side, x0, y0, x1, y1) && wanted(it->index)) return true;
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        const auto first = find_object(scene.objects, jam.members.front());
+        if (first && wanted(*first)) return true;
+    }
+    return false;
+}
+
 std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                               std::int32_t x1, std::int32_t y1) {
     if (!holds(scene)) keep(scene);
@@ -560,14 +591,10 @@ std::vector<RectTarget> TargetPlaces::in_rect(const Scene& scene, std::int32_t x
         if (cells.first_in(cell)) out.push_back({cell.x, cell.y, index});
         return false;
     };
-    // Only the rows the rect can reach are looked at: a footprint two
-    // cells high may start a row above it. A cell goes to the first object
-    // of the list on it, so the near ones are taken in the list's order.
-    const auto from = std::partition_point(places_.begin(), places_.end(), [&](const Place& p) {
-        return std::int64_t{p.cell.y} < std::int64_t{y0} - 1;
-    });
-    const auto to =
-        std::partition_point(from, places_.end(), [&](const Place& p) { return p.cell.y < y1; });
+    // Only the rows the rect can reach are looked at. A cell goes to the
+    // first object of the list on it, so the near ones are taken in the
+    // list's order.
+    const auto [from, to] = rows_reaching(y0, y1);
     near_.clear();
     for (auto it = from; it != to; ++it)
         if (!cells.misses(it->cell, it->side)) near_.push_back(*it);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -132,6 +133,17 @@ public:
     // targets_in_rect's answer.
     std::vector<RectTarget> in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                     std::int32_t x1, std::int32_t y1);
+    // Whether `wanted` accepts any object whose place reaches the rect, or
+    // the first member of any jam: false only when it accepts no object of
+    // in_rect's answer, which is then never made. Only `wanted` is asked of
+    // the objects, so a question most rects answer with nobody reads none
+    // of what a target must be besides.
+    bool may_hold(const Scene& scene, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1, const std::function<bool(std::size_t)>& wanted);
+    // The places are walked again at the next asking, whatever the list's
+    // marks: ships move without changing the list, so places kept over a
+    // stretch are forgotten at its start. The room is kept.
+    void forget() { kept_ = false; }
 
 private:
     struct Place {
@@ -143,6 +155,10 @@ private:
 
     bool holds(const Scene& scene) const;
     void keep(const Scene& scene);
+    // The places in the rows a rect from y0 to y1 can reach: a footprint
+    // two cells high may start a row above it.
+    std::pair<std::vector<Place>::const_iterator, std::vector<Place>::const_iterator>
+    rows_reaching(std::int32_t y0, std::int32_t y1) const;
     // places_ from listed_, which it takes over when already in row order.
     void sort_by_rows();
 

@@ -277,13 +277,56 @@ std::vector<ReachOccupant> reach_occupants(const Scene& scene) {
 }
 
 ReachOccupants reach_occupants_by_row(const Scene& scene) {
-    return {occupant_cells(scene), {}, {}, {}};
+    return {occupant_cells(scene), {}, {}, {}, false};
 }
 
 ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others) {
     ReachOccupants occupants;
     reach_occupants_by_row(scene, others, occupants);
     return occupants;
+}
+
+void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant> others,
+                               std::span<const std::uint64_t> rows, ReachOccupants& into) {
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    std::vector<ReachOccupant>& list = into.list;
+    list.clear();
+    into.starts.clear();
+    into.gathered.clear();
+    // A cell off the map, or of a block not marked, is in no reach asked.
+    const std::uint32_t columns = scene.width();
+    assert(rows.size() == scene.height());
+    auto asked = [columns, rows](const ReachOccupant& o) {
+        if (o.cell.x < 0 || o.cell.y < 0) return false;
+        const auto x = static_cast<std::uint32_t>(o.cell.x);
+        const auto y = static_cast<std::uint32_t>(o.cell.y);
+        return x < columns && y < rows.size() && (rows[y] >> block_bit(x) & 1U) != 0;
+    };
+    // The same merge as the whole reading's, each entry kept only where
+    // asked: a ship notes one cell at most, so its entry is taken back when
+    // its row is not asked.
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < ships.size(); ++s) {
+        if (s + far_fetch_distance < ships.size())
+            fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
+        for (; k < others.size() && others[k].index < ships[s]; ++k)
+            if (asked(others[k])) list.push_back(others[k]);
+        const std::size_t before = list.size();
+        note_occupant_cells(scene, ships[s], list);
+        assert(list.size() <= before + 1);
+        if (list.size() != before && !asked(list.back())) list.pop_back();
+    }
+    for (; k < others.size(); ++k)
+        if (asked(others[k])) list.push_back(others[k]);
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        if (auto member = find_object(scene.objects, jam.members.front())) {
+            const ReachOccupant o{
+                .cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)};
+            if (asked(o)) list.push_back(o);
+        }
+    }
+    into.read_whole = list.size() <= read_whole_at_most;
 }
 
 void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others,
@@ -293,6 +336,7 @@ void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> o
     list.clear();
     into.starts.clear();
     into.gathered.clear();
+    into.read_whole = false;
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
     // The ships' cells and the others', each in list order, merged. A ship's
     // head line, with its flags and position, is all its noting reads, and
@@ -576,8 +620,17 @@ auto whole_list(std::span<const ReachOccupant> occupants) {
 // The occupants of the area's rows and columns from the grouping by row,
 // row by row, each row's block by block.
 auto rows_from(const Scene& scene, ReachOccupants& occupants) {
-    if (occupants.starts.empty()) group_by_row(scene, occupants);
+    if (occupants.starts.empty() && !occupants.read_whole) group_by_row(scene, occupants);
     return [&scene, &occupants](const Area& area, auto take) {
+        if (occupants.read_whole) {
+            // The list holds the squares of several forts: the area's
+            // bounds tell most of it apart before the reach is asked.
+            for (const ReachOccupant& o : occupants.list)
+                if (o.cell.y >= area.first_row && o.cell.y <= area.last_row &&
+                    o.cell.x >= area.first_column && o.cell.x <= area.last_column)
+                    take(o);
+            return;
+        }
         const std::int64_t rows = scene.height();
         const std::int64_t columns = scene.width();
         const auto across = static_cast<std::int64_t>(blocks_across(scene.width()));
@@ -598,6 +651,10 @@ auto rows_from(const Scene& scene, ReachOccupants& occupants) {
 }
 
 } // namespace
+
+std::int32_t widest_reach() {
+    return static_cast<std::int32_t>(widest_square / 2);
+}
 
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind,
                                       std::span<const ReachOccupant> occupants) {

@@ -27,9 +27,14 @@ struct Mail {
 };
 
 struct Flotilla {
+    // The fleet tick asks every flotilla, every step, whether its task has
+    // anything to do: its role, its task mode and its joined notices answer
+    // for most, and they share the first line with its ships.
     std::uint8_t role = 0;
+    std::uint32_t block = 0; // the task mode now driving it
     std::uint64_t base = 0;
     std::vector<ObjectId> ships;
+    std::vector<FlotillaNotice> joined;
     std::uint32_t period = 0;
     std::uint32_t last = 0;
     bool started = false;
@@ -53,8 +58,6 @@ struct Flotilla {
     FleetOrder order;
     std::array<std::uint32_t, 4> clocks{};
     std::optional<std::array<std::uint32_t, 3>> behaviour;
-    std::uint32_t block = 0; // the task mode now driving it
-    std::vector<FlotillaNotice> joined;
     std::optional<MoveOrder> move_order;
     std::uint32_t elapsed = 0;
     ObjectId target = no_object;

@@ -6,8 +6,10 @@
 #include "game/scene/computer/valuation.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace saltmarch {
 
@@ -53,6 +55,18 @@ bool enemy_of_choice(const Object& object, Side own, std::uint32_t players, std:
 std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::uint32_t players,
                                             std::uint32_t classes, const CellRect& rect,
                                             TargetPlaces* places) {
+    // Most zones asked hold no object of the players and classes asked
+    // for: their places tell so without the ranking.
+    if (places != nullptr) {
+        const RectCorners c = rect_corners(scene, rect);
+        if (!places->may_hold(scene, c.x0, c.y0, c.x1, c.y1, [&](std::size_t index) {
+                return enemy_of_choice(scene.objects[index], own, players, classes);
+            })) {
+            assert(!self_check_due() ||
+                   !strongest_target(scene, own, players, classes, rect, nullptr));
+            return std::nullopt;
+        }
+    }
     // Equal values keep the earlier object ahead, so the head of the ranking
     // is the first object of the highest value; the ranking's later places
     // never change the answer.

@@ -80,10 +80,12 @@ Refusal class_refusal(const Scene& scene, std::optional<Side> side, std::uint32_
 
 HeldBuildings held_buildings(const Scene& scene, std::optional<Side> side) {
     HeldBuildings held;
-    for (const Object& o : scene.objects) {
-        const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
-        if (building == nullptr) continue;
-        const std::uint32_t type = building->type;
+    // The buildings in list order, from the list's kept places: the other
+    // objects, most of the list, are not read.
+    for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>()) {
+        const Object& o = scene.objects[at];
+        const auto& building = std::get<ObjectKind::Building>(o.kind.value);
+        const std::uint32_t type = building.type;
         if (!is_settlement_building(type) || !o.owner || o.owner != side) continue;
         // A building of kinds already held adds nothing, so whether it is
         // finished need not be asked; once every kind is held the walk ends.

@@ -564,15 +564,16 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLo
 }
 
 void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
+    // A ship still under way berths nowhere: that is asked first, of the
+    // ship's own lines, and the port, its record far into it, only of a
+    // ship at rest.
+    const Object& s = scene.objects[index];
+    if (!s.ship->path.empty() || s.ship->move_state != MoveState::Still) return;
     auto p = find_object(scene.objects, port_id);
     if (!p) return;
     const Object& port = scene.objects[*p];
     auto quay = quay_cell(port);
-    if (!quay) return;
-    const Object& s = scene.objects[index];
-    if (position_cell(s) != *quay || !s.ship->path.empty() ||
-        s.ship->move_state != MoveState::Still)
-        return;
+    if (!quay || position_cell(s) != *quay) return;
     if (water_cell_by_building(scene, *p) == Cell{-1, -1}) return;
     if (std::holds_alternative<ObjectKind::Building>(port.kind.value) && !port.owner &&
         !port.combat)

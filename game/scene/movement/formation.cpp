@@ -160,7 +160,7 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     // which its first sweep alone decides.
     if (two && !reach_spreads(second_copy, width, height, target))
         return std::unexpected(FormationFailure{0});
-    const std::optional<FieldGrid> reach = reach_field(main_copy, width, height, target, sweeps);
+    const SharedField reach = reach_field(main_copy, width, height, target, sweeps);
     if (!reach) return std::unexpected(FormationFailure{0});
 
     Cell centre = median;
@@ -208,13 +208,10 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     const auto same_wave = [&](const FieldGrid& grid) {
         return centre == target && grid[grid_index(target, width)] >= 0;
     };
-    std::optional<FieldGrid> main_centre;
-    if (same_wave(main_copy))
-        main_centre = reach;
-    else
-        main_centre = centre_field(main_copy, width, height, centre, sweeps);
+    const SharedField main_centre =
+        same_wave(main_copy) ? reach : centre_field(main_copy, width, height, centre, sweeps);
     if (!main_centre) return std::unexpected(FormationFailure{0});
-    std::optional<FieldGrid> second_centre;
+    SharedField second_centre;
     if (two) {
         if (same_wave(second_copy))
             second_centre = reach_field(second_copy, width, height, target, sweeps);

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace saltmarch {
@@ -84,7 +85,7 @@ bool operator==(const WaveInputs& kept, const WaveAsked& asked) {
 constexpr std::size_t most_waves = 64;
 constexpr std::size_t most_wave_cells = std::size_t{1} << 21;
 
-using WaveMemo = KeptResults<WaveInputs, std::optional<FieldGrid>, most_waves>;
+using WaveMemo = KeptResults<WaveInputs, SharedField, most_waves>;
 
 WaveMemo& wave_memo() {
     thread_local WaveMemo memo;
@@ -109,16 +110,22 @@ std::optional<FieldGrid> run_centre(const FieldGrid& grid, std::int32_t width, s
     return field;
 }
 
+// Whether a kept field is the one the wave gives.
+[[maybe_unused]] bool same_field(const SharedField& kept, const std::optional<FieldGrid>& fresh) {
+    return kept ? fresh && *kept == *fresh : !fresh;
+}
+
 template <typename Run>
-std::optional<FieldGrid> kept_wave(Wave wave, const FieldGrid& grid, std::int32_t width,
-                                   std::int32_t height, Cell start, std::int32_t sweeps, Run run) {
+SharedField kept_wave(Wave wave, const FieldGrid& grid, std::int32_t width, std::int32_t height,
+                      Cell start, std::int32_t sweeps, Run run) {
     WaveMemo& memo = wave_memo();
     const WaveStart spread{wave, start, width, height, sweeps};
-    if (const std::optional<FieldGrid>* kept = memo.find(WaveAsked{spread, grid})) {
-        assert(!self_check_due() || *kept == run(grid, width, height, start, sweeps));
+    if (const SharedField* kept = memo.find(WaveAsked{spread, grid})) {
+        assert(!self_check_due() || same_field(*kept, run(grid, width, height, start, sweeps)));
         return *kept;
     }
-    std::optional<FieldGrid> field = run(grid, width, height, start, sweeps);
+    std::optional<FieldGrid> ran = run(grid, width, height, start, sweeps);
+    SharedField field = ran ? std::make_shared<const FieldGrid>(std::move(*ran)) : nullptr;
     // Each answer holds two maps' worth of cells.
     const std::size_t room =
         grid.empty() ? most_waves : std::min(most_waves, most_wave_cells / (2 * grid.size()));
@@ -137,9 +144,9 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
                        sweeps, no_direction, 0);
 }
 
-std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
-                                     Cell target, std::int32_t sweeps) {
-    if (!fits(grid, width, height) || !grid_inside(target, width, height)) return std::nullopt;
+SharedField reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell target,
+                        std::int32_t sweeps) {
+    if (!fits(grid, width, height) || !grid_inside(target, width, height)) return nullptr;
     return kept_wave(Wave::Reach, grid, width, height, target, sweeps, run_reach);
 }
 
@@ -157,9 +164,9 @@ bool reach_spreads(const FieldGrid& grid, std::int32_t width, std::int32_t heigh
     return false;
 }
 
-std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
-                                      std::int32_t height, Cell centre, std::int32_t sweeps) {
-    if (!fits(grid, width, height) || !grid_inside(centre, width, height)) return std::nullopt;
+SharedField centre_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
+                         Cell centre, std::int32_t sweeps) {
+    if (!fits(grid, width, height) || !grid_inside(centre, width, height)) return nullptr;
     return kept_wave(Wave::Centre, grid, width, height, centre, sweeps, run_centre);
 }
 

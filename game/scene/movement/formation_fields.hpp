@@ -7,6 +7,7 @@
 #include "game/scene/geometry.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,11 @@ using FieldGrid = std::vector<std::int16_t>;
 
 inline constexpr std::int16_t slot_mark = static_cast<std::int16_t>(0x8000);
 
+// A field as the kept waves hand it out, shared rather than copied: each is
+// a whole map's worth of cells, and no reader writes it. Null where the
+// wave cannot run.
+using SharedField = std::shared_ptr<const FieldGrid>;
+
 // The wave from start over the whole map with `sweeps` as its limit; the
 // sweeps run. A grid shorter than the map runs nothing.
 std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, Cell start,
@@ -27,8 +33,8 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
 // The field spread from the target. A blocked target first opens the whole
 // blocked stretch it belongs to, so the wave reaches the water on every side
 // of it. None when the wave cannot run.
-std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
-                                     Cell target, std::int32_t sweeps);
+SharedField reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height, Cell target,
+                        std::int32_t sweeps);
 
 // Whether reach_field gives a field: its wave's first sweep writes every
 // free neighbour of the target, so it runs exactly when one is free once a
@@ -37,7 +43,7 @@ bool reach_spreads(const FieldGrid& grid, std::int32_t width, std::int32_t heigh
 
 // The field spread from the fleet's centre; a blocked centre keeps its
 // blocked value. None when the wave cannot run.
-std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
-                                      std::int32_t height, Cell centre, std::int32_t sweeps);
+SharedField centre_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
+                         Cell centre, std::int32_t sweeps);
 
 } // namespace saltmarch

@@ -643,6 +643,14 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
             if (closers != nullptr && closes_this_tick(s)) closers->ids.push_back(o.id);
             if (tasked != nullptr && may_work_ashore(s)) tasked->places.push_back(at);
             const Task::Gather* g = gather_task(s);
+            const bool hunting_phase =
+                g != nullptr && (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
+                                 std::holds_alternative<GatherPhase::Collecting>(g->phase.value));
+            // A ship on no hunt that is neither bound for a deposit nor at one
+            // is left as it is whatever it gathers: what it gathers, on a
+            // line of its own near the ship's start, is asked only of the
+            // others.
+            if (!hunting_phase && !s.hunt) return;
             if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
                 if (s.hunt) {
                     if (s.hunt->step == HuntStep::TurningBeside) s.rotation.reset();
@@ -650,13 +658,12 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images, Closing
                 }
                 return;
             }
-            if (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
-                std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) {
+            if (hunting_phase) {
                 ensure_hunt(s);
                 queue.emplace_back(o.id, g->deposit);
             }
         });
-    if (closers != nullptr) closers->generation = objects.generation();
+    if (closers != nullptr) closers->stamp.stamp(objects);
     if (tasked != nullptr) {
         tasked->stamp.stamp(objects);
         tasked->tick = scene.tick.ticks;

@@ -7,6 +7,8 @@
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <span>
@@ -16,25 +18,31 @@ namespace saltmarch {
 
 namespace {
 
-// The planks of ships still collecting age; the ships whose plank is out.
-std::vector<ObjectId> age_planks(Scene& scene, float dt) {
+// The planks of ships still collecting age; the ships whose plank is out,
+// into `out`.
+void age_planks(Scene& scene, float dt, std::vector<ObjectId>& out) {
     auto& planks = scene.combat.planks;
     retain_gathering_planks(planks, scene.objects);
-    std::vector<ObjectId> out;
+    out.clear();
     for (Plank& plank : planks) {
         plank.age_ms += dt * 1000.0F;
         out.push_back(plank.ship);
     }
-    return out;
 }
 
 // Asked of the ship part itself: the walk over the kept ship places knows it
 // is there, and its flag and the id lie on a line the walk reads only when
-// a plank is out.
+// a plank is out. Sails already furled down to a plain zero, no plank out,
+// stay as they are whatever the bonds kept aside say, and those, on a line
+// of their own at the ship's end, are read only of the other ships: nearly
+// every ship at every step leaves the line unread.
 void furl_sails(const Object& object, Ship& ship, const std::vector<ObjectId>& out, float dt) {
-    if (ship.grapple || ship.landing) return;
     float& furl = ship.furl;
-    if (!out.empty() && std::find(out.begin(), out.end(), object.id) != out.end())
+    const bool plank_out =
+        !out.empty() && std::find(out.begin(), out.end(), object.id) != out.end();
+    if (!plank_out && std::bit_cast<std::uint32_t>(furl) == 0 && dt >= 0.0F) return;
+    if (ship.grapple || ship.landing) return;
+    if (plank_out)
         furl = std::min(std::max(furl, 1.0F) + dt / 0.2F, 4.0F);
     else
         furl = std::max(furl - dt / 0.2F, 0.0F);
@@ -91,8 +99,11 @@ void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& s
     // picture and adds or moves no object. None reads what another writes,
     // so the ships' sails and rocking are stepped in one walk of the kept
     // ship places, in list order, and the deposits in a walk of their own
-    // after it. The lines each walk reads are asked for some objects ahead.
-    const std::vector<ObjectId> out = age_planks(scene, dt);
+    // after it. The lines the ships' walk reads are asked for some ships
+    // ahead.
+    // Kept from one step to the next for its storage alone.
+    thread_local std::vector<ObjectId> out;
+    age_planks(scene, dt, out);
     RngState& rng = scene.tick.gull_rng;
     ObjectList& objects = scene.objects;
     [[maybe_unused]] const std::uint64_t generation = objects.generation();
@@ -103,18 +114,30 @@ void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& s
             fetch_line(&next.ship->rotation);
             fetch_line(&next.ship->way);
             fetch_line(&next.ship->furl);
-            fetch_line(&next.ship->grapple);
         },
         [&](Object& object, std::size_t) {
             furl_sails(object, *object.ship, out, dt);
             rock(*object.ship, rng, dt);
         });
     assert(objects.generation() == generation);
-    const std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + fetch_distance < n) fetch_flag(objects[i + fetch_distance].dormant);
-        regrow(scene, i, dt, data, sprites);
+    // Only a deposit grows back: the amber banks, the shoals and the
+    // leviathans' zones, whose kept places are merged into list order. A
+    // regrowth changes its own object's fields and frames and no object's
+    // kind or place, so the places hold through the walk.
+    std::array<std::span<const std::size_t>, 3> kinds{objects.kind_places<ObjectKind::Amber>(),
+                                                      objects.kind_places<ObjectKind::FishZone>(),
+                                                      objects.kind_places<ObjectKind::WhaleZone>()};
+    while (true) {
+        std::span<const std::size_t>* next = nullptr;
+        for (std::span<const std::size_t>& places : kinds)
+            if (!places.empty() && (next == nullptr || places.front() < next->front()))
+                next = &places;
+        if (next == nullptr) break;
+        const std::size_t at = next->front();
+        *next = next->subspan(1);
+        regrow(scene, at, dt, data, sprites);
     }
+    assert(objects.generation() == generation);
 }
 
 } // namespace saltmarch

@@ -14,8 +14,9 @@ struct SpriteTables;
 inline constexpr float regrowth_seconds = 4.0F;
 
 // The planks of gathering ships and the sails furled while one is out, idle
-// ships rocking (one draw from `gull_rng` per 0.04 s of rest), and deposits
-// growing back, in one walk over the list.
+// ships rocking (one draw from `gull_rng` per 0.04 s of rest), in one walk
+// over the ships, and the deposits (amber banks, shoals and leviathans'
+// zones: no other object grows back) growing back, in a walk over those.
 void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

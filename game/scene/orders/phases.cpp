@@ -14,11 +14,15 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
     // The first fixed step leaves the queue: its orders run with the second.
     if (scene.tick.ticks < 2) return;
     scene.orders.tick_orders.clear();
-    // Taken whole: what these orders queue runs at the next step.
-    std::vector<Order> queued = std::move(scene.orders.outbox);
-    scene.orders.outbox.clear();
-    const std::vector<std::pair<std::size_t, std::size_t>> seats =
-        std::exchange(scene.orders.outbox_seats, {});
+    // Taken whole: what these orders queue runs at the next step. The
+    // outbox takes the storage of the orders run at the step before, so
+    // that it fills without growing anew every step.
+    thread_local std::vector<Order> queued;
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> seats;
+    queued.clear();
+    seats.clear();
+    queued.swap(scene.orders.outbox);
+    seats.swap(scene.orders.outbox_seats);
     auto seat = seats.begin();
     for (std::size_t k = 0; k < queued.size(); ++k) {
         while (seat != seats.end() && seat->first < k)
@@ -32,6 +36,8 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
         (void)check_ship_order(scene, queued[k], data, sprites);
         if (other) switch_seat(scene, acting);
     }
+    // The orders go now; their storage stays for the next step's outbox.
+    queued.clear();
 }
 
 } // namespace saltmarch

@@ -225,8 +225,8 @@ std::vector<std::uint32_t> collect_group_serials(const Scene& scene) {
     return serials;
 }
 
-std::vector<FleetWork> fleet_work_list(Scene& scene) {
-    std::vector<FleetWork> work;
+void fleet_work_list(Scene& scene, std::vector<FleetWork>& work) {
+    work.clear();
     std::vector<std::uint32_t> serials = collect_group_serials(scene);
     std::sort(serials.begin(), serials.end());
     serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
@@ -267,7 +267,6 @@ std::vector<FleetWork> fleet_work_list(Scene& scene) {
     };
     if (!std::is_sorted(work.begin(), work.end(), before))
         std::stable_sort(work.begin(), work.end(), before);
-    return work;
 }
 
 void fleet_tick(Scene& scene) {
@@ -280,11 +279,21 @@ void fleet_tick(Scene& scene) {
             prune_flotilla_ships(scene, player);
     }
     if (scene.script.brain) carry_brain_jobs(*scene.script.brain);
-    FlotillaZones zones;
+    // The zones' table answers from the computers and zones it was built
+    // over, which it checks before its first answer, so it is kept from
+    // tick to tick and built again only when they changed.
+    thread_local FlotillaZones zones;
+    zones.forget();
     // No fleet's step moves an object or changes its kind: the places
-    // looked at for targets hold through the tick's flotillas.
-    TargetPlaces places;
-    for (const FleetWork& entry : fleet_work_list(scene)) {
+    // looked at for targets hold through the tick's flotillas, and are read
+    // again each tick into the room of the tick before.
+    thread_local TargetPlaces places;
+    places.forget();
+    // Some hundred flotillas a tick: the list's room is kept from tick to
+    // tick rather than made and freed each time.
+    thread_local std::vector<FleetWork> work;
+    fleet_work_list(scene, work);
+    for (const FleetWork& entry : work) {
         switch (entry.owner) {
         case FleetOwner::Human:
             navy_step(scene, entry.sub);

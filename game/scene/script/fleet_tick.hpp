@@ -42,9 +42,10 @@ void watch_berths(Scene& scene);
 void prune_human_commands(Scene& scene);
 // The serials of the human group commands, list by list, each list in order.
 std::vector<std::uint32_t> collect_group_serials(const Scene& scene);
-// This tick's fleets in stepping order; the brain fleets' players are
-// rewritten on the way.
-std::vector<FleetWork> fleet_work_list(Scene& scene);
+// This tick's fleets in stepping order, in place of what `work` held; the
+// brain fleets' players are rewritten on the way. The tick lists into the
+// same vector every time, so its room is made once.
+void fleet_work_list(Scene& scene, std::vector<FleetWork>& work);
 
 void fleet_tick(Scene& scene);
 

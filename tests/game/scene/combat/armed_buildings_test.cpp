@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -195,16 +196,25 @@ TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
     }
 }
 
-// The step reads what stands where only in the blocks its forts' reaches
-// may read: each fort's turn chooses as a turn reading every object does.
-// On a wider map, forts in its corner, on its east edge and inside, apart,
-// each with ships at the far ends of its widest reach (one across a block's
-// west edge, one in the reach's top or bottom row) that no other fort's
-// reach comes near, and ships no reach covers; once with the widest reaches
-// and once with the narrowest.
+// The step reads what stands where only in the blocks its due forts'
+// reaches may span, and takes the forts' turns after walking every shooter:
+// each fort's turn chooses as a turn reading every object does, and the
+// volleys come in the shooters' list order. On a wider map, forts in its
+// corner, on its east edge and inside, apart, each with ships at the far ends
+// of its widest reach (one across a block's west edge, one in the reach's top
+// or bottom row) that no other fort's reach comes near, and ships no reach
+// covers; a building of direct fire between two forts in the list; once with
+// the widest reaches and once with the narrowest, and with and without a
+// crowd of ships in one fort's blocks beyond its reach, too many to be read
+// whole.
 TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
-    for (const std::uint8_t reach : {std::uint8_t{0}, std::uint8_t{2}}) {
-        SCOPED_TRACE(testing::Message() << "reach level " << int{reach});
+    struct Case {
+        std::uint8_t reach;
+        bool crowd;
+    };
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{0, true}, Case{2, true}}) {
+        const std::uint8_t reach = c.reach;
+        SCOPED_TRACE(testing::Message() << "reach level " << int{reach} << ", crowd " << c.crowd);
         OrderWorld world;
         CellMasks& masks = world.scene.map.masks;
         masks.width = 64;
@@ -217,20 +227,29 @@ TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
         levels.reach = {reach, reach, reach};
         world.scene.sides.research_levels[rival] = levels;
         const std::array<Cell, 3> forts{{{10, 20}, {63, 40}, {0, 0}}};
+        // The direct shooter, 2, lies between the first fort and the others.
+        auto fort_id = [](std::uint32_t f) { return ObjectId{f == 0 ? 1U : f + 2}; };
         for (std::uint32_t f = 0; f < forts.size(); ++f)
-            world.building(ObjectId{f + 1}, 52, rival, forts[f]).combat->weapons = {0, 6, 6, 8};
+            world.building(fort_id(f), 52, rival, forts[f]).combat->weapons = {0, 6, 6, 8};
         std::uint32_t id = 10;
         for (const Cell at : std::array<Cell, 8>{
                  {{16, 20}, {10, 14}, {63, 46}, {57, 40}, {0, 6}, {6, 0}, {30, 30}, {3, 50}}})
             world.ship(ObjectId{id++}, 3, human, cell_centre(at.x), cell_centre(at.y));
+        // The corners of the first fort's widest square, which no reach of
+        // it covers, fifty ships a corner.
+        if (c.crowd)
+            for (const Cell at : std::array<Cell, 4>{{{4, 14}, {16, 14}, {4, 26}, {16, 26}}})
+                for (std::int32_t n = 0; n < 50; ++n)
+                    world.ship(ObjectId{id++}, 3, human, cell_centre(at.x), cell_centre(at.y));
+        world.building(ObjectId{2}, 57, rival, {30, 28}).combat->weapons = {0};
         world.keep_sorted();
         world.scene.tick.ticks = 5000;
         Scene alone = world.scene;
         step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
         for (std::uint32_t f = 0; f < forts.size(); ++f) {
-            const std::size_t at = *find_object(alone.objects, ObjectId{f + 1});
+            const std::size_t at = *find_object(alone.objects, fort_id(f));
             (void)building_volleys(alone, at, 0.04F);
-            const FortFire& fire = world.get(ObjectId{f + 1}).combat->fire;
+            const FortFire& fire = world.get(fort_id(f)).combat->fire;
             EXPECT_EQ(fire, alone.objects[at].combat->fire) << "fort " << f + 1;
             EXPECT_EQ(fire.last[6], 5000U);
             // The widest reach finds its far ships.
@@ -238,7 +257,17 @@ TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
                 EXPECT_NE(fire.picks[6], no_object) << "fort " << f + 1;
             }
         }
-        EXPECT_EQ(world.scene.combat.shots.empty(), reach == 0);
+        // The direct shooter fires at its nearest ship whatever its reach
+        // level; the forts only with the widest reach.
+        std::vector<std::size_t> shooters;
+        for (const Shot& shot : world.scene.combat.shots)
+            shooters.push_back(*find_object(world.scene.objects, shot.shooter.value_or(no_object)));
+        EXPECT_TRUE(std::is_sorted(shooters.begin(), shooters.end()));
+        EXPECT_EQ(std::count_if(world.scene.combat.shots.begin(), world.scene.combat.shots.end(),
+                                [](const Shot& shot) { return shot.shooter != ObjectId{2}; }) == 0,
+                  reach == 0);
+        EXPECT_TRUE(std::any_of(world.scene.combat.shots.begin(), world.scene.combat.shots.end(),
+                                [](const Shot& shot) { return shot.shooter == ObjectId{2}; }));
     }
 }
 

@@ -361,6 +361,37 @@ TEST(Closing, ARammerInLineCharges) {
     EXPECT_EQ(ramming_ships(w.scene.objects), (std::vector<ObjectId>{ObjectId{1}}));
 }
 
+// A listing serves only the list it was made from: one made from another
+// list, even at the same generation, or already used once, is not taken,
+// and the step lists the closing ships itself.
+TEST(Closing, AListingOfAnotherListOrUsedOnceIsNotTaken) {
+    for (const bool used : {false, true}) {
+        Closer w({6, 5}, false);
+        ClosingShips listed;
+        if (used) {
+            // Listed from this very list, then taken once.
+            listed.stamp.stamp(w.scene.objects);
+            listed.ids = {ObjectId{1}};
+            ASSERT_TRUE(listed.stamp.holds(w.scene.objects));
+            listed.stamp.listed = false;
+            listed.ids.clear();
+        } else {
+            // An empty listing of another list at the same generation.
+            const ObjectList other = w.scene.objects;
+            while (other.generation() < w.scene.objects.generation())
+                other.changed();
+            while (w.scene.objects.generation() < other.generation())
+                w.scene.objects.changed();
+            listed.stamp.stamp(other);
+            ASSERT_EQ(other.generation(), w.scene.objects.generation());
+        }
+        closing_step(w.scene, w.data, w.images, listed);
+        ASSERT_TRUE(w.self().ram_run) << used;
+        EXPECT_EQ(w.self().ram_run->stage, RamStage::Charge);
+        EXPECT_FALSE(listed.stamp.holds(w.scene.objects));
+    }
+}
+
 TEST(Closing, TheChargeMeetsATargetComingOnAtTheCellItEnters) {
     // The rammer (class 5, 72 pixels) at (5, 5) with way 100; the target at
     // (7, 5) stepping into a cell beside the rammer. Each cell's measure is

@@ -251,6 +251,15 @@ TEST(TargetPlaces, AnswerAsTheWalkDoesAfterEveryChange) {
              list.front() = moved;
              s.scene.objects.changed();
          }},
+        {"a building put in a ship's place through the plain vector",
+         [](Small& s) {
+             auto& list = static_cast<std::vector<Object>&>(s.scene.objects);
+             Object made = list[4];
+             made.id = ObjectId{71};
+             made.cell = {5, 4};
+             list[2] = made;
+             s.scene.objects.changed();
+         }},
         {"a ship moved and the list sorted",
          [](Small& s) {
              s.scene.objects[0].x = 2 * 64 + 5;

@@ -2,12 +2,14 @@
 
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/docking.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +164,66 @@ TEST(Docking, TheSidesDocksAndTheHavensAreTakenByCellThenListOrder) {
     d.pick();
     EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{ObjectId{35}, ObjectId{31}, ObjectId{21},
                                                       ObjectId{20}, ObjectId{30}}));
+}
+
+TEST(Docking, TheSidesDocksFollowEveryChangeOfTheList) {
+    // The candidates are read from the places the list keeps of each kind;
+    // each change comes after a first choice read them, and the next one
+    // must meet the docks and havens as they stand then.
+    struct Row {
+        const char* label;
+        std::function<void(Docking&)> change;
+        std::vector<ObjectId> docks;
+    };
+    const auto index_of = [](Docking& d, ObjectId id) {
+        return static_cast<std::size_t>(object_by_id(d.scene.objects, id) - d.scene.objects.data());
+    };
+    const Row rows[] = {
+        {"nothing changed", [](Docking&) {}, {ObjectId{31}, ObjectId{30}, ObjectId{20}}},
+        {"a dock built",
+         [](Docking& d) { d.add_dock(ObjectId{36}, 5); },
+         {ObjectId{31}, ObjectId{36}, ObjectId{30}, ObjectId{20}}},
+        {"a dock taken by another side",
+         [](Docking& d) { object_by_id(d.scene.objects, ObjectId{30})->owner = test::persian; },
+         {ObjectId{31}, ObjectId{20}}},
+        {"a dock busy",
+         [](Docking& d) { object_by_id(d.scene.objects, ObjectId{31})->asleep = 1.0F; },
+         {ObjectId{30}, ObjectId{20}}},
+        {"a haven put in a dock's place through the plain vector",
+         [&](Docking& d) {
+             auto& list = static_cast<std::vector<Object>&>(d.scene.objects);
+             Object& o = list[index_of(d, ObjectId{31})];
+             o.id = ObjectId{37};
+             o.kind.value = ObjectKind::Barbarian{64};
+             o.owner = barbarian_side;
+             d.scene.objects.changed();
+         },
+         {ObjectId{37}, ObjectId{30}, ObjectId{20}}},
+        {"a dock built and the list sorted",
+         [](Docking& d) {
+             d.add_dock(ObjectId{38}, 1);
+             sort_objects(d.scene.objects);
+         },
+         {ObjectId{38}, ObjectId{31}, ObjectId{30}, ObjectId{20}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Docking d;
+        test::add_ship(d.scene, ObjectId{1}, 1, {4, 4});
+        d.add_dock(ObjectId{30}, 9);
+        Object& haven = test::add_building(d.scene, ObjectId{20}, 64, {11, 7}, barbarian_side);
+        haven.kind.value = ObjectKind::Barbarian{64};
+        d.scene.objects.changed();
+        d.add_dock(ObjectId{31}, 3);
+        d.pick();
+        ASSERT_EQ(d.block().docks,
+                  (std::vector<ObjectId>{ObjectId{31}, ObjectId{30}, ObjectId{20}}));
+        row.change(d);
+        d.block().docks.clear();
+        d.block().dock = no_object;
+        d.pick();
+        EXPECT_EQ(d.block().docks, row.docks);
+    }
 }
 
 TEST(Docking, TheOwnBasesDocksComeFirstWhileTheHandHolds) {

@@ -1,6 +1,8 @@
 // The strongest target of a rectangle.
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/computer/targets.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,8 +72,66 @@ TEST(StrongestTarget, RankingLairsAndMasks) {
         lair.combat->hull = 10.0F;
         gunship(scene, ObjectId{6}, {5, 3}, persian, 2);
         EXPECT_EQ(strongest_target(scene, greek, row.players, row.classes, row.rect), row.answer);
+        TargetPlaces places;
+        EXPECT_EQ(strongest_target(scene, greek, row.players, row.classes, row.rect, &places),
+                  row.answer);
         EXPECT_EQ(any_target(scene, greek, row.players, row.classes, row.rect),
                   row.answer.has_value());
+    }
+}
+
+// The fleet tick keeps the places of one step and asks many zones over them;
+// a zone the places say holds nobody of the players and classes asked for
+// gives no target without the ranking. Each change comes after the places
+// were kept and read, and the answer over them must stay the walk's: what
+// the places do not keep (owners, hulls, kinds, jams) is read live.
+TEST(StrongestTarget, TheKeptPlacesAnswerAsTheWalkAfterEveryChange) {
+    struct Row {
+        const char* label;
+        std::function<void(Scene&)> change;
+    };
+    const Row rows[] = {
+        {"nothing changed", [](Scene&) {}},
+        {"the own ship in the zone changes hands", [](Scene& s) { s.objects[0].owner = persian; }},
+        {"the enemy in the zone changes hands", [](Scene& s) { s.objects[1].owner = greek; }},
+        {"the enemy sinks where it lies", [](Scene& s) { s.objects[1].combat->hull = 0.0F; }},
+        {"an enemy sails into the empty zone and the list is sorted",
+         [](Scene& s) {
+             s.objects[2].x = 9 * 64 + 10;
+             s.objects[2].y = 2 * 64 + 10;
+             sort_objects(s.objects);
+         }},
+        {"an enemy joins in the empty zone",
+         [](Scene& s) { gunship(s, ObjectId{9}, {10, 3}, egyptian, 1); }},
+        {"the enemy's jam lies in the empty zone",
+         [](Scene& s) {
+             s.combat.jams.push_back(
+                 {.id = ObjectId{91}, .cell = {9, 1}, .members = {ObjectId{2}}});
+         }},
+        {"the own ship jams in the empty zone",
+         [](Scene& s) {
+             s.combat.jams.push_back(
+                 {.id = ObjectId{92}, .cell = {9, 1}, .members = {ObjectId{1}}});
+         }},
+    };
+    const std::vector<CellRect> zones{CellRect::from_size(1, 1, 4, 4),
+                                      CellRect::from_size(8, 0, 4, 4),
+                                      CellRect::from_size(0, 0, 12, 12)};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Scene scene = economy_scene(12, 12);
+        gunship(scene, ObjectId{1}, {2, 2}, greek, 1);
+        gunship(scene, ObjectId{2}, {3, 3}, persian, 2);
+        gunship(scene, ObjectId{3}, {6, 8}, persian, 1);
+        TargetPlaces places;
+        for (const CellRect& zone : zones)
+            ASSERT_EQ(strongest_target(scene, greek, all, all, zone, &places),
+                      strongest_target(scene, greek, all, all, zone));
+        row.change(scene);
+        for (const CellRect& zone : zones)
+            EXPECT_EQ(strongest_target(scene, greek, all, all, zone, &places),
+                      strongest_target(scene, greek, all, all, zone))
+                << zone.x << "," << zone.y;
     }
 }
 

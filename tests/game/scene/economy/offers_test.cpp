@@ -2,13 +2,17 @@
 // prices and the stock repair.
 
 #include "economy_world.hpp"
+#include "game/scene/building_type.hpp"
+#include "game/scene/buildings.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/economy/ship_offers.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/upgrades.hpp"
+#include "tests/support/computer_match.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -87,6 +91,50 @@ TEST(ShipOffers, ClassCheckWithHeldBuildingsMatchesThePlainOne) {
     EXPECT_TRUE(going_up.yard && going_up.smithy);
     EXPECT_FALSE(going_up.workshop);
     EXPECT_FALSE(held_buildings(scenes[6], greek).settlement);
+}
+
+// Through the computers' match, whose sides put up yards and settlement
+// buildings, sell, lose and take them while the list is sorted every step:
+// what a side holds is what a walk asking every object finds.
+TEST(ShipOffers, TheComputersMatchHoldsTheBuildingsAWalkFinds) {
+    test::ComputerMatch match;
+    const Scene& scene = match.scene;
+    const auto walked = [&](std::optional<Side> side) {
+        HeldBuildings held;
+        for (const Object& o : scene.objects) {
+            const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
+            if (building == nullptr || o.owner != side || !o.owner) continue;
+            const std::uint32_t type = building->type;
+            if (!is_settlement_building(type) || under_construction(scene, o.id)) continue;
+            held.settlement = held.settlement || is_settlement(type);
+            held.town = held.town || is_type(type, BuildingType::Town);
+            held.yard = held.yard || is_yard(type);
+            held.workshop = held.workshop || is_type(type, BuildingType::Workshop);
+            held.smithy = held.smithy || is_type(type, BuildingType::Smithy);
+        }
+        return held;
+    };
+    const auto word = [](const HeldBuildings& h) {
+        return std::array{h.settlement, h.town, h.yard, h.workshop, h.smithy};
+    };
+    const std::vector<std::optional<Side>> sides{Side{1, 0}, Side{3, 0}, std::nullopt};
+    std::vector<std::array<bool, 5>> first;
+    for (const std::optional<Side>& side : sides)
+        first.push_back(word(walked(side)));
+    const std::uint32_t steps = test::optimised_build ? 3000 : 600;
+    std::size_t changed = 0;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        match.tick();
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            SCOPED_TRACE(step);
+            const std::array<bool, 5> fresh = word(walked(sides[k]));
+            EXPECT_EQ(word(held_buildings(scene, sides[k])), fresh);
+            changed += static_cast<std::size_t>(fresh != first[k]);
+        }
+    }
+    // The sides' holdings moved during the run, so the answers were asked
+    // of lists that changed.
+    EXPECT_GT(changed, 0U);
 }
 
 TEST(ShipOffers, AffordabilityCountsTheClassPriceOnly) {

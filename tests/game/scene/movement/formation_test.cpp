@@ -73,7 +73,7 @@ TEST(FormationFields, SpreadsExactlyWhenTheReachRuns) {
         for (std::int32_t y = 0; y < h; ++y)
             for (std::int32_t x = 0; x < w; ++x)
                 EXPECT_EQ(reach_spreads(grid, w, h, {x, y}),
-                          reach_field(grid, w, h, {x, y}, 2 * (w + h)).has_value());
+                          reach_field(grid, w, h, {x, y}, 2 * (w + h)) != nullptr);
     }
     EXPECT_FALSE(reach_spreads(open_sea(3, 3), 3, 3, {3, 0}));
     EXPECT_FALSE(reach_spreads(FieldGrid(4, 0), 3, 3, {1, 1}));
@@ -103,10 +103,10 @@ TEST(FormationFields, KeptFieldsFollowTheGridAndTheStart) {
         const std::int32_t sweeps = lcg.next(2) == 0 ? 2 : 2 * (w + h);
         FieldGrid wave = grid;
         const bool runs = distance_wave(wave, w, h, start, sweeps) != 0;
-        const std::optional<FieldGrid> reach = reach_field(grid, w, h, start, sweeps);
-        const std::optional<FieldGrid> centre = centre_field(grid, w, h, start, sweeps);
-        ASSERT_EQ(reach.has_value(), runs) << round;
-        ASSERT_EQ(centre.has_value(), runs) << round;
+        const SharedField reach = reach_field(grid, w, h, start, sweeps);
+        const SharedField centre = centre_field(grid, w, h, start, sweeps);
+        ASSERT_EQ(reach != nullptr, runs) << round;
+        ASSERT_EQ(centre != nullptr, runs) << round;
         if (!runs) continue;
         ++fields_seen;
         EXPECT_EQ(*reach, wave) << round;

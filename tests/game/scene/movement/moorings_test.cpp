@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -60,6 +61,56 @@ TEST(Planks, KeptWhileCollectingAmberAndTheSailsFurlMeanwhile) {
     for (int i = 0; i < 15; ++i)
         step(s, 0.04F);
     EXPECT_EQ(s.scene.objects[0].ship->furl, 4.0F);
+}
+
+// Each ship's sails by its furl, its plank, its bonds and the step's time,
+// each case a ship of its own in one scene: a furl at a plain zero with no
+// plank out is left unread of its bonds, and every other case reads them.
+TEST(Planks, TheSailsFollowFurlPlankBondsAndTime) {
+    enum class Bond { None, Grapple, Landing };
+    struct Case {
+        const char* label;
+        float furl;
+        bool plank;
+        Bond bond;
+        float dt;
+        float after;
+    };
+    const Case cases[] = {
+        {"furled down", 0.0F, false, Bond::None, 0.04F, 0.0F},
+        {"furled down, grappled", 0.0F, false, Bond::Grapple, 0.04F, 0.0F},
+        {"furled down, plank out", 0.0F, true, Bond::None, 0.04F, 1.2F},
+        {"furled down, plank out, grappled", 0.0F, true, Bond::Grapple, 0.04F, 0.0F},
+        {"furled down, plank out, landing", 0.0F, true, Bond::Landing, 0.04F, 0.0F},
+        {"negative zero", -0.0F, false, Bond::None, 0.04F, 0.0F},
+        {"negative zero, landing", -0.0F, false, Bond::Landing, 0.04F, -0.0F},
+        {"half furled", 2.0F, false, Bond::None, 0.04F, 1.8F},
+        {"half furled, landing", 2.0F, false, Bond::Landing, 0.04F, 2.0F},
+        {"half furled, plank out", 2.0F, true, Bond::None, 0.04F, 2.2F},
+        {"furled down, time backwards", 0.0F, false, Bond::None, -0.04F, 0.2F},
+        {"furled down, time backwards, grappled", 0.0F, false, Bond::Grapple, -0.04F, 0.0F},
+    };
+    for (const float dt : {0.04F, -0.04F}) {
+        Small s;
+        for (const Case& c : cases) {
+            if (c.dt != dt) continue;
+            Object& o = s.ship(greek, {static_cast<std::int32_t>(s.next), 1});
+            o.ship->furl = c.furl;
+            o.ship->task = gathering(GatherPhase{GatherPhase::Collecting{}});
+            if (c.bond == Bond::Grapple) o.ship->grapple = Grapple{};
+            if (c.bond == Bond::Landing) o.ship->landing = Landing{};
+            if (c.plank) s.scene.combat.planks.push_back({.ship = o.id});
+        }
+        step(s, dt);
+        std::size_t k = 0;
+        for (const Case& c : cases) {
+            if (c.dt != dt) continue;
+            SCOPED_TRACE(c.label);
+            const float furl = s.scene.objects[k++].ship->furl;
+            EXPECT_FLOAT_EQ(furl, c.after);
+            EXPECT_EQ(std::signbit(furl), std::signbit(c.after));
+        }
+    }
 }
 
 TEST(Rocking, AnIdleShipRocksOneDrawPerStepAndAMovingOneNever) {
@@ -117,6 +168,49 @@ TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
     EXPECT_EQ(back.deposit->remaining, 500.0F);
     EXPECT_EQ(back.deposit->regrows, 1U);
     EXPECT_TRUE(object_by_id(scene.objects, ObjectId{901})->dormant); // waits for ever
+}
+
+// Every kind of deposit grows back where it stands among the other objects,
+// the list's ships first, a building between them, and one object leaving
+// the list in front of them halfway through the wait.
+TEST_F(WorldPhases, EveryKindOfDormantDepositComesBackAmongTheOtherObjects) {
+    struct Case {
+        ObjectId id;
+        ObjectKind kind;
+        Resource resource;
+    };
+    const std::vector<Case> cases{
+        {ObjectId{910}, ObjectKind{ObjectKind::FishZone{}}, Resource::Fish},
+        {ObjectId{911}, ObjectKind{ObjectKind::Amber{}}, Resource::Amber},
+        {ObjectId{912}, ObjectKind{ObjectKind::WhaleZone{}}, Resource::Leviathan},
+        {ObjectId{913}, ObjectKind{ObjectKind::Amber{}}, Resource::Amber},
+    };
+    building(ObjectId{905}, 55, {3, 3});
+    std::int32_t x = 5;
+    for (const Case& c : cases) {
+        Object& d = building(c.id, 55, {x++, 7});
+        d.kind = c.kind;
+        d.dormant =
+            std::pair{Deposit{.resource = c.resource, .regrows = 3, .refill = 300.0F}, 0.0F};
+        building(ObjectId{c.id.value + 100}, 55, {x++, 7});
+    }
+    for (int i = 0; i < 2; ++i)
+        step_moorings(scene, 1.0F, data(), sprites);
+    scene.objects.erase(scene.objects.begin() +
+                        static_cast<std::ptrdiff_t>(*find_object(scene.objects, ObjectId{905})));
+    step_moorings(scene, 1.0F, data(), sprites);
+    for (const Case& c : cases)
+        EXPECT_TRUE(object_by_id(scene.objects, c.id)->dormant) << c.id.value;
+    step_moorings(scene, 1.0F, data(), sprites);
+    for (const Case& c : cases) {
+        const Object& back = *object_by_id(scene.objects, c.id);
+        EXPECT_FALSE(back.dormant) << c.id.value;
+        ASSERT_TRUE(back.deposit) << c.id.value;
+        EXPECT_EQ(back.deposit->resource, c.resource);
+        EXPECT_EQ(back.deposit->remaining, 300.0F);
+        EXPECT_EQ(back.deposit->regrows, 2U);
+        EXPECT_FALSE(object_by_id(scene.objects, ObjectId{c.id.value + 100})->deposit);
+    }
 }
 
 } // namespace

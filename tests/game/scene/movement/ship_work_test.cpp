@@ -387,6 +387,88 @@ struct Hunters {
     }
 };
 
+// Which ships keep their hunt record through the hunters' walk, by task,
+// phase and what they gather, each case a ship of its own in one scene: a
+// hunt is kept only by a ship gathering fish or a leviathan, and one on its
+// way to a shoal or at it is given one.
+TEST(Hunting, TheWalkKeepsTheHuntOnlyOfFishAndLeviathanGatherers) {
+    enum class Phase { None, Scout, ToDeposit, Collecting, ToPort, Unloading };
+    struct Case {
+        const char* label;
+        Phase phase;
+        std::optional<Resource> gathered;
+        bool hunt;
+        bool after;
+    };
+    const Case cases[] = {
+        {"no task", Phase::None, std::nullopt, true, false},
+        {"scouting, fish", Phase::Scout, Resource::Fish, true, false},
+        {"to port, fish", Phase::ToPort, Resource::Fish, true, true},
+        {"to port, amber", Phase::ToPort, Resource::Amber, true, false},
+        {"to port, nothing gathered", Phase::ToPort, std::nullopt, true, false},
+        {"unloading, leviathan", Phase::Unloading, Resource::Leviathan, true, true},
+        {"unloading, amber", Phase::Unloading, Resource::Amber, true, false},
+        {"to port, fish, no hunt", Phase::ToPort, Resource::Fish, false, false},
+        {"collecting amber", Phase::Collecting, Resource::Amber, true, false},
+        {"collecting amber, no hunt", Phase::Collecting, Resource::Amber, false, false},
+        {"collecting fish, no hunt", Phase::Collecting, Resource::Fish, false, true},
+        {"to a shoal, no hunt", Phase::ToDeposit, Resource::Fish, false, true},
+        {"to a shoal, nothing gathered", Phase::ToDeposit, std::nullopt, true, false},
+    };
+    Scene scene = test::text_scene(island_rows);
+    test::set_pictures(scene, 5, 6, 4, 3, 3);
+    const ObjectId zone{90};
+    const std::size_t z =
+        test::place(scene, zone, 401, ObjectKind{ObjectKind::FishZone{}, 401}, mid(8), mid(6));
+    scene.objects[z].deposit = Deposit{.resource = Resource::Fish};
+    std::uint32_t id = 1;
+    for (const Case& c : cases) {
+        const std::size_t at = test::add_ship_at(
+            scene, ObjectId{id}, 0, {static_cast<std::int32_t>(id % 10), id < 10 ? 0 : 5});
+        ++id;
+        Ship& s = *scene.objects[at].ship;
+        const auto gather = [&](GatherPhase phase) { return Task{Task::Gather{zone, phase}}; };
+        switch (c.phase) {
+        case Phase::None:
+            break;
+        case Phase::Scout:
+            s.task = Task{Task::Scout{}};
+            break;
+        case Phase::ToDeposit:
+            s.task = gather(GatherPhase{GatherPhase::ToDeposit{}});
+            break;
+        case Phase::Collecting:
+            s.task = gather(GatherPhase{GatherPhase::Collecting{}});
+            break;
+        case Phase::ToPort:
+            s.task = gather(GatherPhase{GatherPhase::ToPort{ObjectId{77}}});
+            break;
+        case Phase::Unloading:
+            s.task = gather(GatherPhase{GatherPhase::Unloading{ObjectId{77}}});
+            break;
+        }
+        if (c.gathered)
+            s.gathered = Gathered{
+                .class_ = *c.gathered, .cell = {8, 6}, .rect = CellRect::from_corners(0, 0, 10, 7)};
+        if (c.hunt) {
+            s.hunt = Hunt{.step = HuntStep::TurningBeside};
+            s.rotation = 5;
+        }
+    }
+    scene.tick.ticks += 1;
+    hunt_step(scene, test::no_data(), test::no_images());
+    id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Ship& s = *object_by_id(scene.objects, ObjectId{id++})->ship;
+        EXPECT_EQ(s.hunt.has_value(), c.after);
+        // A hunt dropped while turning beside its catch drops the turn too.
+        if (c.hunt) {
+            EXPECT_EQ(s.rotation.has_value(), c.after);
+        }
+    }
+}
+
 TEST(Fishing, CastsHaulsAndStowsTickByTick) {
     Hunters h(0, Resource::Fish, ObjectId{5}, {1, 1});
     h.s().cargo = 350.0F;

@@ -2,9 +2,15 @@
 // synthetic world.
 
 #include "game/scene/orders/phases.hpp"
+#include "game/scene/queries.hpp"
 #include "tests/game/scene/world_phases.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -37,6 +43,50 @@ TEST_F(WorldPhases, QueuedOrdersRunFromTheSecondStepAndRefusalsVanish) {
     scene.tick.ticks = 3;
     run_queued_orders(scene, data(), sprites);
     EXPECT_TRUE(scene.orders.tick_orders.empty());
+}
+
+// Each step's record holds the ship its order found, as it was before the
+// order, and nothing of the ships the step before recorded: a ship with
+// heroes aboard is ordered first, then one with none, then both.
+TEST_F(WorldPhases, EachStepsRecordHoldsItsOwnShipAsItWas) {
+    std::size_t first = scene.objects.size();
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        if (scene.objects[i].ship) first = i;
+    ASSERT_LT(first, scene.objects.size());
+    scene.objects[first].ship->heroes = {3, 5};
+    Object other = scene.objects[first];
+    other.id = ObjectId{900};
+    other.x += 3 * 64.0F;
+    other.cell.x += 3;
+    other.ship->heroes.clear();
+    scene.objects.push_back(other);
+    const ObjectId a = scene.objects[first].id;
+    const ObjectId b = other.id;
+    const auto move = [](ObjectId ship) {
+        return Order{Order::Move{.ship = ship, .x = 9 * 64 + 32.0F, .y = 4 * 64 + 32.0F}};
+    };
+    const auto ship_now = [&](ObjectId id) {
+        return *scene.objects[*find_object(scene.objects, id)].ship;
+    };
+    const std::vector<std::vector<ObjectId>> steps = {{a}, {b}, {b, a}, {a}};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::vector<std::pair<ObjectId, Ship>> before;
+        scene.orders.outbox.clear();
+        for (const ObjectId id : steps[k]) {
+            scene.orders.outbox.push_back(move(id));
+            before.emplace_back(id, ship_now(id));
+        }
+        scene.tick.ticks = 2 + static_cast<std::uint32_t>(k);
+        run_queued_orders(scene, data(), sprites);
+        EXPECT_EQ(scene.orders.tick_orders.size(), steps[k].size());
+        for (const auto& [id, ship] : before) {
+            const auto* ran = std::get_if<TickOrder::Ran>(&scene.orders.tick_orders.at(id).value);
+            ASSERT_NE(ran, nullptr);
+            EXPECT_EQ(*ran->before, ship);
+            EXPECT_EQ(ran->before->heroes.size(), id == a ? 2U : 0U);
+        }
+    }
 }
 
 } // namespace

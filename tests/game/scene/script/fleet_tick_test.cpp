@@ -11,6 +11,7 @@
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/jobs.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/script/brain_scene.hpp"
 #include "tests/support/build_kind.hpp"
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -46,7 +48,9 @@ TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
     red.flotillas.resize(2);
     s.scene.computer.computers = computers;
 
-    const std::vector<FleetWork> work = fleet_work_list(s.scene);
+    // Listed into a list that held another tick's entries.
+    std::vector<FleetWork> work{{1, 1, FleetOwner::Human, 0, 0}, {2, 2, FleetOwner::Brain, 9, 0}};
+    fleet_work_list(s.scene, work);
     const std::vector<FleetWork> expected = {
         {4, 3, FleetOwner::Human, 0, 0},
         {4, 7, FleetOwner::Human, 0, 0}, // the duplicate serial once
@@ -68,7 +72,9 @@ TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
     fleet_tick(s.scene);
     EXPECT_EQ(s.scene.computer.computers->players[0].flotillas[0].ships,
               (std::vector<ObjectId>{ObjectId{999}}));
-    for (const FleetWork& entry : fleet_work_list(s.scene))
+    fleet_work_list(s.scene, work);
+    EXPECT_FALSE(work.empty());
+    for (const FleetWork& entry : work)
         EXPECT_NE(entry.owner, FleetOwner::Computer);
     s.scene.computer.computers->on = true;
     fleet_tick(s.scene);
@@ -79,7 +85,8 @@ TEST(FleetTick, WithoutHumanSideTheHumanKeyIsZero) {
     BrainScene s({step_of(0, 1)});
     s.scene.sides.human.state = 2;
     s.scene.groups.human_groups.push_back({9, {}, 0, std::nullopt, std::nullopt});
-    const std::vector<FleetWork> work = fleet_work_list(s.scene);
+    std::vector<FleetWork> work;
+    fleet_work_list(s.scene, work);
     ASSERT_EQ(work.size(), 2U);
     EXPECT_EQ(work[0], (FleetWork{0, 9, FleetOwner::Human, 0, 0}));
     EXPECT_EQ(work[1], (FleetWork{16, 1, FleetOwner::Brain, 0, 0}));
@@ -294,6 +301,36 @@ TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
         }
     }
     EXPECT_GT(bound_seen, 0U);
+}
+
+// The fleet tick keeps its zones' table and the room of its target places
+// from one tick to the next. A match whose every tick runs on a thread of
+// its own, which starts with nothing kept, is the answer; the same match
+// ticked on one thread, in turn with another one that has no gather zones
+// and whose ships stand elsewhere, must play it step for step: nothing kept
+// from an earlier tick or from the other scene may answer for a tick.
+TEST(FleetTick, WhatItKeepsFromTickToTickServesOnlyTheTickAndSceneItWasMadeOver) {
+    const std::uint32_t steps = test::optimised_build ? 1500 : 200;
+    std::vector<std::uint64_t> fresh_values;
+    {
+        test::ComputerMatch fresh;
+        for (std::uint32_t step = 0; step < steps; ++step) {
+            std::thread([&] { fresh.tick(); }).join();
+            fresh_values.push_back(check_value(fresh.scene));
+        }
+    }
+    test::ComputerMatch other;
+    for (std::uint32_t step = 0; step < steps / 3; ++step)
+        other.tick();
+    ASSERT_FALSE(other.scene.groups.gather_zones.empty());
+    other.scene.groups.gather_zones.clear();
+    test::ComputerMatch turns;
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        other.tick();
+        turns.tick();
+        ASSERT_EQ(check_value(turns.scene), fresh_values[step]) << "step " << step;
+    }
+    EXPECT_NE(check_value(other.scene), check_value(turns.scene));
 }
 
 // The zones the computers' flotillas attack and guard, as x0, y0, x1, y1,
