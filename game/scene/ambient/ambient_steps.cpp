@@ -210,28 +210,18 @@ std::uint32_t glint_class(std::uint32_t kind) {
 void step_glints(Scene& scene, float dt) {
     const std::size_t frames = frame_count(scene.sprites.stars);
     RngState& rng = scene.tick.gull_rng;
-    // The glints as they stand, in id order in one block: a deposit's glint
-    // is found there instead of down the tree, and is marked seen.
+    // The glints are met in id order as the walk goes, the ambers mostly
+    // coming in the order of their ids: the one after the last met is tried
+    // first, and the tree is searched only when it is not the one. Each
+    // glint met is listed, so those no deposit saw are known at the end.
     auto& glints = scene.tick.glints;
-    // The block is kept from one step to the next, cleared, not freed.
-    using GlintAt = std::map<ObjectId, Glint>::iterator;
-    thread_local std::vector<ObjectId> ids;
-    thread_local std::vector<GlintAt> known;
-    thread_local std::vector<bool> seen;
-    ids.clear();
-    known.clear();
-    ids.reserve(glints.size());
-    known.reserve(glints.size());
-    for (auto it = glints.begin(); it != glints.end(); ++it) {
-        ids.push_back(it->first);
-        known.push_back(it);
-    }
-    seen.assign(known.size(), false);
+    thread_local std::vector<ObjectId> met;
+    met.clear();
+    auto next_glint = glints.begin();
     // The ambers alone are read, in list order, from their kept places.
     thread_local std::vector<std::size_t> ambers;
     kind_places(scene, PlacedKind::Amber, ambers);
     const std::size_t count = ambers.size();
-    std::size_t next_glint = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const Object& object = scene.objects[ambers[j]];
         // Every place is an amber's: a deposit's own lines are asked for a
@@ -249,22 +239,13 @@ void step_glints(Scene& scene, float dt) {
                 saturating_cast<std::int32_t>(*object.deposit->remaining * 100.0F / 1000.0F);
             level = p < 36 ? 0 : p < 71 ? 1 : 2;
         }
-        // The ids are the map's keys, each once: the one after the last
-        // found is tried first, as the ambers mostly come in the order of
-        // their ids, and the block is searched only when it is not the one.
-        std::size_t k = next_glint;
-        if (!(k < ids.size() && ids[k] == object.id))
-            k = static_cast<std::size_t>(std::ranges::lower_bound(ids, object.id) - ids.begin());
-        GlintAt it;
+        auto it = next_glint;
         bool made = false;
-        if (k < ids.size() && ids[k] == object.id) {
-            it = known[k];
-            seen[k] = true;
-            next_glint = k + 1;
-        } else {
-            // A deposit met twice in the walk finds its new glint made.
+        // A deposit met twice in the walk finds the glint it made or met.
+        if (it == glints.end() || it->first != object.id)
             std::tie(it, made) = glints.try_emplace(object.id);
-        }
+        next_glint = std::next(it);
+        met.push_back(object.id);
         Glint& glint = it->second;
         if (made) glint.wait = glint_wait(rng, level);
         if (!made && glint.active) {
@@ -292,9 +273,19 @@ void step_glints(Scene& scene, float dt) {
         glint.elapsed = 0.0F;
     }
     // Every deposit seen has its glint by now: those of the glints there
-    // before that no deposit saw are gone, and on most steps there are none.
-    for (std::size_t k = 0; k < known.size(); ++k)
-        if (!seen[k]) glints.erase(known[k]);
+    // before that no deposit saw are gone. On most steps there are none:
+    // the glints were met each once, in id order, and are as many as the
+    // map holds.
+    if (met.size() == glints.size() &&
+        std::ranges::adjacent_find(met, std::ranges::greater_equal{}) == met.end())
+        return;
+    std::ranges::sort(met);
+    for (auto it = glints.begin(); it != glints.end();) {
+        if (std::ranges::binary_search(met, it->first))
+            ++it;
+        else
+            it = glints.erase(it);
+    }
 }
 
 std::uint32_t counter_step(std::uint32_t shown, std::uint32_t target) {

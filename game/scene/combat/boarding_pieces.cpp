@@ -250,14 +250,18 @@ std::vector<ObjectId> ships_with(const ObjectList& objects, Aside<Part> Ship::* 
 
 } // namespace
 
-bool any_boarding_ship(const ObjectList& objects) {
-    bool any = false;
+void list_boarding_ships(const ObjectList& objects, BoardingShips& into) {
+    into.grappling.clear();
+    into.ramming.clear();
+    into.rammed.clear();
     walk_ships(
         objects, [](const Object& ahead) { fetch_line(&ahead.ship->grapple); },
         [&](const Object& o, std::size_t) {
-            any = any || o.ship->grapple || o.ship->ram_run || o.ship->ram_hit;
+            const Ship& s = *o.ship;
+            if (s.grapple) into.grappling.push_back(o.id);
+            if (s.ram_run) into.ramming.push_back(o.id);
+            if (s.ram_hit) into.rammed.push_back(o.id);
         });
-    return any;
 }
 
 std::vector<ObjectId> grappling_ships(const ObjectList& objects) {

@@ -77,9 +77,18 @@ bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids
 std::vector<ObjectId> grappling_ships(const ObjectList& objects);
 std::vector<ObjectId> ramming_ships(const ObjectList& objects);
 std::vector<ObjectId> rammed_ships(const ObjectList& objects);
-// Whether any ship has one of the three under way: their flags lie in one
-// line of the ship.
-bool any_boarding_ship(const ObjectList& objects);
+// The three lists in one walk: their flags lie in one line of the ship. The
+// vectors are cleared, not freed, so a caller that keeps them allocates
+// nothing once they have grown.
+struct BoardingShips {
+    std::vector<ObjectId> grappling;
+    std::vector<ObjectId> ramming;
+    std::vector<ObjectId> rammed;
+    [[nodiscard]] bool empty() const {
+        return grappling.empty() && ramming.empty() && rammed.empty();
+    }
+};
+void list_boarding_ships(const ObjectList& objects, BoardingShips& into);
 
 // A boarding hook from `thrower` landed on the object at `struck`: the two
 // ships are grappled when it struck a free enemy ship beside the thrower.

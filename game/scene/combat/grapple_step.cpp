@@ -409,7 +409,12 @@ void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint3
 }
 
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    for (ObjectId id : grappling_ships(scene.objects)) {
+    step_grapples(scene, dt, data, sprites, grappling_ships(scene.objects));
+}
+
+void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
+                   std::span<const ObjectId> grappling) {
+    for (ObjectId id : grappling) {
         Object* object = object_by_id(scene.objects, id);
         if (object == nullptr || !object->ship || !object->ship->grapple) continue;
         object->ship->grapple->clock += dt;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace saltmarch {
 
@@ -19,6 +20,10 @@ struct SpriteTables;
 // The grapple stage a loading run's stage shows as.
 GrappleStage as_grapple_stage(LoadRunStage stage);
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+// The same for the ships `grappling` lists, which must be what
+// grappling_ships would give now.
+void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
+                   std::span<const ObjectId> grappling);
 // Whether the boarders win, by the two crews' numbers and one draw.
 bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw);
 void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint32_t hull_damage,

@@ -184,13 +184,23 @@ void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const G
 }
 
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
-    // At most steps no ship grapples, rams or is rammed: one walk over the
-    // ships finds that, and the three steps, which would each walk them to
-    // find nothing to do, are passed over.
-    if (!any_boarding_ship(scene.objects)) return;
-    step_grapples(scene, call.dt, data, sprites);
-    step_ram_hits(scene, call.dt);
-    step_ram_runs(scene, call.dt, data, sprites);
+    // One walk over the ships lists all three parts' ships: at most steps
+    // none grapples, rams or is rammed, and the steps are passed over. A
+    // grapple's sub-steps may sink, hand over or grapple ships, so the other
+    // two lists are taken anew after any grapple ran. The rocking of a
+    // rammed ship gives or takes no ram run and adds or removes no object,
+    // so the runs' list still holds after it.
+    thread_local BoardingShips ships;
+    list_boarding_ships(scene.objects, ships);
+    if (ships.empty()) return;
+    if (!ships.grappling.empty()) {
+        step_grapples(scene, call.dt, data, sprites, ships.grappling);
+        list_boarding_ships(scene.objects, ships);
+    }
+    assert(std::ranges::equal(ships.rammed, rammed_ships(scene.objects)));
+    step_ram_hits(scene, call.dt, ships.rammed);
+    assert(std::ranges::equal(ships.ramming, ramming_ships(scene.objects)));
+    step_ram_runs(scene, call.dt, data, sprites, ships.ramming);
 }
 
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {

@@ -343,7 +343,11 @@ std::pair<std::int32_t, std::int32_t> bow_offset(std::uint32_t ship_class, std::
 }
 
 void step_ram_hits(Scene& scene, float dt) {
-    for (ObjectId id : rammed_ships(scene.objects)) {
+    step_ram_hits(scene, dt, rammed_ships(scene.objects));
+}
+
+void step_ram_hits(Scene& scene, float dt, std::span<const ObjectId> rammed) {
+    for (ObjectId id : rammed) {
         Object* o = object_by_id(scene.objects, id);
         if (o == nullptr || !o->ship || !o->ship->ram_hit) continue;
         RamHit& hit = *o->ship->ram_hit;
@@ -359,7 +363,12 @@ void step_ram_hits(Scene& scene, float dt) {
 }
 
 void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    for (ObjectId id : ramming_ships(scene.objects)) {
+    step_ram_runs(scene, dt, data, sprites, ramming_ships(scene.objects));
+}
+
+void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
+                   std::span<const ObjectId> ramming) {
+    for (ObjectId id : ramming) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship || !scene.objects[*index].ship->ram_run) continue;
         // The charge is judged once a tick; the impact's sub-steps count from

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace saltmarch {
 
@@ -29,5 +30,10 @@ std::pair<std::int32_t, std::int32_t> bow_offset(std::uint32_t ship_class, std::
 
 void step_ram_hits(Scene& scene, float dt);
 void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+// The same for the ships `rammed` or `ramming` lists, which must be what
+// rammed_ships or ramming_ships would give now.
+void step_ram_hits(Scene& scene, float dt, std::span<const ObjectId> rammed);
+void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
+                   std::span<const ObjectId> ramming);
 
 } // namespace saltmarch

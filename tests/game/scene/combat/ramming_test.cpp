@@ -251,6 +251,22 @@ TEST(Ramming, TheBoardingPhaseStepsAnyOfItsPartsAsItsStepsDo) {
          }},
         {"a ram run", [](Ramming& w) { w.charge(w.scene.tick.ticks); }},
         {"a grapple", [](Ramming& w) { w.rammer().grapple = Grapple{}; }},
+        // The lists of one walk serve the later steps only while nothing
+        // ran that could change them: two parts at once catch a stale one.
+        {"a ram hit and a ram run",
+         [](Ramming& w) {
+             w.charge(w.scene.tick.ticks);
+             w.target().ram_hit =
+                 RamHit{2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, Point{416.0F, 352.0F},
+                        0, 0.0F};
+         }},
+        {"a grapple and a ram hit",
+         [](Ramming& w) {
+             w.rammer().grapple = Grapple{};
+             w.target().ram_hit =
+                 RamHit{2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, Point{416.0F, 352.0F},
+                        0, 0.0F};
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
