@@ -408,10 +408,6 @@ void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint3
                   sprites);
 }
 
-void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    step_grapples(scene, dt, data, sprites, grappling_ships(scene.objects));
-}
-
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
                    std::span<const ObjectId> grappling) {
     for (ObjectId id : grappling) {

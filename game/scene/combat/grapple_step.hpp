@@ -19,8 +19,7 @@ struct SpriteTables;
 
 // The grapple stage a loading run's stage shows as.
 GrappleStage as_grapple_stage(LoadRunStage stage);
-void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// The same for the ships `grappling` lists, which must be what
+// The grapples of the ships `grappling` lists, which must be what
 // grappling_ships would give now.
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
                    std::span<const ObjectId> grappling);

@@ -342,10 +342,6 @@ std::pair<std::int32_t, std::int32_t> bow_offset(std::uint32_t ship_class, std::
     return bow_offsets[bow_group(ship_class)][turn % 24];
 }
 
-void step_ram_hits(Scene& scene, float dt) {
-    step_ram_hits(scene, dt, rammed_ships(scene.objects));
-}
-
 void step_ram_hits(Scene& scene, float dt, std::span<const ObjectId> rammed) {
     for (ObjectId id : rammed) {
         Object* o = object_by_id(scene.objects, id);
@@ -360,10 +356,6 @@ void step_ram_hits(Scene& scene, float dt, std::span<const ObjectId> rammed) {
             }
         }
     }
-}
-
-void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    step_ram_runs(scene, dt, data, sprites, ramming_ships(scene.objects));
 }
 
 void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
