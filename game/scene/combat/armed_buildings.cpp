@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -127,8 +128,10 @@ const std::array<DueWindow, weapon_kind_count>& due_windows() {
 std::uint32_t may_come_due(const FortFire& fire, std::uint32_t kinds, std::uint32_t now) {
     const std::array<DueWindow, weapon_kind_count>& windows = due_windows();
     std::uint32_t may = 0;
-    for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
-        if ((kinds >> k & 1U) == 0) continue;
+    // Only the kinds' bits are visited, lowest first.
+    for (std::uint32_t rest = kinds & ((1U << weapon_kind_count) - 1); rest != 0;
+         rest &= rest - 1) {
+        const auto k = static_cast<std::uint32_t>(std::countr_zero(rest));
         if (!surely_not_due(fire.last[k], windows[k].soonest, windows[k].latest, now))
             may |= 1U << k;
     }
@@ -190,8 +193,9 @@ bool turn_due(const FortFire& fire, std::uint8_t k, const Levels& levels, std::u
 // of whose kinds does lists no arms and asks nothing of what stands near.
 bool any_turn_due(const FortFire& fire, std::uint32_t kinds, const Levels& levels,
                   std::uint32_t now) {
-    for (std::uint8_t k = 0; k < weapon_kind_count; ++k)
-        if ((kinds >> k & 1U) != 0 && turn_due(fire, k, levels, now)) return true;
+    for (std::uint32_t rest = kinds & ((1U << weapon_kind_count) - 1); rest != 0; rest &= rest - 1)
+        if (turn_due(fire, static_cast<std::uint8_t>(std::countr_zero(rest)), levels, now))
+            return true;
     return false;
 }
 
