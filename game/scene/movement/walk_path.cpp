@@ -333,12 +333,16 @@ private:
         bool open = false;
         std::int32_t first_k = 0;
         std::int32_t smallest = 0;
-        // The segment's run, from its first place to one before `end_k`.
-        // Written out where it closes rather than as a lambda, which the
-        // compiler left out of line with the segment's state in memory.
-        const auto segment = [f0, e](std::int32_t first, std::int32_t end_k,
-                                     std::int32_t least) -> WalkRun {
-            return {D, {f0.x + first * e.x, f0.y + first * e.y}, end_k - first, least};
+        // The segment's run, from its first place to one before `end_k`. A
+        // segment is closed in place where it ends, not by a lambda that
+        // also cleared it: the compiler left that one out of line, with the
+        // segment's state in memory.
+        const auto segment = [f0, along_step = e](std::int32_t first, std::int32_t end_k,
+                                                  std::int32_t least) -> WalkRun {
+            return {D,
+                    {f0.x + first * along_step.x, f0.y + first * along_step.y},
+                    end_k - first,
+                    least};
         };
         // The back diagonal heads the column ahead, so it starts the first
         // segment; a wave whose back diagonals were left out of every run
