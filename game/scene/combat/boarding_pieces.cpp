@@ -232,24 +232,8 @@ bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids
     return next == ids.size();
 }
 
-namespace {
-
-// The ids of the ships whose part `part` is there: only the kept ship places
-// are read, and the parts' flags, which lie in one line at the ship's end,
-// are asked for some ships ahead.
-template <typename Part>
-std::vector<ObjectId> ships_with(const ObjectList& objects, Aside<Part> Ship::* part) {
-    std::vector<ObjectId> ids;
-    walk_ships(
-        objects, [&](const Object& ahead) { fetch_line(&(*ahead.ship.*part)); },
-        [&](const Object& o, std::size_t) {
-            if ((*o.ship.*part).has_value()) ids.push_back(o.id);
-        });
-    return ids;
-}
-
-} // namespace
-
+// Only the kept ship places are read, and the parts' flags, which lie in one
+// line at the ship's end, are asked for some ships ahead.
 void list_boarding_ships(const ObjectList& objects, BoardingShips& into) {
     into.grappling.clear();
     into.ramming.clear();
@@ -264,16 +248,10 @@ void list_boarding_ships(const ObjectList& objects, BoardingShips& into) {
         });
 }
 
-std::vector<ObjectId> grappling_ships(const ObjectList& objects) {
-    return ships_with(objects, &Ship::grapple);
-}
-
-std::vector<ObjectId> ramming_ships(const ObjectList& objects) {
-    return ships_with(objects, &Ship::ram_run);
-}
-
-std::vector<ObjectId> rammed_ships(const ObjectList& objects) {
-    return ships_with(objects, &Ship::ram_hit);
+BoardingShips boarding_ships(const ObjectList& objects) {
+    BoardingShips ships;
+    list_boarding_ships(objects, ships);
+    return ships;
 }
 
 bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {

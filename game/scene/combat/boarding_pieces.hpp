@@ -73,13 +73,9 @@ bool closes_this_tick(Ship& ship);
 // with no record left on a ship that has nothing to close on.
 bool closing_list_holds(const ObjectList& objects, std::span<const ObjectId> ids);
 // The ids, in list order, of the ships with a grapple, with a ram run and
-// with a ram hit under way.
-std::vector<ObjectId> grappling_ships(const ObjectList& objects);
-std::vector<ObjectId> ramming_ships(const ObjectList& objects);
-std::vector<ObjectId> rammed_ships(const ObjectList& objects);
-// The three lists in one walk: their flags lie in one line of the ship. The
-// vectors are cleared, not freed, so a caller that keeps them allocates
-// nothing once they have grown.
+// with a ram hit under way, listed in one walk: their flags lie in one line
+// of the ship. The vectors are cleared, not freed, so a caller that keeps
+// them allocates nothing once they have grown.
 struct BoardingShips {
     std::vector<ObjectId> grappling;
     std::vector<ObjectId> ramming;
@@ -87,8 +83,11 @@ struct BoardingShips {
     [[nodiscard]] bool empty() const {
         return grappling.empty() && ramming.empty() && rammed.empty();
     }
+    bool operator==(const BoardingShips&) const = default;
 };
 void list_boarding_ships(const ObjectList& objects, BoardingShips& into);
+// The same lists, made anew.
+BoardingShips boarding_ships(const ObjectList& objects);
 
 // A boarding hook from `thrower` landed on the object at `struck`: the two
 // ships are grappled when it struck a free enemy ship beside the thrower.

@@ -19,8 +19,8 @@ struct SpriteTables;
 
 // The grapple stage a loading run's stage shows as.
 GrappleStage as_grapple_stage(LoadRunStage stage);
-// The grapples of the ships `grappling` lists, which must be what
-// grappling_ships would give now.
+// The grapples of the ships `grappling` lists, which must be the grappling
+// ships boarding_ships would list now.
 void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
                    std::span<const ObjectId> grappling);
 // Whether the boarders win, by the two crews' numbers and one draw.

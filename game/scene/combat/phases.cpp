@@ -20,6 +20,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/selections.hpp"
+#include "game/scene/self_checks.hpp"
 #include "game/scene/spawn.hpp"
 
 #include <algorithm>
@@ -197,9 +198,9 @@ void grapple_step(Scene& scene, const TickCall& call, const GameData& data, Spri
         step_grapples(scene, call.dt, data, sprites, ships.grappling);
         list_boarding_ships(scene.objects, ships);
     }
-    assert(std::ranges::equal(ships.rammed, rammed_ships(scene.objects)));
+    assert(!self_check_due() || boarding_ships(scene.objects).rammed == ships.rammed);
     step_ram_hits(scene, call.dt, ships.rammed);
-    assert(std::ranges::equal(ships.ramming, ramming_ships(scene.objects)));
+    assert(!self_check_due() || boarding_ships(scene.objects).ramming == ships.ramming);
     step_ram_runs(scene, call.dt, data, sprites, ships.ramming);
 }
 

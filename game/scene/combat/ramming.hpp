@@ -29,8 +29,7 @@ std::uint8_t rock_direction(std::uint64_t rammer, std::uint64_t target);
 std::pair<std::int32_t, std::int32_t> bow_offset(std::uint32_t ship_class, std::uint32_t turn);
 
 // The rammed ships' rocking and the ram runs, for the ships `rammed` or
-// `ramming` lists, which must be what rammed_ships or ramming_ships would
-// give now.
+// `ramming` lists, which must be the lists boarding_ships would make now.
 void step_ram_hits(Scene& scene, float dt, std::span<const ObjectId> rammed);
 void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& sprites,
                    std::span<const ObjectId> ramming);

@@ -140,7 +140,8 @@ TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
     // Each sees the other's end.
     ASSERT_TRUE(grapple_view(w.scene.objects, 0));
     EXPECT_EQ(grapple_view(w.scene.objects, 0)->partner, 1U);
-    EXPECT_EQ(grappling_ships(w.scene.objects), (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}}));
+    EXPECT_EQ(boarding_ships(w.scene.objects).grappling,
+              (std::vector<ObjectId>{ObjectId{1}, ObjectId{2}}));
     EXPECT_TRUE(closing_candidates(w.scene.objects).empty());
 }
 
@@ -358,7 +359,7 @@ TEST(Closing, ARammerInLineCharges) {
     EXPECT_TRUE(w.self().hook_busy);
     // The target may no longer be rammed by anyone else.
     EXPECT_EQ(command_bits(w.scene, 1) & 0x1000U, 0U);
-    EXPECT_EQ(ramming_ships(w.scene.objects), (std::vector<ObjectId>{ObjectId{1}}));
+    EXPECT_EQ(boarding_ships(w.scene.objects).ramming, (std::vector<ObjectId>{ObjectId{1}}));
 }
 
 // A listing serves only the list it was made from: one made from another

@@ -63,7 +63,7 @@ TEST(PlankFight, TheOdds) {
 
 TEST(GrappleStep, SubStepsCarryTheRestOfTheClock) {
     Boarding w;
-    step_grapples(w.scene, 0.1F, w.data, w.images, grappling_ships(w.scene.objects));
+    step_grapples(w.scene, 0.1F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
     const Grapple& g = *w.get(ObjectId{1}).ship->grapple;
     EXPECT_EQ(g.ticks, 2U);
     EXPECT_NEAR(g.clock, 0.02F, 1e-6F);
@@ -79,7 +79,7 @@ TEST(GrappleStep, ABoardingTakesTheShip) {
     std::vector<GrappleStage> seen;
     bool captured = false;
     for (int t = 0; t < 300 && w.get(ObjectId{1}).ship->grapple; ++t) {
-        step_grapples(w.scene, 0.04F, w.data, w.images, grappling_ships(w.scene.objects));
+        step_grapples(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
         if (!w.get(ObjectId{1}).ship->grapple) break;
         GrappleStage s = w.stage(ObjectId{1});
         if (seen.empty() || seen.back() != s) seen.push_back(s);
@@ -109,18 +109,18 @@ TEST(GrappleStep, ABoardingTakesTheShip) {
 TEST(GrappleStep, ACancelledBoardingDrawsThePlankBack) {
     Boarding w;
     for (int t = 0; t < 200; ++t) {
-        step_grapples(w.scene, 0.04F, w.data, w.images, grappling_ships(w.scene.objects));
+        step_grapples(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
         if (w.stage(ObjectId{1}) == GrappleStage::Plank &&
             w.get(ObjectId{1}).ship->grapple->ticks == 10)
             break;
     }
     ASSERT_EQ(w.get(ObjectId{1}).ship->grapple->ticks, 10U);
     w.get(ObjectId{1}).ship->task.reset();
-    step_grapples(w.scene, 0.04F, w.data, w.images, grappling_ships(w.scene.objects));
+    step_grapples(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
     EXPECT_EQ(w.stage(ObjectId{1}), GrappleStage::Retract);
     EXPECT_EQ(w.get(ObjectId{1}).ship->grapple->ticks, 8U);
     for (int t = 0; t < 10; ++t)
-        step_grapples(w.scene, 0.04F, w.data, w.images, grappling_ships(w.scene.objects));
+        step_grapples(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
     EXPECT_EQ(w.stage(ObjectId{1}), GrappleStage::Leave);
     EXPECT_EQ(w.get(ObjectId{2}).owner, rival);
 }
@@ -130,11 +130,11 @@ TEST(GrappleStep, APartnerGoneSendsTheShipHome) {
     w.get(ObjectId{2}).ship->grapple->home = {400.0F, 300.0F};
     w.scene.objects.erase(w.scene.objects.begin() +
                           static_cast<std::ptrdiff_t>(*find_object(w.scene.objects, ObjectId{1})));
-    step_grapples(w.scene, 0.04F, w.data, w.images, grappling_ships(w.scene.objects));
+    step_grapples(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
     EXPECT_EQ(w.stage(ObjectId{2}), GrappleStage::Leave);
     // 60 pixels at 2 a sub-step.
     for (int t = 0; t < 40 && w.get(ObjectId{2}).ship->grapple; ++t)
-        step_grapples(w.scene, 0.04F, w.data, w.images, grappling_ships(w.scene.objects));
+        step_grapples(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).grappling);
     EXPECT_FALSE(w.get(ObjectId{2}).ship->grapple);
     EXPECT_FLOAT_EQ(w.get(ObjectId{2}).x, 400.0F);
 }

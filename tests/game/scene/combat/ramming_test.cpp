@@ -69,18 +69,18 @@ TEST(Ramming, BowOffsetsByClassGroup) {
 TEST(Ramming, ChargeFollowsTheTargetAndStrikesOnArrival) {
     Ramming w;
     w.charge(w.scene.tick.ticks);
-    step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+    step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
     ASSERT_EQ(w.rammer().path.size(), 1U);
     EXPECT_EQ(w.rammer().path.back(), (Point{416.0F, 352.0F}));
     // The target turns away: the route's end follows it.
     w.scene.tick.ticks += 1;
     w.get(ObjectId{2}).x = 420.0F;
-    step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+    step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
     EXPECT_EQ(w.rammer().path.back(), (Point{420.0F, 352.0F}));
     // Arrived: the route is spent, and the blow lands.
     w.rammer().path.clear();
     w.scene.tick.ticks += 1;
-    step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+    step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
     const RamRun& run = *w.rammer().ram_run;
     EXPECT_EQ(run.stage, RamStage::Impact);
     // No impact picture: 14 sub-steps.
@@ -123,10 +123,10 @@ TEST(Ramming, TheBowStrikesOnTheTargetsPicture) {
         Ramming w;
         w.get(ObjectId{2}).frames = frames_of(row.pixel);
         w.charge(w.scene.tick.ticks);
-        step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+        step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
         ASSERT_FALSE(w.rammer().path.empty());
         w.scene.tick.ticks += 1;
-        step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+        step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
         ASSERT_TRUE(w.rammer().ram_run);
         EXPECT_EQ(w.rammer().ram_run->stage, row.stage);
     }
@@ -136,7 +136,7 @@ TEST(Ramming, TheRunEndsWhenTheTargetIsNoLongerAnEnemy) {
     Ramming w;
     w.charge(0);
     w.get(ObjectId{2}).owner = human;
-    step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+    step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
     EXPECT_FALSE(w.rammer().ram_run);
     EXPECT_FALSE(w.rammer().task);
 
@@ -144,7 +144,8 @@ TEST(Ramming, TheRunEndsWhenTheTargetIsNoLongerAnEnemy) {
     Ramming other;
     other.charge(0);
     other.rammer().task = Task{Task::Ram{ObjectId{7}}};
-    step_ram_runs(other.scene, 0.04F, other.data, other.images, ramming_ships(other.scene.objects));
+    step_ram_runs(other.scene, 0.04F, other.data, other.images,
+                  boarding_ships(other.scene.objects).ramming);
     EXPECT_FALSE(other.rammer().ram_run);
     EXPECT_TRUE(other.rammer().task);
 }
@@ -177,7 +178,7 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
         ram_blow(expect, ObjectId{2}, to_target, human, w.data, w.images);
         ram_blow(expect, ObjectId{1}, to_rammer, rival, w.data, w.images);
 
-        step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+        step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
         ASSERT_NE(object_by_id(expect.objects, ObjectId{2}), nullptr);
         EXPECT_EQ(w.get(ObjectId{2}).combat->hull,
                   object_by_id(expect.objects, ObjectId{2})->combat->hull);
@@ -199,7 +200,7 @@ TEST(Ramming, BackingOffThirtyPixelsTakesNinetySubSteps) {
     w.scene.tick.ticks = 40;
     int steps = 0;
     while (w.rammer().ram_run && steps < 200) {
-        step_ram_runs(w.scene, 0.04F, w.data, w.images, ramming_ships(w.scene.objects));
+        step_ram_runs(w.scene, 0.04F, w.data, w.images, boarding_ships(w.scene.objects).ramming);
         ++steps;
     }
     EXPECT_EQ(steps, 90);
@@ -217,7 +218,7 @@ TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     pushed.target().hook_busy = true;
     std::vector<std::optional<std::uint8_t>> frames;
     for (int i = 0; i < 5 && pushed.target().ram_hit; ++i) {
-        step_ram_hits(pushed.scene, 0.04F, rammed_ships(pushed.scene.objects));
+        step_ram_hits(pushed.scene, 0.04F, boarding_ships(pushed.scene.objects).rammed);
         frames.push_back(pushed.target().ram_hit ? pushed.target().ram_hit->frame : std::nullopt);
     }
     // Heading 2: frame 38 + 2, then 38 until it arrives in the fourth.
@@ -229,9 +230,9 @@ TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     Ramming still;
     still.target().ram_hit =
         RamHit{0, std::nullopt, RockStep::Tilted, {416.0F, 352.0F}, std::nullopt, 0, 0.0F};
-    step_ram_hits(still.scene, 0.08F, rammed_ships(still.scene.objects));
+    step_ram_hits(still.scene, 0.08F, boarding_ships(still.scene.objects).rammed);
     EXPECT_TRUE(still.target().ram_hit);
-    step_ram_hits(still.scene, 0.04F, rammed_ships(still.scene.objects));
+    step_ram_hits(still.scene, 0.04F, boarding_ships(still.scene.objects).rammed);
     EXPECT_FALSE(still.target().ram_hit);
 }
 
@@ -252,8 +253,8 @@ TEST(Ramming, TheBoardingPhaseStepsAnyOfItsPartsAsItsStepsDo) {
          }},
         {"a ram run", [](Ramming& w) { w.charge(w.scene.tick.ticks); }},
         {"a grapple", [](Ramming& w) { w.rammer().grapple = Grapple{}; }},
-        // The lists of one walk serve the later steps only while nothing
-        // ran that could change them: two parts at once catch a stale one.
+        // Two parts at once: each step must be handed its own part's list
+        // of the one walk.
         {"a ram hit and a ram run",
          [](Ramming& w) {
              w.charge(w.scene.tick.ticks);
@@ -285,10 +286,10 @@ TEST(Ramming, TheBoardingPhaseStepsAnyOfItsPartsAsItsStepsDo) {
         for (int k = 0; k < 4; ++k) {
             grapple_step(phase.scene, TickCall{.dt = 0.04F}, phase.data, phase.images);
             step_grapples(steps.scene, 0.04F, steps.data, steps.images,
-                          grappling_ships(steps.scene.objects));
-            step_ram_hits(steps.scene, 0.04F, rammed_ships(steps.scene.objects));
+                          boarding_ships(steps.scene.objects).grappling);
+            step_ram_hits(steps.scene, 0.04F, boarding_ships(steps.scene.objects).rammed);
             step_ram_runs(steps.scene, 0.04F, steps.data, steps.images,
-                          ramming_ships(steps.scene.objects));
+                          boarding_ships(steps.scene.objects).ramming);
             EXPECT_TRUE(same()) << k;
         }
         const bool moved = !(phase.rammer() == rammer) || !(phase.target() == target);
