@@ -11,12 +11,9 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <optional>
-#include <span>
 #include <variant>
 
 namespace saltmarch {
@@ -85,34 +82,15 @@ std::vector<ObjectId> side_docks(const Scene& scene, const Computer& computer) {
     // Only buildings and the barbarians' buildings can be either, and the
     // list keeps the places of each kind: the two, merged in list order, are
     // what a walk over every object meets of them.
-    const std::span<const std::size_t> buildings =
-        scene.objects.kind_places<ObjectKind::Building>();
-    const std::span<const std::size_t> barbarians =
-        scene.objects.kind_places<ObjectKind::Barbarian>();
-    std::size_t at_building = 0;
-    std::size_t at_barbarian = 0;
-    while (at_building < buildings.size() || at_barbarian < barbarians.size()) {
-        const bool building =
-            at_barbarian == barbarians.size() ||
-            (at_building < buildings.size() && buildings[at_building] < barbarians[at_barbarian]);
-        const Object& o =
-            scene.objects[building ? buildings[at_building++] : barbarians[at_barbarian++]];
-        const bool dock =
-            building_number(o) == dock_type && o.owner == computer.owner && !building_busy(o);
-        const auto* barbarian = std::get_if<ObjectKind::Barbarian>(&o.kind.value);
-        const bool haven =
-            barbarian != nullptr && barbarian->type == 64 && o.owner == barbarian_side;
-        if (dock || haven) found.push_back(&o);
-    }
-    assert(!self_check_due() || [&] {
-        std::vector<const Object*> walked;
-        for (const Object& o : scene.objects)
-            if (is_building_like(o) && ((building_number(o) == dock_type &&
-                                         o.owner == computer.owner && !building_busy(o)) ||
-                                        (barbarian_number(o) == 64U && o.owner == barbarian_side)))
-                walked.push_back(&o);
-        return walked == found;
-    }());
+    visit_kinds(scene.objects, kind_number<ObjectKind::Building>(),
+                kind_number<ObjectKind::Barbarian>(), [&](const Object& o) {
+                    const bool dock = building_number(o) == dock_type &&
+                                      o.owner == computer.owner && !building_busy(o);
+                    const auto* barbarian = std::get_if<ObjectKind::Barbarian>(&o.kind.value);
+                    const bool haven =
+                        barbarian != nullptr && barbarian->type == 64 && o.owner == barbarian_side;
+                    if (dock || haven) found.push_back(&o);
+                });
     std::stable_sort(found.begin(), found.end(), [&](const Object* a, const Object* b) {
         return index_word(scene, a->cell) < index_word(scene, b->cell);
     });

@@ -29,7 +29,7 @@ struct Mail {
 struct Flotilla {
     // The fleet tick asks every flotilla, every step, whether its task has
     // anything to do: its role, its task mode and its joined notices answer
-    // for most, and they share the first line with its ships.
+    // for most, and they lie in its first 64 bytes with its ships.
     std::uint8_t role = 0;
     std::uint32_t block = 0; // the task mode now driving it
     std::uint64_t base = 0;

@@ -67,10 +67,12 @@ private:
     bool stale_ = false;
 };
 
-// Flotilla f of computer j; nothing when either is gone. The zones are the
-// tick's, forgotten here after a step that may change them. The objects'
-// places the zone attacks and guards look for targets among are the tick's
-// too, read again whenever the list's storage, length or generation changed.
+// Flotilla f of computer j; nothing when either is gone. The zones' table is
+// kept from tick to tick, checked against what it is built from at each
+// tick's start and forgotten here after a step that may change it. The
+// objects' places the zone attacks and guards look for targets among are
+// forgotten at each tick's start, and read again whenever the list's
+// storage, length or generation changed.
 void flotilla_step(Scene& scene, std::size_t computer, std::size_t flotilla, FlotillaZones& zones,
                    TargetPlaces& places);
 

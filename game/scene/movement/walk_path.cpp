@@ -333,10 +333,7 @@ private:
         bool open = false;
         std::int32_t first_k = 0;
         std::int32_t smallest = 0;
-        // The segment's run, from its first place to one before `end_k`. A
-        // segment is closed in place where it ends, not by a lambda that
-        // also cleared it: the compiler left that one out of line, with the
-        // segment's state in memory.
+        // The segment's run, from its first place to one before `end_k`.
         const auto segment = [f0, along_step = e](std::int32_t first, std::int32_t end_k,
                                                   std::int32_t least) -> WalkRun {
             return {D,

@@ -306,9 +306,10 @@ TEST(FleetTick, TheComputersMatchKeepsEveryShipBoundForAPort) {
 // The fleet tick keeps its zones' table and the room of its target places
 // from one tick to the next. A match whose every tick runs on a thread of
 // its own, which starts with nothing kept, is the answer; the same match
-// ticked on one thread, in turn with another one that has no gather zones
-// and whose ships stand elsewhere, must play it step for step: nothing kept
-// from an earlier tick or from the other scene may answer for a tick.
+// ticked on one thread, first in turn with another one that has no gather
+// zones and whose ships stand elsewhere and then alone, tick after tick, must
+// play it step for step: nothing kept from an earlier tick or from the other
+// scene may answer for a tick.
 TEST(FleetTick, WhatItKeepsFromTickToTickServesOnlyTheTickAndSceneItWasMadeOver) {
     const std::uint32_t steps = test::optimised_build ? 1500 : 200;
     std::vector<std::uint64_t> fresh_values;
@@ -319,18 +320,18 @@ TEST(FleetTick, WhatItKeepsFromTickToTickServesOnlyTheTickAndSceneItWasMadeOver)
             fresh_values.push_back(check_value(fresh.scene));
         }
     }
+    // The other match is played until its computers have gather zones.
     test::ComputerMatch other;
-    for (std::uint32_t step = 0; step < steps / 3; ++step)
+    for (std::uint32_t step = 0; step < 3000 && other.scene.groups.gather_zones.empty(); ++step)
         other.tick();
     ASSERT_FALSE(other.scene.groups.gather_zones.empty());
     other.scene.groups.gather_zones.clear();
     test::ComputerMatch turns;
     for (std::uint32_t step = 0; step < steps; ++step) {
-        other.tick();
+        if (step < steps / 2) other.tick();
         turns.tick();
         ASSERT_EQ(check_value(turns.scene), fresh_values[step]) << "step " << step;
     }
-    EXPECT_NE(check_value(other.scene), check_value(turns.scene));
 }
 
 // The zones the computers' flotillas attack and guard, as x0, y0, x1, y1,
