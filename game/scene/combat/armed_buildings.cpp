@@ -172,8 +172,8 @@ std::optional<Cell> target_cell(const Scene& scene, std::size_t index, std::uint
 
 // Whether the fort's kind `k` takes its turn at `now`: it holds a target or
 // chooses its own, and its reload, with the draw's jitter, fell due before
-// now. The one test of a turn, for the turn itself and for the question
-// whether a fort takes any.
+// now. The one test of a turn: due_kinds asks it, and the turn takes the
+// kinds it found.
 bool turn_due(const FortFire& fire, std::uint8_t k, const Levels& levels, std::uint32_t now) {
     if (!fire.at_will && fire.targets[k] == no_object) return false;
     const Period& p = period_of(levels, k);
@@ -189,23 +189,30 @@ bool turn_due(const FortFire& fire, std::uint8_t k, const Levels& levels, std::u
     return due < now;
 }
 
-// Whether any of the kinds (a bit each) takes its turn at `now`: a fort none
-// of whose kinds does lists no arms and asks nothing of what stands near.
-bool any_turn_due(const FortFire& fire, std::uint32_t kinds, const Levels& levels,
-                  std::uint32_t now) {
-    for (std::uint32_t rest = kinds & ((1U << weapon_kind_count) - 1); rest != 0; rest &= rest - 1)
-        if (turn_due(fire, static_cast<std::uint8_t>(std::countr_zero(rest)), levels, now))
-            return true;
-    return false;
+// Which of the kinds (a bit each) take their turn at `now`: a fort none of
+// whose kinds does lists no arms and asks nothing of what stands near. A
+// kind's turn writes only that kind's last turn and pick, which no other
+// kind's test reads, and no other shooter's turn writes this fort's fire,
+// so the kinds found here are those its turn finds due.
+std::uint32_t due_kinds(const FortFire& fire, std::uint32_t kinds, const Levels& levels,
+                        std::uint32_t now) {
+    std::uint32_t due = 0;
+    for (std::uint32_t rest = kinds & ((1U << weapon_kind_count) - 1); rest != 0;
+         rest &= rest - 1) {
+        const auto k = static_cast<std::uint8_t>(std::countr_zero(rest));
+        if (turn_due(fire, k, levels, now)) due |= 1U << k;
+    }
+    return due;
 }
 
+// The turns of the fort's kinds in `due`, each found due by due_kinds.
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,
-                                 const std::vector<std::uint8_t>& arms, std::uint32_t kinds,
-                                 const Levels& levels, VolleyPass& pass) {
+                                 const std::vector<std::uint8_t>& arms, std::uint32_t due,
+                                 VolleyPass& pass) {
     std::optional<ReachOccupants>& occupants = pass.occupants;
     const std::uint32_t now = scene.tick.ticks;
-    // Read when a weapon first comes due: most steps none does, and no
-    // shooter's turn before it changes what stands where.
+    // Read at the first asking, unless the pass read it for its due forts
+    // already: no shooter's turn changes what stands where.
     auto standing = [&]() -> ReachOccupants& {
         if (occupants) return *occupants;
         if (pass.others)
@@ -217,7 +224,8 @@ std::vector<Strike> fire_control(Scene& scene, std::size_t index,
     std::array<ObjectId, weapon_kind_count> chosen{};
     for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
         FortFire& fire = scene.objects[index].combat->fire;
-        if ((kinds >> k & 1U) == 0 || !turn_due(fire, k, levels, now)) continue;
+        if ((due >> k & 1U) == 0) continue;
+        assert(turn_due(fire, k, owner_levels(scene, scene.objects[index]), now));
         fire.last[k] = now;
 
         bool own_choice = fire.at_will;
@@ -339,14 +347,15 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt, 
         // fewer than one in ten of those takes a turn: the rest are told apart at
         // their owner's levels before their arms are listed.
         const Levels levels = owner_levels(scene, o);
-        if (!any_turn_due(fire, may, levels, scene.tick.ticks)) return {};
+        const std::uint32_t due = due_kinds(fire, may, levels, scene.tick.ticks);
+        if (due == 0) return {};
         if (pass.defer_turns) {
-            pass.due.push_back({.index = index, .kinds = may, .levels = levels});
+            pass.due.push_back({.index = index, .kinds = due, .arms = counted.count});
             return {};
         }
         shooting_arms_into(o, arms);
         assert(arms.size() == counted.count && shooting_kinds(o) == counted.kinds);
-        return fire_control(scene, index, arms, may, levels, pass);
+        return fire_control(scene, index, arms, due, pass);
     }
     shooting_arms_into(o, arms);
     combat.reloads.resize(arms.size(), 0.0F);
@@ -390,7 +399,9 @@ void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys
     // A word a row, no more than the map's cell masks hold: on a map whose
     // size its masks do not bear out, the first due fort reads what stands
     // where over the whole map.
-    if (pass.others && static_cast<std::size_t>(rows) <= scene.map.masks.sea.size()) {
+    // The pass that defers the turns noted the other objects' cells.
+    assert(pass.others);
+    if (static_cast<std::size_t>(rows) <= scene.map.masks.sea.size()) {
         pass.rows.assign(static_cast<std::size_t>(rows), 0);
         for (const DueFort& fort : pass.due) {
             const Cell centre = shooter_cell(scene.objects[fort.index]);
@@ -416,8 +427,8 @@ void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys
         for (; taken < fort.volleys_before; ++taken)
             volleys.push_back(std::move(before[taken]));
         shooting_arms_into(scene.objects[fort.index], pass.arms);
-        std::vector<Strike> made =
-            fire_control(scene, fort.index, pass.arms, fort.kinds, fort.levels, pass);
+        assert(pass.arms.size() == fort.arms);
+        std::vector<Strike> made = fire_control(scene, fort.index, pass.arms, fort.kinds, pass);
         for (Strike& s : made)
             volleys.push_back(std::move(s));
     }
@@ -440,7 +451,7 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     pass.ships.reset();
     // The walk that lists the shooters reads the heads of every object but
     // the ships: it notes the cells they may stand in as it goes, for the
-    // first fort whose weapon comes due.
+    // due forts' turns taken after it.
     std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
     others.clear();
     others.reserve(scene.objects.size());

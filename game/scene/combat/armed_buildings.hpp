@@ -23,24 +23,26 @@ struct FireMark {
     std::uint8_t side = 0;
 };
 
-// What a pass over the shooters reads once for all of them, as no
-// shooter's turn moves, hits, wakes or retasks an object: what stands where,
-// read by the first fire-controlled shooter whose weapon comes due, from the
-// cells of the objects other than ships when the walk that listed the
-// shooters noted them, the ships direct fire may aim at, read by the first
-// direct shooter, and the list the shooter's arms are read into. `spare`
-// holds no reading, only room: a pass of every step hands the storage of its
-// last reading of what stands where to the next.
 // A fort whose turn comes due, noted by a pass that takes the forts' turns
-// once every shooter has been walked: its place, its kinds that may come
-// due, its owner's levels, and how many volleys the shooters before it
-// made.
+// once every shooter has been walked: its place, its kinds that come due
+// (a bit each), how many arms it counted, and how many volleys the shooters
+// before it made.
 struct DueFort {
     std::size_t index = 0;
     std::uint32_t kinds = 0;
-    Levels levels{};
+    std::size_t arms = 0;
     std::size_t volleys_before = 0;
 };
+
+// What a pass over the shooters reads once for all of them, as no
+// shooter's turn moves, hits, wakes or retasks an object: what stands where,
+// read when the due forts' turns are taken after the walk (or, outside such
+// a pass, by the first fort whose weapon comes due), from the cells of the
+// objects other than ships when the walk that listed the shooters noted
+// them, the ships direct fire may aim at, read by the first direct shooter,
+// and the list the shooter's arms are read into. `spare` holds no reading,
+// only room: a pass of every step hands the storage of its last reading of
+// what stands where to the next.
 struct VolleyPass {
     std::optional<ReachOccupants> occupants;
     ReachOccupants spare;

@@ -237,13 +237,46 @@ bool stands(const Scene& scene, std::size_t index) {
     return !repairing_ashore(t);
 }
 
-void add_jams(const Scene& scene, std::vector<ReachOccupant>& out) {
+constexpr auto keep_every = [](const ReachOccupant&) { return true; };
+
+// Each jam's cell, held by its first member, added to `out` where `keep`
+// takes it.
+template <class Keep>
+void add_jams(const Scene& scene, std::vector<ReachOccupant>& out, const Keep& keep) {
     for (const Jam& jam : scene.combat.jams) {
         if (jam.members.empty()) continue;
-        if (auto member = find_object(scene.objects, jam.members.front()))
-            out.push_back(
-                {.cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)});
+        if (auto member = find_object(scene.objects, jam.members.front())) {
+            const ReachOccupant o{
+                .cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)};
+            if (keep(o)) out.push_back(o);
+        }
     }
+}
+
+// The ships' cells and the others', each in list order, merged, then the
+// jams', each entry added to `list` only where `keep` takes it. A ship's
+// head line, with its flags and position, is all its noting reads, and it
+// is asked for as far ahead as the walks over lines from the shared cache
+// ask. A ship notes one cell at most, so its entry is taken back when
+// `keep` refuses it.
+template <class Keep>
+void merge_occupants(const Scene& scene, std::span<const ReachOccupant> others,
+                     std::vector<ReachOccupant>& list, const Keep& keep) {
+    const std::span<const std::size_t> ships = scene.objects.ship_places();
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < ships.size(); ++s) {
+        if (s + far_fetch_distance < ships.size())
+            fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
+        for (; k < others.size() && others[k].index < ships[s]; ++k)
+            if (keep(others[k])) list.push_back(others[k]);
+        const std::size_t before = list.size();
+        note_occupant_cells(scene, ships[s], list);
+        assert(list.size() <= before + 1);
+        if (list.size() != before && !keep(list.back())) list.pop_back();
+    }
+    for (; k < others.size(); ++k)
+        if (keep(others[k])) list.push_back(others[k]);
+    add_jams(scene, list, keep);
 }
 
 // The cells each object with a combat part would stand in, in object order,
@@ -258,7 +291,7 @@ std::vector<ReachOccupant> occupant_cells(const Scene& scene) {
         if (i + fetch_distance < n) fetch_flag(scene.objects[i + fetch_distance].combat);
         note_occupant_cells(scene, i, out);
     }
-    add_jams(scene, out);
+    add_jams(scene, out, keep_every);
     return out;
 }
 
@@ -288,7 +321,6 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
 
 void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant> others,
                                std::span<const std::uint64_t> rows, ReachOccupants& into) {
-    const std::span<const std::size_t> ships = scene.objects.ship_places();
     std::vector<ReachOccupant>& list = into.list;
     list.clear();
     into.starts.clear();
@@ -302,30 +334,7 @@ void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant
         const auto y = static_cast<std::uint32_t>(o.cell.y);
         return x < columns && y < rows.size() && (rows[y] >> block_bit(x) & 1U) != 0;
     };
-    // The same merge as the whole reading's, each entry kept only where
-    // asked: a ship notes one cell at most, so its entry is taken back when
-    // its row is not asked.
-    std::size_t k = 0;
-    for (std::size_t s = 0; s < ships.size(); ++s) {
-        if (s + far_fetch_distance < ships.size())
-            fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
-        for (; k < others.size() && others[k].index < ships[s]; ++k)
-            if (asked(others[k])) list.push_back(others[k]);
-        const std::size_t before = list.size();
-        note_occupant_cells(scene, ships[s], list);
-        assert(list.size() <= before + 1);
-        if (list.size() != before && !asked(list.back())) list.pop_back();
-    }
-    for (; k < others.size(); ++k)
-        if (asked(others[k])) list.push_back(others[k]);
-    for (const Jam& jam : scene.combat.jams) {
-        if (jam.members.empty()) continue;
-        if (auto member = find_object(scene.objects, jam.members.front())) {
-            const ReachOccupant o{
-                .cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)};
-            if (asked(o)) list.push_back(o);
-        }
-    }
+    merge_occupants(scene, others, list, asked);
     into.read_whole = list.size() <= read_whole_at_most;
 }
 
@@ -338,27 +347,10 @@ void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> o
     into.gathered.clear();
     into.read_whole = false;
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
-    // The ships' cells and the others', each in list order, merged. A ship's
-    // head line, with its flags and position, is all its noting reads, and
-    // it is asked for as far ahead as the walks over lines from the shared
-    // cache ask.
-    std::size_t k = 0;
-    for (std::size_t s = 0; s < ships.size(); ++s) {
-        if (s + far_fetch_distance < ships.size())
-            fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
-        for (; k < others.size() && others[k].index < ships[s]; ++k)
-            list.push_back(others[k]);
-        note_occupant_cells(scene, ships[s], list);
-    }
-    list.insert(list.end(), others.begin() + static_cast<std::ptrdiff_t>(k), others.end());
-    add_jams(scene, list);
+    merge_occupants(scene, others, list, keep_every);
 }
 
 namespace {
-
-// A row is grouped in blocks of this many columns: a reach spans at most
-// two of them, where it would span the row's every object.
-constexpr std::uint32_t block_shift = 4;
 
 std::uint32_t blocks_across(std::uint32_t columns) {
     return (columns >> block_shift) + ((columns & ((1U << block_shift) - 1)) != 0 ? 1 : 0);

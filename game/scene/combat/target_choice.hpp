@@ -100,7 +100,7 @@ struct ReachOccupants {
     // Room in which a fort's covered cells gather their occupants, kept for
     // the pass's later forts.
     std::vector<ReachOccupant> gathered;
-    // Whether the list holds so few occupants, those of the rows a pass's
+    // Whether the list holds so few occupants, those of the blocks a pass's
     // due forts may reach, that each reach reads it whole, ungrouped.
     bool read_whole = false;
 };
@@ -146,16 +146,20 @@ ReachOccupants reach_occupants_by_row(const Scene& scene, std::span<const ReachO
 // The same written over `into`, whose storage a pass of every step keeps.
 void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> others,
                             ReachOccupants& into);
-// The same with only the occupants of the blocks of 16 columns marked in
-// `rows` (one word a map row, bit b for the columns 16 × b on, the last bit
+// The same with only the occupants of the blocks of block_columns columns
+// marked in `rows` (one word a map row, bit b for the columns
+// block_columns × b on, the last bit
 // for every block from it on), set where some reach to be asked may cover
 // them: a reach within those blocks finds what it finds in the whole
 // reading. A list this short or shorter is read whole by each reach rather
 // than grouped.
 inline constexpr std::size_t read_whole_at_most = 192;
-inline constexpr std::uint32_t block_columns = 16;
+// A row is grouped in blocks of 1 << block_shift columns: a reach spans at
+// most two of them, where it would span the row's every object.
+inline constexpr std::uint32_t block_shift = 4;
+inline constexpr std::uint32_t block_columns = 1U << block_shift;
 inline std::uint32_t block_bit(std::uint32_t column) {
-    return std::min<std::uint32_t>(column / block_columns, 63);
+    return std::min<std::uint32_t>(column >> block_shift, 63);
 }
 void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant> others,
                                std::span<const std::uint64_t> rows, ReachOccupants& into);

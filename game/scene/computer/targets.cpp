@@ -59,8 +59,17 @@ std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::u
     // for: their places tell so without the ranking.
     if (places != nullptr) {
         const RectCorners c = rect_corners(scene, rect);
-        if (!places->may_hold(scene, c.x0, c.y0, c.x1, c.y1, [&](std::size_t index) {
-                return enemy_of_choice(scene.objects[index], own, players, classes);
+        // One reference captured keeps the predicate within std::function's
+        // own room, so the asking allocates nothing.
+        const struct {
+            const Scene& scene;
+            Side own;
+            std::uint32_t players;
+            std::uint32_t classes;
+        } asked{scene, own, players, classes};
+        if (!places->may_hold(scene, c.x0, c.y0, c.x1, c.y1, [&asked](std::size_t index) {
+                return enemy_of_choice(asked.scene.objects[index], asked.own, asked.players,
+                                       asked.classes);
             })) {
             assert(!self_check_due() ||
                    !strongest_target(scene, own, players, classes, rect, nullptr));
