@@ -50,6 +50,19 @@ bool enemy_of_choice(const Object& object, Side own, std::uint32_t players, std:
     return (bit & classes) != 0;
 }
 
+// Whether the object at an index is an enemy of the players and classes
+// asked for. A predicate that captures only a reference to it keeps within
+// std::function's own room, so an asking allocates nothing.
+struct EnemiesAsked {
+    const Scene& scene;
+    Side own;
+    std::uint32_t players;
+    std::uint32_t classes;
+    bool operator()(std::size_t index) const {
+        return enemy_of_choice(scene.objects[index], own, players, classes);
+    }
+};
+
 } // namespace
 
 std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::uint32_t players,
@@ -59,18 +72,9 @@ std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::u
     // for: their places tell so without the ranking.
     if (places != nullptr) {
         const RectCorners c = rect_corners(scene, rect);
-        // One reference captured keeps the predicate within std::function's
-        // own room, so the asking allocates nothing.
-        const struct {
-            const Scene& scene;
-            Side own;
-            std::uint32_t players;
-            std::uint32_t classes;
-        } asked{scene, own, players, classes};
-        if (!places->may_hold(scene, c.x0, c.y0, c.x1, c.y1, [&asked](std::size_t index) {
-                return enemy_of_choice(asked.scene.objects[index], asked.own, asked.players,
-                                       asked.classes);
-            })) {
+        const EnemiesAsked asked{scene, own, players, classes};
+        if (!places->may_hold(scene, c.x0, c.y0, c.x1, c.y1,
+                              [&asked](std::size_t index) { return asked(index); })) {
             assert(!self_check_due() ||
                    !strongest_target(scene, own, players, classes, rect, nullptr));
             return std::nullopt;
@@ -100,15 +104,9 @@ bool any_target(const Scene& scene, Side own, std::uint32_t players, std::uint32
     // Only whether one is there: the walk ends at the first, and the ranking
     // is never made.
     const RectCorners c = rect_corners(scene, rect);
-    const struct {
-        const Scene& scene;
-        Side own;
-        std::uint32_t players;
-        std::uint32_t classes;
-    } asked{scene, own, players, classes};
-    return any_target_in_rect(scene, c.x0, c.y0, c.x1, c.y1, [&asked](std::size_t index) {
-        return enemy_of_choice(asked.scene.objects[index], asked.own, asked.players, asked.classes);
-    });
+    const EnemiesAsked asked{scene, own, players, classes};
+    return any_target_in_rect(scene, c.x0, c.y0, c.x1, c.y1,
+                              [&asked](std::size_t index) { return asked(index); });
 }
 
 } // namespace saltmarch
