@@ -316,12 +316,12 @@ std::span<std::size_t>::iterator search_from(std::span<std::size_t>::iterator fr
 // the last is written again, the entries between changes copied as runs.
 // False, having changed nothing, when a place that left is not in the list
 // or one that joined is in it already, which only a list changed past its
-// members could leave.
-[[nodiscard]] bool change_places(std::span<std::size_t> list, const PlaceChanges& changes,
+// members could leave. The sort keeps its objects, so as many places join a
+// list as leave it.
+[[nodiscard]] bool change_places(std::span<std::size_t> list, std::span<const std::size_t> left,
+                                 std::span<const std::size_t> joined,
                                  std::vector<std::size_t>& merged) {
-    const std::span<const std::size_t> left = changes.left;
-    const std::span<const std::size_t> joined = changes.joined;
-    if (left.size() != joined.size()) return false;
+    assert(left.size() == joined.size());
     if (left.empty()) return true;
     const auto first = std::ranges::lower_bound(list, std::min(left.front(), joined.front()));
     auto at = first;
@@ -373,14 +373,14 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
     // each are in the cache, one just written and the other just read. A
     // list the carry cannot follow is dropped, and read again at the next
     // question.
+    // A place changes in both lists of ships and of the rest, as the one
+    // object of the two that is a ship leaves or joins: the rest's places
+    // join where the ships' leave, and leave where theirs join.
     thread_local PlaceChanges ship_changes;
-    thread_local PlaceChanges other_changes;
     thread_local std::array<PlaceChanges, ObjectList::kind_count> kind_changes;
     thread_local std::vector<std::size_t> merged;
     ship_changes.clear();
-    other_changes.clear();
     std::uint64_t kinds_changed = 0;
-    bool kinds_lost = false;
     static_assert(ObjectList::kind_count <= 64);
     // The objects stay in the same storage and the list keeps its length;
     // each id of one object follows it, and a repeated or absent id is still
@@ -401,15 +401,15 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
                              : std::ranges::lower_bound(index, id, {}, &ObjectList::Entry::id);
             if (entry != index.end() && entry->id == id && entry->at == was) entry->at = now;
         }
-        if (went.ship.has_value() != came.ship.has_value()) {
-            (went.ship ? ship_changes : other_changes).left.push_back(was);
-            (came.ship ? ship_changes : other_changes).joined.push_back(was);
-        }
+        if (ships_kept && went.ship.has_value() != came.ship.has_value())
+            (went.ship ? ship_changes.left : ship_changes.joined).push_back(was);
+        if (!kinds_kept) continue;
         const std::size_t from = went.kind.value.index();
         const std::size_t to = came.kind.value.index();
-        if (from >= ObjectList::kind_count || to >= ObjectList::kind_count) {
-            kinds_lost = true;
-        } else if (from != to) {
+        // Only a variant left without a value has no kind, and the list of
+        // kinds could not have been kept with one.
+        assert(from < ObjectList::kind_count && to < ObjectList::kind_count);
+        if (from != to) {
             for (const std::size_t k : {from, to}) {
                 if ((kinds_changed >> k & 1U) == 0) kind_changes[k].clear();
                 kinds_changed |= std::uint64_t{1} << k;
@@ -418,10 +418,11 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
             kind_changes[to].joined.push_back(was);
         }
     }
-    if (!ships_kept || !change_places(objects.ship_places_, ship_changes, merged) ||
-        !change_places(objects.other_places_, other_changes, merged))
+    if (!ships_kept ||
+        !change_places(objects.ship_places_, ship_changes.left, ship_changes.joined, merged) ||
+        !change_places(objects.other_places_, ship_changes.joined, ship_changes.left, merged))
         objects.ships_kept_ = false;
-    if (!kinds_kept || kinds_lost) {
+    if (!kinds_kept) {
         objects.kinds_kept_ = false;
     } else {
         const std::span<std::size_t> order(objects.kind_order_);
@@ -429,7 +430,8 @@ void sort_objects(ObjectList& objects, std::span<const std::int32_t> keys) {
             if ((kinds_changed >> k & 1U) == 0) continue;
             const std::span<std::size_t> places = order.subspan(
                 objects.kind_starts_[k], objects.kind_starts_[k + 1] - objects.kind_starts_[k]);
-            if (!change_places(places, kind_changes[k], merged)) objects.kinds_kept_ = false;
+            if (!change_places(places, kind_changes[k].left, kind_changes[k].joined, merged))
+                objects.kinds_kept_ = false;
         }
     }
 }

@@ -284,18 +284,31 @@ private:
     std::uint64_t arrivals_ = 0;
 };
 
-// Visits the objects of the kinds `a` and `b` (kind_index), in list order:
-// the two kinds' kept places merged.
+// Visits the places of the objects of the given kinds (kind_index), in list
+// order: the kinds' kept places, read once before the first visit, merged.
+// The visit may change the objects but no object's kind or place.
+template <std::size_t N, typename Visit>
+void visit_kind_places(const ObjectList& objects, const std::array<std::size_t, N>& kinds,
+                       Visit visit) {
+    std::array<std::span<const std::size_t>, N> rest;
+    for (std::size_t k = 0; k < N; ++k)
+        rest[k] = objects.kind_places(kinds[k]);
+    while (true) {
+        std::span<const std::size_t>* next = nullptr;
+        for (std::span<const std::size_t>& places : rest)
+            if (!places.empty() && (next == nullptr || places.front() < next->front()))
+                next = &places;
+        if (next == nullptr) return;
+        const std::size_t at = next->front();
+        *next = next->subspan(1);
+        visit(at);
+    }
+}
+
+// Visits the objects of the kinds `a` and `b` (kind_index), in list order.
 template <typename Visit>
 void visit_kinds(const ObjectList& objects, std::size_t a, std::size_t b, Visit visit) {
-    const std::span<const std::size_t> first = objects.kind_places(a);
-    const std::span<const std::size_t> second = objects.kind_places(b);
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < first.size() || j < second.size()) {
-        const bool take_first = j == second.size() || (i < first.size() && first[i] < second[j]);
-        visit(objects[take_first ? first[i++] : second[j++]]);
-    }
+    visit_kind_places(objects, std::array{a, b}, [&](std::size_t at) { visit(objects[at]); });
 }
 
 // Sorts as sort_objects over the plain vector does, and carries the index to

@@ -15,7 +15,6 @@
 #include <array>
 #include <cassert>
 #include <cstdlib>
-#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -52,20 +51,14 @@ void DepositLookup::list(const Scene& scene) {
     // list order, and no other object is read.
     found_.clear();
     const ObjectList& objects = scene.objects;
-    std::array<std::span<const std::size_t>, 3> kinds{objects.kind_places<ObjectKind::Amber>(),
-                                                      objects.kind_places<ObjectKind::FishZone>(),
-                                                      objects.kind_places<ObjectKind::WhaleZone>()};
-    while (true) {
-        std::span<const std::size_t>* next = nullptr;
-        for (std::span<const std::size_t>& places : kinds)
-            if (!places.empty() && (next == nullptr || places.front() < next->front()))
-                next = &places;
-        if (next == nullptr) break;
-        const std::size_t at = next->front();
-        *next = next->subspan(1);
-        const Object& o = objects[at];
-        if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), at);
-    }
+    visit_kind_places(objects,
+                      std::array{kind_number<ObjectKind::Amber>(),
+                                 kind_number<ObjectKind::FishZone>(),
+                                 kind_number<ObjectKind::WhaleZone>()},
+                      [&](std::size_t at) {
+                          const Object& o = objects[at];
+                          if (deposit_resource(o)) found_.emplace_back(deposit_cell(o), at);
+                      });
     // At least twice as many slots as deposits: a probe meets an open slot
     // soon.
     slot_bits_ = 1;

@@ -11,7 +11,6 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -124,19 +123,11 @@ void step_moorings(Scene& scene, float dt, const GameData& data, SpriteTables& s
     // leviathans' zones, whose kept places are merged into list order. A
     // regrowth changes its own object's fields and frames and no object's
     // kind or place, so the places hold through the walk.
-    std::array<std::span<const std::size_t>, 3> kinds{objects.kind_places<ObjectKind::Amber>(),
-                                                      objects.kind_places<ObjectKind::FishZone>(),
-                                                      objects.kind_places<ObjectKind::WhaleZone>()};
-    while (true) {
-        std::span<const std::size_t>* next = nullptr;
-        for (std::span<const std::size_t>& places : kinds)
-            if (!places.empty() && (next == nullptr || places.front() < next->front()))
-                next = &places;
-        if (next == nullptr) break;
-        const std::size_t at = next->front();
-        *next = next->subspan(1);
-        regrow(scene, at, dt, data, sprites);
-    }
+    visit_kind_places(objects,
+                      std::array{kind_number<ObjectKind::Amber>(),
+                                 kind_number<ObjectKind::FishZone>(),
+                                 kind_number<ObjectKind::WhaleZone>()},
+                      [&](std::size_t at) { regrow(scene, at, dt, data, sprites); });
     assert(objects.generation() == generation);
 }
 

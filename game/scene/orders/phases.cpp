@@ -15,12 +15,11 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
     if (scene.tick.ticks < 2) return;
     scene.orders.tick_orders.clear();
     // Taken whole: what these orders queue runs at the next step. The
-    // outbox takes the storage of the orders run at the step before, so
-    // that it fills without growing anew every step.
+    // outbox takes the storage of the orders run at the step before (left
+    // empty by the end of that run), so that it fills without growing anew
+    // every step.
     thread_local std::vector<Order> queued;
     thread_local std::vector<std::pair<std::size_t, std::size_t>> seats;
-    queued.clear();
-    seats.clear();
     queued.swap(scene.orders.outbox);
     seats.swap(scene.orders.outbox_seats);
     auto seat = seats.begin();
@@ -36,8 +35,10 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
         (void)check_ship_order(scene, queued[k], data, sprites);
         if (other) switch_seat(scene, acting);
     }
-    // The orders go now; their storage stays for the next step's outbox.
+    // The orders and their seats go now; their storage stays for the next
+    // step's outbox.
     queued.clear();
+    seats.clear();
 }
 
 } // namespace saltmarch

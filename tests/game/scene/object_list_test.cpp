@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -143,6 +144,28 @@ TEST(ObjectList, KindPlacesFollowTheList) {
         ASSERT_EQ(objects.kind_places<K::Reef>().size(), 3U);
         row.change(objects);
         expect_places_as_the_walk(objects);
+        // The merged visits of a few kinds meet the places of those kinds in
+        // list order, as the walk does.
+        std::vector<std::size_t> walked_three;
+        std::vector<std::size_t> walked_two;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const auto& kind = objects[i].kind.value;
+            const bool reef = std::holds_alternative<K::Reef>(kind);
+            const bool fish = std::holds_alternative<K::FishZone>(kind);
+            if (reef || fish || std::holds_alternative<K::Whirlpool>(kind))
+                walked_three.push_back(i);
+            if (reef || fish) walked_two.push_back(objects[i].id.value);
+        }
+        std::vector<std::size_t> visited_three;
+        visit_kind_places(objects,
+                          std::array{kind_number<K::Whirlpool>(), kind_number<K::Reef>(),
+                                     kind_number<K::FishZone>()},
+                          [&](std::size_t place) { visited_three.push_back(place); });
+        EXPECT_EQ(visited_three, walked_three);
+        std::vector<std::size_t> visited_two;
+        visit_kinds(objects, kind_number<K::FishZone>(), kind_number<K::Reef>(),
+                    [&](const Object& o) { visited_two.push_back(o.id.value); });
+        EXPECT_EQ(visited_two, walked_two);
     }
 }
 

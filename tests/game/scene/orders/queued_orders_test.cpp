@@ -1,6 +1,7 @@
 // The queued orders of the outbox, run by their phase on a scene of the
 // synthetic world.
 
+#include "game/scene/orders/order_entry.hpp"
 #include "game/scene/orders/phases.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/world_phases.hpp"
@@ -45,6 +46,42 @@ TEST_F(WorldPhases, QueuedOrdersRunFromTheSecondStepAndRefusalsVanish) {
     EXPECT_TRUE(scene.orders.tick_orders.empty());
 }
 
+// Orders go through the outbox exactly once: what is queued before a step
+// runs at that step and never again, and what an order queues while it runs
+// waits for the next step. A shift move entered before the second step runs
+// there, and the move it sends its ship runs at the third step only.
+TEST_F(WorldPhases, QueuedOrdersRunOnceAtTheNextStep) {
+    ObjectId ship = no_object;
+    for (const Object& o : scene.objects)
+        if (o.ship) ship = o.id;
+    ASSERT_NE(ship, no_object);
+    scene.tick.ticks = 1;
+    ASSERT_FALSE(apply_order(scene, Order{Order::ShiftMove{.ships = {ship}, .x = 7, .y = 4}},
+                             data(), sprites)
+                     .has_value());
+    ASSERT_TRUE(scene.groups.waypoint_moves.empty()); // queued, not yet run
+    struct Seen {
+        bool shift_ran = false; // a waypoint move made at this step
+        bool move_ran = false;  // the ship's move order recorded at this step
+        std::size_t moves = 0;  // waypoint moves standing after the step
+    };
+    const std::vector<Seen> expected = {
+        {.shift_ran = true, .move_ran = false, .moves = 1},
+        {.shift_ran = false, .move_ran = true, .moves = 1},
+        {.shift_ran = false, .move_ran = false, .moves = 1},
+    };
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(k);
+        scene.tick.ticks = 2 + static_cast<std::uint32_t>(k);
+        run_queued_orders(scene, data(), sprites);
+        const auto& moves = scene.groups.waypoint_moves;
+        EXPECT_EQ(moves.size(), expected[k].moves);
+        EXPECT_EQ(!moves.empty() && moves.front().made == scene.tick.ticks, expected[k].shift_ran);
+        EXPECT_EQ(scene.orders.tick_orders.contains(ship), expected[k].move_ran);
+    }
+    EXPECT_TRUE(scene.orders.outbox.empty());
+}
+
 // Each step's record holds the ship its order found, as it was before the
 // order, and nothing of the ships the step before recorded: a ship with
 // heroes aboard is ordered first, then one with none, then both.
@@ -72,7 +109,6 @@ TEST_F(WorldPhases, EachStepsRecordHoldsItsOwnShipAsItWas) {
     for (std::size_t k = 0; k < steps.size(); ++k) {
         SCOPED_TRACE(k);
         std::vector<std::pair<ObjectId, Ship>> before;
-        scene.orders.outbox.clear();
         for (const ObjectId id : steps[k]) {
             scene.orders.outbox.push_back(move(id));
             before.emplace_back(id, ship_now(id));
