@@ -3,7 +3,7 @@
 // route planner, then a close manoeuvre inside a window of 5 × 5 cells, and
 // at contact the hook thrown or the ramming run started.
 
-#include "game/scene/economy/shore_work.hpp"
+#include "game/scene/listing_stamp.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/scene.hpp"
 

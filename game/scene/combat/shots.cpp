@@ -496,8 +496,7 @@ bool any_target_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0, st
 }
 
 bool TargetPlaces::holds(const Scene& scene) const {
-    return kept_ && data_ == scene.objects.data() && size_ == scene.objects.size() &&
-           generation_ == scene.objects.generation();
+    return stamp_.holds(scene.objects);
 }
 
 void TargetPlaces::keep(const Scene& scene) {
@@ -517,10 +516,7 @@ void TargetPlaces::keep(const Scene& scene) {
             listed_.push_back({position_cell(o), 1, i});
     }
     sort_by_rows();
-    data_ = scene.objects.data();
-    size_ = scene.objects.size();
-    generation_ = scene.objects.generation();
-    kept_ = true;
+    stamp_.stamp(scene.objects);
 }
 
 void TargetPlaces::sort_by_rows() {

@@ -5,6 +5,7 @@
 // attackable cells inside a rectangle.
 
 #include "game/scene/ids.hpp"
+#include "game/scene/listing_stamp.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -143,7 +144,7 @@ public:
     // The places are walked again at the next asking, whatever the list's
     // marks: ships move without changing the list, so places kept over a
     // stretch are forgotten at its start. The room is kept.
-    void forget() { kept_ = false; }
+    void forget() { stamp_.listed = false; }
 
 private:
     struct Place {
@@ -169,10 +170,7 @@ private:
     std::vector<std::size_t> row_starts_;
     // The places of one asking that reach its rect, put in list order.
     std::vector<Place> near_;
-    const Object* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::uint64_t generation_ = 0;
-    bool kept_ = false;
+    ListingStamp stamp_;
 };
 
 } // namespace saltmarch

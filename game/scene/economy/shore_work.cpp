@@ -728,16 +728,4 @@ bool may_work_ashore(const Ship& ship) {
     return founds(ship) || (ship.task && std::holds_alternative<Task::Gather>(ship.task->value));
 }
 
-void ListingStamp::stamp(const ObjectList& objects) {
-    data = objects.data();
-    size = objects.size();
-    generation = objects.generation();
-    listed = true;
-}
-
-bool ListingStamp::holds(const ObjectList& objects) const {
-    return listed && data == objects.data() && size == objects.size() &&
-           generation == objects.generation();
-}
-
 } // namespace saltmarch

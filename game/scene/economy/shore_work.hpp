@@ -4,6 +4,7 @@
 // gatherers back at their port carry their goods ashore.
 
 #include "game/scene/ids.hpp"
+#include "game/scene/listing_stamp.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,19 +18,6 @@ struct SpriteTables;
 struct Object;
 struct Ship;
 class ObjectList;
-
-// The object list a listing was made from, as its storage, length and
-// generation then, and whether the listing is there to be taken: it serves
-// once.
-struct ListingStamp {
-    const Object* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t generation = 0;
-    bool listed = false;
-
-    void stamp(const ObjectList& objects);
-    bool holds(const ObjectList& objects) const;
-};
 
 // The ships of the gatherers' two works (see gather_amber_then_unload), in
 // list order, as the founders' walk listed them, with the object list's
