@@ -64,11 +64,14 @@ std::vector<std::uint32_t> region(const std::vector<std::uint32_t>& screen, std:
     return out;
 }
 
-// Lets the server take what was sent before the screen is grabbed.
+// Lets the server take what was sent before the screen is grabbed. The
+// events are taken by the window itself, as the program's loop takes them:
+// one that says the window was shown or exposed again must reach it, or it
+// would send the next frame as if the screen still held the last.
 void settle(Window& window) {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    window.poll_events();
     window.wait_event(100);
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    window.poll_events();
 }
 
 std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
@@ -113,6 +116,7 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
     SDL_GetWindowPosition(SDL_GetWindowFromID(1), &x, &y);
     const auto left = static_cast<std::uint32_t>(x);
     const auto top = static_cast<std::uint32_t>(y);
+    SCOPED_TRACE(fmt::format("the window at ({}, {})", left, top));
 
     const std::vector<std::uint32_t> canvas = pattern(320, 200);
     window.present({canvas, 320, 200});
@@ -199,13 +203,20 @@ TEST(Window, WaitWithoutEventsTakesItsTime) {
     if (!inside_display()) GTEST_SKIP() << "runs inside the virtual display of the test above";
     auto opened = open_window({.title = "saltmarch wait test", .width = 64, .height = 48});
     ASSERT_TRUE(opened) << opened.error();
+    Window& window = **opened;
     auto clock = steady_clock();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    (**opened).wait_event(200);
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    const std::uint64_t start = clock->now_ms();
-    EXPECT_FALSE((**opened).wait_event(16));
-    EXPECT_GE(clock->now_ms() - start, 16u);
+    // A new window still hears of itself for a while (shown, exposed, the
+    // focus it gains some time after), later on a loaded machine: a wait
+    // an event ends says nothing of a wait without one, so the window is
+    // waited on again until one passes without an event.
+    bool quiet = false;
+    for (int attempt = 0; attempt < 50 && !quiet; ++attempt) {
+        window.poll_events();
+        const std::uint64_t start = clock->now_ms();
+        quiet = !window.wait_event(16);
+        if (quiet) EXPECT_GE(clock->now_ms() - start, 16u);
+    }
+    EXPECT_TRUE(quiet) << "every wait of 50 was ended by an event";
 }
 
 TEST(NullWindow, KeepsTheOverlap) {
