@@ -219,6 +219,7 @@ std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>
     if (!path) return std::nullopt;
     std::vector<Cell> cells;
     if (path->size() == 2 && path->front() == path->back()) return cells;
+    if (!path->empty()) cells.reserve(path->size() - 1);
     for (std::size_t i = 1; i < path->size(); ++i)
         cells.push_back({(*path)[i].x, (*path)[i].y});
     return cells;
