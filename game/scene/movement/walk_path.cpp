@@ -547,10 +547,14 @@ template <typename Unwritten>
                                                  std::uint8_t p, Unwritten&& unwritten) {
     static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
     DownStep step;
+    // A cell off every side has all its neighbours inside, as most cells a
+    // trace passes have: the sides are looked at once for all eight.
+    const bool inner = cur.x > 0 && cur.y > 0 && cur.x < grid.width - 1 && cur.y < grid.height - 1;
     for (const std::uint8_t d : order) {
         const Cell next = step_from(cur, d);
         // The callers' grids are valid, so only the sides need a look.
-        if (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height) continue;
+        if (!inner && (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height))
+            continue;
         if (next == goal) return {d, 0, true};
         const std::int16_t value = grid.at(next.x, next.y);
         if (value <= 0) {
