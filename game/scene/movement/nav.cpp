@@ -51,10 +51,12 @@ public:
         kept.clean = false;
         kept_ = &kept;
         unwinding_ = std::uncaught_exceptions();
+        std::vector<std::int16_t>& under = kept.under_marks;
+        under.clear();
         for (const Cell& c : hazards_)
-            if (sea_.inside(c)) cells_[sea_.index(c.x, c.y)] = -1;
+            if (sea_.inside(c)) mark(under, c);
         for (const Cell& c : blocked_)
-            if (marked(c)) cells_[sea_.index(c.x, c.y)] = -1;
+            if (marked(c)) mark(under, c);
     }
     RouteGrid(const RouteGrid&) = delete;
     RouteGrid& operator=(const RouteGrid&) = delete;
@@ -80,10 +82,14 @@ public:
                 fill_base(x0, x1, y0, y1);
             }
         }
-        for (const Cell& c : hazards_)
-            if (sea_.inside(c)) put_back(c);
-        for (const Cell& c : blocked_)
-            if (marked(c)) put_back(c);
+        // Last marked first, so that a cell both a hazard and blocked gets
+        // the value it had before either mark.
+        std::vector<std::int16_t>& under = kept_->under_marks;
+        for (auto c = blocked_.rbegin(); c != blocked_.rend(); ++c)
+            if (marked(*c)) unmark(under, *c);
+        for (auto c = hazards_.rbegin(); c != hazards_.rend(); ++c)
+            if (sea_.inside(*c)) unmark(under, *c);
+        assert(under.empty());
         kept_->clean = true;
         assert(!self_check_due() || [&] {
             for (std::size_t i = 0; i < cells_.size(); ++i)
@@ -111,6 +117,18 @@ private:
     void put_back(Cell c) {
         const std::size_t i = sea_.index(c.x, c.y);
         cells_[i] = base(i);
+    }
+    // A mark keeps the value under it, which a clean grid holds there, and
+    // its removal gives that value back: the sea's masks, which no search
+    // reads but at the cells it marks, are not read again to put them back.
+    void mark(std::vector<std::int16_t>& under, Cell c) {
+        std::int16_t& cell = cells_[sea_.index(c.x, c.y)];
+        under.push_back(cell);
+        cell = -1;
+    }
+    void unmark(std::vector<std::int16_t>& under, Cell c) {
+        cells_[sea_.index(c.x, c.y)] = under.back();
+        under.pop_back();
     }
     void put_back_around(Cell centre) {
         for (std::int32_t dy = -1; dy <= 1; ++dy)
@@ -201,6 +219,7 @@ std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>
     if (!path) return std::nullopt;
     std::vector<Cell> cells;
     if (path->size() == 2 && path->front() == path->back()) return cells;
+    if (!path->empty()) cells.reserve(path->size() - 1);
     for (std::size_t i = 1; i < path->size(); ++i)
         cells.push_back({(*path)[i].x, (*path)[i].y});
     return cells;

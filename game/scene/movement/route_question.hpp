@@ -103,6 +103,9 @@ public:
     struct SearchGrid {
         std::vector<std::int16_t> cells;
         bool clean = false;
+        // The values under a search's marks while it runs, in the order it
+        // made them.
+        std::vector<std::int16_t> under_marks;
     };
     SearchGrid& search_grid(bool clear_water) { return grids_[clear_water ? 1 : 0]; }
 

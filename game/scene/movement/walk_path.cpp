@@ -547,10 +547,14 @@ template <typename Unwritten>
                                                  std::uint8_t p, Unwritten&& unwritten) {
     static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
     DownStep step;
+    // A cell off every side has all its neighbours inside, as most cells a
+    // trace passes have: the sides are looked at once for all eight.
+    const bool inner = cur.x > 0 && cur.y > 0 && cur.x < grid.width - 1 && cur.y < grid.height - 1;
     for (const std::uint8_t d : order) {
         const Cell next = step_from(cur, d);
         // The callers' grids are valid, so only the sides need a look.
-        if (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height) continue;
+        if (!inner && (next.x < 0 || next.y < 0 || next.x >= grid.width || next.y >= grid.height))
+            continue;
         if (next == goal) return {d, 0, true};
         const std::int16_t value = grid.at(next.x, next.y);
         if (value <= 0) {
@@ -1009,6 +1013,17 @@ WalkPath emit_straight(Cell start, Cell goal, const StraightPlan& plan, std::int
     return path;
 }
 
+namespace {
+
+// Room for a path traced down from a written cell, its two ends with it:
+// each step of the trace goes to a cell at least 2 cheaper, so the path
+// grows once instead of doubling its way there.
+std::size_t trace_room(const WalkGrid& grid, Cell from) {
+    return static_cast<std::size_t>(walk_cost(value_at(grid, from)) / 2) + 2;
+}
+
+} // namespace
+
 std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goal,
                                        std::uint8_t previous, WalkPath& path) {
     if (!grid.valid()) return std::nullopt;
@@ -1093,7 +1108,9 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell go
                  wave == SearchWave::UntilSettled ? Wave::Settled(settled) : Wave::Settled());
     if (spread) *spread = {goal, steps};
     if (value_at(grid, start) == 0) return std::nullopt;
-    WalkPath path{{start.x, start.y, 0}};
+    WalkPath path;
+    path.reserve(trace_room(grid, start));
+    path.push_back({start.x, start.y, 0});
     const auto last = trace_down(grid, start, goal, dir, path);
     if (!last) return std::nullopt;
     path.push_back({goal.x, goal.y, *last});
@@ -1113,10 +1130,14 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Ce
     if (*end == start) return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
     // Traced from the end back to the start, then turned around: each point
     // is entered by the reverse of the direction the trace left it by.
-    WalkPath back{{end->x, end->y, 0}};
+    WalkPath back;
+    back.reserve(trace_room(grid, *end));
+    back.push_back({end->x, end->y, 0});
     const auto into_start = trace_down(grid, *end, start, no_direction, back);
     if (!into_start) return std::nullopt;
-    WalkPath path{{start.x, start.y, 0}};
+    WalkPath path;
+    path.reserve(back.size() + 1);
+    path.push_back({start.x, start.y, 0});
     std::uint8_t leaving = *into_start;
     for (auto it = back.rbegin(); it != back.rend(); ++it) {
         path.push_back({it->x, it->y, static_cast<std::uint8_t>(leaving ^ 4U)});

@@ -398,13 +398,21 @@ TEST(KeptRoutePath, GivesWhatWorkingItOutGives) {
     };
     check_all("first asked, then given again");
 
-    // Questions apart only in their blocked cells or hazards.
+    // Questions apart only in their blocked cells or hazards; some cells
+    // both, one of them beside a wave's source, where its first sweep takes
+    // 1 off.
     const RouteQuestion free_way{Exact, {0, 0}, {8, 0}, false, 0, {}, {}};
     RouteQuestion walled = free_way;
     walled.blocked = {{4, 0}, {4, 1}};
     RouteQuestion whirled = free_way;
     whirled.hazards = {{4, 0}, {4, 1}};
-    for (const RouteQuestion& q : std::vector{free_way, walled, whirled, free_way})
+    RouteQuestion both = free_way;
+    both.blocked = {{1, 0}, {4, 0}, {4, 1}};
+    both.hazards = {{4, 1}, {4, 2}, {7, 0}};
+    RouteQuestion both_near{NearFreeingGoal, {0, 0}, {9, 5}, false, 1, {{1, 0}, {1, 1}}, {}};
+    both_near.hazards = {{1, 0}, {3, 3}};
+    for (const RouteQuestion& q :
+         std::vector{free_way, walled, whirled, both, both_near, free_way, both})
         EXPECT_EQ(ask(scene, q), plain_route_path(sea_view(scene), q));
     EXPECT_NE(plain_route_path(sea_view(scene), walled),
               plain_route_path(sea_view(scene), free_way));
