@@ -515,7 +515,8 @@ TEST(Sailing, KeptHazardsFollowTheList) {
 
 TEST(Sailing, TopSpeedBySideResearchAndCharm) {
     // A ship tops out at what ship_speed answers from the research map, by
-    // its own side's level only, and at 7000 when charmed.
+    // its own side's level only, and at 7000 when charmed. Ships of both
+    // sides, in turn, sail in one call: each side's level is its own.
     struct Row {
         const char* label;
         std::optional<std::uint8_t> own;
@@ -534,11 +535,21 @@ TEST(Sailing, TopSpeedBySideResearchAndCharm) {
         s.accel = 1'000'000;
         if (r.own) sea.scene.sides.research_levels[greek].speed = *r.own;
         if (r.other) sea.scene.sides.research_levels[persian].speed = *r.other;
+        sea.under_way({6, 6}, {600.0F, 416.0F}, 0).accel = 1'000'000;
+        sea.at(1).owner = persian;
+        sea.under_way({2, 6}, {600.0F, 416.0F}, 0).accel = 1'000'000;
         if (r.charmed) sea.scene.combat.charmed[sea.at(0).id] = Charm{};
         const std::int32_t top = ship_speed(sea.scene, 0);
+        const std::int32_t other_top = ship_speed(sea.scene, 1);
+        const std::int32_t third_top = ship_speed(sea.scene, 2);
         ASSERT_GT(top, 0);
+        if (r.own.value_or(0) != r.other.value_or(0)) {
+            EXPECT_NE(other_top, third_top);
+        }
         sail_ships(sea.scene, 0.04F, 1);
         EXPECT_EQ(sea.at(0).ship->way, top);
+        EXPECT_EQ(sea.at(1).ship->way, other_top);
+        EXPECT_EQ(sea.at(2).ship->way, third_top);
         if (r.charmed) {
             EXPECT_EQ(top, 7000);
         }
