@@ -45,7 +45,7 @@ constexpr double slope_above_second_turn = 2.419;
 // the sign of a zero: below 64 the whole part is 0, and from 64 on v / 64 is
 // exact, so v - 64 * trunc(v / 64) is the exact remainder. Sailing asks it
 // of every ship under way at each step.
-float remainder_of_cell(float v) {
+[[gnu::always_inline]] inline float remainder_of_cell(float v) {
     if (!(std::fabs(v) < 2147483648.0F)) return std::fmod(v, 64.0F);
     const auto whole = saturating_cast<std::int32_t>(v / 64.0F);
     return v - static_cast<float>(whole) * 64.0F;
@@ -589,6 +589,16 @@ void sail_ship(const Context& c, std::size_t index) {
         return;
     }
     const Point p = ship.path.front();
+    if (c.steps == 0) {
+        // Without a fixed step no ship moves: a ship that would slide only
+        // loses its way, and one whose way is lost already keeps it. A ship
+        // slides without way only onto its cell's centre, so only a last
+        // point off the centre in its own cell stops it here.
+        if (ship.way != 0 && ship.path.size() == 1 && point_cell(p) == position_cell(o) &&
+            !at_cell_centre(p))
+            ship.way = 0;
+        return;
+    }
     const Cell here = position_cell(o);
     const Cell first_cell = point_cell(p);
     if (first_cell == here) {

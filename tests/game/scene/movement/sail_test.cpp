@@ -418,6 +418,39 @@ TEST(Sailing, NoFixedStepNoMove) {
     EXPECT_EQ(sea.at(0).ship->way_rest, 60000);
 }
 
+TEST(Sailing, NoFixedStepStopsOnlyAShipSlidingOffTheCentre) {
+    // Without a fixed step a ship slides nowhere: one on its last point's
+    // way inside its own cell, off the centre, only loses its way.
+    struct Row {
+        const char* label;
+        Point at;
+        std::vector<Point> path;
+        std::int32_t way;
+    };
+    const Row rows[] = {
+        {"last point off the centre", {160.0F, 160.0F}, {{170.0F, 165.0F}}, 0},
+        {"last point on the centre", {150.0F, 160.0F}, {{160.0F, 160.0F}}, 500},
+        {"a point after it", {160.0F, 160.0F}, {{170.0F, 165.0F}, {224.0F, 160.0F}}, 500},
+        {"the point in the next cell", {188.0F, 160.0F}, {{200.0F, 160.0F}}, 500},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        Sea sea;
+        Object& o = sea.ship(greek, {2, 2});
+        o.x = r.at.x;
+        o.y = r.at.y;
+        o.ship->path = PlannedRoute(r.path.begin(), r.path.end());
+        o.ship->move_state = MoveState::UnderWay;
+        o.ship->way = 500;
+        Ship expected = *o.ship;
+        expected.way = r.way;
+        sail_ships(sea.scene, 0.04F, 0);
+        EXPECT_EQ(*sea.at(0).ship, expected);
+        EXPECT_EQ(sea.at(0).x, r.at.x);
+        EXPECT_EQ(sea.at(0).y, r.at.y);
+    }
+}
+
 TEST(Sailing, HazardBarsOrIsNoted) {
     struct Row {
         std::uint32_t reef_class;
