@@ -1,6 +1,5 @@
 #include "game/scene/movement/sail.hpp"
 
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/manoeuvre_walk.hpp"
@@ -534,32 +533,6 @@ struct SailRoom {
     std::vector<std::pair<Side, std::uint8_t>> speed_levels;
 };
 
-// The ship's own lines its sailing reads: the object's head and combat
-// part's flag, the heroes and way, the turn and kind, the route, the state
-// and the bonds.
-void fetch_sailing_lines(const Object& o) {
-    const Ship& ship = *o.ship;
-    fetch_line(&o.combat);
-    fetch_line(&ship.heroes);
-    fetch_line(&ship.kind);
-    fetch_line(&ship.path);
-    fetch_line(&ship.move_state);
-    fetch_line(&ship.grapple);
-}
-
-// What those lines lead to: the route's first point and the heroes aboard,
-// which lie outside the object, and the combat part's hull and stone, a few
-// lines on inside it.
-void fetch_sailing_parts(const Object& o) {
-    const Ship& ship = *o.ship;
-    if (!ship.path.empty()) fetch_line(&ship.path.front());
-    if (o.combat) {
-        fetch_line(&o.combat->hull);
-        fetch_line(&o.combat->stone_len);
-    }
-    if (!ship.heroes.empty()) fetch_line(ship.heroes.data());
-}
-
 void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
@@ -644,18 +617,11 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     SpeedLevels levels(scene, room.speed_levels);
     const Context c{scene, snap, scene.tick.sailed, levels, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
-    // The ships that may sail lie far apart and their routes, combat parts
-    // and heroes farther still: the lines a ship's sailing reads are asked
-    // for some ships ahead, the parts it points to once those lines are in.
-    const std::vector<std::size_t>& may_sail = ways.may_sail;
-    const std::size_t n = may_sail.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + fetch_distance < n)
-            fetch_sailing_lines(scene.objects[may_sail[k + fetch_distance]]);
-        if (k + fetch_distance / 2 < n)
-            fetch_sailing_parts(scene.objects[may_sail[k + fetch_distance / 2]]);
-        sail_ship(c, may_sail[k]);
-    }
+    // The snapshot's walk has just read each ship's head lines and asked for
+    // its route's first point; asking for them again a few ships ahead cost
+    // more instructions than it saved.
+    for (const std::size_t index : ways.may_sail)
+        sail_ship(c, index);
     // Swapped, not moved: the snapshot takes the emptied lists' storage.
     scene.tick.sailed.hazard_cells.swap(snap.noted);
     scene.tick.sailed.blockages.swap(snap.blockages);
