@@ -13,12 +13,58 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#define SALTMARCH_PROCESSOR_TRUNCATES 1
+#endif
+
 namespace saltmarch {
+
+#ifdef SALTMARCH_PROCESSOR_TRUNCATES
+namespace numeric_detail {
+
+// The processor's truncating conversion to a signed 32- or 64-bit integer
+// gives the type's minimum for a NaN and for every value out of range, and
+// the exact truncation for every other value: any other answer is the
+// truncation, and only the minimum needs the checks of the range. Those
+// checks cost more than the conversion, and the tick converts in its
+// hottest walks. A constant is worked out by the checks alone.
+template <class I, class F>
+inline constexpr bool processor_truncates =
+    (std::same_as<I, std::int32_t> || std::same_as<I, std::int64_t>) &&
+    (std::same_as<F, float> || std::same_as<F, double>);
+
+template <class I, class F>
+inline I processor_truncate(F value) {
+    if constexpr (std::same_as<F, float>) {
+        if constexpr (std::same_as<I, std::int32_t>)
+            return _mm_cvttss_si32(_mm_set_ss(value));
+        else
+            return _mm_cvttss_si64(_mm_set_ss(value));
+    } else {
+        if constexpr (std::same_as<I, std::int32_t>)
+            return _mm_cvttsd_si32(_mm_set_sd(value));
+        else
+            return _mm_cvttsd_si64(_mm_set_sd(value));
+    }
+}
+
+} // namespace numeric_detail
+#endif
 
 // Float to integer, truncating toward zero; beyond the range the nearest end
 // of it, NaN 0.
 template <std::integral I, std::floating_point F>
 constexpr I saturating_cast(F value) {
+#ifdef SALTMARCH_PROCESSOR_TRUNCATES
+    if constexpr (numeric_detail::processor_truncates<I, F>) {
+        if !consteval {
+            const I whole = numeric_detail::processor_truncate<I>(value);
+            if (whole != std::numeric_limits<I>::min()) [[likely]]
+                return whole;
+        }
+    }
+#endif
     if (value != value) return 0;
     using Limits = std::numeric_limits<I>;
     // Both bounds are powers of two (or zero), so they are exact in F.
@@ -35,6 +81,15 @@ constexpr I saturating_cast(F value) {
 // negative fraction, and a saturated minimum is the floor already.
 template <std::integral I, std::floating_point F>
 constexpr I saturating_floor(F value) {
+#ifdef SALTMARCH_PROCESSOR_TRUNCATES
+    if constexpr (numeric_detail::processor_truncates<I, F>) {
+        if !consteval {
+            const I whole = numeric_detail::processor_truncate<I>(value);
+            if (whole != std::numeric_limits<I>::min()) [[likely]]
+                return static_cast<F>(whole) > value ? static_cast<I>(whole - 1) : whole;
+        }
+    }
+#endif
     const I whole = saturating_cast<I>(value);
     if (whole != std::numeric_limits<I>::min() && static_cast<F>(whole) > value)
         return static_cast<I>(whole - 1);

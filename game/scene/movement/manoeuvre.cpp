@@ -51,12 +51,6 @@ void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 
 } // namespace
 
-bool bound_in_place(const Ship& s) {
-    const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
-    const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
-    return s.grapple || s.landing || loading || s.ram_hit || ramming;
-}
-
 std::optional<std::uint32_t> cell_direction(Cell from, Cell to) {
     const std::int64_t dx = std::int64_t{to.x} - from.x;
     const std::int64_t dy = std::int64_t{to.y} - from.y;

@@ -7,6 +7,7 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sail_lists.hpp"
+#include "game/scene/ship.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,7 +20,6 @@
 namespace saltmarch {
 
 struct Scene;
-struct Ship;
 
 // Cell to the ship that holds it or is about to enter it. Sailing builds
 // this for every ship each tick and asks it at every step a ship takes, so
@@ -186,8 +186,12 @@ void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted);
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
 
 // Whether the ship is held where it is by grappling, landing, loading or
-// ramming.
-bool bound_in_place(const Ship& ship);
+// ramming. Inline: the snapshot asks it of every ship with a route.
+inline bool bound_in_place(const Ship& s) {
+    const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
+    const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
+    return s.grapple || s.landing || loading || s.ram_hit || ramming;
+}
 
 // The direction 0 to 7 of a step between two cells, by the signs of the
 // differences; none for the same cell.

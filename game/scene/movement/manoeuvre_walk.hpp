@@ -42,9 +42,9 @@ void finish(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
             std::vector<Further>& further);
 
 // One ship's part of the snapshot: its own cell, its marks and what its
-// further claims need.
-inline void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further, const Object& o,
-                      bool claims) {
+// further claims need. Inlined into the walk, which makes it for every ship.
+[[gnu::always_inline]] inline void note_ship(ManoeuvreSnapshot& snap, std::vector<Further>& further,
+                                             const Object& o, bool claims) {
     const Ship& s = *o.ship;
     std::uint8_t marks = 0;
     if (s.path.empty()) marks |= ShipMarks::no_route;

@@ -87,20 +87,24 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
     return {WindowRoute::Steps{std::move(route)}};
 }
 
-// Sailing asks this of every ship under way at each step: the charm test
-// is skipped while no ship is charmed, and the sides' levels are a map of a
-// few sides.
+std::uint8_t speed_research_level(const Scene& scene, std::optional<Side> side) {
+    if (!side) return 0;
+    const auto levels = scene.sides.research_levels.find(*side);
+    return levels != scene.sides.research_levels.end() ? levels->second.speed : 0;
+}
+
 std::int32_t ship_speed(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return 0;
     const Object& object = scene.objects[index];
     if (!object.ship) return 0;
+    return ship_speed_at_level(scene, object, speed_research_level(scene, object.owner));
+}
+
+// Sailing asks this of every ship under way at each step: the charm test
+// is skipped while no ship is charmed.
+std::int32_t ship_speed_at_level(const Scene& scene, const Object& object, std::uint8_t level) {
     const auto& charmed = scene.combat.charmed;
     if (!charmed.empty() && charmed.contains(object.id)) return 7000;
-    std::uint8_t level = 0;
-    if (object.owner) {
-        const auto levels = scene.sides.research_levels.find(*object.owner);
-        if (levels != scene.sides.research_levels.end()) level = levels->second.speed;
-    }
     const std::size_t c = object.ship->kind % 12U;
     const auto full = static_cast<std::int32_t>(ship_class_table[c].hull) * 650;
     std::int32_t left = full;

@@ -15,6 +15,7 @@
 namespace saltmarch {
 
 struct Scene;
+struct Object;
 struct Ship;
 struct Combatant;
 
@@ -72,5 +73,13 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
 // The ship's speed from its class, its side's speed research and its hull;
 // 0 for an object without a ship part (or an index outside the list).
 std::int32_t ship_speed(const Scene& scene, std::size_t index);
+
+// The side's speed research level, 0 for no side or a side without
+// research.
+std::uint8_t speed_research_level(const Scene& scene, std::optional<Side> side);
+
+// ship_speed of an object with a ship part, its side's speed research level
+// given: a caller asking for many ships looks each side's level up once.
+std::int32_t ship_speed_at_level(const Scene& scene, const Object& object, std::uint8_t level);
 
 } // namespace saltmarch

@@ -1,6 +1,5 @@
 #include "game/scene/movement/sail.hpp"
 
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/manoeuvre_walk.hpp"
@@ -45,25 +44,72 @@ constexpr double slope_above_second_turn = 2.419;
 // the sign of a zero: below 64 the whole part is 0, and from 64 on v / 64 is
 // exact, so v - 64 * trunc(v / 64) is the exact remainder. Sailing asks it
 // of every ship under way at each step.
-float remainder_of_cell(float v) {
+[[gnu::always_inline]] inline float remainder_of_cell(float v) {
     if (!(std::fabs(v) < 2147483648.0F)) return std::fmod(v, 64.0F);
     const auto whole = saturating_cast<std::int32_t>(v / 64.0F);
     return v - static_cast<float>(whole) * 64.0F;
 }
 
+// The direction where the slopes leave it open: near a turn, at the
+// origin, or where a difference is not a number. Out of line, so that the
+// slopes' test inlines into sailing's loops.
+[[gnu::noinline]] std::uint8_t direction_by_arc_tangent(float dx, float dy) {
+    const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
+    const std::int32_t d = round_half_away<std::int32_t>(eighths);
+    return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
+}
+
+// The direction 0 to 7 from one point toward another, as direction_toward.
+[[gnu::always_inline]] inline std::uint8_t direction_of(Point from, Point to) {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    // The eighth from the slope wherever it lies clear of the half-eighths
+    // where the rounding turns, a thousandth of an eighth either side:
+    // there the library's arc tangent, good to an ulp or two, rounds the
+    // same way, and it is the one call every ship under way makes twice a
+    // step. Near a turn, at the origin and where either difference is not a
+    // number the arc tangent decides: there every comparison of the slopes
+    // is false. An infinite difference beside a finite one lies on the axis
+    // the arc tangent gives it, and two infinite ones fail the comparisons
+    // too.
+    const double ax = std::fabs(static_cast<double>(dx));
+    const double ay = std::fabs(static_cast<double>(dy));
+    int eighth = -1;
+    if (ay < ax * slope_below_first_turn)
+        eighth = 0;
+    else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
+        eighth = 1;
+    else if (ay > ax * slope_above_second_turn)
+        eighth = 2;
+    if (eighth >= 0) {
+        // The eighth within the quarter, turned into the quarter of
+        // (dx, -dy); a zero of either sign lands alike, as in the arc
+        // tangent.
+        if (dx < 0.0F) eighth = 4 - eighth;
+        if (dy > 0.0F) eighth = (8 - eighth) % 8;
+        return static_cast<std::uint8_t>(eighth);
+    }
+    return direction_by_arc_tangent(dx, dy);
+}
+
+// Whether a coordinate lies within half a pixel of its cell's centre. A
+// zero of either sign stays a zero here and lands off the centre alike.
+[[gnu::always_inline]] inline bool centred_axis(float v) {
+    float m = remainder_of_cell(v);
+    if (m < 0.0F) m += 64.0F;
+    return std::fabs(m - 32.0F) < 0.5F;
+}
+
+// As is_cell_centre, inlined into sailing's loops, which ask it of every ship
+// under way at each step.
+[[gnu::always_inline]] inline bool at_cell_centre(Point p) {
+    return centred_axis(p.x) && centred_axis(p.y);
+}
+
 } // namespace
 
-// Asked of every ship under way at each step; defined ahead of its callers
-// so that the step's loops inline it.
 bool is_cell_centre(Point p) {
-    auto off = [](float v) {
-        // A zero of either sign stays a zero here and lands off the centre
-        // alike.
-        float m = remainder_of_cell(v);
-        if (m < 0.0F) m += 64.0F;
-        return std::fabs(m - 32.0F) < 0.5F;
-    };
-    return off(p.x) && off(p.y);
+    return at_cell_centre(p);
 }
 
 namespace {
@@ -110,10 +156,36 @@ void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
     ship.brake = clamp_i32((way * way) / (-6000 * d));
 }
 
+// The sides' speed research levels, each looked up once in a call:
+// research does not change while the ships sail. Beyond a few sides a side
+// is looked up every time, so that a list of many owners costs no more.
+class SpeedLevels {
+public:
+    SpeedLevels(const Scene& scene, std::vector<std::pair<Side, std::uint8_t>>& kept)
+        : scene_(scene), known_(kept) {
+        known_.clear();
+    }
+
+    std::uint8_t of(std::optional<Side> side) {
+        if (!side) return 0;
+        for (const auto& [known, level] : known_)
+            if (known == *side) return level;
+        const std::uint8_t level = speed_research_level(scene_, side);
+        if (known_.size() < most_kept) known_.emplace_back(*side, level);
+        return level;
+    }
+
+private:
+    static constexpr std::size_t most_kept = 8;
+    const Scene& scene_;
+    std::vector<std::pair<Side, std::uint8_t>>& known_;
+};
+
 struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
     SailLists& out;
+    SpeedLevels& levels;
     float dt;
     std::uint32_t steps;
 };
@@ -147,7 +219,7 @@ bool turn(const Context& c, Object& o, Ship& ship, std::optional<std::uint8_t>& 
     }
     if (far) {
         ship.face.reset();
-        const std::uint8_t d = direction_toward(here, ship.path.front());
+        const std::uint8_t d = direction_of(here, ship.path.front());
         first_direction = d;
         const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
         if (current == d * 3U) {
@@ -195,7 +267,7 @@ void slide(const Context& c, Object& o, Ship& ship) {
         const std::int32_t m =
             round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
         c.out.ships_moved = true;
-        if (is_cell_centre(p)) {
+        if (at_cell_centre(p)) {
             const std::int32_t r = ship.slide_end ? 1 : 2;
             if (m <= r) {
                 o.x = p.x;
@@ -223,11 +295,11 @@ void note_goal(const Context& c, ObjectId id, const Ship& ship, Cell here) {
 }
 
 // The new way from acceleration or brake, top speed, wind and lime.
-void gather_way(const Context& c, std::size_t index, Object& o, Ship& ship) {
+void gather_way(const Context& c, Object& o, Ship& ship) {
     const std::int64_t a =
         ship.accel ? *ship.accel
                    : std::int64_t{ship_class_table[ship.kind < 12 ? ship.kind : 0].accel} * 8;
-    const std::int64_t s = ship_speed(c.scene, index);
+    const std::int64_t s = ship_speed_at_level(c.scene, o, c.levels.of(o.owner));
     const bool stopping = ship.move_state == MoveState::Stopping;
     std::int64_t top = s;
     std::int64_t rate = stopping ? ship.brake : a;
@@ -330,8 +402,8 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
         else if (k == 0 && first_direction)
             h = *first_direction;
         else
-            h = direction_toward({o.x, o.y}, p);
-        gather_way(c, index, o, ship);
+            h = direction_of({o.x, o.y}, p);
+        gather_way(c, o, ship);
 
         const std::int64_t t = std::int64_t{ship.way_rest} + ship.way;
         std::int64_t pixels = 0;
@@ -401,7 +473,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             const float dx = next.x - o.x;
             const float dy = next.y - o.y;
             if (std::sqrt(dx * dx + dy * dy) > 0.5F) {
-                const std::uint8_t d = direction_toward({o.x, o.y}, next);
+                const std::uint8_t d = direction_of({o.x, o.y}, next);
                 const std::uint8_t heading = heading_of(ship);
                 if (d != heading) {
                     const bool beside = d == (heading + 1) % 8 || d == (heading + 7) % 8;
@@ -458,33 +530,8 @@ struct SailRoom {
     ManoeuvreSnapshot snap;
     std::vector<Side> played;
     std::vector<std::size_t> may_sail;
+    std::vector<std::pair<Side, std::uint8_t>> speed_levels;
 };
-
-// The ship's own lines its sailing reads: the object's head and combat
-// part's flag, the heroes and way, the turn and kind, the route, the state
-// and the bonds.
-void fetch_sailing_lines(const Object& o) {
-    const Ship& ship = *o.ship;
-    fetch_line(&o.combat);
-    fetch_line(&ship.heroes);
-    fetch_line(&ship.kind);
-    fetch_line(&ship.path);
-    fetch_line(&ship.move_state);
-    fetch_line(&ship.grapple);
-}
-
-// What those lines lead to: the route's first point and the heroes aboard,
-// which lie outside the object, and the combat part's hull and stone, a few
-// lines on inside it.
-void fetch_sailing_parts(const Object& o) {
-    const Ship& ship = *o.ship;
-    if (!ship.path.empty()) fetch_line(&ship.path.front());
-    if (o.combat) {
-        fetch_line(&o.combat->hull);
-        fetch_line(&o.combat->stone_len);
-    }
-    if (!ship.heroes.empty()) fetch_line(ship.heroes.data());
-}
 
 void sail_ship(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
@@ -515,12 +562,22 @@ void sail_ship(const Context& c, std::size_t index) {
         return;
     }
     const Point p = ship.path.front();
+    if (c.steps == 0) {
+        // Without a fixed step no ship moves: a ship that would slide only
+        // loses its way, and one whose way is lost already keeps it. A ship
+        // slides without way only onto its cell's centre, so only a last
+        // point off the centre in its own cell stops it here.
+        if (ship.way != 0 && ship.path.size() == 1 && point_cell(p) == position_cell(o) &&
+            !at_cell_centre(p))
+            ship.way = 0;
+        return;
+    }
     const Cell here = position_cell(o);
     const Cell first_cell = point_cell(p);
     if (first_cell == here) {
-        const bool centre = is_cell_centre(p);
+        const bool centre = at_cell_centre(p);
         if ((!centre && ship.path.size() == 1) ||
-            (centre && ship.way == 0 && !is_cell_centre({o.x, o.y}))) {
+            (centre && ship.way == 0 && !at_cell_centre({o.x, o.y}))) {
             slide(c, o, ship);
             return;
         }
@@ -538,37 +595,7 @@ std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::u
 }
 
 std::uint8_t direction_toward(Point from, Point to) {
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    // The eighth from the slope wherever it lies clear of the half-eighths
-    // where the rounding turns, a thousandth of an eighth either side:
-    // there the library's arc tangent, good to an ulp or two, rounds the
-    // same way, and it is the one call every ship under way makes twice a
-    // step. Near a turn, at the origin and where either difference is not a
-    // number the arc tangent decides: there every comparison of the slopes
-    // is false. An infinite difference beside a finite one lies on the axis
-    // the arc tangent gives it, and two infinite ones fail the comparisons
-    // too.
-    const double ax = std::fabs(static_cast<double>(dx));
-    const double ay = std::fabs(static_cast<double>(dy));
-    int eighth = -1;
-    if (ay < ax * slope_below_first_turn)
-        eighth = 0;
-    else if (ay > ax * slope_above_first_turn && ay < ax * slope_below_second_turn)
-        eighth = 1;
-    else if (ay > ax * slope_above_second_turn)
-        eighth = 2;
-    if (eighth >= 0) {
-        // The eighth within the quarter, turned into the quarter of
-        // (dx, -dy); a zero of either sign lands alike, as in the arc
-        // tangent.
-        if (dx < 0.0F) eighth = 4 - eighth;
-        if (dy > 0.0F) eighth = (8 - eighth) % 8;
-        return static_cast<std::uint8_t>(eighth);
-    }
-    const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
-    const std::int32_t d = round_half_away<std::int32_t>(eighths);
-    return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
+    return direction_of(from, to);
 }
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
@@ -587,20 +614,14 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     RightOfWay ways(scene, played, room.may_sail);
     ManoeuvreSnapshot& snap = room.snap;
     manoeuvre_snapshot_visiting(scene, snap, steps > 0, [&ways](std::size_t i) { ways.visit(i); });
-    const Context c{scene, snap, scene.tick.sailed, dt, steps};
+    SpeedLevels levels(scene, room.speed_levels);
+    const Context c{scene, snap, scene.tick.sailed, levels, dt, steps};
     // Sailing adds and removes no objects, so the ship indices stay good.
-    // The ships that may sail lie far apart and their routes, combat parts
-    // and heroes farther still: the lines a ship's sailing reads are asked
-    // for some ships ahead, the parts it points to once those lines are in.
-    const std::vector<std::size_t>& may_sail = ways.may_sail;
-    const std::size_t n = may_sail.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + fetch_distance < n)
-            fetch_sailing_lines(scene.objects[may_sail[k + fetch_distance]]);
-        if (k + fetch_distance / 2 < n)
-            fetch_sailing_parts(scene.objects[may_sail[k + fetch_distance / 2]]);
-        sail_ship(c, may_sail[k]);
-    }
+    // The snapshot's walk has just read each ship's head lines and asked for
+    // its route's first point; asking for them again a few ships ahead cost
+    // more instructions than it saved.
+    for (const std::size_t index : ways.may_sail)
+        sail_ship(c, index);
     // Swapped, not moved: the snapshot takes the emptied lists' storage.
     scene.tick.sailed.hazard_cells.swap(snap.noted);
     scene.tick.sailed.blockages.swap(snap.blockages);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace saltmarch {
@@ -121,6 +124,67 @@ void expect_floors_as_library() {
 TEST(Rounding, FloorAndRoundAgreeWithTheLibraryAtEveryBound) {
     expect_floors_as_library<float>();
     expect_floors_as_library<double>();
+}
+
+// Every value near the bounds of the signed widths and of the halves, as a
+// table made at compile time: there the conversions take the range checks
+// alone, so a run's answers, which may go through the processor's own
+// conversion, must match them.
+template <std::floating_point F>
+constexpr auto conversion_edges() {
+    using Bits = std::conditional_t<std::same_as<F, float>, std::uint32_t, std::uint64_t>;
+    constexpr int around = 3;
+    const F bounds[] = {F{0.5},    F{1},      F{0x1p23}, F{0x1p24}, F{0x1p31},
+                        F{0x1p32}, F{0x1p52}, F{0x1p53}, F{0x1p63}, F{0x1p64}};
+    std::array<F, std::size(bounds) * 2 * (2 * around + 1) + 8> out{};
+    std::size_t n = 0;
+    for (const F bound : bounds) {
+        const Bits bits = std::bit_cast<Bits>(bound);
+        for (int k = -around; k <= around; ++k) {
+            const F near = std::bit_cast<F>(static_cast<Bits>(bits + static_cast<Bits>(k)));
+            out[n++] = near;
+            out[n++] = -near;
+        }
+    }
+    for (const F extra :
+         {F{0}, -F{0}, std::numeric_limits<F>::quiet_NaN(), -std::numeric_limits<F>::quiet_NaN(),
+          std::numeric_limits<F>::infinity(), -std::numeric_limits<F>::infinity(),
+          std::numeric_limits<F>::denorm_min(), -std::numeric_limits<F>::denorm_min()})
+        out[n++] = extra;
+    return out;
+}
+
+template <std::integral I, std::floating_point F>
+void expect_run_as_constant() {
+    static constexpr auto values = conversion_edges<F>();
+    struct Answers {
+        I cast;
+        I floor;
+        I rounded;
+    };
+    static constexpr auto constant = [] {
+        std::array<Answers, values.size()> out{};
+        for (std::size_t k = 0; k < values.size(); ++k)
+            out[k] = {saturating_cast<I>(values[k]), saturating_floor<I>(values[k]),
+                      round_half_away<I>(values[k])};
+        return out;
+    }();
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        // Read through a volatile, so that the run converts it.
+        volatile F held = values[k];
+        const F value = held;
+        SCOPED_TRACE(testing::Message() << value);
+        EXPECT_EQ(saturating_cast<I>(value), constant[k].cast);
+        EXPECT_EQ(saturating_floor<I>(value), constant[k].floor);
+        EXPECT_EQ(round_half_away<I>(value), constant[k].rounded);
+    }
+}
+
+TEST(SaturatingCast, RunsAsTheConstantChecksAtEveryBound) {
+    expect_run_as_constant<std::int32_t, float>();
+    expect_run_as_constant<std::int64_t, float>();
+    expect_run_as_constant<std::int32_t, double>();
+    expect_run_as_constant<std::int64_t, double>();
 }
 
 TEST(CellDivision, FloorsPixelsAndTruncatesOnRequest) {

@@ -418,6 +418,39 @@ TEST(Sailing, NoFixedStepNoMove) {
     EXPECT_EQ(sea.at(0).ship->way_rest, 60000);
 }
 
+TEST(Sailing, NoFixedStepStopsOnlyAShipSlidingOffTheCentre) {
+    // Without a fixed step a ship slides nowhere: one on its last point's
+    // way inside its own cell, off the centre, only loses its way.
+    struct Row {
+        const char* label;
+        Point at;
+        std::vector<Point> path;
+        std::int32_t way;
+    };
+    const Row rows[] = {
+        {"last point off the centre", {160.0F, 160.0F}, {{170.0F, 165.0F}}, 0},
+        {"last point on the centre", {150.0F, 160.0F}, {{160.0F, 160.0F}}, 500},
+        {"a point after it", {160.0F, 160.0F}, {{170.0F, 165.0F}, {224.0F, 160.0F}}, 500},
+        {"the point in the next cell", {188.0F, 160.0F}, {{200.0F, 160.0F}}, 500},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        Sea sea;
+        Object& o = sea.ship(greek, {2, 2});
+        o.x = r.at.x;
+        o.y = r.at.y;
+        o.ship->path = PlannedRoute(r.path.begin(), r.path.end());
+        o.ship->move_state = MoveState::UnderWay;
+        o.ship->way = 500;
+        Ship expected = *o.ship;
+        expected.way = r.way;
+        sail_ships(sea.scene, 0.04F, 0);
+        EXPECT_EQ(*sea.at(0).ship, expected);
+        EXPECT_EQ(sea.at(0).x, r.at.x);
+        EXPECT_EQ(sea.at(0).y, r.at.y);
+    }
+}
+
 TEST(Sailing, HazardBarsOrIsNoted) {
     struct Row {
         std::uint32_t reef_class;
@@ -515,7 +548,8 @@ TEST(Sailing, KeptHazardsFollowTheList) {
 
 TEST(Sailing, TopSpeedBySideResearchAndCharm) {
     // A ship tops out at what ship_speed answers from the research map, by
-    // its own side's level only, and at 7000 when charmed.
+    // its own side's level only, and at 7000 when charmed. Ships of both
+    // sides, in turn, sail in one call: each side's level is its own.
     struct Row {
         const char* label;
         std::optional<std::uint8_t> own;
@@ -534,11 +568,21 @@ TEST(Sailing, TopSpeedBySideResearchAndCharm) {
         s.accel = 1'000'000;
         if (r.own) sea.scene.sides.research_levels[greek].speed = *r.own;
         if (r.other) sea.scene.sides.research_levels[persian].speed = *r.other;
+        sea.under_way({6, 6}, {600.0F, 416.0F}, 0).accel = 1'000'000;
+        sea.at(1).owner = persian;
+        sea.under_way({2, 6}, {600.0F, 416.0F}, 0).accel = 1'000'000;
         if (r.charmed) sea.scene.combat.charmed[sea.at(0).id] = Charm{};
         const std::int32_t top = ship_speed(sea.scene, 0);
+        const std::int32_t other_top = ship_speed(sea.scene, 1);
+        const std::int32_t third_top = ship_speed(sea.scene, 2);
         ASSERT_GT(top, 0);
+        if (r.own.value_or(0) != r.other.value_or(0)) {
+            EXPECT_NE(other_top, third_top);
+        }
         sail_ships(sea.scene, 0.04F, 1);
         EXPECT_EQ(sea.at(0).ship->way, top);
+        EXPECT_EQ(sea.at(1).ship->way, other_top);
+        EXPECT_EQ(sea.at(2).ship->way, third_top);
         if (r.charmed) {
             EXPECT_EQ(top, 7000);
         }
