@@ -192,59 +192,66 @@ void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f, TargetPl
     }
 }
 
-// Whether the flotilla's task would only read its joined notices and has
-// none: most flotillas on most steps. Lending the computer out and back
-// costs more than such a step.
-bool idle_task(const Flotilla& flotilla) {
-    if (flotilla.role == 0 || !flotilla.joined.empty()) return false;
-    switch (flotilla.block) {
-    case task_mode::move:
-        return !flotilla.move_order;
-    case task_mode::guard:
-        return !flotilla.guard;
-    case task_mode::zone_attack:
-    case task_mode::found:
-    case task_mode::treasure:
-        return false;
-    case task_mode::dock:
-        return !flotilla.dock_block;
-    default:
-        return true;
-    }
+// What a flotilla's step does, as far as can be told before the computer is
+// lent out: nothing (its task would only read its joined notices and has
+// none), only count its time (no notices to read and its time to act not
+// come yet), or act. The first two are most flotillas on most steps, and
+// lending the computer out and back costs more than such a step. Each
+// task's own step counts such a step through the same test.
+enum class StepKind : std::uint8_t { idle, counts, acts };
+
+// The guard's and the zone attack's tests read straight off the flotilla:
+// they are asked of most flotillas every step, and through their views each
+// read is a call. The views' tests, which the tasks' own steps use, give the
+// same answer.
+bool guard_only_counts(Computer& computer, std::size_t f) {
+    const Flotilla& flotilla = computer.flotillas[f];
+    const bool counts = (flotilla.no_notices || flotilla.joined.empty()) &&
+                        (!flotilla.guard || flotilla.ships.empty() ||
+                         flotilla.elapsed <= FlotillaGuarding{FlotillaRef{computer, f}}.period());
+    assert(!self_check_due() || ([&] {
+        FlotillaGuarding view{FlotillaRef{computer, f}};
+        return counts == guard_step_only_counts(view);
+    }()));
+    return counts;
 }
 
-// Whether the flotilla's task would only count the step: no notices to read
-// and its time to act not come yet. Such steps are most of every timed
-// task's (guard, zone attack, founding, treasure hunt, dock, move), and
-// counting in place spares the lending. Each task's own step counts such a
-// step through the same test.
-bool counts_time_only(Computer& computer, std::size_t f) {
+bool zone_attack_only_counts(Computer& computer, std::size_t f) {
     const Flotilla& flotilla = computer.flotillas[f];
-    if (flotilla.role == 0) return false;
+    const bool counts = (flotilla.no_notices || flotilla.joined.empty()) &&
+                        (flotilla.ships.empty() ||
+                         flotilla.elapsed <= FlotillaZone{FlotillaRef{computer, f}}.period());
+    assert(!self_check_due() || ([&] {
+        FlotillaZone view{FlotillaRef{computer, f}};
+        return counts == zone_attack_step_only_counts(view);
+    }()));
+    return counts;
+}
+
+StepKind step_kind(Computer& computer, std::size_t f) {
+    const Flotilla& flotilla = computer.flotillas[f];
+    if (flotilla.role == 0) return StepKind::acts;
+    const StepKind unset = flotilla.joined.empty() ? StepKind::idle : StepKind::acts;
+    const auto counted = [](bool only) { return only ? StepKind::counts : StepKind::acts; };
     switch (flotilla.block) {
     case task_mode::move:
-        return move_step_only_counts(flotilla);
-    case task_mode::guard: {
-        if (!flotilla.guard) return false;
-        FlotillaGuarding view{FlotillaRef{computer, f}};
-        return guard_step_only_counts(view);
-    }
-    case task_mode::zone_attack: {
-        FlotillaZone view{FlotillaRef{computer, f}};
-        return zone_attack_step_only_counts(view);
-    }
+        return flotilla.move_order ? counted(move_step_only_counts(flotilla)) : unset;
+    case task_mode::guard:
+        return flotilla.guard ? counted(guard_only_counts(computer, f)) : unset;
+    case task_mode::zone_attack:
+        return counted(zone_attack_only_counts(computer, f));
     case task_mode::found: {
         FlotillaFounding view{FlotillaRef{computer, f}};
-        return found_step_only_counts(view);
+        return counted(found_step_only_counts(view));
     }
     case task_mode::treasure: {
         FlotillaTreasure view{FlotillaRef{computer, f}};
-        return treasure_step_only_counts(view);
+        return counted(treasure_step_only_counts(view));
     }
     case task_mode::dock:
-        return dock_step_only_counts(flotilla);
+        return flotilla.dock_block ? counted(dock_step_only_counts(flotilla)) : unset;
     default:
-        return false;
+        return unset;
     }
 }
 
@@ -496,22 +503,21 @@ bool FlotillaZones::holds(const Scene& scene) const {
     return true;
 }
 
-std::size_t FlotillaZones::find(const Scene& scene, std::size_t j, std::size_t f) {
+std::size_t FlotillaZones::find_again(const Scene& scene, std::size_t j, std::size_t f) {
     if (!kept_ || (stale_ && !holds(scene)))
         keep(scene);
     else
         stale_ = false;
-    const Computer& computer = scene.computer.computers->players[j];
-    std::size_t zone = none;
-    if (j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j])
-        zone = zones_[starts_[j] + f];
-    else if (const auto walked = flotilla_zone(scene, computer, f))
-        // A computer or flotilla that came after the walk.
-        zone = *walked;
-    assert(!self_check_due() ||
-           flotilla_zone(scene, computer, f) ==
-               (zone == none ? std::nullopt : std::optional<std::size_t>{zone}));
-    return zone;
+    if (j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j]) return zones_[starts_[j] + f];
+    // A computer or flotilla that came after the walk.
+    const auto walked = flotilla_zone(scene, scene.computer.computers->players[j], f);
+    return walked ? *walked : none;
+}
+
+bool FlotillaZones::walk_agrees(const Scene& scene, std::size_t j, std::size_t f,
+                                std::size_t zone) const {
+    return flotilla_zone(scene, scene.computer.computers->players[j], f) ==
+           (zone == none ? std::nullopt : std::optional<std::size_t>{zone});
 }
 
 bool cell_has_ship(const std::vector<Object>& objects, std::int32_t x, std::int32_t y) {
@@ -548,14 +554,19 @@ void flotilla_step(Scene& scene, std::size_t j, std::size_t f, FlotillaZones& zo
                f < scene.computer.computers->players[j].flotillas.size();
     };
     if (!present()) return;
-    if (const std::size_t zone = zones.find(scene, j, f); zone != FlotillaZones::none)
+    if (const std::size_t zone = zones.find(scene, j, f); zone != FlotillaZones::none) {
         gather_zone_step(scene, zone);
-    if (!present()) return;
+        if (!present()) return;
+    }
     auto& players = scene.computer.computers->players;
-    if (idle_task(players[j].flotillas[f])) return;
-    if (counts_time_only(players[j], f)) {
+    switch (step_kind(players[j], f)) {
+    case StepKind::idle:
+        return;
+    case StepKind::counts:
         count_step(players[j].flotillas[f]);
         return;
+    case StepKind::acts:
+        break;
     }
     // From here on the task or the land agenda may add, end or hand over
     // gather zones.

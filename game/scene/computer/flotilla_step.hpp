@@ -5,7 +5,9 @@
 // agenda. The computer is taken out of the scene's players for the step.
 
 #include "game/scene/ids.hpp"
+#include "game/scene/self_checks.hpp"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,7 +40,16 @@ public:
     // The place of the first zone of flotilla f of computer j (both
     // present), `none` for none. A place rather than an optional: built in
     // pieces and read back whole, the optional stalled each asking.
-    std::size_t find(const Scene& scene, std::size_t j, std::size_t f);
+    std::size_t find(const Scene& scene, std::size_t j, std::size_t f) {
+        // Asked of every flotilla every step: the kept answer is read here,
+        // and the walk's check is made only when the table was forgotten.
+        const std::size_t zone =
+            !stale_ && kept_ && j + 1 < starts_.size() && f < starts_[j + 1] - starts_[j]
+                ? zones_[starts_[j] + f]
+                : find_again(scene, j, f);
+        assert(!self_check_due() || walk_agrees(scene, j, f, zone));
+        return zone;
+    }
     void forget() { stale_ = true; }
 
 private:
@@ -51,6 +62,11 @@ private:
         bool operator==(const Key&) const = default;
     };
 
+    // The answer when the table is forgotten, absent, or has no line for
+    // the flotilla.
+    std::size_t find_again(const Scene& scene, std::size_t j, std::size_t f);
+    // Whether a walk of the zones gives the same answer.
+    bool walk_agrees(const Scene& scene, std::size_t j, std::size_t f, std::size_t zone) const;
     void keep(const Scene& scene);
     // Whether the computers and zones are still the ones walked.
     bool holds(const Scene& scene) const;

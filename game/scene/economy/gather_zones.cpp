@@ -30,7 +30,15 @@ void push_unique(std::vector<ObjectId>& ids, ObjectId id) {
 void take_unique(std::vector<ObjectId>& into, const std::vector<ObjectId>& from) {
     // Ships join a list as they are made, so most lists rise with the ids:
     // such a list has no repeats and is its own list without them, found in
-    // one pass rather than a search before each ship.
+    // one pass rather than a search before each ship. Most steps find the
+    // zone holding that list already: one pass over both tells so.
+    const std::size_t count = from.size();
+    if (into.size() == count) {
+        std::size_t k = 0;
+        while (k < count && into[k] == from[k] && (k == 0 || from[k - 1] < from[k]))
+            ++k;
+        if (k == count) return;
+    }
     if (std::adjacent_find(from.begin(), from.end(),
                            [](ObjectId a, ObjectId b) { return !(a < b); }) == from.end()) {
         if (into != from) into = from;

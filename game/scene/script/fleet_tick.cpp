@@ -269,6 +269,63 @@ void fleet_work_list(Scene& scene, std::vector<FleetWork>& work) {
         std::stable_sort(work.begin(), work.end(), before);
 }
 
+namespace {
+
+// Without group commands and a mission's fleets the work list holds the
+// computers' flotillas alone: a computer's in index order and the computers
+// by key, as their flotilla counts stand now. The steps then need no list
+// made and ordered each tick; the computers to step and their counts are
+// put in `order`, and false is given when the list is needed (commands or
+// fleets to step, or two computers of one key, whose flotillas the list
+// interleaves).
+bool computers_alone(const Scene& scene, std::vector<std::pair<std::size_t, std::size_t>>& order) {
+    order.clear();
+    const GroupState& g = scene.groups;
+    if (scene.script.brain || !g.human_attacks.empty() || !g.fleet_attacks.empty() ||
+        !g.waypoint_moves.empty() || !g.human_guards.empty() || !g.human_founds.empty() ||
+        !g.human_groups.empty())
+        return false;
+    for (const GatherZone& zone : g.gather_zones)
+        if (std::holds_alternative<ZoneGroup::Human>(zone.group.value)) return false;
+    if (!scene.computer.computers || !scene.computer.computers->on) return true;
+    const auto& players = scene.computer.computers->players;
+    for (std::size_t j = 0; j < players.size(); ++j)
+        order.emplace_back(j, players[j].flotillas.size());
+    const auto key = [&players](const std::pair<std::size_t, std::size_t>& entry) {
+        return fleet_side_key(players[entry.first].owner);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&key](const auto& a, const auto& b) { return key(a) < key(b); });
+    for (std::size_t k = 1; k < order.size(); ++k)
+        if (key(order[k - 1]) == key(order[k])) return false;
+    return true;
+}
+
+// The fleets stepped in the work list's order.
+void fleet_steps(Scene& scene, FlotillaZones& zones, TargetPlaces& places) {
+    // Some hundred flotillas a tick: the list's room is kept from tick to
+    // tick rather than made and freed each time.
+    thread_local std::vector<FleetWork> work;
+    fleet_work_list(scene, work);
+    for (const FleetWork& entry : work) {
+        switch (entry.owner) {
+        case FleetOwner::Human:
+            navy_step(scene, entry.sub);
+            zones.forget();
+            break;
+        case FleetOwner::Computer:
+            flotilla_step(scene, entry.index, entry.flotilla, zones, places);
+            break;
+        case FleetOwner::Brain:
+            brain_fleet_step(scene, entry.index);
+            zones.forget();
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void fleet_tick(Scene& scene) {
     watch_berths(scene);
     prune_human_commands(scene);
@@ -289,24 +346,25 @@ void fleet_tick(Scene& scene) {
     // again each tick into the room of the tick before.
     thread_local TargetPlaces places;
     places.forget();
-    // Some hundred flotillas a tick: the list's room is kept from tick to
-    // tick rather than made and freed each time.
-    thread_local std::vector<FleetWork> work;
-    fleet_work_list(scene, work);
-    for (const FleetWork& entry : work) {
-        switch (entry.owner) {
-        case FleetOwner::Human:
-            navy_step(scene, entry.sub);
-            zones.forget();
-            break;
-        case FleetOwner::Computer:
-            flotilla_step(scene, entry.index, entry.flotilla, zones, places);
-            break;
-        case FleetOwner::Brain:
-            brain_fleet_step(scene, entry.index);
-            zones.forget();
-            break;
-        }
+    // The computers' order and counts are kept in room from tick to tick.
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> computers;
+    if (computers_alone(scene, computers)) {
+        // The checked build holds the steps to the list's order.
+        assert(!self_check_due() || ([&] {
+            std::vector<FleetWork> listed;
+            fleet_work_list(scene, listed);
+            std::vector<FleetWork> stepped;
+            for (const auto& [j, count] : computers)
+                for (std::size_t f = 0; f < count; ++f)
+                    stepped.push_back({fleet_side_key(scene.computer.computers->players[j].owner),
+                                       static_cast<std::uint32_t>(f), FleetOwner::Computer, j, f});
+            return listed == stepped;
+        }()));
+        for (const auto& [j, count] : computers)
+            for (std::size_t f = 0; f < count; ++f)
+                flotilla_step(scene, j, f, zones, places);
+    } else {
+        fleet_steps(scene, zones, places);
     }
     std::erase_if(scene.groups.gather_zones, [](const GatherZone& zone) {
         return std::holds_alternative<ZoneGroup::Human>(zone.group.value) && zone.ships.empty();

@@ -345,19 +345,29 @@ TEST(FlotillaStep, TimedTasksThatOnlyCountAreCountedAndTheOthersAct) {
         bool freed;
         bool with_block;
         bool only_counts;
+        std::uint64_t difficulty;
     };
     for (const Row& row : std::vector<Row>{
-             {"zone attack before its time", 112, 5, false, false, true, true},
-             {"zone attack at its time", 112, 121, false, false, true, false},
-             {"zone attack with a notice of another task", 112, 5, true, false, true, false},
-             {"zone attack let go keeps its notices", 112, 5, true, true, true, true},
-             {"founding before its time", 140, 5, false, false, true, true},
-             {"founding at its time", 140, 101, false, false, true, false},
-             {"founding without a block", 140, 200, false, false, false, true},
-             {"founding with a notice", 140, 5, true, false, true, false},
-             {"treasure hunt before its time", 190, 5, false, false, true, true},
-             {"treasure hunt without a block", 190, 200, false, false, false, true},
-             {"treasure hunt with a notice", 190, 5, true, false, true, false},
+             {"zone attack before its time", 112, 5, false, false, true, true, 0},
+             {"zone attack at its time", 112, 121, false, false, true, false, 0},
+             {"zone attack with a notice of another task", 112, 5, true, false, true, false, 0},
+             {"zone attack let go keeps its notices", 112, 5, true, true, true, true, 0},
+             {"founding before its time", 140, 5, false, false, true, true, 0},
+             {"founding at its time", 140, 101, false, false, true, false, 0},
+             {"founding without a block", 140, 200, false, false, false, true, 0},
+             {"founding with a notice", 140, 5, true, false, true, false, 0},
+             {"treasure hunt before its time", 190, 5, false, false, true, true, 0},
+             {"treasure hunt without a block", 190, 200, false, false, false, true, 0},
+             {"treasure hunt with a notice", 190, 5, true, false, true, false, 0},
+             {"zone attack at the last tick it counts", 112, 120, false, false, true, true, 0},
+             {"zone attack of a hard computer at its time", 112, 61, false, false, true, false, 2},
+             {"guard before its time", 110, 5, false, false, true, true, 0},
+             {"guard at the last tick it counts", 110, 105, false, false, true, true, 0},
+             {"guard at its time", 110, 106, false, false, true, false, 0},
+             {"guard of a middling computer at its time", 110, 76, false, false, true, false, 1},
+             {"guard of a hard computer before its time", 110, 60, false, false, true, true, 2},
+             {"guard with a notice of another task", 110, 5, true, false, true, false, 0},
+             {"guard let go keeps its notices", 110, 5, true, true, true, true, 0},
          }) {
         SCOPED_TRACE(row.name);
         FlotillaScene s;
@@ -371,6 +381,8 @@ TEST(FlotillaStep, TimedTasksThatOnlyCountAreCountedAndTheOthersAct) {
             f.order = FleetOrder{FleetOrder::Attack{{CellRect::from_size(0, 0, 4, 4)}}};
         if (row.block == 140 && row.with_block) f.founding = FoundBlock{};
         if (row.block == 190 && row.with_block) f.treasure = TreasureBlock{};
+        if (row.block == 110 && row.with_block) f.guard = GuardBlock{};
+        s.computer().difficulty = row.difficulty;
         Flotilla counted = f;
         counted.elapsed += 1;
         const std::vector<Order> orders = s.step();

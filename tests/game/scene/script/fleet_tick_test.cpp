@@ -81,6 +81,54 @@ TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
     EXPECT_TRUE(s.scene.computer.computers->players[0].flotillas[0].ships.empty());
 }
 
+// Without group commands or a mission's fleets the tick steps the
+// computers' flotillas straight from the players, in the order the work
+// list gives them: each flotilla here tells the ship that joined it of its
+// behaviour, so the orders come in stepping order. Two computers of one key
+// interleave their flotillas, as the list does.
+TEST(FleetTick, TheComputersFlotillasAreSteppedInTheWorkListsOrder) {
+    struct Row {
+        std::string name;
+        std::vector<Side> owners;
+    };
+    for (const Row& row : std::vector<Row>{{"keys 15, 4 and 9", {{3, 3}, {1, 0}, {2, 1}}},
+                                           {"keys 9, 4 and 9", {{2, 1}, {1, 0}, {2, 1}}}}) {
+        SCOPED_TRACE(row.name);
+        Scene scene = test::coast_scene({"~~~~~~~~", "~~~~~~~~", "~~~~~~~~", "~~~~~~~~"});
+        Computers computers;
+        computers.on = true;
+        std::uint32_t id = 1;
+        for (const Side owner : row.owners) {
+            Computer& player = computers.players.emplace_back();
+            player.owner = owner;
+            for (std::uint32_t f = 0; f < 2; ++f, ++id) {
+                Flotilla& flotilla = player.flotillas.emplace_back();
+                flotilla.role = 1;
+                flotilla.block = 100;
+                flotilla.behaviour = std::array<std::uint32_t, 3>{id, 0, 0};
+                flotilla.ships = {ObjectId{id}};
+                flotilla.joined = {{ObjectId{id}, 100, notice::joined, 0}};
+                test::add_ship(scene, ObjectId{id}, 4, {static_cast<std::int32_t>(id % 8), 1},
+                               owner);
+            }
+        }
+        scene.computer.computers = computers;
+        std::vector<FleetWork> work;
+        fleet_work_list(scene, work);
+        std::vector<Order> expected;
+        for (const FleetWork& entry : work) {
+            ASSERT_EQ(entry.owner, FleetOwner::Computer);
+            const std::uint32_t ship =
+                static_cast<std::uint32_t>(entry.index * 2 + entry.flotilla + 1);
+            expected.push_back(Order{Order::BehaviourCommand{ObjectId{ship}, 1, ship, 0, 0}});
+        }
+        ASSERT_EQ(expected.size(), 6U);
+        scene.orders.outbox.clear();
+        fleet_tick(scene);
+        EXPECT_EQ(scene.orders.outbox, expected);
+    }
+}
+
 TEST(FleetTick, WithoutHumanSideTheHumanKeyIsZero) {
     BrainScene s({step_of(0, 1)});
     s.scene.sides.human.state = 2;
