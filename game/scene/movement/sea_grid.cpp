@@ -145,7 +145,10 @@ std::shared_ptr<const SeaGrid> kept_reach(SceneMemos& memos, const SeaView& sea,
     const std::tuple<Cell, bool, std::int32_t> key{Cell{x, y}, clear_water, range};
     if (const auto* grid = memos.reaches.find(key)) return *grid;
     auto grid = std::make_shared<const SeaGrid>(spread_reach(sea, x, y, clear_water, range));
-    memos.reaches.keep(key, grid);
+    // At most 16 MB of reaches: as many as the memo holds on a map of up to
+    // 181 by 181 cells, and 128 on one of 256 by 256.
+    constexpr std::size_t most_reach_cells = std::size_t{1} << 23;
+    memos.reaches.keep(key, grid, most_reach_cells / std::max<std::size_t>(grid->size(), 1));
     return grid;
 }
 
