@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <utility>
@@ -112,25 +111,13 @@ public:
     // The answer kept for a key equal to the one asked; null when there is
     // none. What is asked may be of another type than the key, so that an
     // asker whose key holds a large input need not copy it only to look.
-    //
-    // Most askers come back to the few questions they asked last, so an
-    // answer found moves to the front, where the next look finds it first;
-    // only where an answer is small enough that moving the ones before it
-    // costs less than comparing them again. Which answers are kept, and
-    // which goes first, is decided by when each was last asked, whatever
-    // their order.
     template <typename Asked = Key>
     const Value* find(const Asked& asked) {
         ++clock_;
-        for (auto kept = kept_.begin(); kept != kept_.end(); ++kept)
-            if (kept->key == asked) {
-                kept->used = clock_;
-                if constexpr (sizeof(Kept) > most_moved_size) {
-                    return &kept->value;
-                } else {
-                    std::rotate(kept_.begin(), kept, std::next(kept));
-                    return &kept_.front().value;
-                }
+        for (Kept& kept : kept_)
+            if (kept.key == asked) {
+                kept.used = clock_;
+                return &kept.value;
             }
         return nullptr;
     }
@@ -158,7 +145,6 @@ private:
         std::uint64_t used = 0;
         Value value;
     };
-    static constexpr std::size_t most_moved_size = 96;
 
     void forget() {
         input_.forget();

@@ -93,8 +93,8 @@ TEST(KeptResults, AnAnswerKeptInASmallerRoomMakesWayForIt) {
 
 // A long run of asks and keeps, checked against a plain list of the keys by
 // when each was last asked: every answer found is its own key's, and the one
-// that makes way is always the longest unasked, for answers small enough to
-// be moved to the front when found and for large ones that stay in place.
+// that makes way is always the longest unasked, for small answers and for
+// large ones.
 template <typename Value>
 void follows_the_longest_unasked(Value (*make)(int), int (*read)(const Value&)) {
     constexpr std::size_t capacity = 8;
@@ -126,7 +126,7 @@ void follows_the_longest_unasked(Value (*make)(int), int (*read)(const Value&)) 
     }
 }
 
-TEST(KeptResults, TheLongestUnaskedMakesWayWhereverAnswersStand) {
+TEST(KeptResults, TheLongestUnaskedMakesWay) {
     follows_the_longest_unasked<std::string>([](int key) { return std::to_string(key); },
                                              [](const std::string& v) { return std::stoi(v); });
     using Large = std::array<int, 64>;
