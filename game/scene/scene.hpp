@@ -418,12 +418,12 @@ struct SteppedZone {
 // only: a scene's copy starts with none, and none is saved or hashed.
 struct SceneMemos {
     // water_reach, by start, clear water and range: the gatherers sent on to
-    // port and the planners ask for the same starts, over a hundred of them
-    // in a long match between computers (fewer kept put most asks to a new
-    // flood). Shared, so that an answer is handed out without copying the
-    // whole map.
+    // port and the planners ask for the same starts, some hundreds of them
+    // in a long match between computers (with 128 kept, half the floods
+    // were of starts flooded before). Shared, so that an answer is handed
+    // out without copying the whole map; a large map keeps fewer.
     KeptResults<std::tuple<Cell, bool, std::int32_t>,
-                std::shared_ptr<const std::vector<std::int16_t>>, 128>
+                std::shared_ptr<const std::vector<std::int16_t>>, 256>
         reaches;
     // walk_flood, by start and the map's size: the zone planners flood from
     // the same ports.

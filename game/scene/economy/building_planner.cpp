@@ -5,11 +5,14 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/kept_results.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/self_checks.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 
 namespace saltmarch {
@@ -93,8 +96,10 @@ std::int32_t count_coast_neighbours(const Grids& g, std::int32_t x, std::int32_t
 
 } // namespace
 
-std::vector<std::int32_t> label_regions(const std::vector<std::uint8_t>& bytes, std::uint32_t width,
-                                        std::uint32_t height) {
+namespace {
+
+std::vector<std::int32_t> fresh_labels(const std::vector<std::uint8_t>& bytes, std::uint32_t width,
+                                       std::uint32_t height) {
     const std::size_t n = std::size_t{width} * height;
     std::vector<std::int32_t> labels(std::min(n, bytes.size()), 0);
     if (labels.size() < n) return labels;
@@ -122,6 +127,46 @@ std::vector<std::int32_t> label_regions(const std::vector<std::uint8_t>& bytes, 
             }
         }
     }
+    return labels;
+}
+
+// A grid's regions with the grid they were numbered over, whole.
+struct LabelInput {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The same, as asked: looking up copies no grid.
+struct LabelAsked {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t>& bytes;
+};
+
+bool operator==(const LabelInput& kept, const LabelAsked& asked) {
+    return kept.width == asked.width && kept.height == asked.height && kept.bytes == asked.bytes;
+}
+
+} // namespace
+
+// The planners number the regions of grids made afresh at every plan, most
+// of them the grid of the plan before (six in seven in a match between two
+// computers), and each numbering floods the whole map. The answer is kept
+// only with the whole grid it was made from, so a kept one is the one
+// numbering the grid again would give.
+std::vector<std::int32_t> label_regions(const std::vector<std::uint8_t>& bytes, std::uint32_t width,
+                                        std::uint32_t height) {
+    thread_local KeptResults<LabelInput, std::vector<std::int32_t>, 4> kept;
+    if (const auto* labels = kept.find(LabelAsked{width, height, bytes})) {
+        assert(!self_check_due() || *labels == fresh_labels(bytes, width, height));
+        return *labels;
+    }
+    std::vector<std::int32_t> labels = fresh_labels(bytes, width, height);
+    // Each answer holds five bytes a cell: at most some 10 MB in all.
+    constexpr std::size_t most_cells = std::size_t{1} << 19;
+    kept.keep(LabelInput{width, height, bytes}, labels,
+              bytes.size() > most_cells ? 0 : std::size_t{4});
     return labels;
 }
 

@@ -20,19 +20,25 @@ std::size_t cell_count(const SeaView& sea) {
 }
 
 // The grids are built by index, without a branch per cell: every planner
-// turn and every route builds several.
-void fill_sea_grid(const SeaView& sea, bool clear_water, std::span<std::int16_t> grid) {
-    const std::uint8_t* open = sea.open.data();
-    const std::uint8_t* closed = sea.closed_to_large.data();
-    std::int16_t* cells = grid.data();
+// turn and every route builds several. The cells from `first` on, as many as
+// `out` holds.
+void fill_sea_grid_row(const SeaView& sea, bool clear_water, std::size_t first,
+                       std::span<std::int16_t> out) {
+    const std::uint8_t* open = sea.open.data() + first;
+    const std::uint8_t* closed = sea.closed_to_large.data() + first;
+    std::int16_t* cells = out.data();
     if (clear_water) {
-        for (std::size_t i = 0; i < grid.size(); ++i)
+        for (std::size_t i = 0; i < out.size(); ++i)
             cells[i] = static_cast<std::int16_t>(
                 -static_cast<std::int16_t>((open[i] == 0) | (closed[i] != 0)));
     } else {
-        for (std::size_t i = 0; i < grid.size(); ++i)
+        for (std::size_t i = 0; i < out.size(); ++i)
             cells[i] = static_cast<std::int16_t>(-static_cast<std::int16_t>(open[i] == 0));
     }
+}
+
+void fill_sea_grid(const SeaView& sea, bool clear_water, std::span<std::int16_t> grid) {
+    fill_sea_grid_row(sea, clear_water, 0, grid);
 }
 
 } // namespace
@@ -57,59 +63,76 @@ SeaGrid collect_gather_cells(const SeaView& sea) {
 
 namespace {
 
+// The spread runs over the grid with a border of blocked cells around it, so
+// that no neighbour needs a check against the map's edge, and its frontiers
+// hold the cells' places in that grid rather than their coordinates: every
+// miss of the kept reaches floods the whole sea, cell by cell. A blocked
+// border cell is never written, as a cell off the map is never reached, and
+// the cells are taken and written in the same order, so the grid is the one a
+// spread over the bare map leaves.
 SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool clear_water,
                      std::int32_t range) {
-    SeaGrid grid = sea_grid(sea, clear_water);
-    std::int16_t* cells = grid.data();
-    const std::ptrdiff_t width = sea.width;
-    cells[sea.index(x, y)] = static_cast<std::int16_t>((range + 1) * 6);
+    const std::size_t width = static_cast<std::size_t>(sea.width);
+    const std::size_t height = static_cast<std::size_t>(sea.height);
+    const std::size_t row = width + 2;
+    const std::size_t padded = row * (height + 2);
+    // Kept from one spread to the next and filled afresh: the border and
+    // every cell are written below before they are read.
+    thread_local std::vector<std::int16_t> buffer;
+    thread_local std::vector<std::size_t> frontier;
+    thread_local std::vector<std::size_t> next;
+    if (buffer.size() < padded) buffer.resize(padded);
+    // A cell joins a frontier only when it is written, once, so neither
+    // frontier ever holds more cells than the grid.
+    if (frontier.size() < padded) frontier.resize(padded);
+    if (next.size() < padded) next.resize(padded);
+    std::int16_t* cells = buffer.data();
+    std::fill_n(cells, row, std::int16_t{-1});
+    std::fill_n(cells + row * (height + 1), row, std::int16_t{-1});
+    for (std::size_t r = 0; r < height; ++r) {
+        std::int16_t* line = cells + row * (r + 1);
+        line[0] = -1;
+        line[width + 1] = -1;
+        fill_sea_grid_row(sea, clear_water, r * width, std::span(line + 1, width));
+    }
+    const auto place = [&](std::size_t cx, std::size_t cy) { return (cy + 1) * row + cx + 1; };
+    const std::size_t start = place(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+    cells[start] = static_cast<std::int16_t>((range + 1) * 6);
     // Straight neighbours east, north, west, south; then the diagonals
     // north-east, north-west, south-west, south-east.
-    static constexpr std::array<Cell, 4> straight{{{1, 0}, {0, -1}, {-1, 0}, {0, 1}}};
-    static constexpr std::array<Cell, 4> diagonal{{{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
-    const std::array<std::ptrdiff_t, 4> straight_at{1, -width, -1, width};
-    const std::array<std::ptrdiff_t, 4> diagonal_at{1 - width, -1 - width, -1 + width, 1 + width};
-    // A cell joins a frontier only when it is written, once, so neither
-    // frontier ever holds more cells than the map: both are sized to it
-    // once and kept from one spread to the next, and filled without a check
-    // per cell.
-    thread_local std::vector<Cell> frontier;
-    thread_local std::vector<Cell> next;
-    if (frontier.size() < grid.size()) frontier.resize(grid.size());
-    if (next.size() < grid.size()) next.resize(grid.size());
-    Cell* from = frontier.data();
-    Cell* to = next.data();
-    from[0] = Cell{x, y};
+    const auto w = static_cast<std::ptrdiff_t>(row);
+    const std::array<std::ptrdiff_t, 4> straight{1, -w, -1, w};
+    const std::array<std::ptrdiff_t, 4> diagonal{1 - w, -1 - w, -1 + w, 1 + w};
+    std::size_t* from = frontier.data();
+    std::size_t* to = next.data();
+    from[0] = start;
     std::size_t count = 1;
     for (std::int32_t round = 0; round <= range && count != 0; ++round) {
         std::size_t made = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const Cell c = from[k];
-            const std::ptrdiff_t at = c.x + c.y * width;
+            const std::size_t at = from[k];
             const std::int16_t t = cells[at];
             if (t < 7) continue;
-            // Away from the map's edge every neighbour is on the map, and is
-            // read by its offset.
-            const bool inner = c.x > 0 && c.y > 0 && c.x < sea.width - 1 && c.y < sea.height - 1;
-            auto spread = [&](const std::array<Cell, 4>& steps,
-                              const std::array<std::ptrdiff_t, 4>& offsets, std::int32_t cost) {
+            const auto spread = [&](const std::array<std::ptrdiff_t, 4>& offsets,
+                                    std::int16_t cost) {
                 const auto value = static_cast<std::int16_t>(t - cost);
-                for (std::size_t i = 0; i < 4; ++i) {
-                    const Cell n{c.x + steps[i].x, c.y + steps[i].y};
-                    if (!inner && (n.x < 0 || n.y < 0 || n.x >= sea.width || n.y >= sea.height))
-                        continue;
-                    std::int16_t& cell = cells[at + offsets[i]];
+                for (const std::ptrdiff_t offset : offsets) {
+                    const std::size_t n = at + static_cast<std::size_t>(offset);
+                    std::int16_t& cell = cells[n];
                     if (cell != 0) continue;
                     cell = value;
                     to[made++] = n;
                 }
             };
-            spread(straight, straight_at, 6);
-            if (t >= 10) spread(diagonal, diagonal_at, 9);
+            spread(straight, 6);
+            if (t >= 10) spread(diagonal, 9);
         }
         std::swap(from, to);
         count = made;
     }
+    SeaGrid grid(width * height);
+    for (std::size_t r = 0; r < height; ++r)
+        std::copy_n(cells + row * (r + 1) + 1, width, grid.data() + r * width);
     return grid;
 }
 
@@ -122,7 +145,10 @@ std::shared_ptr<const SeaGrid> kept_reach(SceneMemos& memos, const SeaView& sea,
     const std::tuple<Cell, bool, std::int32_t> key{Cell{x, y}, clear_water, range};
     if (const auto* grid = memos.reaches.find(key)) return *grid;
     auto grid = std::make_shared<const SeaGrid>(spread_reach(sea, x, y, clear_water, range));
-    memos.reaches.keep(key, grid);
+    // At most 16 MB of reaches: as many as the memo holds on a map of up to
+    // 181 by 181 cells, and 128 on one of 256 by 256.
+    constexpr std::size_t most_reach_cells = std::size_t{1} << 23;
+    memos.reaches.keep(key, grid, most_reach_cells / std::max<std::size_t>(grid->size(), 1));
     return grid;
 }
 

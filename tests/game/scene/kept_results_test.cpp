@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -87,6 +89,54 @@ TEST(KeptResults, AnAnswerKeptInASmallerRoomMakesWayForIt) {
     for (int key = 7; key <= 12; ++key)
         kept.keep(key, std::to_string(key), 100);
     EXPECT_EQ(kept.size(), 4U);
+}
+
+// A long run of asks and keeps, checked against a plain list of the keys by
+// when each was last asked: every answer found is its own key's, and the one
+// that makes way is always the longest unasked, for small answers and for
+// large ones.
+template <typename Value>
+void follows_the_longest_unasked(Value (*make)(int), int (*read)(const Value&)) {
+    constexpr std::size_t capacity = 8;
+    KeptResults<int, Value, capacity> kept;
+    std::vector<int> by_last_ask;
+    const auto asked = [&](int key) {
+        by_last_ask.erase(std::remove(by_last_ask.begin(), by_last_ask.end(), key),
+                          by_last_ask.end());
+        by_last_ask.push_back(key);
+    };
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 2000; ++round) {
+        seed = seed * 1103515245U + 12345U;
+        // Mostly the last few keys, now and then one from further back.
+        const int key = static_cast<int>((seed >> 16) % ((seed >> 8) % 4 == 0 ? 24 : 10));
+        const bool held =
+            std::find(by_last_ask.begin(), by_last_ask.end(), key) != by_last_ask.end();
+        const Value* found = kept.find(key);
+        ASSERT_EQ(found != nullptr, held) << "round " << round << " key " << key;
+        if (found) {
+            EXPECT_EQ(read(*found), key);
+            asked(key);
+            continue;
+        }
+        if (by_last_ask.size() == capacity) by_last_ask.erase(by_last_ask.begin());
+        kept.keep(key, make(key));
+        asked(key);
+        ASSERT_EQ(kept.size(), by_last_ask.size());
+    }
+}
+
+TEST(KeptResults, TheLongestUnaskedMakesWay) {
+    follows_the_longest_unasked<std::string>([](int key) { return std::to_string(key); },
+                                             [](const std::string& v) { return std::stoi(v); });
+    using Large = std::array<int, 64>;
+    follows_the_longest_unasked<Large>(
+        [](int key) {
+            Large v{};
+            v.fill(key);
+            return v;
+        },
+        [](const Large& v) { return v.back(); });
 }
 
 // A key holding a large input is found by what is asked, without a copy.

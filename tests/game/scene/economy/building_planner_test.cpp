@@ -52,6 +52,37 @@ TEST(LabelRegions, CoastTilesBlockTheirWaterSides) {
     EXPECT_EQ(label_regions({0, 1}, 1, 2), (std::vector<std::int32_t>{1, 1}));
 }
 
+// Regions are kept with the grid they were numbered over: grids asked in
+// turn, again and again, more of them than are kept, differing in one byte,
+// in a coast bit alone, or only in their width, each get their own regions.
+TEST(LabelRegions, AGridAskedAgainGetsItsOwnRegions) {
+    struct Row {
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t w;
+        std::uint32_t h;
+        std::vector<std::int32_t> regions;
+    };
+    const std::vector<Row> rows = {
+        {{0, 255, 0}, 3, 1, {1, 0, 2}},
+        {{0, 0, 0}, 3, 1, {1, 1, 1}},
+        {{0, 0, 255, 0}, 2, 2, {1, 1, 0, 1}},
+        {{0, 0, 255, 0}, 4, 1, {1, 1, 0, 2}},
+        {{0, 4}, 1, 2, {1, 2}},
+        {{0, 1}, 1, 2, {1, 1}},
+        {{255, 255}, 1, 2, {0, 0}},
+        {{0, 0, 255}, 1, 2, {1, 1}},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < 2 * rows.size(); ++k) {
+            // Forward, then back, then every third row.
+            const std::size_t i = round == 2        ? (3 * k) % rows.size()
+                                  : k < rows.size() ? k
+                                                    : 2 * rows.size() - 1 - k;
+            SCOPED_TRACE(testing::Message() << "round " << round << " row " << i);
+            EXPECT_EQ(label_regions(rows[i].bytes, rows[i].w, rows[i].h), rows[i].regions);
+        }
+}
+
 TEST(Planner, InlandKindsNearTheCoastTiesByTheQuicksort) {
     Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
     add_building(scene, ObjectId{1}, 50, {3, 3});

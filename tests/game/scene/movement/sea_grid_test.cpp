@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -75,6 +76,82 @@ TEST(WaterReach, SpreadsStraightThenDiagonally) {
     EXPECT_TRUE(water_reach(memos, sea.view(), 0, 0, false, 5000));
     EXPECT_FALSE(water_reach(memos, sea.view(), 0, 0, false, 5461));
     EXPECT_FALSE(water_reach(memos, sea.view(), 0, 0, false, -1));
+}
+
+// The spread as it reads cell by cell on the bare map, each neighbour checked
+// against the map's edge: what the kept reach must give on every sea.
+SeaGrid plain_spread(const SeaView& sea, Cell start, bool clear_water, std::int32_t range) {
+    SeaGrid grid = sea_grid(sea, clear_water);
+    const auto at = [&](Cell c) { return sea.index(c.x, c.y); };
+    grid[at(start)] = static_cast<std::int16_t>((range + 1) * 6);
+    const Cell straight[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    const Cell diagonal[] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    std::vector<Cell> frontier{start};
+    for (std::int32_t round = 0; round <= range && !frontier.empty(); ++round) {
+        std::vector<Cell> next;
+        for (const Cell c : frontier) {
+            const std::int16_t t = grid[at(c)];
+            const auto spread = [&](const Cell(&steps)[4], std::int16_t cost) {
+                for (const Cell step : steps) {
+                    const Cell n{c.x + step.x, c.y + step.y};
+                    if (!sea.inside(n) || grid[at(n)] != 0) continue;
+                    grid[at(n)] = static_cast<std::int16_t>(t - cost);
+                    next.push_back(n);
+                }
+            };
+            if (t >= 7) spread(straight, 6);
+            if (t >= 10) spread(diagonal, 9);
+        }
+        frontier = std::move(next);
+    }
+    return grid;
+}
+
+// Seas of many shapes, shallows and shores against every edge and corner,
+// and starts on each edge: the reach reads no cell off the map and leaves
+// each cell as the plain spread does.
+TEST(WaterReach, EveryCellAsThePlainSpreadLeavesIt) {
+    std::uint32_t seed = 12345;
+    const auto roll = [&] {
+        seed = seed * 1103515245U + 12345U;
+        return (seed >> 16) % 10;
+    };
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {{1, 1}, {1, 7},   {7, 1}, {2, 2},
+                                                           {9, 6}, {17, 13}, {31, 4}};
+    for (const auto& [width, height] : sizes) {
+        Rows map;
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::string line;
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::uint32_t r = roll();
+                line.push_back(r < 2 ? '.' : r < 4 ? ',' : '~');
+            }
+            map.push_back(line);
+        }
+        const TextScene sea(map);
+        const Cell starts[] = {{0, 0},
+                               {width - 1, 0},
+                               {0, height - 1},
+                               {width - 1, height - 1},
+                               {width / 2, height / 2},
+                               {width / 2, 0},
+                               {0, height / 2}};
+        for (const Cell start : starts)
+            for (const bool clear : {false, true})
+                for (const std::int32_t range : {0, 1, 2, 3, 7, 5000}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << width << "x" << height << " from " << start.x << "," << start.y
+                                 << " clear " << clear << " range " << range);
+                    SceneMemos memos;
+                    const auto reach =
+                        water_reach(memos, sea.view(), start.x, start.y, clear, range);
+                    ASSERT_TRUE(reach);
+                    EXPECT_EQ(*reach, plain_spread(sea.view(), start, clear, range));
+                    const auto kept = water_reach(sea.scene, start.x, start.y, clear, range);
+                    ASSERT_TRUE(kept);
+                    EXPECT_EQ(*kept, *reach);
+                }
+    }
 }
 
 // Reaches are kept between calls: an answer must follow the sea it is asked
