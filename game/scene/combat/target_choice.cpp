@@ -329,10 +329,7 @@ void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant
     const std::uint32_t columns = scene.width();
     assert(rows.size() == scene.height());
     auto asked = [columns, rows](const ReachOccupant& o) {
-        if (o.cell.x < 0 || o.cell.y < 0) return false;
-        const auto x = static_cast<std::uint32_t>(o.cell.x);
-        const auto y = static_cast<std::uint32_t>(o.cell.y);
-        return x < columns && y < rows.size() && (rows[y] >> block_bit(x) & 1U) != 0;
+        return in_marked_block(o.cell, columns, rows);
     };
     merge_occupants(scene, others, list, asked);
     into.read_whole = list.size() <= read_whole_at_most;
