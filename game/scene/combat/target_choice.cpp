@@ -237,10 +237,10 @@ bool stands(const Scene& scene, std::size_t index) {
     return !repairing_ashore(t);
 }
 
-constexpr auto keep_every = [](const ReachOccupant&) { return true; };
+constexpr auto keep_every = [](Cell) { return true; };
 
 // Each jam's cell, held by its first member, added to `out` where `keep`
-// takes it.
+// takes the cell.
 template <class Keep>
 void add_jams(const Scene& scene, std::vector<ReachOccupant>& out, const Keep& keep) {
     for (const Jam& jam : scene.combat.jams) {
@@ -248,17 +248,16 @@ void add_jams(const Scene& scene, std::vector<ReachOccupant>& out, const Keep& k
         if (auto member = find_object(scene.objects, jam.members.front())) {
             const ReachOccupant o{
                 .cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)};
-            if (keep(o)) out.push_back(o);
+            if (keep(o.cell)) out.push_back(o);
         }
     }
 }
 
 // The ships' cells and the others', each in list order, merged, then the
-// jams', each entry added to `list` only where `keep` takes it. A ship's
-// head line, with its flags and position, is all its noting reads, and it
-// is asked for as far ahead as the walks over lines from the shared cache
-// ask. A ship notes one cell at most, so its entry is taken back when
-// `keep` refuses it.
+// jams', each entry added to `list` only where `keep` takes its cell. A
+// ship's head line, with its flags and position, is all its noting reads,
+// and it is asked for as far ahead as the walks over lines from the shared
+// cache ask.
 template <class Keep>
 void merge_occupants(const Scene& scene, std::span<const ReachOccupant> others,
                      std::vector<ReachOccupant>& list, const Keep& keep) {
@@ -268,14 +267,11 @@ void merge_occupants(const Scene& scene, std::span<const ReachOccupant> others,
         if (s + far_fetch_distance < ships.size())
             fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
         for (; k < others.size() && others[k].index < ships[s]; ++k)
-            if (keep(others[k])) list.push_back(others[k]);
-        const std::size_t before = list.size();
-        note_occupant_cells(scene, ships[s], list);
-        assert(list.size() <= before + 1);
-        if (list.size() != before && !keep(list.back())) list.pop_back();
+            if (keep(others[k].cell)) list.push_back(others[k]);
+        note_occupant_cells(scene, ships[s], list, keep);
     }
     for (; k < others.size(); ++k)
-        if (keep(others[k])) list.push_back(others[k]);
+        if (keep(others[k].cell)) list.push_back(others[k]);
     add_jams(scene, list, keep);
 }
 
@@ -328,9 +324,7 @@ void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant
     // A cell off the map, or of a block not marked, is in no reach asked.
     const std::uint32_t columns = scene.width();
     assert(rows.size() == scene.height());
-    auto asked = [columns, rows](const ReachOccupant& o) {
-        return in_marked_block(o.cell, columns, rows);
-    };
+    auto asked = [columns, rows](Cell at) { return in_marked_block(at, columns, rows); };
     merge_occupants(scene, others, list, asked);
     into.read_whole = list.size() <= read_whole_at_most;
 }
