@@ -5,6 +5,8 @@
 
 #include "game/scene/scene.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace saltmarch {
@@ -35,8 +37,17 @@ inline void end_stone_of(Combatant& c, std::uint32_t now) {
 // every part, nearly every step: the walks ask this before they read the
 // spans one by one.
 inline bool holds_no_spell(const Combatant& c) {
-    return !c.phantom_span && !c.weapon_span && !c.magic_span && !c.lime_span &&
-           !(c.phantom > 0.0F) && !(c.lime > 0.0F) && !(c.protect_weapons > 0.0F) &&
+    // The flags and the effects' bits are asked together, not one by one:
+    // an effect that holds nothing is 0, and only a part with some bit set
+    // has its effects compared.
+    if ((c.phantom_span.has_value() | c.weapon_span.has_value() | c.magic_span.has_value() |
+         c.lime_span.has_value()) != 0)
+        return false;
+    if ((std::bit_cast<std::uint32_t>(c.phantom) | std::bit_cast<std::uint32_t>(c.lime) |
+         std::bit_cast<std::uint32_t>(c.protect_weapons) |
+         std::bit_cast<std::uint32_t>(c.protect_magic)) == 0)
+        return true;
+    return !(c.phantom > 0.0F) && !(c.lime > 0.0F) && !(c.protect_weapons > 0.0F) &&
            !(c.protect_magic > 0.0F);
 }
 // The spans of the spells laid on buildings and their shields; what lime

@@ -145,12 +145,13 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
 
 // The spells' walks pass over a part that holds no spell: each spell or
 // span alone, on a ship or a building, is still started or ended, and a
-// part with none is left as it was.
+// part with none, or with an effect spent below zero, is left as it was.
 TEST(SpellSpans, EachSpellAloneIsSteppedAndNoneLeavesThePartAlone) {
     struct Case {
         const char* name;
         void (*lay)(Combatant&);
         bool ship;
+        bool stepped = true;
     };
     const Case cases[] = {
         {"phantom", [](Combatant& c) { c.phantom = 1.0F; }, true},
@@ -169,6 +170,20 @@ TEST(SpellSpans, EachSpellAloneIsSteppedAndNoneLeavesThePartAlone) {
         {"weapons' span", [](Combatant& c) { c.weapon_span = TickSpan{0, 10}; }, false},
         {"magic's span", [](Combatant& c) { c.magic_span = TickSpan{0, 10}; }, false},
         {"stone", [](Combatant& c) { c.stone_len = 10; }, false},
+        {"nothing", [](Combatant&) {}, true, false},
+        {"nothing", [](Combatant&) {}, false, false},
+        {"effects spent below zero",
+         [](Combatant& c) {
+             c.phantom = -1.0F;
+             c.protect_magic = -0.0F;
+         },
+         true, false},
+        {"effects spent below zero",
+         [](Combatant& c) {
+             c.lime = -1.0F;
+             c.protect_weapons = -0.0F;
+         },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.ship ? " on a ship" : " on a building"));
@@ -182,7 +197,7 @@ TEST(SpellSpans, EachSpellAloneIsSteppedAndNoneLeavesThePartAlone) {
         world.scene.tick.ticks = 100;
         SpriteTables sprites;
         step_stone_charms_and_spells(world.scene, world.data, sprites);
-        EXPECT_NE(*world.get(ObjectId{c.ship ? 1U : 2U}).combat, laid);
+        EXPECT_EQ(*world.get(ObjectId{c.ship ? 1U : 2U}).combat != laid, c.stepped);
         EXPECT_EQ(*world.get(ObjectId{c.ship ? 2U : 1U}).combat, other);
     }
 }
