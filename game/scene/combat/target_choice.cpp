@@ -257,10 +257,11 @@ void add_jams(const Scene& scene, std::vector<ReachOccupant>& out, const Keep& k
 // jams', each entry added to `list` only where `keep` takes its cell. A
 // ship's head line, with its flags and position, is all its noting reads,
 // and it is asked for as far ahead as the walks over lines from the shared
-// cache ask.
-template <class Keep>
+// cache ask. A ship whose row `row_kept` refuses, as `keep` would refuse
+// every cell of that row, is passed over before its column is worked out.
+template <class Keep, class RowKept>
 void merge_occupants(const Scene& scene, std::span<const ReachOccupant> others,
-                     std::vector<ReachOccupant>& list, const Keep& keep) {
+                     std::vector<ReachOccupant>& list, const Keep& keep, const RowKept& row_kept) {
     const std::span<const std::size_t> ships = scene.objects.ship_places();
     std::size_t k = 0;
     for (std::size_t s = 0; s < ships.size(); ++s) {
@@ -268,6 +269,7 @@ void merge_occupants(const Scene& scene, std::span<const ReachOccupant> others,
             fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
         for (; k < others.size() && others[k].index < ships[s]; ++k)
             if (keep(others[k].cell)) list.push_back(others[k]);
+        if (!row_kept(cell_of(scene.objects[ships[s]].y))) continue;
         note_occupant_cells(scene, ships[s], list, keep);
     }
     for (; k < others.size(); ++k)
@@ -325,7 +327,11 @@ void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant
     const std::uint32_t columns = scene.width();
     assert(rows.size() == scene.height());
     auto asked = [columns, rows](Cell at) { return in_marked_block(at, columns, rows); };
-    merge_occupants(scene, others, list, asked);
+    auto row_asked = [rows](std::int32_t y) {
+        return y >= 0 && static_cast<std::uint32_t>(y) < rows.size() &&
+               rows[static_cast<std::size_t>(y)] != 0;
+    };
+    merge_occupants(scene, others, list, asked, row_asked);
     into.read_whole = list.size() <= read_whole_at_most;
 }
 
@@ -338,7 +344,7 @@ void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> o
     into.gathered.clear();
     into.read_whole = false;
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
-    merge_occupants(scene, others, list, keep_every);
+    merge_occupants(scene, others, list, keep_every, [](std::int32_t) { return true; });
 }
 
 namespace {
