@@ -423,12 +423,22 @@ void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys
         }
         // The cells of the objects other than ships are noted only here,
         // and only those in the marked blocks: about half the steps no fort
-        // comes due, and a due fort's blocks hold few of them.
+        // comes due, and a due fort's blocks hold few of them. An object's
+        // cells lie in the row of its own cell or its position, or, for a
+        // settlement, the row below: with neither row marked it notes none,
+        // and its kind is left unread.
         const std::uint32_t width = scene.width();
         const std::span<const std::uint64_t> marked = pass.rows;
+        auto row_marked = [marked](std::int64_t y) {
+            return y >= 0 && static_cast<std::uint64_t>(y) < marked.size() &&
+                   marked[static_cast<std::size_t>(y)] != 0;
+        };
         walk_others(
             scene.objects, [](const Object& ahead) { fetch_flag(ahead.combat); },
-            [&](const Object&, std::size_t i) {
+            [&](const Object& t, std::size_t i) {
+                if (!t.combat) return;
+                const std::int64_t y = is_building_like(t) ? t.cell.y : cell_of(t.y);
+                if (!row_marked(y) && !row_marked(y + 1)) return;
                 note_occupant_cells(scene, i, others,
                                     [&](Cell at) { return in_marked_block(at, width, marked); });
             });
