@@ -14,6 +14,7 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -69,7 +70,11 @@ void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker
         }
         seen(others[k]);
         const Object& o = objects[others[k]];
-        if (!has_shooting_arms(o)) continue;
+        // No object here has a ship part: one without a combat part or with
+        // no weapons, most of them, has no shooting arms, and is told so in
+        // place.
+        assert(!o.ship);
+        if (!o.combat || o.combat->weapons.empty() || !has_shooting_arms(o)) continue;
         if (std::none_of(walkers.begin(), walkers.end(),
                          [&](const Walker& walker) { return walker.id == o.id; }))
             ids.push_back(o.id);

@@ -396,12 +396,16 @@ void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys
     const std::int64_t columns = scene.width();
     const std::int64_t rows = scene.height();
     const std::int32_t spread = widest_reach();
+    std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
+    others.clear();
     // A word a row, no more than the map's cell masks hold: on a map whose
     // size its masks do not bear out, the first due fort reads what stands
-    // where over the whole map.
-    // The pass that defers the turns noted the other objects' cells.
-    assert(pass.others);
-    if (static_cast<std::size_t>(rows) <= scene.map.masks.sea.size()) {
+    // where over the whole map, from every other object's cells.
+    if (static_cast<std::size_t>(rows) > scene.map.masks.sea.size()) {
+        walk_others(
+            scene.objects, [](const Object& ahead) { fetch_flag(ahead.combat); },
+            [&](const Object&, std::size_t i) { note_occupant_cells(scene, i, others); });
+    } else {
         pass.rows.assign(static_cast<std::size_t>(rows), 0);
         for (const DueFort& fort : pass.due) {
             const Cell centre = shooter_cell(scene.objects[fort.index]);
@@ -417,7 +421,28 @@ void take_due_turns(Scene& scene, VolleyPass& pass, std::vector<Strike>& volleys
             for (std::int64_t y = first_y; y <= last_y; ++y)
                 pass.rows[static_cast<std::size_t>(y)] |= bits;
         }
-        reach_occupants_in_blocks(scene, *pass.others, pass.rows,
+        // The cells of the objects other than ships are noted only here,
+        // and only those in the marked blocks: about half the steps no fort
+        // comes due, and a due fort's blocks hold few of them. An object's
+        // cells lie in the row of its own cell or its position, or, for a
+        // settlement, the row below: with neither row marked it notes none,
+        // and its kind is left unread.
+        const std::uint32_t width = scene.width();
+        const std::span<const std::uint64_t> marked = pass.rows;
+        auto row_marked = [marked](std::int64_t y) {
+            return y >= 0 && static_cast<std::uint64_t>(y) < marked.size() &&
+                   marked[static_cast<std::size_t>(y)] != 0;
+        };
+        walk_others(
+            scene.objects, [](const Object& ahead) { fetch_flag(ahead.combat); },
+            [&](const Object& t, std::size_t i) {
+                if (!t.combat) return;
+                const std::int64_t y = is_building_like(t) ? t.cell.y : cell_of(t.y);
+                if (!row_marked(y) && !row_marked(y + 1)) return;
+                note_occupant_cells(scene, i, others,
+                                    [&](Cell at) { return in_marked_block(at, width, marked); });
+            });
+        reach_occupants_in_blocks(scene, others, pass.rows,
                                   pass.occupants.emplace(std::move(pass.spare)));
     }
     std::vector<Strike> before;
@@ -449,18 +474,13 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
         pass.occupants.reset();
     }
     pass.ships.reset();
-    // The walk that lists the shooters reads the heads of every object but
-    // the ships: it notes the cells they may stand in as it goes, for the
-    // due forts' turns taken after it.
-    std::vector<ReachOccupant>& others = pass.others ? *pass.others : pass.others.emplace();
-    others.clear();
-    others.reserve(scene.objects.size());
+    // The other objects' cells are noted when the due forts' turns are
+    // taken, after the walk, which reads their heads but notes nothing.
+    if (pass.others) pass.others->clear();
     pass.defer_turns = true;
     pass.due.clear();
     thread_local Selection shooters;
-    shooting_non_walker_ids(
-        scene.objects, scene.combat.walkers,
-        [&](std::size_t i) { note_occupant_cells(scene, i, others); }, shooters);
+    shooting_non_walker_ids(scene.objects, scene.combat.walkers, [](std::size_t) {}, shooters);
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.

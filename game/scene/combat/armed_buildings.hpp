@@ -38,8 +38,8 @@ struct DueFort {
 // shooter's turn moves, hits, wakes or retasks an object: what stands where,
 // read when the due forts' turns are taken after the walk (or, outside such
 // a pass, by the first fort whose weapon comes due), from the cells of the
-// objects other than ships when the walk that listed the shooters noted
-// them, the ships direct fire may aim at, read by the first direct shooter,
+// objects other than ships when the pass noted them, the ships direct fire
+// may aim at, read by the first direct shooter,
 // and the list the shooter's arms are read into. `spare` holds no reading,
 // only room: a pass of every step hands the storage of its last reading of
 // what stands where to the next.

@@ -224,10 +224,6 @@ void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprit
     }
 }
 
-void end_stone_of(Combatant& c, std::uint32_t now) {
-    if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
-}
-
 void end_stone(Scene& scene) {
     std::uint32_t now = scene.tick.ticks;
     for (Object& object : scene.objects)
@@ -242,6 +238,8 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first
     // flags are asked for some objects ahead, the spans, once the flag says
     // they are there, a few ahead.
     const std::span<const std::size_t> others = scene.objects.other_places();
+    // A shield's step may add or drop entries: the list is asked afresh.
+    const auto& shields = scene.combat.shields;
     constexpr std::size_t soon = 3;
     const std::size_t n = others.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -252,6 +250,9 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first
         if (!scene.objects[i].combat) continue;
         Combatant& c = *scene.objects[i].combat;
         if (end_stone_first) end_stone_of(c, now);
+        // Without a spell or a shield in the list there is nothing to start
+        // or end, nor a shield to step.
+        if (shields.empty() && holds_no_spell(c)) continue;
         start_span(c.phantom, c.phantom_span, now);
         start_span(c.lime, c.lime_span, now);
         start_span(c.protect_weapons, c.weapon_span, now);
@@ -267,13 +268,13 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first
         }
         // A shield is stepped only with its span or an entry of its own,
         // and most steps no building has either: the calls are spared.
-        if (!scene.combat.shields.empty() || c.weapon_span) building_shield(scene, i, true);
+        if (!shields.empty() || c.weapon_span) building_shield(scene, i, true);
         Combatant& w = *scene.objects[i].combat;
         if (building_span_over(w.weapon_span, now, false)) {
             w.protect_weapons = 0.0F;
             w.weapon_span.reset();
         }
-        if (!scene.combat.shields.empty() || w.magic_span) building_shield(scene, i, false);
+        if (!shields.empty() || w.magic_span) building_shield(scene, i, false);
         Combatant& m = *scene.objects[i].combat;
         if (building_span_over(m.magic_span, now, false)) {
             m.protect_magic = 0.0F;
@@ -286,6 +287,7 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, bool end_stone_first
 void ship_spell_spans(Object& object, std::uint32_t now) {
     if (!object.combat || !object.ship) return;
     Combatant& c = *object.combat;
+    if (holds_no_spell(c)) return;
     start_span(c.phantom, c.phantom_span, now);
     start_span(c.protect_weapons, c.weapon_span, now);
     start_span(c.protect_magic, c.magic_span, now);

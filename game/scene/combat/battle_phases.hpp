@@ -5,6 +5,8 @@
 
 #include "game/scene/scene.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace saltmarch {
@@ -25,8 +27,29 @@ struct LimeWornOff {
     float seconds = 0.0F;
     bool operator==(const LimeWornOff&) const = default;
 };
-// The object's stone, if it has run out at step `now`.
-void end_stone_of(Combatant& combatant, std::uint32_t now);
+// The object's stone, if it has run out at step `now`: inline, as the
+// spells' walks ask it of every object in combat each step.
+inline void end_stone_of(Combatant& c, std::uint32_t now) {
+    if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
+}
+// Whether a combat part holds no spell for the spells' step to start or
+// end: no span runs, and no effect waits for its span to start. Nearly
+// every part, nearly every step: the walks ask this before they read the
+// spans one by one.
+inline bool holds_no_spell(const Combatant& c) {
+    // The flags and the effects' bits are asked together, not one by one:
+    // an effect that holds nothing is 0, and only a part with some bit set
+    // has its effects compared.
+    if ((c.phantom_span.has_value() | c.weapon_span.has_value() | c.magic_span.has_value() |
+         c.lime_span.has_value()) != 0)
+        return false;
+    if ((std::bit_cast<std::uint32_t>(c.phantom) | std::bit_cast<std::uint32_t>(c.lime) |
+         std::bit_cast<std::uint32_t>(c.protect_weapons) |
+         std::bit_cast<std::uint32_t>(c.protect_magic)) == 0)
+        return true;
+    return !(c.phantom > 0.0F) && !(c.lime > 0.0F) && !(c.protect_weapons > 0.0F) &&
+           !(c.protect_magic > 0.0F);
+}
 // The spans of the spells laid on buildings and their shields; what lime
 // wore off, in object order. With `end_stone_first` the walk ends the stone
 // of each object other than a ship first, as end_stone would before it:

@@ -144,6 +144,12 @@ void step_stone_charms_and_spells(Scene& scene, const GameData& data, SpriteTabl
         const std::size_t i = ships[k];
         if (!scene.objects[i].combat) continue;
         if (!charms) end_stone_of(*scene.objects[i].combat, now);
+        // Nearly every ship holds no spell: its spans are left unread, and
+        // without a shield in the list its shield step has nothing to do.
+        if (holds_no_spell(*scene.objects[i].combat)) {
+            if (!scene.combat.shields.empty()) step_ship_shield(scene, i);
+            continue;
+        }
         ship_spell_spans(scene.objects[i], now);
         // Without a protection or a shield in the list a ship's shield
         // step finds nothing to do.

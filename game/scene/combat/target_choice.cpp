@@ -237,10 +237,10 @@ bool stands(const Scene& scene, std::size_t index) {
     return !repairing_ashore(t);
 }
 
-constexpr auto keep_every = [](const ReachOccupant&) { return true; };
+constexpr auto keep_every = [](Cell) { return true; };
 
 // Each jam's cell, held by its first member, added to `out` where `keep`
-// takes it.
+// takes the cell.
 template <class Keep>
 void add_jams(const Scene& scene, std::vector<ReachOccupant>& out, const Keep& keep) {
     for (const Jam& jam : scene.combat.jams) {
@@ -248,34 +248,32 @@ void add_jams(const Scene& scene, std::vector<ReachOccupant>& out, const Keep& k
         if (auto member = find_object(scene.objects, jam.members.front())) {
             const ReachOccupant o{
                 .cell = jam.cell, .kind = 0, .index = static_cast<std::uint32_t>(*member)};
-            if (keep(o)) out.push_back(o);
+            if (keep(o.cell)) out.push_back(o);
         }
     }
 }
 
 // The ships' cells and the others', each in list order, merged, then the
-// jams', each entry added to `list` only where `keep` takes it. A ship's
-// head line, with its flags and position, is all its noting reads, and it
-// is asked for as far ahead as the walks over lines from the shared cache
-// ask. A ship notes one cell at most, so its entry is taken back when
-// `keep` refuses it.
-template <class Keep>
+// jams', each entry added to `list` only where `keep` takes its cell. A
+// ship's head line, with its flags and position, is all its noting reads,
+// and it is asked for as far ahead as the walks over lines from the shared
+// cache ask. A ship whose row `row_kept` refuses, as `keep` would refuse
+// every cell of that row, is passed over before its column is worked out.
+template <class Keep, class RowKept>
 void merge_occupants(const Scene& scene, std::span<const ReachOccupant> others,
-                     std::vector<ReachOccupant>& list, const Keep& keep) {
+                     std::vector<ReachOccupant>& list, const Keep& keep, const RowKept& row_kept) {
     const std::span<const std::size_t> ships = scene.objects.ship_places();
     std::size_t k = 0;
     for (std::size_t s = 0; s < ships.size(); ++s) {
         if (s + far_fetch_distance < ships.size())
             fetch_flag(scene.objects[ships[s + far_fetch_distance]].combat);
         for (; k < others.size() && others[k].index < ships[s]; ++k)
-            if (keep(others[k])) list.push_back(others[k]);
-        const std::size_t before = list.size();
-        note_occupant_cells(scene, ships[s], list);
-        assert(list.size() <= before + 1);
-        if (list.size() != before && !keep(list.back())) list.pop_back();
+            if (keep(others[k].cell)) list.push_back(others[k]);
+        if (!row_kept(cell_of(scene.objects[ships[s]].y))) continue;
+        note_occupant_cells(scene, ships[s], list, keep);
     }
     for (; k < others.size(); ++k)
-        if (keep(others[k])) list.push_back(others[k]);
+        if (keep(others[k].cell)) list.push_back(others[k]);
     add_jams(scene, list, keep);
 }
 
@@ -328,13 +326,12 @@ void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant
     // A cell off the map, or of a block not marked, is in no reach asked.
     const std::uint32_t columns = scene.width();
     assert(rows.size() == scene.height());
-    auto asked = [columns, rows](const ReachOccupant& o) {
-        if (o.cell.x < 0 || o.cell.y < 0) return false;
-        const auto x = static_cast<std::uint32_t>(o.cell.x);
-        const auto y = static_cast<std::uint32_t>(o.cell.y);
-        return x < columns && y < rows.size() && (rows[y] >> block_bit(x) & 1U) != 0;
+    auto asked = [columns, rows](Cell at) { return in_marked_block(at, columns, rows); };
+    auto row_asked = [rows](std::int32_t y) {
+        return y >= 0 && static_cast<std::uint32_t>(y) < rows.size() &&
+               rows[static_cast<std::size_t>(y)] != 0;
     };
-    merge_occupants(scene, others, list, asked);
+    merge_occupants(scene, others, list, asked, row_asked);
     into.read_whole = list.size() <= read_whole_at_most;
 }
 
@@ -347,7 +344,7 @@ void reach_occupants_by_row(const Scene& scene, std::span<const ReachOccupant> o
     into.gathered.clear();
     into.read_whole = false;
     list.reserve(others.size() + ships.size() + scene.combat.jams.size());
-    merge_occupants(scene, others, list, keep_every);
+    merge_occupants(scene, others, list, keep_every, [](std::int32_t) { return true; });
 }
 
 namespace {

@@ -107,13 +107,15 @@ struct ReachOccupants {
 ReachOccupants reach_occupants_by_row(const Scene& scene);
 
 // The cells object `index` may stand in, its standing still to be asked,
-// added to `out`: what the reading lists of the object, nothing for an
-// object without a combat part.
+// added to `out` where `keep` takes the cell: what the reading lists of the
+// object, nothing for an object without a combat part.
+template <class Keep>
 inline void note_occupant_cells(const Scene& scene, std::size_t index,
-                                std::vector<ReachOccupant>& out) {
+                                std::vector<ReachOccupant>& out, const Keep& keep) {
     const Object& t = scene.objects[index];
     if (!t.combat) return;
     auto place = [&](Cell at, std::uint8_t occupant) {
+        if (!keep(at)) return;
         out.push_back({.cell = at,
                        .kind = occupant,
                        .unasked = true,
@@ -138,6 +140,10 @@ inline void note_occupant_cells(const Scene& scene, std::size_t index,
         if (type == 504 || type == 505) place(position_cell(t), 2);
     }
 }
+inline void note_occupant_cells(const Scene& scene, std::size_t index,
+                                std::vector<ReachOccupant>& out) {
+    note_occupant_cells(scene, index, out, [](Cell) { return true; });
+}
 
 // The same from the cells of every object other than a ship, noted in list
 // order by a walk that read those objects already: only the ships, whose
@@ -160,6 +166,14 @@ inline constexpr std::uint32_t block_shift = 4;
 inline constexpr std::uint32_t block_columns = 1U << block_shift;
 inline std::uint32_t block_bit(std::uint32_t column) {
     return std::min<std::uint32_t>(column >> block_shift, 63);
+}
+// Whether a cell lies on a map `columns` wide, in a block marked in `rows`
+// (one word a map row, as reach_occupants_in_blocks takes them).
+inline bool in_marked_block(Cell at, std::uint32_t columns, std::span<const std::uint64_t> rows) {
+    if (at.x < 0 || at.y < 0) return false;
+    const auto x = static_cast<std::uint32_t>(at.x);
+    const auto y = static_cast<std::uint32_t>(at.y);
+    return x < columns && y < rows.size() && (rows[y] >> block_bit(x) & 1U) != 0;
 }
 void reach_occupants_in_blocks(const Scene& scene, std::span<const ReachOccupant> others,
                                std::span<const std::uint64_t> rows, ReachOccupants& into);

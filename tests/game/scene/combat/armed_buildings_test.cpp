@@ -271,6 +271,66 @@ TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
     }
 }
 
+// The forts' pass notes the cells of the objects other than ships only
+// when a fort comes due, and only in the blocks its reach may span: a due
+// fort still finds, and picks, the one building or creature its reach
+// covers, as a turn reading every object does. Each case holds one target:
+// a settlement whose two columns lie either side of a block's west edge,
+// one whose second row alone lies in reach, a plain building in the
+// reach's bottom row, and a creature. Beside it, the fort's own side's
+// settlement in reach, a building in the fort's blocks out of reach and one
+// in a block no fort reaches; the pass walks twice, once with no fort due.
+TEST(FireControl, ADueFortFindsTheBuildingsAndCreaturesItsBlocksHold) {
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        Cell cell;
+    };
+    const Case cases[] = {
+        {"settlement across a block edge", 50, {15, 17}},
+        {"settlement whose second row is in reach", 51, {21, 13}},
+        {"plain building in the bottom row", 57, {20, 26}},
+        {"creature", 507, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderWorld world;
+        CellMasks& masks = world.scene.map.masks;
+        masks.width = 64;
+        masks.height = 64;
+        masks.sea.assign(64 * 64, 1);
+        masks.shallow.assign(64 * 64, 0);
+        masks.clear.assign(64 * 64, 1);
+        world.scene.map.fog = false;
+        Levels levels;
+        levels.reach = {2, 2, 2};
+        world.scene.sides.research_levels[rival] = levels;
+        Object& fort = world.building(ObjectId{1}, 52, rival, {20, 20});
+        fort.combat->weapons = {6};
+        Object& target = world.building(ObjectId{2}, c.type, human, c.cell);
+        if (c.type == 507) {
+            target.x = static_cast<float>(25 * 64 + 5);
+            target.y = static_cast<float>(22 * 64 + 5);
+        }
+        world.building(ObjectId{3}, 50, rival, {17, 21});
+        world.building(ObjectId{4}, 57, human, {30, 20});
+        world.building(ObjectId{5}, 57, human, {50, 20});
+        world.keep_sorted();
+        world.scene.tick.ticks = 5000;
+        Scene alone = world.scene;
+        const std::size_t at = *find_object(alone.objects, ObjectId{1});
+        (void)building_volleys(alone, at, 0.04F);
+        step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
+        const FortFire& fire = world.get(ObjectId{1}).combat->fire;
+        EXPECT_EQ(fire, alone.objects[at].combat->fire);
+        EXPECT_EQ(fire.last[6], 5000U);
+        EXPECT_EQ(fire.picks[6], ObjectId{2});
+        // The same step again: no fort is due, and none turns.
+        step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
+        EXPECT_EQ(world.get(ObjectId{1}).combat->fire, alone.objects[at].combat->fire);
+    }
+}
+
 TEST(Effects, PlayedAndTimedOnesGo) {
     Scene scene;
     OneShot played{};

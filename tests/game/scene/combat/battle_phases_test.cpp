@@ -143,6 +143,65 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
     }
 }
 
+// The spells' walks pass over a part that holds no spell: each spell or
+// span alone, on a ship or a building, is still started or ended, and a
+// part with none, or with an effect spent below zero, is left as it was.
+TEST(SpellSpans, EachSpellAloneIsSteppedAndNoneLeavesThePartAlone) {
+    struct Case {
+        const char* name;
+        void (*lay)(Combatant&);
+        bool ship;
+        bool stepped = true;
+    };
+    const Case cases[] = {
+        {"phantom", [](Combatant& c) { c.phantom = 1.0F; }, true},
+        {"protection against weapons", [](Combatant& c) { c.protect_weapons = 1.0F; }, true},
+        {"protection against magic", [](Combatant& c) { c.protect_magic = 1.0F; }, true},
+        {"phantom's span", [](Combatant& c) { c.phantom_span = TickSpan{0, 10}; }, true},
+        {"weapons' span", [](Combatant& c) { c.weapon_span = TickSpan{0, 10}; }, true},
+        {"magic's span", [](Combatant& c) { c.magic_span = TickSpan{0, 10}; }, true},
+        {"stone", [](Combatant& c) { c.stone_len = 10; }, true},
+        {"phantom", [](Combatant& c) { c.phantom = 1.0F; }, false},
+        {"lime", [](Combatant& c) { c.lime = 1.0F; }, false},
+        {"protection against weapons", [](Combatant& c) { c.protect_weapons = 1.0F; }, false},
+        {"protection against magic", [](Combatant& c) { c.protect_magic = 1.0F; }, false},
+        {"phantom's span", [](Combatant& c) { c.phantom_span = TickSpan{0, 10}; }, false},
+        {"lime's span", [](Combatant& c) { c.lime_span = TickSpan{0, 10}; }, false},
+        {"weapons' span", [](Combatant& c) { c.weapon_span = TickSpan{0, 10}; }, false},
+        {"magic's span", [](Combatant& c) { c.magic_span = TickSpan{0, 10}; }, false},
+        {"stone", [](Combatant& c) { c.stone_len = 10; }, false},
+        {"nothing", [](Combatant&) {}, true, false},
+        {"nothing", [](Combatant&) {}, false, false},
+        {"effects spent below zero",
+         [](Combatant& c) {
+             c.phantom = -1.0F;
+             c.protect_magic = -0.0F;
+         },
+         true, false},
+        {"effects spent below zero",
+         [](Combatant& c) {
+             c.lime = -1.0F;
+             c.protect_weapons = -0.0F;
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.ship ? " on a ship" : " on a building"));
+        OrderWorld world;
+        world.ship(ObjectId{1}, 4);
+        world.building(ObjectId{2}, 55);
+        Combatant& part = *world.get(ObjectId{c.ship ? 1U : 2U}).combat;
+        c.lay(part);
+        const Combatant laid = part;
+        const Combatant other = *world.get(ObjectId{c.ship ? 2U : 1U}).combat;
+        world.scene.tick.ticks = 100;
+        SpriteTables sprites;
+        step_stone_charms_and_spells(world.scene, world.data, sprites);
+        EXPECT_EQ(*world.get(ObjectId{c.ship ? 1U : 2U}).combat != laid, c.stepped);
+        EXPECT_EQ(*world.get(ObjectId{c.ship ? 2U : 1U}).combat, other);
+    }
+}
+
 TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
     OrderWorld world;
     Scene& scene = world.scene;
