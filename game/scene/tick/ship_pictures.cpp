@@ -20,9 +20,12 @@ std::uint8_t damage_stage(const Object& object) {
     if (!object.combat) return 1;
     const float hull = std::max(object.combat->hull, 0.0F);
     const float max_hull = std::max(object.combat->max_hull, 1.0F);
-    const std::int64_t pct = saturating_cast<std::int64_t>(hull * 100.0F / max_hull);
-    if (pct >= 71) return 1;
-    if (pct >= 36) return 2;
+    // The share is never below 0, so its whole percent reaches a bound just
+    // when the share itself does, and a NaN share, 0 percent, reaches none:
+    // every ship is asked at every step, and the float is compared as it is.
+    const float pct = hull * 100.0F / max_hull;
+    if (pct >= 71.0F) return 1;
+    if (pct >= 36.0F) return 2;
     return 3;
 }
 

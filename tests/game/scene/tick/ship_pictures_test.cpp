@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace saltmarch {
 namespace {
@@ -19,8 +20,16 @@ TEST(ShipPictures, DamageStages) {
         float hull, max_hull;
         std::uint8_t stage;
     };
-    for (const Row r : {Row{72, 100, 1}, Row{71, 100, 1}, Row{70, 100, 2}, Row{36, 100, 2},
-                        Row{35, 100, 3}, Row{-5, 100, 3}, Row{0.5F, 0, 2}, Row{1, 0, 1}}) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // A percent is whole by truncation: a share a hair below a bound is
+    // below it; a NaN share is 0 percent, a share past every integer the
+    // largest.
+    for (const Row r :
+         {Row{72, 100, 1}, Row{71, 100, 1}, Row{70, 100, 2}, Row{36, 100, 2}, Row{35, 100, 3},
+          Row{-5, 100, 3}, Row{0.5F, 0, 2}, Row{1, 0, 1}, Row{70.999F, 100, 2},
+          Row{35.999F, 100, 3}, Row{-0.0F, 100, 3}, Row{nan, 100, 3}, Row{50, nan, 3},
+          Row{inf, 100, 1}, Row{3e38F, 1, 1}, Row{inf, inf, 3}, Row{50, inf, 3}}) {
         SCOPED_TRACE(r.hull);
         Sea sea;
         Object& o = sea.ship(greek);
