@@ -521,20 +521,20 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
     due.clear();
     const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
     for (std::size_t k = 0; k < ships.size(); ++k) {
-        // The lines of the ship the two read are asked for some ships ahead,
+        // The line of the ship the two read is asked for some ships ahead,
         // in the loop itself: a function that only asks for lines does
         // nothing the compiler keeps a call to. Of most ships only the timer
-        // and the pending replan's flag are read: the route and the hold
-        // only once the timer is due. The ships' lines come from the shared
-        // cache, and at the far distance they are here in time.
+        // and the pending replan's flag are read, which share a line: the
+        // route and the hold only once the timer is due. The object's head,
+        // with the ship part's flag, was read by the look just before. The
+        // ships' lines come from the shared cache, and at the far distance
+        // they are here in time.
         constexpr std::size_t ahead = far_fetch_distance;
-        if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size()) {
-            const Object& o = scene.objects[ships[k + ahead].index];
-            fetch_flag(o.ship);
-            const Ship& s = *o.ship;
-            fetch_line(&s.planned);
-            fetch_flag(s.pending);
-        }
+        static_assert(
+            (offsetof(Object, ship) + offsetof(Ship, planned)) / 64 ==
+            (offsetof(Object, ship) + offsetof(Ship, pending) + sizeof(Ship::pending) - 1) / 64);
+        if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size())
+            fetch_line(&scene.objects[ships[k + ahead].index].ship->planned);
         const std::size_t index = ships[k].index;
         replan_pending(scene, index, dt, standing, room);
         if (advance_ship_timer(*scene.objects[index].ship, dt, 1.0F)) due.push_back(index);
