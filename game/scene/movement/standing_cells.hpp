@@ -5,12 +5,6 @@
 // another place of the list: routes and states change, positions do not. One
 // look at the list then answers every ship's question about the cells the
 // others hold, instead of one walk over the whole list per ship.
-//
-// From one look to the next most objects keep their place in the list, their
-// id, their position and their ship part: a look takes over what the last
-// one found for those, and works out again only the places whose object
-// differs in any of the four. The answers are the same as a look at the list
-// afresh would give, whatever was looked at before.
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -27,8 +21,6 @@
 
 namespace saltmarch {
 
-struct Object;
-class ObjectList;
 struct Scene;
 
 class StandingCells {
@@ -38,10 +30,10 @@ public:
     explicit StandingCells(const Scene& scene);
     // Looks nowhere yet: look_at fills it.
     StandingCells() = default;
-    // Looks at the objects anew, keeping the storage of the last look and
-    // what it found for the places whose object is as it was: the end of
-    // every tick looks at the whole list once. With `ends`, each ship's route
-    // end is read too, for whoever lists the ships' courses.
+    // Looks at the objects anew, keeping the storage of the last look: the
+    // end of every tick looks at the whole list once. With `ends`, each
+    // ship's route end is read too, on the same walk, for whoever lists the
+    // ships' courses.
     void look_at(const Scene& scene, bool ends = false);
 
     // A ship of the list, in list order.
@@ -119,27 +111,8 @@ private:
         return (bits[at / 64] >> (at % 64) & 1U) != 0;
     }
     std::size_t outside_count(Cell cell) const;
-    // The look itself, without the checked build's compare with a fresh one.
-    void look(const Scene& scene, bool ends);
-    // Forgets every look before: the next looks at every object.
-    void start_over(std::int64_t map_width, std::int64_t map_height);
-    // The object at a place of the list differs from the one the last look
-    // found there, or the place is new to the look.
-    void look_again(std::size_t index, const Object& object);
-    void look_anew(std::size_t index, const Object& object);
-    // An object's cell joining the look, or leaving it.
-    void enter(Cell cell);
-    void leave(Cell cell);
-    // An object's id joining the count of ids, or leaving it.
-    void count_id(ObjectId id);
-    void uncount_id(ObjectId id);
-    // The ships of the list in order, from what the look holds of each place.
-    void list_ships(const ObjectList& objects);
-    // The cells off the map, counted again from every object's cell.
-    void count_outside();
-    void read_route_ends(const Scene& scene);
-    // Whether this look answers as one with nothing before it would.
-    bool agrees_with(const StandingCells& fresh) const;
+    // Over the ids of the look, the largest given.
+    void look_for_repeated_ids(std::uint32_t largest);
     // By a walk of every object's cell: for the rare cell an id holds twice.
     std::size_t listed_count(Cell cell) const;
     std::size_t own_count(Cell cell) const {
@@ -148,59 +121,27 @@ private:
         return 0;
     }
 
-    // Whether any look was made, and the map's size at the last one: another
-    // size starts over.
-    bool looked_ = false;
-    std::int64_t map_width_ = 0;
-    std::int64_t map_height_ = 0;
-    // The grid's size; none (0) for a map too large.
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;
     // One bit a cell of the map, row by row: whether an object stands on it,
     // and whether two or more do. The two answer every asker that holds the
-    // cell at most once.
+    // cell at most once, and a map's bits are soon cleared.
     std::vector<std::uint64_t> held_;
     std::vector<std::uint64_t> shared_;
-    // The places on the grid (row by row) that two or more objects hold,
-    // sorted, with their counts: few, and what tells whether a cell is still
-    // shared when an object leaves it.
-    std::vector<std::pair<std::size_t, std::size_t>> stacked_;
     // The cells off the map (or all, without a grid), sorted, with counts.
     std::vector<std::pair<Cell, std::size_t>> outside_;
-    bool outside_changed_ = false;
-    // What a place's object was at the last look: its position's bits (so
-    // that -0 and +0, whose keys differ, differ, and a NaN equals itself),
-    // its id and whether it has a ship part. All equal, the place's id, cell
-    // and key are the ones found then.
-    struct Seen {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        std::uint32_t id = 0;
-        std::uint32_t ship = 0;
-        static Seen of(const Object& o);
-        // Told by one test of all four, as nearly every object is as it was.
-        bool differs(const Object& o) const;
-    };
-    std::vector<Seen> seen_;
     // Every object's id and cell, in list order.
     std::vector<ObjectId> ids_;
     std::vector<Cell> cells_;
     std::vector<std::int32_t> keys_;
     std::vector<ShipAt> ships_;
-    // Each ship's entry in ships_, by its place in the list.
-    std::vector<std::size_t> ship_entries_;
-    bool ships_changed_ = false;
     std::vector<std::optional<Cell>> ends_;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
     // The cells off the map as they come, before they are counted.
     std::vector<Cell> outside_seen_;
-    // How many objects have each id up to the largest looked into, how many
-    // ids of those two or more have, and how many objects have a larger id,
-    // whose repeats are not looked for.
-    std::vector<std::uint32_t> id_counts_;
-    std::size_t repeats_ = 0;
-    std::size_t large_ids_ = 0;
+    // One byte an id, for the look at whether any repeats.
+    std::vector<std::uint8_t> ids_seen_;
     bool ids_once_ = false;
 };
 
