@@ -167,10 +167,10 @@ private:
 // cell without a walk of every course: the search asks a few cells of the
 // rings nearest the goal, for several ships a step. The counts hold the
 // courses as listed; a course read again moves its counts with it. A count
-// is a byte, so that the grid is small enough to be counted while it is in
-// the cache, where wider counts were read back from memory for every ship;
-// a cell that more courses reach than a byte holds leaves the rest of the
-// call to the walk. Each listing clears only the places the last raised.
+// is a byte, so that the grid is small enough to be cleared at each listing
+// and counted while it is in the cache, where wider counts left from the
+// step before were read back from memory for every ship; a cell that more
+// courses reach than a byte holds leaves the rest of the call to the walk.
 // The counts serve only while no two ships share an id, as a search keeps
 // off the courses of every other id but its ship's.
 class ShipCourses {
@@ -308,17 +308,7 @@ private:
         if (w <= 0 || h <= 0 || w * h > largest_grid || !standing.cells().ids_once()) return;
         grid_width_ = w;
         grid_height_ = h;
-        // Only the places raised since the counts were last cleared hold
-        // anything: those are cleared, not the whole grid, which is some
-        // hundred times larger than the few hundred courses' cells.
-        const auto cells = static_cast<std::size_t>(w * h);
-        if (counts_.size() != cells) {
-            counts_.assign(cells, 0);
-        } else {
-            for (const std::size_t place : raised_)
-                counts_[place] = 0;
-        }
-        raised_.clear();
+        counts_.assign(static_cast<std::size_t>(w * h), 0);
         counted_ = true;
         for (const ShipCourse& c : courses_)
             count(c, 1);
@@ -328,9 +318,7 @@ private:
     void count(const ShipCourse& c, int by) {
         auto add = [&](Cell cell) {
             if (!on_grid(cell)) return;
-            const std::size_t place = grid_place(cell);
-            std::uint8_t& held = counts_[place];
-            if (by > 0 && held == 0) raised_.push_back(place);
+            std::uint8_t& held = counts_[grid_place(cell)];
             if (by > 0 && held == top_count) counted_ = false;
             held = static_cast<std::uint8_t>(held + by);
         };
@@ -396,9 +384,6 @@ private:
     // How many courses' cells (a ship's own and its route's end) lie on each
     // cell of the map, row by row.
     std::vector<std::uint8_t> counts_;
-    // The places whose count was raised from nothing since the counts were
-    // last cleared: every place that may hold a count, some of them twice.
-    std::vector<std::size_t> raised_;
     std::int64_t grid_width_ = 0;
     std::int64_t grid_height_ = 0;
     bool counted_ = false;
@@ -521,20 +506,20 @@ void replan_pending_and_time(Scene& scene, float dt, Standing& standing, ReplanR
     due.clear();
     const std::span<const StandingCells::ShipAt> ships = standing.cells().ships();
     for (std::size_t k = 0; k < ships.size(); ++k) {
-        // The line of the ship the two read is asked for some ships ahead,
+        // The lines of the ship the two read are asked for some ships ahead,
         // in the loop itself: a function that only asks for lines does
         // nothing the compiler keeps a call to. Of most ships only the timer
-        // and the pending replan's flag are read, which share a line: the
-        // route and the hold only once the timer is due. The object's head,
-        // with the ship part's flag, was read by the look just before. The
-        // ships' lines come from the shared cache, and at the far distance
-        // they are here in time.
+        // and the pending replan's flag are read: the route and the hold
+        // only once the timer is due. The ships' lines come from the shared
+        // cache, and at the far distance they are here in time.
         constexpr std::size_t ahead = far_fetch_distance;
-        static_assert(
-            (offsetof(Object, ship) + offsetof(Ship, planned)) / 64 ==
-            (offsetof(Object, ship) + offsetof(Ship, pending) + sizeof(Ship::pending) - 1) / 64);
-        if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size())
-            fetch_line(&scene.objects[ships[k + ahead].index].ship->planned);
+        if (k + ahead < ships.size() && ships[k + ahead].index < scene.objects.size()) {
+            const Object& o = scene.objects[ships[k + ahead].index];
+            fetch_flag(o.ship);
+            const Ship& s = *o.ship;
+            fetch_line(&s.planned);
+            fetch_flag(s.pending);
+        }
         const std::size_t index = ships[k].index;
         replan_pending(scene, index, dt, standing, room);
         if (advance_ship_timer(*scene.objects[index].ship, dt, 1.0F)) due.push_back(index);
