@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <utility>
 #include <variant>
 
 namespace saltmarch {
@@ -56,16 +55,10 @@ namespace {
 // Asks for every line of an object: the sort moves objects that lie far
 // apart, and a move reads its source member by member, one miss after
 // another, unless the lines are on their way already.
-// Written out line by line: as a loop, the count and the test of each line
-// cost twice the fetches.
-template <std::size_t... Line>
-void fetch_lines(const char* bytes, std::index_sequence<Line...> /*lines*/) {
-    (__builtin_prefetch(bytes + 64 * Line), ...);
-}
-
 void fetch_whole(const Object& object) {
-    fetch_lines(reinterpret_cast<const char*>(&object),
-                std::make_index_sequence<(sizeof(Object) + 63) / 64>{});
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t at = 0; at < sizeof(Object); at += 64)
+        __builtin_prefetch(bytes + at);
 }
 
 // Puts the object into a place whose own object was moved away: the place's
