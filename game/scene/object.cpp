@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <variant>
@@ -60,6 +61,15 @@ void fetch_whole(const Object& object) {
         __builtin_prefetch(bytes + at);
 }
 
+// Puts the object into a place whose own object was moved away: the place's
+// leftovers are ended and the object is moved in by construction, which
+// makes each part anew where an assignment would first look at what the
+// place holds and hand its leftovers back. Every value is the moved one's.
+void relocate(Object& place, Object& object) {
+    std::destroy_at(&place);
+    std::construct_at(&place, std::move(object));
+}
+
 } // namespace
 
 SortedRange sort_objects(std::vector<Object>& objects, std::span<const std::int32_t> keys,
@@ -89,19 +99,27 @@ SortedRange sort_objects(std::vector<Object>& objects, std::span<const std::int3
     // tick keeps few, and the sort takes over when they are many. The
     // lowest place an object is put and the highest one taken from bound
     // the places that move: the cycles below walk only between them.
+    // An object whose key is not below the last of those placed before it
+    // stays where it is, as the largest so far: only the others are put in.
     const std::size_t budget = 8 * n + 64;
     std::size_t shifts = 0;
     std::size_t lowest = first;
     std::size_t end = first + 1;
-    for (std::size_t i = first; i < n && shifts <= budget; ++i) {
-        const std::size_t held = order[i];
+    std::int32_t top = keys[first - 1];
+    for (std::size_t i = first; i < n; ++i) {
+        const std::int32_t key = keys[i];
+        if (key >= top) {
+            top = key;
+            continue;
+        }
+        if (shifts > budget) break;
         std::size_t at = i;
-        for (; at > 0 && keys[held] < keys[order[at - 1]]; --at)
+        for (; at > 0 && key < keys[order[at - 1]]; --at)
             order[at] = order[at - 1];
-        order[at] = held;
+        order[at] = i;
         shifts += i - at;
         lowest = std::min(lowest, at);
-        if (at != i) end = i + 1;
+        end = i + 1;
     }
     if (shifts > budget) {
         for (std::size_t i = 0; i < n; ++i)
@@ -123,19 +141,17 @@ SortedRange sort_objects(std::vector<Object>& objects, std::span<const std::int3
     for (std::size_t start = lowest; start < end; ++start) {
         if (order[start] == start) continue;
         fetch_whole(objects[order[start]]);
-        if (held)
-            *held = std::move(objects[start]);
-        else
-            held.emplace(std::move(objects[start]));
+        held.reset();
+        held.emplace(std::move(objects[start]));
         std::size_t at = start;
         while (order[at] != start) {
             const std::size_t from = order[at];
             if (order[from] != start) fetch_whole(objects[order[from]]);
-            objects[at] = std::move(objects[from]);
+            relocate(objects[at], objects[from]);
             order[at] = at;
             at = from;
         }
-        objects[at] = std::move(*held);
+        relocate(objects[at], *held);
         order[at] = at;
     }
     return {lowest, end};

@@ -21,6 +21,7 @@
 #include <random>
 #include <set>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -439,6 +440,71 @@ TEST(ObjectList, SortsAsTheStableSort) {
             }
             expect_as_the_walk(*sorted, shape == 0 ? static_cast<std::uint32_t>(n + 4) : 8);
             expect_places_as_the_walk(*sorted);
+        }
+    }
+}
+
+// The sort moves whole objects: each comes out with every part it went in
+// with, its ship's routes, memories, task, heroes and parts kept aside, its
+// label, record and combat part, whether it moved far, a place or not at
+// all, a few out of place or all of them.
+TEST(ObjectList, SortKeepsEveryPartOfTheObjects) {
+    auto same = [](const Object& a, const Object& b) {
+        return a.id == b.id &&
+               std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               a.frame_period == b.frame_period && a.kind.value.index() == b.kind.value.index() &&
+               a.cell == b.cell && a.owner == b.owner && a.built == b.built &&
+               a.combat == b.combat && a.record == b.record && a.label == b.label &&
+               a.frames.size() == b.frames.size() && a.fixed_frame == b.fixed_frame &&
+               a.asleep == b.asleep && a.made_depth == b.made_depth && a.ship == b.ship;
+    };
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const std::size_t n = 20 + rng() % 120;
+        ObjectList objects;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            Object& o = objects.emplace_back(at(k + 1, static_cast<float>(k)));
+            o.x = static_cast<float>(rng() % 5000);
+            o.frame_period = rng() % 9;
+            o.owner = Side{static_cast<std::uint32_t>(rng() % 4), 0};
+            o.label = "an object whose label is longer than a short string " + std::to_string(k);
+            o.record.fields = {k, k * 3, static_cast<std::uint32_t>(rng())};
+            o.frames.resize(rng() % 3);
+            if (rng() % 2 == 0) o.fixed_frame = 0.25F;
+            if (rng() % 3 == 0) o.asleep = static_cast<float>(k);
+            if (rng() % 2 == 0)
+                o.combat = Combatant{.hull = static_cast<float>(k), .max_hull = 90.0F};
+            if (rng() % 3 == 0) continue;
+            Ship& s = o.ship.emplace();
+            s.kind = static_cast<std::uint8_t>(rng() % 12);
+            for (std::uint32_t p = 0; p < rng() % 6; ++p)
+                s.path.push_back({static_cast<float>(p * 64), static_cast<float>(k)});
+            s.remembered = {{static_cast<std::int32_t>(k), 2}, {3, static_cast<std::int32_t>(k)}};
+            s.heroes = {static_cast<std::uint8_t>(k % 7)};
+            s.conditions[k % arms_category_count] = {1, 2, static_cast<std::uint8_t>(k)};
+            s.planned = static_cast<float>(k) / 100.0F;
+            if (rng() % 2 == 0) s.pending = Point{1.0F, static_cast<float>(k)};
+            if (rng() % 2 == 0) s.task = Task{Task::Attack{}};
+            if (rng() % 3 == 0) s.grapple.emplace();
+            if (rng() % 4 == 0) s.hunt.emplace();
+        }
+        const std::size_t moves = seed % 2 == 1 ? 1 + rng() % 6 : n;
+        for (std::size_t m = 0; m < moves; ++m)
+            objects[rng() % n].y = static_cast<float>(rng() % n) - 0.5F;
+        const std::vector<Object> before(objects.begin(), objects.end());
+        std::vector<std::int32_t> keys;
+        for (const Object& o : objects)
+            keys.push_back(object_sort_key(o.y));
+        sort_objects(objects, keys);
+        ASSERT_EQ(objects.size(), before.size());
+        for (std::size_t i = 0; i + 1 < objects.size(); ++i)
+            EXPECT_LE(object_sort_key(objects[i].y), object_sort_key(objects[i + 1].y)) << i;
+        for (const Object& o : before) {
+            const auto sorted = std::ranges::find(objects, o.id, &Object::id);
+            ASSERT_NE(sorted, objects.end());
+            EXPECT_TRUE(same(*sorted, o)) << "object " << o.id.value;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "tests/game/scene/open_sea.hpp"
+#include "tests/support/computer_match.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace saltmarch {
@@ -40,6 +43,58 @@ const std::vector<StandingRow> standing_rows{
     {"off the map", {{1, 1}, {-1, 0}, {0, -2}, {10, 3}, {-1, 0}, {2, 10}}, {}},
     {"own id off the map", {{0, 0}, {-1, -1}, {-1, 1}}, {1}},
 };
+
+// A look kept from the looks before answers as a look with nothing before
+// it: the ships, the keys, the route ends, whether ids repeat, the cells
+// every other id holds on the map and round it, and the squares round some
+// objects asked for by their ids and places.
+void expect_same_look(StandingCells& kept, const Scene& scene, bool ends,
+                      const std::string& where) {
+    SCOPED_TRACE(where);
+    kept.look_at(scene, ends);
+    StandingCells fresh;
+    fresh.look_at(scene, ends);
+    ASSERT_EQ(kept.ships().size(), fresh.ships().size());
+    for (std::size_t k = 0; k < kept.ships().size(); ++k) {
+        EXPECT_EQ(kept.ships()[k].index, fresh.ships()[k].index) << k;
+        EXPECT_EQ(kept.ships()[k].id, fresh.ships()[k].id) << k;
+        EXPECT_EQ(kept.ships()[k].cell, fresh.ships()[k].cell) << k;
+    }
+    EXPECT_TRUE(std::ranges::equal(kept.sort_keys(), fresh.sort_keys()));
+    EXPECT_TRUE(std::ranges::equal(kept.route_ends(), fresh.route_ends()));
+    EXPECT_EQ(kept.ids_once(), fresh.ids_once());
+    const auto w = static_cast<std::int32_t>(scene.width());
+    const auto h = static_cast<std::int32_t>(scene.height());
+    {
+        const StandingCells::Others mine = kept.others_of(no_object);
+        const StandingCells::Others theirs = fresh.others_of(no_object);
+        for (std::int32_t y = -2; y < h + 2; ++y)
+            for (std::int32_t x = -2; x < w + 2; ++x)
+                ASSERT_EQ(mine.contains({x, y}), theirs.contains({x, y})) << x << "," << y;
+    }
+    for (const StandingCells::ShipAt& off : fresh.ships())
+        if (off.cell.x < 0 || off.cell.y < 0 || off.cell.x >= w || off.cell.y >= h) {
+            EXPECT_EQ(kept.others_of(no_object).contains(off.cell),
+                      fresh.others_of(no_object).contains(off.cell));
+        }
+    const std::size_t n = scene.objects.size();
+    for (std::size_t i = 0; i < n; i += std::max<std::size_t>(1, n / 24)) {
+        const Object& asking = scene.objects[i];
+        for (const bool by_place : {false, true}) {
+            const StandingCells::Others mine =
+                by_place ? kept.others_of(asking.id, i) : kept.others_of(asking.id);
+            std::vector<Cell> seen;
+            mine.around(position_cell(asking), 3, [&](Cell cell) { seen.push_back(cell); });
+            const bool held_here = mine.contains(position_cell(asking));
+            const StandingCells::Others theirs =
+                by_place ? fresh.others_of(asking.id, i) : fresh.others_of(asking.id);
+            std::vector<Cell> expected;
+            theirs.around(position_cell(asking), 3, [&](Cell cell) { expected.push_back(cell); });
+            EXPECT_EQ(seen, expected) << "round object " << i;
+            EXPECT_EQ(held_here, theirs.contains(position_cell(asking))) << "object " << i;
+        }
+    }
+}
 
 TEST(StandingCells, AgreeWithTheListItself) {
     for (const StandingRow& row : standing_rows) {
@@ -335,6 +390,141 @@ TEST(StandingCells, ShipsNearACellAreTheListsShipsWithinReach) {
                 expected.push_back(at.index);
         EXPECT_EQ(seen, expected) << r.centre.x << ", " << r.centre.y << " within " << r.reach;
     }
+}
+
+// A look kept from the one before follows every change of the list between
+// the two: objects moved within their cells and across them, onto a shared
+// cell and off it, off the map and back, from +0 to -0, given another id, a
+// repeated one and one past those looked into, losing or taking a ship part,
+// changing places as the sort has them change, joining at either end and
+// leaving, and another map.
+TEST(StandingCells, AKeptLookFollowsEveryChangeOfTheList) {
+    Sea sea(12);
+    for (std::int32_t k = 0; k < 40; ++k) {
+        const Cell cell{k % 11, (k * 7) % 12};
+        Object& o = k % 3 == 2 ? sea.building(52, greek, cell)
+                               : sea.ship(k % 2 == 0 ? greek : persian, cell);
+        if (o.ship && k % 4 == 1) o.ship->path = {centre_of({(k + 3) % 12, k % 5})};
+    }
+    struct Change {
+        const char* label;
+        void (*apply)(Sea&);
+    };
+    const std::vector<Change> changes{
+        {"nothing", [](Sea&) {}},
+        {"within the cell", [](Sea& s) { s.at(0).x += 3.0F; }},
+        {"to the next cell", [](Sea& s) { s.at(0).x += 64.0F; }},
+        {"onto another's cell",
+         [](Sea& s) {
+             s.at(1).x = s.at(3).x;
+             s.at(1).y = s.at(3).y;
+         }},
+        {"a third onto it",
+         [](Sea& s) {
+             s.at(4).x = s.at(3).x + 1.0F;
+             s.at(4).y = s.at(3).y;
+         }},
+        {"one off it", [](Sea& s) { s.at(3).y += 64.0F; }},
+        {"the rest off it", [](Sea& s) { s.at(1).x += 128.0F; }},
+        {"off the map",
+         [](Sea& s) {
+             s.at(5).x = -70.0F;
+             s.at(6).y = 12.0F * 64.0F + 3.0F;
+         }},
+        {"two off the map on one cell",
+         [](Sea& s) {
+             s.at(7).x = s.at(5).x;
+             s.at(7).y = s.at(5).y;
+         }},
+        {"back on the map", [](Sea& s) { s.at(5).x = 5.0F; }},
+        {"y from +0 to -0",
+         [](Sea& s) {
+             s.at(8).y = 0.0F;
+             s.at(9).y = -0.0F;
+         }},
+        {"-0 to +0 and NaN",
+         [](Sea& s) {
+             s.at(9).y = 0.0F;
+             s.at(10).x = std::numeric_limits<float>::quiet_NaN();
+         }},
+        {"NaN stays", [](Sea&) {}},
+        {"a repeated id", [](Sea& s) { s.at(11).id = s.at(12).id; }},
+        {"the id its own again", [](Sea& s) { s.at(11).id = ObjectId{900}; }},
+        {"an id past those looked into", [](Sea& s) { s.at(13).id = ObjectId{0xFFFFFFF0U}; }},
+        {"that id gone again", [](Sea& s) { s.at(13).id = ObjectId{901}; }},
+        {"a ship part lost", [](Sea& s) { s.at(0).ship.reset(); }},
+        {"a ship part taken", [](Sea& s) { s.at(2).ship.emplace(); }},
+        {"two places changed", [](Sea& s) { std::swap(s.at(14), s.at(20)); }},
+        {"a ship and a building changed", [](Sea& s) { std::swap(s.at(15), s.at(17)); }},
+        {"a run rotated",
+         [](Sea& s) {
+             std::rotate(s.scene.objects.begin() + 21, s.scene.objects.begin() + 22,
+                         s.scene.objects.begin() + 30);
+             s.scene.objects.changed();
+         }},
+        {"one joined at the end", [](Sea& s) { s.ship(greek, {3, 3}); }},
+        {"one joined at the front",
+         [](Sea& s) {
+             Object o = s.at(0);
+             o.id = ObjectId{902};
+             s.scene.objects.insert(s.scene.objects.begin(), std::move(o));
+         }},
+        {"one left", [](Sea& s) { s.scene.objects.erase(s.scene.objects.begin() + 5); }},
+        {"all left", [](Sea& s) { s.scene.objects.clear(); }},
+        {"some again",
+         [](Sea& s) {
+             for (std::int32_t k = 0; k < 6; ++k)
+                 s.ship(greek, {k, k});
+         }},
+    };
+    StandingCells kept;
+    for (const bool ends : {false, true}) {
+        Sea scene_of_its_own(12);
+        scene_of_its_own.scene.objects = sea.scene.objects;
+        for (const Change& change : changes) {
+            change.apply(scene_of_its_own);
+            expect_same_look(kept, scene_of_its_own.scene, ends, change.label);
+        }
+    }
+    // Another map, of another size and then of the same size with other
+    // objects: nothing of the look before is taken for them.
+    Sea wider(20);
+    wider.ship(greek, {15, 15});
+    wider.ship(greek, {15, 15});
+    expect_same_look(kept, wider.scene, false, "a wider map");
+    Sea same(20);
+    same.ship(greek, {2, 2});
+    same.building(52, greek, {15, 15});
+    same.at(1).id = wider.at(0).id;
+    expect_same_look(kept, same.scene, false, "the same size, other objects");
+}
+
+// Every step of a computer match, a look kept from the step before answers
+// as a fresh one: ships sail, are sorted, launched and sunk, and the list
+// gains and loses objects. Most steps take most objects over.
+TEST(StandingCells, AKeptLookAnswersAsAFreshOneThroughAMatch) {
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    StandingCells kept;
+    std::size_t moved = 0;
+    std::size_t resized = 0;
+    const std::uint32_t steps = test::optimised_build ? 1500 : 300;
+    std::vector<Cell> cells_before;
+    for (std::uint32_t tick = 0; tick < steps; ++tick) {
+        const std::size_t before = scene.objects.size();
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        if (scene.objects.size() != before) ++resized;
+        std::vector<Cell> cells;
+        for (const Object& o : scene.objects)
+            cells.push_back(position_cell(o));
+        if (cells.size() == cells_before.size() && cells != cells_before) ++moved;
+        cells_before = cells;
+        expect_same_look(kept, scene, tick % 3 == 0, "tick " + std::to_string(tick));
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(moved, steps / 4);
+    EXPECT_GT(resized, 0U);
 }
 
 } // namespace
