@@ -1,9 +1,12 @@
 #include "game/scene/selections.hpp"
 
+#include "game/scene/arms.hpp"
 #include "game/scene/fetch_ahead.hpp"
 #include "game/scene/object.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <span>
 #include <variant>
 
 namespace saltmarch {
@@ -104,9 +107,42 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
                   [&](const Object& o) { return sirens.contains(o.id) || gorgons.contains(o.id); });
 }
 
+void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
+                             Selection& ids) {
+    ids.clear();
+    // The ships, nearly half the list, are left unread: the list keeps
+    // their places.
+    const std::span<const std::size_t> others = objects.other_places();
+    // Whether a building shoots is read from its arms, behind a pointer in
+    // its combat part: the part's head is asked for some objects ahead, and
+    // the arms, whose address is then at hand, a few objects ahead.
+    const std::size_t n = others.size();
+    constexpr std::size_t soon = 4;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + far_fetch_distance < n) {
+            const Object& ahead = objects[others[k + far_fetch_distance]];
+            fetch_flag(ahead.combat);
+            if (ahead.combat) fetch_line(&ahead.combat->weapons);
+        }
+        if (k + soon < n) {
+            const Object& next = objects[others[k + soon]];
+            if (next.combat) fetch_line(next.combat->weapons.data());
+        }
+        const Object& o = objects[others[k]];
+        // No object here has a ship part: one without a combat part or with
+        // no weapons, most of them, has no shooting arms, and is told so in
+        // place.
+        assert(!o.ship);
+        if (!o.combat || o.combat->weapons.empty() || !has_shooting_arms(o)) continue;
+        if (std::none_of(walkers.begin(), walkers.end(),
+                         [&](const Walker& walker) { return walker.id == o.id; }))
+            ids.push_back(o.id);
+    }
+}
+
 Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers) {
     Selection ids;
-    shooting_non_walker_ids(objects, walkers, [](std::size_t) {}, ids);
+    shooting_non_walker_ids(objects, walkers, ids);
     return ids;
 }
 

@@ -9,12 +9,9 @@
 // the amber gatherers and unloaders), that walk is the only list, and its
 // comment says which lists it makes.
 
-#include "game/scene/arms.hpp"
-#include "game/scene/fetch_ahead.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -42,44 +39,9 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Gorgon>& gorgons);
 // The objects other than ships whose arms shoot and that are not walkers.
 Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers);
-// The same written over `ids`, whose storage the caller keeps, handing
-// `seen` the place of every object other than a ship as the walk reads it,
-// in list order, for a step that wants more of those objects' heads than
-// whether they shoot.
-template <typename Seen>
+// The same written over `ids`, whose storage the caller keeps.
 void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
-                             Seen seen, Selection& ids) {
-    ids.clear();
-    // The ships, nearly half the list, are left unread: the list keeps
-    // their places.
-    const std::span<const std::size_t> others = objects.other_places();
-    // Whether a building shoots is read from its arms, behind a pointer in
-    // its combat part: the part's head is asked for some objects ahead, and
-    // the arms, whose address is then at hand, a few objects ahead.
-    const std::size_t n = others.size();
-    constexpr std::size_t soon = 4;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + far_fetch_distance < n) {
-            const Object& ahead = objects[others[k + far_fetch_distance]];
-            fetch_flag(ahead.combat);
-            if (ahead.combat) fetch_line(&ahead.combat->weapons);
-        }
-        if (k + soon < n) {
-            const Object& next = objects[others[k + soon]];
-            if (next.combat) fetch_line(next.combat->weapons.data());
-        }
-        seen(others[k]);
-        const Object& o = objects[others[k]];
-        // No object here has a ship part: one without a combat part or with
-        // no weapons, most of them, has no shooting arms, and is told so in
-        // place.
-        assert(!o.ship);
-        if (!o.combat || o.combat->weapons.empty() || !has_shooting_arms(o)) continue;
-        if (std::none_of(walkers.begin(), walkers.end(),
-                         [&](const Walker& walker) { return walker.id == o.id; }))
-            ids.push_back(o.id);
-    }
-}
+                             Selection& ids);
 
 // Removes every entry whose key is not in the selection (which is in
 // ascending order only by accident of the list; it is searched whole).

@@ -474,13 +474,10 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
         pass.occupants.reset();
     }
     pass.ships.reset();
-    // The other objects' cells are noted when the due forts' turns are
-    // taken, after the walk, which reads their heads but notes nothing.
-    if (pass.others) pass.others->clear();
     pass.defer_turns = true;
     pass.due.clear();
     thread_local Selection shooters;
-    shooting_non_walker_ids(scene.objects, scene.combat.walkers, [](std::size_t) {}, shooters);
+    shooting_non_walker_ids(scene.objects, scene.combat.walkers, shooters);
     // No shooter's turn adds, removes or moves an object, so each keeps the
     // place it was listed at. Its reloads and arms lie behind pointers: they
     // are asked for a shooter ahead.

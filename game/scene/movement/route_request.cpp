@@ -2,6 +2,7 @@
 
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/purse.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"
 
@@ -88,9 +89,7 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
 }
 
 std::uint8_t speed_research_level(const Scene& scene, std::optional<Side> side) {
-    if (!side) return 0;
-    const auto levels = scene.sides.research_levels.find(*side);
-    return levels != scene.sides.research_levels.end() ? levels->second.speed : 0;
+    return research_levels_of(scene, side).speed;
 }
 
 std::int32_t ship_speed(const Scene& scene, std::size_t index) {

@@ -351,7 +351,6 @@ Cell cell_of_pixels(const Object& o, std::int32_t x, std::int32_t y) {
 // are the ship's cell and its route's first point's, as sailing found them.
 void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first_direction,
           Cell here, Cell first_cell) {
-    if (c.steps == 0) return;
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
     // The ship's position rounded to whole pixels, kept as the steps move it.

@@ -271,7 +271,7 @@ void fleet_work_list(Scene& scene, std::vector<FleetWork>& work) {
 
 namespace {
 
-// Without group commands and a mission's fleets the work list holds the
+// Without group commands or a mission's brain the work list holds the
 // computers' flotillas alone: a computer's in index order and the computers
 // by key, as their flotilla counts stand now. The steps then need no list
 // made and ordered each tick; the computers to step and their counts are
@@ -294,8 +294,10 @@ bool computers_alone(const Scene& scene, std::vector<std::pair<std::size_t, std:
     const auto key = [&players](const std::pair<std::size_t, std::size_t>& entry) {
         return fleet_side_key(players[entry.first].owner);
     };
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](const auto& a, const auto& b) { return key(a) < key(b); });
+    // Two computers of one key give the list back to the caller, so the
+    // order of ties is never used: the sort need not keep it.
+    std::sort(order.begin(), order.end(),
+              [&key](const auto& a, const auto& b) { return key(a) < key(b); });
     for (std::size_t k = 1; k < order.size(); ++k)
         if (key(order[k - 1]) == key(order[k])) return false;
     return true;

@@ -214,7 +214,9 @@ TEST(Window, WaitWithoutEventsTakesItsTime) {
         window.poll_events();
         const std::uint64_t start = clock->now_ms();
         quiet = !window.wait_event(16);
-        if (quiet) EXPECT_GE(clock->now_ms() - start, 16u);
+        if (quiet) {
+            EXPECT_GE(clock->now_ms() - start, 16u);
+        }
     }
     EXPECT_TRUE(quiet) << "every wait of 50 was ended by an event";
 }

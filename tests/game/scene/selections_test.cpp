@@ -113,18 +113,10 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(row.selection, row.expected);
     }
-    // The shooters' walk hands on every object but the ships, in list
-    // order, whatever the object list kept of the ships' places.
     // Written over what the list held before.
-    std::vector<std::size_t> seen;
     Selection shooters{e.whale, e.fort};
-    shooting_non_walker_ids(
-        objects, e.scene.combat.walkers, [&](std::size_t i) { seen.push_back(i); }, shooters);
+    shooting_non_walker_ids(objects, e.scene.combat.walkers, shooters);
     EXPECT_EQ(shooters, Selection{e.fort});
-    std::vector<std::size_t> others;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (!objects[i].ship) others.push_back(i);
-    EXPECT_EQ(seen, others);
 }
 
 TEST(Selections, EmptyListsAndCutMaps) {

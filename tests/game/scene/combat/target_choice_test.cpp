@@ -219,13 +219,11 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
         world.keep_sorted();
         const std::vector<ReachOccupant> occupants = reach_occupants(world.scene);
         ReachOccupants by_row = reach_occupants_by_row(world.scene);
-        // The reading from the cells of all but the ships, noted as the
-        // shooters are listed, is the same list.
+        // The reading from the cells of all but the ships, noted in list
+        // order, is the same list.
         std::vector<ReachOccupant> others;
-        Selection shooters;
-        shooting_non_walker_ids(
-            world.scene.objects, world.scene.combat.walkers,
-            [&](std::size_t i) { note_occupant_cells(world.scene, i, others); }, shooters);
+        for (std::size_t i = 0; i < world.scene.objects.size(); ++i)
+            if (!world.scene.objects[i].ship) note_occupant_cells(world.scene, i, others);
         EXPECT_EQ(reach_occupants_by_row(world.scene, others).list, by_row.list);
         const auto stands = [&](ObjectId ship) {
             const std::size_t i = world.index(ship);
@@ -262,7 +260,7 @@ TEST(CellsInReach, EachCellHoldsTheOccupantsReadForIt) {
 // The occupants read once for a pass stay what a fresh reading gives while
 // the forts take their turns, and the pass fires as turns reading afresh do,
 // whether it reads every object or is handed the cells of all but the ships
-// by the walk that lists the shooters.
+// noted in list order.
 TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     FortWorld world;
     world.get(ObjectId{1}).combat->fire.at_will = true;
@@ -277,10 +275,8 @@ TEST(CellsInReach, OccupantsReadOnceServeTheWholePass) {
     VolleyPass volleys;
     VolleyPass noting;
     std::vector<ReachOccupant>& others = noting.others.emplace();
-    Selection shooters;
-    shooting_non_walker_ids(
-        noted.objects, noted.combat.walkers,
-        [&](std::size_t i) { note_occupant_cells(noted, i, others); }, shooters);
+    for (std::size_t i = 0; i < noted.objects.size(); ++i)
+        if (!noted.objects[i].ship) note_occupant_cells(noted, i, others);
     const std::optional<ReachOccupants>& occupants = volleys.occupants;
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<Strike> alone = building_volleys(fresh, k, 0.04F);

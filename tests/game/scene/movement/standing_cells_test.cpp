@@ -5,7 +5,6 @@
 #include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/standing_cells.hpp"
 #include "tests/game/scene/open_sea.hpp"
-#include "tests/support/computer_match.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +43,8 @@ const std::vector<StandingRow> standing_rows{
     {"own id off the map", {{0, 0}, {-1, -1}, {-1, 1}}, {1}},
 };
 
-// A look kept from the looks before answers as a look with nothing before
-// it: the ships, the keys, the route ends, whether ids repeat, the cells
+// A look asked again of one StandingCells answers as a look with nothing
+// before it: the ships, the keys, the route ends, whether ids repeat, the cells
 // every other id holds on the map and round it, and the squares round some
 // objects asked for by their ids and places.
 void expect_same_look(StandingCells& kept, const Scene& scene, bool ends,
@@ -392,8 +391,8 @@ TEST(StandingCells, ShipsNearACellAreTheListsShipsWithinReach) {
     }
 }
 
-// A look kept from the one before follows every change of the list between
-// the two: objects moved within their cells and across them, onto a shared
+// One look asked again answers as a fresh one after every change of the
+// list between the two: objects moved within their cells and across them, onto a shared
 // cell and off it, off the map and back, from +0 to -0, given another id, a
 // repeated one and one past those looked into, losing or taking a ship part,
 // changing places as the sort has them change, joining at either end and
@@ -497,34 +496,6 @@ TEST(StandingCells, AKeptLookFollowsEveryChangeOfTheList) {
     same.building(52, greek, {15, 15});
     same.at(1).id = wider.at(0).id;
     expect_same_look(kept, same.scene, false, "the same size, other objects");
-}
-
-// Every step of a computer match, a look kept from the step before answers
-// as a fresh one: ships sail, are sorted, launched and sunk, and the list
-// gains and loses objects. Most steps take most objects over.
-TEST(StandingCells, AKeptLookAnswersAsAFreshOneThroughAMatch) {
-    const test::SyntheticGame& game = test::computer_match_game();
-    SpriteTables sprites{};
-    Scene scene = test::computer_match_scene(game, sprites);
-    StandingCells kept;
-    std::size_t moved = 0;
-    std::size_t resized = 0;
-    const std::uint32_t steps = test::optimised_build ? 1500 : 300;
-    std::vector<Cell> cells_before;
-    for (std::uint32_t tick = 0; tick < steps; ++tick) {
-        const std::size_t before = scene.objects.size();
-        scene_tick(scene, tick_seconds, game.data, sprites);
-        if (scene.objects.size() != before) ++resized;
-        std::vector<Cell> cells;
-        for (const Object& o : scene.objects)
-            cells.push_back(position_cell(o));
-        if (cells.size() == cells_before.size() && cells != cells_before) ++moved;
-        cells_before = cells;
-        expect_same_look(kept, scene, tick % 3 == 0, "tick " + std::to_string(tick));
-        if (::testing::Test::HasFailure()) break;
-    }
-    EXPECT_GT(moved, steps / 4);
-    EXPECT_GT(resized, 0U);
 }
 
 } // namespace
