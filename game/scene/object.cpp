@@ -133,10 +133,9 @@ SortedRange sort_objects(std::vector<Object>& objects, std::span<const std::int3
     for (std::size_t i = lowest; i < end; ++i)
         moved[order[i]] = i;
     // Place position i's object, order[i], following each cycle of the
-    // permutation once. The one object held out of the list serves every
-    // cycle, and it is kept for the next sort as well. Between sorts it
-    // holds only what an object moved from holds. While one object moves, the next one
-    // of its cycle is fetched.
+    // permutation once. The one object held out of the list takes each
+    // cycle's first object and gives it back at the cycle's end. While one
+    // object moves, the next one of its cycle is fetched.
     thread_local std::optional<Object> held;
     for (std::size_t start = lowest; start < end; ++start) {
         if (order[start] == start) continue;

@@ -197,17 +197,20 @@ void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f, TargetPl
 // none), only count its time (no notices to read and its time to act not
 // come yet), or act. The first two are most flotillas on most steps, and
 // lending the computer out and back costs more than such a step. Each
-// task's own step counts such a step through the same test.
+// test is its task's own, or for the guard and the zone attack a copy of it
+// read off the flotilla, which the checked build holds to the task's.
 enum class StepKind : std::uint8_t { idle, counts, acts };
 
 // The guard's and the zone attack's tests read straight off the flotilla:
 // they are asked of most flotillas every step, and through their views each
 // read is a call. The views' tests, which the tasks' own steps use, give the
 // same answer.
+// Asked only of a flotilla that guards.
 bool guard_only_counts(Computer& computer, std::size_t f) {
     const Flotilla& flotilla = computer.flotillas[f];
+    assert(flotilla.guard);
     const bool counts = (flotilla.no_notices || flotilla.joined.empty()) &&
-                        (!flotilla.guard || flotilla.ships.empty() ||
+                        (flotilla.ships.empty() ||
                          flotilla.elapsed <= FlotillaGuarding{FlotillaRef{computer, f}}.period());
     assert(!self_check_due() || ([&] {
         FlotillaGuarding view{FlotillaRef{computer, f}};

@@ -130,13 +130,6 @@ std::vector<std::int32_t> fresh_labels(const std::vector<std::uint8_t>& bytes, s
     return labels;
 }
 
-// A grid's regions with the grid they were numbered over, whole.
-struct LabelInput {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
 // The same, as asked: looking up copies no grid.
 struct LabelAsked {
     std::uint32_t width = 0;
@@ -144,9 +137,16 @@ struct LabelAsked {
     const std::vector<std::uint8_t>& bytes;
 };
 
-bool operator==(const LabelInput& kept, const LabelAsked& asked) {
-    return kept.width == asked.width && kept.height == asked.height && kept.bytes == asked.bytes;
-}
+// A grid's regions with the grid they were numbered over, whole.
+struct LabelInput {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> bytes;
+
+    bool operator==(const LabelAsked& asked) const {
+        return width == asked.width && height == asked.height && bytes == asked.bytes;
+    }
+};
 
 } // namespace
 

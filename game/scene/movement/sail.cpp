@@ -59,8 +59,11 @@ constexpr double slope_above_second_turn = 2.419;
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
-// The direction 0 to 7 from one point toward another, as direction_toward.
-[[gnu::always_inline]] inline std::uint8_t direction_of(Point from, Point to) {
+} // namespace
+
+// Defined before sailing's loops, which ask it of every ship under way at
+// each step, so that it inlines there.
+std::uint8_t direction_toward(Point from, Point to) {
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     // The eighth from the slope wherever it lies clear of the half-eighths
@@ -92,6 +95,8 @@ constexpr double slope_above_second_turn = 2.419;
     return direction_by_arc_tangent(dx, dy);
 }
 
+namespace {
+
 // Whether a coordinate lies within half a pixel of its cell's centre. A
 // zero of either sign stays a zero here and lands off the centre alike.
 [[gnu::always_inline]] inline bool centred_axis(float v) {
@@ -100,16 +105,12 @@ constexpr double slope_above_second_turn = 2.419;
     return std::fabs(m - 32.0F) < 0.5F;
 }
 
-// As is_cell_centre, inlined into sailing's loops, which ask it of every ship
-// under way at each step.
-[[gnu::always_inline]] inline bool at_cell_centre(Point p) {
-    return centred_axis(p.x) && centred_axis(p.y);
-}
-
 } // namespace
 
+// Defined before sailing's loops, which ask it of every ship under way at
+// each step, so that it inlines there.
 bool is_cell_centre(Point p) {
-    return at_cell_centre(p);
+    return centred_axis(p.x) && centred_axis(p.y);
 }
 
 namespace {
@@ -219,7 +220,7 @@ bool turn(const Context& c, Object& o, Ship& ship, std::optional<std::uint8_t>& 
     }
     if (far) {
         ship.face.reset();
-        const std::uint8_t d = direction_of(here, ship.path.front());
+        const std::uint8_t d = direction_toward(here, ship.path.front());
         first_direction = d;
         const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
         if (current == d * 3U) {
@@ -267,7 +268,7 @@ void slide(const Context& c, Object& o, Ship& ship) {
         const std::int32_t m =
             round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
         c.out.ships_moved = true;
-        if (at_cell_centre(p)) {
+        if (is_cell_centre(p)) {
             const std::int32_t r = ship.slide_end ? 1 : 2;
             if (m <= r) {
                 o.x = p.x;
@@ -401,7 +402,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
         else if (k == 0 && first_direction)
             h = *first_direction;
         else
-            h = direction_of({o.x, o.y}, p);
+            h = direction_toward({o.x, o.y}, p);
         gather_way(c, o, ship);
 
         const std::int64_t t = std::int64_t{ship.way_rest} + ship.way;
@@ -472,7 +473,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             const float dx = next.x - o.x;
             const float dy = next.y - o.y;
             if (std::sqrt(dx * dx + dy * dy) > 0.5F) {
-                const std::uint8_t d = direction_of({o.x, o.y}, next);
+                const std::uint8_t d = direction_toward({o.x, o.y}, next);
                 const std::uint8_t heading = heading_of(ship);
                 if (d != heading) {
                     const bool beside = d == (heading + 1) % 8 || d == (heading + 7) % 8;
@@ -567,16 +568,16 @@ void sail_ship(const Context& c, std::size_t index) {
         // slides without way only onto its cell's centre, so only a last
         // point off the centre in its own cell stops it here.
         if (ship.way != 0 && ship.path.size() == 1 && point_cell(p) == position_cell(o) &&
-            !at_cell_centre(p))
+            !is_cell_centre(p))
             ship.way = 0;
         return;
     }
     const Cell here = position_cell(o);
     const Cell first_cell = point_cell(p);
     if (first_cell == here) {
-        const bool centre = at_cell_centre(p);
+        const bool centre = is_cell_centre(p);
         if ((!centre && ship.path.size() == 1) ||
-            (centre && ship.way == 0 && !at_cell_centre({o.x, o.y}))) {
+            (centre && ship.way == 0 && !is_cell_centre({o.x, o.y}))) {
             slide(c, o, ship);
             return;
         }
@@ -591,10 +592,6 @@ std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::u
         std::llabs(std::int64_t{direction % 8} - static_cast<std::int64_t>(heading % 8));
     if (a >= 5) a = 8 - a;
     return wind_percent[std::min<std::uint32_t>(strength, 10)][static_cast<std::size_t>(a)];
-}
-
-std::uint8_t direction_toward(Point from, Point to) {
-    return direction_of(from, to);
 }
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {

@@ -196,6 +196,17 @@ TEST(FireControl, AFortsTurnComesAtTheFirstStepItsLevelAndDrawAllow) {
     }
 }
 
+// A sea of 64 by 64 open cells, all of it seen.
+void open_sea_without_fog(Scene& scene) {
+    CellMasks& masks = scene.map.masks;
+    masks.width = 64;
+    masks.height = 64;
+    masks.sea.assign(64 * 64, 1);
+    masks.shallow.assign(64 * 64, 0);
+    masks.clear.assign(64 * 64, 1);
+    scene.map.fog = false;
+}
+
 // The step reads what stands where only in the blocks its due forts'
 // reaches may span, and takes the forts' turns after walking every shooter:
 // each fort's turn chooses as a turn reading every object does, and the
@@ -216,13 +227,7 @@ TEST(FireControl, TheStepsFortsChooseAsTurnsReadingEveryObjectDo) {
         const std::uint8_t reach = c.reach;
         SCOPED_TRACE(testing::Message() << "reach level " << int{reach} << ", crowd " << c.crowd);
         OrderWorld world;
-        CellMasks& masks = world.scene.map.masks;
-        masks.width = 64;
-        masks.height = 64;
-        masks.sea.assign(64 * 64, 1);
-        masks.shallow.assign(64 * 64, 0);
-        masks.clear.assign(64 * 64, 1);
-        world.scene.map.fog = false;
+        open_sea_without_fog(world.scene);
         Levels levels;
         levels.reach = {reach, reach, reach};
         world.scene.sides.research_levels[rival] = levels;
@@ -295,13 +300,7 @@ TEST(FireControl, ADueFortFindsTheBuildingsAndCreaturesItsBlocksHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OrderWorld world;
-        CellMasks& masks = world.scene.map.masks;
-        masks.width = 64;
-        masks.height = 64;
-        masks.sea.assign(64 * 64, 1);
-        masks.shallow.assign(64 * 64, 0);
-        masks.clear.assign(64 * 64, 1);
-        world.scene.map.fog = false;
+        open_sea_without_fog(world.scene);
         Levels levels;
         levels.reach = {2, 2, 2};
         world.scene.sides.research_levels[rival] = levels;
