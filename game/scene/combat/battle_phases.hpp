@@ -40,9 +40,10 @@ inline bool holds_no_spell(const Combatant& c) {
     // The flags and the effects' bits are asked together, not one by one:
     // an effect that holds nothing is 0, and only a part with some bit set
     // has its effects compared.
-    if ((c.phantom_span.has_value() | c.weapon_span.has_value() | c.magic_span.has_value() |
-         c.lime_span.has_value()) != 0)
-        return false;
+    const unsigned spans = unsigned{c.phantom_span.has_value()} |
+                           unsigned{c.weapon_span.has_value()} |
+                           unsigned{c.magic_span.has_value()} | unsigned{c.lime_span.has_value()};
+    if (spans != 0) return false;
     if ((std::bit_cast<std::uint32_t>(c.phantom) | std::bit_cast<std::uint32_t>(c.lime) |
          std::bit_cast<std::uint32_t>(c.protect_weapons) |
          std::bit_cast<std::uint32_t>(c.protect_magic)) == 0)
