@@ -135,8 +135,10 @@ RequestResult ship_request(Scene& scene, ObjectId site, Side side, const OrderSt
         if (!purse_holds(scene, side, facts.amber, facts.fish * 100)) return {RequestCode::TooPoor};
     }
     // Nothing below changes an object, so the yards and the ships in front
-    // of them are read in one walk.
-    const YardSiteView view = view_yard_site(scene, site, side);
+    // of them are read in one walk, into room kept from one request to the
+    // next.
+    thread_local YardSiteView view;
+    view_yard_site(scene, site, side, view);
     bool any_taken = false;
     for (ObjectId yard : view.yards) {
         std::optional<std::size_t> index = find_object(scene.objects, yard);

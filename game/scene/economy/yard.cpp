@@ -120,10 +120,11 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
     });
 }
 
-YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side) {
-    YardSiteView view;
+void view_yard_site(const Scene& scene, ObjectId site, Side side, YardSiteView& view) {
+    view.yards.clear();
+    view.occupied.clear();
     view.centre = site_centre(scene, site);
-    if (!view.centre) return view;
+    if (!view.centre) return;
     const Cell centre = *view.centre;
     const PixelSpan span_x(centre.x, occupied_reach);
     const PixelSpan span_y(centre.y, occupied_reach);
@@ -139,7 +140,6 @@ YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side) {
     for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>())
         if (near_yard(scene, scene.objects[at], centre, side))
             view.yards.push_back(scene.objects[at].id);
-    return view;
 }
 
 std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id) {

@@ -38,7 +38,9 @@ struct YardSiteView {
 };
 // A near yard lies within 4 of the centre and its front one further.
 inline constexpr std::int64_t occupied_reach = 5;
-YardSiteView view_yard_site(const Scene& scene, ObjectId site, Side side);
+// Writes the view afresh into `view`, whose lists keep their room: a
+// computer's requests ask for one view after another.
+void view_yard_site(const Scene& scene, ObjectId site, Side side, YardSiteView& view);
 // yard_launch_state with the ships' cells taken from the view, which stays
 // true while nothing moves, joins or leaves the list.
 std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,

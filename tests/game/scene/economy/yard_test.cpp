@@ -121,14 +121,17 @@ TEST(Yard, TheYardsNearASiteFollowTheListAsItChanges) {
                   (std::vector<ObjectId>{ObjectId{2}, ObjectId{3}}));
         row.change(scene.objects);
         EXPECT_EQ(yards_near(scene, ObjectId{1}, greek), row.yards);
-        EXPECT_EQ(view_yard_site(scene, ObjectId{1}, greek).yards, row.yards);
+        YardSiteView view;
+        view_yard_site(scene, ObjectId{1}, greek, view);
+        EXPECT_EQ(view.yards, row.yards);
     }
 }
 
 // The one walk a ship request makes answers as the walks it stands for:
 // the near yards, and each yard's launch state with a ship on its front, a
 // ship just beyond the view's window, one at a position with no cell, or
-// none.
+// none. One view is written over and over, as the requests write theirs: a
+// list kept from the view before would show as a yard or a cell too many.
 TEST(Yard, TheSitesViewAnswersAsTheWalks) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -144,6 +147,7 @@ TEST(Yard, TheSitesViewAnswersAsTheWalks) {
         {"without a cell", {{nan, 5 * 64 + 10}, {6 * 64 + 10, nan}}},
         {"far off the map", {{-3e9F, 3e9F}}},
     };
+    YardSiteView view;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Scene scene = yard_scene(6);
@@ -162,8 +166,11 @@ TEST(Yard, TheSitesViewAnswersAsTheWalks) {
             scene.objects.push_back(ship);
         }
         for (ObjectId site : {ObjectId{1}, ObjectId{99}}) {
-            const YardSiteView view = view_yard_site(scene, site, greek);
+            view_yard_site(scene, site, greek, view);
             EXPECT_EQ(view.yards, yards_near(scene, site, greek));
+            if (!view.centre) {
+                EXPECT_TRUE(view.occupied.empty());
+            }
             for (std::size_t i = 0; i < scene.objects.size(); ++i)
                 EXPECT_EQ(yard_launch_state(scene, i, false, 0, view),
                           yard_launch_state(scene, i, false, 0))
