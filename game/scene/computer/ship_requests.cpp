@@ -118,9 +118,11 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     // The class and count of each request of this flotilla from its base,
     // with those posted below: every wish not filled asks about them, while
     // the player's requests are about a hundred. Read at the first wish not
-    // filled: a flotilla whose wishes are all filled reads none.
+    // filled: a flotilla whose wishes are all filled reads none. The list's
+    // room is kept from one call to the next.
     using Posted = std::vector<std::pair<std::uint8_t, std::int32_t>>;
-    Posted posted;
+    thread_local Posted posted;
+    posted.clear();
     bool posted_read = false;
     const auto posted_so_far = [&]() -> const Posted& {
         if (!posted_read) {

@@ -68,6 +68,10 @@ TEST(ShipRequests, AGatherersWishes) {
     // Nothing changed: nothing more.
     request_missing(h, 450);
     EXPECT_EQ(h.computer.requests.size(), 3U);
+    // The requests taken back, the next turn asks for the same again.
+    h.computer.requests.clear();
+    request_missing(h, 500);
+    EXPECT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{1, 0, 1}));
 }
 
 // A wish counts as asked for only by a request of its own flotilla and
