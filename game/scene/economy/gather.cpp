@@ -1,7 +1,6 @@
 #include "game/scene/economy/gather.hpp"
 
 #include "game/scene/economy/amber.hpp"
-#include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
@@ -15,6 +14,8 @@
 #include <array>
 #include <cassert>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -98,13 +99,6 @@ std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     return answer;
 }
 
-std::map<Cell, std::size_t> deposits_by_cell(const Scene& scene) {
-    std::map<Cell, std::size_t> cells;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        if (deposit_resource(scene.objects[i])) cells.emplace(deposit_cell(scene.objects[i]), i);
-    return cells;
-}
-
 std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
                                             std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                             Resource resource, std::int32_t mode, std::int32_t n) {
@@ -112,19 +106,30 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
     const std::int64_t ly = std::max<std::int64_t>(y0, 0);
     const std::int64_t hx = std::min<std::int64_t>(x1, scene.width());
     const std::int64_t hy = std::min<std::int64_t>(y1, scene.height());
-    std::vector<std::size_t> found;
-    // Only the cells can bound the scan: a deposit is looked up per cell.
-    const std::map<Cell, std::size_t> deposits = deposits_by_cell(scene);
-    for (std::int64_t y = ly; y < hy && found.size() < 24; ++y)
-        for (std::int64_t x = lx; x < hx && found.size() < 24; ++x) {
-            const auto d =
-                deposits.find({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
-            if (d == deposits.end()) continue;
-            const Object& o = scene.objects[d->second];
-            if (deposit_resource(o) != resource) continue;
-            if (resource == Resource::Amber && !o.deposit) continue;
-            found.push_back(d->second);
-        }
+    thread_local std::vector<std::size_t> found;
+    found.clear();
+    // The deposits inside the bounds in row order, each cell answered by its
+    // first deposit in list order, as deposit_at asked of each cell would
+    // answer: the bounds' cells are many, their deposits few. The list's
+    // room is kept from one call to the next.
+    thread_local std::vector<std::pair<Cell, std::size_t>> inside;
+    inside.clear();
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        if (!deposit_resource(scene.objects[i])) continue;
+        const Cell c = deposit_cell(scene.objects[i]);
+        if (c.x >= lx && c.x < hx && c.y >= ly && c.y < hy) inside.emplace_back(c, i);
+    }
+    std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.y, a.first.x) < std::tie(b.first.y, b.first.x);
+    });
+    for (std::size_t k = 0; k < inside.size() && found.size() < 24; ++k) {
+        const auto [cell, index] = inside[k];
+        if (k > 0 && inside[k - 1].first == cell) continue;
+        const Object& o = scene.objects[index];
+        if (deposit_resource(o) != resource) continue;
+        if (resource == Resource::Amber && !o.deposit) continue;
+        found.push_back(index);
+    }
     if (found.empty()) return std::nullopt;
     if (found.size() == 1) return found.front();
     if (mode == 2) {

@@ -226,6 +226,41 @@ TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
     EXPECT_EQ(scene.objects[*picked].id, order[(state >> 16) % 24]);
 }
 
+// Each cell is answered by its first deposit in list order, the cells in
+// row order whatever the list's order, and each pick reads only its own
+// bounds: the picks follow one another as a turn's do, so that a deposit
+// kept from the pick before would show.
+TEST(PickGatherCell, EachCellByItsFirstDepositPickAfterPick) {
+    Scene scene = open_sea(12);
+    add_deposit(scene, ObjectId{30}, 8, {1, 3});
+    add_deposit(scene, ObjectId{31}, 7, {2, 1});
+    add_deposit(scene, ObjectId{32}, 8, {2, 1});
+    add_deposit(scene, ObjectId{33}, 8, {5, 1});
+    add_ship(scene, ObjectId{1}, 1, {11, 11});
+    const std::size_t ship = scene.objects.size() - 1;
+    struct Row {
+        const char* label;
+        std::int32_t x0, y0, x1, y1;
+        Resource resource;
+        std::int32_t n;
+        std::optional<ObjectId> picked;
+    };
+    const Row rows[] = {
+        {"the first cell in row order", 0, 0, 10, 10, Resource::Fish, 0, ObjectId{33}},
+        {"the second", 0, 0, 10, 10, Resource::Fish, 1, ObjectId{30}},
+        {"a cell whose first deposit is amber", 0, 0, 3, 3, Resource::Fish, 0, std::nullopt},
+        {"the amber there", 0, 0, 3, 3, Resource::Amber, 0, ObjectId{31}},
+        {"the lower rows alone", 0, 2, 10, 10, Resource::Fish, 0, ObjectId{30}},
+        {"no deposit inside", 6, 6, 10, 10, Resource::Fish, 0, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const auto picked =
+            pick_gather_cell(scene, ship, row.x0, row.y0, row.x1, row.y1, row.resource, 2, row.n);
+        EXPECT_EQ(picked ? std::optional{scene.objects[*picked].id} : std::nullopt, row.picked);
+    }
+}
+
 TEST(PickGatherCell, AmberWithoutItsRecordIsPassedOver) {
     Scene scene = open_sea();
     add_deposit(scene, ObjectId{20}, 7, {2, 2}, std::nullopt, false);
