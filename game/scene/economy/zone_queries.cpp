@@ -51,6 +51,9 @@ std::uint32_t holds_of(std::uint8_t kind) {
 std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, bool checking) {
     std::vector<DepositEntry> entries;
     if (checking) {
+        // An entry for each listed deposit still there: room for all of
+        // them is taken at once rather than doubled up to it.
+        entries.reserve(zone.deposits.size());
         for (std::size_t k = zone.deposits.size(); k-- > 0;) {
             const Object* o = object_by_id(scene.objects, zone.deposits[k]);
             if (o == nullptr || !deposit_resource(*o) || !o->deposit) {
@@ -76,8 +79,10 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
         // The deposits inside the rectangle in row order, each cell answered
         // by its first deposit in list order, as a lookup per cell in the
         // map of every deposit would answer: the rectangle's cells are many,
-        // its deposits few.
-        std::vector<std::pair<Cell, std::size_t>> inside;
+        // its deposits few. The list's room is kept from one call to the
+        // next.
+        thread_local std::vector<std::pair<Cell, std::size_t>> inside;
+        inside.clear();
         for (std::size_t i = 0; i < scene.objects.size(); ++i) {
             if (!deposit_resource(scene.objects[i])) continue;
             const Cell c = deposit_cell(scene.objects[i]);
@@ -86,6 +91,7 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
         std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) {
             return std::tie(a.first.y, a.first.x) < std::tie(b.first.y, b.first.x);
         });
+        entries.reserve(inside.size());
         for (std::size_t k = 0; k < inside.size(); ++k) {
             const auto [cell, index] = inside[k];
             if (k > 0 && inside[k - 1].first == cell) continue;

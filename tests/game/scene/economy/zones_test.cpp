@@ -190,6 +190,37 @@ TEST(ZoneOrders, SixGatherersTakeTheGroundsInTurn) {
     EXPECT_FALSE(scene.tick.navy_lcg);
 }
 
+// A zone's scan lists the deposits in its own rectangle alone, in row order,
+// and adds them to its list: the scans follow one another over one scene,
+// as the zones' steps do, so that a deposit kept from the scan before would
+// show.
+TEST(ZoneQueries, EachScanReadsItsOwnRectangle) {
+    Scene scene = fishing_grounds();
+    add_fish(scene, ObjectId{22}, {9, 8});
+    struct Row {
+        const char* label;
+        CellRect rect;
+        std::vector<ObjectId> found;
+    };
+    const Row rows[] = {
+        {"all three", CellRect::from_size(8, 8, 2, 2), {ObjectId{20}, ObjectId{22}, ObjectId{21}}},
+        {"the lower one", CellRect::from_size(9, 9, 1, 1), {ObjectId{21}}},
+        {"none", CellRect::from_size(0, 2, 4, 4), {}},
+        {"a column", CellRect::from_size(9, 0, 1, 16), {ObjectId{22}, ObjectId{21}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        GatherZone zone;
+        zone.class_ = Resource::Fish;
+        zone.rect = row.rect;
+        std::vector<ObjectId> found;
+        for (const DepositEntry& entry : zone_deposit_entries(scene, zone, false))
+            found.push_back(entry.id);
+        EXPECT_EQ(found, row.found);
+        EXPECT_EQ(zone.deposits, row.found);
+    }
+}
+
 TEST(ZoneJobs, AFullHoldUnloadsAndRoomGathersInTheScoredChoice) {
     for (float cargo : {950.0F, 850.0F}) {
         Scene scene = fishing_grounds();
