@@ -693,8 +693,8 @@ namespace {
 // the list, so the lists are then made from the rows without branching on
 // it: every row's id is written at the end of the list, which grows past it
 // only when the object is the player's.
-std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
-                                                std::span<const Computer> players) {
+void walk_own_ids(const Scene& scene, std::span<const Computer> players,
+                  std::vector<std::vector<ObjectId>>& ids) {
     struct Row {
         std::uint64_t side;
         ObjectId id;
@@ -711,7 +711,7 @@ std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
         rows[i] = {side_word(o.owner.value_or(Side{})), o.id,
                    std::uint32_t{o.owner.has_value()} & std::uint32_t{o.combat.has_value()}};
     }
-    std::vector<std::vector<ObjectId>> ids(players.size());
+    ids.resize(players.size());
     for (std::size_t p = 0; p < players.size(); ++p) {
         ids[p].resize(n);
         const std::uint64_t side = side_word(players[p].owner);
@@ -722,7 +722,6 @@ std::vector<std::vector<ObjectId>> walk_own_ids(const Scene& scene,
         }
         ids[p].resize(static_cast<std::size_t>(end - ids[p].data()));
     }
-    return ids;
 }
 
 } // namespace
@@ -732,7 +731,10 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
     const std::size_t count = players.size();
     const ObjectList::Mark now = scene.objects.mark();
     marks.resize(count);
-    std::vector<std::vector<ObjectId>> ids = walk_own_ids(scene, players);
+    // The lists are written into room kept from one step to the next: each
+    // is as long as the object list before it is cut to the player's.
+    thread_local std::vector<std::vector<ObjectId>> ids;
+    walk_own_ids(scene, players, ids);
     std::vector<OwnObjects> answers(count);
     for (std::size_t p = 0; p < count; ++p) {
         OwnObjectsMark& mark = marks[p];
@@ -746,12 +748,8 @@ std::vector<OwnObjects> read_own_objects(const Scene& scene, std::span<const Com
             !same && mark.list == now && mark.side == player.owner && player.known == mark.ids;
         mark.side = player.owner;
         mark.list = now;
-        if (same) {
-            mark.ids = std::move(ids[p]);
-            continue;
-        }
         mark.ids = ids[p];
-        answers[p].ids = std::move(ids[p]);
+        if (!same) answers[p].ids = ids[p];
     }
     return answers;
 }

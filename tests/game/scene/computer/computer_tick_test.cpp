@@ -280,18 +280,29 @@ TEST(ComputerTick, EachPlayersReadingHoldsItsSidesFightingObjectsInListOrder) {
         player.owner = side;
         scene.computer.computers->players.push_back(player);
     }
+    // A second reading over a shorter list, its players in the other
+    // order, reads nothing the first one left behind.
     std::vector<OwnObjectsMark> marks;
-    const std::vector<OwnObjects> read =
-        read_own_objects(scene, scene.computer.computers->players, marks);
-    ASSERT_EQ(read.size(), sides.size());
-    for (std::size_t p = 0; p < sides.size(); ++p) {
-        SCOPED_TRACE(p);
-        std::vector<ObjectId> own;
-        for (const Object& o : scene.objects)
-            if (o.owner == std::optional<Side>{sides[p]} && o.combat) own.push_back(o.id);
-        ASSERT_FALSE(own.empty());
-        EXPECT_EQ(read[p].ids, std::optional<std::vector<ObjectId>>{own});
-        EXPECT_FALSE(read[p].reordered);
+    for (const bool shortened : {false, true}) {
+        SCOPED_TRACE(shortened);
+        if (shortened) {
+            scene.objects.erase(scene.objects.end() - 6, scene.objects.end());
+            std::reverse(scene.computer.computers->players.begin(),
+                         scene.computer.computers->players.end());
+        }
+        const std::vector<OwnObjects> read =
+            read_own_objects(scene, scene.computer.computers->players, marks);
+        ASSERT_EQ(read.size(), sides.size());
+        for (std::size_t p = 0; p < sides.size(); ++p) {
+            SCOPED_TRACE(p);
+            const Side side = scene.computer.computers->players[p].owner;
+            std::vector<ObjectId> own;
+            for (const Object& o : scene.objects)
+                if (o.owner == std::optional<Side>{side} && o.combat) own.push_back(o.id);
+            ASSERT_FALSE(own.empty());
+            EXPECT_EQ(read[p].ids, std::optional<std::vector<ObjectId>>{own});
+            EXPECT_FALSE(read[p].reordered);
+        }
     }
 }
 
