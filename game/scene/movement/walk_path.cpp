@@ -998,7 +998,10 @@ StraightWalk walk_straight(const WalkGrid& grid, Cell start, Cell goal, Cell off
 
 WalkPath emit_straight(Cell start, Cell goal, const StraightPlan& plan, std::int32_t points,
                        bool near_mode, std::int32_t stop) {
+    // Room for every point at once, where the path doubled its way up to
+    // a line's length: a line stopped at its first point writes it twice.
     WalkPath path;
+    path.reserve(static_cast<std::size_t>(std::max(points, 2)));
     Cell cur = start;
     std::uint8_t dir = plan.first;
     for (std::int32_t i = 0; i < points; ++i) {
