@@ -27,7 +27,7 @@ void steer(Scene& scene, std::size_t index, Cell lure) {
     auto route =
         plan_route(scene, index, ship.x, ship.y, gx, gy, {}, RouteMode::ToCellOrApproach, 0);
     if (route) {
-        set_route(scene, index, *route);
+        set_route(scene, index, std::move(*route));
         Ship& s = *scene.objects[index].ship;
         s.pending.reset();
         s.waited = 0.0F;

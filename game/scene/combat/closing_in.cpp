@@ -981,7 +981,7 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, Cell goal, const Rou
     again.planned = now;
     if (route) {
         again.plan_goal = goal;
-        set_route(scene, index, *route);
+        set_route(scene, index, std::move(*route));
         return 1;
     }
     return here ? 0 : 2;

@@ -301,7 +301,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, Around& ar
         const Object& o = scene.objects[ship];
         auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.x), cell_centre(tc.y), {},
                                 RouteMode::ApproachWithin, best, *hazards);
-        if (route) set_route(scene, ship, *route);
+        if (route) set_route(scene, ship, std::move(*route));
         RoutePlan& p = scene.objects[ship].ship->attack_plan;
         p.planned = scene.tick.ticks;
         p.plan_from = sc;

@@ -35,7 +35,7 @@ void scout_turns_home(Scene& scene, std::size_t index) {
         plan_route(scene, index, target.x, target.y, home.x, home.y, {}, RouteMode::NearestOpen, 0);
     if (!route) return;
     scene.objects[index].ship->task.reset();
-    set_route(scene, index, *route);
+    set_route(scene, index, std::move(*route));
 }
 
 void tell_computer(Scene& scene, const Object& target, ObjectId attacker) {

@@ -195,7 +195,7 @@ Refusal order_load_item(Scene& scene, ObjectId site, ObjectId ship, std::uint8_t
         auto route = route_beside(scene, *index, *site_index);
         if (!route) return refuse("The ship cannot reach the settlement");
         scene.objects[*index].ship->task = Task{Task::Fetch{site, item}};
-        set_route(scene, *index, *route);
+        set_route(scene, *index, std::move(*route));
         return std::nullopt;
     }
     best_first(stock);

@@ -197,7 +197,7 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     if (!route) return refuse(texts::cannot_sail);
     scene.objects[*index].ship->task =
         Task{Task::Found{cx, cy, class_id, cells->berth, cells->land}};
-    set_route(scene, *index, *route);
+    set_route(scene, *index, std::move(*route));
     return std::nullopt;
 }
 

@@ -236,7 +236,7 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     sh.task = Task{Task::Gather{target_id, GatherPhase{GatherPhase::ToDeposit{}}}};
     sh.last_deposit = target_id;
     sh.gathered = Gathered{Resource::Amber, cell, area};
-    set_route(scene, *s, *route);
+    set_route(scene, *s, std::move(*route));
     return std::nullopt;
 }
 

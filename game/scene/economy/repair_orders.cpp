@@ -77,7 +77,7 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
     Ship& ship = *scene.objects[*index].ship;
     ship.task = Task{Task::Repair{dock_id, sell}};
     ship.dock_step = 0;
-    set_route(scene, *index, *route);
+    set_route(scene, *index, std::move(*route));
     return std::nullopt;
 }
 

@@ -346,7 +346,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair,
         if (!hazards) hazards = route_hazards(scene);
         auto route = plan_route(scene, index, ship.x, ship.y, cell_centre(quay->x),
                                 cell_centre(quay->y), {}, RouteMode::Approach, 0, *hazards);
-        if (route) set_route(scene, index, *route);
+        if (route) set_route(scene, index, std::move(*route));
         return;
     }
     if (std::holds_alternative<ObjectKind::Building>(dock.kind.value) && !dock.combat &&

@@ -298,7 +298,7 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites, Sh
         if (position_cell(s) != f.berth) {
             auto route = route_to_cell(scene, *index, static_cast<float>(f.berth.x) * 64.0F + 32.0F,
                                        static_cast<float>(f.berth.y) * 64.0F + 32.0F);
-            if (route) set_route(scene, *index, *route);
+            if (route) set_route(scene, *index, std::move(*route));
             continue;
         }
         if (!site_rules(scene, f.class_id, f.cx, f.cy, true)) {
@@ -548,7 +548,7 @@ void gather_amber_with(Scene& scene, const std::vector<ObjectId>& ids, DepositLo
                 plan_route(scene, *index, s.x, s.y, (static_cast<float>(mooring->x) + 0.5F) * 64.0F,
                            (static_cast<float>(mooring->y) + 0.5F) * 64.0F, {}, RouteMode::ToCell,
                            0, *hazards);
-            if (route) set_route(scene, *index, *route);
+            if (route) set_route(scene, *index, std::move(*route));
             continue;
         }
         if (s.ship->kind >= 2 || free_holds(s) == 0) {

@@ -51,13 +51,13 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     const Cell landing = (*task.land)[0];
     const Cell goal = (*task.land)[1];
     if (object_cell(scene.objects, index) != landing) {
-        const auto route =
+        auto route =
             plan_route(scene, index, ship.x, ship.y, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
                        (static_cast<float>(landing.y) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
         if (!route)
             scene.objects[index].ship->task.reset();
         else
-            set_route(scene, index, *route);
+            set_route(scene, index, std::move(*route));
         return;
     }
     const Object* target = object_by_id(scene.objects, task.target);

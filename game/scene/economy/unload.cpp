@@ -188,7 +188,7 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
     sh.home_port = port_id;
     sh.berth_wait = 0;
     scene.memos.port_bound.sent(scene.objects[ship].id);
-    set_route(scene, ship, *route);
+    set_route(scene, ship, std::move(*route));
     return std::nullopt;
 }
 
@@ -206,7 +206,7 @@ void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit,
                 scene.objects[ship].ship->task =
                     Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToPort{*port}}}};
                 scene.memos.port_bound.sent(scene.objects[ship].id);
-                set_route(scene, ship, *route);
+                set_route(scene, ship, std::move(*route));
                 return;
             }
         }

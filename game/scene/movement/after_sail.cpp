@@ -128,11 +128,13 @@ bool asks_for_turn(const Object& o, const PlannedRoute& route) {
 
 void put_route(Scene& scene, std::size_t index, PlannedRoute&& route) {
     if (asks_for_turn(scene.objects[index], route)) {
-        set_route(scene, index, route);
+        set_route(scene, index, std::move(route));
         return;
     }
     Ship& ship = *scene.objects[index].ship;
-    ship.path = std::move(route);
+    // The old route's storage goes to the next plan, as set_route leaves it.
+    ship.path.swap(route);
+    scene.memos.routes.route_room().swap(route);
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
 }
 
@@ -487,7 +489,7 @@ void replan_pending(Scene& scene, std::size_t i, float dt, Standing& standing, R
     Ship& again = *scene.objects[i].ship;
     again.planned = 0.0F;
     if (route && !same_cells(*route, again.path)) {
-        set_route(scene, i, *route);
+        set_route(scene, i, std::move(*route));
         scene.objects[i].ship->pending.reset();
     } else {
         again.waited += 0.04F;

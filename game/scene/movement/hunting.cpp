@@ -516,7 +516,7 @@ bool hunt_route_request(Scene& scene, std::size_t index, Cell goal, const RouteW
     hunt.planned = now;
     if (!route) return false;
     hunt.plan_goal = goal;
-    set_route(scene, index, *route);
+    set_route(scene, index, std::move(*route));
     return true;
 }
 

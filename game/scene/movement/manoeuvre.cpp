@@ -245,13 +245,14 @@ void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted) {
     }
 }
 
-void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
+void set_route(Scene& scene, std::size_t index, PlannedRoute route) {
     if (index >= scene.objects.size()) return;
     Object& object = scene.objects[index];
     if (!object.ship) return;
     const Cell here = position_cell(object);
     Ship& ship = *object.ship;
-    ship.path = route;
+    ship.path.swap(route);
+    scene.memos.routes.route_room().swap(route);
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
     const MoveState state = ship.move_state;
     if ((state == MoveState::Halting || state == MoveState::Stopping ||

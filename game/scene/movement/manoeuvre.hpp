@@ -183,7 +183,10 @@ void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted);
 
 // Replaces the ship's route and decides how it starts on it: straight on,
 // turning in place, or, under way, by claiming its next cell or braking.
-void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
+// The ship takes the route's storage and leaves that of its old route in
+// the route memo's room for the next plan: a route planned and moved in
+// here takes none from the heap, where a copy took some for most routes.
+void set_route(Scene& scene, std::size_t index, PlannedRoute route);
 
 // Whether the ship is held where it is by grappling, landing, loading or
 // ramming. Inline: the snapshot asks it of every ship with a route.

@@ -377,10 +377,11 @@ void hazard_cells_into(const Scene& scene, std::vector<Cell>& cells) {
 }
 
 // The points of a path from a start, led by the start's centre when the ship
-// stands off it.
-std::optional<PlannedRoute> route_along(const std::vector<Cell>& path, Cell start, float start_x,
-                                        float start_y) {
-    std::optional<PlannedRoute> route(std::in_place);
+// stands off it, written into the room's storage, which the route takes.
+std::optional<PlannedRoute> route_along(PlannedRoute& room, const std::vector<Cell>& path,
+                                        Cell start, float start_x, float start_y) {
+    std::optional<PlannedRoute> route(std::in_place, std::move(room));
+    route->clear();
     const bool off = off_centre(start, start_x, start_y);
     route->reserve(path.size() + (off ? 1 : 0));
     if (off) route->push_back(centre_of(start));
@@ -476,7 +477,7 @@ std::optional<PlannedRoute> plan_route_over(Scene& scene, std::size_t ship_index
     if (!path) return std::nullopt;
     if (from_entering && path->empty()) return std::nullopt;
 
-    return route_along(*path, start, start_x, start_y);
+    return route_along(scene.memos.routes.route_room(), *path, start, start_x, start_y);
 }
 
 } // namespace

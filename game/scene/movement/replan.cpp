@@ -289,7 +289,7 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
         std::optional<PlannedRoute> route =
             plan_route(scene, index, o.x, o.y, last.x, last.y, CellsInOrder(sorted),
                        RouteMode::ToCell, 0, room.hazards(scene));
-        if (route) set_route(scene, index, *route);
+        if (route) set_route(scene, index, std::move(*route));
     }
 }
 

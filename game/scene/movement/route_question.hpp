@@ -4,6 +4,7 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/kept_results.hpp"
+#include "game/scene/planned_route.hpp"
 
 #include <array>
 #include <cstddef>
@@ -115,6 +116,11 @@ public:
     std::vector<Cell>& blocked_room() { return blocked_room_; }
     // The same for the hazards of a question whose asker found none.
     std::vector<Cell>& hazards_room() { return hazards_room_; }
+    // The storage a planned route is written into, its points cleared
+    // first: setting a route leaves here the storage of the route the ship
+    // had, so that most routes planned take none from the heap. A copy
+    // starts with none.
+    PlannedRoute& route_room() { return route_room_; }
 
 private:
     struct Entry {
@@ -161,6 +167,7 @@ private:
     std::array<SearchGrid, 2> grids_;
     std::vector<Cell> blocked_room_;
     std::vector<Cell> hazards_room_;
+    PlannedRoute route_room_;
 };
 
 } // namespace saltmarch

@@ -39,7 +39,7 @@ bool move_order(Scene& scene, ObjectId id, float x, float y) {
                                                    CellSet{}, RouteMode::ToCellOrApproach, 0);
     Object& moving = scene.objects[*index];
     if (!moving.ship) return false;
-    if (route) set_route(scene, *index, *route);
+    if (route) set_route(scene, *index, std::move(*route));
     Ship& ship = *scene.objects[*index].ship;
     ship.planned = 0;
     if (route) {
@@ -103,7 +103,7 @@ Refusal order_scout(Scene& scene, ObjectId id, float x, float y) {
     if (!route) return refuse(texts::cannot_sail);
     if (!scene.objects[*index].ship) return refuse(texts::not_a_ship);
     scene.objects[*index].ship->task = Task{Task::Scout{home}};
-    set_route(scene, *index, *route);
+    set_route(scene, *index, std::move(*route));
     return std::nullopt;
 }
 

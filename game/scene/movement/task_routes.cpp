@@ -27,7 +27,7 @@ bool route_to(Scene& scene, std::size_t index, Point goal) {
     std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, goal.x, goal.y,
                                                    CellSet{}, RouteMode::ToCellOrApproach, 0);
     if (!route) return false;
-    set_route(scene, index, *route);
+    set_route(scene, index, std::move(*route));
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
@@ -280,6 +281,43 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
         EXPECT_FALSE(plan_route(scene, 0, centre(1), centre(1), centre(2), centre(1), {},
                                 RouteMode::ToCell, 0));
     }
+}
+
+// A planned route takes the storage a set route left behind, which still
+// holds that route's points: the plan writes over it alone, the route that
+// left it keeps its own points, and a plan not set is left alone by the next.
+TEST(PlanRoute, ARouteSetLeavesItsStorageToTheNextPlanAlone) {
+    const TextScene sea({"~~~~~~~~", "~~~~~~~~", "~~~~~~~~", "~~~~~~~~"});
+    Scene scene = sea.scene;
+    const std::size_t first = test::add_ship(scene, ObjectId{1}, 0, centre(0), centre(0));
+    const std::size_t second = test::add_ship(scene, ObjectId{2}, 0, centre(0), centre(3));
+    // A copy holds no storage left behind: its plans are the plain answers.
+    const Scene fresh = scene;
+    auto plan = [](Scene& s, std::size_t ship, Cell goal) {
+        const Object& o = s.objects[ship];
+        return plan_route(s, ship, o.x, o.y, centre(goal.x), centre(goal.y), {}, RouteMode::ToCell,
+                          0);
+    };
+    auto plain = [&](std::size_t ship, Cell goal) {
+        Scene copy = fresh;
+        return plan(copy, ship, goal);
+    };
+    // A long route set and replaced by a short one: the long one's storage,
+    // points and all, is what the next plan is written into.
+    set_route(scene, first, {at(1, 0), at(2, 0), at(3, 0), at(4, 0), at(5, 0), at(6, 0), at(7, 0)});
+    auto short_route = plan(scene, first, {2, 0});
+    ASSERT_TRUE(short_route);
+    const PlannedRoute set_one = *short_route;
+    set_route(scene, first, std::move(*short_route));
+    const auto next = plan(scene, second, {3, 3});
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next, plain(second, {3, 3}));
+    EXPECT_EQ(next->size(), 3U);
+    const auto later = plan(scene, second, {1, 1});
+    EXPECT_EQ(later, plain(second, {1, 1}));
+    EXPECT_EQ(next, plain(second, {3, 3})) << "a plan not set is its own";
+    EXPECT_EQ(scene.objects[first].ship->path, set_one);
+    EXPECT_EQ(set_one, (PlannedRoute{at(1, 0), at(2, 0)}));
 }
 
 // The kept answers against working each question out again: repeated,
