@@ -12,13 +12,16 @@ namespace saltmarch {
 
 namespace {
 
-// The storage of the last map given up on the thread, for the next one.
+// The storage of the last map given up on the thread, for the next one,
+// and that of the last walk's list of entering ships, for the next walk: a
+// walk lists a few hundred and its list would grow from nothing each time.
 struct SpareStorage {
     std::vector<std::uint64_t> marks;
     std::vector<std::uint32_t> places;
     std::vector<std::pair<Cell, CellSlots>> entries;
     std::vector<std::uint64_t> block_sides;
     bool held = false;
+    std::vector<std::size_t> entering;
 };
 
 SpareStorage& spare_storage() {
@@ -119,7 +122,20 @@ OccupancyMap blank_map(const Scene& scene) {
 
 } // namespace
 
-OccupancyWalk::OccupancyWalk(const Scene& scene) : map_(blank_map(scene)) {}
+OccupancyWalk::OccupancyWalk(const Scene& scene)
+    : map_(blank_map(scene)), entering_(std::move(spare_storage().entering)) {
+    entering_.clear();
+}
+
+OccupancyWalk::~OccupancyWalk() {
+    // Given up at the finish already, or by a walk never finished.
+    give_back_entering();
+}
+
+void OccupancyWalk::give_back_entering() {
+    std::vector<std::size_t>& spare = spare_storage().entering;
+    if (entering_.capacity() > spare.capacity()) spare = std::move(entering_);
+}
 
 OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
     const auto& objects = scene.objects;
@@ -146,6 +162,7 @@ OccupancyMap OccupancyWalk::finish(const Scene& scene) && {
         put(map, leviathan.cell, Layer::Leviathan, *index,
             occupant_side_bit(objects[*index].owner));
     }
+    give_back_entering();
     return std::move(map_);
 }
 

@@ -233,6 +233,9 @@ OccupancyMap occupied_cells(const Scene& scene);
 class OccupancyWalk {
 public:
     explicit OccupancyWalk(const Scene& scene);
+    OccupancyWalk(const OccupancyWalk&) = delete;
+    OccupancyWalk& operator=(const OccupancyWalk&) = delete;
+    ~OccupancyWalk();
     void note(std::size_t index, const Object& object);
     OccupancyMap finish(const Scene& scene) &&;
 
@@ -262,9 +265,12 @@ private:
             slots.set_object(static_cast<std::size_t>(layer), index);
     }
 
+    // The list's storage to the thread's spare, unless the spare is larger.
+    void give_back_entering();
+
     OccupancyMap map_;
     // The ships entering a cell: their claims go in once every object holds
-    // its own.
+    // its own. The storage is the last walk's on the thread, emptied first.
     std::vector<std::size_t> entering_;
 };
 

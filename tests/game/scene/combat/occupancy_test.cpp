@@ -138,10 +138,12 @@ TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
     }
 }
 
-// A map takes the storage of the one given up before it on the thread:
-// nothing that one marked may show in the next, whatever the sizes of the
-// two grids. The map made while the first still holds the storage is a
-// fresh one.
+// A map takes the storage of the one given up before it on the thread, and
+// its walk the list of entering ships of the walk before: nothing that one
+// marked or listed may show in the next, whatever the sizes of the two
+// grids. The map made while the first still holds the storage is a fresh
+// one; the cells of both are those of the objects after, which are enough
+// that the indices listed before name some of them.
 TEST(OccupiedCells, AMapAfterAnotherAnswersAsAFreshOne) {
     struct Row {
         const char* label;
@@ -165,6 +167,16 @@ TEST(OccupiedCells, AMapAfterAnotherAnswersAsAFreshOne) {
         Small after;
         after.ship(persian, {2, 3});
         after.building(56, greek, {7, 7});
+        std::set<Cell> cells{{2, 3}, {7, 7}, {5, 5}};
+        for (std::int32_t k = 0; k < 13; ++k) {
+            after.ship(greek, {k + 1, 12});
+            cells.insert({k + 1, 12});
+        }
+        Object& entering = after.ship(greek, {5, 4});
+        entering.ship->move_state = MoveState::Entering;
+        entering.ship->between = true;
+        entering.ship->entering = {5, 5};
+        cells.insert({5, 4});
         after.scene.map.masks.width = row.width;
         after.scene.map.masks.height = row.height;
         after.scene.map.masks.sea.assign(std::size_t{row.width} * row.height, 1);
@@ -174,6 +186,10 @@ TEST(OccupiedCells, AMapAfterAnotherAnswersAsAFreshOne) {
         const OccupancyMap reused = occupied_cells(after.scene);
         const OccupancyMap fresh = occupied_cells(after.scene);
         ASSERT_EQ(reused.entries(), fresh.entries());
+        std::set<Cell> marked;
+        for (const auto& [cell, slots] : reused.entries())
+            marked.insert(cell);
+        EXPECT_EQ(marked, cells);
         expect_same_slots(reused, fresh, 22);
         for (std::int32_t y = -3; y < 22; ++y) {
             for (std::int32_t x = -3; x < 22; ++x) {
