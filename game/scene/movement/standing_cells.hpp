@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -206,11 +207,9 @@ bool StandingCells::Others::around_by_rows(Cell centre, std::int32_t reach, Visi
     const std::int64_t side = 2 * std::int64_t{reach} + 1;
     if (x0 < 0 || y0 < 0 || x0 + side > cells.width_ || y0 + side > cells.height_) return false;
     std::array<std::uint64_t, 2 * max_row_reach + 1> rows{};
-    std::uint64_t any = 0;
     for (std::int64_t r = 0; r < side; ++r) {
         const auto start = static_cast<std::size_t>((y0 + r) * cells.width_ + x0);
         rows[static_cast<std::size_t>(r)] = bit_run(cells.held_, start, side);
-        any |= rows[static_cast<std::size_t>(r)];
     }
     if (!cells.own_.empty()) {
         const Cell own = cells.own_[0].first;
@@ -220,14 +219,19 @@ bool StandingCells::Others::around_by_rows(Cell centre, std::int32_t reach, Visi
             const std::uint64_t bit = std::uint64_t{1} << dx;
             std::uint64_t& row = rows[static_cast<std::size_t>(dy)];
             row = (row & ~bit) | (cells.grid_bit(cells.shared_, own) ? bit : 0);
-            any = 1;
         }
     }
-    if (any == 0) return true;
-    for (std::int64_t c = 0; c < side; ++c)
+    // A square holds a few cells in a few of its columns: only the columns
+    // some row holds a cell in are gone through, lowest (westmost) first.
+    std::uint64_t columns = 0;
+    for (std::int64_t r = 0; r < side; ++r)
+        columns |= rows[static_cast<std::size_t>(r)];
+    for (; columns != 0; columns &= columns - 1) {
+        const int c = std::countr_zero(columns);
         for (std::int64_t r = 0; r < side; ++r)
             if ((rows[static_cast<std::size_t>(r)] >> c & 1U) != 0)
                 visit(Cell{static_cast<std::int32_t>(x0 + c), static_cast<std::int32_t>(y0 + r)});
+    }
     return true;
 }
 
