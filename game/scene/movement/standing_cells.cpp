@@ -86,6 +86,7 @@ void StandingCells::look_at(const Scene& scene, bool ends) {
     own_.clear();
     ships_.clear();
     ends_.clear();
+    ship_cells_made_ = false;
     if (w * h <= largest_grid) {
         width_ = w;
         height_ = h;
@@ -170,6 +171,16 @@ void StandingCells::look_for_repeated_ids(std::uint32_t largest) {
         seen = 1;
     }
     ids_once_ = repeated == 0;
+}
+
+std::span<const Cell> StandingCells::ship_cells() const {
+    if (!ship_cells_made_) {
+        ship_cells_.resize(ships_.size());
+        for (std::size_t k = 0; k < ships_.size(); ++k)
+            ship_cells_[k] = ships_[k].cell;
+        ship_cells_made_ = true;
+    }
+    return ship_cells_;
 }
 
 std::size_t StandingCells::outside_count(Cell cell) const {

@@ -137,6 +137,13 @@ private:
     std::vector<std::int32_t> keys_;
     std::vector<ShipAt> ships_;
     std::vector<std::optional<Cell>> ends_;
+    // The ships' cells alone, in the ships' order, made from the ships'
+    // entries when the look is first asked for the ships near a cell: the
+    // search counts through them, which lie together, at every ask, and the
+    // look's own walk writes no more for the looks no one asks.
+    mutable std::vector<Cell> ship_cells_;
+    mutable bool ship_cells_made_ = false;
+    std::span<const Cell> ship_cells() const;
     // The cells of the objects of the id others_of was last asked about.
     std::vector<std::pair<Cell, std::size_t>> own_;
     // The cells off the map as they come, before they are counted.
@@ -161,17 +168,19 @@ void StandingCells::ships_near(Cell centre, std::int32_t reach, Visit visit) con
         return (cell.x >= x0) & (cell.x <= x1) & (cell.y >= y0) & (cell.y <= y1);
     };
     // Most ships lie far off: a block's ships are counted with no branch to
-    // guess, and only a block holding a near one is looked into.
+    // guess, from their cells alone, and only a block holding a near one is
+    // looked into.
     constexpr std::size_t block = 32;
-    const std::size_t n = ships_.size();
+    const std::span<const Cell> cells = ship_cells();
+    const std::size_t n = cells.size();
     for (std::size_t i = 0; i < n; i += block) {
         const std::size_t end = std::min(n, i + block);
         std::uint32_t hits = 0;
         for (std::size_t k = i; k < end; ++k)
-            hits += near(ships_[k].cell) ? 1U : 0U;
+            hits += near(cells[k]) ? 1U : 0U;
         if (hits == 0) continue;
         for (std::size_t k = i; k < end; ++k)
-            if (near(ships_[k].cell)) visit(ships_[k]);
+            if (near(cells[k])) visit(ships_[k]);
     }
 }
 

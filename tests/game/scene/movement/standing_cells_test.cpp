@@ -61,6 +61,17 @@ void expect_same_look(StandingCells& kept, const Scene& scene, bool ends,
     }
     EXPECT_TRUE(std::ranges::equal(kept.sort_keys(), fresh.sort_keys()));
     EXPECT_TRUE(std::ranges::equal(kept.route_ends(), fresh.route_ends()));
+    // The ships near a cell, round every ship and over the whole cell range,
+    // are those of the look just made, not of the one before.
+    auto near = [](const StandingCells& look, Cell centre, std::int32_t reach) {
+        std::vector<std::size_t> seen;
+        look.ships_near(centre, reach,
+                        [&](const StandingCells::ShipAt& at) { seen.push_back(at.index); });
+        return seen;
+    };
+    for (const StandingCells::ShipAt& at : fresh.ships())
+        EXPECT_EQ(near(kept, at.cell, 2), near(fresh, at.cell, 2)) << at.index;
+    EXPECT_EQ(near(kept, {0, 0}, INT32_MAX), near(fresh, {0, 0}, INT32_MAX));
     EXPECT_EQ(kept.ids_once(), fresh.ids_once());
     const auto w = static_cast<std::int32_t>(scene.width());
     const auto h = static_cast<std::int32_t>(scene.height());
