@@ -141,6 +141,7 @@ void ObjectList::build_index() const {
     for (const Object& o : *this)
         top = std::max(top, o.id.value);
     index_.clear();
+    ids_repeat_ = false;
     // Ids that lie close together, as the game gives them, are indexed by
     // their own value: the entry of id k is then the k-th, and the gaps get
     // entries of their own, so that the index stays sorted for the search.
@@ -162,6 +163,7 @@ void ObjectList::build_index() const {
                 ++ids;
             } else {
                 entry.at = repeated;
+                ids_repeat_ = true;
             }
         }
         if (top >= 4 * ids + 256)
@@ -178,6 +180,7 @@ void ObjectList::build_index() const {
         for (std::size_t i = 0; i < index_.size(); ++i) {
             if (kept > 0 && index_[kept - 1].id == index_[i].id) {
                 index_[kept - 1].at = repeated;
+                ids_repeat_ = true;
                 continue;
             }
             index_[kept++] = index_[i];

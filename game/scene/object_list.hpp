@@ -134,6 +134,16 @@ public:
         return look_up(id);
     }
 
+    // Whether more than one object holds some id. Without, the first object
+    // with an object's id is that object itself, and a walk that asks so of
+    // each object it visits needs no lookup. Read from the index, which is
+    // built for it when the list changed since: a reorder of the same
+    // objects leaves the answer as it was.
+    bool ids_repeat() const {
+        if (!indexed_ || indexed_data_ != data() || indexed_size_ != size()) build_index();
+        return ids_repeat_;
+    }
+
     // The places, in list order, of the objects with a ship part: what a
     // walk asking each object for its ship part finds. Many walks of a step
     // ask only about ships, fewer than half the objects; this list lets them
@@ -263,6 +273,8 @@ private:
     mutable bool indexed_ = false;
     mutable const Object* indexed_data_ = nullptr;
     mutable std::size_t indexed_size_ = 0;
+    // Whether the index holds a repeated id; valid with the index.
+    mutable bool ids_repeat_ = false;
     // The ship places, valid while `ships_kept_` holds and the list still
     // has the length and the storage they were read for.
     mutable std::vector<std::size_t> ship_places_;

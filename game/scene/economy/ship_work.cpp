@@ -26,10 +26,12 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/selections.hpp"
+#include "game/scene/self_checks.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -601,10 +603,13 @@ void reset_ship_accel(Object& object) {
 namespace {
 
 // The ship at `i` heals, or the first object with its id, which the list's id
-// index names: healing moves no object and changes no id. Its place is kept
-// when it healed.
-void heal_at_sea(ObjectList& objects, std::size_t i, std::vector<std::size_t>& healed) {
-    const std::size_t at = objects.find(objects[i].id).value_or(i);
+// index names: healing moves no object and changes no id. In a list where no
+// id repeats that object is the ship itself, and the index is left unread.
+// Its place is kept when it healed.
+void heal_at_sea(ObjectList& objects, std::size_t i, bool ids_repeat,
+                 std::vector<std::size_t>& healed) {
+    const std::size_t at = ids_repeat ? objects.find(objects[i].id).value_or(i) : i;
+    assert(!self_check_due() || objects.find(objects[i].id).value_or(i) == at);
     Object& object = objects[at];
     if (!object.ship) return;
     // Without a treasure, a heal count or a hero heal_one finds nothing to do
@@ -678,13 +683,16 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
         }
         renew_fort_draw(scene, objects[forts[k]]);
     }
-    // Each ship's head line is read, with its id, and its lists and task far
-    // into it: the head is asked for some ships ahead, the ship's lines a few
-    // ahead.
+    // Each ship's lists and task, far into it, are read, and, in a list where
+    // ids repeat, its head line with its id: the head is asked for some ships
+    // ahead, the ship's lines a few ahead. Where no id repeats the head is
+    // read only of the few ships with something to heal or a dock to go to.
     const std::span<const std::size_t> ships = objects.ship_places();
+    const bool ids_repeat = objects.ids_repeat();
     constexpr std::size_t soon = 3;
     for (std::size_t k = 0; k < ships.size(); ++k) {
-        if (k + fetch_distance < ships.size()) fetch_line(&objects[ships[k + fetch_distance]].id);
+        if (ids_repeat && k + fetch_distance < ships.size())
+            fetch_line(&objects[ships[k + fetch_distance]].id);
         if (k + soon < ships.size()) {
             const Ship& next = *objects[ships[k + soon]].ship;
             fetch_line(&next.treasures);
@@ -692,7 +700,7 @@ void renew_fort_draws_heal_ships_then_repair_and_sell(Scene& scene, const GameDa
             fetch_line(&next.heal_slots);
             fetch_line(&next.task);
         }
-        heal_at_sea(objects, ships[k], healed);
+        heal_at_sea(objects, ships[k], ids_repeat, healed);
         list_repair_or_sale(objects[ships[k]], repairing, selling);
     }
     for (std::size_t at : healed)

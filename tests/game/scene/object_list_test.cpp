@@ -1,7 +1,7 @@
 // The scene's object list answers every lookup by id as the walk of the list
-// does, over lists that grow, shrink, are sorted again and reordered behind
-// its back, repeated ids included, and in a running scene whose tick adds
-// and removes objects.
+// does, and says whether an id repeats, over lists that grow, shrink, are sorted again and
+// reordered behind its back, repeated ids included, and in a running scene whose tick adds and
+// removes objects.
 
 #include "game/scene/object_list.hpp"
 #include "game/scene/queries.hpp"
@@ -52,6 +52,13 @@ void expect_as_the_walk(const ObjectList& objects, std::uint32_t top) {
     }
     for (std::uint32_t id : ids)
         ASSERT_EQ(find_object(objects, ObjectId{id}), walk(objects, ObjectId{id})) << "id " << id;
+    // And the list says some id repeats just when two of its objects share
+    // one, which a walk that skips the lookup where none repeats relies on.
+    std::set<std::uint32_t> seen;
+    bool repeats = false;
+    for (const Object& o : objects)
+        repeats = !seen.insert(o.id.value).second || repeats;
+    ASSERT_EQ(objects.ids_repeat(), repeats);
 }
 
 // The ships' places and the others' split the list as a walk asking each

@@ -151,6 +151,35 @@ TEST(HealingAtSea, CountersKeepTheRestWrapAndSpeedFollowsTheHull) {
     }
 }
 
+// A ship heals as the first object with its id: itself where no id repeats,
+// where one does the object before it that shares its id, which here has
+// nothing to heal.
+TEST(HealingAtSea, TheFirstObjectWithTheShipsIdHeals) {
+    const struct {
+        const char* what;
+        bool shared_id;
+        std::int64_t hull_after;
+    } rows[] = {
+        {"ids of their own", false, 30650},
+        {"one id shared", true, 30000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Harbour h;
+        h.hull_ship(greek, 30000);
+        h.hull_ship(greek, 30000);
+        Object& first = h.scene.objects[h.scene.objects.size() - 2];
+        Object& second = h.scene.objects.back();
+        second.ship->treasures = {{16, 0, 1000}};
+        if (row.shared_id) second.id = first.id;
+        const std::size_t place = h.scene.objects.size() - 1;
+        step_ship_work(h.scene, h.data, h.sprites);
+        const Object& healer = h.scene.objects[place];
+        EXPECT_EQ(std::lround(healer.combat->hull * 15.0F), row.hull_after);
+        EXPECT_EQ(healer.ship->heal_slots.size(), row.shared_id ? 0U : 1U);
+    }
+}
+
 // ---- Mending in a berth ----
 
 TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
