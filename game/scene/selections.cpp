@@ -108,8 +108,9 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
 }
 
 void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
-                             Selection& ids) {
+                             Selection& ids, std::vector<std::size_t>& places) {
     ids.clear();
+    places.clear();
     // The ships, nearly half the list, are left unread: the list keeps
     // their places.
     const std::span<const std::size_t> others = objects.other_places();
@@ -135,14 +136,17 @@ void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker
         assert(!o.ship);
         if (!o.combat || o.combat->weapons.empty() || !has_shooting_arms(o)) continue;
         if (std::none_of(walkers.begin(), walkers.end(),
-                         [&](const Walker& walker) { return walker.id == o.id; }))
+                         [&](const Walker& walker) { return walker.id == o.id; })) {
             ids.push_back(o.id);
+            places.push_back(others[k]);
+        }
     }
 }
 
 Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers) {
     Selection ids;
-    shooting_non_walker_ids(objects, walkers, ids);
+    std::vector<std::size_t> places;
+    shooting_non_walker_ids(objects, walkers, ids, places);
     return ids;
 }
 

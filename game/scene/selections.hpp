@@ -39,9 +39,10 @@ Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Gorgon>& gorgons);
 // The objects other than ships whose arms shoot and that are not walkers.
 Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers);
-// The same written over `ids`, whose storage the caller keeps.
+// The same written over `ids`, whose storage the caller keeps, and each
+// one's place in the list over `places`.
 void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
-                             Selection& ids);
+                             Selection& ids, std::vector<std::size_t>& places);
 
 // Removes every entry whose key is not in the selection (which is in
 // ascending order only by accident of the list; it is searched whole).

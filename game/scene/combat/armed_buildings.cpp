@@ -476,15 +476,19 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     pass.ships.reset();
     pass.defer_turns = true;
     pass.due.clear();
+    // Each shooter's turn is taken by the first object with its id: where no
+    // id repeats that is the shooter itself, at the place the listing found
+    // it, and no id is looked up. No shooter's turn adds, removes or moves an
+    // object, so each keeps the place it was listed at. Its reloads and arms
+    // lie behind pointers: they are asked for a shooter ahead.
     thread_local Selection shooters;
-    shooting_non_walker_ids(scene.objects, scene.combat.walkers, shooters);
-    // No shooter's turn adds, removes or moves an object, so each keeps the
-    // place it was listed at. Its reloads and arms lie behind pointers: they
-    // are asked for a shooter ahead.
     thread_local std::vector<std::size_t> places;
-    places.clear();
-    for (ObjectId id : shooters)
-        if (auto index = find_object(scene.objects, id)) places.push_back(*index);
+    shooting_non_walker_ids(scene.objects, scene.combat.walkers, shooters, places);
+    if (scene.objects.ids_repeat()) {
+        places.clear();
+        for (ObjectId id : shooters)
+            if (auto index = find_object(scene.objects, id)) places.push_back(*index);
+    }
     // Of a fort's own fields the walk read only its head and its parts'
     // pointers: its class, blinding, orders and last turns lie in six lines
     // further in, asked for some shooters ahead, as the turns before it take

@@ -113,10 +113,13 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(row.selection, row.expected);
     }
-    // Written over what the list held before.
+    // Written over what the lists held before, each shooter's place beside
+    // its id.
     Selection shooters{e.whale, e.fort};
-    shooting_non_walker_ids(objects, e.scene.combat.walkers, shooters);
+    std::vector<std::size_t> places{7, 3, 1};
+    shooting_non_walker_ids(objects, e.scene.combat.walkers, shooters, places);
     EXPECT_EQ(shooters, Selection{e.fort});
+    EXPECT_EQ(places, std::vector<std::size_t>{*find_object(objects, e.fort)});
 }
 
 TEST(Selections, EmptyListsAndCutMaps) {

@@ -103,6 +103,34 @@ TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
     EXPECT_EQ(world.scene.combat.shots[1].shooter, ObjectId{9U});
 }
 
+// A shooter's turn is taken by the first object with its id: the shooter
+// where its id is its own; an object ahead of it with the same id and no
+// arms, which shoots nothing, where the id repeats.
+TEST(DirectFire, TheFirstObjectWithTheShootersIdTakesItsTurn) {
+    const struct {
+        const char* label;
+        std::uint32_t id_ahead;
+        std::size_t shots;
+    } rows[] = {
+        {"an id of its own", 7, 1},
+        {"its id repeated ahead of it", 2, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Harbour world;
+        Object ahead{};
+        ahead.id = ObjectId{row.id_ahead};
+        ahead.x = 30 * 64;
+        ahead.y = 30 * 64;
+        world.scene.objects.insert(world.scene.objects.begin(), std::move(ahead));
+        step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
+        ASSERT_EQ(world.scene.combat.shots.size(), row.shots);
+        if (row.shots > 0) {
+            EXPECT_EQ(world.scene.combat.shots[0].shooter, ObjectId{2U});
+        }
+    }
+}
+
 TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
     // With rate 120 the period is 50 ticks and m = 11: a draw of 7 waits
     // 57 ticks, a draw of 8 waits 42. The step count wraps: a last turn
