@@ -515,6 +515,9 @@ public:
         // The route's first point lies outside the object, the first read of
         // the ship's sailing: asked for now, the whole walk ahead of it.
         if (!ship.path.empty()) __builtin_prefetch(&ship.path.front());
+        // Whether the ship is stoned lies a line past its hull, which no
+        // other read of sailing's first questions shares.
+        if (o.combat) __builtin_prefetch(&o.combat->stone_len);
     }
 
     std::vector<std::size_t>& may_sail;
