@@ -81,24 +81,25 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
     return std::nullopt;
 }
 
-Refusal check_building_repair(const Scene& scene, ObjectId site_id, ObjectId target_id) {
+std::optional<std::string_view> building_repair_bar(const Scene& scene, ObjectId site_id,
+                                                    ObjectId target_id) {
     const Object* site = object_by_id(scene.objects, site_id);
-    if (site == nullptr) return refuse(texts::no_such_building);
+    if (site == nullptr) return texts::no_such_building;
     const Object* target = object_by_id(scene.objects, target_id);
-    if (target == nullptr) return refuse(texts::choose_building);
+    if (target == nullptr) return texts::choose_building;
     std::optional<std::uint32_t> type = building_kind_of(*site);
-    if (!type || !is_settlement(*type)) return refuse(texts::settlements_repair);
+    if (!type || !is_settlement(*type)) return texts::settlements_repair;
     if (!std::holds_alternative<ObjectKind::Building>(target->kind.value) ||
         target->owner != site->owner)
-        return refuse(texts::choose_building);
+        return texts::choose_building;
     if (target_id != site_id) {
         std::int64_t gap = std::max(axis_gap(target->cell.x, site->cell.x),
                                     axis_gap(target->cell.y, site->cell.y));
-        if (gap >= 3) return refuse(texts::not_settlement_building);
+        if (gap >= 3) return texts::not_settlement_building;
     }
-    if (!target->combat) return refuse(texts::nothing_to_repair);
+    if (!target->combat) return texts::nothing_to_repair;
     if (!(target->combat->hull < target->combat->max_hull) || under_construction(scene, target_id))
-        return refuse(texts::it_needs_no_repair);
+        return texts::it_needs_no_repair;
     return std::nullopt;
 }
 
@@ -111,7 +112,7 @@ Refusal order_mend(Scene& scene, ObjectId site, ObjectId target) {
 }
 
 Refusal order_town_mend(Scene& scene, ObjectId site, ObjectId target) {
-    if (Refusal refused = check_building_repair(scene, site, target)) return refused;
+    if (const auto bar = building_repair_bar(scene, site, target)) return refuse(*bar);
     if (in_mending(scene, target)) return std::nullopt;
     start_mend(scene, target);
     return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -15,7 +16,12 @@ Refusal order_repair(Scene& scene, ObjectId ship, ObjectId dock, bool sell);
 Refusal order_mend(Scene& scene, ObjectId site, ObjectId target);
 Refusal order_town_mend(Scene& scene, ObjectId site, ObjectId target);
 Refusal order_self_mend(Scene& scene, ObjectId id);
-Refusal check_building_repair(const Scene& scene, ObjectId site, ObjectId target);
+// Why the settlement cannot mend the target now, a text of the refusals'
+// table, none when it can. The computer's asks try one damaged building
+// after another and read only whether each is refused: a refusal's own
+// string would be made and thrown away for every one.
+std::optional<std::string_view> building_repair_bar(const Scene& scene, ObjectId site,
+                                                    ObjectId target);
 void fort_damage(Scene& scene, std::size_t index);
 void fort_ack_sound(Scene& scene, ObjectId id);
 // The first condition below 100, walking the lists in order.

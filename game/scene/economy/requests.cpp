@@ -231,8 +231,11 @@ RequestResult repair_request(Scene& scene, ObjectId site, Side side, const Order
         }
         return {RequestCode::TooPoor};
     }
-    for (ObjectId candidate : mend_candidates(scene, side)) {
-        if (check_building_repair(scene, site, candidate)) continue;
+    // Kept from one ask to the next; nothing below asks for the list again.
+    thread_local std::vector<ObjectId> candidates;
+    mend_candidates(scene, side, candidates);
+    for (ObjectId candidate : candidates) {
+        if (building_repair_bar(scene, site, candidate)) continue;
         scene.orders.outbox.push_back(Order{Order::TownMend{site, candidate}});
         return {RequestCode::Queued, no_object, candidate.value};
     }
@@ -322,8 +325,8 @@ bool building_near(const Scene& scene, ObjectId site, Side side, std::uint32_t t
     return !near_buildings(scene, site, side, type).empty();
 }
 
-std::vector<ObjectId> mend_candidates(const Scene& scene, Side side) {
-    std::vector<ObjectId> out;
+void mend_candidates(const Scene& scene, Side side, std::vector<ObjectId>& out) {
+    out.clear();
     const auto& mending = scene.orders.mending;
     for (const std::size_t at : scene.objects.kind_places<ObjectKind::Building>()) {
         const Object& o = scene.objects[at];
@@ -332,7 +335,6 @@ std::vector<ObjectId> mend_candidates(const Scene& scene, Side side) {
         if (std::find(mending.begin(), mending.end(), o.id) != mending.end()) continue;
         out.push_back(o.id);
     }
-    return out;
 }
 
 } // namespace saltmarch

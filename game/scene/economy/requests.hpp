@@ -61,7 +61,8 @@ std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, Side o
 bool building_near(const Scene& scene, ObjectId site, Side side, std::uint32_t type);
 
 // The side's damaged buildings with a combat part that are not being mended,
-// in list order.
-std::vector<ObjectId> mend_candidates(const Scene& scene, Side side);
+// in list order, written over what `out` held: the computer's asks look for
+// them most steps, and a kept list fills without taking its room anew.
+void mend_candidates(const Scene& scene, Side side, std::vector<ObjectId>& out);
 
 } // namespace saltmarch

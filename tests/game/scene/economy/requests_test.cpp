@@ -145,9 +145,14 @@ TEST(EconomyRequests, RepairsOfDamagedBuildings) {
     fort.combat->max_hull = 100.0F;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code,
               RequestCode::TooPoor);
-    EXPECT_EQ(mend_candidates(scene, greek), (std::vector<ObjectId>{ObjectId{7}}));
+    // One list for both asks, as the asks keep it: the second finds none
+    // and must not leave the first's.
+    std::vector<ObjectId> candidates{ObjectId{3}};
+    mend_candidates(scene, greek, candidates);
+    EXPECT_EQ(candidates, (std::vector<ObjectId>{ObjectId{7}}));
     scene.orders.mending.push_back(ObjectId{7});
-    EXPECT_TRUE(mend_candidates(scene, greek).empty());
+    mend_candidates(scene, greek, candidates);
+    EXPECT_TRUE(candidates.empty());
     scene.objects[1].combat->hull = 100.0F;
     EXPECT_EQ(economy_request_order(scene, ObjectId{1}, greek, nullptr, done).code,
               RequestCode::Done);
