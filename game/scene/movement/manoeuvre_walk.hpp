@@ -62,11 +62,15 @@ void finish(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
                 // find the points at hand.
                 __builtin_prefetch(next);
                 if (second != nullptr) __builtin_prefetch(second);
-                further.push_back({.id = o.id,
-                                   .next_point = next,
-                                   .second_point = second,
-                                   .off_centre = off_centre,
-                                   .ahead = s.ahead});
+                // Written field by field in place: a claim put together on
+                // the stack and copied in is read back before its parts are
+                // stored, which stalls on every ship with a route.
+                Further& f = further.emplace_back();
+                f.id = o.id;
+                f.next_point = next;
+                f.second_point = second;
+                f.off_centre = off_centre;
+                f.ahead = s.ahead;
             }
         }
     }
