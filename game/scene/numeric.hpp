@@ -170,6 +170,21 @@ inline float distance(Point a, Point b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// Whether std::sqrt(squared) > 0.5F, without the root. The float root is
+// correctly rounded, so it lies above a half just where the square lies
+// above the float after a quarter: the root of that float rounds back down
+// to the half itself. A square not a number is above nothing, as its root.
+// Sailing asks it of every ship with a route at each step.
+constexpr bool root_above_half(float squared) {
+    return squared > 0x1.000002p-2F;
+}
+
+// Whether std::sqrt(squared) >= 24.0F, without the root: the float below 576
+// lies far enough under it that its root rounds below 24.
+constexpr bool root_at_least_24(float squared) {
+    return squared >= 576.0F;
+}
+
 // Whether two cells are at most `reach` apart on each axis.
 inline bool within_reach(Cell a, Cell b, std::int64_t reach) {
     return std::llabs(std::int64_t{a.x} - b.x) <= reach &&

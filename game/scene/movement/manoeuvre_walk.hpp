@@ -6,9 +6,9 @@
 // pointer for each ship.
 
 #include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -54,7 +54,7 @@ void finish(const Scene& scene, ManoeuvreSnapshot& snap, bool claims,
         if (!s.path.empty()) {
             const float ex = o.x - cell_centre(own.x);
             const float ey = o.y - cell_centre(own.y);
-            const bool off_centre = std::sqrt(ex * ex + ey * ey) > 0.5F;
+            const bool off_centre = root_above_half(ex * ex + ey * ey);
             if (off_centre || s.ahead) {
                 const Point* next = &s.path.front();
                 const Point* second = s.path.size() > 1 ? &s.path[1] : nullptr;

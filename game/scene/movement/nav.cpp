@@ -326,7 +326,7 @@ bool off_centre(Cell cell, float x, float y) {
     const Point c = centre_of(cell);
     const float dx = x - c.x;
     const float dy = y - c.y;
-    return std::sqrt(dx * dx + dy * dy) > 0.5F;
+    return root_above_half(dx * dx + dy * dy);
 }
 
 } // namespace

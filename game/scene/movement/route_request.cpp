@@ -81,7 +81,7 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
     const Point centre = centre_of(start);
     const float dx = object.x - centre.x;
     const float dy = object.y - centre.y;
-    if (std::sqrt(dx * dx + dy * dy) > 0.5F) route.push_back(centre);
+    if (root_above_half(dx * dx + dy * dy)) route.push_back(centre);
     for (std::size_t i = 1; i < path->size(); ++i)
         route.push_back(
             centre_of({(*path)[i].x + window.origin.x, (*path)[i].y + window.origin.y}));

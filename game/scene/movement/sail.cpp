@@ -216,7 +216,7 @@ bool turn(const Context& c, Object& o, Ship& ship, std::optional<std::uint8_t>& 
     if (!ship.path.empty()) {
         const float dx = ship.path.front().x - o.x;
         const float dy = ship.path.front().y - o.y;
-        far = std::sqrt(dx * dx + dy * dy) >= 24.0F;
+        far = root_at_least_24(dx * dx + dy * dy);
     }
     if (far) {
         ship.face.reset();
@@ -472,7 +472,7 @@ void sail(const Context& c, std::size_t index, std::optional<std::uint8_t> first
             const Point next = ship.path.front();
             const float dx = next.x - o.x;
             const float dy = next.y - o.y;
-            if (std::sqrt(dx * dx + dy * dy) > 0.5F) {
+            if (root_above_half(dx * dx + dy * dy)) {
                 const std::uint8_t d = direction_toward({o.x, o.y}, next);
                 const std::uint8_t heading = heading_of(ship);
                 if (d != heading) {

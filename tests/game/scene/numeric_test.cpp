@@ -255,5 +255,39 @@ TEST(Ticks, SecondsToWholeTicksRoundHalfAway) {
     EXPECT_EQ(seconds_of_ticks(3000), 120.0F);
 }
 
+// The root's tests without the root answer as the library's root does for
+// every float within a wide band around each bound, and for the specials
+// and the far ends of the range.
+TEST(RootBounds, AgreeWithTheLibraryRootAroundEachBound) {
+    const auto expect_around = [](float bound, auto test, auto by_root) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(bound);
+        for (std::uint32_t k = bits - 100000; k != bits + 100000; ++k) {
+            // Read through a volatile, so that the run takes the root.
+            volatile float held = std::bit_cast<float>(k);
+            const float squared = held;
+            ASSERT_EQ(test(squared), by_root(std::sqrt(squared))) << std::hexfloat << squared;
+        }
+    };
+    const auto above_half = [](float root) { return root > 0.5F; };
+    const auto at_least_24 = [](float root) { return root >= 24.0F; };
+    expect_around(0.25F, root_above_half, above_half);
+    expect_around(576.0F, root_at_least_24, at_least_24);
+    for (const float v :
+         {0.0F, -0.0F, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+          -1.0F, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN()}) {
+        volatile float held = v;
+        const float squared = held;
+        SCOPED_TRACE(testing::Message() << squared);
+        EXPECT_EQ(root_above_half(squared), above_half(std::sqrt(squared)));
+        EXPECT_EQ(root_at_least_24(squared), at_least_24(std::sqrt(squared)));
+    }
+    // The first square whose root lies above the half, and the one before.
+    EXPECT_FALSE(root_above_half(std::nextafter(0.25F, 1.0F)));
+    EXPECT_TRUE(root_above_half(std::nextafter(std::nextafter(0.25F, 1.0F), 1.0F)));
+    EXPECT_FALSE(root_at_least_24(std::nextafter(576.0F, 0.0F)));
+    EXPECT_TRUE(root_at_least_24(576.0F));
+}
+
 } // namespace
 } // namespace saltmarch
