@@ -8,6 +8,7 @@
 #include "game/scene/geometry.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -134,6 +135,74 @@ private:
 
     std::int64_t width_ = 0;
     std::int64_t height_ = 0;
+    std::vector<std::uint64_t> bits_;
+};
+
+// One bit for each cell of a map, column by column, for putting short lists
+// of cells in increasing order (the order of Cell: by column, then by row),
+// each once: the cells are marked, and the columns from the list's westmost
+// to its eastmost are read in turn, each column's rows from its words'
+// lowest bits, clearing the marks as they are read. A sort of the list
+// waits at every comparison on a branch no one can guess; this costs the
+// list's length and the columns it spans.
+class CellColumns {
+public:
+    CellColumns(std::int64_t width, std::int64_t height) { renew(width, height); }
+
+    // No cell marked, over a map of the size, in the storage kept so far.
+    void renew(std::int64_t width, std::int64_t height) {
+        width_ = 0;
+        height_ = 0;
+        words_ = 0;
+        bits_.clear();
+        // A map far larger than any mission's gets no marks.
+        constexpr std::int64_t largest = std::int64_t{1} << 22;
+        if (width <= 0 || height <= 0 || width * height > largest) return;
+        width_ = width;
+        height_ = height;
+        words_ = static_cast<std::size_t>((height + 63) / 64);
+        bits_.assign(static_cast<std::size_t>(width) * words_, 0);
+    }
+
+    // Puts the cells in increasing order, each once; false, leaving the list
+    // as it is, when a cell lies off the map or the columns the list spans
+    // are many more than its cells, which a sort then orders sooner.
+    bool sort_once(std::vector<Cell>& cells) {
+        if (cells.empty()) return true;
+        std::int32_t west = cells.front().x;
+        std::int32_t east = cells.front().x;
+        for (const Cell cell : cells) {
+            if (cell.x < 0 || cell.y < 0 || cell.x >= width_ || cell.y >= height_) return false;
+            west = std::min(west, cell.x);
+            east = std::max(east, cell.x);
+        }
+        const std::size_t span = static_cast<std::size_t>(east - west + 1) * words_;
+        if (span > 8 * cells.size() + 64) return false;
+        for (const Cell cell : cells) {
+            const auto row = static_cast<std::size_t>(cell.y);
+            bits_[static_cast<std::size_t>(cell.x) * words_ + row / 64] |= std::uint64_t{1}
+                                                                           << (row % 64);
+        }
+        // No more cells come out than went in: the list's storage holds them.
+        cells.clear();
+        for (std::int32_t x = west; x <= east; ++x) {
+            std::uint64_t* const column = &bits_[static_cast<std::size_t>(x) * words_];
+            for (std::size_t w = 0; w < words_; ++w) {
+                for (std::uint64_t word = column[w]; word != 0; word &= word - 1) {
+                    const auto y = static_cast<std::int32_t>(w * 64) + std::countr_zero(word);
+                    cells.push_back({x, y});
+                }
+                column[w] = 0;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    // Words a column.
+    std::size_t words_ = 0;
     std::vector<std::uint64_t> bits_;
 };
 

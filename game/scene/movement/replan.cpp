@@ -25,7 +25,7 @@ namespace {
 // orders as the cell does: the column biased to unsigned above the row.
 // Numbers are compared without a branch, where the cells' columns and rows
 // are compared one after the other.
-void sort_cells_once(std::vector<Cell>& cells, std::vector<std::uint64_t>& keys) {
+void sort_cells_by_keys(std::vector<Cell>& cells, std::vector<std::uint64_t>& keys) {
     constexpr std::uint32_t bias = 0x80000000U;
     keys.resize(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -37,6 +37,12 @@ void sort_cells_once(std::vector<Cell>& cells, std::vector<std::uint64_t>& keys)
     for (std::size_t i = 0; i < keys.size(); ++i)
         cells[i] = {std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i] >> 32) ^ bias),
                     std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(keys[i]) ^ bias)};
+}
+
+// The cells in increasing order, each once: through the map's columns when
+// they serve, which give the order the keys' sort gives.
+void sort_cells_once(std::vector<Cell>& cells, ReplanRoom& room) {
+    if (!room.columns.sort_once(cells)) sort_cells_by_keys(cells, room.keys);
 }
 
 // Whether a route point lies on one of the cells, each there once: through
@@ -108,7 +114,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     avoid.clear();
     avoid.insert(avoid.end(), obstacles.begin(), obstacles.end());
     avoid.insert(avoid.end(), still_held.begin(), still_held.end());
-    sort_cells_once(avoid, room.keys);
+    sort_cells_once(avoid, room);
     // The new memory keeps each cell once through the marks when every cell
     // that may join it lies on the map, and through CellsOnce otherwise:
     // the two keep the same cells in the same order.
@@ -285,7 +291,7 @@ void refresh_memories(Scene& scene, std::span<const std::size_t> due, StandingCe
         if (!anew) continue;
         const Point last = o.ship->path.back();
         sorted = o.ship->remembered;
-        sort_cells_once(sorted, room.keys);
+        sort_cells_once(sorted, room);
         std::optional<PlannedRoute> route =
             plan_route(scene, index, o.x, o.y, last.x, last.y, CellsInOrder(sorted),
                        RouteMode::ToCell, 0, room.hazards(scene));

@@ -27,12 +27,14 @@ class StandingCells;
 // ship's memory keeps each cell once.
 class ReplanRoom {
 public:
-    ReplanRoom(std::int64_t width, std::int64_t height) : marks(width, height) {}
+    ReplanRoom(std::int64_t width, std::int64_t height)
+        : marks(width, height), columns(width, height) {}
 
     // Ready for another call over a map of the size, with the storage of the
     // calls before: no cell marked and no hazards found yet.
     void renew(std::int64_t width, std::int64_t height) {
         marks.renew(width, height);
+        columns.renew(width, height);
         hazards_.reset();
     }
 
@@ -50,6 +52,8 @@ public:
         bool moves = false;
     };
     CellMarks marks;
+    // What puts the cells a route keeps off in order.
+    CellColumns columns;
     std::vector<Cell> obstacles;
     std::vector<Yielding> yielding;
     // The cells a route keeps off, in increasing order, each once, as the
@@ -59,7 +63,7 @@ public:
     std::vector<Cell> added;
     // The memories' cells in order, for the ships whose memories are due.
     std::vector<Cell> in_order;
-    // The sort keys of cells put in order.
+    // The sort keys of cells put in order where the columns do not serve.
     std::vector<std::uint64_t> keys;
 
 private:
