@@ -99,6 +99,26 @@ std::optional<std::size_t> DepositLookup::at(const Scene& scene, Cell cell) {
     return answer;
 }
 
+std::span<const std::pair<Cell, std::size_t>> deposits_in_window(const Scene& scene,
+                                                                 std::int64_t x0, std::int64_t y0,
+                                                                 std::int64_t x1, std::int64_t y1) {
+    thread_local std::vector<std::pair<Cell, std::size_t>> inside;
+    inside.clear();
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        if (!deposit_resource(scene.objects[i])) continue;
+        const Cell c = deposit_cell(scene.objects[i]);
+        if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1) inside.emplace_back(c, i);
+    }
+    std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.y, a.first.x) < std::tie(b.first.y, b.first.x);
+    });
+    // The first of each cell stays: the sort kept the list's order within one.
+    const auto repeats = std::ranges::unique(
+        inside, [](const auto& a, const auto& b) { return a.first == b.first; });
+    inside.erase(repeats.begin(), repeats.end());
+    return inside;
+}
+
 std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
                                             std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                             Resource resource, std::int32_t mode, std::int32_t n) {
@@ -108,23 +128,8 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
     const std::int64_t hy = std::min<std::int64_t>(y1, scene.height());
     thread_local std::vector<std::size_t> found;
     found.clear();
-    // The deposits inside the bounds in row order, each cell answered by its
-    // first deposit in list order, as deposit_at asked of each cell would
-    // answer: the bounds' cells are many, their deposits few. The list's
-    // room is kept from one call to the next.
-    thread_local std::vector<std::pair<Cell, std::size_t>> inside;
-    inside.clear();
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        if (!deposit_resource(scene.objects[i])) continue;
-        const Cell c = deposit_cell(scene.objects[i]);
-        if (c.x >= lx && c.x < hx && c.y >= ly && c.y < hy) inside.emplace_back(c, i);
-    }
-    std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.first.y, a.first.x) < std::tie(b.first.y, b.first.x);
-    });
-    for (std::size_t k = 0; k < inside.size() && found.size() < 24; ++k) {
-        const auto [cell, index] = inside[k];
-        if (k > 0 && inside[k - 1].first == cell) continue;
+    for (const auto& [cell, index] : deposits_in_window(scene, lx, ly, hx, hy)) {
+        if (found.size() >= 24) break;
         const Object& o = scene.objects[index];
         if (deposit_resource(o) != resource) continue;
         if (resource == Resource::Amber && !o.deposit) continue;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,14 @@ inline std::optional<Resource> deposit_resource(const Object& object) {
 Cell deposit_cell(const Object& object);
 // The first deposit object (in object order) standing on the cell.
 std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
+// The cells of [x0, x1) x [y0, y1) that hold a deposit, in row order, each
+// with its first deposit in list order, as deposit_at asked of each cell
+// would answer: a window's cells are many, its deposits few. The list lies
+// in room kept on the thread from one call to the next, and holds until the
+// next call.
+std::span<const std::pair<Cell, std::size_t>> deposits_in_window(const Scene& scene,
+                                                                 std::int64_t x0, std::int64_t y0,
+                                                                 std::int64_t x1, std::int64_t y1);
 
 // deposit_at asked again and again within one step of a list that may lose
 // objects but gains, moves and changes none: the deposits are listed by cell

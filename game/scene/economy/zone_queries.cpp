@@ -76,25 +76,9 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
             std::min<std::int64_t>(std::int64_t{zone.rect.x} + zone.rect.w, scene.width());
         const std::int64_t y1 =
             std::min<std::int64_t>(std::int64_t{zone.rect.y} + zone.rect.h, scene.height());
-        // The deposits inside the rectangle in row order, each cell answered
-        // by its first deposit in list order, as a lookup per cell in the
-        // map of every deposit would answer: the rectangle's cells are many,
-        // its deposits few. The list's room is kept from one call to the
-        // next.
-        thread_local std::vector<std::pair<Cell, std::size_t>> inside;
-        inside.clear();
-        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-            if (!deposit_resource(scene.objects[i])) continue;
-            const Cell c = deposit_cell(scene.objects[i]);
-            if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1) inside.emplace_back(c, i);
-        }
-        std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) {
-            return std::tie(a.first.y, a.first.x) < std::tie(b.first.y, b.first.x);
-        });
+        const auto inside = deposits_in_window(scene, x0, y0, x1, y1);
         entries.reserve(inside.size());
-        for (std::size_t k = 0; k < inside.size(); ++k) {
-            const auto [cell, index] = inside[k];
-            if (k > 0 && inside[k - 1].first == cell) continue;
+        for (const auto& [cell, index] : inside) {
             const Object& o = scene.objects[index];
             if (!class_matches(zone, o)) continue;
             entries.push_back({cell.x, cell.y, amount_of(o), o.id});
