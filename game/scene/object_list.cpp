@@ -260,7 +260,7 @@ bool ObjectList::ship_places_hold() const {
 }
 
 std::optional<std::size_t> ObjectList::look_up(ObjectId id) const {
-    if (!indexed_ || indexed_data_ != data() || indexed_size_ != size()) build_index();
+    index_now();
     auto answer = [&]() -> std::optional<std::size_t> {
         auto at = id.value < index_.size() && index_[id.value].id == id
                       ? index_.begin() + static_cast<std::ptrdiff_t>(id.value)

@@ -140,7 +140,7 @@ public:
     // built for it when the list changed since: a reorder of the same
     // objects leaves the answer as it was.
     bool ids_repeat() const {
-        if (!indexed_ || indexed_data_ != data() || indexed_size_ != size()) build_index();
+        index_now();
         return ids_repeat_;
     }
 
@@ -244,6 +244,10 @@ private:
 
     std::optional<std::size_t> look_up(ObjectId id) const;
     void build_index() const;
+    // Builds the index when the list's length or storage changed since.
+    void index_now() const {
+        if (!indexed_ || indexed_data_ != data() || indexed_size_ != size()) build_index();
+    }
     std::optional<std::size_t> walk(ObjectId id) const;
     void keep_ship_places() const;
     bool ship_places_hold() const;

@@ -143,13 +143,6 @@ void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker
     }
 }
 
-Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers) {
-    Selection ids;
-    std::vector<std::size_t> places;
-    shooting_non_walker_ids(objects, walkers, ids, places);
-    return ids;
-}
-
 std::vector<SheepFlock> sheep_flocks(const ObjectList& objects) {
     std::vector<SheepFlock> flocks;
     for_kind(objects, sheep_kind, [&](const Object& object) {

@@ -37,10 +37,9 @@ Selection charmed_object_ids(const std::vector<Object>& objects,
 Selection siren_gorgon_ids(const std::vector<Object>& objects,
                            const std::map<ObjectId, Siren>& sirens,
                            const std::map<ObjectId, Gorgon>& gorgons);
-// The objects other than ships whose arms shoot and that are not walkers.
-Selection shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers);
-// The same written over `ids`, whose storage the caller keeps, and each
-// one's place in the list over `places`.
+// The objects other than ships whose arms shoot and that are not walkers,
+// written over `ids`, whose storage the caller keeps, and each one's place
+// in the list over `places`.
 void shooting_non_walker_ids(const ObjectList& objects, const std::vector<Walker>& walkers,
                              Selection& ids, std::vector<std::size_t>& places);
 

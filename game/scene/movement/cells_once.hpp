@@ -75,6 +75,12 @@ private:
 // list's cells are marked as they come and cleared after it, so that keeping
 // each cell once costs the list's length rather than a sort. A cell off the
 // map has no mark.
+// Whether a map of the size gets a bit for each of its cells: one far larger
+// than any mission's gets none.
+constexpr bool marks_fit(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width * height <= (std::int64_t{1} << 22);
+}
+
 class CellMarks {
 public:
     CellMarks(std::int64_t width, std::int64_t height) { renew(width, height); }
@@ -84,9 +90,7 @@ public:
         width_ = 0;
         height_ = 0;
         bits_.clear();
-        // A map far larger than any mission's gets no marks.
-        constexpr std::int64_t largest = std::int64_t{1} << 22;
-        if (width <= 0 || height <= 0 || width * height > largest) return;
+        if (!marks_fit(width, height)) return;
         width_ = width;
         height_ = height;
         bits_.assign(static_cast<std::size_t>((width * height + 63) / 64), 0);
@@ -155,9 +159,7 @@ public:
         height_ = 0;
         words_ = 0;
         bits_.clear();
-        // A map far larger than any mission's gets no marks.
-        constexpr std::int64_t largest = std::int64_t{1} << 22;
-        if (width <= 0 || height <= 0 || width * height > largest) return;
+        if (!marks_fit(width, height)) return;
         width_ = width;
         height_ = height;
         words_ = static_cast<std::size_t>((height + 63) / 64);

@@ -34,9 +34,7 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
     // no object joins, leaves or moves in the list, so the ships' places
     // hold through the walk and the other objects are left unread. The
     // lines a ship is asked about come from the shared cache at every step,
-    // five a ship: they are asked for at the far distance. The combat part's
-    // hull, beside its flag, is asked for whether the part is there or not:
-    // the flag is not read that far ahead.
+    // five a ship: they are asked for at the far distance.
     ObjectList& objects = scene.objects;
     [[maybe_unused]] const std::uint64_t generation = objects.generation();
     walk_ships<far_fetch_distance>(
@@ -46,7 +44,7 @@ void redraw_ships(Scene& scene, const GameData&, SpriteTables&) {
             fetch_line(&next.ship->argo);
             fetch_line(&next.ship->picture_key);
             fetch_flag(next.combat);
-            fetch_line(&next.combat->hull);
+            if (next.combat) fetch_line(&next.combat->hull);
         },
         [&](Object& o, std::size_t) {
             Ship& ship = *o.ship;

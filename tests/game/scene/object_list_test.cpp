@@ -1,7 +1,7 @@
 // The scene's object list answers every lookup by id as the walk of the list
-// does, and says whether an id repeats, over lists that grow, shrink, are sorted again and
-// reordered behind its back, repeated ids included, and in a running scene whose tick adds and
-// removes objects.
+// does, and says whether an id repeats, over lists that grow, shrink, are
+// sorted again and reordered behind its back, repeated ids included, and in
+// a running scene whose tick adds and removes objects.
 
 #include "game/scene/object_list.hpp"
 #include "game/scene/queries.hpp"

@@ -105,16 +105,13 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
         {"sirens and gorgons",
          siren_gorgon_ids(objects, e.scene.combat.sirens, e.scene.combat.gorgons),
          {e.whale, e.siren_monster}},
-        {"shooting non-walkers",
-         shooting_non_walker_ids(objects, e.scene.combat.walkers),
-         {e.fort}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(row.selection, row.expected);
     }
-    // Written over what the lists held before, each shooter's place beside
-    // its id.
+    // The shooters other than walkers, written over what the lists held
+    // before, each one's place beside its id.
     Selection shooters{e.whale, e.fort};
     std::vector<std::size_t> places{7, 3, 1};
     shooting_non_walker_ids(objects, e.scene.combat.walkers, shooters, places);
@@ -124,7 +121,11 @@ TEST(Selections, EveryIdSelectionInObjectOrder) {
 
 TEST(Selections, EmptyListsAndCutMaps) {
     Scene empty{};
-    EXPECT_TRUE(shooting_non_walker_ids(empty.objects, empty.combat.walkers).empty());
+    Selection shooters{ObjectId{4}};
+    std::vector<std::size_t> places{2};
+    shooting_non_walker_ids(empty.objects, empty.combat.walkers, shooters, places);
+    EXPECT_TRUE(shooters.empty());
+    EXPECT_TRUE(places.empty());
     std::map<ObjectId, Hazard> hazards{{ObjectId{1}, {}}, {ObjectId{2}, {}}};
     cut_to(hazards, hazard_object_ids(empty.objects));
     EXPECT_TRUE(hazards.empty());
